@@ -1,0 +1,24 @@
+# Every third-party dependency is found once here, so that subdirectories only link imported targets.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml XmlPatterns Network Test Concurrent Svg OpenGL Multimedia)
+find_package(Boost 1.74 REQUIRED COMPONENTS system filesystem thread chrono timer program_options date_time)
+find_package(glog 0.6 REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(QuaZip-Qt5 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(X11 REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
+    libavformat libavcodec libavutil libswresample libswscale libavfilter)
+
+find_package(GTest REQUIRED)
+if(KW_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()
+
+if(TARGET SDL2::SDL2)
+elseif(TARGET SDL2::SDL2-static)
+    add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
+endif()

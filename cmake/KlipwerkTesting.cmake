@@ -1,0 +1,30 @@
+include(GoogleTest)
+
+# kw_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS gl|slow ...])
+# One test executable per library. Cases are registered one by one with ctest.
+# Label "gl" runs the executable on the xcb platform (scripts/test provides an Xvfb display).
+function(kw_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT BUILD_TESTING)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
+    set(platform offscreen)
+    if("gl" IN_LIST ARG_LABELS)
+        set(platform xcb)
+    endif()
+    set(env "QT_QPA_PLATFORM=${platform}" "SDL_AUDIODRIVER=dummy" "GLOG_logtostderr=1" "GLOG_minloglevel=1")
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()
+
+# kw_add_benchmark(<name> SOURCES ... [LIBS ...]): Google Benchmark executable, run by scripts/bench.
+function(kw_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench/bin")
+endfunction()

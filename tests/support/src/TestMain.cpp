@@ -1,0 +1,33 @@
+#include <QApplication>
+
+#include <cstring>
+#include <memory>
+
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+
+// Every test executable gets one QApplication (QPixmap and widgets need it) on the platform the
+// environment asks for (offscreen unless a GL test chose xcb), and glog writing to stderr.
+int main(int argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
+
+    FLAGS_logtostderr = true;
+    google::InitGoogleLogging(argv[0]);
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // Listing the cases must work without any display.
+    if (listing)
+        return RUN_ALL_TESTS();
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A GL executable without an X server falls back to offscreen; its tests skip themselves.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
