@@ -15,10 +15,20 @@ function(kw_add_gtest name)
         set(platform xcb)
     endif()
     set(env "QT_QPA_PLATFORM=${platform}" "SDL_AUDIODRIVER=dummy" "GLOG_logtostderr=1" "GLOG_minloglevel=1")
+    if(KW_SANITIZE AND "gl" IN_LIST ARG_LABELS)
+        # The GL driver is unloaded before exit, so its allocations show as leaks of an unknown module.
+        list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
+    # Discovered tests lose all but the first ENVIRONMENT entry, so the environment comes from a launcher.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
+    set(properties TIMEOUT 300)
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT 300)
+        PROPERTIES ${properties})
 endfunction()
 
 # kw_add_benchmark(<name> SOURCES ... [LIBS ...]): Google Benchmark executable, run by scripts/bench.
