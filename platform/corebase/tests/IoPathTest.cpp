@@ -28,3 +28,15 @@ TEST(IoPath, SplitsComponents)
     EXPECT_EQ((Vorlix::ioPath("/a") / "b").string(), "/a/b");
     EXPECT_EQ((Vorlix::ioPath("/a/") / "b").string(), "/a/b");
 }
+
+#include <corebase/IoPathQt.h>
+
+TEST(IoPath, FromQStringIsUtf8UpToTheFirstZero)
+{
+    Vorlix::ioPath path;
+    QString text = QString::fromUtf8("/tmp/Grüße");
+    EXPECT_EQ(&path.innerFrom(text), &path);
+    EXPECT_EQ(path.string(), "/tmp/Gr\xc3\xbc\xc3\x9f" "e");
+    text.append(QChar(0)).append("tail");
+    EXPECT_EQ(path.innerFrom(text).string(), "/tmp/Gr\xc3\xbc\xc3\x9f" "e");
+}

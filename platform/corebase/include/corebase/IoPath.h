@@ -4,6 +4,11 @@
 
 namespace Vorlix {
 
+class ioPath;
+
+// Fills a path from another representation of it and returns the path (see IoPathQt.h for QString).
+template <class T> ioPath& innerFrom(ioPath& path, const T& value);
+
 // A file-system path held as UTF-8 text with '/' separators.
 class ioPath
 {
@@ -11,6 +16,8 @@ public:
     ioPath() = default;
     ioPath(std::string utf8) : m_path(std::move(utf8)) {}
     ioPath(const char* utf8) : m_path(utf8 ? utf8 : "") {}
+
+    template <class T> ioPath& innerFrom(const T& value) { return Vorlix::innerFrom<T>(*this, value); }
 
     const std::string& string() const { return m_path; }
     const char* c_str() const { return m_path.c_str(); }

@@ -1,0 +1,61 @@
+#include "Connection/RawObject.h"
+
+#include "Serialize/Archive.h"
+
+namespace Connection {
+
+Serialize::Registrator RawObject::s_registrator("Connection", new RawObject::Creator);
+
+Serialize::ISerializable* RawObject::Creator::CreateObject() const
+{
+    return new RawObject;
+}
+
+RawObject::RawObject() = default;
+
+RawObject::RawObject(RawObject const& other) = default;
+
+RawObject& RawObject::operator=(RawObject const& other) = default;
+
+RawObject& RawObject::operator=(RawObject&& other)
+{
+    if (this == &other)
+        return *this;
+    Serialize::ISerializable::operator=(other);
+    sourceType = other.sourceType;
+    targetType = other.targetType;
+    src2tgt = std::move(other.src2tgt);
+    other.src2tgt.clear();
+    return *this;
+}
+
+RawObject::~RawObject() = default;
+
+std::string RawObject::GetNameInArchive() const
+{
+    return "Connection";
+}
+
+template <class Archive> void RawObject::InteractionWithArchive(Archive& archive)
+{
+    // Only the text log shows the links.
+    if constexpr (Serialize::IsLogging<Archive>)
+        Serialize::field(archive, "src2tgt", src2tgt);
+}
+
+void RawObject::Serialize(Serialize::ISerializer& serializer) const
+{
+    Serialize::SerializeRecord(*this, serializer);
+}
+
+void RawObject::Deserialize(Serialize::IDeserializer& deserializer)
+{
+    Serialize::DeserializeRecord(*this, deserializer);
+}
+
+void RawObject::Logging(Serialize::ILogger& logger) const
+{
+    Serialize::LogRecord(*this, logger);
+}
+
+} // namespace Connection

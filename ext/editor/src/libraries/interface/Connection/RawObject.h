@@ -1,0 +1,50 @@
+#pragma once
+
+#include "PubSub/Object.h"
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+
+#include <map>
+#include <set>
+#include <typeindex>
+#include <typeinfo>
+
+namespace Connection {
+
+// The untyped link record of one link view: its source and target types and, per source, the set of
+// its targets. Links relate objects in memory, so the archive keeps only the record's header.
+class RawObject : public virtual Serialize::ISerializable, public virtual PubSub::Object
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    using Targets = std::set<void const*>;
+    using Links = std::map<void const*, Targets>;
+
+    RawObject();
+    RawObject(RawObject const& other);
+    RawObject& operator=(RawObject const& other);
+    RawObject& operator=(RawObject&& other);
+    ~RawObject() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    // Compared as type indexes, never by the address of the type information, which can differ
+    // from one shared library to another.
+    std::type_index sourceType = typeid(void);
+    std::type_index targetType = typeid(void);
+    Links src2tgt;
+
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace Connection

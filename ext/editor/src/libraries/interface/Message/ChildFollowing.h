@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Message/View.h"
+
+#include <map>
+#include <set>
+
+namespace Message {
+
+namespace Details {
+// The child kind is taken from the child map, so that a view combining several bases can pass itself.
+template <class Child> struct ChildBase
+{
+    using type = View<Child>;
+};
+template <class Child> using BaseOf = typename ChildBase<Child>::type;
+} // namespace Details
+
+// How a composed view keeps the children of an observed parent observed: called from its
+// three-pointer change hook of the parent, per child kind, with that kind's base of the view.
+// The child map entry is written before a child is observed and removed only after it is
+// forgotten, so that the child hooks find the parent. Children the view owns are never forgotten
+// here; their owner removes them.
+
+// A collection of children. A child held several times counts once per side, so that dropping one
+// of its occurrences does not drop a child the parent still holds.
+template <class Child, class Parent, class Before, class After>
+void followChildren(Details::BaseOf<Child>& base, std::map<Child const*, Parent const*>& parents, Parent const* parent,
+    Before const& before, After const& after)
+{
+    std::map<Child const*, int> counts;
+    for (Child const* child : before)
+        counts[child] = -1;
+    std::set<Child const*> held;
+    for (Child const* child : after) {
+        if (held.insert(child).second)
+            counts[child] += 1;
+    }
+    for (auto const& [child, count] : counts) {
+        if (!child)
+            continue;
+        if (count > 0) {
+            parents[child] = parent;
+            if (!base.knows(child))
+                base.observe(child);
+        } else if (count < 0) {
+            if (!base.ownedPointer(child))
+                base.forget(child);
+            parents.erase(child);
+        }
+    }
+}
+
+// A single child pointer.
+template <class Child, class Parent>
+void followChild(Details::BaseOf<Child>& base, std::map<Child const*, Parent const*>& parents, Parent const* parent,
+    Child const* before, Child const* after)
+{
+    if (before == after)
+        return;
+    if (before) {
+        if (!base.ownedPointer(before))
+            base.forget(before);
+        parents.erase(before);
+    }
+    if (after) {
+        parents[after] = parent;
+        if (!base.knows(after))
+            base.observe(after);
+    }
+}
+
+} // namespace Message

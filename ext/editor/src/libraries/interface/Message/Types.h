@@ -1,0 +1,84 @@
+#pragma once
+
+#include "PubSub/Message.h"
+
+namespace Message::Types {
+
+// Messages of the observable views. Pointers are valid only while the message is delivered.
+
+template <class T> class Message : public PubSub::Message<T>
+{
+public:
+    explicit Message(T* object = nullptr)
+        : PubSub::Message<T>(object)
+    { }
+};
+
+template <class T> class Request : public Message<T>
+{
+public:
+    using Message<T>::Message;
+};
+
+template <class T> class Notification : public Message<T>
+{
+public:
+    using Message<T>::Message;
+};
+
+// Asks the owner to take `item` (the routed object itself).
+template <class T> class Add : public Request<T>
+{
+public:
+    explicit Add(T* object)
+        : Request<T>(object)
+        , item(object)
+    { }
+    T* item;
+};
+
+// Asks the owner of `object` to give it the state held by `edited`.
+template <class T> class Change : public Request<T>
+{
+public:
+    Change(T* object, T* edited)
+        : Request<T>(object)
+        , edited(edited)
+    { }
+    T* edited;
+};
+
+template <class T> class Remove : public Request<T>
+{
+public:
+    explicit Remove(T* object)
+        : Request<T>(object)
+        , item(object)
+    { }
+    T* item;
+};
+
+template <class T> class Added : public Notification<T>
+{
+public:
+    using Notification<T>::Notification;
+};
+
+// `object` already holds its new state; `before` is a temporary of the previous one.
+template <class T> class Changed : public Notification<T>
+{
+public:
+    Changed(T* object, T const* before)
+        : Notification<T>(object)
+        , before(before)
+    { }
+    T const* before;
+};
+
+template <class T> class Removed : public Notification<T>
+{
+public:
+    using Notification<T>::Notification;
+};
+
+} // namespace Message::Types

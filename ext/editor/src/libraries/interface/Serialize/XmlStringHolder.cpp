@@ -1,0 +1,7 @@
+#include "Serialize/XmlStringHolder.h"
+
+XmlStringHolder const& XmlStringHolder::instance()
+{
+    static XmlStringHolder const holder;
+    return holder;
+}

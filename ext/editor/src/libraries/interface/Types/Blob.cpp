@@ -1,0 +1,7 @@
+#include "Types/Blob.h"
+
+namespace Types {
+
+Blob::~Blob() = default;
+
+} // namespace Types

@@ -1,0 +1,7 @@
+#include "Types/Image.h"
+
+namespace Types {
+
+Image::~Image() = default;
+
+} // namespace Types

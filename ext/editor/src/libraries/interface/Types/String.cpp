@@ -1,0 +1,7 @@
+#include "Types/String.h"
+
+namespace Types {
+
+String::~String() = default;
+
+} // namespace Types

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Vorlix::Core {
+
+namespace Details {
+
+inline std::string BaseName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+inline std::vector<std::string> ReadCommandLine(const std::string& procFolder)
+{
+    std::ifstream file(procFolder + "/cmdline", std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    std::size_t begin = 0;
+    while (begin < raw.size()) {
+        std::size_t end = raw.find('\0', begin);
+        if (end == std::string::npos)
+            end = raw.size();
+        arguments.push_back(raw.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return arguments;
+}
+
+} // namespace Details
+
+// Whether a process of the calling user runs the program `processName` (the file name of its executable or of
+// its first argument) with `argument` among its arguments; an empty `argument` matches any. Processes of other
+// users are not considered: they must not keep this user's programs from starting.
+inline bool IsProcessRunning(const std::string& processName, const std::string& argument)
+{
+    if (processName.empty())
+        return false;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    const uid_t ownUid = ::getuid();
+    bool found = false;
+    while (!found) {
+        const dirent* entry = ::readdir(proc);
+        if (!entry)
+            break;
+        const std::string pid = entry->d_name;
+        if (pid.empty() || !std::isdigit(static_cast<unsigned char>(pid[0])))
+            continue;
+        const std::string folder = "/proc/" + pid;
+        struct stat info
+        {
+        };
+        if (::stat(folder.c_str(), &info) != 0 || info.st_uid != ownUid)
+            continue;
+        const std::vector<std::string> arguments = Details::ReadCommandLine(folder);
+        if (arguments.empty())
+            continue;
+        bool nameMatches = Details::BaseName(arguments.front()) == processName;
+        if (!nameMatches) {
+            char target[4096];
+            const ssize_t length = ::readlink((folder + "/exe").c_str(), target, sizeof(target) - 1);
+            if (length > 0) {
+                std::string exe(target, static_cast<std::size_t>(length));
+                const std::string deleted = " (deleted)";
+                if (exe.size() > deleted.size()
+                    && exe.compare(exe.size() - deleted.size(), deleted.size(), deleted) == 0)
+                    exe.resize(exe.size() - deleted.size());
+                nameMatches = Details::BaseName(exe) == processName;
+            }
+        }
+        if (!nameMatches)
+            continue;
+        if (argument.empty()) {
+            found = true;
+            break;
+        }
+        for (std::size_t index = 1; index < arguments.size() && !found; ++index)
+            found = arguments[index] == argument;
+    }
+    ::closedir(proc);
+    return found;
+}
+
+} // namespace Vorlix::Core

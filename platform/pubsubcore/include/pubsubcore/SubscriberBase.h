@@ -1,0 +1,55 @@
+#pragma once
+
+#include "pubsubcore/Agent.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace PubSub {
+
+class Object;
+class Dispatcher;
+
+namespace Details {
+
+class Message;
+
+// Registration record of one subscriber: its handlers by message type name, the routing objects
+// and the object type names it is subscribed to. The dispatcher delivers by these.
+class SubscriberBase : public virtual Agent
+{
+public:
+    using Handler = std::function<void(Message const&)>;
+
+    SubscriberBase();
+    SubscriberBase(SubscriberBase const&) = delete;
+    SubscriberBase& operator=(SubscriberBase const&) = delete;
+    // Delists; as the virtual base it runs after every part derived from it.
+    virtual ~SubscriberBase();
+
+    // Handles messages whose run-time type name is exactly `messageType`.
+    void registerMe(std::string const& messageType, Handler handler);
+    bool handles(std::string_view messageType) const;
+
+    void subscribe(Object const* object);
+    void unsubscribe(Object const* object);
+    bool isSubscribed(Object const* object) const;
+
+    // Subscribes to every object of a type, given by the run-time type name of the object type.
+    void subscribeAll(std::string const& objectType);
+    void unsubscribeAll(std::string const& objectType);
+    bool isSubscribed(std::string_view objectType) const;
+
+private:
+    friend class PubSub::Dispatcher;
+
+    std::map<std::string, Handler, std::less<>> m_handlers;
+    std::set<Object const*> m_objects;
+    std::set<std::string, std::less<>> m_objectTypes;
+};
+
+} // namespace Details
+} // namespace PubSub
