@@ -1,20 +1,18 @@
 #include "Utility/QStringPath.h"
 
-#include <QString>
+#include <corebase/IoPathQt.h>
 
 namespace Vorlix::Util {
 
 Vorlix::ioPath& innerFrom(Vorlix::ioPath& path, QString const& text)
 {
-    QByteArray const utf8 = text.toUtf8();
-    path = Vorlix::ioPath(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    return path;
+    return path.innerFrom(text);
 }
 
 Vorlix::ioPath pathFromQString(QString const& text)
 {
     Vorlix::ioPath path;
-    return innerFrom(path, text);
+    return path.innerFrom(text);
 }
 
 } // namespace Vorlix::Util

@@ -1,0 +1,9 @@
+#include "rtengine/PlayerException.h"
+
+namespace Vorlix::Player {
+
+PlayerException::~PlayerException() = default;
+
+InvalidArguments::~InvalidArguments() = default;
+
+} // namespace Vorlix::Player

@@ -1,0 +1,76 @@
+#include "rtengine/SmartTimer.h"
+
+#include <boost/chrono/duration.hpp>
+#include <boost/thread/condition_variable.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/thread_only.hpp>
+
+#include "rtengine/PlayerEvent.h"
+
+namespace Vorlix::Player {
+
+struct SmartTimer::Impl
+{
+    boost::mutex mutex;
+    boost::thread thread;
+    bool running = true;
+    boost::condition_variable condition;
+    unsigned period = 0;
+    Callback callback = nullptr;
+    unsigned* user = nullptr;
+    PlayerEvent* event = nullptr;
+
+    void loop(SmartTimer* owner);
+};
+
+SmartTimer::SmartTimer(unsigned periodMs, Callback callback, unsigned* user, unsigned flags)
+    : d(new Impl)
+{
+    d->period = periodMs;
+    if (flags & CallbackFlag) {
+        d->callback = callback;
+        d->user = user;
+    } else if (flags & EventFlag) {
+        d->event = reinterpret_cast<PlayerEvent*>(callback);
+    }
+    d->thread = boost::thread([this] { d->loop(this); });
+}
+
+SmartTimer::~SmartTimer()
+{
+    {
+        boost::lock_guard<boost::mutex> lock(d->mutex);
+        d->running = false;
+    }
+    d->condition.notify_all();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+unsigned SmartTimer::period() const
+{
+    return d->period;
+}
+
+void SmartTimer::Impl::loop(SmartTimer* owner)
+{
+    try {
+        for (;;) {
+            boost::unique_lock<boost::mutex> lock(mutex);
+            if (!running)
+                return;
+            // An early wake-up counts as a tick.
+            condition.wait_for(lock, boost::chrono::milliseconds(period));
+            if (!running)
+                return;
+            if (callback)
+                callback(reinterpret_cast<unsigned long>(owner), 0, user, nullptr, nullptr);
+            else if (event)
+                event->setEvent();
+        }
+    } catch (...) {
+        // A failing callback ends the timer quietly.
+    }
+}
+
+} // namespace Vorlix::Player

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <corebase/RefCountable.h>
+#include <procbase/IDataVideo.h>
+
+namespace Vorlix::Player {
+
+class IVideoRenderer : public virtual IRefCountable
+{
+public:
+    enum AlignmentFlag {
+        AlignLeft = 0x01,
+        AlignRight = 0x02,
+        AlignHCenter = 0x04,
+        AlignTop = 0x20,
+        AlignBottom = 0x40,
+        AlignVCenter = 0x80,
+        AlignCenter = AlignHCenter | AlignVCenter,
+    };
+
+    // A null frame shows an empty picture.
+    virtual void DisplayImage(RefPtr<Proc::IDataVideo> frame) = 0;
+    virtual void DisplayOverlayImage(RefPtr<Proc::IDataVideo> frame, AlignmentFlag alignment) = 0;
+    virtual void PrepareForRender(unsigned width, unsigned height) = 0;
+
+protected:
+    ~IVideoRenderer() override = default;
+};
+
+} // namespace Vorlix::Player

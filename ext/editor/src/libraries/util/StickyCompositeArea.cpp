@@ -1,0 +1,154 @@
+#include "StickyCompositeArea.h"
+
+#include <QGraphicsItem>
+
+#include <algorithm>
+
+namespace {
+
+double squaredDistance(const QPointF& a, const QPointF& b)
+{
+    const QPointF d = a - b;
+    return d.x() * d.x() + d.y() * d.y();
+}
+
+} // namespace
+
+StickyCompositeArea::StickyCompositeArea(QObject* parent)
+    : StickyArea(parent)
+{ }
+
+void StickyCompositeArea::addStickySlot(StickyArea* area, QGraphicsItem* item)
+{
+    const int slot = slotAreas.empty() ? 0 : slotAreas.rbegin()->first + 1;
+    slotAreas[slot] = area;
+    slotNumberOf[area] = slot;
+    slotItems[slot] = item;
+}
+
+void StickyCompositeArea::removeStickySlot(StickyArea* area)
+{
+    const auto found = slotNumberOf.find(area);
+    if (found == slotNumberOf.end())
+        return;
+    const int slot = found->second;
+    slotNumberOf.erase(found);
+    slotAreas.erase(slot);
+    slotItems.erase(slot);
+}
+
+QGraphicsItem* StickyCompositeArea::rootOf(QGraphicsItem* item)
+{
+    for (const auto& [slot, area] : slotAreas) {
+        if (area->contains(item))
+            return slotItems[slot];
+    }
+    return nullptr;
+}
+
+StickyArea* StickyCompositeArea::itemSlot(QGraphicsItem* item) const
+{
+    for (const auto& [slot, area] : slotAreas) {
+        if (area->contains(item))
+            return area;
+    }
+    return nullptr;
+}
+
+QList<int> StickyCompositeArea::slotNumbers() const
+{
+    QList<int> numbers;
+    for (const auto& entry : slotAreas)
+        numbers.append(entry.first);
+    return numbers;
+}
+
+StickyArea* StickyCompositeArea::slotArea(int slot) const
+{
+    const auto found = slotAreas.find(slot);
+    return found == slotAreas.end() ? nullptr : found->second;
+}
+
+bool StickyCompositeArea::isAcceptable(const QList<QGraphicsItem*>& candidates) const
+{
+    if (slotAreas.empty() || candidates.size() != 1)
+        return false;
+    return std::any_of(
+        slotAreas.begin(), slotAreas.end(), [&](const auto& entry) { return entry.second->isAcceptable(candidates); });
+}
+
+bool StickyCompositeArea::contains(const QGraphicsItem* item) const
+{
+    return items.contains(const_cast<QGraphicsItem*>(item));
+}
+
+StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(const QPointF& point, QGraphicsItem* item)
+{
+    bool found = false;
+    StickyPoint best;
+    int bestSlot = -1;
+    for (const auto& [slot, area] : slotAreas) {
+        if (item && !area->isAcceptable({item}))
+            continue;
+        const StickyPoint candidate = area->findStickyPoint(point, item);
+        // Ties keep the earlier slot.
+        if (!found || squaredDistance(candidate.point, point) < squaredDistance(best.point, point)) {
+            best = candidate;
+            bestSlot = slot;
+            found = true;
+        }
+    }
+    if (!found)
+        return {this, QPointF(0, 0), 0, -1};
+    return {this, best.point, 0, bestSlot};
+}
+
+StickyArea::StickyPoint StickyCompositeArea::itemPoint(QGraphicsItem* item)
+{
+    int index = 0;
+    for (const auto& [slot, area] : slotAreas) {
+        if (area->contains(item)) {
+            index = slot;
+            break;
+        }
+    }
+    return {this, item ? item->scenePos() : QPointF(), 0, index};
+}
+
+QGraphicsItem* StickyCompositeArea::itemAt(const StickyPoint& point)
+{
+    StickyArea* area = slotArea(point.index);
+    if (!area)
+        return nullptr;
+    return area->itemAt(area->findStickyPoint(point.point, nullptr));
+}
+
+void StickyCompositeArea::insertItemInternal(const StickyPoint& point, QGraphicsItem* item)
+{
+    StickyArea* area = slotArea(point.index);
+    if (!area)
+        return;
+    area->insertItem(area->findStickyPoint(point.point, item), item, false);
+    items.insert(std::clamp(point.index, 0, int(items.size())), item);
+}
+
+void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
+{
+    removeItemInternal(item);
+    insertItemInternal(point, item);
+}
+
+void StickyCompositeArea::removeItemInternal(QGraphicsItem* item)
+{
+    items.removeAll(item);
+    if (StickyArea* area = itemSlot(item))
+        area->removeItem(item);
+}
+
+void StickyCompositeArea::updateLayoutInner(QGraphicsItem*)
+{
+    if (items.isEmpty())
+        return;
+    for (const auto& entry : slotAreas)
+        entry.second->updateLayout(nullptr);
+}

@@ -1,0 +1,314 @@
+#include "StickyLinksSynchronizer.h"
+
+#include "StickyArea.h"
+#include "StickyCompositeArea.h"
+#include "StickyMoveController.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+QLineF indicatorLine(QGraphicsItem* master, QGraphicsItem* slave)
+{
+    const QPointF from = slave->scenePos();
+    return QLineF(from, QPointF(from.x(), master->scenePos().y()));
+}
+
+} // namespace
+
+StickyLinksSynchronizer::StickyLinksSynchronizer(QObject* parent)
+    : QObject(parent)
+{ }
+
+StickyLinksSynchronizer::~StickyLinksSynchronizer() = default;
+
+void StickyLinksSynchronizer::setMasterStickyArea(StickyArea* area)
+{
+    if (area && !m_areas.contains(area))
+        m_areas.append(area);
+    if (area)
+        m_masterAreas.insert(area);
+    m_masterArea = area;
+}
+
+void StickyLinksSynchronizer::addStickyArea(StickyArea* area, bool independent)
+{
+    if (!area)
+        return;
+    if (!m_areas.contains(area))
+        m_areas.append(area);
+    if (independent)
+        m_masterAreas.insert(area);
+}
+
+void StickyLinksSynchronizer::removeStickyArea(StickyArea* area)
+{
+    m_areas.removeAll(area);
+    m_masterAreas.remove(area);
+    if (m_masterArea == area)
+        m_masterArea = nullptr;
+}
+
+void StickyLinksSynchronizer::setCompositeStickyArea(StickyCompositeArea* area)
+{
+    if (area && !m_areas.contains(area))
+        m_areas.append(area);
+    m_compositeArea = area;
+}
+
+void StickyLinksSynchronizer::setStickyMoveController(StickyMoveController* controller)
+{
+    m_moveController = controller;
+}
+
+void StickyLinksSynchronizer::connectItem(QGraphicsItem* item)
+{
+    m_connectedItems.insert(item);
+}
+
+void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
+{
+    m_connectedItems.remove(item);
+    m_ignored.remove(item);
+    // As master: every slave loses its link record.
+    const auto slavesOfItem = m_slavesOf.take(item);
+    for (QGraphicsItem* slave : slavesOfItem)
+        m_links.remove(slave);
+    // As slave: it leaves its master's slave set.
+    if (m_links.contains(item))
+        dropLink(item);
+    m_indicators.remove(item);
+}
+
+void StickyLinksSynchronizer::updateLayout(QGraphicsItem* item)
+{
+    if (StickyArea* area = findArea(item))
+        area->updateLayout(item);
+}
+
+StickyArea* StickyLinksSynchronizer::findArea(const QGraphicsItem* item) const
+{
+    for (StickyArea* area : m_areas) {
+        if (area->contains(item))
+            return area;
+    }
+    return nullptr;
+}
+
+void StickyLinksSynchronizer::dropLink(QGraphicsItem* slave)
+{
+    const auto found = m_links.find(slave);
+    if (found == m_links.end())
+        return;
+    QGraphicsItem* master = found->master;
+    m_links.erase(found);
+    if (master) {
+        auto set = m_slavesOf.find(master);
+        if (set != m_slavesOf.end()) {
+            set->remove(slave);
+            if (set->isEmpty())
+                m_slavesOf.erase(set);
+        }
+    }
+}
+
+void StickyLinksSynchronizer::setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator)
+{
+    if (!indicator) {
+        m_indicators.remove(slave);
+        return;
+    }
+    // A scene deletes its items when it goes; an indicator it took along must not be deleted a second time.
+    QPointer<QGraphicsScene> scene = indicator->scene();
+    const bool inScene = scene;
+    m_indicators.insert(slave, QSharedPointer<QGraphicsItem>(indicator, [scene, inScene](QGraphicsItem* item) {
+        if (inScene && !scene)
+            return;
+        delete item;
+    }));
+}
+
+void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* master, const QPointF& offset)
+{
+    if (!slave || !master)
+        return;
+    const auto found = m_links.find(slave);
+    if (found != m_links.end()) {
+        // Already linked: it moves to the new master but keeps its offset.
+        if (QGraphicsItem* old = found->master) {
+            auto set = m_slavesOf.find(old);
+            if (set != m_slavesOf.end()) {
+                set->remove(slave);
+                if (set->isEmpty())
+                    m_slavesOf.erase(set);
+            }
+        }
+        found->master = master;
+    } else {
+        m_links.insert(slave, {master, offset});
+    }
+    m_slavesOf[master].insert(slave);
+    setIndicator(slave, createLinkIndicator(master, slave));
+    restoreSlaves(master);
+}
+
+void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correction& correction)
+{
+    const auto found = m_slavesOf.constFind(master);
+    if (found == m_slavesOf.constEnd() || m_ignored.contains(master))
+        return;
+
+    // Per area, in ascending order of each slave's place in it.
+    QList<StickyArea*> areaOrder;
+    QMap<StickyArea*, QList<QPair<int, QGraphicsItem*>>> byArea;
+    for (QGraphicsItem* slave : *found) {
+        if (m_ignored.contains(slave))
+            continue;
+        StickyArea* area = findArea(slave);
+        if (!area)
+            continue;
+        if (!byArea.contains(area))
+            areaOrder.append(area);
+        byArea[area].append({area->itemPoint(slave).index, slave});
+    }
+
+    const QRectF masterRect = master->sceneBoundingRect();
+    const double masterWidth = master->boundingRect().width();
+    for (StickyArea* area : qAsConst(areaOrder)) {
+        auto& list = byArea[area];
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : qAsConst(list)) {
+            QGraphicsItem* slave = entry.second;
+            LinkDescription& link = m_links[slave];
+            QPointF offset = link.offset;
+            if (correction)
+                offset = correction(slave, offset);
+            link.offset = offset;
+
+            const double x = masterRect.left() + offset.x() - slave->boundingRect().x();
+            const StickyArea::StickyPoint p = area->findStickyPoint(QPointF(x, slave->scenePos().y()), slave);
+            // Shown only while the offset lies within the master's width.
+            const bool visible = offset.x() >= 0 && offset.x() < masterWidth;
+            slave->setVisible(visible);
+            if (const auto indicator = m_indicators.value(slave))
+                indicator->setVisible(visible);
+            area->moveItem(p, slave);
+        }
+        area->updateLayout(nullptr);
+    }
+}
+
+void StickyLinksSynchronizer::ignoreRestore(QGraphicsItem* item)
+{
+    m_ignored.insert(item);
+}
+
+StickyLinksSynchronizer::LinkDescription StickyLinksSynchronizer::findBetterMaster(QGraphicsItem* item) const
+{
+    if (!m_masterArea && !m_compositeArea)
+        return {};
+    const QRectF rect = item->sceneBoundingRect();
+    StickyArea* area = findArea(item);
+    const StickyArea::StickyPoint target = m_moveController ? m_moveController->target() : StickyArea::StickyPoint();
+    const bool dragged = !area && m_moveController;
+
+    QGraphicsItem* master = nullptr;
+    if (m_compositeArea && area == m_compositeArea) {
+        master = m_compositeArea->rootOf(item);
+    } else if (dragged && m_compositeArea && target.area == m_compositeArea) {
+        master = m_compositeArea->rootOf(m_compositeArea->itemAt(target));
+    }
+
+    if (!master) {
+        // Items of master and independent areas are never slaves.
+        if ((area && m_masterAreas.contains(area)) || (dragged && m_masterAreas.contains(target.area)))
+            return {};
+        if (!m_masterArea)
+            return {};
+        master = m_masterArea->itemAt(m_masterArea->findStickyPoint(rect.topLeft(), nullptr));
+    }
+
+    if (master && master != item)
+        return {master, rect.topLeft() - master->sceneBoundingRect().topLeft()};
+    return {};
+}
+
+void StickyLinksSynchronizer::storeLinks()
+{
+    const auto items = m_connectedItems;
+    for (QGraphicsItem* slave : items) {
+        const LinkDescription old = m_links.value(slave);
+        const LinkDescription better = findBetterMaster(slave);
+        if (old.master == better.master && StickyArea::fuzzyEqual(old.offset, better.offset))
+            continue;
+        if (old.master)
+            dropLink(slave);
+        // A master found in the slave's own area gives no link.
+        if (better.master && findArea(better.master) != findArea(slave)) {
+            slave->setVisible(true);
+            m_links.insert(slave, better);
+            m_slavesOf[better.master].insert(slave);
+        }
+    }
+}
+
+void StickyLinksSynchronizer::resetLinks()
+{
+    m_slavesOf.clear();
+    m_links.clear();
+    m_indicators.clear();
+    m_ignored.clear();
+}
+
+void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
+{
+    QList<QGraphicsItem*> items {item};
+    for (QGraphicsItem* slave : m_slavesOf.value(item))
+        items.append(slave);
+    // While an item moves, its indicator and those of its slaves show the master they would get.
+    for (QGraphicsItem* it : qAsConst(items)) {
+        const LinkDescription better = findBetterMaster(it);
+        if (!better.master) {
+            m_indicators.remove(it);
+        } else if (const auto indicator = m_indicators.value(it)) {
+            updateLinkIndicator(indicator.data(), better.master, it);
+        } else {
+            setIndicator(it, createLinkIndicator(better.master, it));
+        }
+    }
+}
+
+QSharedPointer<QGraphicsItem> StickyLinksSynchronizer::slaveIndicator(QGraphicsItem* item) const
+{
+    return m_indicators.value(item);
+}
+
+QSet<QGraphicsItem*> StickyLinksSynchronizer::slaves(QGraphicsItem* item) const
+{
+    return m_slavesOf.value(item);
+}
+
+QGraphicsItem* StickyLinksSynchronizer::masterOf(QGraphicsItem* item) const
+{
+    return m_links.value(item).master;
+}
+
+QGraphicsItem* StickyLinksSynchronizer::createLinkIndicator(QGraphicsItem* master, QGraphicsItem* slave)
+{
+    auto* line = new QGraphicsLineItem(indicatorLine(master, slave));
+    if (QGraphicsScene* scene = slave->scene())
+        scene->addItem(line);
+    return line;
+}
+
+void StickyLinksSynchronizer::updateLinkIndicator(QGraphicsItem* indicator, QGraphicsItem* master, QGraphicsItem* slave)
+{
+    if (!indicator || !master || !slave)
+        return;
+    if (auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(indicator))
+        line->setLine(indicatorLine(master, slave));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointF>
+#include <QSet>
+#include <QSharedPointer>
+
+#include <functional>
+
+class QGraphicsItem;
+class StickyArea;
+class StickyCompositeArea;
+class StickyMoveController;
+
+// Keeps slave items attached to master items across sticky areas: a slave follows its master at a fixed offset
+// from the master's left edge, is hidden while that offset lies outside the master's width, and shows its link
+// through an indicator item.
+class StickyLinksSynchronizer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct LinkDescription
+    {
+        QGraphicsItem* master = nullptr;
+        QPointF offset; // slave's scene top-left minus the master's, when the link was made
+    };
+
+    using Correction = std::function<QPointF(QGraphicsItem* slave, const QPointF& offset)>;
+    using LinkMap = QMap<QGraphicsItem*, LinkDescription>;
+
+    explicit StickyLinksSynchronizer(QObject* parent = nullptr);
+    ~StickyLinksSynchronizer() override;
+
+    void setMasterStickyArea(StickyArea* area);
+    void addStickyArea(StickyArea* area, bool independent);
+    void removeStickyArea(StickyArea* area);
+    void setCompositeStickyArea(StickyCompositeArea* area);
+    void setStickyMoveController(StickyMoveController* controller);
+
+    void connectItem(QGraphicsItem* item);
+    void disconnectItem(QGraphicsItem* item);
+    void updateLayout(QGraphicsItem* item);
+    StickyArea* findArea(const QGraphicsItem* item) const;
+
+    void addLink(QGraphicsItem* slave, QGraphicsItem* master, const QPointF& offset);
+    void restoreSlaves(QGraphicsItem* master, const Correction& correction = Correction());
+    void ignoreRestore(QGraphicsItem* item);
+    void storeLinks();
+    LinkDescription findBetterMaster(QGraphicsItem* item) const;
+    void resetLinks();
+    void updateIndicator(QGraphicsItem* item);
+
+    LinkMap linkMap() const { return m_links; }
+    QSharedPointer<QGraphicsItem> slaveIndicator(QGraphicsItem* item) const;
+    QSet<QGraphicsItem*> slaves(QGraphicsItem* item) const;
+    QGraphicsItem* masterOf(QGraphicsItem* item) const;
+
+protected:
+    virtual QGraphicsItem* createLinkIndicator(QGraphicsItem* master, QGraphicsItem* slave);
+    virtual void updateLinkIndicator(QGraphicsItem* indicator, QGraphicsItem* master, QGraphicsItem* slave);
+
+private:
+    void dropLink(QGraphicsItem* slave);
+    void setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator);
+
+    QList<StickyArea*> m_areas;
+    QSet<StickyArea*> m_masterAreas;
+    StickyMoveController* m_moveController = nullptr;
+    StickyArea* m_masterArea = nullptr;
+    StickyCompositeArea* m_compositeArea = nullptr;
+    LinkMap m_links;
+    QMap<QGraphicsItem*, QSet<QGraphicsItem*>> m_slavesOf;
+    QSet<QGraphicsItem*> m_connectedItems;
+    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> m_indicators;
+    QSet<QGraphicsItem*> m_ignored;
+};

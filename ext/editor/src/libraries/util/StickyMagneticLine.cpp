@@ -1,0 +1,140 @@
+#include "StickyMagneticLine.h"
+
+#include <QGraphicsItem>
+
+#include <algorithm>
+#include <set>
+
+StickyMagneticLine::StickyMagneticLine(QObject* parent)
+    : StickyArea(parent)
+{ }
+
+bool StickyMagneticLine::contains(const QGraphicsItem* item) const
+{
+    return items.contains(const_cast<QGraphicsItem*>(item));
+}
+
+double StickyMagneticLine::itemDuration(QGraphicsItem* item) const
+{
+    return item->boundingRect().width();
+}
+
+double StickyMagneticLine::width() const
+{
+    if (items.isEmpty())
+        return 0.0;
+    double sum = origin().x();
+    for (QGraphicsItem* item : items)
+        sum += itemDuration(item);
+    return sum;
+}
+
+StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(const QPointF& point, QGraphicsItem*)
+{
+    StickyPoint result {this, origin(), 0, 0};
+    if (items.isEmpty())
+        return result;
+
+    // Placeholders take no room among the edges, so a drag snaps as if they were gone.
+    std::set<double> edges {origin().x()};
+    double running = origin().x();
+    for (QGraphicsItem* item : qAsConst(items)) {
+        if (isPlaceholder(item))
+            continue;
+        running += itemDuration(item);
+        edges.insert(running);
+    }
+
+    auto chosen = edges.upper_bound(point.x());
+    if (chosen != edges.begin())
+        --chosen;
+    result.point = QPointF(*chosen, origin().y());
+    result.index = int(std::distance(edges.begin(), chosen));
+    return result;
+}
+
+StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(
+    const QPointF& point, QGraphicsItem* item, const QList<QGraphicsItem*>& group)
+{
+    if (group.isEmpty() || !item)
+        return findStickyPoint(point, item);
+    // The left edge of the whole group snaps, not the leading item.
+    QRectF united;
+    for (QGraphicsItem* member : group)
+        united = united.united(member->sceneBoundingRect());
+    return findStickyPoint(point + (united.topLeft() - item->scenePos()), item);
+}
+
+StickyArea::StickyPoint StickyMagneticLine::itemPoint(QGraphicsItem* item)
+{
+    return {this, item ? item->scenePos() : QPointF(), 0, int(items.indexOf(item))};
+}
+
+QGraphicsItem* StickyMagneticLine::itemAt(const StickyPoint& point)
+{
+    if (items.isEmpty())
+        return nullptr;
+    return items.at(std::clamp(point.index, 0, int(items.size()) - 1));
+}
+
+void StickyMagneticLine::insertItems(const StickyPoint& point, QGraphicsItem*, const QList<QGraphicsItem*>& group)
+{
+    // The group lands as a contiguous run starting at the point.
+    StickyArea* area = point.area ? point.area : this;
+    double offset = 0.0;
+    for (QGraphicsItem* member : group) {
+        const StickyPoint p = area->findStickyPoint(point.point + QPointF(offset, 0.0), member);
+        area->insertItem(p, member, false);
+        offset += member->boundingRect().right();
+    }
+}
+
+void StickyMagneticLine::alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& group) const
+{
+    const int i = group.indexOf(item);
+    if (i < 0)
+        return;
+    // The dragged group shows as one gap-less run around the item under the mouse.
+    const QPointF start = item->scenePos();
+    double x = start.x();
+    for (int j = i - 1; j >= 0; --j) {
+        x -= itemDuration(group.at(j));
+        group.at(j)->setPos(x, start.y());
+    }
+    const QPointF again = item->scenePos();
+    x = again.x() + itemDuration(item);
+    for (int j = i + 1; j < group.size(); ++j) {
+        group.at(j)->setPos(x, again.y());
+        x += itemDuration(group.at(j));
+    }
+}
+
+void StickyMagneticLine::insertItemInternal(const StickyPoint& point, QGraphicsItem* item)
+{
+    if (point.index != -1 && point.index < items.size())
+        items.insert(std::max(point.index, 0), item);
+    else
+        items.append(item);
+}
+
+void StickyMagneticLine::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
+{
+    const int from = items.indexOf(item);
+    if (from < 0)
+        return; // only held items move
+    items.move(from, std::clamp(point.index, 0, int(items.size()) - 1));
+}
+
+void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
+{
+    items.removeAll(item);
+}
+
+void StickyMagneticLine::updateLayoutInner(QGraphicsItem*)
+{
+    double x = origin().x();
+    for (QGraphicsItem* item : qAsConst(items)) {
+        item->setPos(x, origin().y());
+        x += itemDuration(item);
+    }
+}

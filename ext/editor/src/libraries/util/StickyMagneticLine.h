@@ -1,0 +1,38 @@
+#pragma once
+
+#include "StickyArea.h"
+
+// Items laid end to end without gaps from the origin, like a tape.
+class StickyMagneticLine : public StickyArea
+{
+    Q_OBJECT
+
+public:
+    explicit StickyMagneticLine(QObject* parent = nullptr);
+
+    bool contains(const QGraphicsItem* item) const override;
+    iterator begin() override { return items.begin(); }
+    iterator end() override { return items.end(); }
+    const_iterator begin() const override { return items.cbegin(); }
+    const_iterator end() const override { return items.cend(); }
+    StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
+    StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
+    StickyPoint itemPoint(QGraphicsItem* item) override;
+    QGraphicsItem* itemAt(const StickyPoint& point) override;
+    void insertItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
+    void alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& items) const override;
+    double width() const override;
+
+    // The length the item takes on the line; the width of its bounding rectangle by default.
+    virtual double itemDuration(QGraphicsItem* item) const;
+
+    const QList<QGraphicsItem*>& itemList() const { return items; }
+
+protected:
+    void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
+    void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
+    void removeItemInternal(QGraphicsItem* item) override;
+    void updateLayoutInner(QGraphicsItem* item) override;
+
+    QList<QGraphicsItem*> items;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "StickyFreeLine.h"
+
+#include <QPair>
+#include <QVector>
+
+#include <map>
+#include <set>
+
+// A free line whose items also sit on numbered levels spaced levelHeight() apart from the origin. Items of one
+// level never overlap: the leveler pushes one of two colliding items to the next level. A key state remembers
+// every item's level so that items that did not move keep their rows while moved ones are fitted around them.
+class StickyMultiLine : public StickyFreeLine
+{
+    Q_OBJECT
+
+public:
+    // Each member with its vertical key: scene y times the direction, truncated toward zero.
+    using LevelState = QVector<QPair<QGraphicsItem*, int>>;
+    // Level number to that level's members in position order.
+    using LevelMap = std::map<int, QList<QGraphicsItem*>>;
+
+    explicit StickyMultiLine(QObject* parent = nullptr);
+
+    using StickyFreeLine::findStickyPoint;
+
+    StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
+    StickyPoint itemPoint(QGraphicsItem* item) override;
+    void insertItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
+    void moveItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
+    void alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& items) const override;
+    void storeKeyState() override;
+    void resetKeyState() override;
+
+    // Distance between two levels.
+    virtual double levelHeight() const;
+
+    double levelY(int level) const;
+    LevelState getLevelState(const QList<QGraphicsItem*>& items) const;
+    static LevelMap getLevelMap(const LevelState& state);
+    static int itemLevel(const LevelMap& groups, QGraphicsItem* item);
+    void updateLevelCache();
+
+    // The current level of an item (0 for one the line does not know).
+    int levelOf(QGraphicsItem* item) const;
+    bool hasStoredLevel(QGraphicsItem* item) const;
+
+protected:
+    void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
+    void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
+    void removeItemInternal(QGraphicsItem* item) override;
+    void updateLayoutInner(QGraphicsItem* item) override;
+
+    std::map<QGraphicsItem*, int> levels;
+    std::map<QGraphicsItem*, int> storedLevels; // the key state
+    std::set<QGraphicsItem*> touched; // inserted since the key state was last taken or dropped
+    QGraphicsItem* lastItem = nullptr; // changed last, waiting for the next level computation
+};

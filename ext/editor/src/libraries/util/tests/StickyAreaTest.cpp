@@ -1,0 +1,544 @@
+#include "StickyCompositeArea.h"
+#include "StickyFreeLine.h"
+#include "StickyGrid.h"
+#include "StickyMagneticLine.h"
+#include "StickyTestItems.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using StickyTest::box;
+
+namespace {
+
+// A free line that records each layout pass and the origin it saw.
+class RecordingLine : public StickyFreeLine
+{
+public:
+    using StickyFreeLine::StickyFreeLine;
+    int layouts = 0;
+    QPointF originSeen;
+
+protected:
+    void updateLayoutInner(QGraphicsItem* item) override
+    {
+        ++layouts;
+        originSeen = origin();
+        StickyFreeLine::updateLayoutInner(item);
+    }
+};
+
+StickyArea::StickyPoint at(StickyArea* area, double x, double y, int index)
+{
+    return {area, QPointF(x, y), 0, index};
+}
+
+struct FuzzyCase
+{
+    double a;
+    double b;
+    bool equal;
+};
+
+TEST(StickyArea, FuzzyComparisonTolerance)
+{
+    const FuzzyCase cases[] = {{0, 1e-13, true}, {0, 1e-12, true}, {0, 1e-11, false}, {100, 100.00000000000001, true},
+        {100, 101, false}, {-5, -5, true}, {1e-12, -1e-12, true}, {1e6, 1e6 + 1e-7, true}, {1, 1.001, false}};
+    for (const FuzzyCase& c : cases)
+        EXPECT_EQ(StickyArea::fuzzyEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;
+    EXPECT_TRUE(StickyArea::fuzzyEqual(QPointF(1, 1), QPointF(1 + 1e-13, 1 - 1e-13)));
+    EXPECT_FALSE(StickyArea::fuzzyEqual(QPointF(1, 1), QPointF(1 + 1e-11, 1)));
+}
+
+TEST(StickyArea, EmptyAreaHasNoSize)
+{
+    StickyFreeLine line;
+    StickyMagneticLine tape;
+    StickyCompositeArea composite;
+    for (StickyArea* area : std::initializer_list<StickyArea*> {&line, &tape, &composite}) {
+        EXPECT_EQ(area->width(), 0.0);
+        EXPECT_EQ(area->height(), 0.0);
+    }
+}
+
+TEST(StickyArea, SetOriginLaysOutFirstThenShiftsTheItems)
+{
+    QGraphicsScene scene;
+    RecordingLine line;
+    line.setOrigin(QPointF(10, 20));
+    auto* item = box(scene, 30, 10);
+    line.insertItem(line.findStickyPoint(QPointF(40, 0), item), item, false);
+    line.layouts = 0;
+
+    line.setOrigin(QPointF(10 + 1e-13, 20 - 1e-13));
+    EXPECT_EQ(line.layouts, 0);
+
+    line.setOrigin(QPointF(15, 50));
+    EXPECT_EQ(line.layouts, 1);
+    EXPECT_EQ(line.originSeen, QPointF(10, 20));
+    EXPECT_EQ(item->pos(), QPointF(45, 50));
+    EXPECT_EQ(line.origin(), QPointF(15, 50));
+}
+
+TEST(StickyArea, HeightIsSignedAndFollowsTheDirection)
+{
+    QGraphicsScene scene;
+    StickyFreeLine line;
+    line.setOrigin(QPointF(0, 100));
+    auto* a = box(scene, 10, 20, 0, 30); // top 30, bottom 50
+    auto* b = box(scene, 10, 20, 20, 60); // top 60, bottom 80
+    line.insertItem(at(&line, 0, 30, 0), a, false);
+    line.insertItem(at(&line, 20, 60, 1), b, false);
+
+    line.setVerticalDirection(StickyArea::BottomToTop); // no layout: both sit where they were put
+    ASSERT_EQ(a->pos(), QPointF(0, 100)); // but insertion placed them at the points' y
+    a->setPos(0, 30);
+    b->setPos(20, 60);
+    EXPECT_DOUBLE_EQ(line.height(), 70.0); // 100 - 30
+    a->setPos(0, 250); // now the farthest lies below the origin
+    EXPECT_DOUBLE_EQ(line.height(), -150.0);
+    line.setVerticalDirection(StickyArea::TopToBottom);
+}
+
+TEST(StickyArea, HeightIsReportedOnlyWhenTrackedAndChanged)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    QSignalSpy spy(&tape, &StickyArea::heightChanged);
+    auto* item = box(scene, 10, 1e-13);
+    tape.insertItem(at(&tape, 0, 0, 0), item, false);
+    tape.updateLayout(nullptr);
+    EXPECT_EQ(spy.count(), 0); // not tracked
+
+    tape.heightTracking = true;
+    tape.updateLayout(nullptr); // 0 -> 1e-13
+    EXPECT_EQ(spy.count(), 0);
+    item->setRect(0, 0, 10, 100);
+    tape.updateLayout(nullptr);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_DOUBLE_EQ(spy.last().at(0).toDouble(), 100.0);
+    item->setRect(0, 0, 10, 100.00000000000001);
+    tape.updateHeight();
+    EXPECT_EQ(spy.count(), 1);
+    item->setRect(0, 0, 10, 101);
+    tape.layoutFrozen = true;
+    tape.updateLayout(nullptr);
+    EXPECT_EQ(spy.count(), 1); // frozen: neither layout nor report
+    tape.updateHeight(); // ignores the freeze
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(StickyArea, FrozenAreaDoesNotPlaceItems)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    auto* a = box(scene, 10, 10, 500, 500);
+    tape.insertItem(at(&tape, 0, 0, 0), a, false);
+    tape.layoutFrozen = true;
+    tape.updateLayout(nullptr);
+    EXPECT_EQ(a->pos(), QPointF(500, 500));
+    tape.layoutFrozen = false;
+    tape.updateLayout(nullptr);
+    EXPECT_EQ(a->pos(), QPointF(0, 0));
+}
+
+TEST(StickyArea, PlaceholdersAreForgottenOnRemoval)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    auto* item = box(scene, 10, 10);
+    tape.insertItem(at(&tape, 0, 0, 0), item, true);
+    EXPECT_TRUE(tape.isPlaceholder(item));
+    tape.removeItem(item);
+    EXPECT_FALSE(tape.isPlaceholder(item));
+    tape.insertItem(at(&tape, 0, 0, 0), item, false);
+    EXPECT_FALSE(tape.isPlaceholder(item));
+    EXPECT_TRUE(tape.contains(item));
+    tape.clear();
+    EXPECT_FALSE(tape.contains(item));
+    EXPECT_EQ(item->scene(), &scene); // never deleted or taken out of the scene
+}
+
+TEST(StickyArea, SameDirectionRunsNoLayout)
+{
+    RecordingLine line;
+    line.setVerticalDirection(StickyArea::TopToBottom);
+    EXPECT_EQ(line.layouts, 0);
+    line.setVerticalDirection(StickyArea::BottomToTop);
+    EXPECT_EQ(line.layouts, 1);
+}
+
+TEST(StickyArea, ItemOrders)
+{
+    QGraphicsScene scene;
+    auto* a = box(scene, 1, 1, 0, 0);
+    auto* b = box(scene, 1, 1, 5, 0);
+    auto* c = box(scene, 1, 1, -5, 3);
+    EXPECT_TRUE(XOrder()(a, b));
+    EXPECT_FALSE(XOrder()(a, a));
+    EXPECT_TRUE(XOrder()(c, a));
+    EXPECT_FALSE(YOrder()(a, b));
+    EXPECT_TRUE(YOrder()(a, c));
+    EXPECT_TRUE(YXOrder()(a, b));
+    EXPECT_FALSE(YXOrder()(b, a));
+    EXPECT_TRUE(YXOrder()(b, c));
+    EXPECT_FALSE(YXOrder()(c, a));
+}
+
+// ---- free line -------------------------------------------------------------------------------------------------
+
+TEST(StickyFreeLine, DropsLeftOfEveryItemAndKeepsXOrder)
+{
+    QGraphicsScene scene;
+    StickyFreeLine line;
+    line.setOrigin(QPointF(20, 5));
+    auto* a = box(scene, 10, 10);
+    auto* b = box(scene, 10, 10);
+    auto* c = box(scene, 10, 10);
+    line.insertItem(line.findStickyPoint(QPointF(50, 0), a), a, false);
+    line.insertItem(line.findStickyPoint(QPointF(100, 0), b), b, false);
+
+    const StickyArea::StickyPoint left = line.findStickyPoint(QPointF(-10, 77), c);
+    EXPECT_EQ(left.index, 0);
+    EXPECT_EQ(left.point, QPointF(-10, 5));
+    line.insertItem(left, c, false);
+    line.updateLayout(nullptr);
+    EXPECT_EQ(c->pos(), QPointF(20, 5)); // not left of the origin
+    EXPECT_EQ(line.itemList(), (QList<QGraphicsItem*> {c, a, b}));
+
+    line.moveItem(line.findStickyPoint(QPointF(70, 0), c), c);
+    EXPECT_EQ(line.itemList(), (QList<QGraphicsItem*> {a, c, b}));
+    EXPECT_EQ(line.itemPoint(c).index, 1);
+    EXPECT_EQ(line.itemAt(at(&line, 0, 0, 2)), b);
+    EXPECT_EQ(line.itemAt(at(&line, 0, 0, 3)), nullptr);
+}
+
+// ---- magnetic line ---------------------------------------------------------------------------------------------
+
+struct SnapCase
+{
+    double x;
+    double edge;
+    int index;
+};
+
+TEST(StickyMagneticLine, SnapsToTheGreatestEdgeAtOrBeforeThePoint)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    auto* a = box(scene, 10, 10);
+    auto* b = box(scene, 20, 10);
+    tape.insertItem(at(&tape, 0, 0, -1), a, false);
+    tape.insertItem(at(&tape, 0, 0, -1), b, false);
+    tape.updateLayout(nullptr);
+    EXPECT_EQ(b->pos(), QPointF(10, 0));
+
+    const SnapCase cases[] = {{25, 10, 1}, {30, 30, 2}, {100, 30, 2}, {-5, 0, 0}, {10, 10, 1}, {9.99, 0, 0}};
+    for (const SnapCase& c : cases) {
+        const StickyArea::StickyPoint p = tape.findStickyPoint(QPointF(c.x, 40), nullptr);
+        EXPECT_EQ(p.point, QPointF(c.edge, 0)) << "x " << c.x;
+        EXPECT_EQ(p.index, c.index) << "x " << c.x;
+    }
+    EXPECT_EQ(tape.itemAt(at(&tape, 0, 0, 7)), b); // clamped
+}
+
+TEST(StickyMagneticLine, PlaceholdersAddNoEdgesButKeepTheirRoom)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    auto* holder = box(scene, 10, 10);
+    auto* a = box(scene, 10, 10);
+    auto* b = box(scene, 20, 10);
+    tape.insertItem(at(&tape, 0, 0, -1), holder, true);
+    tape.insertItem(at(&tape, 0, 0, -1), a, false);
+    tape.insertItem(at(&tape, 0, 0, -1), b, false);
+    EXPECT_EQ(tape.findStickyPoint(QPointF(25, 0), nullptr).point.x(), 10.0);
+    EXPECT_EQ(tape.findStickyPoint(QPointF(31, 0), nullptr).point.x(), 30.0);
+    tape.updateLayout(nullptr);
+    EXPECT_EQ(a->pos().x(), 10.0);
+    EXPECT_EQ(b->pos().x(), 20.0);
+    EXPECT_DOUBLE_EQ(tape.width(), 40.0);
+}
+
+TEST(StickyMagneticLine, ZeroDurationsShareOneEdge)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    tape.insertItem(at(&tape, 0, 0, -1), box(scene, 0, 10), false);
+    tape.insertItem(at(&tape, 0, 0, -1), box(scene, 0, 10), false);
+    const StickyArea::StickyPoint p = tape.findStickyPoint(QPointF(50, 0), nullptr);
+    EXPECT_EQ(p.index, 0);
+    EXPECT_EQ(p.point.x(), 0.0);
+}
+
+TEST(StickyMagneticLine, WidthIncludesTheOrigin)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    tape.setOrigin(QPointF(50, 0));
+    tape.insertItem(at(&tape, 0, 0, -1), box(scene, 10, 10), false);
+    tape.insertItem(at(&tape, 0, 0, -1), box(scene, 20, 10), false);
+    EXPECT_DOUBLE_EQ(tape.width(), 80.0);
+}
+
+TEST(StickyMagneticLine, GroupsSnapByTheirLeftEdgeAndLandAsOneRun)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    auto* a = box(scene, 10, 10);
+    auto* b = box(scene, 20, 10);
+    tape.insertItem(at(&tape, 0, 0, -1), a, false);
+    tape.insertItem(at(&tape, 0, 0, -1), b, false);
+    tape.updateLayout(nullptr);
+
+    // Dragged group: g1 leads, g0 sits 15 to its left.
+    auto* g0 = box(scene, 15, 10, 100, 50);
+    auto* g1 = box(scene, 5, 10, 115, 50);
+    QList<QGraphicsItem*> group {g0, g1};
+    tape.alignItems(g1, group);
+    EXPECT_EQ(g0->pos(), QPointF(100, 50));
+    g0->setPos(0, 0);
+    tape.alignItems(g1, group); // re-arranged around the leading item
+    EXPECT_EQ(g0->pos(), QPointF(100, 50));
+
+    // The leading item aimed at 26 puts the group's left edge at 11, which snaps to edge 10.
+    const StickyArea::StickyPoint p = tape.findStickyPoint(QPointF(26, 0), g1, group);
+    EXPECT_EQ(p.point.x(), 10.0);
+    EXPECT_EQ(p.index, 1);
+    tape.insertItems(p, g1, group);
+    tape.updateLayout(nullptr);
+    EXPECT_EQ(tape.itemList(), (QList<QGraphicsItem*> {a, g0, g1, b}));
+    EXPECT_EQ(g0->pos().x(), 10.0);
+    EXPECT_EQ(g1->pos().x(), 25.0);
+    EXPECT_EQ(b->pos().x(), 30.0);
+
+    tape.moveItem(at(&tape, 0, 0, 0), b);
+    EXPECT_EQ(tape.itemList().first(), b);
+}
+
+// ---- grid ------------------------------------------------------------------------------------------------------
+
+TEST(StickyGrid, RowsWrapStrictlyBeyondTheWidth)
+{
+    QGraphicsScene scene;
+    StickyGrid grid;
+    grid.setSpacing(QPointF(10, 5));
+    grid.setWidth(100);
+    QList<QGraphicsRectItem*> items;
+    for (int i = 0; i < 3; ++i) {
+        items.append(box(scene, 40, 20));
+        grid.insertItem(at(&grid, 0, 0, -1), items.last(), false);
+    }
+    grid.updateLayout(nullptr);
+    EXPECT_EQ(items[0]->pos(), QPointF(0, 0));
+    EXPECT_EQ(items[1]->pos(), QPointF(50, 0));
+    EXPECT_EQ(items[2]->pos(), QPointF(0, 25));
+    EXPECT_EQ(grid.rect(), QRectF(0, 0, 90, 45));
+    EXPECT_EQ(grid.size(), QSizeF(90, 45));
+    EXPECT_DOUBLE_EQ(grid.width(), 100.0);
+
+    grid.setWidth(90); // exactly fits: no wrap
+    grid.setDirection(StickyGrid::Horizontal);
+    EXPECT_EQ(items[1]->pos(), QPointF(50, 0));
+
+    grid.setDirection(StickyGrid::Vertical);
+    grid.setHeight(45); // 25 + 20 fits exactly; the third (50 + 20) wraps
+    EXPECT_EQ(items[0]->pos(), QPointF(0, 0));
+    EXPECT_EQ(items[1]->pos(), QPointF(0, 25));
+    EXPECT_EQ(items[2]->pos(), QPointF(50, 0));
+    grid.setHeight(44);
+    EXPECT_EQ(items[1]->pos(), QPointF(50, 0));
+    EXPECT_EQ(items[2]->pos(), QPointF(100, 0));
+}
+
+TEST(StickyGrid, DefaultWidthStacksOneItemPerRow)
+{
+    QGraphicsScene scene;
+    StickyGrid grid;
+    grid.setSpacing(QPointF(0, 3));
+    auto* a = box(scene, 40, 20);
+    auto* b = box(scene, 40, 20);
+    grid.insertItem(at(&grid, 0, 0, -1), a, false);
+    grid.insertItem(at(&grid, 0, 0, -1), b, false);
+    grid.updateLayout(nullptr);
+    EXPECT_EQ(a->pos(), QPointF(0, 3));
+    EXPECT_EQ(b->pos(), QPointF(0, 26));
+    EXPECT_TRUE(StickyGrid().rect().isNull());
+}
+
+TEST(StickyGrid, PointSearchUsesCityBlockDistanceAndPrefersTheOrigin)
+{
+    QGraphicsScene scene;
+    StickyGrid grid;
+    grid.setWidth(1000);
+    auto* a = box(scene, 40, 20);
+    auto* b = box(scene, 40, 20);
+    grid.insertItem(at(&grid, 0, 0, -1), a, false);
+    grid.insertItem(at(&grid, 0, 0, -1), b, false);
+    grid.updateLayout(nullptr); // a at 0, b at 40
+    a->setPos(20, 0); // now a is as far from (10, 0) as the origin is
+
+    StickyArea::StickyPoint p = grid.findStickyPoint(QPointF(10, 0), nullptr);
+    EXPECT_EQ(p.point, QPointF(0, 0));
+    EXPECT_EQ(p.index, 0);
+    p = grid.findStickyPoint(QPointF(36, 3), nullptr);
+    EXPECT_EQ(p.point, QPointF(40, 0));
+    EXPECT_EQ(p.index, 1);
+}
+
+TEST(StickyGrid, DroppedGroupKeepsItsOrder)
+{
+    QGraphicsScene scene;
+    StickyGrid grid;
+    grid.setWidth(1000);
+    QList<QGraphicsItem*> group {box(scene, 10, 10), box(scene, 10, 10), box(scene, 10, 10)};
+    grid.insertItems(grid.findStickyPoint(QPointF(0, 0), group[1]), group[1], group);
+    EXPECT_EQ(grid.itemList(), group);
+
+    // Into the middle of a filled grid, still one block in list order.
+    auto* first = box(scene, 10, 10);
+    auto* last = box(scene, 10, 10);
+    StickyGrid filled;
+    filled.insertItem(at(&filled, 0, 0, -1), first, false);
+    filled.insertItem(at(&filled, 0, 0, -1), last, false);
+    filled.insertItems(at(&filled, 0, 0, 1), group[0], group);
+    EXPECT_EQ(filled.itemList(), (QList<QGraphicsItem*> {first, group[0], group[1], group[2], last}));
+}
+
+TEST(StickyGrid, AlignFansOutTheFirstFiveMembers)
+{
+    QGraphicsScene scene;
+    StickyGrid grid;
+    QList<QGraphicsItem*> members;
+    for (int i = 0; i < 8; ++i)
+        members.append(box(scene, 10, 10, 100, 100));
+    QGraphicsItem* lead = members[3];
+    QList<QGraphicsItem*> group = members;
+    grid.alignItems(lead, group);
+    for (int k = 0; k < 8; ++k) {
+        const int steps = std::min(k + 1, 5);
+        EXPECT_EQ(group[k]->pos(), QPointF(100 + 5 * steps, 100 - 5 * steps)) << k;
+    }
+}
+
+TEST(StickyGrid, EqualSpacingRunsNoLayout)
+{
+    QGraphicsScene scene;
+    StickyGrid grid;
+    auto* a = box(scene, 10, 10, 7, 7);
+    grid.insertItem(at(&grid, 7, 7, -1), a, false);
+    grid.setSpacing(QPointF(1e-13, 0));
+    EXPECT_EQ(a->pos(), QPointF(7, 7));
+    grid.sortItems([](QGraphicsItem*, QGraphicsItem*) { return false; });
+    EXPECT_EQ(a->pos(), QPointF(0, 0));
+}
+
+// ---- composite area --------------------------------------------------------------------------------------------
+
+// A free line that accepts only the items it is told to.
+class PickyLine : public StickyFreeLine
+{
+public:
+    using StickyFreeLine::StickyFreeLine;
+    bool acceptAll = true;
+    bool isAcceptable(const QList<QGraphicsItem*>&) const override { return acceptAll; }
+};
+
+TEST(StickyCompositeArea, WithoutSlotsAcceptsNothing)
+{
+    QGraphicsScene scene;
+    StickyCompositeArea composite;
+    auto* item = box(scene, 10, 10);
+    EXPECT_FALSE(composite.isAcceptable({item}));
+    const StickyArea::StickyPoint p = composite.findStickyPoint(QPointF(5, 5), item);
+    EXPECT_EQ(p.index, -1);
+    EXPECT_EQ(p.area, &composite);
+}
+
+TEST(StickyCompositeArea, RoutesItemsToTheNearestSlot)
+{
+    QGraphicsScene scene;
+    StickyCompositeArea composite;
+    PickyLine first;
+    PickyLine second;
+    first.setOrigin(QPointF(0, 100));
+    second.setOrigin(QPointF(200, 200));
+    auto* anchor0 = box(scene, 100, 20);
+    auto* anchor1 = box(scene, 100, 20, 200);
+    composite.addStickySlot(&first, anchor0);
+    composite.addStickySlot(&second, anchor1);
+    auto* a = box(scene, 10, 10);
+    auto* b = box(scene, 10, 10);
+
+    EXPECT_TRUE(composite.isAcceptable({a}));
+    EXPECT_FALSE(composite.isAcceptable({a, b})); // exactly one item
+
+    StickyArea::StickyPoint p = composite.findStickyPoint(QPointF(210, 190), a);
+    EXPECT_EQ(p.area, &composite);
+    EXPECT_EQ(p.index, 1);
+    EXPECT_EQ(p.point, QPointF(210, 200));
+    composite.insertItem(p, a, false);
+    EXPECT_TRUE(second.contains(a));
+    EXPECT_TRUE(composite.contains(a));
+    EXPECT_EQ(composite.rootOf(a), anchor1);
+    EXPECT_EQ(composite.itemSlot(a), &second);
+    EXPECT_EQ(composite.itemPoint(a).index, 1);
+    EXPECT_EQ(composite.itemAt(at(&composite, 205, 200, 1)), a);
+    EXPECT_EQ(composite.itemAt(at(&composite, 205, 200, 7)), nullptr);
+
+    composite.moveItem(composite.findStickyPoint(QPointF(10, 90), a), a);
+    EXPECT_TRUE(first.contains(a));
+    EXPECT_FALSE(second.contains(a));
+
+    composite.removeItem(a);
+    EXPECT_FALSE(first.contains(a));
+    EXPECT_FALSE(composite.contains(a));
+
+    // Refused everywhere: index -1, and inserting there does nothing.
+    first.acceptAll = false;
+    second.acceptAll = false;
+    p = composite.findStickyPoint(QPointF(10, 90), b);
+    EXPECT_EQ(p.index, -1);
+    composite.insertItem(p, b, false);
+    EXPECT_FALSE(composite.contains(b));
+    EXPECT_FALSE(composite.isAcceptable({b}));
+}
+
+TEST(StickyCompositeArea, SlotNumbersGrowFromTheHighest)
+{
+    QGraphicsScene scene;
+    StickyCompositeArea composite;
+    StickyFreeLine a, b, c, d;
+    composite.addStickySlot(&a, nullptr);
+    composite.addStickySlot(&b, nullptr);
+    composite.addStickySlot(&c, nullptr);
+    composite.removeStickySlot(&c);
+    composite.removeStickySlot(&d); // no slot: nothing
+    composite.addStickySlot(&d, nullptr);
+    EXPECT_EQ(composite.slotNumbers(), (QList<int> {0, 1, 2}));
+    EXPECT_EQ(composite.slotArea(2), &d);
+    composite.removeStickySlot(&a);
+    composite.addStickySlot(&c, nullptr);
+    EXPECT_EQ(composite.slotNumbers(), (QList<int> {1, 2, 3}));
+}
+
+TEST(StickyCompositeArea, LaysOutItsSlotsOnlyWhenItHoldsItems)
+{
+    QGraphicsScene scene;
+    StickyCompositeArea composite;
+    StickyMagneticLine tape;
+    composite.addStickySlot(&tape, nullptr);
+    auto* own = box(scene, 10, 10, 300, 300);
+    tape.insertItem(at(&tape, 0, 0, -1), own, false);
+    composite.updateLayout(nullptr);
+    EXPECT_EQ(own->pos(), QPointF(300, 300));
+
+    auto* routed = box(scene, 10, 10);
+    composite.insertItem(composite.findStickyPoint(QPointF(0, 0), routed), routed, false);
+    composite.updateLayout(nullptr);
+    EXPECT_EQ(routed->pos(), QPointF(0, 0));
+    EXPECT_EQ(own->pos(), QPointF(10, 0));
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "StickyMultiLine.h"
+#include "MultiLineLevelerGraphicsItem.h"
+#include "StickyTestItems.h"
+
+#include <gtest/gtest.h>
+
+using StickyTest::box;
+
+namespace {
+
+// Items spanning [start, end) on the x axis.
+QGraphicsRectItem* span(QGraphicsScene& scene, double start, double end)
+{
+    return box(scene, end - start, 10, start, 0);
+}
+
+int levelOf(const GraphicsItemLeveler::Levels& levels, QGraphicsItem* item)
+{
+    for (const auto& [level, items] : levels) {
+        for (QGraphicsItem* member : items) {
+            if (member == item)
+                return level;
+        }
+    }
+    return -1;
+}
+
+TEST(GraphicsItemLeveler, MovedItemKeepsItsLevel)
+{
+    QGraphicsScene scene;
+    auto* a = span(scene, 0, 5000);
+    auto* b = span(scene, 3000, 8000);
+    for (QGraphicsItem* placed : {static_cast<QGraphicsItem*>(b), static_cast<QGraphicsItem*>(a)}) {
+        GraphicsItemLeveler::Levels levels;
+        levels[0].insert(a);
+        levels[0].insert(b);
+        GraphicsItemLeveler::activate(levels, placed, false);
+        EXPECT_EQ(levelOf(levels, placed), 0);
+        EXPECT_EQ(levelOf(levels, placed == a ? b : a), 1);
+    }
+}
+
+TEST(GraphicsItemLeveler, TouchingIsNoOverlapAndGapsCloseUp)
+{
+    QGraphicsScene scene;
+    auto* a = span(scene, 0, 5000);
+    auto* b = span(scene, 5000, 9000);
+    GraphicsItemLeveler::Levels levels;
+    levels[0].insert(a);
+    levels[0].insert(b);
+    GraphicsItemLeveler::activate(levels, nullptr, false);
+    EXPECT_EQ(levelOf(levels, a), 0);
+    EXPECT_EQ(levelOf(levels, b), 0);
+
+    auto* c = span(scene, 10000, 11000);
+    GraphicsItemLeveler::Levels spread;
+    spread[0].insert(a);
+    spread[3].insert(b);
+    spread[7].insert(c);
+    GraphicsItemLeveler::activate(spread, nullptr, false);
+    EXPECT_EQ(levelOf(spread, a), 0);
+    EXPECT_EQ(levelOf(spread, b), 1);
+    EXPECT_EQ(levelOf(spread, c), 2);
+}
+
+TEST(GraphicsItemLeveler, PushedItemsWinOnTheNextLevel)
+{
+    QGraphicsScene scene;
+    auto* c = span(scene, 0, 4000);
+    auto* d = span(scene, 2000, 6000);
+    auto* p = span(scene, 1000, 3000);
+    GraphicsItemLeveler::Levels levels;
+    levels[0].insert(c);
+    levels[1].insert(d);
+    levels[0].insert(p);
+    GraphicsItemLeveler::activate(levels, p, false);
+    EXPECT_EQ(levelOf(levels, p), 0);
+    EXPECT_EQ(levelOf(levels, c), 1);
+    EXPECT_EQ(levelOf(levels, d), 2);
+}
+
+TEST(GraphicsItemLeveler, EqualStartsKeepInsertionOrder)
+{
+    QGraphicsScene scene;
+    auto* first = span(scene, 0, 100);
+    auto* second = span(scene, 0, 100);
+    GraphicsItemLeveler::Levels levels;
+    levels[0].insert(second);
+    levels[0].insert(first);
+    GraphicsItemLeveler::activate(levels, nullptr, false);
+    EXPECT_EQ(levelOf(levels, second), 0); // met first, stays
+    EXPECT_EQ(levelOf(levels, first), 1);
+}
+
+TEST(StickyMultiLine, LevelYFollowsTheDirection)
+{
+    StickyMultiLine line;
+    line.setOrigin(QPointF(0, 100));
+    EXPECT_DOUBLE_EQ(line.levelHeight(), 30.0);
+    EXPECT_DOUBLE_EQ(line.levelY(2), 160.0);
+    line.setVerticalDirection(StickyArea::BottomToTop);
+    EXPECT_DOUBLE_EQ(line.levelY(2), 40.0);
+}
+
+class MultiLine : public ::testing::Test
+{
+protected:
+    // Puts an item at x on a level as a single drop, and takes the key state.
+    QGraphicsRectItem* drop(double x, double width, int level)
+    {
+        auto* item = box(scene, width, 20);
+        StickyArea::StickyPoint p = line.findStickyPoint(QPointF(x, 0), item);
+        p.level = level;
+        line.insertItem(p, item, false);
+        line.storeKeyState();
+        line.updateLayout(nullptr);
+        return item;
+    }
+
+    QGraphicsScene scene;
+    StickyMultiLine line;
+};
+
+TEST_F(MultiLine, OffersOnlyUsedLevelsAndTheOneAbove)
+{
+    StickyArea::StickyPoint p = line.findStickyPoint(QPointF(10, 500), nullptr);
+    EXPECT_EQ(p.level, 0);
+    EXPECT_EQ(p.point.y(), 0.0);
+
+    auto* low = drop(0, 50, 0);
+    p = line.findStickyPoint(QPointF(10, 500), nullptr); // far below: level 1, never 2
+    EXPECT_EQ(p.level, 1);
+    EXPECT_EQ(p.point.y(), 30.0);
+
+    auto* high = drop(100, 50, 2);
+    EXPECT_EQ(line.levelOf(high), 2); // levels are not renumbered
+    EXPECT_EQ(high->pos().y(), 60.0);
+    // Exactly at level 1's y: levels 0 and 2 are equally near; the first met in the level map wins.
+    p = line.findStickyPoint(QPointF(10, 30), nullptr);
+    EXPECT_EQ(p.level, std::less<QGraphicsItem*>()(low, high) ? 0 : 2);
+    EXPECT_EQ(line.findStickyPoint(QPointF(10, 80), nullptr).level, 3);
+    EXPECT_EQ(line.itemPoint(high).level, 2);
+}
+
+TEST_F(MultiLine, OverlappingDropPushesTheOlderItemAside)
+{
+    auto* a = drop(0, 100, 0);
+    auto* b = drop(50, 100, 0); // the new one keeps level 0
+    EXPECT_EQ(line.levelOf(b), 0);
+    EXPECT_EQ(line.levelOf(a), 1);
+    EXPECT_EQ(a->pos().y(), 30.0);
+    EXPECT_EQ(b->pos().y(), 0.0);
+
+    // Moving the pushed item away lets it settle where it is put, without disturbing the others.
+    StickyArea::StickyPoint p = line.findStickyPoint(QPointF(300, 0), a);
+    line.moveItem(p, a);
+    line.storeKeyState();
+    line.updateLayout(nullptr);
+    EXPECT_EQ(line.levelOf(a), 0);
+    EXPECT_EQ(line.levelOf(b), 0);
+}
+
+TEST_F(MultiLine, DroppedGroupKeepsItsRows)
+{
+    // Same y, overlapping in x: two consecutive levels, the left one lower.
+    auto* left = box(scene, 100, 20, 0, 500);
+    auto* right = box(scene, 100, 20, 50, 500);
+    line.insertItems(line.findStickyPoint(QPointF(0, 0), left), left, {right, left});
+    line.updateLayout(nullptr);
+    EXPECT_EQ(line.levelOf(left), 0);
+    EXPECT_EQ(line.levelOf(right), 1);
+
+    // A group whose leading item is on its second row, dropped on level 0.
+    StickyMultiLine other;
+    auto* top = box(scene, 40, 20, 1000, 0);
+    auto* lead = box(scene, 40, 20, 1000, 30);
+    StickyArea::StickyPoint p = other.findStickyPoint(QPointF(0, 0), lead);
+    ASSERT_EQ(p.level, 0);
+    other.insertItems(p, lead, {top, lead});
+    EXPECT_EQ(other.levelOf(lead), 1);
+    EXPECT_EQ(other.levelOf(top), 0);
+    EXPECT_TRUE(other.hasStoredLevel(lead));
+    EXPECT_TRUE(other.hasStoredLevel(top));
+}
+
+TEST_F(MultiLine, LevelStateKeysTruncateTowardZero)
+{
+    auto* a = box(scene, 10, 10, 0, -0.5);
+    auto* b = box(scene, 10, 10, 0, 0.4);
+    auto* c = box(scene, 10, 10, 0, 31);
+    const StickyMultiLine::LevelState state = line.getLevelState({a, b, c});
+    ASSERT_EQ(state.size(), 3);
+    EXPECT_EQ(state[0].second, 0);
+    EXPECT_EQ(state[1].second, 0);
+    EXPECT_EQ(state[2].second, 31);
+    line.setVerticalDirection(StickyArea::BottomToTop);
+    EXPECT_EQ(line.getLevelState({c})[0].second, -31);
+}
+
+TEST_F(MultiLine, AlignShowsTheRowsAroundTheLeadingItem)
+{
+    auto* lead = box(scene, 40, 20, 0, 100);
+    auto* below = box(scene, 40, 20, 0, 150);
+    auto* same = box(scene, 40, 20, 100, 100);
+    QList<QGraphicsItem*> group {lead, below, same};
+    line.alignItems(lead, group);
+    EXPECT_EQ(lead->y(), 100.0);
+    EXPECT_EQ(same->y(), 100.0);
+    EXPECT_EQ(below->y(), 130.0);
+    line.setVerticalDirection(StickyArea::BottomToTop);
+    // Growing upwards, y 50 (key -50) is a row below y 100 (key -100): shown one level height up.
+    below->setY(50);
+    line.alignItems(lead, group);
+    EXPECT_EQ(below->y(), 70.0);
+}
+
+TEST_F(MultiLine, RemovalForgetsTheStoredLevel)
+{
+    auto* a = drop(0, 100, 0);
+    auto* b = drop(50, 100, 0);
+    ASSERT_EQ(line.levelOf(a), 1);
+    line.removeItem(a);
+    EXPECT_FALSE(line.hasStoredLevel(a));
+    EXPECT_EQ(line.levelOf(a), 0);
+    // Inserted again it is new, so it wins against b.
+    StickyArea::StickyPoint p = line.findStickyPoint(QPointF(0, 0), a);
+    line.insertItem(p, a, false);
+    EXPECT_EQ(line.levelOf(a), 0);
+    EXPECT_EQ(line.levelOf(b), 1);
+}
+
+TEST_F(MultiLine, FrozenLineResolvesOverlapsOnlyAfterwards)
+{
+    auto* a = drop(0, 100, 0);
+    line.layoutFrozen = true;
+    auto* b = box(scene, 100, 20);
+    StickyArea::StickyPoint p = line.findStickyPoint(QPointF(50, 0), b);
+    line.insertItem(p, b, false);
+    EXPECT_EQ(line.levelOf(b), 0);
+    EXPECT_EQ(line.levelOf(a), 0); // overlap left alone
+    line.layoutFrozen = false;
+    line.updateLayout(nullptr); // no named item: no recomputation
+    EXPECT_EQ(line.levelOf(a), 0);
+    auto* c = box(scene, 10, 20);
+    line.insertItem(line.findStickyPoint(QPointF(500, 0), c), c, false);
+    EXPECT_EQ(line.levelOf(b), 0);
+    EXPECT_EQ(line.levelOf(a), 1);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "VLabel.h"
+
+#include "EmbeddedText.h"
+
+#include <QMouseEvent>
+
+const std::string VLabel::CLICKABLE = "clickable";
+
+struct VLabel::Impl
+{
+    QString storedText = QStringLiteral("VLabel");
+    QString viewText = QStringLiteral("VLabel");
+    bool eliding = true;
+    bool clickable = true;
+};
+
+VLabel::VLabel(QWidget* parent)
+    : QLabel(parent)
+    , d(std::make_unique<Impl>())
+{
+    setText(d->viewText);
+}
+
+VLabel::~VLabel() = default;
+
+QString VLabel::originalText() const
+{
+    return EmbeddedText::unwrap(d->storedText);
+}
+bool VLabel::isEliding() const
+{
+    return d->eliding;
+}
+bool VLabel::isClickable() const
+{
+    return d->clickable;
+}
+void VLabel::setClickable(bool clickable)
+{
+    d->clickable = clickable;
+}
+QString VLabel::viewText() const
+{
+    return d->viewText;
+}
+
+void VLabel::setOriginalText(const QString& text)
+{
+    if (originalText() == text)
+        return;
+    d->storedText = EmbeddedText::wrap(text);
+    UpdateViewText();
+    emit originalTextChanged(text);
+}
+
+void VLabel::setEliding(bool eliding)
+{
+    if (d->eliding == eliding)
+        return;
+    d->eliding = eliding;
+    UpdateViewText();
+}
+
+void VLabel::UpdateViewText()
+{
+    if (d->eliding) {
+        const int available = width() - 2 * frameWidth();
+        d->viewText = fontMetrics().elidedText(d->storedText, Qt::ElideRight, available);
+        setText(d->viewText);
+        setToolTip(d->viewText == d->storedText ? QString() : d->storedText);
+    } else {
+        d->viewText = d->storedText;
+        setText(d->viewText);
+        setToolTip(QString());
+    }
+}
+
+void VLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (d->clickable)
+        emit clicked();
+    QLabel::mousePressEvent(event);
+}
+
+void VLabel::resizeEvent(QResizeEvent* event)
+{
+    UpdateViewText();
+    QLabel::resizeEvent(event);
+}

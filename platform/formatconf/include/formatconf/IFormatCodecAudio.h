@@ -1,0 +1,30 @@
+#pragma once
+
+#include <formatconf/IFormatCodec.h>
+#include <formatconf/SampleInfo.h>
+
+namespace Vorlix::Conf {
+
+class IFormatCodecAudio : public virtual IFormatCodec
+{
+public:
+    static constexpr const char* TAG_SAMPLE_RATE = "sample_rate";
+    static constexpr const char* TAG_SAMPLE_FORMAT = "sample_format";
+    static constexpr const char* TAG_LAYOUT = "layout";
+
+    static RefPtr<IFormatCodecAudio> Create();
+
+    // Built from the sample format, sample rate and layout tags; unset parts read as in SampleInfo().
+    virtual SampleInfo GetSampleInfo() const = 0;
+    virtual void SetSampleInfo(const SampleInfo& info) = 0;
+    virtual void SetChannelLayout(int channelLayout) = 0;
+    virtual int GetChannelLayout() const = 0;
+    virtual void SetSampleFormat(int sampleFormat) = 0;
+    virtual int GetSampleFormat() const = 0;
+    virtual RefPtr<IFormatCodecAudio> Clone() const = 0;
+
+protected:
+    ~IFormatCodecAudio() override = default;
+};
+
+} // namespace Vorlix::Conf

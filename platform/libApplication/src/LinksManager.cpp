@@ -1,0 +1,47 @@
+#include "libApplication/LinksManager.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace Vorlix::App {
+
+LinksManager::LinksManager()
+    : m_links {
+        {"HOMEPAGE_URL", "https://klipwerk.vorlix.example/"},
+        {"HOMEPAGE_URL_youtube_description", "https://klipwerk.vorlix.example/?from=youtube"},
+        {"SUPPORT_URL", "https://klipwerk.vorlix.example/support/"},
+    }
+{ }
+
+LinksManager::LinksManager(const std::map<std::string, std::string>& overrides)
+    : LinksManager()
+{
+    for (const auto& [key, url] : overrides)
+        m_links[key] = url;
+}
+
+void LinksManager::SetLink(const std::string& keyName, const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_links[keyName] = url;
+}
+
+std::string LinksManager::GetLink(const std::string& keyName) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_links.find(keyName);
+    return it != m_links.end() ? it->second : std::string();
+}
+
+bool LinksManager::OpenLink(const std::string& url) const
+{
+    const QUrl address(QString::fromUtf8(url.c_str()), QUrl::StrictMode);
+    // Only web and mail addresses are handed to the desktop.
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
+        return false;
+    return QDesktopServices::openUrl(address);
+}
+
+} // namespace Vorlix::App

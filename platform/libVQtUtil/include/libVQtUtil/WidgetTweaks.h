@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Vorlix::Util {
+
+// Removes the focus frame that some styles draw around focused inputs.
+void RemoveMacFocusBorder(QWidget* widget);
+
+// Takes the maximize button off the window with that identifier, if it is a window of this process.
+void disableWidgetZoomButton(WId windowId);
+
+} // namespace Vorlix::Util

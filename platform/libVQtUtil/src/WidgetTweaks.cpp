@@ -1,0 +1,21 @@
+#include "libVQtUtil/WidgetTweaks.h"
+
+namespace Vorlix::Util {
+
+void RemoveMacFocusBorder(QWidget* widget)
+{
+    if (widget)
+        widget->setAttribute(Qt::WA_MacShowFocusRect, false);
+}
+
+void disableWidgetZoomButton(WId windowId)
+{
+    QWidget* window = QWidget::find(windowId);
+    if (!window || !window->isWindow())
+        return;
+    const Qt::WindowFlags flags = window->windowFlags();
+    if (flags & Qt::WindowMaximizeButtonHint)
+        window->setWindowFlags(flags & ~Qt::WindowMaximizeButtonHint);
+}
+
+} // namespace Vorlix::Util

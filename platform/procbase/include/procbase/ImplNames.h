@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Vorlix::Proc::ImplNames {
+
+// Names that select an implementation when a factory builds a filter or an effect.
+inline constexpr const char* DEFAULT = "default";
+inline constexpr const char* OGL = "ogl";
+inline constexpr const char* FFMPEG = "ffmpeg";
+
+} // namespace Vorlix::Proc::ImplNames
