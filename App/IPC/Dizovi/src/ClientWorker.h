@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ContextImpl.h"
+
+#include "Dizovi/Commands.h"
+
+#include <QMutex>
+#include <QReadWriteLock>
+
+class QLocalSocket;
+
+namespace Vorlix::Dizovi {
+
+// The context's connection to the server: greeting, member list, outgoing queue, incoming packets.
+// Lives on the client thread; PostMessage and the queries run on the context's thread.
+class ClientWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ClientWorker(ContextImpl* impl);
+    ~ClientWorker() override;
+
+    void Connect();
+    MessageId PostMessage(QString const& recipient, QByteArray const& payload);
+    bool HasOutgoingMessages() const;
+    std::vector<QByteArray> Members() const;
+    bool HasMember(QString const& name) const;
+    qint64 NumOfSentMessagesWithoutResults() const { return m_numOfSentMessagesWithoutResults.load(); }
+    void ReadIncomingMessages();
+    void UpdateMembers(BodyStatus const& list);
+    void CancelMessagaesWithoutRecipient();
+    void ProcessEvents();
+
+signals:
+    void BeforeConnected();
+    void Connected();
+    void NotConnected();
+    void Disconnected();
+    void MembersChanged(QStringList const& newMembers, QStringList const& oldMembers);
+    void GotMessage(QString const& from, QByteArray const& what);
+    void GotResult(
+        Vorlix::Dizovi::MessageId msgId, Vorlix::Dizovi::ErrorCode errorCode, QString const& errorDescription);
+    void Error(QString const& errorInfo);
+
+public slots:
+    void SendOutgoingMessages();
+    void IncNumOfSentMessagesWithoutResults();
+    void DecNumOfSentMessagesWithoutResults();
+
+private:
+    void Handshake();
+    bool IsMember(QByteArray const& name) const;
+    void DropSocket();
+
+    ContextImpl* const m_impl;
+    QLocalSocket* m_socket = nullptr;
+    std::vector<OutgoingMessage> m_outgoing;
+    mutable QMutex m_outgoingMutex;
+    MessageId m_lastMessageId = 0;
+    std::atomic<qint64> m_numOfSentMessagesWithoutResults {0};
+    std::vector<QByteArray> m_members;
+    mutable QReadWriteLock m_membersLock;
+    // The last attempt met a socket or a server of another user; retries are then spaced out.
+    // The current socket completed its handshake; only then is anything sent on it.
+    bool m_ready = false;
+    bool m_refused = false;
+};
+
+} // namespace Vorlix::Dizovi

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Dizovi/Context.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace Vorlix::Dizovi {
+
+class ClientWorker;
+class ServerWorker;
+
+struct OutgoingMessage
+{
+    MessageId id = 0;
+    QByteArray recipient; // empty for all members
+    QByteArray packet;
+};
+
+// Steady-clock nanoseconds shared by the workers' deferrals.
+qint64 SteadyNowNs();
+
+// State of one context; lives on the thread that created the context.
+class ContextImpl : public QObject
+{
+    Q_OBJECT
+
+public:
+    ContextImpl(Context* owner, QString const& contextName, QString const& clientName, int flags);
+    ~ContextImpl() override;
+
+    void InitClient();
+    void InitServer();
+    void InitServerAndDeferStatus();
+    void Cleanup();
+
+    template <class Function> void ForEachListener(Function&& function)
+    {
+        const std::vector<std::weak_ptr<Listener>> snapshot = listeners;
+        bool expired = false;
+        for (const auto& weak : snapshot) {
+            if (const std::shared_ptr<Listener> listener = weak.lock())
+                function(*listener);
+            else
+                expired = true;
+        }
+        if (expired) {
+            std::vector<std::weak_ptr<Listener>> alive;
+            for (const auto& weak : listeners) {
+                if (!weak.expired())
+                    alive.push_back(weak);
+            }
+            listeners.swap(alive);
+        }
+    }
+
+    Context* const context;
+    const int flags;
+    const QByteArray contextName;
+    const QByteArray clientName;
+    const QString socketName;
+    std::atomic<bool> closing {false};
+    std::vector<std::weak_ptr<Listener>> listeners;
+    QPointer<ClientWorker> clientWorker;
+    QThread clientThread;
+    std::atomic<qint64> clientReadyTime {0};
+    std::atomic<int> sendDelayMs {0};
+    QPointer<ServerWorker> serverWorker;
+    std::unique_ptr<QThread> serverThread;
+    std::atomic<qint64> serverListenTime {0};
+    std::atomic<int> statusDelayMs {0};
+    // A socket file or a server of another user has been reported; retries stay silent until a handshake works.
+    std::atomic<bool> refusalReported {false};
+    // Whether this context holds its (context, client) pair in the process-wide set.
+    bool ownsPair = false;
+
+signals:
+    void ReadyForClient();
+    void ReadyForServer();
+    void ReadyForSending();
+
+private:
+    void OnClientConnected();
+    void OnMembersChanged(QStringList const& newMembers, QStringList const& quitMembers);
+    void OnWorkerError(QString const& errorInfo);
+    template <class Worker> void DeleteWorker(QPointer<Worker>& worker);
+};
+
+} // namespace Vorlix::Dizovi

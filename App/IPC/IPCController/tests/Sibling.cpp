@@ -1,0 +1,123 @@
+// Plays the capture program in the inter-process controller tests. Built under the capture program's name
+// beside the test executable, where the controller looks for it.
+//   KW_SIBLING_LOG: file to append what happened to
+//   KW_SIBLING_MODE: "normal" (a full controller), "silent" (joins, never answers), "answer-on=N" (answers the
+//                    Nth availability request and later ones)
+//   KW_SIBLING_JOIN_DELAY_MS: wait before joining the bus
+#include <DefaultProtocol/DefaultProtocol.h>
+#include <Dizovi/Context.h>
+#include <IPCController/IPCController.h>
+#include <ipctest/TestCustomization.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+
+#include <glog/logging.h>
+
+#include <memory>
+
+using namespace Vorlix::App;
+
+namespace {
+
+void Record(const QString& line)
+{
+    QFile file(QString::fromLocal8Bit(qgetenv("KW_SIBLING_LOG")));
+    if (file.open(QIODevice::Append))
+        file.write(line.toUtf8() + "\n");
+}
+
+QString EditorIdentity()
+{
+    return AppManager::GetCurrentConnectId(std::make_shared<Klipwerk::Test::TestCustomization>());
+}
+
+// Records the commands a controller receives and leaves when the editor does.
+class Observer : public DefaultProtocolEvents
+{
+public:
+    void OnPrepareToCapture(const QString& who) override { Record("prepare " + who); }
+    void OnOpenProject(const QString& path) override { Record("open " + path); }
+    void OnStartFrom(const QString& who) override { Record("startfrom " + who); }
+    void OnRequestAvailability(const QString& who) override { Record("request " + who); }
+    void OnApplicationQuit(const QString& member) override
+    {
+        if (member == EditorIdentity())
+            QCoreApplication::quit();
+    }
+};
+
+// A bare member that answers availability requests only from the Nth on.
+class Answerer : public Vorlix::Dizovi::Listener, public DefaultProtocolEvents
+{
+public:
+    Answerer(int answerFrom, QString ownId)
+        : m_answerFrom(answerFrom)
+        , m_ownId(std::move(ownId))
+    {
+        m_protocol.RegisterEventHandler(this);
+    }
+    void OnMessage(QString const&, QByteArray const& what) override { m_protocol.ParseMessageAndExecCallBack(what); }
+    void OnResult(Vorlix::Dizovi::MessageId, Vorlix::Dizovi::ErrorCode, QString const&) override { }
+    void OnNewMember(QString const&) override { }
+    void OnMemberQuit(QString const& who) override
+    {
+        if (who == EditorIdentity())
+            QCoreApplication::quit();
+    }
+    void OnRequestAvailability(const QString& who) override
+    {
+        ++m_requests;
+        Record(QStringLiteral("request %1 %2").arg(m_requests).arg(who));
+        if (m_answerFrom > 0 && m_requests >= m_answerFrom && context)
+            context->Say(who, DefaultProtocol::AvailableState(m_ownId));
+    }
+
+    Vorlix::Dizovi::Context* context = nullptr;
+
+private:
+    DefaultProtocol m_protocol;
+    const int m_answerFrom;
+    const QString m_ownId;
+    int m_requests = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FLAGS_logtostderr = true;
+    google::InitGoogleLogging(argv[0]);
+    QCoreApplication app(argc, argv);
+    Record(QStringLiteral("pid %1").arg(QCoreApplication::applicationPid()));
+    Record(QStringLiteral("argv %1").arg(app.arguments().mid(1).join('|')));
+    Record(QStringLiteral("cwd %1").arg(QDir::currentPath()));
+
+    const QString mode = QString::fromLocal8Bit(qgetenv("KW_SIBLING_MODE"));
+    QThread::msleep(qEnvironmentVariableIntValue("KW_SIBLING_JOIN_DELAY_MS"));
+    QTimer::singleShot(60000, &app, &QCoreApplication::quit);
+
+    auto customization = std::make_shared<Klipwerk::Test::TestCustomization>();
+    customization->interactionId = "tarnwell";
+    int status = 0;
+    if (mode.isEmpty() || mode == "normal") {
+        IPCController controller(customization, nullptr, QString());
+        Observer observer;
+        controller.GetProtocol()->RegisterEventHandler(&observer);
+        status = app.exec();
+        controller.GetProtocol()->UnregisterEventHandler(&observer);
+    } else {
+        const int answerFrom = mode.startsWith("answer-on=") ? mode.mid(10).toInt() : 0;
+        const QString ownId = AppManager::GetCurrentConnectId(customization);
+        auto answerer = std::make_shared<Answerer>(answerFrom, ownId);
+        Vorlix::Dizovi::Context context(IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, ownId, answerer, 0);
+        answerer->context = &context;
+        status = app.exec();
+        answerer->context = nullptr;
+    }
+    Record("bye");
+    return status;
+}
