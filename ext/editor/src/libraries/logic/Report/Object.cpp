@@ -1,0 +1,7 @@
+#include "Report/Object.h"
+
+namespace Report {
+
+Object::~Object() = default;
+
+} // namespace Report
