@@ -1,6 +1,8 @@
 #include "Media/File.h"
 
+#include "Composition/Object.h"
 #include "Serialize/Archive.h"
+#include "Types/String.h"
 
 namespace Media {
 
@@ -15,6 +17,26 @@ File::File() = default;
 
 File::File(File const& other) = default;
 
+File::File(File&& other) = default;
+
+File& File::operator=(File const& other) = default;
+
+File& File::operator=(File&& other)
+{
+    Media::Object::operator=(other);
+    path = other.path;
+    size = other.size;
+    format = std::move(other.format);
+    length = other.length;
+    isOpening = other.isOpening;
+    isOpened = other.isOpened;
+    isFailed = other.isFailed;
+    videoTracks = std::move(other.videoTracks);
+    audioTracks = std::move(other.audioTracks);
+    composition = other.composition;
+    return *this;
+}
+
 File::~File() = default;
 
 std::string File::GetNameInArchive() const
@@ -22,8 +44,19 @@ std::string File::GetNameInArchive() const
     return "File";
 }
 
-template <class Archive> void File::InteractionWithArchive(Archive&)
-{ }
+template <class Archive> void File::InteractionWithArchive(Archive& archive)
+{
+    Serialize::field(archive, "path", path);
+    Serialize::field(archive, "size", size);
+    Serialize::field(archive, "format", format);
+    Serialize::field(archive, "length", length);
+    Serialize::field(archive, "isOpening", isOpening);
+    Serialize::field(archive, "isOpened", isOpened);
+    Serialize::field(archive, "isFailed", isFailed);
+    Serialize::field(archive, "videoTracks", videoTracks);
+    Serialize::field(archive, "audioTracks", audioTracks);
+    Serialize::field(archive, "composition", composition);
+}
 
 void File::Serialize(Serialize::ISerializer& serializer) const
 {

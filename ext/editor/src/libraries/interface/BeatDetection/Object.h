@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PubSub/Object.h"
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+
+#include <map>
+
+namespace BeatDetection {
+
+// The beat analysis of a clip's media: the beats by time with their strength, and the interval to
+// which the ruler thins them.
+class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    Object();
+    Object(Object const& other);
+    Object(Object&& other);
+    Object& operator=(Object const& other);
+    Object& operator=(Object&& other);
+    ~Object() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    long long interval = 2000; // ms
+    std::map<long long, double> beats; // time in the clip's source to strength
+
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace BeatDetection

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Capture/Object.h"
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+
+#include <string>
+
+namespace Types {
+class String;
+}
+
+namespace Capture {
+
+// A voice-over recording. Run-time state: the archive holds its header only, the text log its
+// fields.
+class Audio : public Capture::Object<Audio>, public Serialize::ISerializable
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    enum State : int { Idle = 0, Recording = 1, Failed = 2, Preparing = 3 };
+
+    Audio();
+    Audio(Audio const& other);
+    Audio& operator=(Audio const& other);
+    ~Audio() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    int state = Idle;
+    std::string deviceId; // audio input device
+    Types::String const* filePath = nullptr; // file recorded to
+    Types::String const* errorString = nullptr;
+    long long duration = 0; // ms recorded
+    int quality = 5;
+    int volume = 100; // input volume
+    double peakValue = 0.0; // current input level
+
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace Capture

@@ -1,0 +1,7 @@
+#include "Composition/Child.h"
+
+namespace Composition {
+
+Child::~Child() = default;
+
+} // namespace Composition

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Media/Object.h"
+#include "Serialize/ISerializable.h"
+
+namespace Types {
+class String;
+}
+
+namespace Media {
+
+// The file and tracks that a file preview shows. Run-time only: the archive keeps its header.
+class FileTarget : public Media::Object, public virtual Serialize::ISerializable
+{
+public:
+    FileTarget();
+    FileTarget(FileTarget const& other);
+    FileTarget(FileTarget&& other);
+    FileTarget& operator=(FileTarget const& other);
+    FileTarget& operator=(FileTarget&& other);
+    ~FileTarget() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    Types::String const* path = nullptr;
+    int mainVideoTrack = 0; // index of the video track to show
+    int mainAudioTrack = 0; // index of the audio track to play
+};
+
+} // namespace Media

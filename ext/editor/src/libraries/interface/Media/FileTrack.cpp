@@ -1,0 +1,191 @@
+// The track records of Media::File.
+#include "Media/File.h"
+
+#include "Serialize/Archive.h"
+
+namespace Media {
+
+// --- File::Track ---
+
+Serialize::Registrator File::Track::s_registrator("Track", new File::Track::Creator);
+
+Serialize::ISerializable* File::Track::Creator::CreateObject() const
+{
+    return new Track;
+}
+
+File::Track::Track() = default;
+
+File::Track::Track(Track const& other) = default;
+
+File::Track::Track(Track&& other) = default;
+
+File::Track& File::Track::operator=(Track const& other)
+{
+    file = other.file;
+    index = other.index;
+    codecId = other.codecId;
+    bitrate = other.bitrate;
+    return *this;
+}
+
+File::Track& File::Track::operator=(Track&& other)
+{
+    file = other.file;
+    index = other.index;
+    codecId = std::move(other.codecId);
+    bitrate = other.bitrate;
+    return *this;
+}
+
+File::Track::~Track() = default;
+
+std::string File::Track::GetNameInArchive() const
+{
+    return "Track";
+}
+
+template <class Archive> void File::Track::InteractionWithArchive(Archive& archive)
+{
+    Serialize::field(archive, "file", file);
+    Serialize::field(archive, "index", index);
+    Serialize::field(archive, "codecId", codecId);
+    Serialize::field(archive, "bitrate", bitrate);
+}
+
+void File::Track::Serialize(Serialize::ISerializer& serializer) const
+{
+    Serialize::SerializeRecord(*this, serializer);
+}
+
+void File::Track::Deserialize(Serialize::IDeserializer& deserializer)
+{
+    Serialize::DeserializeRecord(*this, deserializer);
+}
+
+void File::Track::Logging(Serialize::ILogger& logger) const
+{
+    Serialize::LogRecord(*this, logger);
+}
+
+SERIALIZE_INSTANTIATE_BODY(File::Track);
+
+// --- File::Track::Video ---
+
+Serialize::Registrator File::Track::Video::s_registrator("VideoTrack", new File::Track::Video::Creator);
+
+Serialize::ISerializable* File::Track::Video::Creator::CreateObject() const
+{
+    return new Video;
+}
+
+File::Track::Video::Video() = default;
+
+File::Track::Video::Video(Video const& other) = default;
+
+File::Track::Video::Video(Video&& other) = default;
+
+File::Track::Video& File::Track::Video::operator=(Video const& other)
+{
+    Track::operator=(other);
+    Media::Video::operator=(other);
+    isImage = other.isImage;
+    return *this;
+}
+
+File::Track::Video& File::Track::Video::operator=(Video&& other)
+{
+    Track::operator=(std::move(static_cast<Track&>(other)));
+    Media::Video::operator=(other);
+    isImage = other.isImage;
+    return *this;
+}
+
+File::Track::Video::~Video() = default;
+
+std::string File::Track::Video::GetNameInArchive() const
+{
+    return "VideoTrack";
+}
+
+// The picture part comes before the track part, the reverse of the base order.
+template <class Archive> void File::Track::Video::InteractionWithArchive(Archive& archive)
+{
+    Serialize::base<Media::Video>(archive, *this);
+    Serialize::base<Track>(archive, *this);
+    Serialize::field(archive, "isImage", isImage);
+}
+
+void File::Track::Video::Serialize(Serialize::ISerializer& serializer) const
+{
+    Serialize::SerializeRecord(*this, serializer);
+}
+
+void File::Track::Video::Deserialize(Serialize::IDeserializer& deserializer)
+{
+    Serialize::DeserializeRecord(*this, deserializer);
+}
+
+void File::Track::Video::Logging(Serialize::ILogger& logger) const
+{
+    Serialize::LogRecord(*this, logger);
+}
+
+// --- File::Track::Audio ---
+
+Serialize::Registrator File::Track::Audio::s_registrator("AudioTrack", new File::Track::Audio::Creator);
+
+Serialize::ISerializable* File::Track::Audio::Creator::CreateObject() const
+{
+    return new Audio;
+}
+
+File::Track::Audio::Audio() = default;
+
+File::Track::Audio::Audio(Audio const& other) = default;
+
+File::Track::Audio::Audio(Audio&& other) = default;
+
+File::Track::Audio& File::Track::Audio::operator=(Audio const& other)
+{
+    Track::operator=(other);
+    Media::Audio::operator=(other);
+    return *this;
+}
+
+File::Track::Audio& File::Track::Audio::operator=(Audio&& other)
+{
+    Track::operator=(std::move(static_cast<Track&>(other)));
+    Media::Audio::operator=(other);
+    return *this;
+}
+
+File::Track::Audio::~Audio() = default;
+
+std::string File::Track::Audio::GetNameInArchive() const
+{
+    return "AudioTrack";
+}
+
+template <class Archive> void File::Track::Audio::InteractionWithArchive(Archive& archive)
+{
+    Serialize::base<Media::Audio>(archive, *this);
+    Serialize::base<Track>(archive, *this);
+}
+
+void File::Track::Audio::Serialize(Serialize::ISerializer& serializer) const
+{
+    Serialize::SerializeRecord(*this, serializer);
+}
+
+void File::Track::Audio::Deserialize(Serialize::IDeserializer& deserializer)
+{
+    Serialize::DeserializeRecord(*this, deserializer);
+}
+
+void File::Track::Audio::Logging(Serialize::ILogger& logger) const
+{
+    Serialize::LogRecord(*this, logger);
+}
+
+} // namespace Media

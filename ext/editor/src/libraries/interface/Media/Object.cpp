@@ -1,0 +1,7 @@
+#include "Media/Object.h"
+
+namespace Media {
+
+Object::~Object() = default;
+
+} // namespace Media

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "PubSub/Object.h"
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+#include "Types/Pen.h"
+#include "Types/Transform.h"
+
+#include <string>
+
+namespace Overlay {
+
+// One text, timer, SVG picture or video placed on the frame by an overlay preset.
+class Item : public Serialize::ISerializable, public virtual PubSub::Object
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    // Kinds that have an item editor; other values are kept as they are.
+    enum Type : int { Text = 1, Svg = 2, Timer = 4, Video = 8 };
+
+    Item();
+    // Copies every field; the copy, its transform and its pen take fresh object ids.
+    Item(Item const& other);
+    Item& operator=(Item const& other);
+    ~Item() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    Type type = static_cast<Type>(0);
+    std::string text; // rich text for text items
+    Types::Transform transform; // placement on the frame
+    std::string scriptRole; // role given by the animation script
+    double editTime = 0.0;
+    Types::Pen outline;
+    bool editable = true;
+    int features = 0; // per-kind flags
+    double textWidth = 0.0;
+    double arcRadius = 0.0;
+
+    static Serialize::Registrator s_registrator;
+};
+
+// Whether an edit changed anything that shows: "editable" and "features" take no part.
+bool operator==(Item const& a, Item const& b);
+bool operator!=(Item const& a, Item const& b);
+
+} // namespace Overlay

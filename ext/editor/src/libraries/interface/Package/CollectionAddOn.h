@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Package/Resource.h"
+#include "Serialize/ISerializable.h"
+
+#include <deque>
+#include <map>
+#include <string>
+
+namespace Package {
+
+// What a content package adds to the catalogues: its content, translations and resources. Only
+// ever a value inside a Package::Object, so it has no creator.
+class CollectionAddOn : public Serialize::ISerializable
+{
+public:
+    CollectionAddOn();
+    CollectionAddOn(CollectionAddOn const& other);
+    CollectionAddOn& operator=(CollectionAddOn const& other);
+    ~CollectionAddOn() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    std::string contentPath; // inside the package
+    std::string translationDir; // folder of the translation files
+    std::map<std::string, std::string> category2collection; // category id to collection id
+    std::deque<Resource> resources;
+};
+
+} // namespace Package

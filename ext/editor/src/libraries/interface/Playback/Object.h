@@ -1,0 +1,54 @@
+#pragma once
+
+#include "PubSub/Object.h"
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+
+namespace Media {
+class Video;
+class Audio;
+} // namespace Media
+namespace Composition {
+class Marker;
+class Range;
+} // namespace Composition
+
+namespace Playback {
+
+// What a player plays, where and in which state. Run-time state: the archive holds its header
+// only, the text log its fields.
+class Object : public PubSub::Object, public Serialize::ISerializable
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    enum State : int { Stopped = 0, Playing = 1 };
+
+    Object();
+    Object(Object const& other);
+    Object& operator=(Object const& other);
+    ~Object() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    Media::Video const* video = nullptr;
+    Media::Audio const* audio = nullptr;
+    Composition::Marker const* position = nullptr; // holds the play position
+    Composition::Range const* boundRange = nullptr;
+    State state = Stopped;
+    bool isBusy = false;
+    bool isWaiting = false;
+
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace Playback

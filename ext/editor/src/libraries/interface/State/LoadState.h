@@ -1,0 +1,59 @@
+#pragma once
+
+#include "PubSub/Object.h"
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+
+#include <map>
+
+namespace Types {
+class String;
+}
+
+namespace Timeline {
+class Object;
+}
+
+namespace State {
+
+// Progress and outcome of loading a project into a target. Run-time state: the archive holds its
+// header only, the text log its fields.
+template <class T> class LoadState : public Serialize::ISerializable, public PubSub::Object
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override { return new LoadState; }
+    };
+
+    LoadState();
+    LoadState(LoadState const& other);
+    LoadState& operator=(LoadState const& other);
+    ~LoadState() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    T const* target = nullptr;
+    Types::String const* path = nullptr;
+    bool isStarted = false;
+    bool isFinished = false;
+    bool isAborted = false;
+    bool isFailed = false;
+    bool isObsolete = false; // written by an older version
+    bool isAdapted = false; // upgraded while loading
+    // Missing media paths and the paths the user pointed to instead.
+    std::map<Types::String const*, Types::String const*> invalidPath2updatedPath;
+
+    static Serialize::Registrator s_registrator;
+};
+
+template <> Serialize::Registrator LoadState<Timeline::Object>::s_registrator;
+extern template class LoadState<Timeline::Object>;
+
+} // namespace State

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "StaticPreview/Object.h"
+
+#include <memory>
+
+namespace Types {
+class Blob;
+}
+
+namespace StaticPreview {
+
+// A waveform preview. It does not own the blob it is given or reads; a blob it made itself (a
+// clone's) it frees with itself.
+class WaveformObject : public Object, public virtual Serialize::ISerializable
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    WaveformObject();
+    explicit WaveformObject(Types::Blob const* waveform);
+    WaveformObject(WaveformObject const& other);
+    WaveformObject& operator=(WaveformObject const& other);
+    ~WaveformObject() override;
+
+    // The clone holds a new blob sharing this one's bytes.
+    WaveformObject* clone() const override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    Types::Blob const* waveform = nullptr; // not owned
+
+    static Serialize::Registrator s_registrator;
+
+private:
+    std::shared_ptr<Types::Blob const> m_ownBlob;
+};
+
+} // namespace StaticPreview

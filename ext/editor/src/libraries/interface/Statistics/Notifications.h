@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Message/Types.h"
+#include "Statistics/Object.h"
+
+#include <QString>
+
+#include <string>
+
+namespace Timeline {
+class Object;
+}
+namespace Media {
+class Video;
+class Audio;
+} // namespace Media
+
+namespace Statistics {
+
+// Kind of file added in the film maker.
+enum FileType : int { MusicFile = 0, OtherFile = 1 };
+
+// How a file reached the film maker.
+enum FilmMakerAddingMethod : int { FilmMakerDragAndDrop = 0, FilmMakerSample = 1, FilmMakerMusicWindow = 2 };
+
+namespace Details {
+
+// Statistics notifications are all routed on globalObject().
+class NotificationBase : public Message::Types::Notification<Object>
+{
+public:
+    NotificationBase()
+        : ::Message::Types::Notification<Object>(globalObject())
+    { }
+};
+
+} // namespace Details
+
+// The export dialog is about to be shown for this timeline.
+class ExportClickedNotification : public Details::NotificationBase
+{
+public:
+    explicit ExportClickedNotification(Timeline::Object const* timeline)
+        : timeline(timeline)
+    { }
+
+    Timeline::Object const* timeline;
+};
+
+// A slider was used; name is the event name ("WU_DURATION_SLIDER_USED", ...).
+class SliderUsedNotification : public Details::NotificationBase
+{
+public:
+    explicit SliderUsedNotification(std::string name)
+        : name(std::move(name))
+    { }
+
+    std::string name;
+};
+
+class FileAddedInFilmMakerNotification : public Details::NotificationBase
+{
+public:
+    FileAddedInFilmMakerNotification(
+        FileType fileType, FilmMakerAddingMethod addingMethod, QString musicName, QString categoryName)
+        : fileType(fileType)
+        , addingMethod(addingMethod)
+        , musicName(std::move(musicName))
+        , categoryName(std::move(categoryName))
+    { }
+
+    FileType fileType;
+    FilmMakerAddingMethod addingMethod;
+    QString musicName;
+    QString categoryName;
+};
+
+// The advanced export settings were applied.
+class ExportAdvancedApplied : public Details::NotificationBase
+{
+public:
+    ExportAdvancedApplied(
+        Media::Video const* video, Media::Audio const* audio, std::string videoCodec, std::string audioCodec)
+        : video(video)
+        , audio(audio)
+        , videoCodec(std::move(videoCodec))
+        , audioCodec(std::move(audioCodec))
+    { }
+
+    Media::Video const* video;
+    Media::Audio const* audio;
+    std::string videoCodec;
+    std::string audioCodec;
+};
+
+} // namespace Statistics

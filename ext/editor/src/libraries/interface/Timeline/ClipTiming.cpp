@@ -1,0 +1,79 @@
+#include "Timeline/ClipTiming.h"
+
+#include "Serialize/Archive.h"
+
+namespace Timeline {
+
+Serialize::Registrator ClipTiming::s_registrator("Timeline::ClipTiming", new ClipTiming::Creator);
+
+Serialize::ISerializable* ClipTiming::Creator::CreateObject() const
+{
+    return new ClipTiming;
+}
+
+ClipTiming::ClipTiming() = default;
+
+ClipTiming::ClipTiming(ClipTiming const& other) = default;
+
+ClipTiming::ClipTiming(ClipTiming&& other) = default;
+
+ClipTiming& ClipTiming::operator=(ClipTiming const& other)
+{
+    track = other.track;
+    trackLevel = other.trackLevel;
+    timestamp = other.timestamp;
+    sourceDuration = other.sourceDuration;
+    sourcePosition = other.sourcePosition;
+    duration = other.duration;
+    transitionHalf = other.transitionHalf;
+    fadeInDuration = other.fadeInDuration;
+    fadeOutDuration = other.fadeOutDuration;
+    reversed = other.reversed;
+    return *this;
+}
+
+ClipTiming& ClipTiming::operator=(ClipTiming&& other)
+{
+    return *this = static_cast<ClipTiming const&>(other);
+}
+
+ClipTiming::~ClipTiming() = default;
+
+std::string ClipTiming::GetNameInArchive() const
+{
+    return "Timeline::ClipTiming";
+}
+
+// Projects spell both fade keys without the t of "Duration"; so must we.
+template <class Archive> void ClipTiming::InteractionWithArchive(Archive& archive)
+{
+    Serialize::field(archive, "track", track);
+    Serialize::field(archive, "trackLevel", trackLevel);
+    Serialize::field(archive, "timestamp", timestamp);
+    Serialize::field(archive, "sourceDuration", sourceDuration);
+    Serialize::field(archive, "sourcePosition", sourcePosition);
+    Serialize::field(archive, "duration", duration);
+    Serialize::field(archive, "transitionHalf", transitionHalf);
+    Serialize::field(archive, "fadeInDuraion", fadeInDuration);
+    Serialize::field(archive, "fadeOutDuraion", fadeOutDuration);
+    Serialize::field(archive, "reversed", reversed);
+}
+
+void ClipTiming::Serialize(Serialize::ISerializer& serializer) const
+{
+    Serialize::SerializeRecord(*this, serializer);
+}
+
+void ClipTiming::Deserialize(Serialize::IDeserializer& deserializer)
+{
+    Serialize::DeserializeRecord(*this, deserializer);
+}
+
+void ClipTiming::Logging(Serialize::ILogger& logger) const
+{
+    Serialize::LogRecord(*this, logger);
+}
+
+SERIALIZE_INSTANTIATE_BODY(ClipTiming);
+
+} // namespace Timeline

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+#include "TrackTypes/TrackType.h"
+
+namespace Timeline {
+
+// Where a clip lies on the timeline and which part of its source it uses, in timeline ms.
+class ClipTiming : public virtual Serialize::ISerializable
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    ClipTiming();
+    ClipTiming(ClipTiming const& other);
+    ClipTiming(ClipTiming&& other);
+    ClipTiming& operator=(ClipTiming const& other);
+    ClipTiming& operator=(ClipTiming&& other);
+    ~ClipTiming() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    TrackTypes::TrackType track = TrackTypes::NoTrack;
+    int trackLevel = 0; // overlapping clips of one track lie on different levels
+    long long timestamp = 0; // start on the timeline
+    // The whole source in timeline time: over the clip's sourceDuration it is the clip's speed.
+    long long sourceDuration = 0;
+    long long sourcePosition = 0; // where in the source the clip starts, in timeline time
+    long long duration = 0;
+    long long transitionHalf = 0; // the transition at the end overlaps this much of both clips
+    long long fadeInDuration = 0;
+    long long fadeOutDuration = 0;
+    bool reversed = false;
+
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace Timeline

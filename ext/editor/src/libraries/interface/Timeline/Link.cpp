@@ -1,0 +1,63 @@
+#include "Timeline/Link.h"
+
+#include "Serialize/Archive.h"
+#include "Timeline/Clip.h"
+
+namespace Timeline {
+
+Serialize::Registrator Link::s_registrator("Timeline::Link", new Link::Creator);
+
+Serialize::ISerializable* Link::Creator::CreateObject() const
+{
+    return new Link;
+}
+
+Link::Link() = default;
+
+Link::Link(Link const& other) = default;
+
+Link::Link(Link&& other) = default;
+
+Link& Link::operator=(Link const& other)
+{
+    master = other.master;
+    offset = other.offset;
+    return *this;
+}
+
+Link& Link::operator=(Link&& other)
+{
+    return *this = static_cast<Link const&>(other);
+}
+
+Link::~Link() = default;
+
+std::string Link::GetNameInArchive() const
+{
+    return "Timeline::Link";
+}
+
+template <class Archive> void Link::InteractionWithArchive(Archive& archive)
+{
+    Serialize::field(archive, "master", master);
+    Serialize::field(archive, "offset", offset);
+}
+
+void Link::Serialize(Serialize::ISerializer& serializer) const
+{
+    Serialize::SerializeRecord(*this, serializer);
+}
+
+void Link::Deserialize(Serialize::IDeserializer& deserializer)
+{
+    Serialize::DeserializeRecord(*this, deserializer);
+}
+
+void Link::Logging(Serialize::ILogger& logger) const
+{
+    Serialize::LogRecord(*this, logger);
+}
+
+SERIALIZE_INSTANTIATE_BODY(Link);
+
+} // namespace Timeline

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "PubSub/Object.h"
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+namespace Transition {
+
+// How the overlap of the two clips of a transition is obtained.
+enum OverlapStrategy : int {
+    Smart = 0, // trim the clips
+    Freeze = 1, // hold a frame
+    Stretch = 2 // slow the clips down
+};
+
+// A transition between clips, listed in a catalogue or attached to the end of a clip. Concrete
+// transitions derive from it and archive their own fields after this part.
+class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    Object();
+    Object(Object const& other);
+    Object& operator=(Object const& other);
+    ~Object() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    // Drag-and-drop type of transition records.
+    static QString const mimeType;
+
+    // The transition type id. Hides the object id of the archive base on purpose: reach that
+    // through Serialize::ISerializable.
+    uint32_t id = 0;
+    std::string tag; // text key naming the transition
+    std::string description; // key of the description text
+    OverlapStrategy strategy = Smart;
+
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace Transition

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+#include "Timeline/Clip.h"
+
+namespace Types {
+
+// How one track of a screen recording becomes a clip. Run-time only: the archive keeps its header.
+class ClipInfo : public Serialize::ISerializable
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    // Corner of a picture in picture; any other value is the top left.
+    enum Position : int { TopLeft = 0, BottomRight = 1, TopRight = 2, BottomLeft = 4 };
+
+    ClipInfo();
+    ClipInfo(ClipInfo const& other);
+    ClipInfo& operator=(ClipInfo const& other);
+    ~ClipInfo() override;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    Timeline::Clip::ClipType type = Timeline::Clip::NoClip;
+    int trackLevel = 0;
+    Position position = TopLeft;
+    double pipScale = 0.0; // relative to the frame
+
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace Types

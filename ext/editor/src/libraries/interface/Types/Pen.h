@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Serialize/ISerializable.h"
+#include "Serialize/ObjectFactory.h"
+
+class QPen;
+
+namespace Types {
+
+// How an outline is drawn: an ARGB colour, a width in pixels and whether it draws at all.
+class Pen : public Serialize::ISerializable
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override;
+    };
+
+    Pen();
+    Pen(Pen const& other);
+    Pen& operator=(Pen const& other);
+    ~Pen() override;
+
+    static Pen fromQPen(QPen const& pen);
+    QPen toQPen() const;
+
+    std::string GetNameInArchive() const override;
+    void Serialize(Serialize::ISerializer& serializer) const override;
+    void Deserialize(Serialize::IDeserializer& deserializer) override;
+    void Logging(Serialize::ILogger& logger) const override;
+
+    template <class Archive> void InteractionWithArchive(Archive& archive);
+
+    unsigned int color = 0xff000000u; // QRgb: alpha, red, green, blue from the top byte down
+    int width = 0;
+    bool enabled = false;
+
+    static Serialize::Registrator s_registrator;
+};
+
+} // namespace Types

@@ -1,0 +1,74 @@
+#include "Types/Rect.h"
+
+#include "Serialize/Archive.h"
+
+#include <QtGlobal>
+
+namespace Types {
+
+Serialize::Registrator Rect::s_registrator("Types::Rect", new Rect::Creator);
+
+Serialize::ISerializable* Rect::Creator::CreateObject() const
+{
+    return new Rect;
+}
+
+Rect::Rect() = default;
+
+Rect::Rect(Rect const& other) = default;
+
+Rect& Rect::operator=(Rect const& other) = default;
+
+Rect::~Rect() = default;
+
+std::string Rect::GetNameInArchive() const
+{
+    return "Types::Rect";
+}
+
+template <class Archive> void Rect::InteractionWithArchive(Archive& archive)
+{
+    Serialize::field(archive, "top", top);
+    Serialize::field(archive, "left", left);
+    Serialize::field(archive, "bottom", bottom);
+    Serialize::field(archive, "right", right);
+}
+
+void Rect::Serialize(Serialize::ISerializer& serializer) const
+{
+    Serialize::SerializeRecord(*this, serializer);
+}
+
+void Rect::Deserialize(Serialize::IDeserializer& deserializer)
+{
+    Serialize::DeserializeRecord(*this, deserializer);
+}
+
+void Rect::Logging(Serialize::ILogger& logger) const
+{
+    Serialize::LogRecord(*this, logger);
+}
+
+SERIALIZE_INSTANTIATE_BODY(Rect);
+
+namespace {
+bool fuzzyEqual(double a, double b)
+{
+    return (qFuzzyIsNull(a) && qFuzzyIsNull(b)) || qFuzzyCompare(a, b);
+}
+} // namespace
+
+bool operator==(Rect const& a, Rect const& b)
+{
+    if (&a == &b)
+        return true;
+    return fuzzyEqual(a.left, b.left) && fuzzyEqual(a.top, b.top) && fuzzyEqual(a.right, b.right)
+        && fuzzyEqual(a.bottom, b.bottom);
+}
+
+bool operator!=(Rect const& a, Rect const& b)
+{
+    return !(a == b);
+}
+
+} // namespace Types
