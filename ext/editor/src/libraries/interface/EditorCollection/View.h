@@ -1,0 +1,59 @@
+#pragma once
+
+#include "EditorCollection/ContainerViewBase.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace EditorCollection {
+
+// The view of catalogue containers that tells what a change did to the items, the categories,
+// the statuses and the item categories. Descriptions, previews, ids and new categories report
+// none of its six hooks.
+template <class T> class View : public ContainerViewBase<Container<T>>
+{
+public:
+    View() = default;
+    ~View() override = default;
+
+protected:
+    using ContainerViewBase<Container<T>>::changed;
+    void changed(Container<T> const* container, Container<T> const* before, Container<T> const* after) override
+    {
+        if (before->items != after->items)
+            itemsChanged(container);
+        std::deque<T const*> const added = missingFrom(after->items, before->items);
+        if (!added.empty())
+            itemsAdded(added);
+        std::deque<T const*> const removed = missingFrom(before->items, after->items);
+        if (!removed.empty())
+            itemsRemoved(removed);
+        if (before->categories != after->categories)
+            categoriesChanged();
+        if (before->item2status != after->item2status)
+            itemsStatusChanged();
+        if (before->item2categories != after->item2categories)
+            itemCategoriesChanged();
+    }
+
+    virtual void itemsChanged(Container<T> const*) { }
+    virtual void itemsAdded(std::deque<T const*> const&) { }
+    virtual void itemsRemoved(std::deque<T const*> const&) { }
+    virtual void categoriesChanged() { }
+    virtual void itemsStatusChanged() { }
+    virtual void itemCategoriesChanged() { }
+
+private:
+    // The items of `from`, in its order, that do not occur in `other`.
+    static std::deque<T const*> missingFrom(std::deque<T const*> const& from, std::deque<T const*> const& other)
+    {
+        std::deque<T const*> result;
+        for (T const* item : from) {
+            if (std::find(other.begin(), other.end(), item) == other.end())
+                result.push_back(item);
+        }
+        return result;
+    }
+};
+
+} // namespace EditorCollection
