@@ -2,20 +2,16 @@
 #include "DialogStrategy.h"
 
 #include "Format.h"
+#include "Media/File.h"
 
+#include <formatconf/LayoutRecord.h>
 #include <libApplication/Application.h>
 #include <libVQtMediaUi/FileInfoDialog.h>
+#include <libVQtUtil/StringConversion.h>
 
 #include <QFileInfo>
 
 #include <numeric>
-
-#if __has_include("Media/Video.h")
-#include "Media/File.h"
-#include <formatconf/LayoutRecord.h>
-#include <libVQtUtil/StringConversion.h>
-#define KW_MEDIA_TRACKS 1
-#endif
 
 namespace Dialog {
 
@@ -23,7 +19,6 @@ void DialogStrategy::showFileInfo(Media::File const* file) const
 {
     if (!file)
         return;
-#ifdef KW_MEDIA_TRACKS
     const QString path = file->path ? QString(*file->path) : QString();
     Vorlix::Gui::FileInfoDialog dialog(QFileInfo(path).fileName(), Vorlix::App::Application::GetMainWindow());
     dialog.setFormat(Vorlix::Util::Utf8ToQString(file->format));
@@ -56,10 +51,6 @@ void DialogStrategy::showFileInfo(Media::File const* file) const
         dialog.setAudioInfo(info);
     }
     dialog.exec();
-#else
-    Vorlix::Gui::FileInfoDialog dialog(QString(), Vorlix::App::Application::GetMainWindow());
-    dialog.exec();
-#endif
 }
 
 } // namespace Dialog

@@ -3,7 +3,6 @@
 
 #include "FormatDetails.h"
 
-#if __has_include("Media/Video.h")
 #include "Media/Audio.h"
 #include "Media/Video.h"
 
@@ -31,4 +30,3 @@ QString projectSettings(Media::Video const* video, Media::Audio const* audio)
 }
 
 } // namespace Format
-#endif

@@ -1,6 +1,6 @@
 #include "StickyMoveController.h"
 
-#include <corebase/ScopedFunctionCall.h>
+#include "Utility/ScopedFlagInvert.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -11,13 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Inverts a flag for the lifetime of the guard, also when an exception leaves the scope.
-Vorlix::Core::ScopedFunctionCall invertFlag(bool& flag)
-{
-    flag = !flag;
-    return Vorlix::Core::ScopedFunctionCall([&flag] { flag = !flag; });
-}
 
 double squaredDistance(const QPointF& a, const QPointF& b)
 {
@@ -175,7 +168,7 @@ void StickyMoveController::startDrag(QGraphicsItem* item)
 {
     if (m_busy)
         return;
-    const auto busy = invertFlag(m_busy);
+    const Vorlix::Util::ScopedFlagInvert busy(m_busy);
 
     if (!m_sourceArea)
         m_sourceArea = findArea(item);
@@ -245,7 +238,7 @@ void StickyMoveController::dragProcess(const QPointF& position)
 {
     if (m_busy || !m_draggedItem)
         return;
-    const auto busy = invertFlag(m_busy);
+    const Vorlix::Util::ScopedFlagInvert busy(m_busy);
 
     const StickyArea::StickyPoint p = findBetterPlaceholder(position, m_draggedItem, m_draggedItems);
     StickyArea* oldArea = m_target.area;
@@ -362,7 +355,7 @@ void StickyMoveController::finishDrag()
 {
     if (m_busy)
         return;
-    const auto busy = invertFlag(m_busy);
+    const Vorlix::Util::ScopedFlagInvert busy(m_busy);
     StickyArea* targetArea = m_target.area;
 
     toggleItems(m_movingItems, false);
@@ -405,7 +398,7 @@ void StickyMoveController::abortDrag()
 {
     if (!dragInProgress() || !scene())
         return;
-    const auto silent = invertFlag(m_silent);
+    const Vorlix::Util::ScopedFlagInvert silent(m_silent);
     QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
     scene()->sendEvent(m_draggedItem, &release);
     // An item that was never connected does not pass the release through our filter.

@@ -2,9 +2,16 @@
 
 #include <Dialog.h>
 
+#include "Media/File.h"
+
+#include <libVQtMediaUi/FileInfoDialog.h>
+
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 using Klipwerk::Test::BoxAnswerer;
 using Klipwerk::Test::UtilFixture;
@@ -12,6 +19,70 @@ using Klipwerk::Test::UtilFixture;
 namespace {
 
 using UtilDialogTest = UtilFixture;
+
+// Takes what the file-information dialog was given, and closes it, for every such dialog that opens while
+// it lives.
+class FileInfoCatcher
+{
+public:
+    struct Shown
+    {
+        QString fileName;
+        QString format;
+        std::optional<Vorlix::Gui::FileInfoDialog::VideoInfo> video;
+        std::optional<Vorlix::Gui::FileInfoDialog::AudioInfo> audio;
+    };
+
+    FileInfoCatcher()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<Vorlix::Gui::FileInfoDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->property("kwAnswered").toBool())
+                return;
+            dialog->setProperty("kwAnswered", QVariant(true));
+            shown.push_back({dialog->fileName(), dialog->format(), dialog->videoInfo(), dialog->audioInfo()});
+            dialog->reject();
+        });
+        m_timer.start();
+    }
+
+    std::vector<Shown> shown;
+
+private:
+    QTimer m_timer;
+};
+
+// A media file record with its tracks; the record does not own the tracks.
+struct FileWithTracks
+{
+    explicit FileWithTracks(QString const& path)
+        : pathText(path)
+    {
+        file.path = &pathText;
+    }
+
+    Media::File::Track::Video* addVideo()
+    {
+        videos.push_back(std::make_unique<Media::File::Track::Video>());
+        videos.back()->file = &file;
+        file.videoTracks.push_back(videos.back().get());
+        return videos.back().get();
+    }
+
+    Media::File::Track::Audio* addAudio()
+    {
+        audios.push_back(std::make_unique<Media::File::Track::Audio>());
+        audios.back()->file = &file;
+        file.audioTracks.push_back(audios.back().get());
+        return audios.back().get();
+    }
+
+    Types::String pathText;
+    Media::File file;
+    std::vector<std::unique_ptr<Media::File::Track::Video>> videos;
+    std::vector<std::unique_ptr<Media::File::Track::Audio>> audios;
+};
 
 TEST_F(UtilDialogTest, AutotestAnswersAtOnceAndOpensNoWindow)
 {
@@ -192,6 +263,75 @@ TEST_F(UtilDialogTest, ActionWarningAndCriticalError)
         Dialog::showCriticalError(*qApp, "mailto:help@example.org");
         EXPECT_EQ(answerer.count(), 1);
     }
+}
+
+TEST_F(UtilDialogTest, FileInfoShowsFormatAndFirstTracks)
+{
+    FileWithTracks media("/films/trip/holiday.mkv");
+    media.file.format = u8"matroska \u2013 webm"; // names come as UTF-8
+    media.file.length = 3723004;
+    auto* video = media.addVideo();
+    video->codecId = "h264";
+    video->width = 1440;
+    video->height = 1080;
+    video->aspectX = 4; // anamorphic: 1440*4 : 1080*3 is 16:9
+    video->aspectY = 3;
+    video->frameRateN = 30000;
+    video->frameRateD = 1001;
+    video->bitrate = 8000000;
+    auto* audio = media.addAudio();
+    audio->codecId = "aac";
+    audio->channelLayout = Vorlix::Conf::ChannelLayout5_1;
+    audio->sampleRate = 48000;
+    audio->bitrate = 192000;
+    // Only the first track of each kind is shown.
+    media.addVideo()->codecId = "mjpeg";
+    media.addAudio()->codecId = "mp3";
+
+    FileWithTracks sound("/music/song.mp3");
+    sound.file.format = "mp3";
+    sound.file.length = 61500;
+    auto* only = sound.addAudio();
+    only->codecId = "mp3";
+    only->channelLayout = Vorlix::Conf::ChannelLayoutStereo;
+    only->sampleRate = 44100;
+    only->bitrate = 320000;
+
+    FileInfoCatcher catcher;
+    // Automated runs show nothing, even for a real file.
+    Dialog::initialize(true);
+    Dialog::showFileInfo(&media.file);
+    EXPECT_TRUE(catcher.shown.empty());
+    Dialog::initialize(false);
+
+    Dialog::showFileInfo(&media.file);
+    Dialog::showFileInfo(&sound.file);
+    ASSERT_EQ(catcher.shown.size(), 2u);
+
+    const FileInfoCatcher::Shown& both = catcher.shown[0];
+    EXPECT_EQ(both.fileName, "holiday.mkv");
+    EXPECT_EQ(both.format, QString::fromUtf8(u8"matroska \u2013 webm"));
+    ASSERT_TRUE(both.video.has_value());
+    EXPECT_EQ(both.video->codec, "h264");
+    EXPECT_EQ(both.video->geometry, QSize(1440, 1080));
+    EXPECT_EQ(both.video->aspect, QSize(16, 9));
+    EXPECT_EQ(both.video->duration, QTime(1, 2, 3, 4));
+    EXPECT_DOUBLE_EQ(both.video->frameRate, 30000.0 / 1001.0);
+    EXPECT_EQ(both.video->bitrate, 8000000);
+    ASSERT_TRUE(both.audio.has_value());
+    EXPECT_EQ(both.audio->codec, "aac");
+    EXPECT_EQ(both.audio->channels, 6);
+    EXPECT_EQ(both.audio->duration, QTime(1, 2, 3, 4));
+    EXPECT_EQ(both.audio->sampleRate, 48000);
+    EXPECT_EQ(both.audio->bitrate, 192000);
+
+    const FileInfoCatcher::Shown& audioOnly = catcher.shown[1];
+    EXPECT_EQ(audioOnly.fileName, "song.mp3");
+    EXPECT_EQ(audioOnly.format, "mp3");
+    EXPECT_FALSE(audioOnly.video.has_value());
+    ASSERT_TRUE(audioOnly.audio.has_value());
+    EXPECT_EQ(audioOnly.audio->channels, 2);
+    EXPECT_EQ(audioOnly.audio->duration, QTime(0, 1, 1, 500));
 }
 
 } // namespace

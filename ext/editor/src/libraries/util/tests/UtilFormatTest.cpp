@@ -2,16 +2,14 @@
 
 #include <Format.h>
 
+#include "Media/Audio.h"
+#include "Media/File.h"
+#include "Media/Video.h"
+
 #include <formatconf/FrameInfo.h>
 #include <formatconf/SampleInfo.h>
 
 #include <gtest/gtest.h>
-
-#if __has_include("Media/Video.h")
-#include "Media/Audio.h"
-#include "Media/Video.h"
-#define KW_HAVE_MEDIA_RECORDS 1
-#endif
 
 namespace {
 
@@ -94,24 +92,85 @@ TEST(UtilFormatTest, AudioAndProjectSettings)
         EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
-#ifdef KW_HAVE_MEDIA_RECORDS
+// The record overloads must give the texts of the description overloads for the same values.
 TEST(UtilFormatTest, RecordOverloadsGiveTheSameTexts)
 {
-    Media::Video video;
-    video.width = 1920;
-    video.height = 1080;
-    video.frameRateN = 30000;
-    video.frameRateD = 1001;
-    Media::Audio audio;
-    audio.sampleRate = 44100;
-    audio.channelLayout = Vorlix::Conf::ChannelLayoutStereo;
-    EXPECT_EQ(Format::videoResolution(&video), "1920x1080");
-    EXPECT_EQ(Format::videoSettings(&video), "1920x1080 16:9");
-    EXPECT_EQ(Format::audioSettings(&audio, 128000, 128000), "128 kbps 44.1 kHz stereo");
-    EXPECT_EQ(Format::projectSettings(&video, &audio), "1920x1080 16:9 29.97 FPS, 44.1 kHz stereo");
-    video.frameRateD = 0;
-    EXPECT_EQ(Format::projectSettings(&video, &audio), "1920x1080 16:9 0 FPS, 44.1 kHz stereo");
+    struct Case
+    {
+        const char* name;
+        int width, height, aspectX, aspectY, rateN, rateD;
+        int sampleRate;
+        Vorlix::Conf::ChannelLayout layout;
+        long long minBitrate, maxBitrate;
+        const char* video;
+        const char* audio;
+        const char* project;
+    };
+    using namespace Vorlix::Conf;
+    const Case cases[] = {
+        {"NTSC", 1920, 1080, 1, 1, 30000, 1001, 44100, ChannelLayoutStereo, 128000, 128000, "1920x1080 16:9",
+            "128 kbps 44.1 kHz stereo", "1920x1080 16:9 29.97 FPS, 44.1 kHz stereo"},
+        {"film", 1280, 720, 1, 1, 24000, 1001, 48000, ChannelLayoutMono, 128000, 320000, "1280x720 16:9",
+            "128 kbps - 320 kbps 48 kHz mono", "1280x720 16:9 23.98 FPS, 48 kHz mono"},
+        {"PAL", 720, 576, 1, 1, 25, 1, 48000, ChannelLayout5_1, 192000, 192000, "720x576 5:4",
+            "192 kbps 48 kHz 5.1", "720x576 5:4 25 FPS, 48 kHz 5.1"},
+        {"square", 1000, 1000, 1, 1, 60, 1, 44100, ChannelLayoutStereo, 96000, 96000, "1000x1000 1:1",
+            "96 kbps 44.1 kHz stereo", "1000x1000 1:1 60 FPS, 44.1 kHz stereo"},
+        // Pixel aspect plays no part.
+        {"anamorphic", 1440, 1080, 4, 3, 25, 1, 48000, ChannelLayoutStereo, 128000, 128000, "1440x1080 4:3",
+            "128 kbps 48 kHz stereo", "1440x1080 4:3 25 FPS, 48 kHz stereo"},
+        // An empty frame must not divide by zero.
+        {"empty frame", 0, 0, 1, 1, 25, 1, 48000, ChannelLayoutStereo, 128000, 128000, "0x0 0:0",
+            "128 kbps 48 kHz stereo", "0x0 0:0 25 FPS, 48 kHz stereo"},
+    };
+    for (const Case& c : cases) {
+        Media::Video video;
+        video.width = c.width;
+        video.height = c.height;
+        video.aspectX = c.aspectX;
+        video.aspectY = c.aspectY;
+        video.frameRateN = c.rateN;
+        video.frameRateD = c.rateD;
+        Media::Audio audio;
+        audio.sampleRate = c.sampleRate;
+        audio.channelLayout = c.layout;
+        const FrameInfo frame(c.width, c.height, c.aspectX, c.aspectY);
+        const SampleInfo sample(SampleFormatS16, c.sampleRate, c.layout);
+        const boost::rational<long long> rate(c.rateN, c.rateD);
+
+        EXPECT_EQ(Format::videoResolution(&video), QStringLiteral("%1x%2").arg(c.width).arg(c.height)) << c.name;
+        EXPECT_EQ(Format::videoSettings(&video), c.video) << c.name;
+        EXPECT_EQ(Format::audioSettings(&audio, c.minBitrate, c.maxBitrate), c.audio) << c.name;
+        EXPECT_EQ(Format::projectSettings(&video, &audio), c.project) << c.name;
+
+        EXPECT_EQ(Format::videoResolution(&video), Format::videoResolution(frame)) << c.name;
+        EXPECT_EQ(Format::videoSettings(&video), Format::videoSettings(frame)) << c.name;
+        EXPECT_EQ(Format::audioSettings(&audio, c.minBitrate, c.maxBitrate),
+            Format::audioSettings(sample, c.minBitrate, c.maxBitrate))
+            << c.name;
+        EXPECT_EQ(Format::projectSettings(&video, &audio), Format::projectSettings(frame, rate, sample)) << c.name;
+    }
 }
-#endif
+
+TEST(UtilFormatTest, RecordOverloadsTakeFileTracksAndUnsetRates)
+{
+    // A file's tracks are the same records.
+    Media::File::Track::Video track;
+    track.width = 1280;
+    track.height = 720;
+    track.frameRateN = 24000;
+    track.frameRateD = 1001;
+    Media::File::Track::Audio sound;
+    sound.sampleRate = 48000;
+    sound.channelLayout = Vorlix::Conf::ChannelLayoutMono;
+    EXPECT_EQ(Format::videoResolution(&track), "1280x720");
+    EXPECT_EQ(Format::videoSettings(&track), "1280x720 16:9");
+    EXPECT_EQ(Format::audioSettings(&sound, 128000, 320000), "128 kbps - 320 kbps 48 kHz mono");
+    EXPECT_EQ(Format::projectSettings(&track, &sound), "1280x720 16:9 23.98 FPS, 48 kHz mono");
+
+    // A record without a rate shows 0 instead of dividing by zero.
+    track.frameRateD = 0;
+    EXPECT_EQ(Format::projectSettings(&track, &sound), "1280x720 16:9 0 FPS, 48 kHz mono");
+}
 
 } // namespace
