@@ -8,13 +8,14 @@ namespace Vorlix::Player {
 class IVideoRenderer : public virtual IRefCountable
 {
 public:
+    // Overlay placement bits; the editor passes 36 (centred both ways), windows start at 17 (lower left).
     enum AlignmentFlag {
         AlignLeft = 0x01,
         AlignRight = 0x02,
         AlignHCenter = 0x04,
-        AlignTop = 0x20,
-        AlignBottom = 0x40,
-        AlignVCenter = 0x80,
+        AlignTop = 0x08,
+        AlignBottom = 0x10,
+        AlignVCenter = 0x20,
         AlignCenter = AlignHCenter | AlignVCenter,
     };
 

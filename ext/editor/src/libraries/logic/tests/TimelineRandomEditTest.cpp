@@ -1,0 +1,218 @@
+#include "TimelineTestSupport.h"
+
+#include <random>
+
+using namespace TimelineTest;
+
+namespace {
+
+// Proposes seeded random edits the way views do (a changed copy of the stored timeline) and checks the
+// timeline's consistency after each one.
+class RandomEditor : public TimelineFixture
+{
+public:
+    explicit RandomEditor(unsigned seed)
+        : m_random(seed)
+    { }
+
+    // Returns the description of the step, for a failure message.
+    TrackType placedTrack = NoTrack; // of the clip the last step placed, when it placed one
+
+    std::string step()
+    {
+        placedTrack = NoTrack;
+        Object edited = stored;
+        std::string what;
+        switch (pick(0, 6)) {
+        case 0:
+        case 1:
+            what = insert(edited);
+            break;
+        case 2:
+            what = move(edited);
+            break;
+        case 3:
+            what = trim(edited);
+            break;
+        case 4:
+            what = split(edited);
+            break;
+        case 5:
+            what = remove(edited);
+            break;
+        case 6:
+            what = link(edited);
+            break;
+        }
+        commit(edited);
+        return what;
+    }
+
+private:
+    long long pick(long long from, long long to)
+    {
+        return std::uniform_int_distribution<long long>(from, to)(m_random);
+    }
+
+    Clip const* anyClip(Object const& timeline, bool withCompanions = false)
+    {
+        std::vector<Clip const*> clips;
+        for (auto const& [clip, t] : timeline.clips) {
+            if (withCompanions || t.track != VideoAudio)
+                clips.push_back(clip);
+        }
+        return clips.empty() ? nullptr : clips[size_t(pick(0, static_cast<long long>(clips.size()) - 1))];
+    }
+
+    static TrackType otherTrack(Clip const* clip, long long choice)
+    {
+        switch (clip->type) {
+        case Clip::VideoClip:
+            return choice % 2 ? OverlayVideo : MainVideo;
+        case Clip::AudioClip:
+            return choice % 2 ? Music : LinkedAudio;
+        default:
+            return Titles;
+        }
+    }
+
+    void addCompanion(Object& edited, Clip const* master)
+    {
+        Clip const* audio = newClip(Clip::AudioClip);
+        edited.clips[audio] = timing(VideoAudio, pick(0, 1000), 100);
+        edited.links[audio].master = master;
+    }
+
+    std::string insert(Object& edited)
+    {
+        static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
+        TrackType const track = kTracks[pick(0, 5)];
+        Clip::ClipType const type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
+            : track == Titles                                                   ? Clip::OverlayClip
+                                                                                : Clip::AudioClip;
+        Clip const* clip = newClip(type, type == Clip::OverlayClip);
+        long long const source = pick(1, 9000);
+        edited.clips[clip] = timing(
+            track, pick(-500, 20000), pick(1, 9000), source, pick(-100, source), int(pick(0, 3)), pick(0, 1500));
+        if (type == Clip::VideoClip && pick(0, 1))
+            addCompanion(edited, clip);
+        placedTrack = track;
+        return "insert on " + std::to_string(track);
+    }
+
+    std::string move(Object& edited)
+    {
+        Clip const* clip = anyClip(edited);
+        if (!clip)
+            return "move nothing";
+        ClipTiming& t = edited.clips.at(clip);
+        t.timestamp = pick(-500, 20000);
+        if (pick(0, 2) == 0)
+            t.track = otherTrack(clip, pick(0, 1));
+        if (pick(0, 3) == 0)
+            t.trackLevel = int(pick(0, 3));
+        placedTrack = t.track;
+        return "move to " + std::to_string(t.track);
+    }
+
+    std::string trim(Object& edited)
+    {
+        Clip const* clip = anyClip(edited);
+        if (!clip)
+            return "trim nothing";
+        ClipTiming& t = edited.clips.at(clip);
+        switch (pick(0, 3)) {
+        case 0:
+            t.duration = pick(1, 9000);
+            break;
+        case 1:
+            t.sourcePosition = pick(0, t.sourceDuration);
+            break;
+        case 2:
+            t.sourceDuration = pick(1, 12000);
+            break; // a speed change
+        case 3:
+            t.transitionHalf = pick(0, 2000);
+            break;
+        }
+        placedTrack = t.track;
+        return "trim";
+    }
+
+    std::string split(Object& edited)
+    {
+        Clip const* clip = anyClip(edited);
+        if (!clip)
+            return "split nothing";
+        ClipTiming const t = edited.clips.at(clip);
+        long long const offset = pick(0, t.duration);
+        if (!edited.canSplit(clip, offset))
+            return "split refused";
+        pool.push_back(std::make_unique<Clip>(*clip));
+        Clip const* second = pool.back().get();
+        edited.clips[clip].duration = offset;
+        edited.clips[clip].transitionHalf = 0;
+        ClipTiming rest = t;
+        rest.timestamp += offset;
+        rest.sourcePosition += offset;
+        rest.duration -= offset;
+        edited.clips[second] = rest;
+        for (auto const& [slave, link] : stored.links) {
+            if (link.master == clip && stored.clips.at(slave).track == VideoAudio)
+                addCompanion(edited, second);
+        }
+        return "split";
+    }
+
+    std::string remove(Object& edited)
+    {
+        Clip const* clip = anyClip(edited, pick(0, 4) == 0);
+        if (!clip)
+            return "remove nothing";
+        edited.clips.erase(clip);
+        return "remove";
+    }
+
+    std::string link(Object& edited)
+    {
+        Clip const* clip = anyClip(edited);
+        if (!clip || clip->type != Clip::VideoClip)
+            return "link nothing";
+        for (auto const& [slave, l] : edited.links) {
+            if (l.master == clip && edited.clips.at(slave).track == VideoAudio)
+                return "link already";
+        }
+        addCompanion(edited, clip);
+        if (pick(0, 3) == 0)
+            edited.hiddenTracks.insert(edited.clips.at(clip).track);
+        if (pick(0, 3) == 0)
+            edited.mutedTracks.insert(VideoAudio);
+        return "link";
+    }
+
+    std::mt19937 m_random;
+};
+
+void runSequence(unsigned seed, int steps)
+{
+    RandomEditor editor(seed);
+    for (int i = 0; i < steps; ++i) {
+        std::string const what = editor.step();
+        std::string const broken = checkInvariants(editor.stored);
+        ASSERT_EQ(broken, "") << "seed " << seed << ", step " << i << ": " << what;
+        // Independent audio is never moved by other clips; a track whose clip was just placed is levelled.
+        ASSERT_EQ(checkLevels(editor.stored, Music), "") << "seed " << seed << ", step " << i << ": " << what;
+        if (editor.placedTrack != NoTrack && editor.placedTrack != MainVideo) {
+            ASSERT_EQ(checkLevels(editor.stored, editor.placedTrack), "")
+                << "seed " << seed << ", step " << i << ": " << what;
+        }
+    }
+}
+
+TEST(TimelineRandomEdits, InvariantsHoldAfterEveryEdit)
+{
+    for (unsigned seed : {1u, 7u, 2024u})
+        runSequence(seed, 3000);
+}
+
+} // namespace
