@@ -168,6 +168,10 @@ TEST_F(PlayerCoreTest, AudioOnlyPlaybackEndsThroughTheJobThread)
     core->SetPositionSync(0);
     core->StartSync();
     ASSERT_TRUE(recorder.waitForStatus(S::StatusEndOfStream));
+    // The end can be announced while the renderer's pull that saw no data is still returning.
+    const auto deadline = std::chrono::steady_clock::now() + GenerousTimeout;
+    while (!audio->dataEnded() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(audio->dataEnded());
 }
 

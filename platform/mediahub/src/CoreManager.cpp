@@ -1,5 +1,7 @@
 #include "mediahub/CoreManager.h"
 
+#include "CodecFactory.h"
+#include "EffectFactory.h"
 #include "FilterFactory.h"
 
 namespace Vorlix::Core {
@@ -12,6 +14,8 @@ CoreManager& CoreManager::Instance()
 
 CoreManager::CoreManager()
     : m_filterFactory(new Proc::FilterFactory())
+    , m_codecFactory(new Proc::CodecFactory())
+    , m_effectFactory(new Proc::EffectFactory())
 { }
 
 CoreManager::~CoreManager() = default;
@@ -19,6 +23,16 @@ CoreManager::~CoreManager() = default;
 RefPtr<Proc::IFilterFactory> CoreManager::GetFilterFactory() const
 {
     return m_filterFactory;
+}
+
+RefPtr<Proc::ICodecFactory> CoreManager::GetCodecFactory() const
+{
+    return m_codecFactory;
+}
+
+RefPtr<Proc::IEffectFactory> CoreManager::GetEffectFactory() const
+{
+    return m_effectFactory;
 }
 
 } // namespace Vorlix::Core

@@ -15,7 +15,11 @@ public:
     static constexpr const char* TAG_ASPECTX = "aspect_x";
     static constexpr const char* TAG_ASPECTY = "aspect_y";
     static constexpr const char* TAG_PIXEL_FORMAT = "pixel_format";
+    // Set (true) for a still picture.
     static constexpr const char* TAG_IMAGE_FLAG = "image";
+
+    static constexpr const char* CODEC_ID_MJPEG = "mjpeg";
+    static constexpr const char* CODEC_ID_JPEG2000 = "jpeg2000";
 
     static RefPtr<IFormatCodecVideo> Create();
 

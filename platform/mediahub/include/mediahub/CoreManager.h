@@ -1,6 +1,8 @@
 #pragma once
 
 #include <corebase/RefCountable.h>
+#include <mediahub/ICodecFactory.h>
+#include <mediahub/IEffectFactory.h>
 #include <mediahub/IFilterFactory.h>
 
 namespace Vorlix::Core {
@@ -12,6 +14,8 @@ public:
     static CoreManager& Instance();
 
     RefPtr<Proc::IFilterFactory> GetFilterFactory() const;
+    RefPtr<Proc::ICodecFactory> GetCodecFactory() const;
+    RefPtr<Proc::IEffectFactory> GetEffectFactory() const;
 
     CoreManager(const CoreManager&) = delete;
     CoreManager& operator=(const CoreManager&) = delete;
@@ -21,6 +25,8 @@ private:
     ~CoreManager();
 
     RefPtr<Proc::IFilterFactory> m_filterFactory;
+    RefPtr<Proc::ICodecFactory> m_codecFactory;
+    RefPtr<Proc::IEffectFactory> m_effectFactory;
 };
 
 } // namespace Vorlix::Core

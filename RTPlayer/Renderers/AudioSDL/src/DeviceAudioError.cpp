@@ -1,0 +1,7 @@
+#include "rtaudiosdl/DeviceAudioError.h"
+
+namespace Vorlix::Player {
+
+DeviceAudioError::~DeviceAudioError() = default;
+
+} // namespace Vorlix::Player

@@ -1,0 +1,61 @@
+#include "Media/FilePreset.h"
+
+#include "Serialize/Archive.h"
+
+namespace FilePreset {
+
+Serialize::Registrator Preset::s_registrator("FilePreset::Preset", new Preset::Creator);
+
+Serialize::ISerializable* Preset::Creator::CreateObject() const
+{
+    return new Preset;
+}
+
+Preset::Preset() = default;
+
+Preset::Preset(Preset const& other)
+    : Serialize::ISerializable(other)
+    , video2info(other.video2info)
+    , audio2info(other.audio2info)
+{ }
+
+Preset& Preset::operator=(Preset const& other)
+{
+    video2info = other.video2info;
+    audio2info = other.audio2info;
+    return *this;
+}
+
+Preset::~Preset() = default;
+
+std::string Preset::GetNameInArchive() const
+{
+    return "FilePreset::Preset";
+}
+
+template <class Archive> void Preset::InteractionWithArchive(Archive& archive)
+{
+    if constexpr (Serialize::IsLogging<Archive>) {
+        Serialize::field(archive, "video2info", video2info);
+        Serialize::field(archive, "audio2info", audio2info);
+    }
+}
+
+void Preset::Serialize(Serialize::ISerializer& serializer) const
+{
+    Serialize::SerializeRecord(*this, serializer);
+}
+
+void Preset::Deserialize(Serialize::IDeserializer& deserializer)
+{
+    Serialize::DeserializeRecord(*this, deserializer);
+}
+
+void Preset::Logging(Serialize::ILogger& logger) const
+{
+    Serialize::LogRecord(*this, logger);
+}
+
+SERIALIZE_INSTANTIATE_BODY(Preset);
+
+} // namespace FilePreset

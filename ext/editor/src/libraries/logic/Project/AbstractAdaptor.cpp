@@ -1,0 +1,7 @@
+#include "Project/AbstractAdaptor.h"
+
+namespace Project {
+
+AbstractAdaptor::~AbstractAdaptor() = default;
+
+} // namespace Project

@@ -1,0 +1,165 @@
+#pragma once
+
+// Helpers of the upgrade tests: archive documents written out in full, compared element for element.
+
+#include "Project/AbstractAdaptor.h"
+#include "Project/ArchiveUtils.h"
+
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QMap>
+#include <QStringList>
+
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace UpgradeTest {
+
+inline QDomDocument parse(QString const& xml)
+{
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    EXPECT_TRUE(document.setContent(xml, false, &message, &line)) << message.toStdString() << " at line " << line;
+    return document;
+}
+
+namespace Details {
+inline QString describe(QDomElement const& element)
+{
+    QStringList attributes;
+    QDomNamedNodeMap const map = element.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attributes.append(map.item(i).nodeName() + QStringLiteral("=\"") + map.item(i).nodeValue() + QLatin1Char('"'));
+    attributes.sort();
+    return QLatin1Char('<') + element.tagName() + QLatin1Char(' ') + attributes.join(QLatin1Char(' '))
+        + QLatin1Char('>');
+}
+
+inline QString ownText(QDomElement const& element)
+{
+    QString text;
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isText() || node.isCDATASection())
+            text += node.nodeValue();
+    }
+    return text.trimmed();
+}
+
+inline bool compare(
+    QDomElement const& actual, QDomElement const& expected, QString const& path, std::string& difference)
+{
+    QString const here = path + QLatin1Char('/') + describe(expected);
+    if (describe(actual) != describe(expected) || ownText(actual) != ownText(expected)) {
+        difference = "at " + here.toStdString() + "\n  found " + describe(actual).toStdString();
+        return false;
+    }
+    QDomElement a = actual.firstChildElement();
+    QDomElement e = expected.firstChildElement();
+    for (; !a.isNull() && !e.isNull(); a = a.nextSiblingElement(), e = e.nextSiblingElement()) {
+        if (!compare(a, e, here, difference))
+            return false;
+    }
+    if (!a.isNull() || !e.isNull()) {
+        difference = "at " + here.toStdString() + "\n  "
+            + (a.isNull() ? "missing " + describe(e).toStdString() : "extra " + describe(a).toStdString());
+        return false;
+    }
+    return true;
+}
+} // namespace Details
+
+// Same elements, attributes and texts in the same order; attribute order and indentation do not count.
+inline ::testing::AssertionResult sameTree(QDomDocument const& actual, QString const& expectedXml)
+{
+    QDomDocument const expected = parse(expectedXml);
+    std::string difference;
+    if (Details::compare(actual.documentElement(), expected.documentElement(), QString(), difference))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference << "\nwhole document:\n" << actual.toString(1).toStdString();
+}
+
+// One predeclaration entry as the archive writes it.
+inline QString entry(
+    int index, qint64 record, QString const& type, qint64 oid, qint64 poid, QList<qint64> const& refs = {})
+{
+    QString refItems;
+    int refIndex = 0;
+    for (qint64 const ref : refs)
+        refItems += QStringLiteral(R"(<Item type="Item" index="%1"><Data type="ObjectRef" value="%2"/></Item>)")
+                        .arg(++refIndex)
+                        .arg(ref);
+    return QStringLiteral(R"(<Item type="Item" index="%1"><Data type="Predeclare" objectId="%2">)"
+                          R"(<typeName type="String" value="%3"/><oid type="ObjectRef" value="%4"/>)"
+                          R"(<poid type="ObjectRef" value="%5"/><refs type="Array" size="%6">%7</refs></Data></Item>)")
+        .arg(QString::number(index), QString::number(record), type, QString::number(oid), QString::number(poid),
+            QString::number(refs.size()), refItems);
+}
+
+// An archive: the predeclarator (object 1) with size entries, then the objects, then the root reference.
+// Objects a step adds come after the root reference (tail).
+inline QString archive(
+    int size, QString const& entries, QString const& objects, qint64 root = 0, QString const& tail = QString())
+{
+    return QStringLiteral(R"(<Archive><RootObject type="Predeclarator" objectId="1">)"
+                          R"(<predeclarations type="Array" size="%1">%2</predeclarations></RootObject>)"
+                          R"(%3<RootRef type="ObjectRef" value="%4"/>%5</Archive>)")
+        .arg(QString::number(size), entries, objects, QString::number(root), tail);
+}
+
+// A real field as the archive writes it.
+inline QString real(QString const& name, double value)
+{
+    return QStringLiteral(R"(<%1 type="double" value="%2" binaryData="%3"/>)")
+        .arg(name, QString::number(value, 'g', 6), Archive::serializeValue(value));
+}
+
+template <class Adaptor> QDomDocument adapted(QString const& before)
+{
+    QDomDocument document = parse(before);
+    Adaptor adaptor;
+    adaptor.adapt(document);
+    return document;
+}
+
+// Collects the error lines logged while it lives.
+class ErrorLog : public google::LogSink
+{
+public:
+    ErrorLog() { google::AddLogSink(this); }
+    ~ErrorLog() override { google::RemoveLogSink(this); }
+
+    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
+        char const* message, size_t length) override
+    {
+        if (severity < google::GLOG_ERROR)
+            return;
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        m_lines.emplace_back(message, length);
+    }
+
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        return m_lines;
+    }
+
+    int count(std::string const& line) const
+    {
+        int found = 0;
+        for (std::string const& each : lines())
+            found += each == line ? 1 : 0;
+        return found;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+} // namespace UpgradeTest

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <corebase/RefCountable.h>
+#include <procbase/IStreamAudio.h>
+#include <procbase/IStreamRaw.h>
+#include <procbase/IStreamVideo.h>
+
+namespace Vorlix::Proc {
+
+// Decoders of the streams of opened files.
+class ICodecFactory : public virtual IRefCountable
+{
+public:
+    // Names of the codec implementations for a codec id (IFormatCodec::TAG_CODEC_ID): encoders when
+    // `encoders`, decoders when `decoders`. Empty when there is none, which means "not supported".
+    virtual std::vector<std::string> GetCodecNames(const std::string& codecId, bool encoders, bool decoders) const = 0;
+
+    // A decoded stream of the raw stream, reading the file on its own; time 0 is the stream's start.
+    // Null when the raw stream is not of that kind; throws Vorlix::Proc::ProcessingError when no
+    // decoder can be opened for it.
+    virtual RefPtr<IStreamVideo> CreateDecoderVideo(const RefPtr<IStreamRaw>& raw) const = 0;
+    virtual RefPtr<IStreamAudio> CreateDecoderAudio(const RefPtr<IStreamRaw>& raw) const = 0;
+
+protected:
+    ~ICodecFactory() override = default;
+};
+
+} // namespace Vorlix::Proc

@@ -1,0 +1,236 @@
+#include "Effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <corebase/Exception.h>
+#include <formatconf/PixFmt.h>
+#include <procbase/FilterException.h>
+#include <procbase/ProcessingError.h>
+
+#include "FrameAV.h"
+#include "FrameGraph.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace Vorlix::Proc {
+
+namespace {
+
+template <class Record> const Record& recordOf(const Settings& settings)
+{
+    const auto* record = dynamic_cast<const Record*>(&settings);
+    if (!record)
+        VORLIX_THROW(FilterException, "Settings of another effect");
+    return *record;
+}
+
+void runGraph(FrameGraph& graph, RefPtr<IDataVideo>& frame)
+{
+    Av::FramePtr input = Av::toAvFrame(*frame);
+    if (!input)
+        VORLIX_THROW(FilterException, "Unsupported pixel format for the effect");
+    Av::FramePtr output = graph.process(input.get());
+    if (!output)
+        VORLIX_THROW(FilterException, "The effect gave no picture");
+    RefPtr<IDataVideo> result = Av::fromAvFrame(output.get(), frame->GetTimeStamp(), frame->GetDuration());
+    if (!result)
+        VORLIX_THROW(FilterException, "The effect gave a picture of no known format");
+    frame = result;
+}
+
+// Scales `source` into `target` at `rect` (x, y, w, h) with the flags; the rest of target stays.
+void scaleInto(const AVFrame* source, AVFrame* target, int x, int y, int w, int h, int flags)
+{
+    SwsContext* sws = sws_getContext(source->width, source->height, static_cast<AVPixelFormat>(source->format), w, h,
+        AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+    if (!sws)
+        VORLIX_THROW(FilterException, "Cannot scale this picture");
+    uint8_t* planes[4]
+        = {target->data[0] + static_cast<std::ptrdiff_t>(y) * target->linesize[0] + x * 4, nullptr, nullptr, nullptr};
+    const int lines[4] = {target->linesize[0], 0, 0, 0};
+    sws_scale(sws, source->data, source->linesize, 0, source->height, planes, lines);
+    sws_freeContext(sws);
+}
+
+bool hasStraightAlpha(const AVFrame* frame)
+{
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    // BGRA frames of ours are premultiplied already.
+    return desc && (desc->flags & AV_PIX_FMT_FLAG_ALPHA) && frame->format != AV_PIX_FMT_BGRA;
+}
+
+// Premultiplies the pixels of a rectangle of a BGRA frame.
+void premultiplyRect(AVFrame* frame, int x, int y, int w, int h)
+{
+    for (int row = y; row < y + h; ++row) {
+        uint8_t* pixel = frame->data[0] + static_cast<std::ptrdiff_t>(row) * frame->linesize[0] + x * 4;
+        for (int column = 0; column < w; ++column, pixel += 4) {
+            const unsigned a = pixel[3];
+            if (a == 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = static_cast<uint8_t>((pixel[c] * a + 127) / 255);
+        }
+    }
+}
+
+} // namespace
+
+FlipEffect::FlipEffect() = default;
+FlipEffect::~FlipEffect() = default;
+
+void FlipEffect::SetSettings(const Settings& settings)
+{
+    m_settings = recordOf<SettingsEffectFlip>(settings);
+    m_graph.reset();
+}
+
+void FlipEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame || (!m_settings.horizontal && !m_settings.vertical))
+        return;
+    if (!m_graph) {
+        std::string chain;
+        if (m_settings.horizontal)
+            chain = "hflip";
+        if (m_settings.vertical)
+            chain += chain.empty() ? "vflip" : ",vflip";
+        m_graph = std::make_unique<FrameGraph>(chain);
+    }
+    runGraph(*m_graph, frame);
+}
+
+TransposeEffect::TransposeEffect() = default;
+TransposeEffect::~TransposeEffect() = default;
+
+void TransposeEffect::SetSettings(const Settings& settings)
+{
+    m_settings = recordOf<SettingsEffectTranspose>(settings);
+    m_graph.reset();
+}
+
+void TransposeEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame || m_settings.GetAngle() == 0)
+        return;
+    if (!m_graph) {
+        const int angle = m_settings.GetAngle();
+        const char* chain = angle == 90 ? "transpose=clock" : angle == 180 ? "hflip,vflip" : "transpose=cclock";
+        m_graph = std::make_unique<FrameGraph>(chain);
+    }
+    runGraph(*m_graph, frame);
+}
+
+Conf::FrameInfo TransposeEffect::OutputFrameInfo(const Conf::FrameInfo& input) const
+{
+    if (m_settings.GetAngle() == 90 || m_settings.GetAngle() == 270)
+        return Conf::FrameInfo(input.height, input.width, input.aspectY, input.aspectX);
+    return input;
+}
+
+void ResizeEffect::SetSettings(const Settings& settings)
+{
+    m_settings = recordOf<SettingsResizer>(settings);
+}
+
+Conf::FrameInfo ResizeEffect::OutputFrameInfo(const Conf::FrameInfo& input) const
+{
+    if (m_settings.method == SettingsResizer::SourceSize || m_settings.width == 0 || m_settings.height == 0)
+        return input;
+    return Conf::FrameInfo(m_settings.width, m_settings.height, m_settings.aspectX, m_settings.aspectY);
+}
+
+void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    Av::FramePtr source = Av::toAvFrame(*frame);
+    if (!source || source->width <= 0 || source->height <= 0)
+        VORLIX_THROW(FilterException, "Unsupported pixel format for resizing");
+    const Conf::FrameInfo info = frame->GetFrameInfo();
+    const int method = m_settings.method;
+    const bool sourceSize = method == SettingsResizer::SourceSize || m_settings.width == 0 || m_settings.height == 0;
+    const int targetW = sourceSize ? source->width : static_cast<int>(m_settings.width);
+    const int targetH = sourceSize ? source->height : static_cast<int>(m_settings.height);
+    const int aspectX = sourceSize ? info.aspectX : std::max(1, m_settings.aspectX);
+    const int aspectY = sourceSize ? info.aspectY : std::max(1, m_settings.aspectY);
+
+    // Display aspect of the source against the target's pixel shape.
+    const double sourceAspect = static_cast<double>(source->width) * std::max(1, info.aspectX)
+        / (static_cast<double>(source->height) * std::max(1, info.aspectY));
+    const double targetPixel = static_cast<double>(aspectX) / aspectY;
+    int w = targetW;
+    int h = targetH;
+    if (!sourceSize && method != SettingsResizer::Stretch) {
+        const double fitW = targetH * sourceAspect / targetPixel;
+        const bool wider = fitW > targetW;
+        const bool cover = method == SettingsResizer::CropFill;
+        if (wider != cover) {
+            w = targetW;
+            h = static_cast<int>(std::lround(targetW * targetPixel / sourceAspect));
+        } else {
+            w = static_cast<int>(std::lround(fitW));
+            h = targetH;
+        }
+        w = std::max(1, w);
+        h = std::max(1, h);
+    }
+    const int flags = (m_settings.quality == 4 ? SWS_BICUBIC : SWS_BILINEAR)
+        | (m_settings.detail == 9 ? SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT : 0);
+
+    RefPtr<FrameAV> target = FrameAV::Allocate(AV_PIX_FMT_BGRA, targetW, targetH, aspectX, aspectY);
+    if (!target)
+        VORLIX_THROW(FilterException, "Cannot allocate the resized picture");
+    Color background {0, 0, 0, 0};
+    if (method == SettingsResizer::Letterbox)
+        background = Color {static_cast<std::uint8_t>(m_settings.padColor >> 16),
+            static_cast<std::uint8_t>(m_settings.padColor >> 8), static_cast<std::uint8_t>(m_settings.padColor), 255};
+    target->Fill(background);
+    AVFrame* out = const_cast<AVFrame*>(target->avFrame());
+
+    const bool straight = hasStraightAlpha(source.get());
+    if (w <= targetW && h <= targetH) {
+        const int x = (targetW - w) / 2;
+        const int y = (targetH - h) / 2;
+        scaleInto(source.get(), out, x, y, w, h, flags);
+        if (straight)
+            premultiplyRect(out, x, y, w, h);
+    } else {
+        // Fill and crop: scale to cover, then keep the centre.
+        RefPtr<FrameAV> covered = FrameAV::Allocate(AV_PIX_FMT_BGRA, w, h, aspectX, aspectY);
+        if (!covered)
+            VORLIX_THROW(FilterException, "Cannot allocate the resized picture");
+        AVFrame* big = const_cast<AVFrame*>(covered->avFrame());
+        scaleInto(source.get(), big, 0, 0, w, h, flags);
+        const int x = (w - targetW) / 2;
+        const int y = (h - targetH) / 2;
+        for (int row = 0; row < targetH; ++row)
+            std::copy_n(big->data[0] + static_cast<std::ptrdiff_t>(row + y) * big->linesize[0] + x * 4, targetW * 4,
+                out->data[0] + static_cast<std::ptrdiff_t>(row) * out->linesize[0]);
+        if (straight)
+            premultiplyRect(out, 0, 0, targetW, targetH);
+    }
+    target->SetTimeStamp(frame->GetTimeStamp());
+    target->SetDuration(frame->GetDuration());
+    frame = target;
+}
+
+void FrameDownloaderEffect::SetSettings(const Settings& settings)
+{
+    recordOf<SettingsFrameDownloader>(settings);
+}
+
+void FrameDownloaderEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame || frame->GetPixelFormat() == PixFmt::BGRA)
+        return;
+    ResizeEffect convert;
+    convert.Process(frame);
+}
+
+} // namespace Vorlix::Proc

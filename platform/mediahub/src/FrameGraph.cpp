@@ -1,0 +1,124 @@
+#include "FrameGraph.h"
+
+#include <vector>
+
+#include <corebase/Exception.h>
+#include <formatconf/PixFmt.h>
+#include <procbase/ProcessingError.h>
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/opt.h>
+}
+
+namespace Vorlix::Proc {
+
+FrameGraph::FrameGraph(std::string description)
+    : m_description(std::move(description))
+{ }
+
+FrameGraph::~FrameGraph()
+{
+    reset();
+}
+
+void FrameGraph::reset()
+{
+    avfilter_graph_free(&m_graph);
+    m_source = nullptr;
+    m_sink = nullptr;
+    m_format = -1;
+}
+
+void FrameGraph::configure(const AVFrame* frame)
+{
+    if (m_graph && frame->width == m_width && frame->height == m_height && frame->format == m_format
+        && frame->sample_aspect_ratio.num == m_aspect.num && frame->sample_aspect_ratio.den == m_aspect.den)
+        return;
+    reset();
+    m_graph = avfilter_graph_alloc();
+    if (!m_graph)
+        VORLIX_THROW(ProcessingError, "Out of memory for a filter graph");
+    m_graph->nb_threads = 1;
+    const AVRational sar = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio : AVRational {1, 1};
+    const std::string arguments = "video_size=" + std::to_string(frame->width) + "x" + std::to_string(frame->height)
+        + ":pix_fmt=" + std::to_string(frame->format) + ":time_base=1/1000000:pixel_aspect=" + std::to_string(sar.num)
+        + "/" + std::to_string(sar.den);
+    int result = avfilter_graph_create_filter(
+        &m_source, avfilter_get_by_name("buffer"), "in", arguments.c_str(), nullptr, m_graph);
+    if (result >= 0)
+        result = avfilter_graph_create_filter(
+            &m_sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, m_graph);
+    if (result >= 0) {
+        std::vector<AVPixelFormat> formats;
+        for (int code = 0; code <= PixFmt::BGRA; ++code) {
+            const AVPixelFormat format = Av::toAvPixelFormat(code);
+            if (format != AV_PIX_FMT_NONE && code != PixFmt::PAL8 && code != PixFmt::MONOWHITE
+                && code != PixFmt::MONOBLACK)
+                formats.push_back(format);
+        }
+        formats.push_back(AV_PIX_FMT_NONE);
+        result = av_opt_set_int_list(m_sink, "pix_fmts", formats.data(), AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
+    }
+    AVFilterInOut* outputs = avfilter_inout_alloc();
+    AVFilterInOut* inputs = avfilter_inout_alloc();
+    if (result >= 0 && outputs && inputs) {
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = m_source;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = m_sink;
+        result = avfilter_graph_parse_ptr(m_graph, m_description.c_str(), &inputs, &outputs, nullptr);
+        if (result >= 0)
+            result = avfilter_graph_config(m_graph, nullptr);
+    } else if (result >= 0) {
+        result = AVERROR(ENOMEM);
+    }
+    avfilter_inout_free(&inputs);
+    avfilter_inout_free(&outputs);
+    if (result < 0) {
+        reset();
+        Av::fail("Cannot build the filter chain " + m_description, result);
+    }
+    m_width = frame->width;
+    m_height = frame->height;
+    m_format = frame->format;
+    m_aspect = frame->sample_aspect_ratio;
+}
+
+void FrameGraph::push(const AVFrame* frame)
+{
+    if (!frame) {
+        // A chain that cannot take the end any more has nothing left to give either.
+        if (m_graph && av_buffersrc_add_frame_flags(m_source, nullptr, 0) < 0)
+            reset();
+        return;
+    }
+    configure(frame);
+    const int result = av_buffersrc_add_frame_flags(m_source, const_cast<AVFrame*>(frame), AV_BUFFERSRC_FLAG_KEEP_REF);
+    if (result < 0)
+        Av::fail("The filter chain refused a frame", result);
+}
+
+Av::FramePtr FrameGraph::pull()
+{
+    if (!m_graph)
+        return nullptr;
+    Av::FramePtr frame(av_frame_alloc());
+    const int result = av_buffersink_get_frame(m_sink, frame.get());
+    if (result < 0)
+        return nullptr;
+    // Filters may change the time base (the deinterlacer halves it): back to microseconds.
+    if (frame->pts != AV_NOPTS_VALUE)
+        frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(m_sink), AVRational {1, 1000000});
+    return frame;
+}
+
+Av::FramePtr FrameGraph::process(const AVFrame* frame)
+{
+    push(frame);
+    return pull();
+}
+
+} // namespace Vorlix::Proc

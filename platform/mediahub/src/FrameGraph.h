@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "AvCommon.h"
+
+struct AVFilterGraph;
+struct AVFilterContext;
+
+namespace Vorlix::Proc {
+
+// A chain of the filter library over pictures ("hflip", "yadif=..."), built for the size and format
+// of the frames pushed and rebuilt when they change. Its output keeps to formats with a pixel format
+// code. Times are microseconds.
+class FrameGraph
+{
+public:
+    explicit FrameGraph(std::string description);
+    ~FrameGraph();
+    FrameGraph(const FrameGraph&) = delete;
+    FrameGraph& operator=(const FrameGraph&) = delete;
+
+    // Null flushes the chain. Throws ProcessingError when the chain cannot take the frame.
+    void push(const AVFrame* frame);
+    // The next output frame, null when the chain needs more input or has ended.
+    Av::FramePtr pull();
+    // For stateless chains: the one frame made of `frame`.
+    Av::FramePtr process(const AVFrame* frame);
+    void reset();
+
+private:
+    void configure(const AVFrame* frame);
+
+    std::string m_description;
+    AVFilterGraph* m_graph = nullptr;
+    AVFilterContext* m_source = nullptr;
+    AVFilterContext* m_sink = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    int m_format = -1;
+    AVRational m_aspect {0, 1};
+};
+
+} // namespace Vorlix::Proc

@@ -1,0 +1,276 @@
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <formatconf/IFormatCodecAudio.h>
+#include <formatconf/IFormatCodecVideo.h>
+#include <formatconf/PixFmt.h>
+#include <mediahub/CoreManager.h>
+#include <mediahub/MediaFile.h>
+#include <procbase/ProcessingError.h>
+#include <testsupport/TestMedia.h>
+
+#include "AvCommon.h"
+#include "MediaTestFiles.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+using namespace Vorlix;
+using namespace Vorlix::Proc;
+using Klipwerk::Test::TestMedia;
+
+namespace {
+
+QString mp4()
+{
+    Klipwerk::Test::VideoSpec spec;
+    spec.size = QSize(640, 360);
+    spec.rate = 25;
+    spec.durationSec = 3.0;
+    return TestMedia::video(spec);
+}
+
+RefPtr<IStreamVideo> decodedVideo(const RefPtr<IStreamReader>& reader, int index = 0)
+{
+    return Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderVideo(reader->GetStream(index));
+}
+
+} // namespace
+
+TEST(MediaLayerTest, PixelCodesMapToNamedFormats)
+{
+    struct Row
+    {
+        int code;
+        const char* name;
+    };
+    const Row rows[]
+        = {{PixFmt::YUV420P, "yuv420p"}, {PixFmt::RGB24, "rgb24"}, {PixFmt::GRAY8, "gray"}, {PixFmt::NV12, "nv12"},
+            {PixFmt::RGBA, "rgba"}, {PixFmt::BGRA, "bgra"}, {PixFmt::ARGB, "argb"}, {PixFmt::YUVJ420P, "yuvj420p"}};
+    for (const Row& row : rows) {
+        const AVPixelFormat format = Av::toAvPixelFormat(row.code);
+        ASSERT_NE(format, AV_PIX_FMT_NONE) << row.name;
+        EXPECT_STREQ(av_get_pix_fmt_name(format), row.name);
+        EXPECT_EQ(Av::fromAvPixelFormat(format), row.code);
+    }
+    EXPECT_EQ(Av::fromAvPixelFormat(AV_PIX_FMT_YUV420P10LE), -1);
+    EXPECT_EQ(Av::toAvSampleFormat(Conf::SampleFormatFloatPlanar), AV_SAMPLE_FMT_FLTP);
+    EXPECT_EQ(Av::fromAvSampleFormat(AV_SAMPLE_FMT_S16), Conf::SampleFormatS16);
+}
+
+TEST(MediaLayerTest, OpensAndDescribesAnMp4)
+{
+    const QString path = mp4();
+    ASSERT_FALSE(path.isEmpty());
+    RefPtr<IStreamReader> reader = OpenMediaFile(path.toStdString());
+    ASSERT_EQ(reader->GetStreamCount(), 2);
+    EXPECT_NEAR(reader->GetDuration(), 3000000, 50000);
+    const Core::Property file = reader->GetFormatFile()->GetProperty();
+    EXPECT_NE(file.FindChild(Conf::IFormatFile::TAG_CONTAINER)->GetString()->find("mp4"), std::string::npos);
+    EXPECT_EQ(*file.FindChild(Conf::IFormatFile::TAG_FORMAT_FILE_SIZE)->GetInt(), QFile(path).size());
+    EXPECT_TRUE(file.FindChild(Conf::IFormatFile::TAG_ENCRYPTION)->GetString()->empty());
+
+    RefPtr<IStreamRaw> video = reader->GetStream(0);
+    ASSERT_EQ(video->GetMediaType(), IStreamRaw::MediaVideo);
+    auto codec = boost::dynamic_pointer_cast<const Conf::IFormatCodecVideo>(video->GetFormatCodec());
+    ASSERT_TRUE(codec);
+    EXPECT_EQ(codec->GetProperty().FindChild(Conf::IFormatCodec::TAG_CODEC_ID)->GetString(), "h264");
+    EXPECT_EQ(codec->GetFrameInfo(), Conf::FrameInfo(640, 360, 1, 1));
+    EXPECT_EQ(codec->GetFrameRate(), 25.0);
+    EXPECT_FALSE(*codec->GetProperty().FindChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG)->GetBool());
+    EXPECT_FALSE(codec->GetMetadata().HasChild("rotate"));
+
+    RefPtr<IStreamRaw> audio = reader->GetStream(1);
+    ASSERT_EQ(audio->GetMediaType(), IStreamRaw::MediaAudio);
+    auto sound = boost::dynamic_pointer_cast<const Conf::IFormatCodecAudio>(audio->GetFormatCodec());
+    EXPECT_EQ(sound->GetProperty().FindChild(Conf::IFormatCodec::TAG_CODEC_ID)->GetString(), "aac");
+    EXPECT_EQ(sound->GetSampleInfo().GetFrequency(), 44100);
+    EXPECT_EQ(sound->GetSampleFormat(), Conf::SampleFormatFloatPlanar);
+    EXPECT_EQ(sound->GetChannelLayout(), Conf::ChannelLayoutMono);
+}
+
+TEST(MediaLayerTest, DecodedVideoIsStampedFromZeroAndSeeksAccurately)
+{
+    RefPtr<IStreamReader> reader = OpenMediaFile(mp4().toStdString());
+    RefPtr<IStreamVideo> stream = decodedVideo(reader);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->GetFormatCodec()->GetPixelFormat(), PixFmt::YUV420P);
+
+    long long expected = 0;
+    int frames = 0;
+    while (RefPtr<IDataVideo> frame = stream->Read()) {
+        EXPECT_EQ(frame->GetTimeStamp(), expected);
+        EXPECT_EQ(frame->GetDuration(), 40000);
+        EXPECT_EQ(frame->GetPixelFormat(), PixFmt::YUV420P);
+        EXPECT_EQ(frame->GetWidth(), 640u);
+        expected += 40000;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 75);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(stream->Read());
+
+    for (long long target : {1000000LL, 1020000LL, 0LL, 2960000LL}) {
+        stream->RequestSeek(target, nullptr);
+        stream->DoSeek();
+        EXPECT_EQ(stream->GetPosition(), target);
+        RefPtr<IDataVideo> frame = stream->Read();
+        ASSERT_TRUE(frame) << target;
+        EXPECT_LE(frame->GetTimeStamp(), target);
+        EXPECT_GT(frame->GetTimeStamp() + frame->GetDuration(), target);
+    }
+    stream->RequestSeek(5000000, nullptr);
+    stream->DoSeek();
+    EXPECT_FALSE(stream->Read());
+    EXPECT_FALSE(stream->Read());
+}
+
+TEST(MediaLayerTest, ReleasedStreamReopensWhereItWas)
+{
+    RefPtr<IStreamReader> reader = OpenMediaFile(mp4().toStdString());
+    RefPtr<IStreamVideo> stream = decodedVideo(reader);
+    stream->ReleaseInternalData();
+    RefPtr<IDataVideo> first = stream->Read();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetTimeStamp(), 0);
+    for (int i = 0; i < 9; ++i)
+        stream->Read();
+    stream->ReleaseInternalData();
+    RefPtr<IDataVideo> eleventh = stream->Read();
+    ASSERT_TRUE(eleventh);
+    EXPECT_EQ(eleventh->GetTimeStamp(), 400000);
+}
+
+TEST(MediaLayerTest, DecodedAudioIsContinuousAndSeekTrimsTheFirstBlock)
+{
+    RefPtr<IStreamReader> reader = OpenMediaFile(TestMedia::audio().toStdString());
+    RefPtr<IStreamAudio> stream
+        = Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderAudio(reader->GetStream(0));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->GetFormatCodec()->GetSampleInfo(), Conf::SampleInfo(Conf::SampleFormatS16, 44100, 2));
+    long long next = 0;
+    long long samples = 0;
+    while (RefPtr<IDataAudio> block = stream->Read()) {
+        EXPECT_EQ(block->GetTimeStamp(), next);
+        next = block->GetTimeStamp() + block->GetDuration();
+        samples += block->GetSampleCount();
+    }
+    EXPECT_EQ(samples, 88200);
+
+    stream->RequestSeek(500000, nullptr);
+    stream->DoSeek();
+    RefPtr<IDataAudio> block = stream->Read();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->GetTimeStamp(), 500000);
+}
+
+TEST(MediaLayerTest, RotationAndPixelAspectAreReported)
+{
+    const QString path = MediaTestFiles::turnedSar(90);
+    ASSERT_FALSE(path.isEmpty());
+    RefPtr<IStreamReader> reader = OpenMediaFile(path.toStdString());
+    auto codec = boost::dynamic_pointer_cast<const Conf::IFormatCodecVideo>(reader->GetStream(0)->GetFormatCodec());
+    EXPECT_EQ(codec->GetFrameInfo(), Conf::FrameInfo(720, 576, 16, 15));
+    ASSERT_TRUE(codec->GetMetadata().HasChild("rotate"));
+    EXPECT_EQ(codec->GetMetadata().FindChild("rotate")->GetString(), "90");
+    // The decoded stream carries the same description.
+    EXPECT_EQ(decodedVideo(reader)->GetFormatCodec()->GetMetadata().FindChild("rotate")->GetString(), "90");
+
+    for (int degrees : {180, 270}) {
+        RefPtr<IStreamReader> turned = OpenMediaFile(MediaTestFiles::turnedSar(degrees).toStdString());
+        EXPECT_EQ(turned->GetStream(0)->GetFormatCodec()->GetMetadata().FindChild("rotate")->GetString(),
+            std::to_string(degrees));
+    }
+}
+
+TEST(MediaLayerTest, CoverArtIsNoVideoAndStillsAreMarked)
+{
+    const QString cover = TestMedia::still({QSize(64, 64), "png"});
+    const QString mp3 = TestMedia::generate("with-cover.mp3",
+        {"-f", "lavfi", "-i", "sine=duration=1", "-i", cover, "-map", "0:a", "-map", "1:v", "-c:a", "libmp3lame",
+            "-c:v", "png", "-disposition:v", "attached_pic", "-id3v2_version", "3"});
+    ASSERT_FALSE(mp3.isEmpty());
+    RefPtr<IStreamReader> reader = OpenMediaFile(mp3.toStdString());
+    ASSERT_EQ(reader->GetStreamCount(), 2);
+    EXPECT_EQ(reader->GetStream(0)->GetMediaType(), IStreamRaw::MediaAudio);
+    EXPECT_EQ(reader->GetStream(1)->GetMediaType(), IStreamRaw::MediaOther);
+
+    RefPtr<IStreamReader> still = OpenMediaFile(cover.toStdString());
+    ASSERT_EQ(still->GetStreamCount(), 1);
+    auto codec = boost::dynamic_pointer_cast<const Conf::IFormatCodecVideo>(still->GetStream(0)->GetFormatCodec());
+    EXPECT_TRUE(*codec->GetProperty().FindChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG)->GetBool());
+    RefPtr<IStreamVideo> picture = decodedVideo(still);
+    RefPtr<IDataVideo> frame = picture->Read();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetWidth(), 64u);
+    EXPECT_FALSE(picture->Read());
+    picture->RequestSeek(0, nullptr);
+    picture->DoSeek();
+    EXPECT_TRUE(picture->Read());
+}
+
+TEST(MediaLayerTest, OnlyLocalRegularFilesOpen)
+{
+    QTemporaryDir dir;
+    const std::vector<std::string> paths = {
+        dir.filePath("missing.mp4").toStdString(),
+        dir.path().toStdString(),
+        "http://127.0.0.1:9/clip.mp4",
+        "concat:" + mp4().toStdString() + "|" + mp4().toStdString(),
+        "",
+    };
+    for (const std::string& path : paths)
+        EXPECT_THROW(OpenMediaFile(path), ProcessingError) << path;
+}
+
+TEST(MediaLayerTest, DamagedFilesFailOrEndWithoutHanging)
+{
+    QTemporaryDir dir;
+    QFile source(mp4());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+
+    struct Damage
+    {
+        const char* name;
+        QByteArray content;
+    };
+    QByteArray scrambled = bytes;
+    for (int i = 4096; i < scrambled.size(); i += 97)
+        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5a);
+    const Damage damages[] = {
+        {"truncated.mp4", bytes.left(bytes.size() / 2)},
+        {"header-only.mp4", bytes.left(64)},
+        {"scrambled.mp4", scrambled},
+        {"noise.mp4", QByteArray(20000, '\x47')},
+        {"empty.mp4", QByteArray()},
+    };
+    for (const Damage& damage : damages) {
+        QFile file(dir.filePath(damage.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damage.content);
+        file.close();
+        try {
+            RefPtr<IStreamReader> reader = OpenMediaFile(file.fileName().toStdString());
+            for (int i = 0; i < reader->GetStreamCount(); ++i) {
+                if (reader->GetStream(i)->GetMediaType() != IStreamRaw::MediaVideo)
+                    continue;
+                RefPtr<IStreamVideo> stream = decodedVideo(reader, i);
+                int frames = 0;
+                while (stream->Read() && frames < 1000)
+                    ++frames;
+                EXPECT_LT(frames, 1000) << damage.name;
+            }
+        } catch (const ProcessingError&) {
+            // Refusing a damaged file is fine; crashing or hanging is not.
+        }
+    }
+}
