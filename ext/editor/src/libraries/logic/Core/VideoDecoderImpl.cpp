@@ -31,7 +31,8 @@ bool isImage(RefPtr<Proc::IStreamVideo> const& stream)
     RefPtr<Conf::IFormatCodecVideo const> codec = stream ? stream->GetFormatCodec() : nullptr;
     if (!codec)
         return false;
-    Vorlix::Core::Property const* flag = codec->GetProperty().FindChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG);
+    Vorlix::Core::Property const tree = codec->GetProperty();
+    Vorlix::Core::Property const* flag = tree.FindChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG);
     return flag && flag->GetBool().value_or(false);
 }
 

@@ -370,8 +370,9 @@ TEST(MediaControllerTest, RecordingsGetOnePresetLink)
     FileRequester requester;
     Connection::View<Media::File, FilePreset::Preset> links;
     QString const key = Vorlix::Conf::IFormatFile::VORLIX_METADATA_KEY;
-    QString const text = R"({"twmp":{"stream_infos":[{"group":"primary","name":"Screen","scale_factor":1.0,"type":"video"},)"
-                         R"({"group":"primary","name":"Sound","type":"audio"}],"version":"1.0"}})";
+    QString const text
+        = R"({"twmp":{"stream_infos":[{"group":"primary","name":"Screen","scale_factor":1.0,"type":"video"},)"
+          R"({"group":"primary","name":"Sound","type":"audio"}],"version":"1.0"}})";
     QString const path = TestMedia::generate("recording.mkv",
         {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i", "sine=duration=1",
             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-metadata", key + "=" + text});
