@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include <mediahub/IClipEffectFactory.h>
+#include <mediahub/ICompositionEffectFactory.h>
 #include <mediahub/IEffect.h>
 
 namespace Vorlix::Proc {
 
 // Effects by class id (the class id of their settings record) and implementation name.
-class IEffectFactory : public virtual IRefCountable
+class IEffectFactory : public virtual IRefCountable, public IClipEffectFactory, public ICompositionEffectFactory
 {
 public:
     // Null for a class id or implementation it does not have. `settings` may be null.

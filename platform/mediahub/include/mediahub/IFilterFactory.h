@@ -4,13 +4,15 @@
 
 #include <corebase/RefCountable.h>
 #include <libSettings/Settings.h>
+#include <mediahub/IClipFilterFactory.h>
+#include <mediahub/ICompositionFilterFactory.h>
 #include <mediahub/IFilterAudioConverter.h>
 #include <mediahub/IFilterEffectsVideo.h>
 
 namespace Vorlix::Proc {
 
 // Builds processing filters over streams.
-class IFilterFactory : public virtual IRefCountable
+class IFilterFactory : public virtual IRefCountable, public IClipFilterFactory, public ICompositionFilterFactory
 {
 public:
     // A converter over `input` (ImplNames::DEFAULT or ImplNames::FFMPEG). Throws
