@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+
+#include <frameanalyze/DeltaHSVFrameAnalyzer.h>
+#include <mediahub/IEffectFactory.h>
+
+// Scene-detection statistics over a decoded video stream: every frame is brought down to 320 x 240
+// before the statistics analyzer sees it, so the figures do not depend on the source size.
+class DHSVFrameAnalyzer : public Vorlix::RefCountImpl<Vorlix::Proc::IFrameProcessor<Vorlix::Proc::IDataVideo>>
+{
+public:
+    static Vorlix::RefPtr<DHSVFrameAnalyzer> Create(const Vorlix::RefPtr<Vorlix::Proc::IEffectFactory>& effectFactory);
+
+    bool Initialize(const Vorlix::Core::Property& configuration) override;
+    Vorlix::Core::Property GetResult() const override;
+    // Resizes the frame in place, then hands it to the statistics analyzer.
+    void Detect(Vorlix::RefPtr<Vorlix::Proc::IDataVideo>& frame) override;
+
+    // Frame time (microseconds) to statistic.
+    std::map<long long, double> GetStatMap() const;
+    Vorlix::RefPtr<Vorlix::Proc::IFrameProcessor<Vorlix::Proc::IDataVideo>> GetAnalyzer() const;
+
+private:
+    explicit DHSVFrameAnalyzer(const Vorlix::RefPtr<Vorlix::Proc::IEffectFactory>& effectFactory);
+
+    Vorlix::RefPtr<Vorlix::Proc::DeltaHSVFrameAnalyzer> m_analyzer;
+    Vorlix::RefPtr<Vorlix::Proc::IEffectVideo> m_resize;
+};
