@@ -27,7 +27,7 @@ RefPtr<IEffectVideo> EffectFactory::CreateEffectVideo(
         effect = new FrameDownloaderEffect();
         break;
     default:
-        return nullptr;
+        return CreateClipEffectVideo(classId, implName, settings);
     }
     if (settings)
         effect->SetSettings(*settings);

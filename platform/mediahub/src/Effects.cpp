@@ -8,6 +8,7 @@
 #include <procbase/FilterException.h>
 #include <procbase/ProcessingError.h>
 
+#include "ClipEffects.h"
 #include "FrameAV.h"
 #include "FrameGraph.h"
 
@@ -180,17 +181,20 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
         w = std::max(1, w);
         h = std::max(1, h);
     }
+    // A BGRA picture that already has the target's size and shape is its own result (the scaler
+    // would only copy it).
+    if (source->format == AV_PIX_FMT_BGRA && w == targetW && h == targetH && source->width == targetW
+        && source->height == targetH && std::max(1, info.aspectX) == aspectX && std::max(1, info.aspectY) == aspectY)
+        return;
     const int flags = (m_settings.quality == 4 ? SWS_BICUBIC : SWS_BILINEAR)
         | (m_settings.detail == 9 ? SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT : 0);
 
-    RefPtr<FrameAV> target = FrameAV::Allocate(AV_PIX_FMT_BGRA, targetW, targetH, aspectX, aspectY);
-    if (!target)
-        VORLIX_THROW(FilterException, "Cannot allocate the resized picture");
     Color background {0, 0, 0, 0};
     if (method == SettingsResizer::Letterbox)
         background = Color {static_cast<std::uint8_t>(m_settings.padColor >> 16),
             static_cast<std::uint8_t>(m_settings.padColor >> 8), static_cast<std::uint8_t>(m_settings.padColor), 255};
-    target->Fill(background);
+    // Only the bars need the background, and the picture covers the rest; a plain fill is fast.
+    RefPtr<FrameAV> target = ClipPixels::allocateBgra(targetW, targetH, aspectX, aspectY, background);
     AVFrame* out = const_cast<AVFrame*>(target->avFrame());
 
     const bool straight = hasStraightAlpha(source.get());
@@ -202,9 +206,7 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
             premultiplyRect(out, x, y, w, h);
     } else {
         // Fill and crop: scale to cover, then keep the centre.
-        RefPtr<FrameAV> covered = FrameAV::Allocate(AV_PIX_FMT_BGRA, w, h, aspectX, aspectY);
-        if (!covered)
-            VORLIX_THROW(FilterException, "Cannot allocate the resized picture");
+        RefPtr<FrameAV> covered = ClipPixels::allocateBgra(w, h, aspectX, aspectY, Color {0, 0, 0, 0});
         AVFrame* big = const_cast<AVFrame*>(covered->avFrame());
         scaleInto(source.get(), big, 0, 0, w, h, flags);
         const int x = (w - targetW) / 2;

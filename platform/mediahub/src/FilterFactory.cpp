@@ -40,7 +40,7 @@ RefPtr<IStreamVideo> FilterFactory::CreateFilterVideo(
         return new DurationTrimmerVideo(input, trimmer->duration);
     if (const auto* rate = dynamic_cast<const SettingsFilterFrameRate*>(&settings))
         return new FrameRateFilter(input, *rate);
-    return nullptr;
+    return CreateClipFilterVideo(input, settings, implName);
 }
 
 RefPtr<IStreamAudio> FilterFactory::CreateFilterAudio(
@@ -52,7 +52,7 @@ RefPtr<IStreamAudio> FilterFactory::CreateFilterAudio(
         return new DurationTrimmerAudio(input, trimmer->duration);
     if (const auto* rechunker = dynamic_cast<const SettingsFilterAudioRechunker*>(&settings))
         return new AudioRechunker(input, rechunker->pieceDuration);
-    return nullptr;
+    return CreateClipFilterAudio(input, settings, implName);
 }
 
 RefPtr<IFilterEffectsVideo> FilterFactory::CreateEffectsVideo(

@@ -223,6 +223,14 @@ void EffectsFilterVideo::AddEffect(const Settings& settings)
     m_effects.push_back(effect);
 }
 
+void EffectsFilterVideo::AddEffect(const RefPtr<IEffectVideo>& effect)
+{
+    if (!effect)
+        VORLIX_THROW(InvalidArgumentException, "No effect to add");
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_effects.push_back(effect);
+}
+
 int EffectsFilterVideo::GetEffectCount() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

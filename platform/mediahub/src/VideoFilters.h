@@ -7,6 +7,7 @@
 
 #include "StreamBase.h"
 #include "mediahub/IEffect.h"
+#include "mediahub/IClipStreams.h"
 #include "mediahub/IFilterEffectsVideo.h"
 
 namespace Vorlix::Proc {
@@ -64,10 +65,12 @@ private:
 
 // A constant frame rate: frame k lies at k * den / num seconds and shows the input frame that
 // covers that time.
-class FrameRateFilter final : public VideoFilterBase<>
+class FrameRateFilter final : public VideoFilterBase<>, public IFilterLink
 {
 public:
     FrameRateFilter(RefPtr<IStreamVideo> input, const SettingsFilterFrameRate& settings);
+    unsigned GetFilterClassId() const override { return SettingsFilterFrameRate::CLASS_ID; }
+    RefPtr<IStream> GetInputStream() const override { return m_input; }
     long long GetPosition() override;
     void RequestSeek(long long time, const RefPtr<IStream>& context) override;
     void DoSeek() override;
@@ -88,11 +91,14 @@ private:
 };
 
 // Applies its effects to every frame.
-class EffectsFilterVideo final : public VideoFilterBase<IFilterEffectsVideo>
+class EffectsFilterVideo final : public VideoFilterBase<IClipEffectsVideo>, public IFilterLink
 {
 public:
     explicit EffectsFilterVideo(RefPtr<IStreamVideo> input);
     void AddEffect(const Settings& settings) override;
+    void AddEffect(const RefPtr<IEffectVideo>& effect) override;
+    unsigned GetFilterClassId() const override { return IFilterLink::EFFECTS_VIDEO; }
+    RefPtr<IStream> GetInputStream() const override { return m_input; }
     int GetEffectCount() const override;
     RefPtr<IStreamVideo> GetInput() const override { return m_input; }
     RefPtr<IDataVideo> Read() override;

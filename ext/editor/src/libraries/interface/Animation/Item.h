@@ -68,8 +68,8 @@ public:
     {
         if (keyValues.empty())
             return {};
-        auto const found
-            = std::find_if(keyValues.begin(), keyValues.end(), [x](Key const& key) { return !(key.step < x); });
+        auto const found = std::lower_bound(
+            keyValues.begin(), keyValues.end(), x, [](Key const& key, double step) { return key.step < step; });
         if (found == keyValues.end())
             return {keyValues.size() - 1, std::nullopt};
         std::size_t const i = static_cast<std::size_t>(found - keyValues.begin());
@@ -112,8 +112,8 @@ public:
     // A new key goes before the existing keys of the same step.
     Item& addKeyValue(Key const& key)
     {
-        auto const position = std::find_if(
-            keyValues.begin(), keyValues.end(), [&key](Key const& existing) { return !(existing.step < key.step); });
+        auto const position = std::lower_bound(keyValues.begin(), keyValues.end(), key.step,
+            [](Key const& existing, double step) { return existing.step < step; });
         keyValues.insert(position, key);
         return *this;
     }

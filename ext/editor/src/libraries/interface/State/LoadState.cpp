@@ -30,6 +30,7 @@ template <class T> template <class Archive> void LoadState<T>::InteractionWithAr
         Serialize::field(archive, "isFailed", isFailed);
         Serialize::field(archive, "isObsolete", isObsolete);
         Serialize::field(archive, "isAdapted", isAdapted);
+        Serialize::field(archive, "isStabilizedMissing", isStabilizedMissing);
         Serialize::field(archive, "invalidPath2updatedPath", invalidPath2updatedPath);
     } else {
         (void)archive;

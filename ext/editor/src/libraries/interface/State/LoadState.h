@@ -47,6 +47,7 @@ public:
     bool isFailed = false;
     bool isObsolete = false; // written by an older version
     bool isAdapted = false; // upgraded while loading
+    bool isStabilizedMissing = false; // a clip plays its original file: the stabilized one is gone
     // Missing media paths and the paths the user pointed to instead.
     std::map<Types::String const*, Types::String const*> invalidPath2updatedPath;
 

@@ -1,4 +1,7 @@
+#include "TimelineControllerTestSupport.h"
 #include "TimelineTestSupport.h"
+
+#include "Timeline/SplitRequest.h"
 
 #include <random>
 
@@ -6,14 +9,61 @@ using namespace TimelineTest;
 
 namespace {
 
+// The rules alone: the proposed copy passes them and becomes the stored state.
+class RulesBackend : public TimelineFixture
+{
+public:
+    Object const& current() const { return stored; }
+};
+
+// The whole controller: edits are proposed through a view and splits are requested.
+class ControllerBackend : public PubSub::Publisher<Timeline::SplitRequest>
+{
+public:
+    ControllerBackend()
+        : PubSub::Agent("TimelineTest::RandomEditor")
+        , timeline(client.addTimeline())
+    { }
+
+    Object const& current() const { return *timeline; }
+
+    Clip const* newClip(Clip::ClipType type = Clip::VideoClip, bool unlimited = false)
+    {
+        auto* clip = new Clip;
+        clip->type = type;
+        clip->unlimitedDuration = unlimited;
+        return clip;
+    }
+
+    void commit(Object& edited)
+    {
+        client.propose(timeline, [&edited](Object& proposed) { proposed = edited; });
+    }
+
+    // Carried out at once; the proposed copy is dropped.
+    bool split(Object&, Clip const* clip, long long offset)
+    {
+        publish(Timeline::SplitRequest(timeline, {{clip, offset}}));
+        return false;
+    }
+
+    Effect::Helper helper;
+    Timeline::Controller controller;
+    Client client;
+    Object const* timeline;
+};
+
 // Proposes seeded random edits the way views do (a changed copy of the stored timeline) and checks the
 // timeline's consistency after each one.
-class RandomEditor : public TimelineFixture
+template <class Backend> class RandomEditor : public Backend
 {
 public:
     explicit RandomEditor(unsigned seed)
         : m_random(seed)
     { }
+
+    using Backend::current;
+    using Backend::newClip;
 
     // Returns the description of the step, for a failure message.
     TrackType placedTrack = NoTrack; // of the clip the last step placed, when it placed one
@@ -21,7 +71,8 @@ public:
     std::string step()
     {
         placedTrack = NoTrack;
-        Object edited = stored;
+        m_commit = true;
+        Object edited = current();
         std::string what;
         switch (pick(0, 6)) {
         case 0:
@@ -44,7 +95,8 @@ public:
             what = link(edited);
             break;
         }
-        commit(edited);
+        if (m_commit)
+            this->commit(edited);
         return what;
     }
 
@@ -148,20 +200,25 @@ private:
         long long const offset = pick(0, t.duration);
         if (!edited.canSplit(clip, offset))
             return "split refused";
-        pool.push_back(std::make_unique<Clip>(*clip));
-        Clip const* second = pool.back().get();
-        edited.clips[clip].duration = offset;
-        edited.clips[clip].transitionHalf = 0;
-        ClipTiming rest = t;
-        rest.timestamp += offset;
-        rest.sourcePosition += offset;
-        rest.duration -= offset;
-        edited.clips[second] = rest;
-        for (auto const& [slave, link] : stored.links) {
-            if (link.master == clip && stored.clips.at(slave).track == VideoAudio)
-                addCompanion(edited, second);
+        if constexpr (std::is_same_v<Backend, RulesBackend>) {
+            // Split in the proposed copy, the way a view could.
+            this->pool.push_back(std::make_unique<Clip>(*clip));
+            Clip const* second = this->pool.back().get();
+            edited.clips[clip].duration = offset;
+            edited.clips[clip].transitionHalf = 0;
+            ClipTiming rest = t;
+            rest.timestamp += offset;
+            rest.sourcePosition += offset;
+            rest.duration -= offset;
+            edited.clips[second] = rest;
+            for (auto const& [slave, link] : this->stored.links) {
+                if (link.master == clip && this->stored.clips.at(slave).track == VideoAudio)
+                    addCompanion(edited, second);
+            }
+        } else {
+            m_commit = Backend::split(edited, clip, offset);
         }
-        return "split";
+        return "split at " + std::to_string(offset);
     }
 
     std::string remove(Object& edited)
@@ -191,20 +248,48 @@ private:
     }
 
     std::mt19937 m_random;
+    bool m_commit = true;
 };
 
-void runSequence(unsigned seed, int steps)
+// What only the controller keeps: one engine per clip, bound to the timeline, and a selection of its clips.
+std::string checkOwnership(ControllerBackend const& backend)
 {
-    RandomEditor editor(seed);
+    std::ostringstream out;
+    Object const& timeline = *backend.timeline;
+    for (auto const& entry : timeline.clips) {
+        auto const* engine = backend.controller.clipEngine(entry.first);
+        if (!engine || engine->clip() != entry.first)
+            out << "clip without engine; ";
+        if (entry.first->timeline != &timeline)
+            out << "clip bound to another timeline; ";
+    }
+    if (backend.controller.clipEngines().size() != timeline.clips.size())
+        out << backend.controller.clipEngines().size() << " engines for " << timeline.clips.size() << " clips; ";
+    if (timeline.selection) {
+        for (Clip const* clip : timeline.selection->items) {
+            if (!timeline.clips.count(clip))
+                out << "selected clip not in the timeline; ";
+        }
+    }
+    return out.str();
+}
+
+template <class Backend> void runSequence(unsigned seed, int steps)
+{
+    RandomEditor<Backend> editor(seed);
     for (int i = 0; i < steps; ++i) {
         std::string const what = editor.step();
-        std::string const broken = checkInvariants(editor.stored);
+        Object const& stored = editor.current();
+        std::string const broken = checkInvariants(stored);
         ASSERT_EQ(broken, "") << "seed " << seed << ", step " << i << ": " << what;
         // Independent audio is never moved by other clips; a track whose clip was just placed is levelled.
-        ASSERT_EQ(checkLevels(editor.stored, Music), "") << "seed " << seed << ", step " << i << ": " << what;
+        ASSERT_EQ(checkLevels(stored, Music), "") << "seed " << seed << ", step " << i << ": " << what;
         if (editor.placedTrack != NoTrack && editor.placedTrack != MainVideo) {
-            ASSERT_EQ(checkLevels(editor.stored, editor.placedTrack), "")
+            ASSERT_EQ(checkLevels(stored, editor.placedTrack), "")
                 << "seed " << seed << ", step " << i << ": " << what;
+        }
+        if constexpr (std::is_same_v<Backend, ControllerBackend>) {
+            ASSERT_EQ(checkOwnership(editor), "") << "seed " << seed << ", step " << i << ": " << what;
         }
     }
 }
@@ -212,7 +297,13 @@ void runSequence(unsigned seed, int steps)
 TEST(TimelineRandomEdits, InvariantsHoldAfterEveryEdit)
 {
     for (unsigned seed : {1u, 7u, 2024u})
-        runSequence(seed, 3000);
+        runSequence<RulesBackend>(seed, 3000);
+}
+
+TEST(TimelineRandomEdits, InvariantsHoldThroughTheController)
+{
+    for (unsigned seed : {3u, 11u, 4242u})
+        runSequence<ControllerBackend>(seed, 3000);
 }
 
 } // namespace

@@ -1,0 +1,154 @@
+// Undo and redo of one edit on a timeline of 2,000 clips: the reorder each applies walks and
+// re-sends the whole clip map through the owner, whose placement rules complete it. The owner is
+// the stand-in of the undo tests; argument 0 runs it without the rules, which leaves the state
+// controller's own share.
+
+#include "../../ext/editor/src/libraries/logic/tests/StateUndoFakeOwner.h"
+
+#include "State/Controller.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace StateUndoTest;
+
+class Setup
+{
+public:
+    // Half the clips on the main track, half as music; then `edit` is made and committed.
+    template <class Edit> Setup(Edit edit, bool rules)
+    {
+        owner.applyRules = rules;
+        timeline = owner.addTimeline();
+        state = std::make_unique<State::Controller>(false);
+        QObject::connect(state.get(), &State::Controller::commited, [this] { ++commits; });
+        state->timelineObserve(timeline);
+        editor.timelineObserve(timeline);
+        Media::File const* files[] = {owner.makeFile(QStringLiteral("/media/a.mov")),
+            owner.makeFile(QStringLiteral("/media/b.mov")), owner.makeFile(QStringLiteral("/media/c.wav"))};
+        {
+            auto change = editor.edit(timeline);
+            for (int i = 0; i < 1000; ++i) {
+                auto* main = new Clip;
+                main->file = files[i % 2];
+                main->type = Clip::VideoClip;
+                main->sourceDuration = 100000;
+                change->clips[main] = timing(MainVideo, i * 1000LL, 1000);
+                auto* music = new Clip;
+                music->type = Clip::AudioClip;
+                music->file = files[2];
+                music->sourceDuration = 100000;
+                change->clips[music] = timing(Music, i * 1000LL, 900);
+            }
+        }
+        pass();
+        edit(*this);
+        pass();
+    }
+
+    ~Setup()
+    {
+        editor.timelineForget(timeline);
+        state.reset();
+    }
+
+    void pass()
+    {
+        int const before = commits;
+        for (int i = 0; i < 100 && commits == before; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    Clip const* nth(TrackType track, int n) const
+    {
+        for (auto const& [start, clip] : timeline->trackTiming(track)) {
+            if (n-- == 0)
+                return clip;
+        }
+        return nullptr;
+    }
+
+    FakeOwner owner;
+    Editor editor;
+    Timeline::Object const* timeline = nullptr;
+    std::unique_ptr<State::Controller> state;
+    int commits = 0;
+};
+
+template <class Edit> void undoRedo(benchmark::State& run, Edit edit)
+{
+    Setup setup(edit, run.range(0) != 0);
+    for (auto _ : run) {
+        setup.state->undo(setup.timeline);
+        setup.state->redo(setup.timeline);
+    }
+    run.counters["clips"] = double(setup.timeline->clips.size());
+    run.SetLabel(run.range(0) ? "undo + redo, with rules" : "undo + redo, state controller only");
+}
+
+void MoveMusicClip(benchmark::State& run)
+{
+    undoRedo(run, [](Setup& setup) {
+        Clip const* clip = setup.nth(Music, 500);
+        setup.editor.edit(setup.timeline)->clips.at(clip).timestamp += 250;
+    });
+}
+
+void TrimMainClip(benchmark::State& run)
+{
+    undoRedo(run, [](Setup& setup) {
+        Clip const* clip = setup.nth(MainVideo, 500);
+        setup.editor.edit(setup.timeline)->clips.at(clip).duration = 600;
+    });
+}
+
+void DeleteMainClip(benchmark::State& run)
+{
+    undoRedo(run, [](Setup& setup) {
+        Clip const* clip = setup.nth(MainVideo, 500);
+        setup.editor.edit(setup.timeline)->clips.erase(clip);
+    });
+}
+
+void ChangeVolume(benchmark::State& run)
+{
+    undoRedo(run, [](Setup& setup) { setup.editor.editClip(setup.nth(Music, 500))->volume = 40; });
+}
+
+// Dropping a history that names 2,000 live clips: each forgotten id sweeps the file ids.
+void FlushHistory(benchmark::State& run)
+{
+    for (auto _ : run) {
+        run.PauseTiming();
+        auto setup = std::make_unique<Setup>([](Setup&) {}, false);
+        run.ResumeTiming();
+        setup->state->flushUndoStack(setup->timeline);
+        run.PauseTiming();
+        setup.reset();
+        run.ResumeTiming();
+    }
+}
+
+BENCHMARK(FlushHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveMusicClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrimMainClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteMainClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeVolume)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

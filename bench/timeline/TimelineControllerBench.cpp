@@ -1,0 +1,139 @@
+// Edits applied through the timeline controller on a timeline that grows to 2,000 clips: each edit is a
+// proposed change (insert, move, trim) or a split request, completed by the rules, applied, and followed by
+// the composition rebuild and one pass of the event loop for the deferred calls.
+
+#include "Effect/Helper.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Controller.h"
+#include "Timeline/CpstEngine.h"
+#include "Timeline/Object.h"
+#include "Timeline/SplitRequest.h"
+#include "Timeline/View.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+using Timeline::Clip;
+using Timeline::ClipTiming;
+using namespace TrackTypes;
+
+class Editor : public Timeline::View, public PubSub::Publisher<Timeline::SplitRequest>
+{
+public:
+    Editor()
+        : PubSub::Agent("TimelineBench::Editor")
+    {
+        Message::View<Timeline::Object>::SetterChain chain(static_cast<Message::View<Timeline::Object>*>(this), nullptr);
+        timeline = chain.edited();
+    }
+
+    long long pick(long long from, long long to) { return std::uniform_int_distribution<long long>(from, to)(random); }
+
+    void edit(bool grow)
+    {
+        int const kind = grow || timeline->clips.empty() ? 0 : int(pick(0, 3));
+        if (kind == 3) {
+            auto it = timeline->clips.begin();
+            std::advance(it, pick(0, static_cast<long long>(timeline->clips.size()) - 1));
+            long long const offset = it->second.duration / 2;
+            if (timeline->canSplit(it->first, offset))
+                PubSub::Publisher<Timeline::SplitRequest>::publish(Timeline::SplitRequest(timeline, {{it->first, offset}}));
+            return;
+        }
+        auto chain = timelineChange(timeline);
+        Timeline::Object& edited = *chain;
+        if (kind == 0) {
+            static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
+            TrackType const track = kTracks[pick(0, 5)];
+            auto* clip = new Clip;
+            clip->type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
+                : track == Titles                                   ? Clip::OverlayClip
+                                                                    : Clip::AudioClip;
+            clip->unlimitedDuration = clip->type == Clip::OverlayClip;
+            clip->sourceDuration = 10000;
+            ClipTiming t;
+            t.track = track;
+            t.timestamp = pick(0, 2000000);
+            t.sourceDuration = 10000;
+            t.duration = pick(500, 8000);
+            edited.clips[clip] = t;
+            return;
+        }
+        auto it = edited.clips.begin();
+        std::advance(it, pick(0, static_cast<long long>(edited.clips.size()) - 1));
+        if (kind == 1)
+            it->second.timestamp = pick(0, 2000000);
+        else
+            it->second.duration = pick(500, 8000);
+    }
+
+    // The event-loop pass after an edit: deferred rebuilds and publishing.
+    static void pass() { QCoreApplication::processEvents(); }
+
+    Timeline::Object const* timeline = nullptr;
+    std::mt19937 random {42};
+};
+
+struct Setup
+{
+    Effect::Helper helper;
+    Timeline::Controller controller;
+    Editor editor;
+
+    void growTo(std::size_t clips)
+    {
+        while (editor.timeline->clips.size() < clips) {
+            editor.edit(true);
+            Editor::pass();
+        }
+    }
+};
+
+void BM_ControllerEditAt2000Clips(benchmark::State& state)
+{
+    Setup setup;
+    setup.growTo(2000);
+    for (auto _ : state) {
+        setup.editor.edit(false);
+        Editor::pass();
+    }
+    state.counters["clips"] = double(setup.editor.timeline->clips.size());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ControllerEditAt2000Clips)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_CompositionRebuildAt2000Clips(benchmark::State& state)
+{
+    Setup setup;
+    setup.growTo(2000);
+    Timeline::Controller::CpstEngine* engine = setup.controller.cpstEngine(setup.editor.timeline);
+    if (!engine) {
+        state.SkipWithError("no composition engine");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine->update(nullptr));
+    state.counters["clips"] = double(setup.editor.timeline->clips.size());
+}
+BENCHMARK(BM_CompositionRebuildAt2000Clips)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_ControllerTenThousandEditsGrowingTo2000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Setup setup;
+        for (int i = 0; i < 10000; ++i) {
+            setup.editor.edit(setup.editor.timeline->clips.size() < 2000 && i % 5 == 0);
+            Editor::pass();
+        }
+        state.counters["clips"] = double(setup.editor.timeline->clips.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_ControllerTenThousandEditsGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,281 @@
+#include "State/LoadEngine.h"
+
+#include "Bundle/DeserializeHolder.h"
+#include "Bundle/ProjectBundle.h"
+#include "Media/File.h"
+#include "Serialize/Cloner.h"
+#include "Serialize/IDeserializer.h"
+#include "Stabilization/Object.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
+
+#include <Settings.h>
+
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <glog/logging.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <set>
+
+namespace State {
+
+namespace {
+// A default file that keeps only the length of the one it replaces, at a new path.
+void resetFile(Media::File* file, Types::String const* path)
+{
+    long long const length = file->length;
+    for (auto* track : file->videoTracks)
+        delete track;
+    for (auto* track : file->audioTracks)
+        delete track;
+    file->videoTracks.clear();
+    file->audioTracks.clear();
+    *file = Media::File();
+    file->length = length;
+    file->path = path;
+}
+
+bool exists(Types::String const* path)
+{
+    return path && !path->isEmpty() && QFile::exists(*path);
+}
+} // namespace
+
+Controller::LoadEngine::LoadEngine(Controller& controller, Timeline::Object const* target, Types::String const& path)
+    : PubSub::Agent("State::Controller")
+    , QObject(&controller)
+    , controller(controller)
+    , path(path)
+    , target(target)
+{
+    read();
+    loadState.isAdapted = QFileInfo(path).suffix().toLower() != Settings::projectFileExtension();
+    loadState.target = target;
+    loadState.path = &this->path;
+    loadState.isStarted = true;
+    m_published = true;
+    doAdd(&loadState, true);
+}
+
+Controller::LoadEngine::~LoadEngine()
+{
+    dropLoaded();
+    if (m_published) {
+        try {
+            forget(&loadState);
+        } catch (...) {
+            LOG(ERROR) << "Error while dropping the load state of " << path.toStdString();
+        }
+    }
+}
+
+void Controller::LoadEngine::read()
+{
+    int const version = GetBundleVersion(path);
+    if (version < GetSupportedMinVersion() || version > GetSupportedMaxVersion()) {
+        loadState.isFailed = true;
+        loadState.isObsolete = version == 1;
+        return;
+    }
+    try {
+        Serialize::ISerializable* root = nullptr;
+        {
+            DeserializeHolder holder(path, storage);
+            static_cast<Serialize::IDeserializer&>(holder) & root;
+        }
+        auto* timeline = dynamic_cast<Timeline::Object*>(root);
+        if (!timeline) {
+            delete root;
+            LOG(ERROR) << "Project " << path.toStdString() << " holds no timeline";
+            loadState.isFailed = true;
+            return;
+        }
+        loaded.reset(timeline);
+    } catch (boost::exception const& error) {
+        LOG(ERROR) << "Can not read project " << path.toStdString() << ": " << boost::diagnostic_information(error);
+        loadState.isFailed = true;
+        return;
+    } catch (std::exception const& error) {
+        LOG(ERROR) << "Can not read project " << path.toStdString() << ": " << error.what();
+        loadState.isFailed = true;
+        return;
+    }
+
+    for (auto const& entry : loaded->clips)
+        clips[const_cast<Timeline::Clip*>(entry.first)] = entry.second;
+
+    for (auto const& entry : clips) {
+        Timeline::Clip* clip = entry.first;
+        clip->timeline = target;
+        auto* file = const_cast<Media::File*>(clip->file);
+        if (!file || !file->path)
+            continue;
+        bool const fileExists = exists(file->path);
+        auto const* stabilization = clip->stabilization;
+        if (stabilization && stabilization->pathStabilized && *file->path == *stabilization->pathStabilized) {
+            bool const originalExists = exists(stabilization->pathOriginal);
+            if (!(fileExists && originalExists)) {
+                resetFile(file, stabilization->pathOriginal);
+                if (originalExists) {
+                    LOG(WARNING) << "Stabilized file " << stabilization->pathStabilized->toStdString()
+                                 << " missing. Replace with original one";
+                    loadState.isStabilizedMissing = true;
+                    continue;
+                }
+            } else {
+                continue;
+            }
+        }
+        if (exists(file->path) || !file->path)
+            continue;
+        auto const inserted = updatedPaths.emplace(*file->path, Types::String());
+        loadState.invalidPath2updatedPath.emplace(&inserted.first->first, nullptr);
+    }
+}
+
+void Controller::LoadEngine::changeRequested(Record* current, Record* requested)
+{
+    if (!requested) {
+        return;
+    }
+    // The record keeps pointing at this engine's texts, never at the observer's.
+    std::map<Types::String const*, Types::String const*> rebuilt;
+    for (auto const& entry : requested->invalidPath2updatedPath) {
+        if (!entry.first)
+            continue;
+        auto it = updatedPaths.emplace(*entry.first, Types::String()).first;
+        if (entry.second && entry.second != &it->second)
+            it->second = *entry.second;
+        rebuilt[&it->first] = entry.second ? &it->second : nullptr;
+    }
+    requested->invalidPath2updatedPath = rebuilt;
+    requested->path = &path;
+    requested->target = target;
+
+    bool const finishing
+        = (!current->isFinished && requested->isFinished) || (!current->isAborted && requested->isAborted);
+    if (finishing && !m_ending) {
+        m_ending = true;
+        QTimer::singleShot(0, this, [this] { finish(); });
+    }
+    State::LoadStateView<Timeline::Object>::changeRequested(current, requested);
+}
+
+void Controller::LoadEngine::finish()
+{
+    bool const applying = loadState.isFinished && !loadState.isFailed && !loadState.isAborted && loaded;
+    if (applying) {
+        try {
+            apply();
+        } catch (boost::exception const& error) {
+            LOG(ERROR) << "Can not load project " << path.toStdString() << ": " << boost::diagnostic_information(error);
+        } catch (std::exception const& error) {
+            LOG(ERROR) << "Can not load project " << path.toStdString() << ": " << error.what();
+        }
+    }
+    dropLoaded();
+    try {
+        m_published = false;
+        doRemove(&loadState);
+    } catch (std::exception const& error) {
+        LOG(ERROR) << "Error while removing the load state of " << path.toStdString() << ": " << error.what();
+    }
+    deleteLater();
+}
+
+Types::String const* Controller::LoadEngine::keep(QString const& text)
+{
+    m_texts.emplace_back(text);
+    return &m_texts.back();
+}
+
+void Controller::LoadEngine::apply()
+{
+    std::map<Media::File*, Types::String const*> newPaths;
+    std::set<Media::File*> files;
+    for (auto const& entry : clips) {
+        Timeline::Clip* clip = entry.first;
+        auto* file = const_cast<Media::File*>(clip->file);
+        if (!file || !file->path)
+            continue;
+        files.insert(file);
+        auto it = updatedPaths.find(*file->path);
+        // A missing file the user did not locate keeps its stored path.
+        if (it == updatedPaths.end() || it->second.isEmpty())
+            continue;
+        Types::String const& replacement = it->second;
+        clip->name = keep(QFileInfo(replacement).fileName());
+        auto* stabilization = const_cast<Stabilization::Object*>(clip->stabilization);
+        if (stabilization && stabilization->pathOriginal)
+            stabilization->pathOriginal = &replacement;
+        newPaths[file] = &replacement;
+        if (stabilization && stabilization->pathStabilized && *file->path != replacement) {
+            if (exists(stabilization->pathStabilized))
+                newPaths[file] = stabilization->pathStabilized;
+            else
+                loadState.isStabilizedMissing = true;
+        }
+    }
+    for (auto const& entry : newPaths)
+        resetFile(entry.first, entry.second);
+    for (Media::File* file : files) {
+        file->isOpening = true;
+        file->isFailed = false;
+        file->isOpened = !file->videoTracks.empty() || !file->audioTracks.empty();
+    }
+
+    // A copy that cannot be made leaves the target as it is.
+    {
+        Serialize::Cloner trial;
+        std::unique_ptr<Timeline::Object> check(trial.clone(static_cast<Timeline::Object const*>(loaded.get())));
+        if (check) {
+            std::set<Media::File const*> copiedFiles;
+            for (auto const& entry : check->clips) {
+                copiedFiles.insert(entry.first->file);
+                delete entry.first;
+            }
+            for (Media::File const* file : copiedFiles)
+                destroyFile(file);
+        }
+    }
+
+    if (loadState.isAdapted)
+        controller.load(target, loaded.get());
+    else
+        controller.load(target, path, loaded.get());
+}
+
+void Controller::LoadEngine::dropLoaded() noexcept
+{
+    try {
+        std::set<Media::File const*> files;
+        for (auto const& entry : clips) {
+            if (entry.first->file)
+                files.insert(entry.first->file);
+            delete entry.first;
+        }
+        clips.clear();
+        for (Media::File const* file : files)
+            destroyFile(file);
+        loaded.reset();
+    } catch (...) {
+        LOG(ERROR) << "Error while dropping a loaded project";
+    }
+}
+
+void Controller::LoadEngine::destroyFile(Media::File const* file)
+{
+    if (!file)
+        return;
+    for (auto* track : file->videoTracks)
+        delete track;
+    for (auto* track : file->audioTracks)
+        delete track;
+    delete file;
+}
+
+} // namespace State

@@ -1,0 +1,380 @@
+#include "Timeline/Controller.h"
+
+#include "Composition/Object.h"
+#include "Composition/Range.h"
+#include "Effect/Details/EffectListRequests.h"
+#include "Media/File.h"
+#include "Timeline/ClipEngine.h"
+#include "Timeline/EngineCalls.h"
+#include "Timeline/SelectionEngine.h"
+#include "Timeline/StabSourceDesc.h"
+#include "Util/Scheduler.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Timeline {
+
+namespace {
+
+// Picture-in-picture requests of the controller's own clip edits; the catalogue answers before the
+// publish returns.
+class EffectRequests : public PubSub::Publisher<Effect::Details::AddBlankPiPEffectRequest,
+                           Effect::Details::AddDefaultPiPEffectRequest, Effect::Details::RemoveAllPiPEffectsRequest>
+{
+public:
+    EffectRequests()
+        : PubSub::Agent("Timeline::Controller")
+    { }
+};
+
+EffectRequests const& effectRequests()
+{
+    static EffectRequests const requests;
+    return requests;
+}
+
+// The clips of `from` that `to` does not hold, in ascending pointer order; one walk over both maps.
+std::vector<Clip const*> missingFrom(Object const* from, Object const* to)
+{
+    std::vector<Clip const*> missing;
+    auto b = to->clips.begin();
+    for (auto const& entry : from->clips) {
+        while (b != to->clips.end() && b->first < entry.first)
+            ++b;
+        if (b == to->clips.end() || b->first != entry.first)
+            missing.push_back(entry.first);
+    }
+    return missing;
+}
+
+bool sameClipsAndTimings(Object const* before, Object const* after)
+{
+    if (before->clips.size() != after->clips.size())
+        return false;
+    auto a = before->clips.begin();
+    auto b = after->clips.begin();
+    for (; a != before->clips.end(); ++a, ++b) {
+        if (a->first != b->first || !PlacementRules::sameTiming(a->second, b->second))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Controller::EngineDeleter::operator()(ClipEngine* engine) const
+{
+    delete engine;
+}
+
+void Controller::EngineDeleter::operator()(SelectionEngine* engine) const
+{
+    delete engine;
+}
+
+Controller::Controller()
+    : PubSub::Agent("Timeline::Controller")
+{
+    m_fileEngine.reset(EngineCalls::makeFileEngine(*this));
+    m_sourceProvider.reset(EngineCalls::makeSourceProvider(*this));
+    m_transitionEngine.reset(EngineCalls::makeTransitionEngine(*this, m_sourceProvider.get()));
+    m_progressEngine.reset(EngineCalls::makeProgressEngine(*this));
+    m_selectionEngine.reset(new SelectionEngine(*this));
+    m_clipAddCall = std::make_unique<Vorlix::Util::Scheduler<Controller>>(this, &Controller::scheduledClipAdd, 0);
+    m_cpstUpdateCall = std::make_unique<Vorlix::Util::Scheduler<Controller>>(this, &Controller::scheduledCpstUpdate, 0);
+    m_stabilizedClipUpdateCall
+        = std::make_unique<Vorlix::Util::Scheduler<Controller>>(this, &Controller::scheduledStabilizedClipUpdate, 0);
+    Details::ObjectViewBase::ownerAdder().subscribeAll(Details::ObjectViewBase::objectTypeName());
+}
+
+Controller::~Controller()
+{
+    Details::ObjectViewBase::ownerAdder().unsubscribeAll(Details::ObjectViewBase::objectTypeName());
+    m_stabilizedClipUpdateCall.reset();
+    m_cpstUpdateCall.reset();
+    m_clipAddCall.reset();
+    // Timelines still here at the end of the run take their engines with them; clips before their files.
+    m_cpstEngines.clear();
+    m_clipEngines.clear();
+    m_fileEngine.reset();
+    m_transitionEngine.reset();
+    m_progressEngine.reset();
+    m_selectionEngine.reset();
+    m_sourceProvider.reset();
+}
+
+Controller::CpstEngine* Controller::cpstEngine(Object const* timeline) const
+{
+    auto const found = m_cpstEngines.find(timeline);
+    return found == m_cpstEngines.end() ? nullptr : found->second.get();
+}
+
+Controller::ClipEngine* Controller::clipEngine(Clip const* clip) const
+{
+    auto const found = m_clipEngines.find(clip);
+    return found == m_clipEngines.end() ? nullptr : found->second.get();
+}
+
+std::vector<Object const*> Controller::timelines() const
+{
+    std::vector<Object const*> result;
+    for (auto const& [timeline, entry] : Details::ObjectViewBase::knownObjects()) {
+        if (entry.owned)
+            result.push_back(timeline);
+    }
+    return result;
+}
+
+// --- the change pipeline ---
+
+void Controller::addRequested(Object* timeline)
+{
+    m_leaving.clear();
+    subscribe(timeline);
+    Object const empty;
+    addClips(timeline, &empty, timeline);
+    if (CpstEngine* engine = EngineCalls::makeCpstEngine(*this, timeline))
+        m_cpstEngines[timeline].reset(engine);
+    timeline->selection = m_selectionEngine->provideSelection(timeline);
+    Details::ObjectViewBase::addRequested(timeline);
+}
+
+void Controller::changeRequested(Object* current, Object* edited)
+{
+    processClipsAdded(current, edited);
+    processClipsChanges(current, edited);
+    m_selectionEngine->verify(current, edited);
+    // What the applied state will no longer hold, taken now instead of from a copy of the whole timeline.
+    std::vector<Clip const*> const leaving = missingFrom(current, edited);
+    Details::ObjectViewBase::changeRequested(current, edited);
+    cleanup(leaving);
+}
+
+void Controller::removeRequested(Object* timeline)
+{
+    m_leaving.clear();
+    Object before(*timeline);
+    bool const handedOver = Details::ObjectViewBase::holdsAdopted(timeline);
+    Details::ObjectViewBase::removeRequested(timeline);
+    unsubscribe(timeline);
+    timeline->selection = nullptr;
+    m_selectionEngine->destroySelection(timeline);
+    timeline->composition = nullptr;
+    m_cpstEngines.erase(timeline);
+    timeline->clips.clear();
+    timeline->links.clear();
+    processClipsRemoved(&before, timeline);
+    for (auto it = userFiles.begin(); it != userFiles.end();) {
+        if (EngineCalls::fileTimeline(m_fileEngine.get(), *it) == timeline) {
+            fileTimes.erase(*it);
+            fileTracks.erase(*it);
+            filesToSelect.remove(*it);
+            it = userFiles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    EngineCalls::removeFiles(m_fileEngine.get(), timeline);
+    // The view deletes what a setter chain handed over; anything else was given to this owner, which deletes it
+    // once the removal has been delivered everywhere.
+    if (!handedOver)
+        m_leaving.emplace_back(timeline);
+}
+
+void Controller::processClipsAdded(Object const* stored, Object const* after)
+{
+    addClips(stored, stored, after);
+}
+
+void Controller::addClips(Object const* bindTo, Object const* stored, Object const* after)
+{
+    std::vector<Media::File const*> files;
+    for (Clip const* clip : missingFrom(after, stored)) {
+        if (m_clipEngines.count(clip))
+            continue;
+        ClipTiming const& timing = after->clips.at(clip);
+        adoptClip(bindTo, clip, timing);
+        if (clip->file && !EngineCalls::recordsFile(m_fileEngine.get(), clip->file, bindTo)
+            && std::find(files.begin(), files.end(), clip->file) == files.end())
+            files.push_back(clip->file);
+    }
+    for (Media::File const* file : files)
+        EngineCalls::addFile(m_fileEngine.get(), file, bindTo);
+}
+
+Controller::ClipEngine* Controller::adoptClip(Object const* timeline, Clip const* clip, ClipTiming const& timing)
+{
+    auto& slot = m_clipEngines[clip];
+    slot.reset(new ClipEngine(*this, timeline));
+    ClipEngine* const engine = slot.get();
+    engine->initClip(clip, timing);
+    return engine;
+}
+
+void Controller::processClipsRemoved(Object const* before, Object const* after)
+{
+    cleanup(missingFrom(before, after));
+}
+
+std::vector<Clip const*> Controller::leavingClips(Object const* stored, Object const* edited)
+{
+    return missingFrom(stored, edited);
+}
+
+void Controller::cleanup(std::vector<Clip const*> const& clips)
+{
+    for (Clip const* clip : clips)
+        cleanup(clip);
+}
+
+void Controller::cleanup(Clip const* clip)
+{
+    auto const found = m_clipEngines.find(clip);
+    if (found == m_clipEngines.end())
+        return;
+    Media::File const* const file = clip->file;
+    EnginePtr<ClipEngine> engine = std::move(found->second);
+    m_clipEngines.erase(found);
+    engine.reset();
+    if (file)
+        cleanup(file);
+
+    std::vector<Media::File const*> emptied;
+    for (auto& [stabFile, descs] : stabSources) {
+        auto const before = descs.size();
+        descs.erase(std::remove_if(descs.begin(), descs.end(),
+                        [clip](StabSourceDesc const& desc) { return desc.clip() == clip; }),
+            descs.end());
+        if (descs.empty() && before != 0)
+            emptied.push_back(stabFile);
+    }
+    for (Media::File const* stabFile : emptied) {
+        stabSources.erase(stabFile);
+        cleanup(stabFile);
+    }
+}
+
+void Controller::cleanup(Media::File const* file)
+{
+    for (auto const& entry : m_clipEngines) {
+        ClipEngine const* engine = entry.second.get();
+        if (engine && engine->clip() && engine->clip()->file == file)
+            return;
+    }
+    auto const pending = stabSources.find(file);
+    if (pending != stabSources.end() && !pending->second.empty())
+        return;
+    EngineCalls::removeFile(m_fileEngine.get(), file);
+}
+
+void Controller::timelineChanged(Object const* timeline, Object const* before, Object const* after)
+{
+    Timeline::View::timelineChanged(timeline, before, after);
+    CpstEngine* const engine = cpstEngine(timeline);
+    if (!engine)
+        return;
+    if (sameClipsAndTimings(before, after) && before->hiddenTracks == after->hiddenTracks
+        && before->mutedTracks == after->mutedTracks)
+        return;
+    EngineCalls::update(engine, after);
+}
+
+void Controller::invalidateComposition(Object const* timeline)
+{
+    if (CpstEngine* engine = cpstEngine(timeline))
+        EngineCalls::scheduleUpdate(engine);
+}
+
+void Controller::scheduledCpstUpdate()
+{
+    std::vector<std::pair<Object const*, Composition::Object const*>> changes;
+    for (auto const& [timeline, engine] : m_cpstEngines) {
+        Composition::Object const* const active = EngineCalls::activeComposition(engine.get());
+        if (timeline->composition != active)
+            changes.emplace_back(timeline, active);
+    }
+    for (auto const& [timeline, active] : changes) {
+        if (!cpstEngine(timeline))
+            continue;
+        EngineCalls::link(*this, timeline, active);
+        auto edit = timelineChange(timeline);
+        edit->composition = active;
+    }
+}
+
+void Controller::scheduleClipAdd()
+{
+    m_clipAddCall->schedule();
+}
+
+void Controller::scheduleCpstUpdate()
+{
+    m_cpstUpdateCall->schedule();
+}
+
+void Controller::scheduleStabilizedClipUpdate()
+{
+    m_stabilizedClipUpdateCall->schedule();
+}
+
+Message::View<Clip>::SetterChain Controller::clipChange(Clip const* clip)
+{
+    if (!Details::ClipViewBase::knows(clip))
+        Details::ClipViewBase::observe(clip);
+    return Details::ClipViewBase::change(clip);
+}
+
+void Controller::updateEffects(Clip const* clip, ClipTiming const& newTiming)
+{
+    TrackTypes::TrackType const oldTrack = storedTrack(clip);
+    if (oldTrack == newTiming.track || !clipEngine(clip))
+        return;
+    if (newTiming.track == TrackTypes::OverlayVideo) {
+        auto edit = clipChange(clip);
+        if (edit->moveEnvelope)
+            effectRequests().publish(Effect::Details::AddBlankPiPEffectRequest(&edit->effects));
+        else
+            effectRequests().publish(Effect::Details::AddDefaultPiPEffectRequest(&edit->effects));
+    } else if (oldTrack == TrackTypes::OverlayVideo) {
+        std::deque<Effect::Object const*> removedEffects;
+        {
+            auto edit = clipChange(clip);
+            effectRequests().publish(Effect::Details::RemoveAllPiPEffectsRequest(&edit->effects, &removedEffects));
+        }
+        // The clip no longer lists them, so nothing else will delete them.
+        Serialize::Trash trash;
+        for (Effect::Object const* effect : removedEffects)
+            trash.push(effect);
+    }
+}
+
+// --- file intake: what the controller does when the file engine reports ---
+
+void Controller::fileOpened(Media::File const* file)
+{
+    if (std::find(userFiles.begin(), userFiles.end(), file) != userFiles.end())
+        scheduleClipAdd();
+    if (stabSources.count(file))
+        scheduleStabilizedClipUpdate();
+    std::vector<std::pair<Clip const*, Object const*>> users;
+    for (auto const& entry : m_clipEngines) {
+        ClipEngine const* engine = entry.second.get();
+        if (engine && engine->clip() && engine->clip()->file == file)
+            users.emplace_back(engine->clip(), engine->timeline());
+    }
+    for (auto const& [clip, timeline] : users) {
+        auto const timing = timeline->clips.find(clip);
+        if (timing != timeline->clips.end())
+            EngineCalls::provideSource(*this, clip, timing->second);
+    }
+}
+
+void Controller::fileFailed(Media::File const* file)
+{
+    if (std::find(userFiles.begin(), userFiles.end(), file) != userFiles.end())
+        scheduleClipAdd();
+    stabSources.erase(file);
+}
+
+} // namespace Timeline

@@ -1,0 +1,310 @@
+#include "Timeline/CpstEngine.h"
+
+#include "Composition/Marker.h"
+#include "Composition/Object.h"
+#include "Composition/Range.h"
+#include "Timeline/Object.h"
+#include "Timeline/SourceProvider.h"
+#include "Timeline/TransitionEngine.h"
+#include "Util/Scheduler.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace Timeline {
+
+namespace {
+
+// The first companion audio (track 48) of a clip, in the order of the link map.
+Timeline::Clip const* linkedAudio(Timeline::Object const* timeline, Timeline::Clip const* clip)
+{
+    for (auto const& [slave, link] : timeline->links) {
+        if (link.master != clip)
+            continue;
+        auto const timing = timeline->clips.find(slave);
+        if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio)
+            return slave;
+    }
+    return nullptr;
+}
+
+bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
+{
+    return !clip->broken && clip->enabled && !timeline->isDisabledByTrack(clip);
+}
+
+} // namespace
+
+Controller::CpstEngine::CpstEngine(Controller& controller, Timeline::Object* timeline)
+    : PubSub::Agent("Timeline::Controller")
+    , m_controller(controller)
+    , m_timeline(timeline)
+    , m_composition(std::make_unique<Composition::Object>())
+    , m_scheduler(std::make_unique<Vorlix::Util::Scheduler<CpstEngine>>(this, &CpstEngine::scheduledUpdate, 0))
+{
+    Media::Video* const video = timeline;
+    Media::Audio* const audio = timeline;
+    Media::View<Media::Video>::doAdd(video, false);
+    Media::View<Media::Audio>::doAdd(audio, false);
+    m_composition->videos.insert(video);
+    m_composition->video = video;
+    m_composition->audios.insert(audio);
+    m_composition->audio = audio;
+    CompositionView::doAdd(m_composition.get(), false);
+}
+
+Controller::CpstEngine::~CpstEngine()
+{
+    m_scheduler.reset();
+    Composition::Object const* const composition = m_composition.get();
+    if (TransitionEngine* transitions = m_controller.transitionEngine())
+        transitions->forget(composition);
+    if (SourceProvider* provider = m_controller.sourceProvider())
+        provider->dropComposition(composition);
+    CompositionView::doRemove(composition);
+    Media::View<Media::Video>::doRemove(static_cast<Media::Video const*>(m_timeline));
+    Media::View<Media::Audio>::doRemove(static_cast<Media::Audio const*>(m_timeline));
+    CompositionView::forget(composition);
+}
+
+void Controller::CpstEngine::markerChanged(Composition::Marker const*)
+{ }
+
+void Controller::CpstEngine::scheduleUpdate()
+{
+    m_scheduler->schedule();
+}
+
+void Controller::CpstEngine::scheduledUpdate()
+{
+    update(nullptr);
+}
+
+Composition::Object const* Controller::CpstEngine::activeComposition() const
+{
+    Composition::Range const* const main = m_composition->range;
+    return main && main->to != main->from ? m_composition.get() : nullptr;
+}
+
+Composition::Object const* Controller::CpstEngine::update(Timeline::Object const* timeline)
+{
+    Timeline::Object const* const source = timeline ? timeline : m_timeline;
+    std::set<Composition::Range const*> ranges;
+    long long const length = buildComposition(source, ranges);
+
+    Composition::Range const* const main = m_composition->range;
+    if (main)
+        ranges.insert(main);
+    Composition::Object const* const activeBefore = activeComposition();
+
+    if (main && main->to != length) {
+        auto edit = RangeView::change(main);
+        edit->to = length;
+    }
+    if (m_composition->ranges != ranges) {
+        auto edit = CompositionView::change(m_composition.get());
+        edit->ranges = ranges;
+    }
+    Composition::Object const* const activeNow = activeComposition();
+    if (activeNow != activeBefore || m_timeline->composition != activeBefore)
+        m_controller.scheduleCpstUpdate();
+    return activeNow;
+}
+
+long long Controller::CpstEngine::buildComposition(
+    Timeline::Object const* timeline, std::set<Composition::Range const*>& ranges)
+{
+    Composition::Object const* const composition = m_composition.get();
+    if (TransitionEngine* transitions = m_controller.transitionEngine())
+        transitions->flushUnused(timeline, composition);
+    if (SourceProvider* provider = m_controller.sourceProvider())
+        provider->flushGeneratedRanges(composition);
+    long long length = 0;
+    BuildContext context = parseTimeline(timeline, length);
+    buildTransitions(timeline, context, ranges);
+    buildClips(timeline, context, ranges);
+    buildFreeze(timeline, context, ranges);
+    buildEmpty(timeline, context, ranges);
+    return length;
+}
+
+Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
+    Timeline::Object const* timeline, long long& length)
+{
+    std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> order;
+    order.reserve(timeline->clips.size());
+    for (auto const& entry : timeline->clips)
+        order.emplace_back(entry.first, &entry.second);
+    std::stable_sort(order.begin(), order.end(), [](auto const& a, auto const& b) {
+        return std::tie(a.second->track, a.second->trackLevel, a.second->timestamp)
+            < std::tie(b.second->track, b.second->trackLevel, b.second->timestamp);
+    });
+
+    BuildContext context;
+    length = 0;
+    Timeline::Clip const* pendingFrom = nullptr;
+    Timeline::Clip const* pendingLinked = nullptr;
+    for (auto const& [clip, timing] : order) {
+        // Every clip counts for the length, also one that does not play.
+        length = std::max(length, timing->timestamp + timing->duration + timing->transitionHalf);
+        if (!playable(timeline, clip)) {
+            pendingFrom = nullptr;
+            pendingLinked = nullptr;
+            continue;
+        }
+        context.clips[clip] = *timing;
+        if (timing->track != TrackTypes::MainVideo)
+            continue;
+        if (pendingFrom) {
+            if (pendingLinked)
+                context.transitions[pendingLinked] = linkedAudio(timeline, clip);
+            context.transitions[pendingFrom] = clip;
+            pendingFrom = nullptr;
+            pendingLinked = nullptr;
+        }
+        if (clip->transition && timing->transitionHalf != 0) {
+            pendingFrom = clip;
+            int const strategy = int(clip->transition->strategy);
+            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip) : nullptr;
+            context.transitions[clip] = nullptr;
+            if (pendingLinked)
+                context.transitions[pendingLinked] = nullptr;
+        }
+    }
+    return context;
+}
+
+void Controller::CpstEngine::buildTransitions(
+    Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges)
+{
+    TransitionEngine* const transitions = m_controller.transitionEngine();
+    if (!transitions || context.transitions.empty())
+        return;
+    Composition::Object const* const composition = m_composition.get();
+    auto const wanted = transitions->pass(composition).run(
+        context, [&](Timeline::Clip const* clip) { return compositionLevel(timeline, clip); });
+    for (auto const& [desc, transition] : wanted)
+        ranges.insert(transitions->acquireTransitionRange(composition, desc, transition));
+}
+
+void Controller::CpstEngine::buildClips(
+    Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges)
+{
+    SourceProvider* const provider = m_controller.sourceProvider();
+    if (!provider)
+        return;
+    Composition::Object const* const composition = m_composition.get();
+    for (auto const& [clip, timing] : context.clips) {
+        RangeDesc desc {timing.timestamp, timing.timestamp + timing.duration, compositionLevel(timeline, clip),
+            timing.trackLevel};
+        provider->updateRangeTiming(clip, desc, timeline);
+        provider->updateSourceTiming(clip, timing);
+        if (Composition::Range const* range = provider->clipRange(clip))
+            ranges.insert(range);
+        if (clip->type == Timeline::Clip::OverlayClip && timing.track == TrackTypes::MainVideo) {
+            // Black under an overlay that stands on the main track.
+            RangeDesc black = desc;
+            black.level = TrackTypes::MainVideo;
+            context.empties.emplace_back(black, Timeline::Clip::VideoClip);
+        }
+    }
+    provider->reconnectPendingClips();
+
+    for (auto const& [clip, pieces] : context.pieces) {
+        int const level = compositionLevel(timeline, clip);
+        for (ClipTiming const& piece : pieces) {
+            RangeDesc const desc {piece.timestamp, piece.timestamp + piece.duration, level, piece.trackLevel};
+            if (clip->type == Timeline::Clip::VideoClip) {
+                if (auto const* current = provider->videoSourceOf(clip)) {
+                    SourceProvider::VideoSource copy = *current;
+                    provider->mapSourceTiming(clip, piece, copy);
+                    ranges.insert(provider->acquireMediaRange(composition, desc, copy));
+                }
+            } else if (clip->type == Timeline::Clip::AudioClip) {
+                if (auto const* current = provider->audioSourceOf(clip)) {
+                    SourceProvider::AudioSource copy = *current;
+                    provider->mapSourceTiming(clip, piece, copy);
+                    ranges.insert(provider->acquireMediaRange(composition, desc, copy));
+                }
+            }
+        }
+    }
+}
+
+void Controller::CpstEngine::buildFreeze(
+    Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges)
+{
+    SourceProvider* const provider = m_controller.sourceProvider();
+    if (!provider)
+        return;
+    Composition::Object const* const composition = m_composition.get();
+    for (auto const& [clip, amount] : context.headFreezes) {
+        auto const found = context.clips.find(clip);
+        if (found == context.clips.end())
+            continue;
+        ClipTiming const& timing = found->second;
+        RangeDesc const desc {
+            timing.timestamp - amount, timing.timestamp, compositionLevel(timeline, clip), timing.trackLevel};
+        if (clip->type == Timeline::Clip::VideoClip) {
+            if (auto const* current = provider->videoSourceOf(clip)) {
+                SourceProvider::VideoSource copy = *current;
+                copy.repeatFirstFrame = true;
+                ranges.insert(provider->acquireMediaRange(composition, desc, copy));
+            }
+        } else if (clip->type == Timeline::Clip::AudioClip) {
+            context.empties.emplace_back(desc, Timeline::Clip::AudioClip);
+        } else if (clip->type == Timeline::Clip::OverlayClip) {
+            context.empties.emplace_back(desc, Timeline::Clip::VideoClip);
+        }
+    }
+    for (auto const& [clip, amount] : context.tailFreezes) {
+        auto const found = context.clips.find(clip);
+        if (found == context.clips.end())
+            continue;
+        ClipTiming const& timing = found->second;
+        long long const end = timing.timestamp + timing.duration;
+        RangeDesc const desc {end, end + amount, compositionLevel(timeline, clip), timing.trackLevel};
+        if (clip->type == Timeline::Clip::VideoClip) {
+            if (auto const* current = provider->videoSourceOf(clip)) {
+                // Played backwards from the last visible frame, which then stands still.
+                SourceProvider::VideoSource copy = *current;
+                copy.repeatFirstFrame = true;
+                copy.reversed = !copy.reversed;
+                long long const from = copy.sourceDuration - copy.to;
+                long long const to = copy.sourceDuration - copy.from;
+                copy.from = from;
+                copy.to = to;
+                std::swap(copy.fadeIn, copy.fadeOut);
+                ranges.insert(provider->acquireMediaRange(composition, desc, copy));
+            }
+        } else if (clip->type == Timeline::Clip::AudioClip) {
+            context.empties.emplace_back(desc, Timeline::Clip::AudioClip);
+        }
+    }
+}
+
+void Controller::CpstEngine::buildEmpty(
+    Timeline::Object const*, BuildContext& context, std::set<Composition::Range const*>& ranges)
+{
+    SourceProvider* const provider = m_controller.sourceProvider();
+    if (!provider)
+        return;
+    Composition::Object const* const composition = m_composition.get();
+    // The stored timeline's settings: they outlive the copy a rebuild may read from.
+    Media::Video const& video = *m_timeline;
+    Media::Audio const& audio = *m_timeline;
+    for (auto const& [desc, type] : context.empties) {
+        if (type == Timeline::Clip::AudioClip)
+            ranges.insert(provider->acquireEmptyMediaRange(composition, desc, audio));
+        else if (type == Timeline::Clip::VideoClip)
+            ranges.insert(provider->acquireEmptyMediaRange(composition, desc, video));
+    }
+}
+
+int Controller::CpstEngine::compositionLevel(Timeline::Object const* timeline, Timeline::Clip const* clip) const
+{
+    return Timeline::compositionLevel(timeline, clip);
+}
+
+} // namespace Timeline

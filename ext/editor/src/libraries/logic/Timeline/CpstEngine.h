@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Composition/View.h"
+#include "Timeline/BuildContext.h"
+#include "Timeline/Controller.h"
+
+#include <memory>
+#include <set>
+
+namespace Composition {
+class Object;
+class Range;
+class Marker;
+} // namespace Composition
+namespace Vorlix::Util {
+template <class T> class Scheduler;
+}
+
+namespace Timeline {
+
+// Keeps the composition of one timeline up to date: a flat set of ranges for the clips, their
+// transitions, half-speed pieces, freeze frames and empty stretches. Publishes only what changed.
+class Controller::CpstEngine : public Composition::View
+{
+public:
+    using BuildContext = Timeline::BuildContext;
+
+    CpstEngine(Controller& controller, Timeline::Object* timeline);
+    ~CpstEngine() override;
+
+    // Rebuilds now from `timeline`, or from the engine's own when null; the composition when its
+    // main range is not empty, else null.
+    Composition::Object const* update(Timeline::Object const* timeline);
+    void scheduledUpdate();
+    void scheduleUpdate();
+
+    long long buildComposition(Timeline::Object const* timeline, std::set<Composition::Range const*>& ranges);
+    BuildContext parseTimeline(Timeline::Object const* timeline, long long& length);
+    void buildTransitions(
+        Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
+    void buildClips(Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
+    void buildFreeze(Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
+    void buildEmpty(Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
+    int compositionLevel(Timeline::Object const* timeline, Timeline::Clip const* clip) const;
+
+    Composition::Object const* composition() const { return m_composition.get(); }
+    // The composition while its main range is not empty, else null.
+    Composition::Object const* activeComposition() const;
+    Timeline::Object const* timeline() const { return m_timeline; }
+
+protected:
+    using Composition::View::markerChanged;
+    void markerChanged(Composition::Marker const* marker) override;
+
+private:
+    Controller& m_controller;
+    Timeline::Object* m_timeline;
+    std::unique_ptr<Composition::Object> m_composition;
+    std::unique_ptr<Vorlix::Util::Scheduler<CpstEngine>> m_scheduler;
+};
+
+} // namespace Timeline

@@ -1,0 +1,96 @@
+#include "Timeline/SelectionEngine.h"
+
+#include "Timeline/Clip.h"
+#include "Timeline/ClipEngine.h"
+#include "Timeline/Object.h"
+
+#include <memory>
+#include <vector>
+
+namespace Timeline {
+
+Controller::SelectionEngine::SelectionEngine(Controller& controller)
+    : PubSub::Agent("Timeline::Controller")
+    , m_controller(controller)
+{ }
+
+Controller::SelectionEngine::~SelectionEngine()
+{
+    // Only the records go; the sets died with their timelines.
+    for (auto const& entry : m_selections)
+        forget(entry.second);
+    for (auto const& entry : m_selections)
+        delete entry.second;
+}
+
+Controller::SelectionEngine::ClipSet* Controller::SelectionEngine::provideSelection(Timeline::Object const* timeline)
+{
+    auto const found = m_selections.find(timeline);
+    if (found != m_selections.end())
+        return found->second;
+    auto set = std::make_unique<ClipSet>();
+    ClipSet* const raw = set.release();
+    m_selections[timeline] = raw;
+    doAdd(raw, true);
+    return raw;
+}
+
+Controller::SelectionEngine::ClipSet const* Controller::SelectionEngine::selection(
+    Timeline::Object const* timeline) const
+{
+    auto const found = m_selections.find(timeline);
+    return found == m_selections.end() ? nullptr : found->second;
+}
+
+void Controller::SelectionEngine::destroySelection(Timeline::Object const* timeline)
+{
+    auto const found = m_selections.find(timeline);
+    if (found == m_selections.end())
+        return;
+    std::unique_ptr<ClipSet> set(found->second);
+    m_selections.erase(found);
+    doRemove(set.get());
+}
+
+void Controller::SelectionEngine::verify(Timeline::Object const* current, Timeline::Object* edited)
+{
+    edited->selection = current->selection;
+    ClipSet const* set = current->selection;
+    if (!set || !knows(set))
+        return;
+    std::vector<Timeline::Clip const*> gone;
+    for (Timeline::Clip const* clip : set->items) {
+        if (current->clips.count(clip) && !edited->clips.count(clip))
+            gone.push_back(clip);
+    }
+    if (gone.empty())
+        return;
+    auto edit = change(set);
+    for (Timeline::Clip const* clip : gone)
+        edit->items.erase(clip);
+}
+
+void Controller::SelectionEngine::changeRequested(ClipSet* current, ClipSet* edited)
+{
+    std::vector<Timeline::Clip const*> companions;
+    for (Timeline::Clip const* clip : edited->items) {
+        // Only clips the controller holds are looked into; a view may still name one that has gone.
+        ClipEngine const* engine = m_controller.clipEngine(clip);
+        if (!engine || !engine->timeline())
+            continue;
+        Timeline::Object const* timeline = engine->timeline();
+        for (auto const& [slave, link] : timeline->links) {
+            if (link.master != clip)
+                continue;
+            auto const timing = timeline->clips.find(slave);
+            if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio) {
+                companions.push_back(slave);
+                break;
+            }
+        }
+    }
+    edited->items.insert(companions.begin(), companions.end());
+    Selection::View<Timeline::Clip>::changeRequested(current, edited);
+}
+
+} // namespace Timeline

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Selection/View.h"
+#include "Timeline/Controller.h"
+
+#include <map>
+
+namespace Timeline {
+
+// Owns one clip selection per timeline. Selecting a clip also selects its companion audio, and clips that
+// leave a timeline leave its selection in the same change.
+class Controller::SelectionEngine : public Selection::View<Timeline::Clip>
+{
+public:
+    using ClipSet = Selection::Set<Timeline::Clip>;
+
+    explicit SelectionEngine(Controller& controller);
+    ~SelectionEngine() override;
+
+    ClipSet* provideSelection(Timeline::Object const* timeline);
+    void verify(Timeline::Object const* current, Timeline::Object* edited);
+    void destroySelection(Timeline::Object const* timeline);
+
+    ClipSet const* selection(Timeline::Object const* timeline) const;
+
+protected:
+    using Selection::View<Timeline::Clip>::changeRequested;
+    void changeRequested(ClipSet* current, ClipSet* edited) override;
+
+private:
+    Controller& m_controller;
+    std::map<Timeline::Object const*, ClipSet*> m_selections;
+};
+
+} // namespace Timeline

@@ -1,0 +1,489 @@
+#include "Timeline/SourceProvider.h"
+
+#include "Composition/Object.h"
+#include "Composition/Range.h"
+#include "Media/File.h"
+#include "Resource/Controller.h"
+#include "Resource/Object.h"
+#include "Timeline/Object.h"
+
+#include <vector>
+
+namespace Timeline {
+
+namespace {
+
+// Every timing field the source depends on; the start alone only moves the range.
+bool sameMapping(ClipTiming const& a, ClipTiming const& b)
+{
+    return a.track == b.track && a.trackLevel == b.trackLevel && a.sourceDuration == b.sourceDuration
+        && a.sourcePosition == b.sourcePosition && a.duration == b.duration && a.transitionHalf == b.transitionHalf
+        && a.fadeInDuration == b.fadeInDuration && a.fadeOutDuration == b.fadeOutDuration && a.reversed == b.reversed;
+}
+
+template <class Links, class Source>
+void reconnectLink(Links& links, Composition::Range const* range, Source const* source)
+{
+    if (links.connection(range).count(source))
+        links.removeConnection(range, source);
+    links.addConnection(range, source);
+}
+
+template <class Links> void dropSource(Links& links, Composition::Range const* range)
+{
+    if (!links.mirror().sources.count(range) && links.connection(range).empty())
+        return;
+    links.removeSource(range);
+}
+
+template <class Map, class Key> auto* storedOf(Map const& map, Key key)
+{
+    auto const found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+// The file's own composition starts its main range where the file's material starts.
+long long fileStart(Media::File const* file)
+{
+    return file && file->composition && file->composition->range ? file->composition->range->from : 0;
+}
+
+template <class Source> void mapTiming(Timeline::Clip const* clip, ClipTiming const& timing, Source& source)
+{
+    long long position = timing.sourcePosition;
+    long long length = timing.duration;
+    // A clip or timing without a source length has no speed; it plays at its own pace.
+    if (!clip->unlimitedDuration && clip->sourceDuration > 0 && timing.sourceDuration > 0) {
+        double const ratio = double(timing.sourceDuration) / double(clip->sourceDuration);
+        position = static_cast<long long>(double(position) / ratio + 0.5);
+        length = static_cast<long long>(double(length) / ratio + 0.5);
+    }
+    source.from = position + fileStart(clip->file);
+    source.to = source.from + length;
+    source.fadeIn = timing.fadeInDuration;
+    source.fadeOut = timing.fadeOutDuration;
+    source.reversed = timing.reversed;
+    source.sourceDuration = clip->sourceDuration;
+}
+
+} // namespace
+
+SourceProvider::SourceProvider(Controller& controller)
+    : PubSub::Agent("Timeline::SourceProvider")
+    , m_controller(controller)
+{ }
+
+SourceProvider::~SourceProvider()
+{
+    flushGeneratedRanges(nullptr);
+    for (auto& range : m_pool.drain()) {
+        if (knows(range.get()))
+            doRemove(range.get());
+    }
+    // Clip ranges belong to the clip engines, which are gone or about to go.
+    for (auto const& entry : m_clipRanges)
+        forget(entry.second);
+}
+
+// --- clip side ---
+
+void SourceProvider::chooseSource(Timeline::Clip const* clip)
+{
+    Media::File const* const file = clip->file;
+    bool const opened = file && file->composition;
+    if (clip->type == Clip::VideoClip) {
+        Media::Video const* chosen = nullptr;
+        if (opened) {
+            if (clip->mediaTrack >= 0 && std::size_t(clip->mediaTrack) < file->videoTracks.size())
+                chosen = file->videoTracks[std::size_t(clip->mediaTrack)];
+            else
+                chosen = file->composition->video;
+        }
+        m_videoSources[clip].source = chosen;
+    } else if (clip->type == Clip::AudioClip) {
+        Media::Audio const* chosen = nullptr;
+        if (opened) {
+            if (clip->mediaTrack >= 0 && std::size_t(clip->mediaTrack) < file->audioTracks.size())
+                chosen = file->audioTracks[std::size_t(clip->mediaTrack)];
+            else
+                chosen = file->composition->audio;
+        }
+        m_audioSources[clip].source = chosen;
+    } else if (clip->type == Clip::OverlayClip) {
+        m_overlaySources[clip];
+    }
+}
+
+void SourceProvider::provideSource(Timeline::Clip const* clip, ClipTiming const& timing)
+{
+    if (!clip)
+        return;
+    chooseSource(clip);
+    if (!m_clipRanges.count(clip) && clip->range) {
+        auto* const range = const_cast<Composition::Range*>(clip->range);
+        m_clipRanges[clip] = range;
+        if (!knows(range)) {
+            range->parent = clip->timeline ? clip->timeline->composition : nullptr;
+            doAdd(range, true);
+        }
+    }
+    m_appliedTimings.erase(clip);
+    updateSourceTiming(clip, timing);
+    updateSourceContent(clip);
+}
+
+void SourceProvider::updateSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing)
+{
+    auto const applied = m_appliedTimings.find(clip);
+    if (applied != m_appliedTimings.end() && sameMapping(applied->second, timing))
+        return;
+    m_appliedTimings[clip] = timing;
+    switch (clip->type) {
+    case Clip::OverlayClip:
+        mapSourceTiming(clip, timing, m_overlaySources[clip]);
+        break;
+    case Clip::AudioClip:
+        mapSourceTiming(clip, timing, m_audioSources[clip]);
+        break;
+    case Clip::VideoClip:
+        mapSourceTiming(clip, timing, m_videoSources[clip]);
+        break;
+    default:
+        break;
+    }
+}
+
+void SourceProvider::updateSourceContent(Timeline::Clip const* clip)
+{
+    switch (clip->type) {
+    case Clip::OverlayClip: {
+        Media::OverlaySource& source = m_overlaySources[clip];
+        source.overlay = clip->overlay;
+        source.moveEnvelope = clip->moveEnvelope;
+        break;
+    }
+    case Clip::AudioClip: {
+        AudioSource& source = m_audioSources[clip];
+        source.effects = clip->effects;
+        source.volumeEnvelope = clip->volumeEnvelope;
+        source.volume = clip->volume;
+        source.volumeNormalize = clip->volumeNormalize;
+        break;
+    }
+    case Clip::VideoClip: {
+        VideoSource& source = m_videoSources[clip];
+        source.effects = clip->effects;
+        source.volumeEnvelope = clip->volumeEnvelope;
+        source.cropEnvelope = clip->cropEnvelope;
+        source.moveEnvelope = clip->moveEnvelope;
+        break;
+    }
+    default:
+        return;
+    }
+    m_pending.insert(clip);
+}
+
+void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, VideoSource& source)
+{
+    if (clip->type != Clip::VideoClip || !clip->file || !clip->file->composition)
+        return;
+    mapTiming(clip, timing, source);
+    // Copies for generated ranges are connected by their own acquire.
+    if (storedOf(m_videoSources, clip) == &source)
+        m_pending.insert(clip);
+}
+
+void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, AudioSource& source)
+{
+    if (clip->type != Clip::AudioClip || !clip->file || !clip->file->composition)
+        return;
+    mapTiming(clip, timing, source);
+    if (storedOf(m_audioSources, clip) == &source)
+        m_pending.insert(clip);
+}
+
+void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, Media::OverlaySource& source)
+{
+    source.sourcePosition = timing.sourcePosition;
+    source.sourceDuration = timing.sourceDuration;
+    if (storedOf(m_overlaySources, clip) == &source)
+        m_pending.insert(clip);
+}
+
+void SourceProvider::updateRangeTiming(Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline)
+{
+    auto const found = m_clipRanges.find(clip);
+    if (found == m_clipRanges.end())
+        return;
+    Timeline::Object const* const owner = timeline ? timeline : clip->timeline;
+    bool const enabled = !clip->broken && clip->enabled && !(owner && owner->clips.count(clip) && owner->isDisabledByTrack(clip));
+    changeRange(found->second, desc, enabled);
+}
+
+void SourceProvider::changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled)
+{
+    if (range->from == desc.from && range->to == desc.to && range->level == desc.level && range->zValue == desc.zValue
+        && range->enabled == enabled)
+        return;
+    Composition::Range edited(*range);
+    edited.from = desc.from;
+    edited.to = desc.to;
+    edited.level = desc.level;
+    edited.zValue = desc.zValue;
+    edited.enabled = enabled;
+    doChange(range, &edited);
+}
+
+void SourceProvider::reconnectPendingClips()
+{
+    std::vector<Timeline::Clip const*> pending(m_pending.begin(), m_pending.end());
+    m_pending.clear();
+    for (Timeline::Clip const* clip : pending) {
+        Composition::Range const* const range = clipRange(clip);
+        if (!range)
+            continue;
+        switch (clip->type) {
+        case Clip::OverlayClip:
+            reconnect(range, storedOf(m_overlaySources, clip));
+            break;
+        case Clip::AudioClip:
+            reconnect(range, storedOf(m_audioSources, clip));
+            break;
+        case Clip::VideoClip:
+            reconnect(range, storedOf(m_videoSources, clip));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SourceProvider::reconnect(Composition::Range const* range, VideoSource const* source)
+{
+    if (source)
+        reconnectLink(m_videoLinks, range, source);
+}
+
+void SourceProvider::reconnect(Composition::Range const* range, AudioSource const* source)
+{
+    if (source)
+        reconnectLink(m_audioLinks, range, source);
+}
+
+void SourceProvider::reconnect(Composition::Range const* range, Media::OverlaySource const* source)
+{
+    if (source)
+        reconnectLink(m_overlayLinks, range, source);
+}
+
+void SourceProvider::disconnectAll(Composition::Range const* range)
+{
+    dropSource(m_overlayLinks, range);
+    dropSource(m_audioLinks, range);
+    dropSource(m_videoLinks, range);
+}
+
+void SourceProvider::cleanupSource(Timeline::Clip const* clip)
+{
+    auto const found = m_clipRanges.find(clip);
+    if (found != m_clipRanges.end()) {
+        Composition::Range const* const range = found->second;
+        disconnectAll(range);
+        if (knows(range))
+            doRemove(range);
+        m_clipRanges.erase(found);
+    }
+    m_videoSources.erase(clip);
+    m_audioSources.erase(clip);
+    m_overlaySources.erase(clip);
+    m_pending.erase(clip);
+    m_appliedTimings.erase(clip);
+}
+
+void SourceProvider::link(Timeline::Object const* timeline, Composition::Object const* composition)
+{
+    for (auto const& [clip, range] : m_clipRanges) {
+        // Only the ranges of this timeline's clips; another timeline's belong to its own composition.
+        if (timeline && clip->timeline != timeline)
+            continue;
+        if (range->parent == composition)
+            continue;
+        Composition::Range edited(*range);
+        edited.parent = composition;
+        doChange(range, &edited);
+    }
+}
+
+SourceProvider::VideoSource const* SourceProvider::videoSourceOf(Timeline::Clip const* clip) const
+{
+    return storedOf(m_videoSources, clip);
+}
+
+SourceProvider::AudioSource const* SourceProvider::audioSourceOf(Timeline::Clip const* clip) const
+{
+    return storedOf(m_audioSources, clip);
+}
+
+Media::OverlaySource const* SourceProvider::overlaySourceOf(Timeline::Clip const* clip) const
+{
+    return storedOf(m_overlaySources, clip);
+}
+
+Composition::Range const* SourceProvider::clipRange(Timeline::Clip const* clip) const
+{
+    auto const found = m_clipRanges.find(clip);
+    return found == m_clipRanges.end() ? nullptr : found->second;
+}
+
+// --- generated side ---
+
+Composition::Range const* SourceProvider::acquireRange(Composition::Object const* composition, RangeDesc const& desc)
+{
+    Composition::Range* range = m_pool.takeFree(composition);
+    if (!range) {
+        auto fresh = std::make_unique<Composition::Range>();
+        fresh->parent = composition;
+        range = m_pool.addUsed(std::move(fresh), composition);
+        doAdd(range, true);
+    }
+    updateRangeTiming(range, desc);
+    return range;
+}
+
+Composition::Range const* SourceProvider::acquireMediaRange(
+    Composition::Object const* composition, RangeDesc const& desc, VideoSource const& source)
+{
+    Composition::Range const* const range = acquireRange(composition, desc);
+    VideoSource& stored = m_generatedVideo[range];
+    stored = source;
+    m_videoLinks.addConnection(range, &stored);
+    return range;
+}
+
+Composition::Range const* SourceProvider::acquireMediaRange(
+    Composition::Object const* composition, RangeDesc const& desc, AudioSource const& source)
+{
+    Composition::Range const* const range = acquireRange(composition, desc);
+    AudioSource& stored = m_generatedAudio[range];
+    stored = source;
+    m_audioLinks.addConnection(range, &stored);
+    return range;
+}
+
+Composition::Range const* SourceProvider::acquireOverlayRange(
+    Composition::Object const* composition, RangeDesc const& desc, Media::OverlaySource const& source)
+{
+    Composition::Range const* const range = acquireRange(composition, desc);
+    Media::OverlaySource& stored = m_generatedOverlay[range];
+    stored = source;
+    m_overlayLinks.addConnection(range, &stored);
+    return range;
+}
+
+Composition::Range const* SourceProvider::acquireEmptyMediaRange(
+    Composition::Object const* composition, RangeDesc const& desc, Media::Video const& settings)
+{
+    std::unique_ptr<Resource::Video const> resource(Resource::Controller::acquireVideo(Resource::EMPTY_STREAM, &settings));
+    VideoSource source;
+    source.source = resource ? resource->media : nullptr;
+    source.from = 0;
+    source.to = desc.to - desc.from;
+    source.volume = 100;
+    Composition::Range const* const range = acquireMediaRange(composition, desc, source);
+    m_emptyVideo[range] = std::move(resource);
+    return range;
+}
+
+Composition::Range const* SourceProvider::acquireEmptyMediaRange(
+    Composition::Object const* composition, RangeDesc const& desc, Media::Audio const& settings)
+{
+    std::unique_ptr<Resource::Audio const> resource(Resource::Controller::acquireAudio(Resource::EMPTY_STREAM, &settings));
+    AudioSource source;
+    source.source = resource ? resource->media : nullptr;
+    source.from = 0;
+    source.to = desc.to - desc.from;
+    source.volume = 100;
+    Composition::Range const* const range = acquireMediaRange(composition, desc, source);
+    m_emptyAudio[range] = std::move(resource);
+    return range;
+}
+
+void SourceProvider::releaseGeneratedRange(Composition::Range const* range)
+{
+    auto const video = m_generatedVideo.find(range);
+    if (video != m_generatedVideo.end()) {
+        m_videoLinks.removeConnection(range, &video->second);
+        m_videoLinks.removeSource(range);
+        m_generatedVideo.erase(video);
+        m_emptyVideo.erase(range);
+    }
+    auto const audio = m_generatedAudio.find(range);
+    if (audio != m_generatedAudio.end()) {
+        m_audioLinks.removeConnection(range, &audio->second);
+        m_audioLinks.removeSource(range);
+        m_generatedAudio.erase(audio);
+        m_emptyAudio.erase(range);
+    }
+    auto const overlay = m_generatedOverlay.find(range);
+    if (overlay != m_generatedOverlay.end()) {
+        m_overlayLinks.removeConnection(range, &overlay->second);
+        m_overlayLinks.removeSource(range);
+        m_generatedOverlay.erase(overlay);
+    }
+    m_pool.release(range);
+}
+
+void SourceProvider::flushGeneratedRanges(Composition::Object const* composition)
+{
+    std::vector<Composition::Range const*> flushed;
+    auto collect = [&](auto const& map) {
+        for (auto const& entry : map) {
+            if (!composition || entry.first->parent == composition)
+                flushed.push_back(entry.first);
+        }
+    };
+    collect(m_generatedVideo);
+    collect(m_generatedAudio);
+    collect(m_generatedOverlay);
+    for (Composition::Range const* range : flushed)
+        releaseGeneratedRange(range);
+}
+
+void SourceProvider::dropComposition(Composition::Object const* composition)
+{
+    flushGeneratedRanges(composition);
+    for (auto& range : m_pool.drain(composition)) {
+        if (knows(range.get()))
+            doRemove(range.get());
+    }
+}
+
+void SourceProvider::updateRangeTiming(Composition::Range const* range, RangeDesc const& desc)
+{
+    if (range->from == desc.from && range->to == desc.to && range->level == desc.level && range->zValue == desc.zValue)
+        return;
+    Composition::Range edited(*range);
+    edited.from = desc.from;
+    edited.to = desc.to;
+    edited.level = desc.level;
+    edited.zValue = desc.zValue;
+    doChange(range, &edited);
+}
+
+SourceProvider::VideoSource const* SourceProvider::videoSourceOf(Composition::Range const* range) const
+{
+    return storedOf(m_generatedVideo, range);
+}
+
+SourceProvider::AudioSource const* SourceProvider::audioSourceOf(Composition::Range const* range) const
+{
+    return storedOf(m_generatedAudio, range);
+}
+
+Media::OverlaySource const* SourceProvider::overlaySourceOf(Composition::Range const* range) const
+{
+    return storedOf(m_generatedOverlay, range);
+}
+
+} // namespace Timeline

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Composition/RangeView.h"
+#include "Connection/View.h"
+#include "Media/OverlaySource.h"
+#include "Media/Source.h"
+#include "Timeline/BuildContext.h"
+#include "Timeline/Controller.h"
+#include "Timeline/RangePool.h"
+
+#include <map>
+#include <memory>
+#include <unordered_set>
+
+namespace Composition {
+class Object;
+}
+namespace Resource {
+class Video;
+class Audio;
+} // namespace Resource
+
+namespace Timeline {
+
+// Owns the composition ranges of the controller's clips and the pooled generated ranges, keeps each
+// clip's media or overlay source in line with the clip, and tells the composition engine what each
+// range plays through one connection view per source kind. One per controller, for all its timelines.
+class SourceProvider : public Composition::RangeView
+{
+public:
+    template <class T> class Links : public Connection::View<Composition::Range, T>
+    {
+    public:
+        Links()
+            : PubSub::Agent("Timeline::SourceProvider")
+        { }
+    };
+    using VideoSource = Media::Source<Media::Video>;
+    using AudioSource = Media::Source<Media::Audio>;
+
+    explicit SourceProvider(Controller& controller);
+    ~SourceProvider() override;
+
+    // Clip side.
+    void provideSource(Timeline::Clip const* clip, ClipTiming const& timing);
+    void updateSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing);
+    void updateSourceContent(Timeline::Clip const* clip);
+    void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, VideoSource& source);
+    void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, AudioSource& source);
+    void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, Media::OverlaySource& source);
+    // `timeline` decides the track switches; the clip's own timeline when null.
+    void updateRangeTiming(Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline = nullptr);
+    void reconnectPendingClips();
+    void cleanupSource(Timeline::Clip const* clip);
+    void link(Timeline::Object const* timeline, Composition::Object const* composition);
+
+    VideoSource const* videoSourceOf(Timeline::Clip const* clip) const;
+    AudioSource const* audioSourceOf(Timeline::Clip const* clip) const;
+    Media::OverlaySource const* overlaySourceOf(Timeline::Clip const* clip) const;
+    Composition::Range const* clipRange(Timeline::Clip const* clip) const;
+    bool isPending(Timeline::Clip const* clip) const { return m_pending.count(clip) != 0; }
+
+    // Generated side.
+    Composition::Range const* acquireRange(Composition::Object const* composition, RangeDesc const& desc);
+    Composition::Range const* acquireMediaRange(
+        Composition::Object const* composition, RangeDesc const& desc, VideoSource const& source);
+    Composition::Range const* acquireMediaRange(
+        Composition::Object const* composition, RangeDesc const& desc, AudioSource const& source);
+    Composition::Range const* acquireOverlayRange(
+        Composition::Object const* composition, RangeDesc const& desc, Media::OverlaySource const& source);
+    Composition::Range const* acquireEmptyMediaRange(
+        Composition::Object const* composition, RangeDesc const& desc, Media::Video const& settings);
+    Composition::Range const* acquireEmptyMediaRange(
+        Composition::Object const* composition, RangeDesc const& desc, Media::Audio const& settings);
+    void releaseGeneratedRange(Composition::Range const* range);
+    void flushGeneratedRanges(Composition::Object const* composition);
+    // Flushes and deletes every pooled range of a composition that goes away.
+    void dropComposition(Composition::Object const* composition);
+    void updateRangeTiming(Composition::Range const* range, RangeDesc const& desc);
+
+    VideoSource const* videoSourceOf(Composition::Range const* range) const;
+    AudioSource const* audioSourceOf(Composition::Range const* range) const;
+    Media::OverlaySource const* overlaySourceOf(Composition::Range const* range) const;
+
+    RangePool const& pool() const { return m_pool; }
+    Links<VideoSource> const& videoLinks() const { return m_videoLinks; }
+    Links<AudioSource> const& audioLinks() const { return m_audioLinks; }
+    Links<Media::OverlaySource> const& overlayLinks() const { return m_overlayLinks; }
+
+private:
+    void reconnect(Composition::Range const* range, VideoSource const* source);
+    void reconnect(Composition::Range const* range, AudioSource const* source);
+    void reconnect(Composition::Range const* range, Media::OverlaySource const* source);
+    void disconnectAll(Composition::Range const* range);
+    void chooseSource(Timeline::Clip const* clip);
+    void changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled);
+
+    Controller& m_controller;
+    Links<VideoSource> m_videoLinks;
+    Links<AudioSource> m_audioLinks;
+    Links<Media::OverlaySource> m_overlayLinks;
+
+    std::map<Timeline::Clip const*, Composition::Range const*> m_clipRanges;
+    std::map<Timeline::Clip const*, VideoSource> m_videoSources;
+    std::map<Timeline::Clip const*, AudioSource> m_audioSources;
+    std::map<Timeline::Clip const*, Media::OverlaySource> m_overlaySources;
+    std::unordered_set<Timeline::Clip const*> m_pending;
+    std::map<Timeline::Clip const*, ClipTiming> m_appliedTimings;
+
+    std::map<Composition::Range const*, VideoSource> m_generatedVideo;
+    std::map<Composition::Range const*, AudioSource> m_generatedAudio;
+    std::map<Composition::Range const*, Media::OverlaySource> m_generatedOverlay;
+    RangePool m_pool;
+    std::map<Composition::Range const*, std::unique_ptr<Resource::Video const>> m_emptyVideo;
+    std::map<Composition::Range const*, std::unique_ptr<Resource::Audio const>> m_emptyAudio;
+};
+
+} // namespace Timeline

@@ -1,0 +1,93 @@
+#include "TimelineControllerTestSupport.h"
+
+#include "BeatDetection/Object.h"
+#include "Ruler/Controller.h"
+#include "Ruler/ExcludeClipsBeats.h"
+#include "Ruler/View.h"
+
+using namespace TimelineTest;
+
+namespace {
+
+// The timeline view's side: owns a ruler and tells the controller which clips to leave out.
+class RulerOwner : public Ruler::View, public PubSub::Publisher<Ruler::ExcludeClipsBeats>
+{
+public:
+    explicit RulerOwner(Object const* timeline)
+        : PubSub::Agent("RulerTest::Owner")
+    {
+        ruler.timeline = timeline;
+        doAdd(&ruler, true);
+    }
+    ~RulerOwner() override { doRemove(&ruler); }
+
+    Ruler::Object ruler;
+};
+
+using Marks = std::map<long long, bool>;
+
+class RulerControllerBus : public ControllerFixture
+{
+protected:
+    // A clip whose beats, one interval apart, all survive the interval filter.
+    Clip* rhythmClip(std::map<long long, double> beats)
+    {
+        Clip* clip = makeClip(Clip::AudioClip, 100000);
+        auto* rhythm = new BeatDetection::Object;
+        rhythm->interval = 1000;
+        rhythm->beats = std::move(beats);
+        clip->rhythm = rhythm;
+        return clip;
+    }
+
+    Ruler::Controller rulers;
+};
+
+TEST_F(RulerControllerBus, MarksFollowClipsSelectionAndExclusion)
+{
+    Clip* music = rhythmClip({{2000000, 5.0}, {3000000, 5.0}, {4000000, 5.0}, {6000000, 5.0}});
+    Clip* other = rhythmClip({{1000000, 5.0}, {2000000, 5.0}});
+    put({{music, timing(Music, 20000, 3000, 100000, 2000)}, {other, timing(Music, 21000, 2000, 100000, 1000)}});
+    RulerOwner owner(timeline);
+    settle();
+    EXPECT_EQ(owner.ruler.beats, (Marks {{20000, false}, {21000, false}, {22000, false}}))
+        << "only beats inside the visible part, at their timeline times";
+
+    client.select(timeline, {music});
+    settle();
+    EXPECT_EQ(owner.ruler.beats, (Marks {{20000, true}, {21000, true}, {22000, true}}))
+        << "where a selected and an unselected clip mark one time the selected mark wins";
+
+    owner.publish(Ruler::ExcludeClipsBeats(&owner.ruler, {music}));
+    settle();
+    EXPECT_EQ(owner.ruler.beats, (Marks {{21000, false}, {22000, false}}));
+
+    owner.publish(Ruler::ExcludeClipsBeats(&owner.ruler, {}));
+    settle();
+    EXPECT_EQ(owner.ruler.beats.size(), 3u);
+
+    {
+        auto edit = client.Timeline::Details::ClipViewBase::change(music);
+        edit->rhythm = nullptr;
+    }
+    settle();
+    EXPECT_EQ(owner.ruler.beats, (Marks {{21000, false}, {22000, false}})) << "a clip without rhythm has no marks";
+    EXPECT_EQ(rulers.engines().count(music), 0u);
+}
+
+TEST_F(RulerControllerBus, RemovedTimelineDropsItsEnginesOnly)
+{
+    Clip* music = rhythmClip({{2000000, 5.0}});
+    put({{music, timing(Music, 20000, 3000, 100000, 2000)}});
+    RulerOwner owner(timeline);
+    settle();
+    ASSERT_EQ(owner.ruler.beats, (Marks {{20000, false}}));
+    ASSERT_EQ(rulers.engines().size(), 1u);
+
+    client.removeTimeline(timeline);
+    EXPECT_TRUE(rulers.engines().empty());
+    EXPECT_EQ(owner.ruler.beats, (Marks {{20000, false}})) << "the marks stay until the next update";
+    owner.ruler.timeline = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#pragma once
+
+// The controller over a stand-in timeline owner, with helpers for the undo and clipboard tests.
+
+#include "StateUndoFakeOwner.h"
+
+#include "State/Controller.h"
+#include "State/Engine.h"
+#include "VUndoStack.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace StateUndoTest {
+
+// The controller, the owner and an editor over one timeline, with helpers to run event-loop passes.
+class StateFixture : public ::testing::Test
+{
+protected:
+    StateFixture()
+    {
+        timeline = owner.addTimeline();
+        state = std::make_unique<State::Controller>(false);
+        QObject::connect(state.get(), &State::Controller::commited, [this] { ++commits; });
+        state->timelineObserve(timeline);
+        editor.timelineObserve(timeline);
+    }
+
+    ~StateFixture() override
+    {
+        editor.timelineForget(timeline);
+        state.reset();
+    }
+
+    // Lets the event loop run until the controller has committed what it gathered.
+    void pass()
+    {
+        int const before = commits;
+        for (int i = 0; i < 100 && commits == before; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    Clip* newClip(Clip::ClipType type = Clip::VideoClip, Media::File const* file = nullptr)
+    {
+        auto* clip = new Clip;
+        clip->type = type;
+        clip->file = file;
+        clip->sourceDuration = 100000;
+        return clip;
+    }
+
+    // Inserts clips in one edit and returns them in the given order.
+    std::vector<Clip const*> insert(std::vector<ClipTiming> const& timings, Media::File const* file = nullptr)
+    {
+        std::vector<Clip const*> made;
+        auto edit = editor.edit(timeline);
+        for (ClipTiming const& t : timings) {
+            Clip::ClipType const type = t.track == VideoAudio || t.track == LinkedAudio || t.track == Music
+                ? Clip::AudioClip
+                : (t.track == Titles ? Clip::OverlayClip : Clip::VideoClip);
+            Clip* clip = newClip(type, file);
+            edit->clips[clip] = t;
+            made.push_back(clip);
+        }
+        return made;
+    }
+
+    void link(Clip const* slave, Clip const* master)
+    {
+        auto edit = editor.edit(timeline);
+        Timeline::Link l;
+        l.master = master;
+        l.offset = edit->clips.at(slave).timestamp - edit->clips.at(master).timestamp;
+        edit->links[slave] = l;
+    }
+
+    VUndoStack& stack() { return *state->undoStack(timeline); }
+    State::Controller::Engine& engine() { return *state->engine(timeline); }
+    State::Object<Timeline::Object> const& record() { return engine().state; }
+
+    FakeOwner owner;
+    Editor editor;
+    Timeline::Object const* timeline = nullptr;
+    std::unique_ptr<State::Controller> state;
+    int commits = 0;
+};
+
+// A canonical text of a timeline: per track kind, the clips in timestamp order with their fields
+// and timing, the links by the master's place in this listing, and the track states; ids and
+// addresses left out. Without `levels`, only main-track clips show their track level.
+inline std::string dump(Timeline::Object const& timeline, bool levels = true)
+{
+    std::vector<std::pair<Clip const*, ClipTiming const*>> order;
+    for (auto const& [clip, t] : timeline.clips)
+        order.emplace_back(clip, &t);
+    auto const contentKey = [](Clip const* clip) {
+        std::ostringstream out;
+        out << clip->type << ',' << clip->enabled << ',' << clip->volume << ',' << clip->volumeNormalize << ','
+            << clip->sourceDuration << ',' << clip->mediaTrack << ','
+            << (clip->file && clip->file->path ? clip->file->path->toStdString() : std::string("-")) << ','
+            << (clip->transition ? clip->transition->tag : std::string("-")) << ',' << clip->effects.size();
+        return out.str();
+    };
+    std::stable_sort(order.begin(), order.end(), [&](auto const& a, auto const& b) {
+        ClipTiming const& x = *a.second;
+        ClipTiming const& y = *b.second;
+        if (x.track != y.track)
+            return x.track < y.track;
+        if (x.timestamp != y.timestamp)
+            return x.timestamp < y.timestamp;
+        if (levels && x.trackLevel != y.trackLevel)
+            return x.trackLevel < y.trackLevel;
+        if (x.duration != y.duration)
+            return x.duration < y.duration;
+        return contentKey(a.first) < contentKey(b.first);
+    });
+    std::map<Clip const*, std::size_t> place;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        place[order[i].first] = i;
+
+    std::ostringstream out;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        ClipTiming const& t = *order[i].second;
+        int const level = levels || t.track == MainVideo ? t.trackLevel : -1;
+        out << '#' << i << " track " << int(t.track) << " level " << level << " at " << t.timestamp << " for "
+            << t.duration << " sd " << t.sourceDuration << " sp " << t.sourcePosition << " half " << t.transitionHalf
+            << " fade " << t.fadeInDuration << '/' << t.fadeOutDuration << (t.reversed ? " reversed" : "") << " ["
+            << contentKey(order[i].first) << ']';
+        auto const link = timeline.links.find(order[i].first);
+        if (link != timeline.links.end() && place.count(link->second.master))
+            out << " -> #" << place.at(link->second.master) << " +" << link->second.offset;
+        out << '\n';
+    }
+    out << "muted";
+    for (TrackType track : timeline.mutedTracks)
+        out << ' ' << int(track);
+    out << " hidden";
+    for (TrackType track : timeline.hiddenTracks)
+        out << ' ' << int(track);
+    out << '\n';
+    return out.str();
+}
+
+} // namespace StateUndoTest

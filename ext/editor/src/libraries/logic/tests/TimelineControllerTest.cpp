@@ -1,0 +1,401 @@
+#include "TimelineControllerTestSupport.h"
+
+#include "Timeline/FileEngine.h"
+#include "Animation/Item.h"
+#include "Transition/Object.h"
+
+using namespace TimelineTest;
+
+namespace {
+
+constexpr int NoMaster = -1;
+constexpr int Gone = -2;
+
+struct Spec
+{
+    TrackType track;
+    long long timestamp;
+    long long duration;
+    int master = NoMaster;
+    long long offset = 0;
+    int level = 0;
+};
+
+enum class Op { None, Insert, Move, Trim, Remove };
+
+struct Expect
+{
+    int index;
+    long long timestamp;
+    long long duration;
+    int level;
+    int master; // NoMaster, Gone or the index of the master
+};
+
+struct PipelineCase
+{
+    char const* name;
+    std::vector<Spec> initial;
+    Op op;
+    int target; // the clip moved, trimmed or removed
+    Spec change; // the inserted clip, the new place or the new duration
+    std::vector<Expect> expect;
+};
+
+Clip::ClipType typeFor(TrackType track)
+{
+    switch (track) {
+    case MainVideo:
+    case OverlayVideo:
+        return Clip::VideoClip;
+    case Titles:
+        return Clip::OverlayClip;
+    default:
+        return Clip::AudioClip;
+    }
+}
+
+class TimelineControllerPipeline : public ControllerFixture
+{
+protected:
+    Clip* specClip(Spec const& spec) { return makeClip(typeFor(spec.track)); }
+
+    void run(PipelineCase const& c)
+    {
+        std::vector<Clip const*> clips;
+        for (Spec const& spec : c.initial)
+            clips.push_back(specClip(spec));
+        client.propose(timeline, [&](Object& edited) {
+            for (std::size_t i = 0; i < clips.size(); ++i) {
+                Spec const& spec = c.initial[i];
+                edited.clips[clips[i]] = timing(spec.track, spec.timestamp, spec.duration, 100000, 0, spec.level);
+                if (spec.master >= 0)
+                    edited.links[clips[i]] = linkTo(clips[size_t(spec.master)], spec.offset);
+            }
+        });
+        client.propose(timeline, [&](Object& edited) {
+            Spec const& s = c.change;
+            switch (c.op) {
+            case Op::None:
+                break;
+            case Op::Insert: {
+                clips.push_back(specClip(s));
+                edited.clips[clips.back()] = timing(s.track, s.timestamp, s.duration, 100000, 0, s.level);
+                if (s.master >= 0)
+                    edited.links[clips.back()] = linkTo(clips[size_t(s.master)], s.offset);
+                break;
+            }
+            case Op::Move:
+                edited.clips.at(clips[size_t(c.target)]).timestamp = s.timestamp;
+                edited.clips.at(clips[size_t(c.target)]).track = s.track;
+                break;
+            case Op::Trim:
+                edited.clips.at(clips[size_t(c.target)]).duration = s.duration;
+                break;
+            case Op::Remove:
+                edited.clips.erase(clips[size_t(c.target)]);
+                break;
+            }
+        });
+
+        for (Expect const& e : c.expect) {
+            Clip const* clip = clips[size_t(e.index)];
+            SCOPED_TRACE(e.index);
+            if (e.master == Gone) {
+                EXPECT_EQ(timeline->clips.count(clip), 0u);
+                EXPECT_EQ(controller.clipEngine(clip), nullptr);
+                continue;
+            }
+            ASSERT_EQ(timeline->clips.count(clip), 1u);
+            EXPECT_EQ(at(clip).timestamp, e.timestamp);
+            EXPECT_EQ(at(clip).duration, e.duration);
+            EXPECT_EQ(at(clip).trackLevel, e.level);
+            auto const link = timeline->links.find(clip);
+            if (e.master == NoMaster)
+                EXPECT_EQ(link, timeline->links.end());
+            else if (link == timeline->links.end())
+                ADD_FAILURE() << "no link";
+            else
+                EXPECT_EQ(link->second.master, clips[size_t(e.master)]);
+        }
+        EXPECT_EQ(checkInvariants(*timeline), "");
+        for (auto const& [clip, t] : timeline->clips) {
+            ASSERT_NE(controller.clipEngine(clip), nullptr);
+            EXPECT_EQ(clip->timeline, timeline);
+            EXPECT_EQ(controller.clipEngine(clip)->timeline(), timeline);
+        }
+    }
+};
+
+TEST_F(TimelineControllerPipeline, ProposedChangesAreCompletedByTheRules)
+{
+    PipelineCase const cases[] = {
+        {"main track packs from 0", {{MainVideo, 100, 3000}, {MainVideo, 5000, 2000}, {MainVideo, 9000, 4000}},
+            Op::None, 0, {}, {{0, 0, 3000, 0, NoMaster}, {1, 3000, 2000, 1, NoMaster}, {2, 5000, 4000, 2, NoMaster}}},
+        {"insert at a clip's start goes before it", {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}}, Op::Insert, 0,
+            {MainVideo, 3000, 1000}, {{2, 3000, 1000, 1, NoMaster}, {1, 4000, 2000, 2, NoMaster}}},
+        {"moved main clip packs in front", {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}}, Op::Move, 1,
+            {MainVideo, 0, 0}, {{1, 0, 2000, 0, NoMaster}, {0, 2000, 3000, 1, NoMaster}}},
+        {"trimmed main clip closes the gap", {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}}, Op::Trim, 0,
+            {MainVideo, 0, 1000}, {{0, 0, 1000, 0, NoMaster}, {1, 1000, 2000, 1, NoMaster}}},
+        {"removed main clip takes its slaves and closes the gap",
+            {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}, {Titles, 3500, 1000, 1, 500}, {Titles, 1000, 1000, 0, 1000}},
+            Op::Remove, 0, {}, {{1, 0, 2000, 0, NoMaster}, {2, 500, 1000, 0, 1}, {3, 0, 0, 0, Gone}}},
+        {"overlay links to the main clip under its start", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}},
+            Op::Insert, 0, {OverlayVideo, 4000, 1000}, {{2, 4000, 1000, 0, 1}}},
+        {"attached audio stops 10 ms before the main track ends", {{MainVideo, 0, 6000}}, Op::Insert, 0,
+            {LinkedAudio, 9000, 1000}, {{1, 5990, 1000, 0, 0}}},
+        {"title between clips links to the earlier one", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}}, Op::Insert,
+            0, {Titles, 2000, 500}, {{2, 2000, 500, 0, 0}}},
+        {"independent audio only stays non-negative", {{MainVideo, 0, 3000}}, Op::Insert, 0, {Music, -500, 1000},
+            {{1, 0, 1000, 0, NoMaster}}},
+        {"companion audio mirrors its master", {{MainVideo, 0, 3000}}, Op::Insert, 0, {VideoAudio, 700, 100, 0, 700},
+            {{1, 0, 3000, 0, 0}}},
+        {"trimming a master drops a title beyond its end", {{MainVideo, 0, 3000}, {Titles, 2500, 400, 0, 2500}},
+            Op::Trim, 0, {MainVideo, 0, 2000}, {{0, 0, 2000, 0, NoMaster}, {1, 0, 0, 0, Gone}}},
+        {"overlay on an empty main track starts at 0 unlinked", {}, Op::Insert, 0, {OverlayVideo, 4000, 1000},
+            {{0, 0, 1000, 0, NoMaster}}},
+        {"a placed title wins its level", {{MainVideo, 0, 10000}, {Titles, 0, 5000, 0, 0}}, Op::Insert, 0,
+            {Titles, 3000, 5000}, {{2, 3000, 5000, 0, 0}, {1, 0, 5000, 1, 0}}},
+        {"a title moved onto music becomes independent", {{MainVideo, 0, 3000}, {Titles, 500, 1000, 0, 500}},
+            Op::Move, 1, {Music, 700, 0}, {{1, 700, 1000, 0, NoMaster}}},
+    };
+    for (PipelineCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.propose(timeline, [](Object& edited) {
+            edited.clips.clear();
+            edited.links.clear();
+        });
+        run(c);
+    }
+}
+
+TEST_F(ControllerFixture, NewClipsGetEnginesNamesAndRanges)
+{
+    Media::File const* beach = makeFile("/any/folder/beach.mov");
+    Clip* named = makeClip(Clip::VideoClip, 5000, beach);
+    Clip* anonymous = makeClip(Clip::VideoClip, 5000);
+    static Types::String const empty;
+    Clip* title = makeClip(Clip::OverlayClip, 6000);
+    title->name = &empty;
+    put({{named, timing(MainVideo, 0, 1000)}, {anonymous, timing(MainVideo, 0, 1000)},
+        {title, timing(Titles, 0, 1000)}});
+
+    ASSERT_TRUE(named->name && anonymous->name && title->name);
+    EXPECT_EQ(*named->name, QString("beach.mov"));
+    EXPECT_EQ(*anonymous->name, QString("Default name"));
+    EXPECT_TRUE(title->name->isEmpty());
+    EXPECT_NE(title->name, &empty) << "the engine holds the clip's text";
+    for (Clip const* clip : {static_cast<Clip const*>(named), static_cast<Clip const*>(anonymous)}) {
+        ASSERT_NE(controller.clipEngine(clip), nullptr);
+        EXPECT_EQ(clip->range, &controller.clipEngine(clip)->range());
+        EXPECT_EQ(clip->timeline, timeline);
+    }
+    ASSERT_NE(controller.fileEngine(), nullptr);
+    EXPECT_TRUE(controller.fileEngine()->recordsFile(beach, timeline));
+}
+
+TEST_F(ControllerFixture, RemovedClipIsDeletedAfterTheChangeIsPublished)
+{
+    bool deleted = false;
+    Clip* clip = makeClip();
+    clip->effects.push_back(new ProbeEffect(&deleted));
+    put({{clip, timing(MainVideo, 0, 1000)}});
+    ASSERT_FALSE(deleted);
+
+    bool seenAlive = false;
+    client.onTimelineChanged = [&](Object const*) { seenAlive = !deleted; };
+    client.propose(timeline, [&](Object& edited) { edited.clips.erase(clip); });
+    EXPECT_TRUE(seenAlive);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(controller.clipEngine(clip), nullptr);
+}
+
+TEST_F(ControllerFixture, FileIsReleasedWithItsLastUser)
+{
+    Media::File const* file = makeFile("/m/shared.mov");
+    Clip* first = makeClip(Clip::VideoClip, 5000, file);
+    Clip* second = makeClip(Clip::VideoClip, 5000, file);
+    Clip* other = makeClip(Clip::VideoClip, 5000);
+    put({{first, timing(MainVideo, 0, 1000)}, {second, timing(MainVideo, 1000, 1000)},
+        {other, timing(MainVideo, 2000, 1000)}});
+    ASSERT_TRUE(controller.fileEngine()->recordsFile(file, timeline));
+
+    client.propose(timeline, [&](Object& edited) { edited.clips.erase(first); });
+    EXPECT_TRUE(controller.fileEngine()->recordsFile(file, timeline)) << "the other clip still uses it";
+
+    // A pending stabilization that still needs the file keeps it too.
+    controller.stabSources[file].emplace_back(other, nullptr);
+    client.propose(timeline, [&](Object& edited) { edited.clips.erase(second); });
+    EXPECT_TRUE(controller.fileEngine()->recordsFile(file, timeline));
+
+    client.propose(timeline, [&](Object& edited) { edited.clips.erase(other); });
+    EXPECT_EQ(controller.stabSources.count(file), 0u) << "entries of a removed clip go with it";
+    EXPECT_FALSE(controller.fileEngine()->recordsFile(file, timeline));
+}
+
+TEST_F(ControllerFixture, RepairsWhatAProposalGetsWrong)
+{
+    Clip* main = makeClip();
+    Clip* title = makeClip(Clip::OverlayClip);
+    Clip* stray = makeClip(Clip::OverlayClip);
+    put({{main, timing(MainVideo, 0, 3000)}, {title, timing(Titles, 0, 1000)}});
+    client.propose(timeline, [&](Object& edited) {
+        edited.hiddenTracks.insert(Titles);
+        edited.mutedTracks.insert(Music);
+        edited.links[stray] = linkTo(main);
+    });
+    EXPECT_EQ(timeline->links.count(stray), 0u) << "a link of a clip that is not there";
+    EXPECT_EQ(timeline->mutedTracks.count(Music), 0u) << "an empty track is not muted";
+    EXPECT_EQ(timeline->hiddenTracks.count(Titles), 1u);
+
+    client.propose(timeline, [&](Object& edited) { edited.clips.erase(title); });
+    EXPECT_TRUE(timeline->hiddenTracks.empty());
+    delete stray;
+}
+
+TEST(TimelineControllerTimelines, AddedTimelineWithClipsAndItsRemoval)
+{
+    Effect::Helper helper;
+    Types::String path("/m/a.mov");
+    Media::File file;
+    file.path = &path;
+    Timeline::Controller controller;
+    Client client;
+    bool deleted = false;
+    auto* clip = new Clip;
+    clip->type = Clip::VideoClip;
+    clip->sourceDuration = 5000;
+    clip->file = &file;
+    clip->effects.push_back(new ProbeEffect(&deleted));
+    Object const* timeline = client.addTimeline([&](Object& t) { t.clips[clip] = timing(MainVideo, 0, 1000); });
+
+    ASSERT_NE(controller.clipEngine(clip), nullptr);
+    EXPECT_EQ(clip->timeline, timeline);
+    EXPECT_TRUE(controller.fileEngine()->recordsFile(&file, timeline));
+    ASSERT_NE(timeline->selection, nullptr);
+    EXPECT_EQ(controller.selectionEngine()->selection(timeline), timeline->selection);
+    EXPECT_NE(controller.cpstEngine(timeline), nullptr);
+
+    Media::File waiting;
+    controller.fileEngine()->addFile(&waiting, timeline);
+    controller.userFiles.push_back(&waiting);
+    controller.fileTimes[&waiting] = 0;
+
+    client.removeTimeline(timeline);
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(controller.clipEngines().empty());
+    EXPECT_TRUE(controller.cpstEngines().empty());
+    EXPECT_TRUE(controller.userFiles.empty());
+    EXPECT_TRUE(controller.fileTimes.empty());
+    EXPECT_FALSE(controller.fileEngine()->recordsFile(&file, timeline));
+    EXPECT_TRUE(controller.timelines().empty());
+}
+
+TEST_F(ControllerFixture, SelectionFollowsCompanionsAndRemovals)
+{
+    Clip* video = makeClip();
+    Clip* audio = makeClip(Clip::AudioClip);
+    Clip* other = makeClip();
+    put({{video, timing(MainVideo, 0, 3000)}, {audio, timing(VideoAudio, 0, 3000)},
+            {other, timing(MainVideo, 3000, 3000)}},
+        {{audio, linkTo(video)}});
+
+    client.select(timeline, {video, other});
+    EXPECT_EQ(timeline->selection->items, (std::set<Clip const*> {video, audio, other}));
+
+    client.propose(timeline, [&](Object& edited) { edited.clips.erase(other); });
+    EXPECT_EQ(timeline->selection->items, (std::set<Clip const*> {video, audio}));
+}
+
+struct EffectCase
+{
+    char const* name;
+    TrackType from;
+    TrackType to; // NoTrack: the clip is only put there
+    bool moveEnvelope;
+    bool startsWithPiP;
+    std::vector<std::string> tags; // of the clip's effects at the end
+};
+
+TEST_F(ControllerFixture, PictureInPictureEffectsFollowTheOverlayTrack)
+{
+    EffectCase const cases[] = {
+        {"placed on the overlay track", OverlayVideo, NoTrack, false, false, {"effect_picture_in_picture"}},
+        {"already has one", OverlayVideo, NoTrack, false, true, {"effect_picture_in_picture"}},
+        {"placed on the main track", MainVideo, NoTrack, false, true, {}},
+        {"moved off the overlay track", OverlayVideo, LinkedAudio, false, false, {}},
+        {"moved on with a motion envelope", MainVideo, OverlayVideo, true, false, {"effet_cutaway"}},
+        {"moved on without one", MainVideo, OverlayVideo, false, false, {"effect_picture_in_picture"}},
+    };
+    Clip* main = makeClip();
+    put({{main, timing(MainVideo, 0, 10000)}});
+    Animation::TransformationEnvelope const* envelope = nullptr;
+    for (EffectCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clip* clip = makeClip();
+        if (c.moveEnvelope)
+            clip->moveEnvelope = envelope = new Animation::TransformationEnvelope;
+        if (c.startsWithPiP) {
+            auto* pip = new Effect::Object;
+            pip->id = Effect::Helper::PictureInPicture;
+            pip->tag = "effect_picture_in_picture";
+            clip->effects.push_back(pip);
+        }
+        put({{clip, timing(c.from, 1000, 1000)}});
+        if (c.to != NoTrack)
+            client.propose(timeline, [&](Object& edited) { edited.clips.at(clip).track = c.to; });
+        std::vector<std::string> tags;
+        for (Effect::Object const* effect : clip->effects)
+            tags.push_back(effect->tag);
+        EXPECT_EQ(tags, c.tags);
+        client.propose(timeline, [&](Object& edited) { edited.clips.erase(clip); });
+    }
+    (void)envelope;
+}
+
+TEST_F(ControllerFixture, EffectListCleanUpAtAChangeOfTheClip)
+{
+    bool videoGone = false, audioGone = false, firstDuplicateGone = false, lastDuplicateGone = false;
+    Clip* clip = makeClip();
+    put({{clip, timing(MainVideo, 0, 1000)}});
+    {
+        auto edit = client.Timeline::Details::ClipViewBase::change(clip);
+        edit->effects = {new ProbeEffect(&videoGone, Effect::Video, 1), new ProbeEffect(&firstDuplicateGone, Effect::Video, 7),
+            new ProbeEffect(&audioGone, Effect::Audio, 2), new ProbeEffect(&lastDuplicateGone, Effect::Video, 7)};
+    }
+    EXPECT_FALSE(videoGone);
+    EXPECT_TRUE(audioGone) << "a video clip keeps no audio filter";
+    EXPECT_TRUE(firstDuplicateGone) << "of two with one unique id the last stays";
+    EXPECT_FALSE(lastDuplicateGone);
+    ASSERT_EQ(clip->effects.size(), 2u);
+    EXPECT_EQ(clip->effects[1]->uniqueId, 7u);
+}
+
+class ProbeTransition : public Transition::Object
+{
+public:
+    explicit ProbeTransition(bool* deleted)
+        : m_deleted(deleted)
+    { }
+    ~ProbeTransition() override { *m_deleted = true; }
+
+private:
+    bool* m_deleted;
+};
+
+TEST_F(ControllerFixture, ReplacedTransitionIsDeletedAfterThePublishedChange)
+{
+    bool firstGone = false, secondGone = false;
+    Clip* clip = makeClip();
+    clip->transition = new ProbeTransition(&firstGone);
+    put({{clip, timing(MainVideo, 0, 3000)}});
+    {
+        auto edit = client.Timeline::Details::ClipViewBase::change(clip);
+        edit->transition = new ProbeTransition(&secondGone);
+    }
+    EXPECT_TRUE(firstGone);
+    EXPECT_FALSE(secondGone);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "TimelineCpstTestSupport.h"
+
+#include "Timeline/AudioCrossfade.h"
+
+using namespace TimelineTest;
+using Timeline::RangeDesc;
+
+namespace {
+
+using Descs = std::vector<RangeDesc>;
+
+// A at 0 for 5000 ms of 5200 ms of material with a 500 ms half, then B at 5000 with 300 ms of material
+// before its start and plenty after: the transition range is [4500, 5500) whatever the strategy.
+struct StrategyCase
+{
+    char const* name;
+    int strategy;
+    Descs ranges; // all but the main range
+    Descs stills; // generated ranges whose video source repeats its first frame
+};
+
+void PrintTo(StrategyCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+using TimelineCpst = CpstFixture;
+
+class TimelineCpstStrategies : public CpstFixture, public ::testing::WithParamInterface<StrategyCase>
+{ };
+
+TEST_P(TimelineCpstStrategies, TheABFixtureGivesTheExactRanges)
+{
+    StrategyCase const& c = GetParam();
+    Clip* a = makeClip(Clip::VideoClip, 5200);
+    Clip* b = makeClip(Clip::VideoClip, 20000);
+    a->transition = makeTransition(c.strategy);
+    put({{a, timing(MainVideo, 0, 5000, 5200, 0, 0, 500)}, {b, timing(MainVideo, 5000, 4000, 20000, 300, 1)}});
+    ASSERT_EQ(at(a).transitionHalf, 500);
+
+    EXPECT_EQ(descriptors(), c.ranges);
+    EXPECT_EQ(composition()->range->to, 9000);
+    Composition::Range const* transition = rangeAt(4500, 5500, 16, 0);
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transitions().transitionOf(transition), a->transition);
+    EXPECT_EQ(transitions().connection(transition), std::set<Transition::Object const*> {a->transition});
+    for (RangeDesc const& still : c.stills) {
+        Composition::Range const* range = rangeAt(still.from, still.to, still.level, still.zValue);
+        ASSERT_NE(range, nullptr) << still.from;
+        ASSERT_NE(provider().videoSourceOf(range), nullptr);
+        EXPECT_TRUE(provider().videoSourceOf(range)->repeatFirstFrame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStrategies, TimelineCpstStrategies,
+    ::testing::Values(
+        StrategyCase {"smart", 0,
+            {{0, 5200, 16, 0}, {4500, 4700, 16, 1}, {4500, 5500, 16, 0}, {4700, 9000, 16, 1}, {5200, 5500, 16, 0}},
+            {{4500, 4700, 16, 1}, {5200, 5500, 16, 0}}},
+        StrategyCase {"freeze", 1,
+            {{0, 5000, 16, 0}, {4500, 5000, 16, 1}, {4500, 5500, 16, 0}, {5000, 5500, 16, 0}, {5000, 9000, 16, 1}},
+            {{4500, 5000, 16, 1}, {5000, 5500, 16, 0}}},
+        StrategyCase {"stretch", 2,
+            {{0, 4500, 16, 0}, {4500, 5500, 16, 0}, {4500, 5500, 16, 0}, {4500, 5500, 16, 1}, {5500, 9000, 16, 1}}, {}},
+        StrategyCase {"other", 3, {{0, 5000, 16, 0}, {4500, 5500, 16, 0}, {5000, 9000, 16, 1}}, {}}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(TimelineCpst, EmptyTimelinePublishesNoComposition)
+{
+    ASSERT_NE(engine(), nullptr);
+    ASSERT_NE(composition()->range, nullptr);
+    EXPECT_EQ(engine()->update(nullptr), nullptr);
+    EXPECT_EQ(composition()->range->from, 0);
+    EXPECT_EQ(composition()->range->to, 0);
+    EXPECT_EQ(composition()->ranges, std::set<Composition::Range const*> {composition()->range});
+    settle();
+    EXPECT_EQ(timeline->composition, nullptr);
+}
+
+TEST_F(TimelineCpst, UnchangedRebuildPublishesNothing)
+{
+    Clip* a = makeClip();
+    Clip* b = makeClip();
+    Clip* music = makeClip(Clip::AudioClip);
+    Clip* c = makeClip();
+    c->transition = makeTransition(3);
+    put({{a, timing(MainVideo, 0, 3000)}, {b, timing(MainVideo, 3000, 2000)}, {music, timing(Music, 500, 4000)},
+        {c, timing(MainVideo, 5000, 2000, 100000, 0, 2, 400)}});
+    settle();
+    ASSERT_EQ(timeline->composition, composition());
+
+    BusCounter counter;
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(engine()->update(nullptr), composition());
+    settle();
+    EXPECT_EQ(counter.total(), 0) << counter.ranges << " " << counter.compositions << " " << counter.links;
+
+    // A move alone retimes the range and leaves the source and the links alone.
+    put({{music, timing(Music, 700, 4000)}});
+    EXPECT_EQ(counter.ranges, 1);
+    EXPECT_EQ(counter.links, 0);
+    EXPECT_EQ(counter.compositions, 0);
+}
+
+// Broken, switched-off and hidden clips still count for the length, with their transition half.
+struct LengthCase
+{
+    char const* name;
+    std::function<void(Clip&)> clip;
+    std::set<TrackType> hidden;
+};
+
+TEST_F(TimelineCpst, MainRangeEndsAfterEveryClipAndItsHalf)
+{
+    LengthCase const cases[] = {
+        {"switched off", [](Clip& c) { c.enabled = false; }, {}},
+        {"broken", [](Clip& c) { c.broken = true; }, {}},
+        {"hidden track", [](Clip&) {}, {MainVideo}},
+    };
+    for (LengthCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object const* line = client.addTimeline();
+        Clip* first = makeClip();
+        Clip* last = makeClip();
+        last->transition = makeTransition(0);
+        c.clip(*last);
+        put({{first, timing(MainVideo, 0, 3000)}, {last, timing(MainVideo, 3000, 6000, 100000, 0, 1, 500)}}, {},
+            line);
+        if (!c.hidden.empty())
+            client.propose(line, [&](Object& edited) { edited.hiddenTracks = c.hidden; });
+        ASSERT_EQ(at(last, line).transitionHalf, 500);
+        EXPECT_EQ(composition(line)->range->to, 9500);
+        // The clip leaves the composition, but its range stays with the provider.
+        ASSERT_NE(provider().clipRange(last), nullptr);
+        EXPECT_FALSE(composition(line)->ranges.count(provider().clipRange(last)));
+        client.removeTimeline(line);
+    }
+}
+
+TEST_F(TimelineCpst, TimelineNamesItsCompositionOnlyAfterTheDeferredCall)
+{
+    Clip* a = makeClip();
+    put({{a, timing(MainVideo, 0, 3000)}});
+    EXPECT_EQ(composition()->range->to, 3000);
+    EXPECT_EQ(timeline->composition, nullptr);
+    settle();
+    EXPECT_EQ(timeline->composition, composition());
+    EXPECT_EQ(provider().clipRange(a)->parent, composition());
+
+    client.propose(timeline, [&](Object& edited) { edited.clips.clear(); });
+    EXPECT_EQ(composition()->range->to, 0);
+    EXPECT_EQ(timeline->composition, composition());
+    settle();
+    EXPECT_EQ(timeline->composition, nullptr);
+}
+
+TEST_F(TimelineCpst, LevelsOfCompanionAudioAndBlackUnderOverlays)
+{
+    Clip* main = makeClip();
+    Clip* mainSound = makeClip(Clip::AudioClip);
+    Clip* pip = makeClip();
+    Clip* pipSound = makeClip(Clip::AudioClip);
+    Clip* title = makeClip(Clip::OverlayClip, 3000);
+    put({{main, timing(MainVideo, 0, 2000)}, {title, timing(MainVideo, 2000, 3000, 3000)},
+            {mainSound, timing(VideoAudio, 0, 2000)}, {pip, timing(OverlayVideo, 500, 1000)},
+            {pipSound, timing(VideoAudio, 500, 1000)}},
+        {{mainSound, linkTo(main)}, {pipSound, linkTo(pip)}});
+
+    EXPECT_EQ(provider().clipRange(mainSound)->level, 48);
+    EXPECT_EQ(provider().clipRange(pipSound)->level, 64);
+    EXPECT_EQ(provider().clipRange(pip)->level, 32);
+    int const z = at(title).trackLevel;
+    // The title's own range and the black one under it share the placement.
+    Composition::Range const* black = nullptr;
+    int same = 0;
+    for (Composition::Range const* range : composition()->ranges) {
+        if (range->from == 2000 && range->to == 5000 && range->level == 16 && range->zValue == z) {
+            ++same;
+            if (range != provider().clipRange(title))
+                black = range;
+        }
+    }
+    EXPECT_EQ(same, 2);
+    ASSERT_NE(black, nullptr);
+    ASSERT_NE(provider().videoSourceOf(black), nullptr);
+    EXPECT_EQ(provider().videoSourceOf(black)->from, 0);
+    EXPECT_EQ(provider().videoSourceOf(black)->to, 3000);
+    EXPECT_EQ(provider().videoSourceOf(black)->volume, 100);
+}
+
+TEST_F(TimelineCpst, LastClipTransitionRunsIntoBlackAndCompanionsCrossfade)
+{
+    Clip* a = makeClip(Clip::VideoClip, 5200);
+    Clip* b = makeClip(Clip::VideoClip, 20000);
+    Clip* aSound = makeClip(Clip::AudioClip, 5200);
+    Clip* bSound = makeClip(Clip::AudioClip, 20000);
+    a->transition = makeTransition(0);
+    b->transition = makeTransition(1);
+    put({{a, timing(MainVideo, 0, 5000, 5200, 0, 0, 500)}, {b, timing(MainVideo, 5000, 4000, 20000, 300, 1, 400)},
+            {aSound, timing(VideoAudio, 0, 5000, 5200, 0, 0, 500)},
+            {bSound, timing(VideoAudio, 5000, 4000, 20000, 300, 1, 400)}},
+        {{aSound, linkTo(a)}, {bSound, linkTo(b)}});
+
+    // The sound of A crosses into the sound of B with a crossfade of its own.
+    Composition::Range const* fade = rangeAt(4500, 5500, 48, 0);
+    ASSERT_NE(fade, nullptr);
+    Transition::Object const* crossfade = transitions().transitionOf(fade);
+    ASSERT_NE(crossfade, nullptr);
+    EXPECT_EQ(crossfade->id, Transition::AudioCrossfade::ID);
+    EXPECT_EQ(crossfade->strategy, Transition::Smart);
+    // B freezes into its end, with black above it; its sound gets nothing, as the strategy freezes.
+    EXPECT_NE(rangeAt(8600, 9400, 16, 1), nullptr);
+    EXPECT_NE(rangeAt(8600, 9400, 16, 2), nullptr);
+    EXPECT_EQ(rangeAt(8600, 9400, 48, 1), nullptr);
+    EXPECT_EQ(composition()->range->to, 9400);
+}
+
+TEST_F(TimelineCpst, TailFreezePlaysBackwardsFromTheLastVisibleFrame)
+{
+    Media::File file;
+    Media::File::Track::Video track;
+    Composition::Object fileComposition;
+    Composition::Range fileRange;
+    fileComposition.range = &fileRange;
+    file.composition = &fileComposition;
+    file.videoTracks.push_back(&track);
+    file.isOpened = true;
+
+    Clip* a = makeClip(Clip::VideoClip, 6000);
+    a->file = &file;
+    a->transition = makeTransition(1);
+    ClipTiming t = timing(MainVideo, 0, 3000, 6000, 1000, 0, 500);
+    t.fadeOutDuration = 200;
+    put({{a, t}});
+
+    Composition::Range const* freeze = rangeAt(3000, 3500, 16, 0);
+    ASSERT_NE(freeze, nullptr);
+    auto const* source = provider().videoSourceOf(freeze);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->source, &track);
+    EXPECT_EQ(source->from, 2000);
+    EXPECT_EQ(source->to, 5000);
+    EXPECT_TRUE(source->reversed);
+    EXPECT_TRUE(source->repeatFirstFrame);
+    EXPECT_EQ(source->fadeIn, 200);
+    EXPECT_EQ(source->fadeOut, 0);
+    // The clip's own source is untouched.
+    EXPECT_EQ(provider().videoSourceOf(a)->from, 1000);
+    EXPECT_FALSE(provider().videoSourceOf(a)->reversed);
+    client.propose(timeline, [](Object& edited) { edited.clips.clear(); });
+}
+
+TEST_F(TimelineCpst, RemovedTransitionGivesItsRangeBack)
+{
+    Clip* a = makeClip();
+    Clip* b = makeClip();
+    a->transition = makeTransition(3);
+    put({{a, timing(MainVideo, 0, 3000, 100000, 0, 0, 500)}, {b, timing(MainVideo, 3000, 3000)}});
+    Composition::Range const* range = transitions().rangeOf(composition(), a->transition);
+    ASSERT_NE(range, nullptr);
+    EXPECT_TRUE(provider().pool().isUsed(range));
+
+    {
+        auto edit = controller.clipChange(a);
+        edit->transition = nullptr;
+    }
+    engine()->update(nullptr);
+    EXPECT_FALSE(composition()->ranges.count(range));
+    EXPECT_TRUE(provider().pool().isFree(range));
+    EXPECT_TRUE(transitions().connection(range).empty());
+}
+
+TEST_F(TimelineCpst, RebuildingOneTimelineLeavesAnothersRangesAlone)
+{
+    Object const* other = client.addTimeline();
+    Clip* a = makeClip();
+    Clip* b = makeClip();
+    Clip* c = makeClip();
+    Clip* d = makeClip();
+    a->transition = makeTransition(1);
+    c->transition = makeTransition(1);
+    put({{a, timing(MainVideo, 0, 3000, 100000, 0, 0, 500)}, {b, timing(MainVideo, 3000, 3000)}});
+    put({{c, timing(MainVideo, 0, 4000, 100000, 0, 0, 500)}, {d, timing(MainVideo, 4000, 3000)}}, {}, other);
+    Descs const before = descriptors(other);
+    std::set<Composition::Range const*> const kept = composition(other)->ranges;
+
+    engine()->update(nullptr);
+    engine()->update(nullptr);
+    Composition::Range const* transition = transitions().rangeOf(composition(other), c->transition);
+    ASSERT_NE(transition, nullptr);
+    EXPECT_TRUE(provider().pool().isUsed(transition));
+    EXPECT_EQ(transitions().connection(transition), std::set<Transition::Object const*> {c->transition});
+    for (Composition::Range const* range : kept) {
+        if (range != composition(other)->range && range != provider().clipRange(c)
+            && range != provider().clipRange(d)) {
+            EXPECT_TRUE(provider().pool().isUsed(range));
+        }
+    }
+    EXPECT_EQ(descriptors(other), before);
+    client.removeTimeline(other);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "formatconf/DataHelper.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "formatconf/IFormatCodecAudio.h"
+#include "formatconf/IFormatCodecVideo.h"
+#include "formatconf/IPreset.h"
+
+namespace Vorlix::Conf {
+
+namespace {
+
+class Unchanged final : public IDataHelper
+{
+public:
+    void Adjust(Core::Property&) const override { }
+};
+
+// Encoders of subsampled pictures take even sizes only.
+class EvenPicture final : public IDataHelper
+{
+public:
+    void Adjust(Core::Property& codec) const override
+    {
+        for (const char* tag : {IFormatCodecVideo::TAG_WIDTH, IFormatCodecVideo::TAG_HEIGHT}) {
+            if (Core::Property* size = codec.FindChild(tag))
+                size->SetValue(std::max(2LL, size->GetInt().value_or(0) & ~1LL));
+        }
+    }
+};
+
+// Encoders with a fixed list of sample rates get the nearest one.
+class SampleRates final : public IDataHelper
+{
+public:
+    explicit SampleRates(std::initializer_list<long long> rates)
+        : m_rates(rates)
+    { }
+    void Adjust(Core::Property& codec) const override
+    {
+        Core::Property* rate = codec.FindChild(IFormatCodecAudio::TAG_SAMPLE_RATE);
+        if (!rate || rate->GetInt().value_or(-1) <= 0)
+            return;
+        const long long wanted = *rate->GetInt();
+        long long best = m_rates.front();
+        for (long long candidate : m_rates) {
+            if (std::llabs(candidate - wanted) < std::llabs(best - wanted))
+                best = candidate;
+        }
+        rate->SetValue(best);
+    }
+
+private:
+    std::vector<long long> m_rates;
+};
+
+} // namespace
+
+std::unique_ptr<IDataHelper> CreateDataHelper(const std::string& kind, const std::string& name)
+{
+    if (kind == IPreset::KEY_FILTER_VIDEO_CODEC && name != "prores" && name != "gif")
+        return std::make_unique<EvenPicture>();
+    if (kind == IPreset::KEY_FILTER_AUDIO_CODEC) {
+        if (name == "opus")
+            return std::make_unique<SampleRates>(std::initializer_list<long long> {48000, 24000, 16000, 12000, 8000});
+        if (name == "mp3")
+            return std::make_unique<SampleRates>(
+                std::initializer_list<long long> {48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000});
+    }
+    return std::make_unique<Unchanged>();
+}
+
+} // namespace Vorlix::Conf

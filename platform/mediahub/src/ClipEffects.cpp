@@ -1,0 +1,346 @@
+#include "ClipEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <corebase/Exception.h>
+#include <formatconf/PixFmt.h>
+#include <procbase/FilterException.h>
+
+#include "ClipSamples.h"
+#include "Effects.h"
+#include "FrameAV.h"
+
+namespace Vorlix::Proc {
+
+namespace {
+
+template <class Record> const Record& recordOf(const Settings& settings)
+{
+    const auto* record = dynamic_cast<const Record*>(&settings);
+    if (!record)
+        VORLIX_THROW(FilterException, "Settings of another effect");
+    return *record;
+}
+
+Matrix3x3 multiply(const Matrix3x3& a, const Matrix3x3& b)
+{
+    Matrix3x3 result(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 3; ++k)
+                result(r, c) += a(r, k) * b(k, c);
+    return result;
+}
+
+// False for a matrix that cannot be inverted.
+bool invert(const Matrix3x3& m, Matrix3x3& out)
+{
+    const double det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1))
+        - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) + m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+    if (std::fabs(det) < 1e-12)
+        return false;
+    const double inv = 1.0 / det;
+    out = Matrix3x3((m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) * inv, (m(0, 2) * m(2, 1) - m(0, 1) * m(2, 2)) * inv,
+        (m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1)) * inv, (m(1, 2) * m(2, 0) - m(1, 0) * m(2, 2)) * inv,
+        (m(0, 0) * m(2, 2) - m(0, 2) * m(2, 0)) * inv, (m(0, 2) * m(1, 0) - m(0, 0) * m(1, 2)) * inv,
+        (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0)) * inv, (m(0, 1) * m(2, 0) - m(0, 0) * m(2, 1)) * inv,
+        (m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0)) * inv);
+    return true;
+}
+
+} // namespace
+
+namespace ClipPixels {
+
+RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, const Color& color)
+{
+    Av::FramePtr frame(av_frame_alloc());
+    if (!frame || width <= 0 || height <= 0)
+        VORLIX_THROW(FilterException, "Cannot allocate a picture");
+    frame->format = AV_PIX_FMT_BGRA;
+    frame->width = width;
+    frame->height = height;
+    frame->sample_aspect_ratio = AVRational {std::max(1, aspectX), std::max(1, aspectY)};
+    if (av_frame_get_buffer(frame.get(), 32) < 0)
+        VORLIX_THROW(FilterException, "Cannot allocate a picture");
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(color.blue * color.alpha / 255),
+        static_cast<std::uint8_t>(color.green * color.alpha / 255),
+        static_cast<std::uint8_t>(color.red * color.alpha / 255), color.alpha};
+    std::uint32_t pattern;
+    std::memcpy(&pattern, bytes, 4);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+        if (pattern == 0) {
+            std::memset(row, 0, static_cast<std::size_t>(width) * 4);
+            continue;
+        }
+        for (int x = 0; x < width; ++x)
+            std::memcpy(row + x * 4, &pattern, 4);
+    }
+    return FrameAV::Wrap(frame.get(), 0, 0);
+}
+
+void toBgra(RefPtr<IDataVideo>& frame)
+{
+    if (frame && frame->GetPixelFormat() != PixFmt::BGRA) {
+        FrameDownloaderEffect convert;
+        convert.Process(frame);
+    }
+}
+
+RefPtr<IDataVideo> resample(const IDataVideo& source, const Matrix3x3& sampling, double opacity)
+{
+    const Conf::FrameInfo info = source.GetFrameInfo();
+    const int width = static_cast<int>(info.width);
+    const int height = static_cast<int>(info.height);
+    RefPtr<FrameAV> target = allocateBgra(width, height, info.aspectX, info.aspectY, Color {0, 0, 0, 0});
+    target->SetTimeStamp(source.GetTimeStamp());
+    target->SetDuration(source.GetDuration());
+    const int alpha = static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
+    if (alpha == 0)
+        return target;
+    const std::uint8_t* in = source.GetPlaneData(0);
+    const int inLine = source.GetLineSize(0);
+    std::uint8_t* out = target->GetPlaneData(0);
+    const int outLine = target->GetLineSize(0);
+
+    // Only the target pixels the source lands on need work: bound the image of its corners.
+    int x0 = 0, y0 = 0, x1 = width, y1 = height;
+    const bool affine = sampling(0, 2) == 0 && sampling(1, 2) == 0 && sampling(2, 2) != 0;
+    Matrix3x3 forward;
+    if (affine && invert(sampling, forward)) {
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (const auto& [cx, cy] : {std::pair<double, double> {0, 0}, {double(width), 0}, {0, double(height)},
+                 {double(width), double(height)}}) {
+            const double w = forward(2, 2);
+            const double tx = (cx * forward(0, 0) + cy * forward(1, 0) + forward(2, 0)) / w;
+            const double ty = (cx * forward(0, 1) + cy * forward(1, 1) + forward(2, 1)) / w;
+            minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+        }
+        x0 = static_cast<int>(std::clamp(std::floor(minX) - 1, 0.0, double(width)));
+        x1 = static_cast<int>(std::clamp(std::ceil(maxX) + 1, 0.0, double(width)));
+        y0 = static_cast<int>(std::clamp(std::floor(minY) - 1, 0.0, double(height)));
+        y1 = static_cast<int>(std::clamp(std::ceil(maxY) + 1, 0.0, double(height)));
+    }
+    if (affine) {
+        // Source positions in 16.16 fixed point, stepped along each row.
+        const double inv = 1.0 / sampling(2, 2);
+        const long long stepX = std::llround(sampling(0, 0) * inv * 65536);
+        const long long stepY = std::llround(sampling(0, 1) * inv * 65536);
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y) * outLine;
+            const double px = x0 + 0.5;
+            const double py = y + 0.5;
+            long long sx
+                = std::llround(((px * sampling(0, 0) + py * sampling(1, 0) + sampling(2, 0)) * inv - 0.5) * 65536);
+            long long sy
+                = std::llround(((px * sampling(0, 1) + py * sampling(1, 1) + sampling(2, 1)) * inv - 0.5) * 65536);
+            for (int x = x0; x < x1; ++x, sx += stepX, sy += stepY) {
+                const long long ix = sx >> 16;
+                const long long iy = sy >> 16;
+                if (ix < -1 || iy < -1 || ix >= width || iy >= height)
+                    continue;
+                const unsigned wx = static_cast<unsigned>((sx >> 8) & 255);
+                const unsigned wy = static_cast<unsigned>((sy >> 8) & 255);
+                std::uint32_t sum[4] = {0, 0, 0, 0};
+                if (ix >= 0 && iy >= 0 && ix + 1 < width && iy + 1 < height) {
+                    const std::uint8_t* p0 = in + iy * inLine + ix * 4;
+                    const std::uint8_t* p1 = p0 + inLine;
+                    const std::uint32_t w00 = (256 - wx) * (256 - wy), w01 = wx * (256 - wy), w10 = (256 - wx) * wy,
+                                        w11 = wx * wy;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] = p0[c] * w00 + p0[c + 4] * w01 + p1[c] * w10 + p1[c + 4] * w11;
+                } else {
+                    for (int dy = 0; dy < 2; ++dy) {
+                        const long long yy = iy + dy;
+                        if (yy < 0 || yy >= height)
+                            continue;
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const long long xx = ix + dx;
+                            if (xx < 0 || xx >= width)
+                                continue;
+                            const std::uint32_t weight = (dy ? wy : 256 - wy) * (dx ? wx : 256 - wx);
+                            const std::uint8_t* pixel = in + yy * inLine + xx * 4;
+                            for (int c = 0; c < 4; ++c)
+                                sum[c] += pixel[c] * weight;
+                        }
+                    }
+                }
+                std::uint8_t* target4 = row + x * 4;
+                if (alpha == 256) {
+                    for (int c = 0; c < 4; ++c)
+                        target4[c] = static_cast<std::uint8_t>((sum[c] + 32768) >> 16);
+                } else {
+                    for (int c = 0; c < 4; ++c)
+                        target4[c] = static_cast<std::uint8_t>(
+                            (static_cast<std::uint64_t>(sum[c]) * static_cast<unsigned>(alpha) + (1ULL << 23)) >> 24);
+                }
+            }
+        }
+        return target;
+    }
+    // Perspective: one division per pixel.
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y) * outLine;
+        const double py = y + 0.5;
+        for (int x = x0; x < x1; ++x) {
+            const double px = x + 0.5;
+            const double w = px * sampling(0, 2) + py * sampling(1, 2) + sampling(2, 2);
+            if (w == 0)
+                continue;
+            const double sx = (px * sampling(0, 0) + py * sampling(1, 0) + sampling(2, 0)) / w - 0.5;
+            const double sy = (px * sampling(0, 1) + py * sampling(1, 1) + sampling(2, 1)) / w - 0.5;
+            if (sx <= -1 || sy <= -1 || sx >= width || sy >= height)
+                continue;
+            const int fx = static_cast<int>(std::floor(sx * 256));
+            const int fy = static_cast<int>(std::floor(sy * 256));
+            const int ix = fx >> 8;
+            const int iy = fy >> 8;
+            const int wx = fx & 255;
+            const int wy = fy & 255;
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy) {
+                const int yy = iy + dy;
+                if (yy < 0 || yy >= height)
+                    continue;
+                const int weightY = dy ? wy : 256 - wy;
+                const std::uint8_t* line = in + static_cast<std::ptrdiff_t>(yy) * inLine;
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int xx = ix + dx;
+                    if (xx < 0 || xx >= width)
+                        continue;
+                    const unsigned weight = static_cast<unsigned>(weightY * (dx ? wx : 256 - wx));
+                    const std::uint8_t* pixel = line + xx * 4;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += pixel[c] * weight;
+                }
+            }
+            for (int c = 0; c < 4; ++c) {
+                const unsigned long long value
+                    = (static_cast<unsigned long long>(sum[c]) * static_cast<unsigned>(alpha) + (1ULL << 23)) >> 24;
+                row[x * 4 + c] = static_cast<std::uint8_t>(std::min<unsigned long long>(value, 255));
+            }
+        }
+    }
+    return target;
+}
+
+} // namespace ClipPixels
+
+void FrameUploaderEffect::SetSettings(const Settings& settings)
+{
+    recordOf<SettingsFrameUploader>(settings);
+}
+
+void TransformEffect::SetSettings(const Settings& settings)
+{
+    m_settings = recordOf<SettingsEffectTransform>(settings);
+}
+
+void TransformEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    Matrix3x3 matrix = m_settings.matrix;
+    double opacity = m_settings.scalar;
+    if (m_settings.function)
+        m_settings.function(GetProgress()(frame->GetTimeStamp()), matrix, opacity);
+    if (matrix == Matrix3x3() && opacity >= 1.0)
+        return;
+    ClipPixels::toBgra(frame);
+    const Conf::FrameInfo info = frame->GetFrameInfo();
+    const double w = std::max(1u, info.width);
+    const double h = std::max(1u, info.height);
+    // The transform works on the unit square: pixel = unit * size.
+    const Matrix3x3 toUnit(1 / w, 0, 0, 0, 1 / h, 0, 0, 0, 1);
+    const Matrix3x3 toPixels(w, 0, 0, 0, h, 0, 0, 0, 1);
+    const Matrix3x3 pixelTransform = multiply(multiply(toUnit, matrix), toPixels);
+    Matrix3x3 sampling;
+    if (m_settings.crop) {
+        // The output shows the kept region: an output pixel maps into it.
+        sampling = pixelTransform;
+    } else if (!invert(pixelTransform, sampling)) {
+        // A picture squeezed to nothing leaves nothing to see.
+        RefPtr<IDataVideo> empty = ClipPixels::allocateBgra(static_cast<int>(info.width), static_cast<int>(info.height),
+            info.aspectX, info.aspectY, Color {0, 0, 0, 0});
+        empty->SetTimeStamp(frame->GetTimeStamp());
+        empty->SetDuration(frame->GetDuration());
+        frame = empty;
+        return;
+    }
+    frame = ClipPixels::resample(*frame, sampling, opacity);
+}
+
+void AlphaEnvelopeEffect::SetSettings(const Settings& settings)
+{
+    recordOf<SettingsEffectVideoAlphaEnvelope>(settings);
+}
+
+void AlphaEnvelopeEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    const double alpha = std::clamp(GetProgress()(frame->GetTimeStamp()), 0.0, 1.0);
+    ClipPixels::toBgra(frame);
+    if (alpha >= 1.0)
+        return;
+    // A new frame, so that other holders of the input never see the change.
+    const Conf::FrameInfo info = frame->GetFrameInfo();
+    // Every pixel is written below.
+    Av::FramePtr raw(av_frame_alloc());
+    if (!raw)
+        VORLIX_THROW(FilterException, "Cannot allocate the faded picture");
+    raw->format = AV_PIX_FMT_BGRA;
+    raw->width = static_cast<int>(info.width);
+    raw->height = static_cast<int>(info.height);
+    raw->sample_aspect_ratio = AVRational {std::max(1, info.aspectX), std::max(1, info.aspectY)};
+    if (av_frame_get_buffer(raw.get(), 32) < 0)
+        VORLIX_THROW(FilterException, "Cannot allocate the faded picture");
+    RefPtr<FrameAV> target = FrameAV::Wrap(raw.get(), 0, 0);
+    raw.reset();
+    const RefPtr<const IDataVideo> source = frame;
+    const std::uint8_t* in = source->GetPlaneData(0);
+    const int inLine = source->GetLineSize(0);
+    std::uint8_t* out = target->GetPlaneData(0);
+    const int outLine = target->GetLineSize(0);
+    // Premultiplied: every channel scales with the opacity.
+    std::uint8_t table[256];
+    for (int v = 0; v < 256; ++v)
+        table[v] = static_cast<std::uint8_t>(std::lround(v * alpha));
+    for (unsigned y = 0; y < info.height; ++y) {
+        const std::uint8_t* from = in + static_cast<std::ptrdiff_t>(y) * inLine;
+        std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * outLine;
+        for (unsigned i = 0; i < info.width * 4; ++i)
+            to[i] = table[from[i]];
+    }
+    target->SetTimeStamp(frame->GetTimeStamp());
+    target->SetDuration(frame->GetDuration());
+    frame = target;
+}
+
+void AudioVolumeEnvelopeEffect::SetSettings(const Settings& settings)
+{
+    recordOf<SettingsEffectAudioVolumeEnvelope>(settings);
+}
+
+void AudioVolumeEnvelopeEffect::Process(RefPtr<IDataAudio>& block)
+{
+    if (!block)
+        return;
+    const Conf::SampleInfo info = block->GetSampleInfo();
+    const int rate = info.GetFrequency();
+    if (rate <= 0)
+        return;
+    RefPtr<IDataAudio> out = block->Clone();
+    const long long start = block->GetTimeStamp();
+    for (unsigned i = 0; i < block->GetSampleCount(); ++i) {
+        const double gain = GetProgress()(start + ClipSamples::timeOfSample(i, rate));
+        for (int channel = 0; channel < info.GetChannels(); ++channel)
+            ClipSamples::set(*out, channel, i, ClipSamples::get(*block, channel, i) * gain);
+    }
+    block = out;
+}
+
+} // namespace Vorlix::Proc

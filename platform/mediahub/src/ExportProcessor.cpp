@@ -1,0 +1,388 @@
+// The export road of the media layer: muxers, data outputs, the encoder and muxer factories and the
+// stream processor.
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include <corebase/Exception.h>
+#include <formatconf/ExportTags.h>
+#include <mediahub/ExportServices.h>
+#include <procbase/ProcessingError.h>
+
+#include "ExportEncoder.h"
+
+namespace Vorlix::Proc {
+
+namespace {
+
+namespace Tags = Conf::ExportTags;
+
+[[noreturn]] void refuse(const std::string& what)
+{
+    VORLIX_THROW(ProcessingError, what);
+}
+
+class DataOutput final : public RefCountImpl<IDataOutput>
+{
+public:
+    explicit DataOutput(std::string path)
+        : m_path(std::move(path))
+    { }
+    std::string GetPath() const override { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+class Muxer final : public RefCountImpl<IMuxer>
+{
+public:
+    Muxer(const AVOutputFormat* format, Core::Property settings, RefPtr<IDataOutput> output)
+        : m_format(format)
+        , m_settings(std::move(settings))
+        , m_output(std::move(output))
+    { }
+
+    bool NeedsGlobalHeader() const override { return (m_format->flags & AVFMT_GLOBALHEADER) != 0; }
+    std::string GetContainer() const override { return m_format->name; }
+
+    const AVOutputFormat* format() const { return m_format; }
+    const Core::Property& settings() const { return m_settings; }
+    std::string path() const { return m_output->GetPath(); }
+
+private:
+    const AVOutputFormat* m_format;
+    Core::Property m_settings;
+    RefPtr<IDataOutput> m_output;
+};
+
+const AVOutputFormat* findMuxer(const std::string& container)
+{
+    if (container.empty())
+        return nullptr;
+    return av_guess_format(container.c_str(), nullptr, nullptr);
+}
+
+class EncoderFactory final : public RefCountImpl<IEncoderFactory>
+{
+public:
+    RefPtr<IEncodedStream> CreateEncoderVideo(
+        const RefPtr<IStreamVideo>& stream, const Core::Property& settings) const override
+    {
+        return Export::createVideoEncoder(stream, settings);
+    }
+    RefPtr<IEncodedStream> CreateEncoderAudio(
+        const RefPtr<IStreamAudio>& stream, const Core::Property& settings) const override
+    {
+        return Export::createAudioEncoder(stream, settings);
+    }
+    bool HasEncoder(const std::string& codecIdOrName) const override
+    {
+        for (AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}) {
+            Core::Property settings("codec");
+            settings.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, codecIdOrName);
+            try {
+                Export::findEncoder(settings, type);
+                return true;
+            } catch (const std::exception&) { }
+        }
+        return false;
+    }
+};
+
+class MuxerFactory final : public RefCountImpl<IMuxerFactory>
+{
+public:
+    RefPtr<IMuxer> CreateMuxer(
+        const RefPtr<Conf::IFormatFile>& format, const RefPtr<IDataOutput>& output) const override
+    {
+        if (!format || !output)
+            refuse("No format or output for the muxer");
+        const Core::Property settings = format->GetProperty();
+        const Core::Property* container = settings.FindChild(Conf::IFormatFile::TAG_CONTAINER);
+        const std::string name = container ? container->GetString().value_or(std::string()) : std::string();
+        const AVOutputFormat* muxer = findMuxer(name);
+        if (!muxer)
+            refuse("No muxer for container '" + name + "'");
+        return new Muxer(muxer, settings, output);
+    }
+    bool HasMuxer(const std::string& container) const override { return findMuxer(container) != nullptr; }
+};
+
+// ------------------------------------------------------------------------------------------------
+
+class StreamProcessor final : public RefCountImpl<IStreamProcessor>
+{
+public:
+    StreamProcessor(std::vector<RefPtr<Export::Encoder>> encoders, RefPtr<Muxer> muxer)
+        : m_encoders(std::move(encoders))
+        , m_muxer(std::move(muxer))
+    {
+        for (const auto& encoder : m_encoders)
+            encoder->setStopFlag(&m_stop);
+    }
+
+    void Start() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_started)
+            return;
+        m_started = true;
+        m_running = true;
+        // The run holds the processor, so releasing it never waits for the thread.
+        RefPtr<StreamProcessor> self(this);
+        std::thread([self] { self->run(); }).detach();
+    }
+
+    void Pause() override { }
+    void Resume() override { }
+
+    void Stop() override
+    {
+        m_stop.store(true);
+        // Streams that wait for data give up, so the run sees the request soon.
+        for (const auto& encoder : m_encoders)
+            encoder->terminate();
+    }
+
+    void WaitUntilStopped() override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_thread == std::this_thread::get_id())
+            return;
+        m_finished.wait(lock, [this] { return !m_running; });
+    }
+
+    bool IsRunning() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_running;
+    }
+
+    int GetProgress() const override { return m_progress.load(); }
+    long long GetPosition() const override { return m_position.load(); }
+
+    void SetEventsHandler(IProcessingEvents* handler) override
+    {
+        std::lock_guard<std::mutex> lock(m_handlerMutex);
+        m_handler = handler;
+    }
+
+private:
+    template <class Call> void notify(Call call)
+    {
+        std::lock_guard<std::mutex> lock(m_handlerMutex);
+        if (m_handler)
+            call(*m_handler);
+    }
+
+    void run()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_thread = std::this_thread::get_id();
+        }
+        std::exception_ptr error;
+        try {
+            process();
+        } catch (...) {
+            // A run that was asked to stop ends as stopped, whatever its streams did when cut off.
+            if (!m_stop.load())
+                error = std::current_exception();
+        }
+        close(error == nullptr);
+        if (error)
+            notify([&](IProcessingEvents& handler) { handler.OnException(error); });
+        else
+            notify([](IProcessingEvents& handler) { handler.OnStop(); });
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_running = false;
+        }
+        m_finished.notify_all();
+    }
+
+    void process()
+    {
+        if (m_encoders.empty())
+            refuse("Nothing to export");
+        for (const auto& encoder : m_encoders)
+            encoder->open();
+        openOutput();
+        notify([](IProcessingEvents& handler) { handler.OnStart(); });
+
+        long long total = 0;
+        for (const auto& encoder : m_encoders)
+            total = std::max(total, encoder->duration());
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<bool> active(m_encoders.size(), true);
+        std::vector<Av::PacketPtr> packets;
+        int reported = -1;
+        while (!m_stop.load()) {
+            // The stream that is furthest behind goes next, so that the muxer gets them interleaved.
+            int next = -1;
+            for (std::size_t i = 0; i < m_encoders.size(); ++i) {
+                if (active[i] && (next < 0 || m_encoders[i]->position() < m_encoders[next]->position()))
+                    next = static_cast<int>(i);
+            }
+            if (next < 0)
+                break;
+            packets.clear();
+            if (!m_encoders[next]->pump(packets))
+                active[next] = false;
+            write(next, packets);
+
+            long long position = LLONG_MAX;
+            for (std::size_t i = 0; i < m_encoders.size(); ++i)
+                position = std::min(position, active[i] ? m_encoders[i]->position() : total);
+            m_position.store(position);
+            const int percent = total > 0 ? static_cast<int>(std::min<long long>(100, position * 100 / total)) : 0;
+            if (percent != reported) {
+                reported = percent;
+                m_progress.store(percent);
+                const double elapsed
+                    = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                const int remaining = percent > 0 ? static_cast<int>(elapsed * (100 - percent) / percent) : 0;
+                notify([&](IProcessingEvents& handler) { handler.OnProgress(percent, position, total, 0, remaining); });
+            }
+        }
+        check(av_write_trailer(m_context.get()), "Cannot finish the output file");
+        m_trailerWritten = true;
+    }
+
+    static void check(int result, const char* what)
+    {
+        if (result < 0)
+            Av::fail(what, result);
+    }
+
+    void openOutput()
+    {
+        // The path goes to the file protocol alone, whatever it looks like.
+        const std::string url = "file:" + std::filesystem::absolute(m_muxer->path()).string();
+        AVFormatContext* context = nullptr;
+        check(avformat_alloc_output_context2(&context, m_muxer->format(), nullptr, url.c_str()),
+            "Cannot create the output file");
+        m_context.reset(context);
+        context->protocol_whitelist = av_strdup("file");
+        for (const auto& encoder : m_encoders) {
+            AVStream* stream = avformat_new_stream(context, nullptr);
+            if (!stream)
+                refuse("Cannot add a stream to the output file");
+            check(avcodec_parameters_from_context(stream->codecpar, encoder->context()),
+                "Cannot describe a stream of the output file");
+            stream->time_base = encoder->context()->time_base;
+            if (encoder->context()->codec_type == AVMEDIA_TYPE_VIDEO) {
+                stream->avg_frame_rate = encoder->context()->framerate;
+                stream->r_frame_rate = encoder->context()->framerate;
+                stream->sample_aspect_ratio = encoder->context()->sample_aspect_ratio;
+            }
+        }
+        AVDictionary* whitelist = nullptr;
+        av_dict_set(&whitelist, "protocol_whitelist", "file", 0);
+        const int opened = avio_open2(&context->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &whitelist);
+        av_dict_free(&whitelist);
+        check(opened, "Cannot open the output file");
+        AVDictionary* options = nullptr;
+        if (const Core::Property* extra = m_muxer->settings().FindChild(Tags::TAG_OPTIONS)) {
+            for (const Core::Property& option : extra->GetChildren()) {
+                if (const auto value = option.GetString())
+                    av_dict_set(&options, option.GetName().c_str(), value->c_str(), 0);
+            }
+        }
+        const int written = avformat_write_header(context, &options);
+        av_dict_free(&options);
+        check(written, "Cannot write the header of the output file");
+        m_headerWritten = true;
+    }
+
+    void write(int index, std::vector<Av::PacketPtr>& packets)
+    {
+        AVStream* stream = m_context->streams[index];
+        for (Av::PacketPtr& packet : packets) {
+            packet->stream_index = index;
+            av_packet_rescale_ts(packet.get(), m_encoders[index]->context()->time_base, stream->time_base);
+            check(av_interleaved_write_frame(m_context.get(), packet.get()), "Cannot write to the output file");
+        }
+    }
+
+    void close(bool finished)
+    {
+        if (!m_context)
+            return;
+        if (m_headerWritten && !m_trailerWritten && finished)
+            av_write_trailer(m_context.get());
+        if (m_context->pb)
+            avio_closep(&m_context->pb);
+        m_context.reset();
+    }
+
+    std::vector<RefPtr<Export::Encoder>> m_encoders;
+    RefPtr<Muxer> m_muxer;
+    Av::FormatContextPtr m_context;
+    bool m_headerWritten = false;
+    bool m_trailerWritten = false;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_finished;
+    std::thread::id m_thread;
+    bool m_started = false;
+    bool m_running = false;
+    std::atomic<bool> m_stop {false};
+    std::atomic<int> m_progress {0};
+    std::atomic<long long> m_position {LLONG_MIN};
+
+    std::mutex m_handlerMutex;
+    IProcessingEvents* m_handler = nullptr;
+};
+
+} // namespace
+
+RefPtr<IStreamProcessor> CreateStreamProcessor(
+    const std::vector<RefPtr<IEncodedStream>>& streams, const RefPtr<IMuxer>& muxer)
+{
+    RefPtr<Muxer> ours(dynamic_cast<Muxer*>(muxer.get()));
+    if (!ours)
+        refuse("The stream processor needs a muxer of the media layer");
+    std::vector<RefPtr<Export::Encoder>> encoders;
+    for (const auto& stream : streams) {
+        RefPtr<Export::Encoder> encoder(dynamic_cast<Export::Encoder*>(stream.get()));
+        if (!encoder)
+            refuse("The stream processor needs encoders of the media layer");
+        encoders.push_back(encoder);
+    }
+    return new StreamProcessor(std::move(encoders), std::move(ours));
+}
+
+} // namespace Vorlix::Proc
+
+namespace Vorlix::Core {
+
+RefPtr<Proc::IEncoderFactory> GetEncoderFactory()
+{
+    static RefPtr<Proc::IEncoderFactory> factory(new Proc::EncoderFactory());
+    return factory;
+}
+
+RefPtr<Proc::IMuxerFactory> GetMuxerFactory()
+{
+    static RefPtr<Proc::IMuxerFactory> factory(new Proc::MuxerFactory());
+    return factory;
+}
+
+RefPtr<Proc::IDataOutput> DataOutputFF::Create(const ioPath& path)
+{
+    if (path.string().empty())
+        VORLIX_THROW(Proc::ProcessingError, "No output path");
+    return new Proc::DataOutput(path.string());
+}
+
+void RemoveFile(const ioPath& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::u8path(path.string()), ignored);
+}
+
+} // namespace Vorlix::Core

@@ -1,0 +1,254 @@
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <formatconf/ExportTags.h>
+#include <formatconf/PixFmt.h>
+#include <framealloc/DataVideoFF.h>
+#include <libSettings/SettingsFilters.h>
+#include <mediahub/CoreManager.h>
+#include <mediahub/ExportServices.h>
+#include <procbase/ImplNames.h>
+#include <procbase/ProcessingError.h>
+#include <testsupport/TempDir.h>
+
+using namespace Vorlix;
+namespace Tags = Conf::ExportTags;
+
+namespace {
+
+// Grey frames of 25 fps, each numbered by its brightness, for `duration` microseconds.
+class CountingVideo final : public RefCountImpl<Proc::IStreamVideo>
+{
+public:
+    explicit CountingVideo(long long duration)
+        : m_duration(duration)
+    { }
+    void Initialize(const Core::Property&) override { }
+    Core::Property GetSettings() const override { return {}; }
+    long long GetDuration() const override { return m_duration; }
+    long long GetPosition() override { return m_next; }
+    RefPtr<Proc::IData> ReadStream() override { return Read(); }
+    void RequestSeek(long long, const RefPtr<Proc::IStream>&) override { }
+    void DoSeek() override { }
+    bool GetSeekResult() override { return true; }
+    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override { return GetFormatCodec(); }
+    Core::Property GetStatistic() override { return {}; }
+    void Terminate() override { m_terminated = true; }
+    bool IsTerminated() const override { return m_terminated; }
+    void ReleaseInternalData() override { }
+    RefPtr<Proc::IDataVideo> Read() override
+    {
+        if (m_terminated || m_next >= m_duration)
+            return nullptr;
+        RefPtr<Proc::IDataVideo> frame = Proc::DataVideoFF::Create(PixFmt::BGRA, Conf::FrameInfo(64, 48));
+        const auto level = static_cast<std::uint8_t>((m_next / 40000) % 256);
+        frame->Fill(Proc::Color {level, level, level, 255});
+        frame->SetTimeStamp(m_next);
+        frame->SetDuration(40000);
+        m_next += 40000;
+        return frame;
+    }
+    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return nullptr; }
+
+private:
+    long long m_duration;
+    long long m_next = 0;
+    std::atomic<bool> m_terminated {false};
+};
+
+class Events : public Proc::IProcessingEvents
+{
+public:
+    void OnException(std::exception_ptr error) override
+    {
+        add("exception");
+        m_error = Proc::ProcessingError::MakeProcessingErrorFromException(error);
+    }
+    void OnProgress(int percent, long long, long long, int, int) override
+    {
+        if (onProgress)
+            onProgress();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_percents.push_back(percent);
+        if (m_events.empty() || m_events.back() != "progress")
+            m_events.push_back("progress");
+    }
+    void OnStart() override { add("start"); }
+    void OnPause() override { }
+    void OnResume() override { }
+    void OnStop() override { add("stop"); }
+
+    std::vector<std::string> events()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    std::string error() const { return m_error.what(); }
+    std::function<void()> onProgress;
+
+private:
+    void add(const char* event)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(event);
+    }
+    std::mutex m_mutex;
+    std::vector<std::string> m_events;
+    std::vector<int> m_percents;
+    Proc::ProcessingError m_error;
+};
+
+Core::Property codec(const char* id)
+{
+    Core::Property settings("codec");
+    settings.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, std::string(id));
+    return settings;
+}
+
+RefPtr<Proc::IMuxer> muxer(const char* container, const std::string& path)
+{
+    RefPtr<Conf::IFormatFile> format = Conf::IFormatFile::Create();
+    Core::Property settings("format");
+    settings.SetChild(Conf::IFormatFile::TAG_CONTAINER, std::string(container));
+    format->SetProperty(settings);
+    return Core::GetMuxerFactory()->CreateMuxer(format, Core::DataOutputFF::Create(ioPath(path)));
+}
+
+RefPtr<Proc::IStreamAudio> silence(long long duration)
+{
+    return Core::CoreManager::Instance().GetFilterFactory()->CreateGeneratorAudio(
+        Proc::SettingsAudioGenerator(duration, 1024, 0, 44100, Conf::SampleFormatS16, Conf::ChannelLayoutStereo),
+        Proc::ImplNames::DEFAULT);
+}
+
+QJsonObject probe(const QString& path)
+{
+    QProcess process;
+    process.start(
+        "ffprobe", {"-v", "error", "-print_format", "json", "-show_format", "-count_frames", "-show_streams", path});
+    process.waitForFinished(60000);
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+class ExportProcessor : public Klipwerk::Test::TempDir
+{
+protected:
+    std::vector<std::string> run(const std::vector<RefPtr<Proc::IEncodedStream>>& streams,
+        const RefPtr<Proc::IMuxer>& mux, bool stopEarly = false)
+    {
+        RefPtr<Proc::IStreamProcessor> processor = Proc::CreateStreamProcessor(streams, mux);
+        processor->SetEventsHandler(&events);
+        if (stopEarly)
+            events.onProgress = [raw = processor.get()] { raw->Stop(); };
+        processor->Start();
+        processor->WaitUntilStopped();
+        EXPECT_FALSE(processor->IsRunning());
+        return events.events();
+    }
+    Events events;
+};
+
+} // namespace
+
+TEST_F(ExportProcessor, EncodesVideoAndSoundAtAConstantRateForTheInputsLength)
+{
+    const std::string path = filePath("out.mkv").toStdString();
+    RefPtr<Proc::IMuxer> mux = muxer("matroska", path);
+    EXPECT_TRUE(mux->NeedsGlobalHeader());
+    Core::Property video = codec("h264");
+    video.SetChild(Tags::TAG_PRESET, std::string("ultrafast"));
+    video.SetChild(Conf::IFormatCodecVideo::TAG_FPS, Core::Ratio {30, 1});
+    video.SetChild(Tags::TAG_GLOBAL_HEADER, true);
+    Core::Property audio = codec("aac");
+    audio.SetChild(Tags::TAG_GLOBAL_HEADER, true);
+    audio.SetChild(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, 48000LL);
+    auto encoders = Core::GetEncoderFactory();
+    const auto events = run({encoders->CreateEncoderVideo(new CountingVideo(2000000), video),
+                                encoders->CreateEncoderAudio(silence(2000000), audio)},
+        mux);
+    EXPECT_EQ(events, (std::vector<std::string> {"start", "progress", "stop"}));
+    const QJsonObject probed = probe(QString::fromStdString(path));
+    const QJsonObject v = probed["streams"].toArray()[0].toObject();
+    const QJsonObject a = probed["streams"].toArray()[1].toObject();
+    EXPECT_EQ(v["codec_name"].toString(), "h264");
+    EXPECT_EQ(v["r_frame_rate"].toString(), "30/1");
+    EXPECT_EQ(v["nb_read_frames"].toString(), "60");
+    EXPECT_EQ(v["width"].toInt(), 64);
+    EXPECT_EQ(a["codec_name"].toString(), "aac");
+    EXPECT_EQ(a["sample_rate"].toString(), "48000");
+    EXPECT_NEAR(probed["format"].toObject()["duration"].toString().toDouble(), 2.0, 0.06);
+}
+
+TEST_F(ExportProcessor, UnknownCodecsContainersAndMissingStreamsAreRefused)
+{
+    auto encoders = Core::GetEncoderFactory();
+    EXPECT_THROW(
+        encoders->CreateEncoderVideo(new CountingVideo(1000000), codec("no_such_codec")), Proc::ProcessingError);
+    EXPECT_THROW(encoders->CreateEncoderVideo(new CountingVideo(1000000), codec("aac")), Proc::ProcessingError);
+    EXPECT_THROW(encoders->CreateEncoderAudio(nullptr, codec("aac")), Proc::ProcessingError);
+    EXPECT_THROW(muxer("no_such_container", filePath("x").toStdString()), Proc::ProcessingError);
+    EXPECT_FALSE(Core::GetMuxerFactory()->HasMuxer("no_such_container"));
+    EXPECT_TRUE(encoders->HasEncoder("hevc"));
+    EXPECT_THROW(Core::DataOutputFF::Create(ioPath("")), Proc::ProcessingError);
+}
+
+TEST_F(ExportProcessor, FailuresEndWithTheExceptionAloneAndNoStop)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::vector<RefPtr<Proc::IEncodedStream>>()> streams;
+        std::string path;
+    } cases[] = {
+        {"nothing to export", [] { return std::vector<RefPtr<Proc::IEncodedStream>> {}; },
+            filePath("a.mkv").toStdString()},
+        {"empty video",
+            [] {
+                return std::vector<RefPtr<Proc::IEncodedStream>> {
+                    Core::GetEncoderFactory()->CreateEncoderVideo(new CountingVideo(0), codec("mpeg4"))};
+            },
+            filePath("b.mkv").toStdString()},
+        {"folder missing",
+            [] {
+                return std::vector<RefPtr<Proc::IEncodedStream>> {
+                    Core::GetEncoderFactory()->CreateEncoderVideo(new CountingVideo(400000), codec("mpeg4"))};
+            },
+            filePath("missing/c.mkv").toStdString()},
+    };
+    for (const Case& c : cases) {
+        Events local;
+        RefPtr<Proc::IStreamProcessor> processor = Proc::CreateStreamProcessor(c.streams(), muxer("matroska", c.path));
+        processor->SetEventsHandler(&local);
+        processor->Start();
+        processor->WaitUntilStopped();
+        const auto events = local.events();
+        ASSERT_FALSE(events.empty()) << c.name;
+        EXPECT_EQ(events.back(), "exception") << c.name;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "stop"), 0) << c.name;
+    }
+}
+
+TEST_F(ExportProcessor, StopEndsTheRunWithAReadableFileAndPathsStayLocalFiles)
+{
+    // Text that other protocols would take for theirs is a file name here.
+    const std::string path = filePath("http:odd?name.mkv").toStdString();
+    Core::Property video = codec("mpeg4");
+    const auto events = run({Core::GetEncoderFactory()->CreateEncoderVideo(new CountingVideo(600000000), video)},
+        muxer("matroska", path), true);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "stop");
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
+    const double duration = probe(QString::fromStdString(path))["format"].toObject()["duration"].toString().toDouble();
+    EXPECT_LT(duration, 600.0);
+    Core::RemoveFile(ioPath(path));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}

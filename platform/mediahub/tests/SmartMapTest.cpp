@@ -1,0 +1,154 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <corebase/Exception.h>
+#include <libSettings/SettingsComposition.h>
+#include <mediahub/CoreManager.h>
+#include <mediahub/ILayerEffect.h>
+#include <procbase/ImplNames.h>
+
+#include "CompositionTestStreams.h"
+
+using namespace CompositionTest;
+
+namespace {
+
+RefPtr<ISmartMapVideo> videoMap()
+{
+    RefPtr<ISmartMapVideo> map
+        = Core::CoreManager::Instance().GetFilterFactory()->CreateSmartMapVideo(ImplNames::DEFAULT);
+    map->SetCanvas(Conf::FrameInfo(8, 4), 40000);
+    return map;
+}
+
+struct Shown
+{
+    long long time;
+    long long duration;
+    Pixel pixel;
+};
+
+std::vector<Shown> readAll(const RefPtr<IStreamVideo>& stream)
+{
+    std::vector<Shown> shown;
+    while (RefPtr<IDataVideo> frame = stream->Read())
+        shown.push_back({frame->GetTimeStamp(), frame->GetDuration(), pixelOf(*frame)});
+    return shown;
+}
+
+// Records the effect-local times and layer counts it is given.
+class RecordingEffect final : public RefCountImpl<IEffectVideoLayers>
+{
+public:
+    unsigned GetClassId() const override { return 0x7fff; }
+    void SetSettings(const Settings&) override { }
+    bool IsAnimated() const override { return true; }
+    void ProcessLayers(std::vector<RefPtr<IDataVideo>>& layers, long long localTime) override
+    {
+        seen.emplace_back(localTime, static_cast<int>(layers.size()));
+    }
+    std::vector<std::pair<long long, int>> seen;
+};
+
+} // namespace
+
+TEST(SmartMapVideoTest, PlacementsShowAtTheirStartWithTransparentGaps)
+{
+    RefPtr<ISmartMapVideo> map = videoMap();
+    // Frames of 100 ms: tag 1 over [0, 300 ms), tag 2 over [500 ms, 700 ms).
+    auto first = map->AddStream(new IndexedVideo(3, 100000, 1), 0, 0);
+    auto second = map->AddStream(new IndexedVideo(2, 100000, 2), 500000, 0);
+    EXPECT_EQ(map->GetDuration(), 700000);
+
+    const std::vector<Shown> shown = readAll(map);
+    const std::vector<Shown> expected = {
+        {0, 100000, {0, 1, 0, 255}},
+        {100000, 100000, {1, 1, 0, 255}},
+        {200000, 100000, {2, 1, 0, 255}},
+        {300000, 200000, {0, 0, 0, 0}}, // the gap: one transparent frame up to the next start
+        {500000, 100000, {0, 2, 0, 255}},
+        {600000, 100000, {1, 2, 0, 255}},
+    };
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].time, expected[i].time);
+        EXPECT_EQ(shown[i].duration, expected[i].duration);
+        EXPECT_EQ(shown[i].pixel, expected[i].pixel);
+    }
+}
+
+TEST(SmartMapVideoTest, HigherZLiesOnTopAndCadenceIsTheUnionOfFrameTimes)
+{
+    RefPtr<ISmartMapVideo> map = videoMap();
+    auto below = map->AddStream(new IndexedVideo(2, 100000, 1), 0, 5);
+    // Frames of 60 ms starting at 30 ms, above.
+    auto above = map->AddStream(new IndexedVideo(2, 60000, 2), 30000, 6);
+    const std::vector<Shown> shown = readAll(map);
+    std::vector<long long> times;
+    for (const Shown& s : shown)
+        times.push_back(s.time);
+    EXPECT_EQ(times, (std::vector<long long> {0, 30000, 90000, 100000, 150000}));
+    EXPECT_EQ(shown[1].pixel, (Pixel {0, 2, 0, 255}));
+    EXPECT_EQ(shown[3].pixel, (Pixel {1, 2, 0, 255})) << "the upper layer covers the lower one";
+    EXPECT_EQ(shown[4].pixel, (Pixel {1, 1, 0, 255}));
+
+    // Lowering the z value brings the other layer up.
+    above->SetZValue(4);
+    map->RequestSeek(40000, nullptr);
+    map->DoSeek();
+    EXPECT_EQ(pixelOf(*map->Read()), (Pixel {0, 1, 0, 255}));
+}
+
+TEST(SmartMapVideoTest, ReleasingAHandleRemovesItsPlacement)
+{
+    RefPtr<ISmartMapVideo> map = videoMap();
+    auto kept = map->AddStream(new IndexedVideo(2, 100000, 1), 0, 0);
+    auto dropped = map->AddStream(new IndexedVideo(5, 100000, 2), 0, 1);
+    EXPECT_EQ(map->GetDuration(), 500000);
+    dropped = nullptr;
+    EXPECT_EQ(map->GetStreamCount(), 1);
+    EXPECT_EQ(map->GetDuration(), 200000);
+    EXPECT_EQ(pixelOf(*map->Read()), (Pixel {0, 1, 0, 255}));
+
+    auto effect = map->AddEffect(new RecordingEffect(), 0, 100000);
+    EXPECT_EQ(map->GetEffectCount(), 1);
+    effect = nullptr;
+    EXPECT_EQ(map->GetEffectCount(), 0);
+    kept = nullptr;
+    EXPECT_EQ(map->GetDuration(), 0);
+    EXPECT_FALSE(map->Read());
+}
+
+TEST(SmartMapVideoTest, EffectsSeeLocalTimeOverTheirSpan)
+{
+    RefPtr<ISmartMapVideo> map = videoMap();
+    auto a = map->AddStream(new IndexedVideo(10, 100000, 1), 0, 0);
+    auto b = map->AddStream(new IndexedVideo(10, 100000, 2), 0, 1);
+    RefPtr<RecordingEffect> effect(new RecordingEffect());
+    auto placed = map->AddEffect(effect, 200000, 600000);
+    readAll(map);
+    // Animated effects are sampled at least every canvas step (40 ms) over [200 ms, 600 ms), and at
+    // every frame change: 200, 240, 280, 300, 340, 380, 400, ... 580 ms.
+    ASSERT_EQ(effect->seen.size(), 12u);
+    EXPECT_EQ(effect->seen.front(), std::make_pair(0LL, 2));
+    EXPECT_EQ(effect->seen[6], std::make_pair(500000LL, 2)) << "400 ms of 200..600 ms is half way";
+    EXPECT_EQ(effect->seen.back().first, 950000);
+
+    EXPECT_THROW(map->AddEffect(effect, 5, 5), Vorlix::InvalidArgumentException);
+    EXPECT_THROW(map->AddStream(nullptr, 0, 0), Vorlix::InvalidArgumentException);
+}
+
+TEST(SmartMapVideoTest, SeekingReadsFromTheCoveringFrames)
+{
+    RefPtr<ISmartMapVideo> map = videoMap();
+    auto a = map->AddStream(new IndexedVideo(10, 100000, 1), 250000, 0);
+    map->RequestSeek(480000, nullptr);
+    map->DoSeek();
+    EXPECT_EQ(map->GetPosition(), 480000);
+    RefPtr<IDataVideo> frame = map->Read();
+    EXPECT_EQ(frame->GetTimeStamp(), 480000);
+    EXPECT_EQ(pixelOf(*frame), (Pixel {2, 1, 0, 255})) << "local 230 ms lies in frame 2";
+    EXPECT_EQ(frame->GetDuration(), 70000) << "up to the end of that frame at 550 ms";
+}
