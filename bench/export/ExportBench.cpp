@@ -18,6 +18,7 @@
 
 #include <libApplication/Application.h>
 #include <libApplication/SettingsManager.h>
+#include <mediahub/ExportServices.h>
 
 #include "Export/PresetProvider.h"
 #include "Export/Transcoder.h"
@@ -32,7 +33,7 @@ double toolSeconds = 0;
 long long videoBitrate = 0;
 
 const char* const presetName = "MP4 H.264 / AAC";
-// Encoder threads of both runs (KW_EXPORT_THREADS; 0 lets the encoder choose).
+// Encoder threads of both runs (KW_EXPORT_THREADS; else the export's own default).
 int threads = 0;
 
 // The shipped presets, with the encoder threads of this run.
@@ -138,9 +139,9 @@ void BM_FfmpegTool(benchmark::State& state)
         const auto started = std::chrono::steady_clock::now();
         ffmpeg.start("ffmpeg",
             {"-hide_banner", "-loglevel", "error", "-y", "-i", sourcePath, "-c:v", "libx264", "-preset", "veryfast",
-                "-profile:v", "high", "-pix_fmt", "yuv420p", "-threads", "0", "-b:v", rate, "-minrate", rate,
-                "-maxrate", rate, "-bufsize", rate, "-c:a", "aac", "-b:a", "192000", "-ar", "48000", "-ac", "2",
-                "-movflags", "+faststart", workDir->filePath("tool.mp4")});
+                "-profile:v", "high", "-pix_fmt", "yuv420p", "-threads", QString::number(threads), "-b:v", rate,
+                "-minrate", rate, "-maxrate", rate, "-bufsize", rate, "-c:a", "aac", "-b:a", "192000", "-ar", "48000",
+                "-ac", "2", "-movflags", "+faststart", workDir->filePath("tool.mp4")});
         if (!ffmpeg.waitForFinished(600000) || ffmpeg.exitCode() != 0)
             state.SkipWithError("ffmpeg failed");
         toolSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -160,6 +161,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     workDir = &dir;
     threads = qEnvironmentVariableIntValue("KW_EXPORT_THREADS");
+    if (threads <= 0)
+        threads = Vorlix::Core::DefaultEncoderThreads();
     qputenv("KLIPWERK_RESOURCES", presetFolder().toUtf8());
     Vorlix::App::Application::SetSettingsManager(Vorlix::App::SettingsManager::AtPath(dir.filePath("settings.ini")));
     if (!makeSource()) {

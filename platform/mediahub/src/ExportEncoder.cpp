@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include <corebase/Exception.h>
 #include <formatconf/ExportTags.h>
@@ -138,7 +139,8 @@ void Encoder::openCodec(const AVCodec* codec)
         context->gop_size = static_cast<int>(intOf(m_settings, Tags::TAG_GOP, 12));
     if (m_settings.HasChild(Tags::TAG_BFRAMES))
         context->max_b_frames = static_cast<int>(intOf(m_settings, Tags::TAG_BFRAMES, 0));
-    context->thread_count = static_cast<int>(intOf(m_settings, Tags::TAG_THREADS, 0));
+    const long long threads = intOf(m_settings, Tags::TAG_THREADS, 0);
+    context->thread_count = threads > 0 ? static_cast<int>(threads) : Vorlix::Core::DefaultEncoderThreads();
     const Core::Property* global = m_settings.FindChild(Tags::TAG_GLOBAL_HEADER);
     if (global && global->GetBool().value_or(false))
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -599,3 +601,13 @@ RefPtr<Encoder> createAudioEncoder(const RefPtr<IStreamAudio>& stream, const Cor
 }
 
 } // namespace Vorlix::Proc::Export
+
+namespace Vorlix::Core {
+
+int DefaultEncoderThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
+
+} // namespace Vorlix::Core

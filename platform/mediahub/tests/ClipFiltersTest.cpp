@@ -393,10 +393,10 @@ TEST(ClipFiltersAudioTest, CutSpeedAndReverseMapTheRamp)
 // Speed changes keep the pitch: a 440 Hz tone still crosses zero 880 times a second.
 TEST(ClipFiltersAudioTest, SpeedKeepsThePitch)
 {
-    Klipwerk::Test::AudioSpec spec;
-    spec.channels = 1;
+    Klipwerk::Test::AudioSpec tone;
+    tone.channels = 1;
     for (double factor : {2.0, 0.5}) {
-        const std::vector<double> values = samples(speed(audio(TestMedia::audio(spec)), factor));
+        const std::vector<double> values = samples(speed(audio(TestMedia::audio(tone)), factor));
         ASSERT_NEAR(static_cast<double>(values.size()), 88200 / factor, 2);
         int crossings = 0;
         for (std::size_t i = 1; i < values.size(); ++i)

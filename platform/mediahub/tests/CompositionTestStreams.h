@@ -52,12 +52,15 @@ protected:
 class IndexedVideo final : public TestStreamBase<IStreamVideo>
 {
 public:
-    IndexedVideo(int count, long long frameUs, std::uint8_t tag, unsigned width = 8, unsigned height = 4)
+    // With `alpha` below 255 the colour is premultiplied by it.
+    IndexedVideo(int count, long long frameUs, std::uint8_t tag, unsigned width = 8, unsigned height = 4,
+        std::uint8_t alpha = 255)
         : m_count(count)
         , m_frame(frameUs)
         , m_tag(tag)
         , m_width(width)
         , m_height(height)
+        , m_alpha(alpha)
     { }
 
     long long GetDuration() const override { return m_count * m_frame; }
@@ -67,7 +70,8 @@ public:
         if (index >= m_count)
             return nullptr;
         RefPtr<IDataVideo> frame = DataVideoFF::Create(PixFmt::BGRA, Conf::FrameInfo(m_width, m_height));
-        frame->Fill(Color {0, m_tag, static_cast<std::uint8_t>(index % 256), 255});
+        auto premultiplied = [this](long long value) { return static_cast<std::uint8_t>(value * m_alpha / 255); };
+        frame->Fill(Color {0, premultiplied(m_tag), premultiplied(index % 256), m_alpha});
         frame->SetTimeStamp(index * m_frame);
         frame->SetDuration(m_frame);
         m_position = (index + 1) * m_frame;
@@ -81,6 +85,7 @@ private:
     std::uint8_t m_tag;
     unsigned m_width;
     unsigned m_height;
+    std::uint8_t m_alpha;
 };
 
 // Blocks of 441 samples (10 ms at 44100 Hz) of signed 16-bit stereo, every sample `value`.

@@ -152,3 +152,21 @@ TEST(SmartMapVideoTest, SeekingReadsFromTheCoveringFrames)
     EXPECT_EQ(pixelOf(*frame), (Pixel {2, 1, 0, 255})) << "local 230 ms lies in frame 2";
     EXPECT_EQ(frame->GetDuration(), 70000) << "up to the end of that frame at 550 ms";
 }
+
+TEST(SmartMapVideoTest, TranslucentLayersCompositeSourceOverWithOrWithoutBlender)
+{
+    for (bool blender : {false, true}) {
+        SCOPED_TRACE(blender);
+        RefPtr<ISmartMapVideo> map = videoMap();
+        auto lower = map->AddStream(new IndexedVideo(1, 100000, 200), 0, 0);
+        // Black at alpha 128 over opaque green 200.
+        auto upper = map->AddStream(new IndexedVideo(1, 100000, 0, 8, 4, 128), 0, 1);
+        RefPtr<IMappedEffect> blend;
+        if (blender)
+            blend = map->AddEffect(Core::CoreManager::Instance().GetEffectFactory()->CreateCompositionEffectVideo(
+                                       SettingsEffectImageBlender::CLASS_ID, ImplNames::OGL, nullptr),
+                0, 100000);
+        RefPtr<IDataVideo> frame = map->Read();
+        EXPECT_EQ(pixelOf(*frame, 5, 3), (Pixel {0, 100, 0, 255}));
+    }
+}

@@ -1,78 +1,108 @@
 #include "overlaybridge/GraphicsSceneOverlay.h"
 
-#include "overlaybridge/GraphicsSceneRenderer.h"
-
 #include <formatconf/PixFmt.h>
 #include <framealloc/DataVideoFF.h>
 
 #include <QImage>
 #include <QThread>
 
-#include <atomic>
+#include <cstdint>
 
 namespace Vorlix::Proc {
+
+namespace {
+
+// 96 dots per inch, so text sizes in points come out the same on every machine.
+constexpr int commonDotsPerMeter = 3780;
+
+void applyCommonDPI(QImage& image)
+{
+    image.setDotsPerMeterX(commonDotsPerMeter);
+    image.setDotsPerMeterY(commonDotsPerMeter);
+}
+
+} // namespace
 
 class GraphicsSceneOverlay::Impl
 {
 public:
-    Impl()
-    {
-        thread.setObjectName("GraphicsSceneOverlay");
-        renderer = new GraphicsSceneRenderer();
-        renderer->moveToThread(&thread);
-        thread.start(QThread::InheritPriority);
-    }
-
-    ~Impl()
-    {
-        run([this] { delete renderer; });
-        thread.quit();
-        thread.wait();
-    }
-
-    // Runs the call on the renderer's thread and waits for it.
-    template <class F> void run(F&& call)
-    {
-        if (QThread::currentThread() == &thread)
-            call();
-        else
-            QMetaObject::invokeMethod(renderer, std::forward<F>(call), Qt::BlockingQueuedConnection);
-    }
-
-    QThread thread;
-    GraphicsSceneRenderer* renderer = nullptr;
-    std::atomic<bool> configured {false};
+    GraphicsSceneRenderer renderer;
+    QThread worker;
+    bool configured = false;
+    RefPtr<IDataVideo> lastPicture;
+    long long statistic = 0;
+    std::uint64_t delivered = 0;
 };
 
 GraphicsSceneOverlay::GraphicsSceneOverlay()
     : m_impl(std::make_unique<Impl>())
-{ }
+{
+    m_impl->worker.setObjectName("GraphicsSceneOverlay");
+    m_impl->renderer.moveToThread(&m_impl->worker);
+    m_impl->worker.start(QThread::InheritPriority);
+    Reset();
+}
 
-GraphicsSceneOverlay::~GraphicsSceneOverlay() = default;
+GraphicsSceneOverlay::~GraphicsSceneOverlay()
+{
+    // The scene's items belong to the worker: delete them there before it stops.
+    QMetaObject::invokeMethod(&m_impl->renderer, "clear", Qt::BlockingQueuedConnection);
+    m_impl->worker.quit();
+    m_impl->worker.wait();
+    Reset();
+}
 
 void GraphicsSceneOverlay::SetRenderHints(QFlags<QPainter::RenderHint>)
 { }
 
-bool GraphicsSceneOverlay::Configure(boost::function<void(GraphicsSceneRenderer*)> configurator)
+bool GraphicsSceneOverlay::Configure(GraphicsSceneRenderer::Configurator configurator)
 {
-    bool hasScene = false;
-    m_impl->run([&] { hasScene = m_impl->renderer->configure(configurator); });
-    m_impl->configured.store(hasScene);
-    return hasScene;
+    bool configured = false;
+    QMetaObject::invokeMethod(&m_impl->renderer, "configure", Qt::BlockingQueuedConnection,
+        Q_RETURN_ARG(bool, configured), Q_ARG(GraphicsSceneRenderer::Configurator, configurator));
+    m_impl->configured = configured;
+    if (!configured)
+        Reset();
+    return configured;
+}
+
+void GraphicsSceneOverlay::Reset()
+{
+    m_impl->lastPicture.reset();
+}
+
+Core::Property GraphicsSceneOverlay::GetStatistic() const
+{
+    Core::Property statistics("GetStatistic", m_impl->statistic);
+    statistics.SetChild("delivered", static_cast<long long>(m_impl->delivered));
+    return statistics;
 }
 
 RefPtr<IDataVideo> GraphicsSceneOverlay::GetPicture(long long time, const Conf::FrameInfo& frame, CropInfo&)
 {
-    if (!m_impl->configured.load() || frame.width == 0 || frame.height == 0)
+    if (!m_impl->configured)
         return nullptr;
-    RefPtr<IDataVideo> picture = DataVideoFF::Create(PixFmt::BGRA, Conf::FrameInfo(frame.width, frame.height));
-    picture->Fill(Color {0, 0, 0, 0});
+    Reset();
+    if (frame.width == 0 || frame.height == 0)
+        return nullptr;
+    RefPtr<IDataVideo> picture = DataVideoFF::Create(PixFmt::BGRA, frame);
+    if (!picture)
+        return nullptr;
     picture->SetTimeStamp(time);
+    // Painted straight into the frame's memory. The processing graph blends premultiplied pixels.
     QImage image(picture->GetPlaneData(0), static_cast<int>(frame.width), static_cast<int>(frame.height),
         picture->GetLineSize(0), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    applyCommonDPI(image);
     bool painted = false;
-    m_impl->run([&] { painted = m_impl->renderer->paint(time / 1000, image); });
-    return painted ? picture : nullptr;
+    QImage* target = &image;
+    QMetaObject::invokeMethod(&m_impl->renderer, "render", Qt::BlockingQueuedConnection,
+        Q_RETURN_ARG(bool, painted), Q_ARG(avTime, time), Q_ARG(QImage*, target));
+    if (!painted)
+        return nullptr;
+    ++m_impl->delivered;
+    m_impl->lastPicture = picture;
+    return picture;
 }
 
 } // namespace Vorlix::Proc

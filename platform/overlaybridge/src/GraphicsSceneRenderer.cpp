@@ -1,57 +1,70 @@
 #include "overlaybridge/GraphicsSceneRenderer.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QMetaType>
 #include <QTimeLine>
 
 namespace Vorlix::Proc {
 
 GraphicsSceneRenderer::GraphicsSceneRenderer(QObject* parent)
     : QObject(parent)
-{ }
+{
+    // Names as the queued invocations spell them.
+    qRegisterMetaType<avTime>("avTime");
+    qRegisterMetaType<QImage*>("QImage*");
+    qRegisterMetaType<QGraphicsItem*>("QGraphicsItem*");
+    qRegisterMetaType<Configurator>("GraphicsSceneRenderer::Configurator");
+}
 
-GraphicsSceneRenderer::~GraphicsSceneRenderer() = default;
+GraphicsSceneRenderer::~GraphicsSceneRenderer()
+{
+    clear();
+}
 
 void GraphicsSceneRenderer::setScene(QGraphicsScene* scene)
 {
-    if (scene == m_scene)
-        return;
     delete m_scene;
     m_scene = scene;
 }
 
 void GraphicsSceneRenderer::setTimeline(QTimeLine* timeline)
 {
-    if (timeline == m_timeline)
-        return;
     delete m_timeline;
     m_timeline = timeline;
 }
 
-bool GraphicsSceneRenderer::configure(boost::function<void(GraphicsSceneRenderer*)> const& configurator)
+bool GraphicsSceneRenderer::configure(GraphicsSceneRenderer::Configurator config)
 {
-    setScene(nullptr);
-    setTimeline(nullptr);
-    if (configurator)
-        configurator(this);
+    clear();
+    if (config)
+        config(this);
     return m_scene != nullptr;
 }
 
-bool GraphicsSceneRenderer::paint(long long timeMs, QImage& image)
+bool GraphicsSceneRenderer::render(avTime timeStamp, QImage* outputImage)
 {
-    if (!m_scene)
+    if (!outputImage || outputImage->isNull() || !m_scene)
         return false;
     if (m_timeline)
-        m_timeline->setCurrentTime(static_cast<int>(timeMs));
-    QRectF const target(0, 0, image.width(), image.height());
-    if (m_scene->items(target).isEmpty())
+        m_timeline->setCurrentTime(static_cast<int>(timeStamp / 1000));
+    QRectF const target(0, 0, outputImage->width(), outputImage->height());
+    if (m_scene->items(target, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform()).isEmpty())
         return false;
-    QPainter painter(&image);
+    m_painter.begin(outputImage);
     // 0x08 is the high-quality antialiasing hint, which this Qt folds into Antialiasing.
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform
+    m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform
         | QPainter::RenderHint(0x08));
-    m_scene->render(&painter, target, target);
+    m_scene->render(&m_painter, target, target, Qt::KeepAspectRatio);
+    m_painter.end();
     return true;
+}
+
+void GraphicsSceneRenderer::clear()
+{
+    setScene(nullptr);
+    setTimeline(nullptr);
 }
 
 } // namespace Vorlix::Proc

@@ -92,6 +92,10 @@ namespace Vorlix::Core {
 RefPtr<Proc::IEncoderFactory> GetEncoderFactory();
 RefPtr<Proc::IMuxerFactory> GetMuxerFactory();
 
+// Threads an encoder gets when its settings leave them to it: the machine's cores, at most 8. More
+// buys no speed at 1080p and costs each thread its own frame buffers.
+int DefaultEncoderThreads();
+
 class DataOutputFF
 {
 public:

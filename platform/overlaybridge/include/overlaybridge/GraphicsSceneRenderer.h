@@ -11,29 +11,37 @@ class QTimeLine;
 
 namespace Vorlix::Proc {
 
+// Signed microseconds.
+using avTime = long long;
+
 // Paints a graphics scene at a time of its time line. Lives on the overlay's own thread; the scene
-// and the time line are its children.
+// and the time line it holds are owned by it and only touched there.
 class GraphicsSceneRenderer : public QObject
 {
     Q_OBJECT
 
 public:
+    using Configurator = boost::function<void(GraphicsSceneRenderer*)>;
+
     explicit GraphicsSceneRenderer(QObject* parent = nullptr);
     ~GraphicsSceneRenderer() override;
 
-    // Deletes the previous scene or time line and keeps the given one.
+    // Delete the object held and take the one given.
     void setScene(QGraphicsScene* scene);
     void setTimeline(QTimeLine* timeline);
     QGraphicsScene* scene() const { return m_scene; }
     QTimeLine* timeline() const { return m_timeline; }
 
-    // Deletes the scene and the time line, runs the configurator and tells whether a scene is set.
-    bool configure(boost::function<void(GraphicsSceneRenderer*)> const& configurator);
-    // Moves the time line to timeMs and paints the scene over the image's rectangle; false when no
-    // item lies in it (the image is left as it was).
-    bool paint(long long timeMs, QImage& image);
+public slots:
+    // Drops the scene and the time line, runs the configurator; true when a scene is held afterwards.
+    bool configure(GraphicsSceneRenderer::Configurator config);
+    // Moves the time line to timeStamp / 1000 ms and paints the scene over the image's rectangle;
+    // false (image untouched) when there is no scene or no item lies in the rectangle.
+    bool render(avTime timeStamp, QImage* outputImage);
+    void clear();
 
 private:
+    QPainter m_painter;
     QGraphicsScene* m_scene = nullptr;
     QTimeLine* m_timeline = nullptr;
 };

@@ -81,7 +81,8 @@ public:
     static RefPtr<Proc::IStreamVideo> decodedVideo(const QString& path, Media::Video const* settings)
     {
         RefPtr<Proc::IStreamRaw> raw = track(path, Proc::IStreamRaw::MediaVideo);
-        RefPtr<Proc::IStreamVideo> video = Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderVideo(raw);
+        RefPtr<Proc::IStreamVideo> video
+            = Vorlix::Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderVideo(raw);
         if (!settings)
             return video;
         RefPtr<const Conf::IFormatCodecVideo> format = video->GetFormatCodec();
@@ -93,7 +94,8 @@ public:
             : settings->resizeMode == Media::Video::Crop                 ? Proc::SettingsResizer::CropFill
                                                                          : Proc::SettingsResizer::Letterbox;
         RefPtr<Proc::IFilterEffectsVideo> effects
-            = Core::CoreManager::Instance().GetFilterFactory()->CreateEffectsVideo(video, Proc::ImplNames::DEFAULT);
+            = Vorlix::Core::CoreManager::Instance().GetFilterFactory()->CreateEffectsVideo(
+                video, Proc::ImplNames::DEFAULT);
         effects->AddEffect(Proc::SettingsResizer(static_cast<unsigned>(settings->width),
             static_cast<unsigned>(settings->height), settings->aspectX, settings->aspectY, method, 4, 0));
         return effects;
@@ -102,7 +104,7 @@ public:
     static RefPtr<Proc::IStreamAudio> decodedAudio(const QString& path)
     {
         RefPtr<Proc::IStreamRaw> raw = track(path, Proc::IStreamRaw::MediaAudio);
-        return raw ? Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderAudio(raw) : nullptr;
+        return raw ? Vorlix::Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderAudio(raw) : nullptr;
     }
 
 protected:

@@ -2,8 +2,13 @@
 
 #include "Message/View.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Message {
 
@@ -28,17 +33,9 @@ template <class Child, class Parent, class Before, class After>
 void followChildren(Details::BaseOf<Child>& base, std::map<Child const*, Parent const*>& parents, Parent const* parent,
     Before const& before, After const& after)
 {
-    std::map<Child const*, int> counts;
-    for (Child const* child : before)
-        counts[child] = -1;
-    std::set<Child const*> held;
-    for (Child const* child : after) {
-        if (held.insert(child).second)
-            counts[child] += 1;
-    }
-    for (auto const& [child, count] : counts) {
+    auto const apply = [&](Child const* child, int count) {
         if (!child)
-            continue;
+            return;
         if (count > 0) {
             parents[child] = parent;
             if (!base.knows(child))
@@ -48,7 +45,55 @@ void followChildren(Details::BaseOf<Child>& base, std::map<Child const*, Parent 
                 base.forget(child);
             parents.erase(child);
         }
+    };
+    std::less<Child const*> const less;
+    auto const inOrder = [&less](auto const& children) {
+        return std::is_sorted(std::begin(children), std::end(children),
+            [&less](Child const* a, Child const* b) { return less(a, b); });
+    };
+    if (inOrder(before) && inOrder(after)) {
+        // Maps and sets hand their children in order: one merged walk, in the same order as the count below.
+        // The changes are applied after the walk: observing may reach the containers.
+        std::vector<std::pair<Child const*, int>> changes;
+        auto b = std::begin(before);
+        auto const bEnd = std::end(before);
+        auto a = std::begin(after);
+        auto const aEnd = std::end(after);
+        while (b != bEnd || a != aEnd) {
+            Child const* child;
+            int count;
+            if (a == aEnd || (b != bEnd && less(*b, *a))) {
+                child = *b;
+                count = -1;
+            } else if (b == bEnd || less(*a, *b)) {
+                child = *a;
+                count = 1;
+            } else {
+                child = *a;
+                count = 0;
+            }
+            while (b != bEnd && *b == child)
+                ++b;
+            while (a != aEnd && *a == child)
+                ++a;
+            if (count != 0)
+                changes.emplace_back(child, count);
+        }
+        for (auto const& [child, count] : changes)
+            apply(child, count);
+        return;
     }
+
+    std::map<Child const*, int> counts;
+    for (Child const* child : before)
+        counts[child] = -1;
+    std::set<Child const*> held;
+    for (Child const* child : after) {
+        if (held.insert(child).second)
+            counts[child] += 1;
+    }
+    for (auto const& [child, count] : counts)
+        apply(child, count);
 }
 
 // A single child pointer.

@@ -3,13 +3,18 @@
 #include "Serialize/IFormatter.h"
 #include "Serialize/XMLHelper.h"
 
-#include <QXmlStreamWriter>
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
 
 namespace Serialize {
 class IContentReceiver;
 }
 
-// Writes the archive XML: one element per value or marker, named by the pending key.
+// Writes the archive XML: one element per value or marker, named by the pending key. The text is
+// built by hand straight into the bytes (UTF-8, four-space indent, attributes escaped as a
+// standard XML stream writer does), which keeps autosaves of large projects short.
 class FormatterQDS : public Serialize::IFormatter
 {
 public:
@@ -38,11 +43,23 @@ public:
 
 private:
     // The element name for the next element: the pending key (consumed), else fallback.
-    QString takeName(QString const& fallback);
-    template <class T> void writeScalar(T const& value);
+    QByteArray takeName(QByteArray const& fallback);
 
-    QString m_pendingKey;
-    QXmlStreamWriter m_writer;
+    void startElement(QByteArray const& name, bool empty);
+    void endElement();
+    void closeStartTag();
+    void indent(int level);
+    void attribute(char const* name, int nameSize, char const* value, int valueSize);
+    void escapedAttribute(char const* name, int nameSize, QString const& value);
+    void escapedAttribute(char const* name, int nameSize, std::string const& value);
+    template <class T> void scalar(char const* type, int typeSize, T value);
+
+    QByteArray& m_bytes;
     Serialize::IContentReceiver& m_receiver;
-    XMLHelper::KeyCache<QString> m_keys;
+    QByteArray m_pendingKey;
+    std::vector<QByteArray> m_open;
+    bool m_inStartTag = false;
+    bool m_inEmptyElement = false;
+    bool m_lastWasStart = false;
+    XMLHelper::KeyCache<QByteArray> m_keys;
 };

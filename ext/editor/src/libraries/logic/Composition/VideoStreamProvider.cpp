@@ -3,9 +3,13 @@
 #include "Composition/Object.h"
 #include "Composition/Range.h"
 #include "Connection/View.h"
+#include "Effect/EffectHelper.h"
+#include "FrameToImage/FrameToImage.h"
 #include "MediaSource/PreviewGenerator.h"
 #include "MediaSource/StreamBuilder.h"
 #include "MediaSource/TransitionSettingsRequester.h"
+#include "Overlay/TitleOverlayProvider.h"
+#include "Resource/Controller.h"
 #include "Resource/Object.h"
 #include "StaticPreview/Object.h"
 
@@ -13,11 +17,22 @@
 #include <libSettings/SettingsFilters.h>
 #include <procbase/TimeToProgress.h>
 
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QPixmap>
+#include <QEasingCurve>
+#include <QTimeLine>
+
+#include <corebase/ScopedFunctionCall.h>
+
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
 #include <climits>
+#include <algorithm>
 #include <numeric>
+#include <stdexcept>
+#include <vector>
 
 namespace Composition {
 
@@ -50,6 +65,37 @@ int resizeMethod(int resizeMode)
         return Proc::SettingsResizer::Letterbox;
     }
 }
+
+// Asks for a media's decoded stream for one snapshot; the request goes when the snapshot ends.
+class SnapshotStreamRequester : public Stream::View<Media::Video, Proc::IStreamVideo>
+{
+public:
+    SnapshotStreamRequester(std::string const& agentName, Media::Video const* source)
+        : PubSub::Agent(agentName)
+        , m_request(std::make_unique<Stream::VideoObject>())
+    {
+        m_request->source = source;
+        m_request->isUsing = true;
+        doAdd(m_request.get(), false);
+    }
+    ~SnapshotStreamRequester() override
+    {
+        doRemove(m_request.get());
+        forget(m_request.get());
+    }
+    Stream::VideoObject const* request() const { return m_request.get(); }
+
+private:
+    std::unique_ptr<Stream::VideoObject> m_request;
+};
+
+class StandaloneEffectSorter : public Effect::EffectSorter
+{
+public:
+    StandaloneEffectSorter()
+        : PubSub::Agent("StandaloneEffectSorter")
+    { }
+};
 
 long long mainLengthMs(Composition::Object const* composition)
 {
@@ -209,14 +255,357 @@ void Controller::VideoStreamProvider::fillSettings(Composition::EngineVideo* eng
     long long const start = served->from > 0 ? served->from * 1000 : 0;
     long long const end = served->to > 0 ? served->to * 1000 : mainLengthMs(engine->composition) * 1000;
     engine->cutController->SetSettings(Proc::SettingsFilterCutController(start, end, LLONG_MIN, false));
-    updateOverlays(engine, {});
+    updateOverlay(engine, {});
 }
 
-void Controller::VideoStreamProvider::syncOverlayResources(Composition::EngineVideo*)
-{ }
+OverlayList Controller::VideoStreamProvider::usedOverlays(
+    Composition::EngineVideo* engine, QSet<Media::OverlaySource const*> leftOut) const
+{
+    OverlayList list;
+    for (auto const& [range, source] : overlayOfRange) {
+        if (!range || range->parent != engine->composition || !range->enabled)
+            continue;
+        if (source && !leftOut.contains(source))
+            list.insert({OverlayOrder {range->level, range->zValue}, TimedOverlay {source, range->from, range->to}});
+    }
+    return list;
+}
 
-void Controller::VideoStreamProvider::updateOverlays(
-    Composition::EngineVideo*, std::set<Media::OverlaySource const*> const&)
-{ }
+void Controller::VideoStreamProvider::fillOverlay(RefPtr<Proc::GraphicsSceneOverlay> const& overlay,
+    Vorlix::Conf::FrameInfo const& frame, long long duration, OverlayList const& overlays)
+{
+    if (!overlay)
+        return;
+    // Runs on the renderer's thread while this one waits, so the references stay valid.
+    overlay->Configure([&frame, duration, &overlays](Proc::GraphicsSceneRenderer* renderer) {
+        if (overlays.empty())
+            return;
+        auto* scene = new QGraphicsScene(0, 0, frame.width, frame.height, renderer);
+        auto* timeline = new QTimeLine(static_cast<int>(duration), renderer);
+        timeline->setEasingCurve(QEasingCurve(QEasingCurve::Linear));
+        timeline->setFrameRange(0, static_cast<int>(duration));
+        // Presets are built with their animations half way through, then rewound.
+        timeline->setCurrentTime(static_cast<int>(duration * 0.5 + 0.5));
+        Vorlix::Core::ScopedFunctionCall const rewind([timeline] { timeline->setCurrentTime(0); });
+        for (auto const& [key, timed] : overlays) {
+            Media::OverlaySource const& source = *timed.source;
+            if (!source.overlay)
+                continue;
+            TitleOverlayProvider::instance()->createOverlayPreset(*source.overlay, static_cast<int>(timed.from),
+                static_cast<int>(timed.to), static_cast<int>(source.sourcePosition),
+                static_cast<int>(source.sourceDuration), timeline, scene, source.moveEnvelope);
+        }
+        renderer->setScene(scene);
+        renderer->setTimeline(timeline);
+    });
+}
+
+void Controller::VideoStreamProvider::updateOverlay(
+    Composition::EngineVideo* engine, QSet<Media::OverlaySource const*> leftOut)
+{
+    Proc::SettingsResizer const resize = projectResizeSettings(engine);
+    Vorlix::Conf::FrameInfo const frame(resize.width, resize.height);
+    OverlayList const list = usedOverlays(engine, leftOut);
+    fillOverlay(engine->overlayProvider, frame, mainLengthMs(engine->composition), list);
+    for (auto const& [name, request] : engine->overlayStreams)
+        m_videoOverlays.useStream(name, request ? request->impl : RefPtr<Proc::IStreamVideo>());
+}
+
+void Controller::VideoStreamProvider::syncOverlayResources(Composition::EngineVideo* engine)
+{
+    std::set<Overlay::Preset const*> presets;
+    for (auto const& [key, timed] : usedOverlays(engine, {}))
+        presets.insert(timed.source->overlay);
+    std::set<std::string> wanted;
+    for (Overlay::Preset const* preset : presets) {
+        for (std::string const& name : m_videoOverlays.availableResources(preset))
+            wanted.insert(name);
+    }
+
+    std::vector<std::string> gone;
+    for (auto const& entry : engine->overlayStreams) {
+        if (!wanted.count(entry.first))
+            gone.push_back(entry.first);
+    }
+    for (std::string const& name : gone) {
+        m_videoOverlays.releaseStream(name);
+        Request const* request = engine->overlayStreams[name];
+        engine->overlayStreams.erase(name);
+        Resource::Video const* resource = nullptr;
+        auto found = engine->overlayResources.find(name);
+        if (found != engine->overlayResources.end()) {
+            resource = found->second;
+            engine->overlayResources.erase(found);
+        }
+        slaveEngines.erase(request);
+        if (request)
+            dropRequest(request);
+        delete resource;
+    }
+
+    for (std::string const& name : wanted) {
+        if (engine->overlayStreams.count(name))
+            continue;
+        Resource::Video const* resource = Resource::Controller::acquireVideo(name, engine->stream->source);
+        engine->overlayResources[name] = resource;
+        auto* request = new Request;
+        request->source = resource ? resource->media : nullptr;
+        request->isUsing = true;
+        engine->overlayStreams[name] = request;
+        slaveEngines[request] = engine;
+        // Without a resource controller nothing serves it: the engine waits, as for any missing stream.
+        if (request->source)
+            Streams::doAdd(request, false);
+    }
+}
+
+bool Controller::VideoStreamProvider::isEngine(Composition::EngineVideo const* engine) const
+{
+    for (auto const& [request, held] : engines) {
+        if (held.get() == engine)
+            return true;
+    }
+    return false;
+}
+
+Types::Image* Controller::VideoStreamProvider::createSnapshot(Media::Video const* video, long long time,
+    CompositionSnapshotRequest::Level level, std::set<Composition::Range const*> const& excludedRanges)
+{
+    Composition::EngineVideo* engine = nullptr;
+    for (auto const& [request, held] : engines) {
+        if (held->composition && held->composition->video == video) {
+            engine = held.get();
+            break;
+        }
+    }
+    if (!engine)
+        return nullptr;
+    // A pending rebuild runs first, so that the picture shows the latest edit.
+    while (engine->dirty) {
+        QCoreApplication::processEvents();
+        // The events may have taken the engine away.
+        if (!isEngine(engine) || !engine->composition)
+            return nullptr;
+    }
+
+    try {
+        engine->lock();
+        Vorlix::Core::ScopedFunctionCall const unlock([engine] { engine->unlock(); });
+
+        QSet<Media::OverlaySource const*> leftOut;
+        bool unplaced = false;
+        for (Composition::Range const* range : excludedRanges) {
+            auto overlay = overlayOfRange.find(range);
+            if (overlay != overlayOfRange.end()) {
+                if (overlay->second)
+                    leftOut.insert(overlay->second);
+                continue;
+            }
+            if (!sourceOfRange.count(range))
+                continue;
+            for (SlaveType const& slave : engine->slaves) {
+                if (slave.range != range)
+                    continue;
+                engine->mappedStreams.erase(slave.stream);
+                unplaced = true;
+                // The main level keeps no gap: black where the range was.
+                if (range->level != filledLevel || !engine->mainMap)
+                    continue;
+                RefPtr<Proc::IStreamVideo> const black = engine->createEmptyStream((range->to - range->from) * 1000);
+                if (!black)
+                    continue;
+                auto handle = engine->mainMap->AddStream(black, range->from * 1000, 0);
+                handle->SetStartTime(range->from * 1000);
+                engine->mappedStreams[slave.stream] = handle;
+            }
+        }
+        if (!leftOut.isEmpty())
+            updateOverlay(engine, leftOut);
+
+        RefPtr<Proc::IStreamVideo> stream;
+        switch (level) {
+        case CompositionSnapshotRequest::MainMap:
+            stream = engine->mainMap;
+            break;
+        case CompositionSnapshotRequest::TopMap:
+            stream = engine->topMap;
+            break;
+        case CompositionSnapshotRequest::Overlays:
+            stream = engine->overlayFilter;
+            break;
+        default:
+            stream = engine->impl();
+            break;
+        }
+        if (!stream)
+            throw std::logic_error("Can not read frame from engine's stream");
+
+        long long const saved = engine->topMap ? engine->topMap->GetPosition() : LLONG_MIN;
+        stream->RequestSeek(time * 1000, RefPtr<Proc::IStreamVideo>());
+        stream->DoSeek();
+        Vorlix::Core::ScopedFunctionCall const seekBack([engine, saved] {
+            if (saved == LLONG_MIN)
+                return;
+            try {
+                RefPtr<Proc::IStreamVideo> const output = engine->impl();
+                output->RequestSeek(saved, RefPtr<Proc::IStreamVideo>());
+                output->DoSeek();
+            } catch (std::exception const& error) {
+                LOG(ERROR) << "Erorr while getting snapshot: " << boost::diagnostic_information(error);
+            }
+        });
+        // The engine gets its ranges and overlays back on every way out, a failed read included.
+        Vorlix::Core::ScopedFunctionCall const restore([this, engine, unplaced, &leftOut] {
+            try {
+                if (unplaced)
+                    fillStreams(engine);
+                if (!leftOut.isEmpty())
+                    updateOverlay(engine, {});
+            } catch (std::exception const& error) {
+                LOG(ERROR) << "Erorr while getting snapshot: " << boost::diagnostic_information(error);
+            }
+        });
+
+        RefPtr<Proc::IDataVideo> const frame = stream->Read();
+        if (!frame)
+            throw std::logic_error("Can not read frame from engine's stream");
+        return frameToImage(frame, Qt::black);
+    } catch (std::exception const& error) {
+        LOG(ERROR) << "Erorr while getting snapshot: " << boost::diagnostic_information(error);
+        return nullptr;
+    }
+}
+
+Types::Image* Controller::VideoStreamProvider::createSnapshot(Composition::Range const* range, long long time,
+    bool projectFrame, std::set<unsigned int> const& excludedEffects,
+    std::deque<std::unique_ptr<Effect::Object const>> const& extraEffects,
+    RangeSnapshotRequest::TransformationLevel transformationLevel)
+{
+    Composition::EngineVideo* engine = nullptr;
+    for (auto const& [request, held] : engines) {
+        if (held->composition && held->composition->ranges.count(range)) {
+            engine = held.get();
+            break;
+        }
+    }
+    if (!engine)
+        return nullptr;
+    auto const overlay = overlayOfRange.find(range);
+    auto const media = sourceOfRange.find(range);
+    Media::OverlaySource const* o = overlay == overlayOfRange.end() ? nullptr : overlay->second;
+    Media::Source<Media::Video> const* m = media == sourceOfRange.end() ? nullptr : media->second;
+    if (static_cast<bool>(o) == static_cast<bool>(m))
+        return nullptr;
+    if (o)
+        return overlaySnapshot(engine, range, o, time);
+    return mediaSnapshot(engine, range, m, time, projectFrame, excludedEffects, extraEffects, transformationLevel);
+}
+
+Types::Image* Controller::VideoStreamProvider::overlaySnapshot(Composition::EngineVideo* engine,
+    Composition::Range const* range, Media::OverlaySource const* overlay, long long time)
+{
+    try {
+        RefPtr<Proc::GraphicsSceneOverlay> const provider(new Proc::GraphicsSceneOverlay());
+        provider->SetRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        Proc::SettingsResizer const resize = projectResizeSettings(engine);
+        Vorlix::Conf::FrameInfo const frame(resize.width, resize.height);
+        Proc::CropInfo crop;
+        // Where its items stand, without its movement key frames.
+        Media::OverlaySource still;
+        still.overlay = overlay->overlay;
+        still.sourcePosition = overlay->sourcePosition;
+        still.sourceDuration = overlay->sourceDuration;
+        OverlayList list;
+        list.insert({OverlayOrder {0, 0}, TimedOverlay {&still, range->from, range->to}});
+        fillOverlay(provider, frame, mainLengthMs(engine->composition), list);
+        RefPtr<Proc::IDataVideo> const picture = provider->GetPicture((range->from + time) * 1000, frame, crop);
+        Types::Image* image = picture ? frameToImage(picture, Qt::transparent) : nullptr;
+        if (image)
+            return image;
+        QPixmap empty(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        empty.fill(Qt::transparent);
+        return new Types::Image(empty);
+    } catch (std::exception const& error) {
+        LOG(ERROR) << "Erorr while getting snapshot: " << boost::diagnostic_information(error);
+        return nullptr;
+    }
+}
+
+Types::Image* Controller::VideoStreamProvider::mediaSnapshot(Composition::EngineVideo* engine,
+    Composition::Range const* range, Media::Source<Media::Video> const* media, long long time, bool projectFrame,
+    std::set<unsigned int> const& excludedEffects, std::deque<std::unique_ptr<Effect::Object const>> const& extraEffects,
+    RangeSnapshotRequest::TransformationLevel transformationLevel)
+{
+    SnapshotStreamRequester requester(agentName(), media->source);
+    Stream::VideoObject const* request = requester.request();
+    while (!request->isAvailable || !request->impl) {
+        if (!sourceOfRange.count(range))
+            return nullptr;
+        QCoreApplication::processEvents();
+        if (!isEngine(engine))
+            return nullptr;
+    }
+    // The events processed meanwhile may have freed the source.
+    auto const current = sourceOfRange.find(range);
+    if (current == sourceOfRange.end() || !current->second)
+        return nullptr;
+    media = current->second;
+    RefPtr<Proc::IStreamVideo> const decoded = request->impl;
+
+    try {
+        Media::Source<Media::Video> source(*media);
+        source.fadeIn = 0;
+        source.fadeOut = 0;
+        source.effects.erase(std::remove_if(source.effects.begin(), source.effects.end(),
+                                 [&](Effect::Object const* effect) {
+                                     return effect && excludedEffects.count(effect->uniqueId);
+                                 }),
+            source.effects.end());
+        for (auto const& extra : extraEffects)
+            source.effects.push_back(extra.get());
+        StandaloneEffectSorter sorter;
+        sorter.sortEffects(source.effects);
+        switch (transformationLevel) {
+        case RangeSnapshotRequest::None:
+            source.cropEnvelope = nullptr;
+            source.moveEnvelope = nullptr;
+            break;
+        case RangeSnapshotRequest::Crop:
+            source.moveEnvelope = nullptr;
+            break;
+        case RangeSnapshotRequest::Move:
+            source.cropEnvelope = nullptr;
+            break;
+        default:
+            break;
+        }
+        Proc::SettingsResizer resize = projectResizeSettings(engine);
+        if (!projectFrame) {
+            resize.method = Proc::SettingsResizer::SourceSize;
+            auto const codec = decoded->GetFormatCodec();
+            if (!codec)
+                throw std::logic_error("Can not read frame from range's stream");
+            Vorlix::Conf::FrameInfo const info = codec->GetFrameInfo();
+            resize.width = info.width;
+            resize.height = info.height;
+            resize.aspectX = info.aspectX;
+            resize.aspectY = info.aspectY;
+        }
+        Media::StreamBuilder<Media::Video, Proc::IStreamVideo, Proc::SettingsResizer> builder(
+            &source, decoded, resize, (range->to - range->from) * 1000, engine->stream->source);
+        RefPtr<Proc::IStreamVideo> const processed = builder.result;
+        if (!processed)
+            throw std::logic_error("Can not read frame from range's stream");
+        processed->RequestSeek(time * 1000, RefPtr<Proc::IStreamVideo>());
+        processed->DoSeek();
+        RefPtr<Proc::IDataVideo> const frame = processed->Read();
+        if (!frame)
+            throw std::logic_error("Can not read frame from range's stream");
+        return frameToImage(frame, Qt::transparent);
+    } catch (std::exception const& error) {
+        LOG(ERROR) << "Erorr while getting snapshot: " << boost::diagnostic_information(error);
+        return nullptr;
+    }
+}
 
 } // namespace Composition

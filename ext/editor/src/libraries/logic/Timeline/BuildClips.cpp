@@ -100,7 +100,8 @@ QTransform rescaleTransform(QSizeF const& from, QSizeF const& to)
 // A transform of the rectangle's coordinates expressed over the rectangle as the unit square.
 QTransform toUniform(QRectF const& rect, QTransform const& transform)
 {
-    QTransform const toRect = QTransform::fromScale(rect.width(), rect.height()) * QTransform::fromTranslate(rect.x(), rect.y());
+    QTransform const toRect
+        = QTransform::fromScale(rect.width(), rect.height()) * QTransform::fromTranslate(rect.x(), rect.y());
     return toRect * transform * toRect.inverted();
 }
 
@@ -242,8 +243,10 @@ FileProduct buildClipsFromFile(int width, int height, Media::File const* file, R
 
     PresetProvider const provider(file);
     FilePreset::Preset const* const preset = provider.preset();
-    std::size_t const videoCount = preset ? file->videoTracks.size() : std::min<std::size_t>(1, file->videoTracks.size());
-    std::size_t const audioCount = preset ? file->audioTracks.size() : std::min<std::size_t>(1, file->audioTracks.size());
+    std::size_t const videoCount
+        = preset ? file->videoTracks.size() : std::min<std::size_t>(1, file->videoTracks.size());
+    std::size_t const audioCount
+        = preset ? file->audioTracks.size() : std::min<std::size_t>(1, file->audioTracks.size());
 
     std::map<int, ClipDescription> videos;
     std::map<int, ClipDescription> audios;

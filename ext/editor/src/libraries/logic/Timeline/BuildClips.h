@@ -4,8 +4,8 @@
 #include "Timeline/Clip.h"
 #include "Timeline/ClipTiming.h"
 #include "Timeline/Link.h"
-#include "Types/ClipInfo.h"
 #include "TrackTypes/TrackType.h"
+#include "Types/ClipInfo.h"
 
 #include <QPair>
 #include <QSizeF>

@@ -138,6 +138,7 @@ protected:
     void updateEffects(Timeline::Clip const* clip, ClipTiming const& newTiming) override;
 
 private:
+    Types::String const* keepRequestPath(Types::String const* path);
     void addClips(Timeline::Object const* bindTo, Timeline::Object const* stored, Timeline::Object const* after);
     void applyStabilizedFiles(Timeline::Object const* timeline, std::vector<Media::File const*> const& files);
 
@@ -154,6 +155,8 @@ private:
     // The timeline each stabilized file was asked for, and the paths of the files made for the requests.
     std::map<Media::File const*, Timeline::Object const*> m_stabTimelines;
     std::vector<std::unique_ptr<Types::String>> m_stabPaths;
+    // The paths of files made for add requests: a request's path lives only while it is delivered.
+    std::vector<std::unique_ptr<Types::String>> m_requestPaths;
     // Added timelines that no setter chain handed over; removing a timeline deletes it.
     std::vector<std::unique_ptr<Timeline::Object>> m_leaving;
 };

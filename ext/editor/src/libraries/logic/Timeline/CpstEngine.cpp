@@ -31,7 +31,9 @@ Timeline::Clip const* linkedAudio(Timeline::Object const* timeline, Timeline::Cl
 
 bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
 {
-    return !clip->broken && clip->enabled && !timeline->isDisabledByTrack(clip);
+    if (clip->broken || !clip->enabled)
+        return false;
+    return (timeline->hiddenTracks.empty() && timeline->mutedTracks.empty()) || !timeline->isDisabledByTrack(clip);
 }
 
 } // namespace
@@ -182,8 +184,9 @@ void Controller::CpstEngine::buildTransitions(
     if (!transitions || context.transitions.empty())
         return;
     Composition::Object const* const composition = m_composition.get();
-    auto const wanted = transitions->pass(composition).run(
-        context, [&](Timeline::Clip const* clip) { return compositionLevel(timeline, clip); });
+    auto const wanted = transitions->pass(composition).run(context, [&](Timeline::Clip const* clip) {
+        return compositionLevel(timeline, clip);
+    });
     for (auto const& [desc, transition] : wanted)
         ranges.insert(transitions->acquireTransitionRange(composition, desc, transition));
 }
@@ -196,8 +199,9 @@ void Controller::CpstEngine::buildClips(
         return;
     Composition::Object const* const composition = m_composition.get();
     for (auto const& [clip, timing] : context.clips) {
-        RangeDesc desc {timing.timestamp, timing.timestamp + timing.duration, compositionLevel(timeline, clip),
-            timing.trackLevel};
+        // Only companion audio needs a look at its master.
+        int const level = timing.track == TrackTypes::VideoAudio ? compositionLevel(timeline, clip) : int(timing.track);
+        RangeDesc desc {timing.timestamp, timing.timestamp + timing.duration, level, timing.trackLevel};
         provider->updateRangeTiming(clip, desc, timeline);
         provider->updateSourceTiming(clip, timing);
         if (Composition::Range const* range = provider->clipRange(clip))

@@ -38,9 +38,12 @@ public:
     BuildContext parseTimeline(Timeline::Object const* timeline, long long& length);
     void buildTransitions(
         Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
-    void buildClips(Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
-    void buildFreeze(Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
-    void buildEmpty(Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
+    void buildClips(
+        Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
+    void buildFreeze(
+        Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
+    void buildEmpty(
+        Timeline::Object const* timeline, BuildContext& context, std::set<Composition::Range const*>& ranges);
     int compositionLevel(Timeline::Object const* timeline, Timeline::Clip const* clip) const;
 
     Composition::Object const* composition() const { return m_composition.get(); }

@@ -106,10 +106,17 @@ void Controller::FileEngine::fileFailed(Media::File const* file)
 
 // --- the controller's side of the file intake ---
 
+Types::String const* Controller::keepRequestPath(Types::String const* path)
+{
+    m_requestPaths.push_back(
+        std::make_unique<Types::String>(path ? static_cast<QString const&>(*path) : QString()));
+    return m_requestPaths.back().get();
+}
+
 void Controller::notify(FileAddRequest const& request)
 {
     auto const* timeline = static_cast<Timeline::Object const*>(request.object);
-    Media::File* file = newOpeningFile(request.path);
+    Media::File* file = newOpeningFile(keepRequestPath(request.path));
     userFiles.push_back(file);
     if (m_fileEngine)
         m_fileEngine->addFile(file, timeline);
@@ -121,7 +128,7 @@ void Controller::notify(FileAddRequest const& request)
 void Controller::notify(ClipAddRequest const& request)
 {
     auto const* timeline = static_cast<Timeline::Object const*>(request.object);
-    Media::File* file = newOpeningFile(request.path);
+    Media::File* file = newOpeningFile(keepRequestPath(request.path));
     if (m_fileEngine)
         m_fileEngine->addFile(file, timeline);
     userFiles.push_back(file);
@@ -148,8 +155,8 @@ void Controller::cancelFiles()
 void Controller::scheduledClipAdd()
 {
     int const total = int(userFiles.size());
-    int const passed = int(std::count_if(
-        userFiles.begin(), userFiles.end(), [](Media::File const* file) { return !file->isOpening; }));
+    int const passed = int(
+        std::count_if(userFiles.begin(), userFiles.end(), [](Media::File const* file) { return !file->isOpening; }));
     if (total > 0 && m_progressEngine)
         m_progressEngine->updateProgress(total, passed);
     if (passed != total)
@@ -236,8 +243,7 @@ void Controller::scheduledClipAdd()
             for (ClipDescription& description : product.video) {
                 TrackTypes::TrackType const track = description.timing.track;
                 long long const pos = startOf(track, file, true);
-                long long const start
-                    = track == TrackTypes::OverlayVideo && severalMain && prev >= 0 ? prev : pos;
+                long long const start = track == TrackTypes::OverlayVideo && severalMain && prev >= 0 ? prev : pos;
                 prev = start;
                 place(description, start);
             }

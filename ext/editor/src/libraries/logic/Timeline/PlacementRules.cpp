@@ -96,8 +96,28 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
 
     for (Clip const* clip : changed)
         updateDuration(edited, current, clip);
-    for (Clip const* clip : changed)
-        handleClipMoved(edited, clip);
+    // Clips that stay on the main track are packed once together: one by one, each would repack the track.
+    std::set<Clip const*> stayMain;
+    for (Clip const* clip : changed) {
+        if (edited->clips.at(clip).track == TrackTypes::MainVideo && storedTrack(clip) == TrackTypes::MainVideo)
+            stayMain.insert(clip);
+    }
+    bool mainPlaced = false;
+    for (Clip const* clip : changed) {
+        if (!stayMain.count(clip)) {
+            handleClipMoved(edited, clip);
+            continue;
+        }
+        if (mainPlaced)
+            continue;
+        mainPlaced = true;
+        std::vector<Clip const*> moved;
+        for (Clip const* other : changed) {
+            if (stayMain.count(other) && edited->clips.count(other))
+                moved.push_back(other);
+        }
+        placeMainTrackClips(edited, moved);
+    }
     for (Clip const* clip : inserted) {
         // An earlier rule may have taken it out with its master.
         if (edited->clips.count(clip))
@@ -111,8 +131,25 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
     }
     std::stable_sort(removed.begin(), removed.end(),
         [current](Clip const* a, Clip const* b) { return current->clips.at(a).track < current->clips.at(b).track; });
-    for (Clip const* clip : removed)
-        handleClipRemoved(edited, clip);
+    // Main-track clips go first and the track is packed once after all of them.
+    bool mainRemoved = false;
+    for (Clip const* clip : removed) {
+        if (storedTrack(clip) != TrackTypes::MainVideo) {
+            if (mainRemoved) {
+                updateLayout(edited, TrackTypes::MainVideo);
+                mainRemoved = false;
+            }
+            handleClipRemoved(edited, clip);
+            continue;
+        }
+        for (Clip const* gone : edited->clipHeap(clip)) {
+            edited->links.erase(gone);
+            edited->clips.erase(gone);
+        }
+        mainRemoved = true;
+    }
+    if (mainRemoved)
+        updateLayout(edited, TrackTypes::MainVideo);
 
     std::set<TrackTypes::TrackType> flagged(edited->hiddenTracks);
     flagged.insert(edited->mutedTracks.begin(), edited->mutedTracks.end());
@@ -247,27 +284,10 @@ void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
 {
     switch (track) {
     case TrackTypes::MainVideo: {
-        Object::TrackTiming const order = timeline->trackTiming(TrackTypes::MainVideo);
-        SlaveIndex const slaves = slaveIndex(timeline);
-        long long pos = 0;
-        long long prevHalf = 0;
-        int index = 0;
-        for (auto it = order.begin(); it != order.end(); ++it) {
-            Clip const* clip = it->second;
-            ClipTiming& timing = timeline->clips.at(clip);
-            timing.timestamp = pos;
-            timing.trackLevel = index;
-            long long room = std::max(0LL, timing.duration - prevHalf - MIN);
-            auto const next = std::next(it);
-            if (next != order.end())
-                room = std::min(room, timeline->clips.at(next->second).duration - MIN);
-            if (timing.transitionHalf > room)
-                timing.transitionHalf = room;
-            prevHalf = timing.transitionHalf;
-            pos = timing.timestamp + timing.duration;
-            alignSlaves(timeline, clip, slaves, 0);
-            ++index;
-        }
+        std::vector<Clip const*> order;
+        for (auto const& [start, clip] : timeline->trackTiming(TrackTypes::MainVideo))
+            order.push_back(clip);
+        packMainTrack(timeline, order);
         break;
     }
     case TrackTypes::NoTrack:
@@ -299,6 +319,74 @@ void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
         }
         break;
     }
+    }
+}
+
+void PlacementRules::packMainTrack(Object* timeline, std::vector<Clip const*> const& order)
+{
+    SlaveIndex const slaves = slaveIndex(timeline);
+    long long pos = 0;
+    long long prevHalf = 0;
+    int index = 0;
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        Clip const* clip = *it;
+        ClipTiming& timing = timeline->clips.at(clip);
+        timing.timestamp = pos;
+        timing.trackLevel = index;
+        long long room = std::max(0LL, timing.duration - prevHalf - MIN);
+        auto const next = std::next(it);
+        if (next != order.end())
+            room = std::min(room, timeline->clips.at(*next).duration - MIN);
+        if (timing.transitionHalf > room)
+            timing.transitionHalf = room;
+        prevHalf = timing.transitionHalf;
+        pos = timing.timestamp + timing.duration;
+        alignSlaves(timeline, clip, slaves, 0);
+        ++index;
+    }
+}
+
+void PlacementRules::placeMainTrackClips(Object* timeline, std::vector<Clip const*> const& moved)
+{
+    for (Clip const* clip : moved)
+        updateTiming(timeline, clip);
+    std::set<Clip const*> const movedSet(moved.begin(), moved.end());
+    std::vector<Clip const*> order;
+    for (auto const& [start, clip] : timeline->trackTiming(TrackTypes::MainVideo))
+        order.push_back(clip);
+    // A moved clip goes before a clip that starts where it does, as a single insert does.
+    std::stable_sort(order.begin(), order.end(), [timeline, &movedSet](Clip const* a, Clip const* b) {
+        long long const ta = timeline->clips.at(a).timestamp;
+        long long const tb = timeline->clips.at(b).timestamp;
+        if (ta != tb)
+            return ta < tb;
+        return movedSet.count(a) && !movedSet.count(b);
+    });
+    packMainTrack(timeline, order);
+
+    SlaveIndex const slaves = slaveIndex(timeline);
+    for (Clip const* clip : moved) {
+        auto const range = slaves.equal_range(clip);
+        for (auto it = range.first; it != range.second; ++it) {
+            Clip const* slave = it->second;
+            // A slave may already be gone with another slave's heap.
+            auto const found = timeline->clips.find(slave);
+            auto const link = timeline->links.find(slave);
+            if (found == timeline->clips.end() || link == timeline->links.end() || link->second.master != clip)
+                continue;
+            ClipTiming const& master = timeline->clips.at(clip);
+            if (found->second.track == TrackTypes::VideoAudio) {
+                mirror(found->second, master);
+                continue;
+            }
+            long long const offset = link->second.offset;
+            if (offset < 0 || offset >= master.duration) {
+                for (Clip const* gone : timeline->clipHeap(slave)) {
+                    timeline->links.erase(gone);
+                    timeline->clips.erase(gone);
+                }
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "TrackTypes/TrackType.h"
 
 #include <map>
+#include <vector>
 
 namespace Timeline {
 
@@ -42,6 +43,9 @@ protected:
     virtual void updateEffects(Timeline::Clip const* clip, Timeline::ClipTiming const& newTiming);
 
 private:
+    // Main-track clips that changed but stayed on the track, placed together in one packing.
+    void placeMainTrackClips(Timeline::Object* timeline, std::vector<Timeline::Clip const*> const& moved);
+    void packMainTrack(Timeline::Object* timeline, std::vector<Timeline::Clip const*> const& order);
     static void updateMaster(
         Timeline::Object* timeline, Timeline::Clip const* clip, std::multimap<long long, Clip const*> const& mainTrack);
     void alignSlaves(Timeline::Object* timeline, Timeline::Clip const* master,

@@ -211,13 +211,16 @@ void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming cons
         m_pending.insert(clip);
 }
 
-void SourceProvider::updateRangeTiming(Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline)
+void SourceProvider::updateRangeTiming(
+    Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline)
 {
     auto const found = m_clipRanges.find(clip);
     if (found == m_clipRanges.end())
         return;
     Timeline::Object const* const owner = timeline ? timeline : clip->timeline;
-    bool const enabled = !clip->broken && clip->enabled && !(owner && owner->clips.count(clip) && owner->isDisabledByTrack(clip));
+    bool const switchable = owner && !(owner->hiddenTracks.empty() && owner->mutedTracks.empty());
+    bool const enabled
+        = !clip->broken && clip->enabled && !(switchable && owner->clips.count(clip) && owner->isDisabledByTrack(clip));
     changeRange(found->second, desc, enabled);
 }
 
@@ -384,7 +387,8 @@ Composition::Range const* SourceProvider::acquireOverlayRange(
 Composition::Range const* SourceProvider::acquireEmptyMediaRange(
     Composition::Object const* composition, RangeDesc const& desc, Media::Video const& settings)
 {
-    std::unique_ptr<Resource::Video const> resource(Resource::Controller::acquireVideo(Resource::EMPTY_STREAM, &settings));
+    std::unique_ptr<Resource::Video const> resource(
+        Resource::Controller::acquireVideo(Resource::EMPTY_STREAM, &settings));
     VideoSource source;
     source.source = resource ? resource->media : nullptr;
     source.from = 0;
@@ -398,7 +402,8 @@ Composition::Range const* SourceProvider::acquireEmptyMediaRange(
 Composition::Range const* SourceProvider::acquireEmptyMediaRange(
     Composition::Object const* composition, RangeDesc const& desc, Media::Audio const& settings)
 {
-    std::unique_ptr<Resource::Audio const> resource(Resource::Controller::acquireAudio(Resource::EMPTY_STREAM, &settings));
+    std::unique_ptr<Resource::Audio const> resource(
+        Resource::Controller::acquireAudio(Resource::EMPTY_STREAM, &settings));
     AudioSource source;
     source.source = resource ? resource->media : nullptr;
     source.from = 0;

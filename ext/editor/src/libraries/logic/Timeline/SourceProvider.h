@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Composition {
@@ -49,7 +50,8 @@ public:
     void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, AudioSource& source);
     void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, Media::OverlaySource& source);
     // `timeline` decides the track switches; the clip's own timeline when null.
-    void updateRangeTiming(Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline = nullptr);
+    void updateRangeTiming(
+        Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline = nullptr);
     void reconnectPendingClips();
     void cleanupSource(Timeline::Clip const* clip);
     void link(Timeline::Object const* timeline, Composition::Object const* composition);
@@ -100,12 +102,13 @@ private:
     Links<AudioSource> m_audioLinks;
     Links<Media::OverlaySource> m_overlayLinks;
 
-    std::map<Timeline::Clip const*, Composition::Range const*> m_clipRanges;
-    std::map<Timeline::Clip const*, VideoSource> m_videoSources;
-    std::map<Timeline::Clip const*, AudioSource> m_audioSources;
-    std::map<Timeline::Clip const*, Media::OverlaySource> m_overlaySources;
+    // Hashed: a rebuild looks every clip up several times. Stored sources keep their address.
+    std::unordered_map<Timeline::Clip const*, Composition::Range const*> m_clipRanges;
+    std::unordered_map<Timeline::Clip const*, VideoSource> m_videoSources;
+    std::unordered_map<Timeline::Clip const*, AudioSource> m_audioSources;
+    std::unordered_map<Timeline::Clip const*, Media::OverlaySource> m_overlaySources;
     std::unordered_set<Timeline::Clip const*> m_pending;
-    std::map<Timeline::Clip const*, ClipTiming> m_appliedTimings;
+    std::unordered_map<Timeline::Clip const*, ClipTiming> m_appliedTimings;
 
     std::map<Composition::Range const*, VideoSource> m_generatedVideo;
     std::map<Composition::Range const*, AudioSource> m_generatedAudio;

@@ -40,7 +40,8 @@ public:
     TransitionPass& pass(Composition::Object const* composition) { return m_passes[composition]; }
 
     Transition::Object const* transitionOf(Composition::Range const* range) const;
-    Composition::Range const* rangeOf(Composition::Object const* composition, Transition::Object const* transition) const;
+    Composition::Range const* rangeOf(
+        Composition::Object const* composition, Transition::Object const* transition) const;
 
 private:
     using Key = std::pair<Composition::Object const*, Transition::Object const*>;

@@ -27,7 +27,8 @@ void PrintTo(StrategyCase const& c, std::ostream* out)
 using TimelineCpst = CpstFixture;
 
 class TimelineCpstStrategies : public CpstFixture, public ::testing::WithParamInterface<StrategyCase>
-{ };
+{
+};
 
 TEST_P(TimelineCpstStrategies, TheABFixtureGivesTheExactRanges)
 {
@@ -40,8 +41,12 @@ TEST_P(TimelineCpstStrategies, TheABFixtureGivesTheExactRanges)
 
     EXPECT_EQ(descriptors(), c.ranges);
     EXPECT_EQ(composition()->range->to, 9000);
-    Composition::Range const* transition = rangeAt(4500, 5500, 16, 0);
+    // A half-speed piece may share the transition's placement; the engine knows which range is which.
+    Composition::Range const* transition = transitions().rangeOf(composition(), a->transition);
     ASSERT_NE(transition, nullptr);
+    EXPECT_TRUE(composition()->ranges.count(transition));
+    EXPECT_EQ((RangeDesc {transition->from, transition->to, transition->level, transition->zValue}),
+        (RangeDesc {4500, 5500, 16, 0}));
     EXPECT_EQ(transitions().transitionOf(transition), a->transition);
     EXPECT_EQ(transitions().connection(transition), std::set<Transition::Object const*> {a->transition});
     for (RangeDesc const& still : c.stills) {
@@ -124,8 +129,7 @@ TEST_F(TimelineCpst, MainRangeEndsAfterEveryClipAndItsHalf)
         Clip* last = makeClip();
         last->transition = makeTransition(0);
         c.clip(*last);
-        put({{first, timing(MainVideo, 0, 3000)}, {last, timing(MainVideo, 3000, 6000, 100000, 0, 1, 500)}}, {},
-            line);
+        put({{first, timing(MainVideo, 0, 3000)}, {last, timing(MainVideo, 3000, 6000, 100000, 0, 1, 500)}}, {}, line);
         if (!c.hidden.empty())
             client.propose(line, [&](Object& edited) { edited.hiddenTracks = c.hidden; });
         ASSERT_EQ(at(last, line).transitionHalf, 500);

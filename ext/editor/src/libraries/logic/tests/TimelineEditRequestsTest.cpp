@@ -255,4 +255,21 @@ TEST_F(TimelineEditRequests, SplitMakesTwoPartsAndMovesSlaves)
     EXPECT_EQ(at(video).duration, 1500);
 }
 
+TEST_F(TimelineEditRequests, SplittingOnlyTheCompanionAudioKeepsTheTimelineConsistent)
+{
+    Clip* video = makeClip();
+    Clip* audio = makeClip(Clip::AudioClip);
+    put({{video, timing(MainVideo, 0, 4000)}, {audio, timing(VideoAudio, 0, 4000)}}, {{audio, linkTo(video)}});
+    auto before = clipSet();
+    requester.publish(Timeline::SplitRequest(timeline, {{audio, 1500}}));
+    EXPECT_EQ(at(video).duration, 4000) << "the video is not split";
+    for (Clip const* clip : clipSet()) {
+        if (!before.count(clip)) {
+            ASSERT_EQ(timeline->links.count(clip), 1u) << "the unlinked part hangs on the clip under it";
+            EXPECT_EQ(timeline->links.at(clip).master, video);
+        }
+    }
+    EXPECT_EQ(checkInvariants(*timeline), "");
+}
+
 } // namespace

@@ -253,3 +253,55 @@ TEST_F(TimelineFileIntake, OpeningAFileRefreshesTheSourcesOfItsClips)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TimelineFileIntake, ProgressIgnoresCountsThatMakeNoSense)
+{
+    struct Counts
+    {
+        int total, passed;
+    } const cases[] = {{0, 0}, {-1, 0}, {2, 3}, {3, 3}};
+    for (Counts const& c : cases) {
+        controller.progressEngine()->updateProgress(c.total, c.passed);
+        EXPECT_EQ(presenter.adds, 0) << c.total << "/" << c.passed;
+        EXPECT_EQ(controller.progressEngine()->shown(), nullptr);
+    }
+    controller.progressEngine()->updateProgress(3, 0);
+    EXPECT_EQ(presenter.adds, 1);
+    EXPECT_EQ(presenter.shown.back().label, "Analysing file 0 of 3. Please Wait.");
+    controller.progressEngine()->updateProgress(3, 3);
+    EXPECT_EQ(presenter.removes, 1);
+}
+
+TEST_F(TimelineFileIntake, PathOutlivesTheRequestThatGaveIt)
+{
+    media.copyPaths = false;
+    enum Kind { File, Recording };
+    struct Case
+    {
+        Kind kind;
+        TrackType track;
+    } const cases[] = {{File, NoTrack}, {Recording, OverlayVideo}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        QString const expected = QStringLiteral("/media/late-%1.mp4").arg(i);
+        auto path = std::make_unique<Types::String>(expected);
+        if (cases[i].kind == File)
+            importer.addFile(timeline, path.get());
+        else
+            importer.addRecording(timeline, path.get(), cases[i].track, 0);
+        path.reset();
+        // Reuse the freed memory so a kept pointer to it reads something else.
+        std::vector<Types::String> scribble(8, Types::String(QString(expected.size(), QLatin1Char('x'))));
+
+        Media::File const* added = file(expected);
+        ASSERT_NE(added, nullptr) << i;
+        media.open(added, 3000);
+        settle();
+        ASSERT_NE(added->path, nullptr) << i;
+        EXPECT_EQ(QString(*added->path), expected) << i;
+        EXPECT_FALSE(clipsOf(added).empty()) << i;
+    }
+}
+
+} // namespace

@@ -71,7 +71,8 @@ TEST(TimelineFileProduct, PlainFilesBecomeOneClipPerKind)
 {
     PlainCase const cases[] = {
         {"video with sound", true, false, true, NoTrack, MainVideo, VideoAudio, 5000, true},
-        {"video with sound on the overlay track", true, false, true, OverlayVideo, OverlayVideo, VideoAudio, 5000, true},
+        {"video with sound on the overlay track", true, false, true, OverlayVideo, OverlayVideo, VideoAudio, 5000,
+            true},
         {"sound only", false, false, true, NoTrack, NoTrack, Music, 0, false},
         {"sound only on the linked track", false, false, true, LinkedAudio, NoTrack, LinkedAudio, 0, false},
         {"still image", true, true, false, NoTrack, MainVideo, NoTrack, 4000, false},
@@ -114,7 +115,8 @@ TEST(TimelineFileProduct, PlainFilesBecomeOneClipPerKind)
     }
 }
 
-Types::ClipInfo info(int track, int level, Types::ClipInfo::Position position = Types::ClipInfo::TopLeft, double scale = 0)
+Types::ClipInfo info(
+    int track, int level, Types::ClipInfo::Position position = Types::ClipInfo::TopLeft, double scale = 0)
 {
     Types::ClipInfo result;
     result.type = static_cast<Timeline::Clip::ClipType>(track);

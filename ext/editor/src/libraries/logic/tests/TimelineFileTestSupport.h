@@ -4,8 +4,8 @@
 
 #include "Media/File.h"
 #include "Media/View.h"
-#include "Report/ProgressViewBase.h"
 #include "Report/Progress.h"
+#include "Report/ProgressViewBase.h"
 #include "Timeline/FileEngine.h"
 #include "Timeline/ProgressEngine.h"
 
@@ -79,14 +79,18 @@ public:
 
     std::vector<Media::File const*> removed;
     std::vector<Media::File const*> added;
+    // When off, added files keep the path the controller gave them, as the real media controller does.
+    bool copyPaths = true;
 
 protected:
     void addRequested(Media::File* file) override
     {
         m_files.emplace_back(file);
         m_paths[file] = file->path ? QString(*file->path) : QString();
-        m_strings.push_back(std::make_unique<Types::String>(m_paths[file]));
-        file->path = m_strings.back().get();
+        if (copyPaths) {
+            m_strings.push_back(std::make_unique<Types::String>(m_paths[file]));
+            file->path = m_strings.back().get();
+        }
         added.push_back(file);
         Media::View<Media::File>::addRequested(file);
     }
@@ -175,9 +179,20 @@ public:
     void addFile(Object const* timeline, QString const& path, long long position = -1, TrackType track = NoTrack)
     {
         Types::String const text(path);
-        PubSub::Details::SinglePublisher<Timeline::FileAddRequest>::publish(Timeline::FileAddRequest(timeline, &text, position, track));
+        PubSub::Details::SinglePublisher<Timeline::FileAddRequest>::publish(
+            Timeline::FileAddRequest(timeline, &text, position, track));
     }
-    void addRecording(Object const* timeline, QString const& path, TrackType track, int level, long long at, bool select)
+    void addFile(Object const* timeline, Types::String const* path)
+    {
+        PubSub::Details::SinglePublisher<Timeline::FileAddRequest>::publish(Timeline::FileAddRequest(timeline, path));
+    }
+    void addRecording(Object const* timeline, Types::String const* path, TrackType track, long long at)
+    {
+        PubSub::Details::SinglePublisher<Timeline::ClipAddRequest>::publish(
+            Timeline::ClipAddRequest(timeline, path, track, 0, at, 2, false));
+    }
+    void addRecording(
+        Object const* timeline, QString const& path, TrackType track, int level, long long at, bool select)
     {
         Types::String const text(path);
         PubSub::Details::SinglePublisher<Timeline::ClipAddRequest>::publish(

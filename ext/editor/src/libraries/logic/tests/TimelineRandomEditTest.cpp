@@ -1,4 +1,4 @@
-#include "TimelineControllerTestSupport.h"
+#include "TimelineCpstTestSupport.h"
 #include "TimelineTestSupport.h"
 
 #include "Timeline/SplitRequest.h"
@@ -47,6 +47,22 @@ public:
         return false;
     }
 
+    // Lets the deferred rebuild of the composition run.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    Composition::Object const* composition() const
+    {
+        auto const* engine = controller.cpstEngine(timeline);
+        return engine ? engine->composition() : nullptr;
+    }
+
+    Connection::Synchronizer synchronizer;
+    Resource::Controller resources;
+    Composition::BaseController compositions;
     Effect::Helper helper;
     Timeline::Controller controller;
     Client client;
@@ -274,6 +290,20 @@ std::string checkOwnership(ControllerBackend const& backend)
     return out.str();
 }
 
+// The main range covers every clip with its transition, whether broken, switched off or hidden.
+std::string checkMainRange(ControllerBackend const& backend)
+{
+    Composition::Object const* composition = backend.composition();
+    if (!composition || !composition->range)
+        return "no composition";
+    long long end = 0;
+    for (auto const& [clip, t] : backend.timeline->clips)
+        end = std::max(end, t.timestamp + t.duration + t.transitionHalf);
+    if (composition->range->to != end)
+        return "main range ends at " + std::to_string(composition->range->to) + ", clips at " + std::to_string(end);
+    return {};
+}
+
 template <class Backend> void runSequence(unsigned seed, int steps)
 {
     RandomEditor<Backend> editor(seed);
@@ -290,6 +320,18 @@ template <class Backend> void runSequence(unsigned seed, int steps)
         }
         if constexpr (std::is_same_v<Backend, ControllerBackend>) {
             ASSERT_EQ(checkOwnership(editor), "") << "seed " << seed << ", step " << i << ": " << what;
+            editor.settle();
+            ASSERT_EQ(checkMainRange(editor), "") << "seed " << seed << ", step " << i << ": " << what;
+            // Keep some clips selected, so that edits that remove clips also have to clean the selection.
+            if (i % 7 == 0) {
+                std::set<Clip const*> some;
+                for (auto const& entry : stored.clips) {
+                    if (some.size() == 3)
+                        break;
+                    some.insert(entry.first);
+                }
+                editor.client.select(editor.timeline, some);
+            }
         }
     }
 }

@@ -1,0 +1,2 @@
+# Playback: one player control per playback record.
+target_link_libraries(editor_logic PUBLIC playctl)
