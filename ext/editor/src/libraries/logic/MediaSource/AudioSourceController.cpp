@@ -16,6 +16,8 @@
 #include <climits>
 #include <cstring>
 
+#include "MediaSource/CoreAccess.h"
+
 namespace Media {
 
 namespace Proc = Vorlix::Proc;
@@ -24,24 +26,9 @@ using Vorlix::RefPtr;
 
 namespace {
 
-Proc::IFilterFactory& filters()
-{
-    static RefPtr<Proc::IFilterFactory> const factory = Vorlix::Core::CoreManager::Instance().GetFilterFactory();
-    return *factory;
-}
-
-Proc::IEffectFactory& effects()
-{
-    static RefPtr<Proc::IEffectFactory> const factory = Vorlix::Core::CoreManager::Instance().GetEffectFactory();
-    return *factory;
-}
-
-template <class T> RefPtr<T> required(RefPtr<T> object, char const* what)
-{
-    if (!object)
-        throw std::runtime_error(std::string("The media core could not make ") + what);
-    return object;
-}
+using Details::effects;
+using Details::filters;
+using Details::required;
 
 int sampleRateOf(RefPtr<Proc::IStreamAudio> const& stream)
 {

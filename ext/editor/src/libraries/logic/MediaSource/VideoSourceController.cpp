@@ -22,6 +22,8 @@
 #include <climits>
 #include <numeric>
 
+#include "MediaSource/CoreAccess.h"
+
 namespace Media {
 
 namespace Proc = Vorlix::Proc;
@@ -30,24 +32,9 @@ using Vorlix::RefPtr;
 
 namespace {
 
-Proc::IFilterFactory& filters()
-{
-    static RefPtr<Proc::IFilterFactory> const factory = Vorlix::Core::CoreManager::Instance().GetFilterFactory();
-    return *factory;
-}
-
-Proc::IEffectFactory& effects()
-{
-    static RefPtr<Proc::IEffectFactory> const factory = Vorlix::Core::CoreManager::Instance().GetEffectFactory();
-    return *factory;
-}
-
-template <class T> RefPtr<T> required(RefPtr<T> object, char const* what)
-{
-    if (!object)
-        throw std::runtime_error(std::string("The media core could not make ") + what);
-    return object;
-}
+using Details::effects;
+using Details::filters;
+using Details::required;
 
 bool isImage(RefPtr<Proc::IStreamVideo> const& stream)
 {
