@@ -1,21 +1,12 @@
 #include "AudioMixer.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include <corebase/Exception.h>
 
 namespace Vorlix::Proc {
 
-namespace {
-constexpr long long NoTime = LLONG_MIN;
-}
-
-AudioMixer::AudioMixer()
-    : m_info(Conf::SampleFormatS16, 44100, Conf::ChannelLayoutStereo)
-    , m_pendingSeek(NoTime)
-{ }
+AudioMixer::AudioMixer() = default;
 
 AudioMixer::~AudioMixer() = default;
 
@@ -48,27 +39,17 @@ int AudioMixer::GetInputCount() const
 void AudioMixer::Update()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const long long positionUs = microsOf(m_position);
+    Conf::SampleInfo info = m_info;
     if (!m_inputs.empty()) {
         if (RefPtr<const Conf::IFormatCodecAudio> codec = m_inputs.front().stream->GetFormatCodec()) {
-            const Conf::SampleInfo info = codec->GetSampleInfo();
-            if (info.IsValid())
-                m_info = info;
+            const Conf::SampleInfo first = codec->GetSampleInfo();
+            if (first.IsValid())
+                info = first;
         }
     }
-    m_position = samplesOf(positionUs);
+    setInfo(info);
     for (Input& input : m_inputs)
         input.cursor = std::make_unique<Samples::Cursor>(input.stream, m_info);
-}
-
-long long AudioMixer::samplesOf(long long us) const
-{
-    return static_cast<long long>(std::llround(static_cast<long double>(us) * m_info.GetFrequency() / 1000000.0L));
-}
-
-long long AudioMixer::microsOf(long long samples) const
-{
-    return static_cast<long long>(std::llround(static_cast<long double>(samples) * 1000000.0L / m_info.GetFrequency()));
 }
 
 long long AudioMixer::GetDuration() const
@@ -80,25 +61,9 @@ long long AudioMixer::GetDuration() const
     return duration;
 }
 
-long long AudioMixer::GetPosition()
+void AudioMixer::seekTo(long long timeUs)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_pendingSeek != NoTime ? m_pendingSeek : microsOf(m_position);
-}
-
-void AudioMixer::RequestSeek(long long time, const RefPtr<IStream>&)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_pendingSeek = time;
-}
-
-void AudioMixer::DoSeek()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_pendingSeek == NoTime)
-        return;
-    m_position = samplesOf(std::clamp(m_pendingSeek, 0LL, std::max(0LL, GetDuration())));
-    m_pendingSeek = NoTime;
+    m_position = samplesOf(timeUs);
     for (Input& input : m_inputs)
         input.cursor->invalidate();
 }
@@ -113,13 +78,10 @@ void AudioMixer::ReleaseInternalData()
 RefPtr<IDataAudio> AudioMixer::Read()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_pendingSeek != NoTime)
-        DoSeek();
-    const long long total = samplesOf(GetDuration());
-    if (m_position >= total)
+    long long start = 0;
+    long long end = 0;
+    if (!nextBlock(start, end))
         return nullptr;
-    const long long start = m_position;
-    const long long end = std::min(total, start + static_cast<long long>(BLOCK));
     const unsigned count = static_cast<unsigned>(end - start);
     const int channels = m_info.GetChannels();
     Samples::Planes sum = Samples::silence(channels, count);
@@ -137,20 +99,7 @@ RefPtr<IDataAudio> AudioMixer::Read()
                 target[i] += source[i] * weight;
         }
     }
-    RefPtr<IDataAudio> block = Samples::fromPlanes(sum, count, m_info);
-    block->SetTimeStamp(microsOf(start));
-    block->SetDuration(microsOf(end) - microsOf(start));
-    m_position = end;
-    countRead();
-    return block;
-}
-
-RefPtr<const Conf::IFormatCodecAudio> AudioMixer::GetFormatCodec() const
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    RefPtr<Conf::IFormatCodecAudio> codec = Conf::IFormatCodecAudio::Create();
-    codec->SetSampleInfo(m_info);
-    return codec;
+    return emit(sum, start, end);
 }
 
 } // namespace Vorlix::Proc

@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "CompositionSamples.h"
-#include "StreamBase.h"
+#include "SampleBlockStream.h"
 #include "mediahub/IAudioMixer.h"
 
 namespace Vorlix::Proc {
 
 // Sums planar float blocks of its inputs, weighted value / 100, into the format of its first input.
-class AudioMixer final : public StreamBase<IAudioMixer, IDataAudio>
+class AudioMixer final : public SampleBlockStream<IAudioMixer>
 {
 public:
-    static constexpr unsigned BLOCK = 1024;
-
     AudioMixer();
     ~AudioMixer() override;
 
@@ -24,12 +22,8 @@ public:
     void Update() override;
 
     long long GetDuration() const override;
-    long long GetPosition() override;
-    void RequestSeek(long long time, const RefPtr<IStream>& context) override;
-    void DoSeek() override;
     void ReleaseInternalData() override;
     RefPtr<IDataAudio> Read() override;
-    RefPtr<const Conf::IFormatCodecAudio> GetFormatCodec() const override;
 
 private:
     struct Input
@@ -38,13 +32,9 @@ private:
         int value = 100;
         std::unique_ptr<Samples::Cursor> cursor;
     };
-    long long samplesOf(long long us) const;
-    long long microsOf(long long samples) const;
+    void seekTo(long long timeUs) override;
 
     std::vector<Input> m_inputs;
-    Conf::SampleInfo m_info;
-    long long m_position = 0; // samples
-    long long m_pendingSeek;
 };
 
 } // namespace Vorlix::Proc

@@ -140,6 +140,16 @@ RefPtr<IDataAudio> fromPlanes(const Planes& planes, unsigned count, const Conf::
     return block;
 }
 
+long long samplesOf(long long us, int rate)
+{
+    return static_cast<long long>(std::llround(static_cast<long double>(us) * rate / 1000000.0L));
+}
+
+long long microsOf(long long samples, int rate)
+{
+    return static_cast<long long>(std::llround(static_cast<long double>(samples) * 1000000.0L / rate));
+}
+
 } // namespace Vorlix::Proc::Samples
 
 #include <cmath>
@@ -170,13 +180,12 @@ Cursor::~Cursor() = default;
 
 long long Cursor::samplesOf(long long us) const
 {
-    return static_cast<long long>(std::llround(static_cast<long double>(us) * m_target.GetFrequency() / 1000000.0L));
+    return Samples::samplesOf(us, m_target.GetFrequency());
 }
 
 long long Cursor::microsOf(long long samples) const
 {
-    return static_cast<long long>(
-        std::llround(static_cast<long double>(samples) * 1000000.0L / m_target.GetFrequency()));
+    return Samples::microsOf(samples, m_target.GetFrequency());
 }
 
 void Cursor::releaseInternalData()

@@ -19,6 +19,10 @@ RefPtr<IDataAudio> fromPlanes(const Planes& planes, unsigned count, const Conf::
 // `channels` planes of `count` silent samples.
 Planes silence(int channels, unsigned count);
 
+// Microseconds as samples at `rate` and back, both rounded to the nearest.
+long long samplesOf(long long us, int rate);
+long long microsOf(long long samples, int rate);
+
 } // namespace Vorlix::Proc::Samples
 
 namespace Vorlix::Proc::Samples {

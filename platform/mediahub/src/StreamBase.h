@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <mutex>
 
 #include <procbase/IStreamAudio.h>
@@ -44,6 +46,42 @@ private:
     Core::Property m_settings;
     std::atomic<bool> m_terminated {false};
     std::atomic<long long> m_reads {0};
+};
+
+// A stream that keeps its own position: a requested seek waits for DoSeek or the next read, then
+// lands within [0, duration].
+template <class Interface, class Data> class DeferredSeekStream : public StreamBase<Interface, Data>
+{
+public:
+    long long GetPosition() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
+        return m_pendingSeek != NoSeek ? m_pendingSeek : positionUs();
+    }
+    void RequestSeek(long long time, const RefPtr<IStream>&) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
+        m_pendingSeek = time;
+    }
+    void DoSeek() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
+        if (m_pendingSeek == NoSeek)
+            return;
+        const long long target = std::clamp(m_pendingSeek, 0LL, std::max(0LL, this->GetDuration()));
+        m_pendingSeek = NoSeek;
+        seekTo(target);
+    }
+
+protected:
+    // Where reading stands, microseconds.
+    virtual long long positionUs() const = 0;
+    // Moves there (within the duration) and restarts what is read from.
+    virtual void seekTo(long long timeUs) = 0;
+
+private:
+    static constexpr long long NoSeek = LLONG_MIN;
+    long long m_pendingSeek = NoSeek;
 };
 
 using VideoStreamBase = StreamBase<IStreamVideo, IDataVideo>;
