@@ -15,7 +15,7 @@ extern "C" {
 namespace Vorlix::Proc {
 
 DecoderAudio::DecoderAudio(RefPtr<RawStream> raw)
-    : m_raw(std::move(raw))
+    : DecoderBase(std::move(raw), "audio")
 {
     RefPtr<const Conf::IFormatCodecAudio> rawCodec
         = boost::dynamic_pointer_cast<const Conf::IFormatCodecAudio>(m_raw->GetFormatCodec());
@@ -40,114 +40,19 @@ DecoderAudio::~DecoderAudio()
     swr_free(&m_resampler);
 }
 
-void DecoderAudio::openDecoder()
+void DecoderAudio::validate(const AVCodecContext& context)
 {
-    const AVCodecParameters* par = m_raw->info().parameters.get();
-    const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
-    if (!decoder)
-        VORLIX_THROW_CODE(ProcessingError, std::string("No decoder for ") + avcodec_get_name(par->codec_id),
-            AVERROR_DECODER_NOT_FOUND);
-    Av::CodecContextPtr context(avcodec_alloc_context3(decoder));
-    if (!context)
-        VORLIX_THROW(ProcessingError, "Out of memory for a decoder");
-    int result = avcodec_parameters_to_context(context.get(), par);
-    if (result < 0)
-        Av::fail("Cannot set up the audio decoder", result);
-    context->pkt_timebase = m_raw->info().timeBase;
-    result = avcodec_open2(context.get(), decoder, nullptr);
-    if (result < 0)
-        Av::fail("Cannot open the audio decoder", result);
-    if (context->sample_rate <= 0 || context->ch_layout.nb_channels <= 0)
+    if (context.sample_rate <= 0 || context.ch_layout.nb_channels <= 0)
         VORLIX_THROW(ProcessingError, "Audio stream without rate or channels");
-    m_decoder = std::move(context);
-    if (!m_packet)
-        m_packet.reset(av_packet_alloc());
-    if (!m_frame)
-        m_frame.reset(av_frame_alloc());
-}
-
-void DecoderAudio::ensureOpen()
-{
-    if (m_format)
-        return;
-    const RawStreamInfo& info = m_raw->info();
-    m_format = Av::openInput(info.path, !info.headerStreams);
-    if (info.index >= static_cast<int>(m_format->nb_streams))
-        VORLIX_THROW(ProcessingError, "The stream is gone from " + info.path);
-    for (unsigned i = 0; i < m_format->nb_streams; ++i)
-        m_format->streams[i]->discard = static_cast<int>(i) == info.index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    if (!m_decoder)
-        openDecoder();
-}
-
-long long DecoderAudio::GetDuration() const
-{
-    return std::max(0LL, m_raw->info().duration);
-}
-
-long long DecoderAudio::GetPosition()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_pendingSeek != Av::NoTime ? m_pendingSeek : m_position;
-}
-
-void DecoderAudio::RequestSeek(long long time, const RefPtr<IStream>&)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_pendingSeek = std::max(0LL, time);
-}
-
-void DecoderAudio::DoSeek()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_pendingSeek == Av::NoTime)
-        return;
-    const long long target = m_pendingSeek;
-    ensureOpen();
-    m_pendingSeek = Av::NoTime;
-    seekTo(target);
 }
 
 void DecoderAudio::seekTo(long long target)
 {
-    const RawStreamInfo& info = m_raw->info();
-    const int64_t timestamp = info.startTime + Av::fromMicro(target, info.timeBase);
-    if (av_seek_frame(m_format.get(), info.index, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
-        m_format.reset();
-        ensureOpen();
-    }
-    avcodec_flush_buffers(m_decoder.get());
+    DecoderBase::seekTo(target);
     if (m_resampler)
         swr_init(m_resampler);
-    m_draining = false;
-    m_ended = false;
-    m_position = target;
     m_nextStamp = target;
     m_trimUntil = target;
-}
-
-bool DecoderAudio::receive()
-{
-    for (;;) {
-        const int received = avcodec_receive_frame(m_decoder.get(), m_frame.get());
-        if (received == 0)
-            return true;
-        if (received == AVERROR_EOF)
-            return false;
-        if (received != AVERROR(EAGAIN))
-            Av::fail("Audio decoding failed", received);
-        if (m_draining)
-            return false;
-        const int read = av_read_frame(m_format.get(), m_packet.get());
-        if (read < 0) {
-            m_draining = true;
-            avcodec_send_packet(m_decoder.get(), nullptr);
-            continue;
-        }
-        if (m_packet->stream_index == m_raw->info().index)
-            avcodec_send_packet(m_decoder.get(), m_packet.get());
-        av_packet_unref(m_packet.get());
-    }
 }
 
 RefPtr<IDataAudio> DecoderAudio::convert(long long stamp)
@@ -197,11 +102,8 @@ RefPtr<IDataAudio> DecoderAudio::convert(long long stamp)
 RefPtr<IDataAudio> DecoderAudio::Read()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_pendingSeek != Av::NoTime)
-        DoSeek();
-    if (m_ended)
+    if (!prepareRead())
         return nullptr;
-    ensureOpen();
     const RawStreamInfo& info = m_raw->info();
     const int rate = m_output.GetFrequency();
     while (receive()) {
@@ -241,20 +143,15 @@ RefPtr<IDataAudio> DecoderAudio::Read()
         countRead();
         return block;
     }
-    m_ended = true;
-    m_position = std::max(m_position, GetDuration());
+    ended();
     return nullptr;
 }
 
 void DecoderAudio::ReleaseInternalData()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_format.reset();
-    m_decoder.reset();
+    DecoderBase::ReleaseInternalData();
     swr_free(&m_resampler);
-    m_draining = false;
-    if (!m_ended && m_pendingSeek == Av::NoTime && m_position > 0)
-        m_pendingSeek = m_position;
 }
 
 } // namespace Vorlix::Proc
