@@ -22,6 +22,7 @@ extern "C" {
 #include "ClipSamples.h"
 #include "Effects.h"
 #include "FrameAV.h"
+#include "FrameGraph.h"
 
 namespace Vorlix::Proc {
 
@@ -54,134 +55,105 @@ RefPtr<IDataAudio> reversed(const IDataAudio& block)
 
 // --- cut ---
 
-CutVideo::CutVideo(RefPtr<IStreamVideo> input, long long start, long long end)
-    : ClipVideoFilter(std::move(input), SettingsFilterCutController::CLASS_ID)
+template <class Stream, class Data>
+CutFilter<Stream, Data>::CutFilter(RefPtr<Stream> input, long long start, long long end)
+    : ClipFilterBase<Stream, Data, Stream>(std::move(input), SettingsFilterCutController::CLASS_ID)
     , m_start(std::max(0LL, start))
     , m_end(end)
 { }
 
-long long CutVideo::GetDuration() const
+template <class Stream, class Data> long long CutFilter<Stream, Data>::GetDuration() const
 {
-    const long long input = m_input->GetDuration();
+    const long long input = this->m_input->GetDuration();
     const long long end = input > 0 ? std::min(m_end, input) : m_end;
     return std::max(0LL, end - m_start);
 }
 
-long long CutVideo::GetPosition()
+template <class Stream, class Data> long long CutFilter<Stream, Data>::GetPosition()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
     return m_position;
 }
 
-void CutVideo::RequestSeek(long long time, const RefPtr<IStream>& context)
+template <class Stream, class Data>
+void CutFilter<Stream, Data>::RequestSeek(long long time, const RefPtr<IStream>& context)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
     m_pending = std::clamp(time, 0LL, GetDuration());
-    m_input->RequestSeek(m_start + m_pending, context);
+    this->m_input->RequestSeek(m_start + m_pending, context);
     m_seekDue = false;
 }
 
-void CutVideo::DoSeek()
+template <class Stream, class Data> void CutFilter<Stream, Data>::DoSeek()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_input->DoSeek();
+    std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
+    this->m_input->DoSeek();
     m_position = m_pending;
 }
 
-RefPtr<IDataVideo> CutVideo::Read()
+template <class Stream, class Data> RefPtr<Data> CutFilter<Stream, Data>::Read()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
     if (m_seekDue) {
         RequestSeek(m_position, nullptr);
         DoSeek();
     }
     const long long limit = m_start + GetDuration();
     for (;;) {
-        RefPtr<IDataVideo> frame = m_input->Read();
-        if (!frame)
+        RefPtr<Data> data = this->m_input->Read();
+        if (!data || data->GetTimeStamp() >= limit)
             return nullptr;
-        const long long begin = frame->GetTimeStamp();
-        const long long end = endOf(*frame);
-        if (begin >= limit)
+        bool end = false;
+        RefPtr<Data> out = window(data, limit, end);
+        if (end)
             return nullptr;
-        if (end <= m_start + m_position && end > begin)
+        if (!out)
             continue;
-        RefPtr<IDataVideo> out = FrameView::Create(frame);
-        const long long from = std::max(begin, m_start) - m_start;
-        const long long to = std::min(end, limit) - m_start;
-        out->SetTimeStamp(from);
-        out->SetDuration(std::max(0LL, to - from));
-        m_position = std::max(m_position, to);
-        countRead();
+        this->countRead();
         return out;
     }
 }
 
-CutAudio::CutAudio(RefPtr<IStreamAudio> input, long long start, long long end)
-    : ClipAudioFilter(std::move(input), SettingsFilterCutController::CLASS_ID)
-    , m_start(std::max(0LL, start))
-    , m_end(end)
-{ }
-
-long long CutAudio::GetDuration() const
+// A frame is kept whole but for its times.
+template <> RefPtr<IDataVideo> CutVideo::window(const RefPtr<IDataVideo>& frame, long long limit, bool&)
 {
-    const long long input = m_input->GetDuration();
-    const long long end = input > 0 ? std::min(m_end, input) : m_end;
-    return std::max(0LL, end - m_start);
+    const long long begin = frame->GetTimeStamp();
+    const long long end = endOf(*frame);
+    if (end <= m_start + m_position && end > begin)
+        return nullptr;
+    RefPtr<IDataVideo> out = FrameView::Create(frame);
+    const long long from = std::max(begin, m_start) - m_start;
+    const long long to = std::min(end, limit) - m_start;
+    out->SetTimeStamp(from);
+    out->SetDuration(std::max(0LL, to - from));
+    m_position = std::max(m_position, to);
+    return out;
 }
 
-long long CutAudio::GetPosition()
+// A block is cut at sample positions: samples before the position and from the limit on go.
+template <> RefPtr<IDataAudio> CutAudio::window(const RefPtr<IDataAudio>& block, long long limit, bool& end)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_position;
-}
-
-void CutAudio::RequestSeek(long long time, const RefPtr<IStream>& context)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_pending = std::clamp(time, 0LL, GetDuration());
-    m_input->RequestSeek(m_start + m_pending, context);
-    m_seekDue = false;
-}
-
-void CutAudio::DoSeek()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_input->DoSeek();
-    m_position = m_pending;
-}
-
-RefPtr<IDataAudio> CutAudio::Read()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_seekDue) {
-        RequestSeek(m_position, nullptr);
-        DoSeek();
+    const int rate = rateOf(*block);
+    if (rate <= 0) {
+        end = true;
+        return nullptr;
     }
-    const long long limit = m_start + GetDuration();
-    for (;;) {
-        RefPtr<IDataAudio> block = m_input->Read();
-        if (!block)
-            return nullptr;
-        const int rate = rateOf(*block);
-        const long long begin = block->GetTimeStamp();
-        const long long from = m_start + m_position;
-        if (begin >= limit || rate <= 0)
-            return nullptr;
-        const long long count = block->GetSampleCount();
-        // Samples before the position and from the limit on are dropped.
-        const long long first = std::clamp(ClipSamples::samplesAt(from - begin, rate), 0LL, count);
-        const long long last = std::clamp(ClipSamples::samplesAt(limit - begin, rate), 0LL, count);
-        if (last <= first)
-            continue;
-        RefPtr<IDataAudio> out
-            = ClipSamples::copyRange(*block, static_cast<unsigned>(first), static_cast<unsigned>(last - first));
-        out->SetTimeStamp(std::max(0LL, begin + ClipSamples::timeOfSample(first, rate) - m_start));
-        m_position = out->GetTimeStamp() + out->GetDuration();
-        countRead();
-        return out;
-    }
+    const long long begin = block->GetTimeStamp();
+    const long long from = m_start + m_position;
+    const long long count = block->GetSampleCount();
+    const long long first = std::clamp(ClipSamples::samplesAt(from - begin, rate), 0LL, count);
+    const long long last = std::clamp(ClipSamples::samplesAt(limit - begin, rate), 0LL, count);
+    if (last <= first)
+        return nullptr;
+    RefPtr<IDataAudio> out
+        = ClipSamples::copyRange(*block, static_cast<unsigned>(first), static_cast<unsigned>(last - first));
+    out->SetTimeStamp(std::max(0LL, begin + ClipSamples::timeOfSample(first, rate) - m_start));
+    m_position = out->GetTimeStamp() + out->GetDuration();
+    return out;
 }
+
+template class CutFilter<IStreamVideo, IDataVideo>;
+template class CutFilter<IStreamAudio, IDataAudio>;
 
 RefPtr<IStreamVideo> CutController::Apply(const RefPtr<IStreamVideo>& input) const
 {
@@ -274,21 +246,8 @@ public:
             const AVSampleFormat formats[] = {AV_SAMPLE_FMT_DBLP, AV_SAMPLE_FMT_NONE};
             result = av_opt_set_int_list(m_sink, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
         }
-        AVFilterInOut* outputs = avfilter_inout_alloc();
-        AVFilterInOut* inputs = avfilter_inout_alloc();
-        if (result >= 0 && outputs && inputs) {
-            outputs->name = av_strdup("in");
-            outputs->filter_ctx = m_source;
-            inputs->name = av_strdup("out");
-            inputs->filter_ctx = m_sink;
-            result = avfilter_graph_parse_ptr(m_graph, chain.c_str(), &inputs, &outputs, nullptr);
-            if (result >= 0)
-                result = avfilter_graph_config(m_graph, nullptr);
-        } else if (result >= 0) {
-            result = AVERROR(ENOMEM);
-        }
-        avfilter_inout_free(&inputs);
-        avfilter_inout_free(&outputs);
+        if (result >= 0)
+            result = linkFilterChain(m_graph, m_source, m_sink, chain);
         if (result < 0) {
             avfilter_graph_free(&m_graph);
             Av::fail("Cannot build the tempo chain " + chain, result);
@@ -476,61 +435,96 @@ RefPtr<IDataAudio> SpeedAudio::Read()
 
 // --- reverse ---
 
-ReverseVideo::ReverseVideo(RefPtr<IStreamVideo> input)
-    : ClipVideoFilter(std::move(input), SettingsFilterReverse::CLASS_ID)
-    , m_boundary(m_input->GetDuration())
+template <class Stream, class Data>
+ReverseFilter<Stream, Data>::ReverseFilter(RefPtr<Stream> input)
+    : ClipFilterBase<Stream, Data, Stream>(std::move(input), SettingsFilterReverse::CLASS_ID)
+    , m_boundary(this->m_input->GetDuration())
 { }
 
-long long ReverseVideo::GetPosition()
+template <class Stream, class Data> long long ReverseFilter<Stream, Data>::GetPosition()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
     return m_position;
 }
 
-void ReverseVideo::RequestSeek(long long time, const RefPtr<IStream>&)
+template <class Stream, class Data>
+void ReverseFilter<Stream, Data>::RequestSeek(long long time, const RefPtr<IStream>&)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
     const long long duration = GetDuration();
     m_position = std::clamp(time, 0LL, duration);
     m_boundary = duration - m_position;
     m_cache.clear();
 }
 
-void ReverseVideo::ReleaseInternalData()
+template <class Stream, class Data> void ReverseFilter<Stream, Data>::ReleaseInternalData()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    // Frames not handed out yet are decoded again.
+    std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
+    // What was not handed out yet is decoded again.
     m_boundary = GetDuration() - m_position;
     m_cache.clear();
-    m_input->ReleaseInternalData();
+    this->m_input->ReleaseInternalData();
 }
 
-RefPtr<IDataVideo> ReverseVideo::Read()
+template <class Stream, class Data> RefPtr<Data> ReverseFilter<Stream, Data>::Read()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
     if (m_cache.empty()) {
         if (m_boundary <= 0)
             return nullptr;
         const long long low = std::max(0LL, m_boundary - window);
-        m_input->RequestSeek(low, nullptr);
-        m_input->DoSeek();
-        while (RefPtr<IDataVideo> frame = m_input->Read()) {
-            if (frame->GetTimeStamp() >= m_boundary)
-                break;
-            if (endOf(*frame) <= low && frame->GetDuration() > 0)
-                continue;
-            m_cache.push_back(frame);
-        }
+        this->m_input->RequestSeek(low, nullptr);
+        this->m_input->DoSeek();
+        const long long next = fill(low);
         if (m_cache.empty()) {
             m_boundary = 0;
             return nullptr;
         }
-        m_boundary = m_cache.front()->GetTimeStamp();
+        m_boundary = next;
     }
-    RefPtr<IDataVideo> frame = m_cache.back();
+    RefPtr<Data> data = m_cache.back();
     m_cache.pop_back();
-    const long long duration = GetDuration();
-    long long begin = duration - endOf(*frame);
+    RefPtr<Data> out = flipped(data);
+    m_position = out->GetTimeStamp() + out->GetDuration();
+    this->countRead();
+    return out;
+}
+
+// Whole frames: the window ends where its first frame starts.
+template <> long long ReverseVideo::fill(long long low)
+{
+    while (RefPtr<IDataVideo> frame = m_input->Read()) {
+        if (frame->GetTimeStamp() >= m_boundary)
+            break;
+        if (endOf(*frame) <= low && frame->GetDuration() > 0)
+            continue;
+        m_cache.push_back(frame);
+    }
+    return m_cache.empty() ? 0 : m_cache.front()->GetTimeStamp();
+}
+
+// Only the samples in [low, boundary) belong to this window.
+template <> long long ReverseAudio::fill(long long low)
+{
+    while (RefPtr<IDataAudio> block = m_input->Read()) {
+        const int rate = rateOf(*block);
+        const long long begin = block->GetTimeStamp();
+        if (begin >= m_boundary || rate <= 0)
+            break;
+        const long long count = block->GetSampleCount();
+        const long long first = std::clamp(ClipSamples::samplesAt(low - begin, rate), 0LL, count);
+        const long long last = std::clamp(ClipSamples::samplesAt(m_boundary - begin, rate), 0LL, count);
+        if (last > first)
+            m_cache.push_back(
+                ClipSamples::copyRange(*block, static_cast<unsigned>(first), static_cast<unsigned>(last - first)));
+    }
+    return low;
+}
+
+// A frame is shown as it is, for its time counted back from the end.
+template <> RefPtr<IDataVideo> ReverseVideo::flipped(const RefPtr<IDataVideo>& frame)
+{
+    long long begin = GetDuration() - endOf(*frame);
     long long length = frame->GetDuration();
     if (begin < 0) {
         length += begin;
@@ -539,76 +533,19 @@ RefPtr<IDataVideo> ReverseVideo::Read()
     RefPtr<IDataVideo> out = FrameView::Create(frame);
     out->SetTimeStamp(begin);
     out->SetDuration(std::max(0LL, length));
-    m_position = begin + out->GetDuration();
-    countRead();
     return out;
 }
 
-ReverseAudio::ReverseAudio(RefPtr<IStreamAudio> input)
-    : ClipAudioFilter(std::move(input), SettingsFilterReverse::CLASS_ID)
-    , m_boundary(m_input->GetDuration())
-{ }
-
-long long ReverseAudio::GetPosition()
+template <> RefPtr<IDataAudio> ReverseAudio::flipped(const RefPtr<IDataAudio>& block)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_position;
-}
-
-void ReverseAudio::RequestSeek(long long time, const RefPtr<IStream>&)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const long long duration = GetDuration();
-    m_position = std::clamp(time, 0LL, duration);
-    m_boundary = duration - m_position;
-    m_cache.clear();
-}
-
-void ReverseAudio::ReleaseInternalData()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_boundary = GetDuration() - m_position;
-    m_cache.clear();
-    m_input->ReleaseInternalData();
-}
-
-RefPtr<IDataAudio> ReverseAudio::Read()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_cache.empty()) {
-        if (m_boundary <= 0)
-            return nullptr;
-        const long long low = std::max(0LL, m_boundary - window);
-        m_input->RequestSeek(low, nullptr);
-        m_input->DoSeek();
-        while (RefPtr<IDataAudio> block = m_input->Read()) {
-            const int rate = rateOf(*block);
-            const long long begin = block->GetTimeStamp();
-            if (begin >= m_boundary || rate <= 0)
-                break;
-            // Only the samples in [low, boundary) belong to this window.
-            const long long count = block->GetSampleCount();
-            const long long first = std::clamp(ClipSamples::samplesAt(low - begin, rate), 0LL, count);
-            const long long last = std::clamp(ClipSamples::samplesAt(m_boundary - begin, rate), 0LL, count);
-            if (last > first)
-                m_cache.push_back(
-                    ClipSamples::copyRange(*block, static_cast<unsigned>(first), static_cast<unsigned>(last - first)));
-        }
-        if (m_cache.empty()) {
-            m_boundary = 0;
-            return nullptr;
-        }
-        m_boundary = low;
-    }
-    RefPtr<IDataAudio> block = m_cache.back();
-    m_cache.pop_back();
     RefPtr<IDataAudio> out = reversed(*block);
     out->SetTimeStamp(std::max(0LL, GetDuration() - endOf(*block)));
     out->SetDuration(block->GetDuration());
-    m_position = out->GetTimeStamp() + out->GetDuration();
-    countRead();
     return out;
 }
+
+template class ReverseFilter<IStreamVideo, IDataVideo>;
+template class ReverseFilter<IStreamAudio, IDataAudio>;
 
 // --- volume ---
 

@@ -42,18 +42,22 @@ protected:
 using ClipVideoFilter = ClipFilterBase<IStreamVideo, IDataVideo, IStreamVideo>;
 using ClipAudioFilter = ClipFilterBase<IStreamAudio, IDataAudio, IStreamAudio>;
 
-// The window [start, end) of its input, rebased to 0; frames crossing the borders are shortened.
-class CutVideo final : public ClipVideoFilter
+// The window [start, end) of its input, rebased to 0; what crosses the borders is shortened.
+template <class Stream, class Data> class CutFilter final : public ClipFilterBase<Stream, Data, Stream>
 {
 public:
-    CutVideo(RefPtr<IStreamVideo> input, long long start, long long end);
+    CutFilter(RefPtr<Stream> input, long long start, long long end);
     long long GetDuration() const override;
     long long GetPosition() override;
     void RequestSeek(long long time, const RefPtr<IStream>& context) override;
     void DoSeek() override;
-    RefPtr<IDataVideo> Read() override;
+    RefPtr<Data> Read() override;
 
 private:
+    // What of `data` lies between the position and `limit` (input times), rebased; null when
+    // nothing does. `end` is set when the input has nothing more for the window.
+    RefPtr<Data> window(const RefPtr<Data>& data, long long limit, bool& end);
+
     long long m_start;
     long long m_end;
     long long m_position = 0;
@@ -61,23 +65,8 @@ private:
     bool m_seekDue = true;
 };
 
-class CutAudio final : public ClipAudioFilter
-{
-public:
-    CutAudio(RefPtr<IStreamAudio> input, long long start, long long end);
-    long long GetDuration() const override;
-    long long GetPosition() override;
-    void RequestSeek(long long time, const RefPtr<IStream>& context) override;
-    void DoSeek() override;
-    RefPtr<IDataAudio> Read() override;
-
-private:
-    long long m_start;
-    long long m_end;
-    long long m_position = 0;
-    long long m_pending = 0;
-    bool m_seekDue = true;
-};
+using CutVideo = CutFilter<IStreamVideo, IDataVideo>;
+using CutAudio = CutFilter<IStreamAudio, IDataAudio>;
 
 class CutController final : public RefCountImpl<ICutController>
 {
@@ -141,43 +130,33 @@ private:
     bool m_flushed = false;
 };
 
-// Plays its input backwards: decodes windows of it from the end and hands their frames out last
+// Plays its input backwards: decodes windows of it from the end and hands their pieces out last
 // first, stamped at duration - (stamp + length).
-class ReverseVideo final : public ClipVideoFilter
+template <class Stream, class Data> class ReverseFilter final : public ClipFilterBase<Stream, Data, Stream>
 {
 public:
-    explicit ReverseVideo(RefPtr<IStreamVideo> input);
-    long long GetDuration() const override { return m_input->GetDuration(); }
+    explicit ReverseFilter(RefPtr<Stream> input);
+    long long GetDuration() const override { return this->m_input->GetDuration(); }
     long long GetPosition() override;
     void RequestSeek(long long time, const RefPtr<IStream>& context) override;
     void DoSeek() override { }
     void ReleaseInternalData() override;
-    RefPtr<IDataVideo> Read() override;
+    RefPtr<Data> Read() override;
 
 private:
+    // Caches what the input has in [low, boundary) and returns where the next window ends.
+    long long fill(long long low);
+    // `data` played backwards at its place in the output.
+    RefPtr<Data> flipped(const RefPtr<Data>& data);
+
     static constexpr long long window = 1000000;
-    long long m_boundary; // input frames stamped before it are still to come
+    long long m_boundary; // input stamped before it is still to come
     long long m_position = 0;
-    std::vector<RefPtr<IDataVideo>> m_cache;
+    std::vector<RefPtr<Data>> m_cache;
 };
 
-class ReverseAudio final : public ClipAudioFilter
-{
-public:
-    explicit ReverseAudio(RefPtr<IStreamAudio> input);
-    long long GetDuration() const override { return m_input->GetDuration(); }
-    long long GetPosition() override;
-    void RequestSeek(long long time, const RefPtr<IStream>& context) override;
-    void DoSeek() override { }
-    void ReleaseInternalData() override;
-    RefPtr<IDataAudio> Read() override;
-
-private:
-    static constexpr long long window = 1000000;
-    long long m_boundary;
-    long long m_position = 0;
-    std::vector<RefPtr<IDataAudio>> m_cache;
-};
+using ReverseVideo = ReverseFilter<IStreamVideo, IDataVideo>;
+using ReverseAudio = ReverseFilter<IStreamAudio, IDataAudio>;
 
 // Gain and peak normalisation (SettingsFilterAudioVolume).
 class AudioVolumeFilter final : public ClipAudioFilter

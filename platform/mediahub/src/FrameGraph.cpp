@@ -15,6 +15,25 @@ extern "C" {
 
 namespace Vorlix::Proc {
 
+int linkFilterChain(AVFilterGraph* graph, AVFilterContext* source, AVFilterContext* sink, const std::string& chain)
+{
+    AVFilterInOut* outputs = avfilter_inout_alloc();
+    AVFilterInOut* inputs = avfilter_inout_alloc();
+    int result = AVERROR(ENOMEM);
+    if (outputs && inputs) {
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = source;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = sink;
+        result = avfilter_graph_parse_ptr(graph, chain.c_str(), &inputs, &outputs, nullptr);
+        if (result >= 0)
+            result = avfilter_graph_config(graph, nullptr);
+    }
+    avfilter_inout_free(&inputs);
+    avfilter_inout_free(&outputs);
+    return result;
+}
+
 FrameGraph::FrameGraph(std::string description)
     : m_description(std::move(description))
 { }
@@ -62,21 +81,8 @@ void FrameGraph::configure(const AVFrame* frame)
         formats.push_back(AV_PIX_FMT_NONE);
         result = av_opt_set_int_list(m_sink, "pix_fmts", formats.data(), AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
     }
-    AVFilterInOut* outputs = avfilter_inout_alloc();
-    AVFilterInOut* inputs = avfilter_inout_alloc();
-    if (result >= 0 && outputs && inputs) {
-        outputs->name = av_strdup("in");
-        outputs->filter_ctx = m_source;
-        inputs->name = av_strdup("out");
-        inputs->filter_ctx = m_sink;
-        result = avfilter_graph_parse_ptr(m_graph, m_description.c_str(), &inputs, &outputs, nullptr);
-        if (result >= 0)
-            result = avfilter_graph_config(m_graph, nullptr);
-    } else if (result >= 0) {
-        result = AVERROR(ENOMEM);
-    }
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    if (result >= 0)
+        result = linkFilterChain(m_graph, m_source, m_sink, m_description);
     if (result < 0) {
         reset();
         Av::fail("Cannot build the filter chain " + m_description, result);

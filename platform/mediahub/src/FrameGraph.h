@@ -9,6 +9,10 @@ struct AVFilterContext;
 
 namespace Vorlix::Proc {
 
+// Links `source`, the filters of `chain` and `sink` in `graph` and configures the graph; a negative
+// error code of the filter library when it cannot.
+int linkFilterChain(AVFilterGraph* graph, AVFilterContext* source, AVFilterContext* sink, const std::string& chain);
+
 // A chain of the filter library over pictures ("hflip", "yadif=..."), built for the size and format
 // of the frames pushed and rebuilt when they change. Its output keeps to formats with a pixel format
 // code. Times are microseconds.
