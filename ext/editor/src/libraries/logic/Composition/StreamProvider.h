@@ -6,6 +6,10 @@
 #include "Connection/View.h"
 #include "Media/OverlaySource.h"
 #include "Media/Source.h"
+#include "MediaSource/PreviewGenerator.h"
+#include "MediaSource/StreamBuilder.h"
+#include "MediaSource/TransitionSettingsRequester.h"
+#include "StaticPreview/Object.h"
 #include "Stream/View.h"
 #include "Transition/Object.h"
 
@@ -14,6 +18,8 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <corebase/RefCountable.h>
 #include <glog/logging.h>
+#include <libSettings/SettingsClip.h>
+#include <procbase/TimeToProgress.h>
 
 #include <climits>
 #include <exception>
@@ -25,6 +31,23 @@
 #include <vector>
 
 namespace Composition {
+
+namespace Details {
+
+// Announces a range's preview to whoever keeps a copy of it (the timeline's clips); the link does
+// not outlive the call.
+class PreviewAdder : public Connection::View<Composition::Range, StaticPreview::Object>
+{
+public:
+    PreviewAdder(Composition::Range const* range, StaticPreview::Object const* preview)
+        : PubSub::Agent("PreviewAdder")
+    {
+        addConnection(range, preview);
+        removeConnection(range, preview);
+    }
+};
+
+} // namespace Details
 
 // Serves the stream requests whose source is an output settings object of a composition: one engine
 // per request, rebuilt from the composition's ranges and their links after a 10 ms coalescing delay,
@@ -257,6 +280,107 @@ protected:
     virtual void fillSettings(Engine* engine) = 0;
     virtual void fillHoles(Engine* engine) = 0;
     virtual void fillTransitions(Engine* engine) = 0;
+
+    // The length of the composition's main range, milliseconds; 0 without one.
+    static long long mainLengthMs(Composition::Object const* composition)
+    {
+        return composition && composition->range ? composition->range->to - composition->range->from : 0;
+    }
+
+    // The processed stream of the slave's range, made by the media source controller for `settings`;
+    // empty when it cannot be made.
+    template <class Settings>
+    Vorlix::RefPtr<IStream> buildStream(SlaveType const& slave, Engine* engine, Settings const& settings)
+    {
+        // Caught here: a failure would otherwise end the rebuild of every range.
+        try {
+            auto found = sourceOfRange.find(slave.range);
+            if (found == sourceOfRange.end() || !slave.stream)
+                return {};
+            Media::StreamBuilder<M, IStream, Settings> builder(found->second, slave.stream->impl, settings,
+                (slave.range->to - slave.range->from) * 1000, engine->stream->source);
+            return builder.result;
+        } catch (std::exception const& error) {
+            LOG(ERROR) << "Error while stream preparing. Details:" << boost::diagnostic_information(error);
+            return {};
+        }
+    }
+
+    // Has the static preview of the slave's range made and announces it; true when the range now
+    // counts as previewed. With `retryMissing` a range that got no preview is tried at a later pass;
+    // `kind` names the preview in the log.
+    template <class Settings>
+    bool buildPreview(SlaveType const& slave, Settings const& settings, bool retryMissing, char const* kind)
+    {
+        if (previewedRanges.count(slave.range))
+            return false;
+        try {
+            auto found = sourceOfRange.find(slave.range);
+            if (found == sourceOfRange.end() || !slave.stream)
+                return false;
+            Media::PreviewGenerator<M, IStream, Settings> generator(found->second, slave.stream->preview, settings);
+            if (generator.preview) {
+                Details::PreviewAdder adder(slave.range, generator.preview.get());
+            } else if (retryMissing) {
+                return false;
+            }
+            previewedRanges.insert(slave.range);
+            return true;
+        } catch (std::exception const& error) {
+            LOG(ERROR) << "Error while " << kind
+                       << " preview generating. Details:" << boost::diagnostic_information(error);
+            return false;
+        }
+    }
+
+    // Empty streams of the engine's kind (silence, black) in the gaps of the level's map.
+    void fillHolesOf(Engine* engine, int level)
+    {
+        auto const map = engine->level2map(level);
+        for (Composition::Range const& hole : engine->findHoles(level)) {
+            Vorlix::RefPtr<IStream> const empty = engine->createEmptyStream((hole.to - hole.from) * 1000);
+            if (!empty)
+                continue;
+            auto handle = map->AddStream(empty, hole.from * 1000, 0);
+            handle->SetStartTime(hole.from * 1000);
+            engine->fillerStreams.append(handle);
+        }
+    }
+
+    // The transitions of the engine's composition on the maps of `levels`, as effects of the
+    // maps' kind (`Effect`).
+    template <class Effect> void placeTransitions(Engine* engine, std::set<int> const& levels)
+    {
+        engine->mappedEffects.clear();
+        for (int level : levels) {
+            for (auto const& [range, transition] : transitionOfRange) {
+                if (!range || range->level != level || range->parent != engine->composition || !range->enabled)
+                    continue;
+                Transition::SettingsRequester requester(transition);
+                // A kind the catalogue does not know has no settings: no effect.
+                if (!requester.settings)
+                    continue;
+                Vorlix::RefPtr<Vorlix::Proc::IEffect> const made
+                    = engine->createTransitionEffect(requester.settings->GetClassId());
+                Vorlix::RefPtr<Effect> const effect = boost::dynamic_pointer_cast<Effect>(made);
+                if (!effect)
+                    continue;
+                effect->SetProgress(Vorlix::Proc::TimeToProgress(0, 1000000, &Vorlix::Proc::TimeToProgress::Linear));
+                effect->SetSettings(*requester.settings);
+                engine->mappedEffects.append(
+                    engine->level2map(level)->AddEffect(effect, range->from * 1000, range->to * 1000));
+            }
+        }
+    }
+
+    // The engine's output window: the request's [from, to), open ends at the main range's.
+    void setCutWindow(Engine* engine)
+    {
+        Request const* served = engine->stream;
+        long long const start = served->from > 0 ? served->from * 1000 : 0;
+        long long const end = served->to > 0 ? served->to * 1000 : mainLengthMs(engine->composition) * 1000;
+        engine->cutController->SetSettings(Vorlix::Proc::SettingsFilterCutController(start, end, LLONG_MIN, false));
+    }
 
     using Streams::addRequested;
     using Streams::changed;
