@@ -105,29 +105,7 @@ SourceController::AudioSourceController::Stream SourceController::AudioSourceCon
 SourceController::AudioSourceController::Stream SourceController::AudioSourceController::applyTimings(
     SourceType const* source, Stream const& stream, long long duration) const
 {
-    Stream current = stream;
-    long long const length = stream->GetDuration();
-    long long const window = source->to - source->from;
-    if (window < length / 1000) {
-        long long const start = source->reversed ? length - source->to * 1000 : source->from * 1000;
-        long long const end = source->reversed ? length - source->from * 1000 : source->to * 1000;
-        RefPtr<Proc::ICutController> const cut
-            = required(filters().CreateCutController(
-                           Proc::SettingsFilterCutController(start, end, LLONG_MIN, false), Proc::ImplNames::DEFAULT),
-                "a cut controller");
-        current = required(cut->Apply(current), "a cut");
-    }
-    if (duration / 1000 != window) {
-        Proc::SettingsFilterSpeedUp speed;
-        speed.SetSpeedUp(static_cast<double>(current->GetDuration()) / static_cast<double>(duration));
-        current = required(filters().CreateFilterAudio(current, speed, Proc::ImplNames::DEFAULT), "a speed filter");
-    }
-    if (source->reversed) {
-        current = required(filters().CreateFilterAudio(
-                               current, Proc::SettingsFilterReverse(true, 0x80000000u), Proc::ImplNames::DEFAULT),
-            "a reverse filter");
-    }
-    return current;
+    return Details::applyWindow(source, stream, stream->GetDuration(), duration, true);
 }
 
 SourceController::AudioSourceController::Stream SourceController::AudioSourceController::applyEffects(

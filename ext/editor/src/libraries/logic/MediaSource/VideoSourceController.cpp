@@ -226,28 +226,8 @@ SourceController::VideoSourceController::Stream SourceController::VideoSourceCon
     if (lower(frameRateOf(current), projectRate(output)))
         current = frameRateFilter(current, output);
 
-    long long const length = stream->GetDuration();
-    long long const window = source->to - source->from;
-    if (window < length / 1000) {
-        long long const start = source->reversed ? length - source->to * 1000 : source->from * 1000;
-        long long const end = source->reversed ? length - source->from * 1000 : source->to * 1000;
-        RefPtr<Proc::ICutController> const cut
-            = required(filters().CreateCutController(
-                           Proc::SettingsFilterCutController(start, end, LLONG_MIN, false), Proc::ImplNames::DEFAULT),
-                "a cut controller");
-        current = required(cut->Apply(current), "a cut");
-    }
-    if (duration / 1000 != window && !source->repeatFirstFrame) {
-        Proc::SettingsFilterSpeedUp speed;
-        speed.SetSpeedUp(static_cast<double>(current->GetDuration()) / static_cast<double>(duration));
-        current = required(filters().CreateFilterVideo(current, speed, Proc::ImplNames::DEFAULT), "a speed filter");
-    }
-    if (source->reversed) {
-        current = required(filters().CreateFilterVideo(
-                               current, Proc::SettingsFilterReverse(true, 0x80000000u), Proc::ImplNames::DEFAULT),
-            "a reverse filter");
-    }
-    return current;
+    // A first frame held over the whole duration keeps its speed.
+    return Details::applyWindow(source, current, stream->GetDuration(), duration, !source->repeatFirstFrame);
 }
 
 SourceController::VideoSourceController::Stream SourceController::VideoSourceController::applyTransform(
