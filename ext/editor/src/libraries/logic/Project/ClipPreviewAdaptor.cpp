@@ -1,6 +1,6 @@
 #include "Project/ClipPreviewAdaptor.h"
 
-#include "Project/ArchiveUtils.h"
+#include "Project/ArchiveScan.h"
 #include "Project/DomUtils.h"
 
 namespace Project {
@@ -10,40 +10,24 @@ using namespace Dom;
 class ClipPreviewAdaptor::Impl
 {
 public:
-    bool parse(QDomDocument& document)
-    {
-        if (!findArchive(document, archive))
-            return false;
-        for (QDomElement const& object : allInside(archive, QStringLiteral("RootObject"))) {
-            QString const type = object.attribute(QStringLiteral("type"));
-            if (type == QLatin1String("Predeclarator"))
-                predeclarations = firstInside(object, QStringLiteral("predeclarations"));
-            else if (type == QLatin1String("Timeline::Clip"))
-                clips.append(object);
-        }
-        return takeMaxObjectId(document, lastId);
-    }
-
     void adapt(QDomDocument& document)
     {
-        if (!parse(document))
+        if (!scan.read(document, {QStringLiteral("Timeline::Clip")}))
             return;
-        for (QDomElement& clip : clips) {
+        for (QDomElement& clip : scan.objects) {
             QDomElement const preview = firstInside(clip, QStringLiteral("preview"));
             QString const reference = preview.attribute(QStringLiteral("ref"));
             clip.removeChild(preview);
-            qint64 const id = reference == QLatin1String("empty") ? 0 : addStaticPreivew(document, reference);
+            qint64 const id = reference == QLatin1String("empty") ? 0 : addStaticPreview(document, reference);
             clip.appendChild(
                 makeValue(document, QStringLiteral("preview"), QStringLiteral("ObjectRef"), QString::number(id)));
         }
     }
 
-    qint64 addStaticPreivew(QDomDocument& document, QString const& reference)
+    qint64 addStaticPreview(QDomDocument& document, QString const& reference)
     {
-        qint64 const id = ++lastId;
-        QString const idText = QString::number(id);
-        QDomElement object
-            = makeObject(document, QStringLiteral("RootObject"), QStringLiteral("StaticPreview::ImageObject"), idText);
+        QDomElement object = scan.addObject(document, QStringLiteral("StaticPreview::ImageObject"));
+        QString const idText = object.attribute(QStringLiteral("objectId"));
         QDomElement base
             = makeObject(document, QStringLiteral("BaseOfObject"), QStringLiteral("StaticPreview::Object"), idText);
         base.appendChild(makeValue(document, QStringLiteral("type"), QStringLiteral("int32_t"), QStringLiteral("1")));
@@ -52,16 +36,10 @@ public:
         image.setAttribute(QStringLiteral("type"), QStringLiteral("ImageRef"));
         image.setAttribute(QStringLiteral("ref"), reference);
         object.appendChild(image);
-        archive.appendChild(object);
-        Archive::addPredeclaration(
-            predeclarations, document, QStringLiteral("StaticPreview::ImageObject"), 0, lastId, id, {});
-        return id;
+        return intValue(object, QStringLiteral("objectId"));
     }
 
-    QList<QDomElement> clips;
-    QDomElement predeclarations;
-    QDomElement archive;
-    qint64 lastId = 0;
+    ArchiveScan scan;
 };
 
 ClipPreviewAdaptor::ClipPreviewAdaptor()

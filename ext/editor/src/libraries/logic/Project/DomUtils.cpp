@@ -131,6 +131,27 @@ QDomElement makeItem(QDomDocument& document, qint64 index, QDomElement const& da
     return item;
 }
 
+void appendObjectRef(QDomDocument& document, QDomElement& array, qint64 id)
+{
+    qint64 const size = intValue(array, QStringLiteral("size"));
+    array.setAttribute(QStringLiteral("size"), QString::number(size + 1));
+    array.appendChild(makeItem(document, size + 1,
+        makeValue(document, QStringLiteral("Data"), QStringLiteral("ObjectRef"), QString::number(id))));
+}
+
+QDomElement makeEffectBase(QDomDocument& document, QString const& baseType, QString const& objectId, QString const& id,
+    QString const& tag, QString const& uniqueId)
+{
+    QDomElement kind = makeObject(document, QStringLiteral("BaseOfObject"), baseType, objectId);
+    QDomElement base = makeObject(document, QStringLiteral("BaseOfObject"), QStringLiteral("Effect::Object"), objectId);
+    base.appendChild(makeValue(document, QStringLiteral("id"), QStringLiteral("uint32_t"), id));
+    base.appendChild(makeValue(document, QStringLiteral("tag"), QStringLiteral("String"), tag));
+    base.appendChild(makeValue(document, QStringLiteral("uniqueId"), QStringLiteral("uint32_t"), uniqueId));
+    base.appendChild(makeValue(document, QStringLiteral("description"), QStringLiteral("String"), QString()));
+    kind.appendChild(base);
+    return kind;
+}
+
 bool takeMaxObjectId(QDomDocument const& document, qint64& maxId)
 {
     // Serialising a large tree and querying its text costs far more than this walk, once per step.

@@ -31,6 +31,13 @@ QDomElement makeValue(QDomDocument& document, QString const& name, QString const
 QDomElement makeReal(QDomDocument& document, QString const& name, double value, char format = 'g', int precision = 6);
 // A new "Item" of an array with the given index, holding one "Data" element that the caller fills.
 QDomElement makeItem(QDomDocument& document, qint64 index, QDomElement const& data);
+// Appends a reference to the object `id` as the last item of `array`, whose "size" grows by one.
+void appendObjectRef(QDomDocument& document, QDomElement& array, qint64 id);
+// The bases of an effect object: the base of its kind (baseType, "Effect::VideoEffect" or
+// "Effect::AudioFilter") holding "Effect::Object" with the effect's catalogue id, tag and unique id
+// and no description.
+QDomElement makeEffectBase(QDomDocument& document, QString const& baseType, QString const& objectId, QString const& id,
+    QString const& tag, QString const& uniqueId);
 
 // Sets maxId to the largest object id of the tree as it stands: what Archive::getMaxObjectId gives
 // for the tree's text, found by walking the tree instead of serialising and querying it. False,

@@ -1,5 +1,6 @@
 #include "Project/HighlightConcealAdaptor.h"
 
+#include "Project/ArchiveScan.h"
 #include "Project/ArchiveUtils.h"
 #include "Project/DomUtils.h"
 #include "Types/Transform.h"
@@ -29,19 +30,14 @@ public:
 
     bool parse(QDomDocument& document)
     {
-        if (!findArchive(document, archive))
+        if (!scan.read(document, {QStringLiteral("Effect::Mask")}))
             return false;
-        for (QDomElement const& object : allInside(archive, QStringLiteral("RootObject"))) {
-            QString const type = object.attribute(QStringLiteral("type"));
-            if (type == QLatin1String("Predeclarator")) {
-                predeclarations = firstInside(object, QStringLiteral("predeclarations"));
-            } else if (type == QLatin1String("Effect::Mask")) {
-                qint64 const id = intValue(object, QStringLiteral("objectId"));
-                masks[id] = object;
-                descriptions[id] = parseEffect(object);
-            }
+        for (QDomElement const& mask : scan.objects) {
+            qint64 const id = intValue(mask, QStringLiteral("objectId"));
+            masks[id] = mask;
+            descriptions[id] = parseEffect(mask);
         }
-        return takeMaxObjectId(document, lastId);
+        return true;
     }
 
     Desc parseEffect(QDomElement const& mask) const
@@ -79,9 +75,9 @@ public:
         QString const frameType
             = highlight ? QStringLiteral("Effect::FrameHighlight") : QStringLiteral("Effect::FrameConceal");
 
-        Archive::removePredeclare(predeclarations, id);
-        Archive::removePredeclare(
-            predeclarations, intValue(effect.firstChildElement(QStringLiteral("rect")), QStringLiteral("objectId")));
+        Archive::removePredeclare(scan.predeclarations, id);
+        Archive::removePredeclare(scan.predeclarations,
+            intValue(effect.firstChildElement(QStringLiteral("rect")), QStringLiteral("objectId")));
 
         QDomElement const base = effect.firstChildElement(QStringLiteral("BaseOfObject"))
                                      .firstChildElement(QStringLiteral("BaseOfObject"));
@@ -93,9 +89,9 @@ public:
             {"rect", "maskType", "frameType", "borderType", "width", "invertType", "opacity", "presetId"})
             effect.removeChild(effect.firstChildElement(QString::fromLatin1(name)));
 
-        qint64 const frameId = lastId + 1;
-        qint64 const transformId = lastId + 2;
-        lastId += 2;
+        qint64 const frameId = scan.lastId + 1;
+        qint64 const transformId = scan.lastId + 2;
+        scan.lastId += 2;
 
         double const smoothness = desc.noBorder ? 0.0 : desc.width;
         QString const outline = desc.noBorder ? QStringLiteral("1") : QStringLiteral("0");
@@ -129,13 +125,13 @@ public:
         frames.appendChild(makeItem(document, 1, frame));
         effect.appendChild(frames);
 
-        Archive::addPredeclaration(predeclarations, document, type, 0, lastId, id, {frameId});
-        Archive::addPredeclaration(predeclarations, document, frameType, id, lastId, frameId, {transformId});
+        Archive::addPredeclaration(scan.predeclarations, document, type, 0, scan.lastId, id, {frameId});
+        Archive::addPredeclaration(scan.predeclarations, document, frameType, id, scan.lastId, frameId, {transformId});
         Archive::addPredeclaration(
-            predeclarations, document, QStringLiteral("Types::Transform"), frameId, lastId, transformId, {});
+            scan.predeclarations, document, QStringLiteral("Types::Transform"), frameId, scan.lastId, transformId, {});
 
-        archive.removeChild(effect);
-        archive.appendChild(effect);
+        scan.archive.removeChild(effect);
+        scan.archive.appendChild(effect);
     }
 
     void adapt(QDomDocument& document)
@@ -148,9 +144,7 @@ public:
 
     QMap<qint64, QDomElement> masks;
     QMap<qint64, Desc> descriptions;
-    QDomElement predeclarations;
-    QDomElement archive;
-    qint64 lastId = 0;
+    ArchiveScan scan;
 };
 
 HighlightConcealAdaptor::HighlightConcealAdaptor()

@@ -1,5 +1,6 @@
 #include "Project/NoiseRemovalAdaptor.h"
 
+#include "Project/ArchiveScan.h"
 #include "Project/ArchiveUtils.h"
 #include "Project/DomUtils.h"
 
@@ -14,25 +15,18 @@ class NoiseRemovalAdaptor::Impl
 public:
     bool parse(QDomDocument& document)
     {
-        if (!findArchive(document, archive))
+        if (!scan.read(document,
+                {QStringLiteral("Effect::AudioNoiseReduction"), QStringLiteral("Effect::AudioNoiseGate")}, false))
             return false;
         QSet<qint64> noiseIds;
-        for (QDomElement const& object : allInside(archive, QStringLiteral("RootObject"))) {
-            QString const type = object.attribute(QStringLiteral("type"));
-            if (type == QLatin1String("Effect::AudioNoiseReduction")
-                || type == QLatin1String("Effect::AudioNoiseGate")) {
-                noiseObjects.append(object);
-                noiseIds.insert(intValue(object, QStringLiteral("objectId")));
-            } else if (type == QLatin1String("Predeclarator")) {
-                predeclarations = firstInside(object, QStringLiteral("predeclarations"));
-            }
-        }
-        for (QDomElement const& item : childElements(predeclarations, QStringLiteral("Item"))) {
+        for (QDomElement const& object : scan.objects)
+            noiseIds.insert(intValue(object, QStringLiteral("objectId")));
+        for (QDomElement const& item : childElements(scan.predeclarations, QStringLiteral("Item"))) {
             QDomElement const data = item.firstChildElement(QStringLiteral("Data"));
             if (noiseIds.contains(intValue(data.firstChildElement(QStringLiteral("oid")))))
                 noiseRecords.append(data);
         }
-        return !noiseObjects.isEmpty() && !noiseRecords.isEmpty();
+        return !scan.objects.isEmpty() && !noiseRecords.isEmpty();
     }
 
     void adapt(QDomDocument& document)
@@ -52,10 +46,10 @@ public:
         }
         // What the old objects held by value goes with them.
         for (qint64 const id : converted) {
-            Archive::removeItemsFromList(predeclarations,
+            Archive::removeItemsFromList(scan.predeclarations,
                 [id](QDomElement& data) { return intValue(data.firstChildElement(QStringLiteral("poid"))) == id; });
         }
-        for (QDomElement& object : noiseObjects) {
+        for (QDomElement& object : scan.objects) {
             QString const id = QString::number(intValue(object, QStringLiteral("objectId")));
             QDomNode parent = object.parentNode();
             parent.removeChild(object);
@@ -69,25 +63,14 @@ public:
     {
         QDomElement effect
             = makeObject(document, QStringLiteral("RootObject"), QStringLiteral("Effect::AudioNoiseSuppress"), id);
-        QDomElement filter
-            = makeObject(document, QStringLiteral("BaseOfObject"), QStringLiteral("Effect::AudioFilter"), id);
-        QDomElement base = makeObject(document, QStringLiteral("BaseOfObject"), QStringLiteral("Effect::Object"), id);
-        base.appendChild(makeValue(document, QStringLiteral("id"), QStringLiteral("uint32_t"), QStringLiteral("57")));
-        base.appendChild(makeValue(
-            document, QStringLiteral("tag"), QStringLiteral("String"), QStringLiteral("effect_noisesuppress")));
-        base.appendChild(
-            makeValue(document, QStringLiteral("uniqueId"), QStringLiteral("uint32_t"), QStringLiteral("32773")));
-        base.appendChild(makeValue(document, QStringLiteral("description"), QStringLiteral("String"), QString()));
-        filter.appendChild(base);
-        effect.appendChild(filter);
+        effect.appendChild(makeEffectBase(document, QStringLiteral("Effect::AudioFilter"), id, QStringLiteral("57"),
+            QStringLiteral("effect_noisesuppress"), QStringLiteral("32773")));
         effect.appendChild(
             makeValue(document, QStringLiteral("levelPercent"), QStringLiteral("int32_t"), QStringLiteral("50")));
         return effect;
     }
 
-    QDomElement archive;
-    QDomElement predeclarations;
-    QList<QDomElement> noiseObjects;
+    ArchiveScan scan;
     QList<QDomElement> noiseRecords;
 };
 

@@ -1,5 +1,6 @@
 #include "Project/PanZoomAdaptor.h"
 
+#include "Project/ArchiveScan.h"
 #include "Project/ArchiveUtils.h"
 #include "Project/DomUtils.h"
 #include "Types/Transform.h"
@@ -53,21 +54,16 @@ class PanZoomAdaptor::Impl
 public:
     bool parse(QDomDocument& document)
     {
-        if (!findArchive(document, archive))
+        if (!scan.read(document,
+                {QStringLiteral("Effect::Zoom"), QStringLiteral("Effect::PanAndZoom"), QStringLiteral("Timeline::Clip"),
+                    QStringLiteral("Timeline::Object")},
+                false))
             return false;
-        for (QDomElement& object : allInside(archive, QStringLiteral("RootObject"))) {
-            QString const type = object.attribute(QStringLiteral("type"));
-            if (type == QLatin1String("Predeclarator"))
-                predeclarations = firstInside(object, QStringLiteral("predeclarations"));
-            else if (type == QLatin1String("Effect::Zoom"))
-                zoomEffects.append(object);
-            else if (type == QLatin1String("Effect::PanAndZoom"))
-                panZoomEffects.append(object);
-            else if (type == QLatin1String("Timeline::Clip"))
-                clips.append(object);
-            else if (type == QLatin1String("Timeline::Object"))
-                parseClipTimings(object);
-        }
+        zoomEffects = scan.ofType(QStringLiteral("Effect::Zoom"));
+        panZoomEffects = scan.ofType(QStringLiteral("Effect::PanAndZoom"));
+        clips = scan.ofType(QStringLiteral("Timeline::Clip"));
+        for (QDomElement& timeline : scan.ofType(QStringLiteral("Timeline::Object")))
+            parseClipTimings(timeline);
         for (QDomElement const& effect : zoomEffects + panZoomEffects) {
             qint64 const id = intValue(effect, QStringLiteral("objectId"));
             removedIds.insert(id);
@@ -75,7 +71,7 @@ public:
         }
         // An entry comes before the entries of what its object holds by value, so one pass finds
         // everything held under an old effect, however deep.
-        for (QDomElement const& item : childElements(predeclarations, QStringLiteral("Item"))) {
+        for (QDomElement const& item : childElements(scan.predeclarations, QStringLiteral("Item"))) {
             QDomElement const data = item.firstChildElement(QStringLiteral("Data"));
             if (!removedIds.contains(intValue(data.firstChildElement(QStringLiteral("oid")))))
                 continue;
@@ -86,7 +82,7 @@ public:
         for (QDomElement& effect : zoomEffects + panZoomEffects)
             transformEffect(effect);
         // Taken before anything is removed, so new ids stay above every old one.
-        return takeMaxObjectId(document, lastId);
+        return takeMaxObjectId(document, scan.lastId);
     }
 
     void parseClipTimings(QDomElement& timeline)
@@ -180,14 +176,14 @@ public:
         Envelope const& envelope = envelopes[effectId];
         int const count = static_cast<int>(envelope.keys.size());
 
-        qint64 const envelopeId = ++lastId;
+        qint64 const envelopeId = ++scan.lastId;
         QDomElement keyValues = document.createElement(QStringLiteral("keyValues"));
         keyValues.setAttribute(QStringLiteral("type"), QStringLiteral("Array"));
         keyValues.setAttribute(QStringLiteral("size"), QString::number(count));
         QList<qint64> keyIds;
         for (int i = 0; i < count; ++i) {
-            qint64 const keyId = ++lastId;
-            lastId += 2;
+            qint64 const keyId = ++scan.lastId;
+            scan.lastId += 2;
             keyIds.append(keyId);
             Envelope::Key const& key = envelope.keys[static_cast<std::size_t>(i)];
             QDomElement data = makeObject(document, QStringLiteral("Data"),
@@ -196,31 +192,31 @@ public:
             data.appendChild(transformation(document, QStringLiteral("value"), keyId + 1, keyId + 2, key.matrix));
             keyValues.appendChild(makeItem(document, i + 1, data));
         }
-        qint64 const defaultId = ++lastId;
-        ++lastId;
+        qint64 const defaultId = ++scan.lastId;
+        ++scan.lastId;
         QDomElement const defaultValue
             = transformation(document, QStringLiteral("defaultValue"), defaultId, defaultId + 1, Types::Transform());
 
-        Archive::addPredeclaration(predeclarations, document, QStringLiteral("Transformation::Object"), envelopeId,
-            lastId, defaultId, {defaultId + 1});
-        Archive::addPredeclaration(
-            predeclarations, document, QStringLiteral("Types::Transform"), defaultId, lastId, defaultId + 1, {});
+        Archive::addPredeclaration(scan.predeclarations, document, QStringLiteral("Transformation::Object"), envelopeId,
+            scan.lastId, defaultId, {defaultId + 1});
+        Archive::addPredeclaration(scan.predeclarations, document, QStringLiteral("Types::Transform"), defaultId,
+            scan.lastId, defaultId + 1, {});
 
         QDomElement element = makeObject(document, QStringLiteral("RootObject"),
             QStringLiteral("TransformationEnvelope"), QString::number(envelopeId));
         element.appendChild(defaultValue);
         element.appendChild(keyValues);
-        archive.appendChild(element);
+        scan.archive.appendChild(element);
 
-        Archive::addPredeclaration(predeclarations, document, QStringLiteral("TransformationEnvelope"), 0, lastId,
-            envelopeId, keyIds + QList<qint64> {defaultId});
+        Archive::addPredeclaration(scan.predeclarations, document, QStringLiteral("TransformationEnvelope"), 0,
+            scan.lastId, envelopeId, keyIds + QList<qint64> {defaultId});
         for (qint64 const keyId : keyIds) {
-            Archive::addPredeclaration(predeclarations, document, QStringLiteral("AnimationTransformationKeyValue"),
-                envelopeId, lastId, keyId, {keyId + 1});
-            Archive::addPredeclaration(predeclarations, document, QStringLiteral("Transformation::Object"), keyId,
-                lastId, keyId + 1, {keyId + 2});
-            Archive::addPredeclaration(
-                predeclarations, document, QStringLiteral("Types::Transform"), keyId + 1, lastId, keyId + 2, {});
+            Archive::addPredeclaration(scan.predeclarations, document,
+                QStringLiteral("AnimationTransformationKeyValue"), envelopeId, scan.lastId, keyId, {keyId + 1});
+            Archive::addPredeclaration(scan.predeclarations, document, QStringLiteral("Transformation::Object"), keyId,
+                scan.lastId, keyId + 1, {keyId + 2});
+            Archive::addPredeclaration(scan.predeclarations, document, QStringLiteral("Types::Transform"), keyId + 1,
+                scan.lastId, keyId + 2, {});
         }
         return envelopeId;
     }
@@ -230,9 +226,9 @@ public:
         if (!parse(document))
             return;
         for (qint64 const id : removedIds)
-            Archive::removePredeclare(predeclarations, id);
+            Archive::removePredeclare(scan.predeclarations, id);
         for (QDomElement& effect : zoomEffects + panZoomEffects)
-            archive.removeChild(effect);
+            scan.archive.removeChild(effect);
 
         for (QDomElement& clip : clips) {
             QDomElement effects = clip.firstChildElement(QStringLiteral("effects"));
@@ -259,14 +255,12 @@ public:
         }
     }
 
+    ArchiveScan scan;
     QList<QDomElement> clips;
-    QDomElement archive;
-    QDomElement predeclarations;
     QList<QDomElement> zoomEffects;
     QList<QDomElement> panZoomEffects;
     QSet<qint64> removedIds;
     QSet<qint64> effectIds;
-    qint64 lastId = 0;
     QMap<qint64, Envelope> envelopes;
     std::map<qint64, Timing> timings;
 };

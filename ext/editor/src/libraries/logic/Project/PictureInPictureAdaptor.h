@@ -1,23 +1,19 @@
 #pragma once
 
-#include "Project/AbstractAdaptor.h"
-
-#include <memory>
+#include "Project/TransformUpgrade.h"
 
 namespace Project {
 
 // Up to version 12 a picture-in-picture effect stored offsets, scales and fades; from 13 on it holds
 // one transform.
-class PictureInPictureAdaptor : public AbstractAdaptor
+class PictureInPictureAdaptor : public TransformUpgrade
 {
 public:
     PictureInPictureAdaptor();
-    ~PictureInPictureAdaptor() override;
-    void adapt(QDomDocument& document) override;
 
 private:
-    class Impl;
-    std::unique_ptr<Impl> d;
+    Types::Transform takeTransform(QDomElement& effect) override;
+    void listTransform(QDomElement const& declaration, qint64 transformId, QDomDocument& document) override;
 };
 
 } // namespace Project

@@ -1,5 +1,6 @@
 #include "Project/StabilizationAdaptor.h"
 
+#include "Project/ArchiveScan.h"
 #include "Project/ArchiveUtils.h"
 #include "Project/DomUtils.h"
 #include "Stabilization/Object.h"
@@ -18,16 +19,10 @@ class StabilizationAdaptor::Impl
 public:
     bool parse(QDomDocument& document)
     {
-        QDomElement archive;
-        if (!findArchive(document, archive))
+        if (!scan.read(document, {QStringLiteral("Timeline::Clip"), QStringLiteral("File")}, false))
             return false;
-        for (QDomElement const& object : allInside(archive, QStringLiteral("RootObject"))) {
-            QString const type = object.attribute(QStringLiteral("type"));
-            if (type == QLatin1String("Timeline::Clip"))
-                clips.append(object);
-            else if (type == QLatin1String("File"))
-                files.insert(object.attribute(QStringLiteral("objectId")), object);
-        }
+        for (QDomElement const& file : scan.ofType(QStringLiteral("File")))
+            files.insert(file.attribute(QStringLiteral("objectId")), file);
         return true;
     }
 
@@ -35,7 +30,7 @@ public:
     {
         if (!parse(document))
             return;
-        for (QDomElement& clip : clips) {
+        for (QDomElement& clip : scan.ofType(QStringLiteral("Timeline::Clip"))) {
             // Media files are matched by the exact text of their ids, as the old reader did.
             QString const fileId = firstInside(clip, QStringLiteral("file")).attribute(QStringLiteral("value"));
             auto const file = files.constFind(fileId);
@@ -50,7 +45,7 @@ public:
         }
     }
 
-    QList<QDomElement> clips;
+    ArchiveScan scan;
     QMap<QString, QDomElement> files;
 };
 
@@ -70,25 +65,11 @@ void StabilizationAdaptor::adapt(QDomDocument& document)
 class TwoPassStabilizationAdaptor::Impl
 {
 public:
-    bool parse(QDomDocument& document)
-    {
-        if (!findArchive(document, archive))
-            return false;
-        for (QDomElement const& object : allInside(archive, QStringLiteral("RootObject"))) {
-            QString const type = object.attribute(QStringLiteral("type"));
-            if (type == QLatin1String("Timeline::Clip"))
-                clips.append(object);
-            else if (type == QLatin1String("Predeclarator"))
-                predeclarations = firstInside(object, QStringLiteral("predeclarations"));
-        }
-        return takeMaxObjectId(document, lastId);
-    }
-
     void adapt(QDomDocument& document)
     {
-        if (!parse(document))
+        if (!scan.read(document, {QStringLiteral("Timeline::Clip")}))
             return;
-        for (QDomElement& clip : clips) {
+        for (QDomElement& clip : scan.objects) {
             QDomElement const stabilized = firstInside(clip, QStringLiteral("pathStabilized"));
             QDomElement const original = firstInside(clip, QStringLiteral("pathOriginal"));
             QString const stabilizedPath = stabilized.attribute(QStringLiteral("value"));
@@ -114,8 +95,9 @@ public:
 
     qint64 addStabilizationObject(QDomDocument& document, Stabilization::Object const& object)
     {
+        // The predeclaration gives the object its id.
         qint64 const id = Archive::addPredeclaration(
-            predeclarations, document, QStringLiteral("Stabilization::Object"), 0, lastId, -1, {});
+            scan.predeclarations, document, QStringLiteral("Stabilization::Object"), 0, scan.lastId, -1, {});
         QDomElement element = makeObject(
             document, QStringLiteral("RootObject"), QStringLiteral("Stabilization::Object"), QString::number(id));
         QString const i32 = QStringLiteral("int32_t");
@@ -138,14 +120,11 @@ public:
         };
         path("pathOriginal", object.pathOriginal);
         path("pathStabilized", object.pathStabilized);
-        archive.appendChild(element);
+        scan.archive.appendChild(element);
         return id;
     }
 
-    QList<QDomElement> clips;
-    QDomElement predeclarations;
-    QDomElement archive;
-    qint64 lastId = 0;
+    ArchiveScan scan;
 };
 
 TwoPassStabilizationAdaptor::TwoPassStabilizationAdaptor()

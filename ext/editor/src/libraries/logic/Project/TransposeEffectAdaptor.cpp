@@ -1,6 +1,6 @@
 #include "Project/TransposeEffectAdaptor.h"
 
-#include "Project/ArchiveUtils.h"
+#include "Project/ArchiveScan.h"
 #include "Project/DomUtils.h"
 
 namespace Project {
@@ -10,25 +10,11 @@ using namespace Dom;
 class TransposeEffectAdaptor::Impl
 {
 public:
-    bool parse(QDomDocument& document)
-    {
-        if (!findArchive(document, archive))
-            return false;
-        for (QDomElement const& object : allInside(archive, QStringLiteral("RootObject"))) {
-            QString const type = object.attribute(QStringLiteral("type"));
-            if (type == QLatin1String("Predeclarator"))
-                predeclarations = firstInside(object, QStringLiteral("predeclarations"));
-            else if (type == QLatin1String("Timeline::Clip"))
-                clips.append(object);
-        }
-        return takeMaxObjectId(document, lastId);
-    }
-
     void adapt(QDomDocument& document)
     {
-        if (!parse(document))
+        if (!scan.read(document, {QStringLiteral("Timeline::Clip")}))
             return;
-        for (QDomElement& clip : clips) {
+        for (QDomElement& clip : scan.objects) {
             QDomElement const angleField = firstInside(clip, QStringLiteral("angle"));
             int const angle = angleField.attribute(QStringLiteral("value")).toInt();
             clip.removeChild(angleField);
@@ -39,42 +25,22 @@ public:
                 continue;
             qint64 const effectId = addEffectTranspose(document, angle);
             QDomElement effects = firstInside(clip, QStringLiteral("effects"));
-            qint64 const size = intValue(effects, QStringLiteral("size"));
-            effects.setAttribute(QStringLiteral("size"), QString::number(size + 1));
-            effects.appendChild(makeItem(document, size + 1,
-                makeValue(document, QStringLiteral("Data"), QStringLiteral("ObjectRef"), QString::number(effectId))));
+            appendObjectRef(document, effects, effectId);
         }
     }
 
     qint64 addEffectTranspose(QDomDocument& document, int angle)
     {
-        qint64 const id = ++lastId;
-        QString const idText = QString::number(id);
-        QDomElement effect
-            = makeObject(document, QStringLiteral("RootObject"), QStringLiteral("Effect::Transpose"), idText);
-        QDomElement video
-            = makeObject(document, QStringLiteral("BaseOfObject"), QStringLiteral("Effect::VideoEffect"), idText);
-        QDomElement base
-            = makeObject(document, QStringLiteral("BaseOfObject"), QStringLiteral("Effect::Object"), idText);
-        base.appendChild(makeValue(document, QStringLiteral("id"), QStringLiteral("uint32_t"), QStringLiteral("35")));
-        base.appendChild(
-            makeValue(document, QStringLiteral("tag"), QStringLiteral("String"), QStringLiteral("effect_transpose")));
-        base.appendChild(
-            makeValue(document, QStringLiteral("uniqueId"), QStringLiteral("uint32_t"), QStringLiteral("35")));
-        base.appendChild(makeValue(document, QStringLiteral("description"), QStringLiteral("String"), QString()));
-        video.appendChild(base);
-        effect.appendChild(video);
+        QDomElement effect = scan.addObject(document, QStringLiteral("Effect::Transpose"));
+        effect.appendChild(makeEffectBase(document, QStringLiteral("Effect::VideoEffect"),
+            effect.attribute(QStringLiteral("objectId")), QStringLiteral("35"), QStringLiteral("effect_transpose"),
+            QStringLiteral("35")));
         effect.appendChild(
             makeValue(document, QStringLiteral("angle"), QStringLiteral("int32_t"), QString::number(angle)));
-        archive.appendChild(effect);
-        Archive::addPredeclaration(predeclarations, document, QStringLiteral("Effect::Transpose"), 0, lastId, id, {});
-        return id;
+        return intValue(effect, QStringLiteral("objectId"));
     }
 
-    QList<QDomElement> clips;
-    QDomElement predeclarations;
-    QDomElement archive;
-    qint64 lastId = 0;
+    ArchiveScan scan;
 };
 
 TransposeEffectAdaptor::TransposeEffectAdaptor()
