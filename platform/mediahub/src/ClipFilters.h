@@ -81,7 +81,8 @@ private:
     SettingsFilterCutController m_settings;
 };
 
-// Plays its input `factor` times as fast: times divided, seeks multiplied.
+// Plays its input `factor` times as fast: times divided, seeks multiplied. Frames only get new
+// times; sound cannot, it is stretched (SpeedAudio).
 class SpeedVideo final : public ClipVideoFilter
 {
 public:

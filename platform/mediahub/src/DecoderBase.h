@@ -9,7 +9,9 @@ namespace Vorlix::Proc {
 
 // What the decoders of both kinds share: each opens the file on its own when first read or
 // sought, and again after ReleaseInternalData, going on where it was; the decoder, the packet loop
-// and the deferred seek. Data are stamped from the stream's start.
+// and the deferred seek. Data are stamped from the stream's start. The decoders differ in how a
+// decoded frame becomes their data: sound is converted and trimmed to the seek target, pictures
+// before the target are dropped whole.
 template <class Interface, class Data> class DecoderBase : public StreamBase<Interface, Data>
 {
 public:

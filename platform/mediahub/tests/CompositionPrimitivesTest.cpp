@@ -213,6 +213,35 @@ TEST(CompositionPrimitivesTest, AudioMapFollowsItsSampleFormat)
     EXPECT_EQ(map->GetDuration(), 0);
 }
 
+TEST(CompositionPrimitivesTest, MapsAndMixerHoldASeekUntilDoneAndKeepItWithinTheirLength)
+{
+    RefPtr<ISmartMapVideo> video = videoMap();
+    auto picture = video->AddStream(new IndexedVideo(10, 100000, 1), 0, 0);
+    RefPtr<ISmartMapAudio> sound = filters()->CreateSmartMapAudio(ImplNames::DEFAULT);
+    auto placed = sound->AddStream(new ConstantAudio(1000, 1000000), 0, 0);
+    RefPtr<IAudioMixer> mixer = filters()->CreateAudioMixer(ImplNames::DEFAULT);
+    mixer->AddInput(new ConstantAudio(1000, 1000000), 100);
+    const std::pair<const char*, RefPtr<IStream>> streams[]
+        = {{"video map", video}, {"audio map", sound}, {"mixer", mixer}};
+    for (const auto& [name, stream] : streams) {
+        SCOPED_TRACE(name);
+        stream->RequestSeek(2500000, nullptr);
+        EXPECT_EQ(stream->GetPosition(), 2500000) << "a requested seek shows until it is done";
+        stream->DoSeek();
+        EXPECT_EQ(stream->GetPosition(), 1000000);
+        EXPECT_FALSE(stream->ReadStream());
+        stream->RequestSeek(-40000, nullptr);
+        RefPtr<IData> first = stream->ReadStream();
+        ASSERT_TRUE(first) << "a read does the pending seek first";
+        EXPECT_EQ(first->GetTimeStamp(), 0);
+    }
+    sound->RequestSeek(500000, nullptr);
+    sound->DoSeek();
+    sound->SetSampleInfo(Conf::SampleInfo(Conf::SampleFormatFloatPlanar, 48000, 2));
+    EXPECT_EQ(sound->GetPosition(), 500000) << "a new format keeps the position's time";
+    EXPECT_EQ(sound->Read()->GetTimeStamp(), 500000);
+}
+
 TEST(CompositionPrimitivesTest, CutControllerWindowFollowsEachNewRecord)
 {
     RefPtr<ICompositionCutController> cut = filters()->CreateCompositionCutController(

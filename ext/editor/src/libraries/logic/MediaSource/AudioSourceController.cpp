@@ -108,6 +108,8 @@ SourceController::AudioSourceController::Stream SourceController::AudioSourceCon
     return Details::applyWindow(source, stream, stream->GetDuration(), duration, true);
 }
 
+// Unlike pictures, sound has effects of two kinds: plain ones gathered in one effects filter, and
+// filters of their own, each of which closes that gathering.
 SourceController::AudioSourceController::Stream SourceController::AudioSourceController::applyEffects(
     Effect::EffectList const& list, Stream const& stream) const
 {

@@ -278,6 +278,26 @@ TEST_F(CompositionRenderTest, GapsOfTheMainLevelAreBlackAndSilent)
     EXPECT_LE(colour.red() + colour.green() + colour.blue(), 6);
 }
 
+TEST_F(CompositionRenderTest, SoundRangesAnnounceTheirWaveforms)
+{
+    Media::File* file = open(colourClip("0xC08040", 10));
+    ASSERT_FALSE(file->audioTracks.empty());
+    Composition::Object* composition = timeline.compose(&output);
+    timeline.setLength(composition, 6000);
+    PreviewKeeper previews;
+    for (long long from : {0, 3000}) {
+        Composition::Range* sound = timeline.range(composition, from, from + 2000, 64);
+        previews.follow(sound);
+        timeline.link(sound, audioSource(file, 0, 2000));
+    }
+
+    auto const* audio = listener.request(composition->audio);
+    ASSERT_TRUE(listener.waitAvailable(audio));
+    ASSERT_TRUE(waitFor([&] { return previews.kept == 2; }));
+    EXPECT_EQ(compositions.audioProvider().previewedRanges.size(), 2u);
+    EXPECT_TRUE(compositions.videoProvider().previewedRanges.empty());
+}
+
 TEST_F(CompositionRenderTest, DissolveIsHalfwayAtMidSpan)
 {
     Media::File* red = open(colourClip("red", 4));
