@@ -65,7 +65,7 @@ protected:
     void SetUp() override { KW_START_PULSE(daemon); }
     void TearDown() override { AudioDeviceManager::Uninitialize(); }
 
-    AudioDeviceInfo sine() { return AudioDeviceManager::Instance()->FindDeviceByUid("kw_sine"); }
+    AudioDeviceInfo toneInput() { return AudioDeviceManager::Instance()->FindDeviceByUid("kw_tone"); }
 
     PulseDaemon daemon;
 };
@@ -87,9 +87,9 @@ std::vector<float> samplesOf(std::vector<Vorlix::RefPtr<Vorlix::Proc::IDataAudio
 TEST_F(AudioDeviceManagerPulseTest, ListsInputsWithTheirKindAndFollowsHotPlugging)
 {
     AudioDeviceManager* manager = AudioDeviceManager::Instance();
-    const AudioDeviceInfo tone = sine();
+    const AudioDeviceInfo tone = AudioDeviceManager::Instance()->FindDeviceByUid("kw_tone");
     ASSERT_TRUE(tone.IsValid());
-    EXPECT_EQ(tone.name, "Sine source at 440 Hz");
+    EXPECT_EQ(tone.name, "Tone at 440 Hz");
     EXPECT_EQ(tone.flags, AudioDeviceInfo::FlagMicrophone | AudioDeviceInfo::FlagVirtual);
     EXPECT_FALSE(tone.IsGrabber());
 
@@ -112,14 +112,14 @@ TEST_F(AudioDeviceManagerPulseTest, ListsInputsWithTheirKindAndFollowsHotPluggin
     ASSERT_TRUE(daemon.unloadModule(module));
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.saw(recorder.disconnected, "kw_extra"); }, kWaitMs));
     EXPECT_FALSE(recorder.lastListHas("kw_extra"));
-    EXPECT_TRUE(recorder.lastListHas("kw_sine"));
+    EXPECT_TRUE(recorder.lastListHas("kw_tone"));
     manager->UnregisterObserver(&recorder);
 
     // A volume change is no change of the device list.
     const size_t lists = recorder.lists.size();
     manager->RegisterObserver(&recorder);
-    daemon.control({"set-source-volume", "kw_sine", "50%"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(manager->GetInputMasterVolume("kw_sine") - 0.5f) < 0.01f; }, kWaitMs));
+    daemon.control({"set-source-volume", "kw_tone", "50%"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(manager->GetInputMasterVolume("kw_tone") - 0.5f) < 0.01f; }, kWaitMs));
     manager->UnregisterObserver(&recorder);
     EXPECT_EQ(recorder.lists.size(), lists);
 }
@@ -127,19 +127,19 @@ TEST_F(AudioDeviceManagerPulseTest, ListsInputsWithTheirKindAndFollowsHotPluggin
 TEST_F(AudioDeviceManagerPulseTest, MasterVolumeReachesTheServerAndPeaksStayInRange)
 {
     AudioDeviceManager* manager = AudioDeviceManager::Instance();
-    manager->SetInputMasterVolume("kw_sine", 0.8f);
-    EXPECT_FLOAT_EQ(manager->GetInputMasterVolume("kw_sine"), float(52429) / 65536);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return daemon.sourceVolumePercent("kw_sine") == 80; }, kWaitMs));
-    manager->SetInputMasterVolume("kw_sine", -3.f);
-    EXPECT_EQ(manager->GetInputMasterVolume("kw_sine"), 0.f);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return daemon.sourceVolumePercent("kw_sine") == 0; }, kWaitMs));
-    manager->SetInputMasterVolume("kw_sine", 1.f);
+    manager->SetInputMasterVolume("kw_tone", 0.8f);
+    EXPECT_FLOAT_EQ(manager->GetInputMasterVolume("kw_tone"), float(52429) / 65536);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return daemon.sourceVolumePercent("kw_tone") == 80; }, kWaitMs));
+    manager->SetInputMasterVolume("kw_tone", -3.f);
+    EXPECT_EQ(manager->GetInputMasterVolume("kw_tone"), 0.f);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return daemon.sourceVolumePercent("kw_tone") == 0; }, kWaitMs));
+    manager->SetInputMasterVolume("kw_tone", 1.f);
     EXPECT_EQ(manager->GetInputMasterVolume("kw_nothing"), 0.f);
     manager->SetInputMasterVolume("kw_nothing", 0.5f); // ignored
 
     EXPECT_EQ(manager->GetInputPeakValue("kw_nothing"), 0.f);
     float peak = 0.f;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (peak = manager->GetInputPeakValue("kw_sine")) > 0.f; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (peak = manager->GetInputPeakValue("kw_tone")) > 0.f; }, kWaitMs));
     EXPECT_LE(peak, 1.f);
 }
 
@@ -153,19 +153,19 @@ TEST_F(AudioDeviceManagerPulseTest, ReadersRecordTheToneInTheQualitysFormatWithC
     } const rows[] = {{0, 11025, 1}, {1, 11025, 2}, {3, 22050, 2}, {4, 44100, 1}, {5, 44100, 2}, {7, 48000, 2},
         {8, 96000, 1}, {9, 96000, 2}};
     for (auto const& row : rows) {
-        auto reader = manager->CreateReader(sine(), row.quality, chronometer);
+        auto reader = manager->CreateReader(toneInput(), row.quality, chronometer);
         ASSERT_TRUE(reader) << row.quality;
         const AudioMetrics metrics = reader->GetMetrics();
         EXPECT_EQ(metrics.sampleRate, row.rate) << row.quality;
         EXPECT_EQ(metrics.channelLayout, row.layout) << row.quality;
         EXPECT_EQ(metrics.sampleFormat, Vorlix::Conf::SampleFormatS16);
     }
-    EXPECT_FALSE(manager->CreateReader(sine(), 10, chronometer));
-    EXPECT_FALSE(manager->CreateReader(sine(), -1, chronometer));
-    EXPECT_FALSE(manager->CreateReader(sine(), 5, nullptr));
+    EXPECT_FALSE(manager->CreateReader(toneInput(), 10, chronometer));
+    EXPECT_FALSE(manager->CreateReader(toneInput(), -1, chronometer));
+    EXPECT_FALSE(manager->CreateReader(toneInput(), 5, nullptr));
     EXPECT_FALSE(manager->CreateReader(AudioDeviceInfo(7, "kw_nothing", "x", 1), 5, chronometer));
 
-    auto reader = manager->CreateReader(sine(), Quality44100Mono, chronometer);
+    auto reader = manager->CreateReader(toneInput(), Quality44100Mono, chronometer);
     auto stream = RecordingStream::Create(reader);
     stream->Start();
     EXPECT_TRUE(reader->IsRunning());
@@ -232,11 +232,11 @@ TEST(AudioDeviceManagerNoServerTest, WithoutAServerThereAreNoInputs)
     AudioDeviceManager::Uninitialize();
     AudioDeviceManager* manager = AudioDeviceManager::Instance();
     EXPECT_TRUE(manager->GetInputs().empty());
-    EXPECT_FALSE(manager->FindDeviceByUid("kw_sine").IsValid());
-    EXPECT_FALSE(manager->CreateReader(AudioDeviceInfo(1, "kw_sine", "x", 1), 5,
+    EXPECT_FALSE(manager->FindDeviceByUid("kw_tone").IsValid());
+    EXPECT_FALSE(manager->CreateReader(AudioDeviceInfo(1, "kw_tone", "x", 1), 5,
         Vorlix::Time::ClockFactory::CreateChronometer()));
-    EXPECT_EQ(manager->GetInputPeakValue("kw_sine"), 0.f);
-    manager->SetInputMasterVolume("kw_sine", 0.5f);
+    EXPECT_EQ(manager->GetInputPeakValue("kw_tone"), 0.f);
+    manager->SetInputMasterVolume("kw_tone", 0.5f);
     AudioDeviceManager::Uninitialize();
     if (saved.isNull())
         qunsetenv("PULSE_SERVER");

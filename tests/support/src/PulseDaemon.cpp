@@ -36,6 +36,8 @@ public:
     Options options;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<ChildProcess> toneMaker;
+    std::unique_ptr<ChildProcess> tonePlayer;
     QString error;
     std::vector<std::pair<QByteArray, std::optional<QByteArray>>> savedEnvironment;
 
@@ -99,8 +101,11 @@ PulseDaemon::~PulseDaemon()
 
 bool PulseDaemon::isInstalled()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty();
+    for (const char* tool : {"pulseaudio", "pactl", "pacat", "ffmpeg"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 bool PulseDaemon::start()
@@ -114,7 +119,7 @@ bool PulseDaemon::start(const Options& options)
     d->options = options;
     d->error.clear();
     if (!isInstalled()) {
-        d->error = QStringLiteral("pulseaudio or pactl is not installed");
+        d->error = QStringLiteral("pulseaudio, its tools or ffmpeg are not installed");
         return false;
     }
     // Socket paths are short: the runtime folder of the run, else the temporary folder.
@@ -143,11 +148,11 @@ bool PulseDaemon::start(const Options& options)
         QStringLiteral("-L"),
         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + d->path(QStringLiteral("native")),
         QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=") + options.sinkName};
-    if (options.sineSource) {
+    if (options.toneInput) {
         arguments << QStringLiteral("-L")
-                  << QStringLiteral("module-sine-source rate=44100 source_name=%1 frequency=%2")
-                         .arg(options.sineSourceName)
-                         .arg(options.frequency);
+                  << QStringLiteral("module-remap-source master=%1.monitor source_name=%2 "
+                                    "source_properties=\"device.description='%3'\"")
+                         .arg(options.sinkName, options.toneInputName, toneDescription());
     }
 
     // A bare environment: no session bus, no display, nothing of the user's own server.
@@ -183,13 +188,64 @@ bool PulseDaemon::start(const Options& options)
         }
         QThread::msleep(20);
     }
+    if (options.toneInput && !startTone()) {
+        stop();
+        return false;
+    }
     d->setClientEnvironment();
+    return true;
+}
+
+// An endless tone from ffmpeg, played with a short latency: the null sink then renders in small
+// steps, so that its monitor, and the tone input over it, deliver in real time.
+bool PulseDaemon::startTone()
+{
+    d->toneMaker = std::make_unique<ChildProcess>();
+    d->tonePlayer = std::make_unique<ChildProcess>();
+    d->toneMaker->setStandardOutputProcess(d->tonePlayer.get());
+    d->toneMaker->setStandardErrorFile(QProcess::nullDevice());
+    d->tonePlayer->setProcessEnvironment(d->clientEnvironment());
+    d->tonePlayer->setProcessChannelMode(QProcess::MergedChannels);
+    d->tonePlayer->setStandardOutputFile(d->path(QStringLiteral("tone.log")));
+    d->toneMaker->start(QStringLiteral("ffmpeg"),
+        {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+            QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=%1:sample_rate=44100").arg(d->options.frequency), QStringLiteral("-f"),
+            QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-")});
+    d->tonePlayer->start(QStringLiteral("pacat"),
+        {QStringLiteral("--playback"), QStringLiteral("--latency-msec=20"), QStringLiteral("--raw"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=1"),
+            QStringLiteral("--client-name=kw-tone"), QStringLiteral("-d"), d->options.sinkName});
+    if (!d->toneMaker->waitForStarted(kStartWaitMs) || !d->tonePlayer->waitForStarted(kStartWaitMs)) {
+        d->error = QStringLiteral("the tone did not start");
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!d->run({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
+                .value_or(QString())
+                .contains(QLatin1Char('\t'))) {
+        if (d->tonePlayer->state() == QProcess::NotRunning || waited.elapsed() > kStartWaitMs) {
+            QFile log(d->path(QStringLiteral("tone.log")));
+            log.open(QIODevice::ReadOnly);
+            d->error = QStringLiteral("the tone does not play: ") + QString::fromUtf8(log.readAll());
+            return false;
+        }
+        QThread::msleep(20);
+    }
     return true;
 }
 
 void PulseDaemon::stop()
 {
     d->restoreClientEnvironment();
+    for (auto* process : {&d->tonePlayer, &d->toneMaker}) {
+        if (*process) {
+            (*process)->kill();
+            (*process)->waitForFinished(5000);
+            process->reset();
+        }
+    }
     if (d->server) {
         if (d->server->state() != QProcess::NotRunning) {
             d->server->terminate();
@@ -226,6 +282,11 @@ const PulseDaemon::Options& PulseDaemon::options() const
 QString PulseDaemon::monitorName() const
 {
     return d->options.sinkName + QStringLiteral(".monitor");
+}
+
+QString PulseDaemon::toneDescription() const
+{
+    return QStringLiteral("Tone at %1 Hz").arg(d->options.frequency);
 }
 
 QString PulseDaemon::control(const QStringList& arguments) const

@@ -28,8 +28,8 @@ TEST(PulseDaemonTest, StartsPrivatelyWithANullSinkAndAToneInput)
     EXPECT_TRUE(daemon.control({"list", "short", "sinks"}).contains("kw_null"));
     QStringList sources = daemon.sourceNames();
     EXPECT_TRUE(sources.contains(daemon.monitorName()));
-    EXPECT_TRUE(sources.contains("kw_sine"));
-    EXPECT_TRUE(daemon.control({"list", "sources"}).contains("Sine source at 440 Hz"));
+    EXPECT_TRUE(sources.contains("kw_tone"));
+    EXPECT_TRUE(daemon.control({"list", "sources"}).contains("Tone at 440 Hz"));
 
     const int module = daemon.loadModule("module-sine-source", "source_name=kw_extra frequency=1000");
     ASSERT_GE(module, 0);
@@ -37,8 +37,8 @@ TEST(PulseDaemonTest, StartsPrivatelyWithANullSinkAndAToneInput)
     EXPECT_TRUE(daemon.unloadModule(module));
     EXPECT_FALSE(daemon.sourceNames().contains("kw_extra"));
 
-    daemon.control({"set-source-volume", "kw_sine", "80%"});
-    EXPECT_EQ(daemon.sourceVolumePercent("kw_sine"), 80);
+    daemon.control({"set-source-volume", "kw_tone", "80%"});
+    EXPECT_EQ(daemon.sourceVolumePercent("kw_tone"), 80);
 
     const QString folder = QFileInfo(address.mid(5)).absolutePath();
     daemon.stop();
@@ -53,7 +53,7 @@ TEST(PulseDaemonTest, StartsWithoutAToneWhenAskedTo)
         GTEST_SKIP() << "pulseaudio is not installed";
     PulseDaemon daemon;
     PulseDaemon::Options options;
-    options.sineSource = false;
+    options.toneInput = false;
     ASSERT_TRUE(daemon.start(options)) << daemon.error().toStdString();
     EXPECT_EQ(daemon.sourceNames(), QStringList {daemon.monitorName()});
 }

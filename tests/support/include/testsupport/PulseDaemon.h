@@ -10,18 +10,20 @@
 namespace Klipwerk::Test {
 
 // A private sound server for one test: its own folder under XDG_RUNTIME_DIR, the native protocol on
-// a socket there, a null sink (whose monitor is an input) and, optionally, a sine-tone input. While it
-// runs, this process's sound clients reach it alone (PULSE_SERVER, no autospawn); stop() or the
-// destructor ends it and restores the environment. Works for any user, root included. Tests that use
-// it carry the ctest label "pulse".
+// a socket there, a null sink (whose monitor is an input) and, optionally, a tone input: a sine tone
+// played into the sink and offered as an input of its own over the sink's monitor. The tone comes in
+// real time, as from a microphone (the server's generated sources deliver seconds at once). While the
+// server runs, this process's sound clients reach it alone (PULSE_SERVER, no autospawn); stop() or the
+// destructor ends it and restores the environment. Works for any user, root included. Tests that use it
+// carry the ctest label "pulse".
 class PulseDaemon
 {
 public:
     struct Options
     {
-        bool sineSource = true;
+        bool toneInput = true;
         int frequency = 440;
-        QString sineSourceName = QStringLiteral("kw_sine");
+        QString toneInputName = QStringLiteral("kw_tone");
         QString sinkName = QStringLiteral("kw_null");
     };
 
@@ -30,7 +32,7 @@ public:
     PulseDaemon(const PulseDaemon&) = delete;
     PulseDaemon& operator=(const PulseDaemon&) = delete;
 
-    // Whether the server and its control tool are installed.
+    // Whether the server, its tools and ffmpeg (which makes the tone) are installed.
     static bool isInstalled();
 
     // Starts the server and waits until it answers; false (and error()) when it does not.
@@ -44,6 +46,8 @@ public:
     const Options& options() const;
     // The monitor input of the null sink.
     QString monitorName() const;
+    // The display name of the tone input ("Tone at 440 Hz").
+    QString toneDescription() const;
 
     // Runs the control tool against this server; its output when it succeeds, null otherwise.
     QString control(const QStringList& arguments) const;
@@ -56,6 +60,8 @@ public:
     int sourceVolumePercent(const QString& source) const;
 
 private:
+    bool startTone();
+
     class Impl;
     std::unique_ptr<Impl> d;
 };

@@ -122,9 +122,9 @@ private:
     std::shared_ptr<Vorlix::Time::IChronometer> m_chronometer;
 
     QObject* m_owner;
-    // Written by the processing thread, read on the GUI thread.
+    // Set by the processing thread, read on the GUI thread, which words it.
     mutable std::mutex m_failureMutex;
-    QString m_failure;
+    std::exception_ptr m_failure;
 };
 
 void Controller::Engine::configure(Capture::Audio const& next)
@@ -157,7 +157,7 @@ void Controller::Engine::start(Capture::Audio& next)
         return;
     {
         std::lock_guard<std::mutex> lock(m_failureMutex);
-        m_failure.clear();
+        m_failure = nullptr;
     }
     try {
         generateFilePath();
@@ -225,25 +225,28 @@ void Controller::Engine::startRecording(Vorlix::RefPtr<RecordingStream> const& s
 void Controller::Engine::OnException(std::exception_ptr error)
 {
     LOG(ERROR) << "Erorr in conversion while saving captured audio: " << diagnosticOf(error);
-    const QString text = savingFailureText(error);
     // The record learns of it on the GUI thread's next tick; the file goes once the run has stopped.
     std::lock_guard<std::mutex> lock(m_failureMutex);
-    m_failure = text;
+    m_failure = error ? error : std::make_exception_ptr(std::runtime_error("The recording stopped"));
 }
 
 bool Controller::Engine::failed() const
 {
     std::lock_guard<std::mutex> lock(m_failureMutex);
-    return !m_failure.isEmpty();
+    return m_failure != nullptr;
 }
 
 void Controller::Engine::stop(Capture::Audio& next)
 {
     stop();
-    std::lock_guard<std::mutex> lock(m_failureMutex);
-    if (m_failure.isEmpty())
+    std::exception_ptr failure;
+    {
+        std::lock_guard<std::mutex> lock(m_failureMutex);
+        failure = m_failure;
+    }
+    if (!failure)
         return;
-    errorText = m_failure;
+    errorText = savingFailureText(failure);
     next.state = Capture::Audio::Failed;
 }
 

@@ -46,8 +46,8 @@ TEST_F(CaptureControllerPulseTest, TheToneInputIsListedAndTheMonitorIsNotAndNewI
 {
     page->requestDevices();
     ASSERT_EQ(page->lists.size(), 1u);
-    EXPECT_EQ(page->lists[0].ids, (std::deque<std::string> {"kw_sine"}));
-    EXPECT_EQ(page->lists[0].names.at("kw_sine"), "Sine source at 440 Hz");
+    EXPECT_EQ(page->lists[0].ids, (std::deque<std::string> {"kw_tone"}));
+    EXPECT_EQ(page->lists[0].names.at("kw_tone"), "Tone at 440 Hz");
 
     const int module = daemon.loadModule("module-sine-source", "source_name=kw_extra frequency=1000");
     ASSERT_GE(module, 0);
@@ -59,8 +59,8 @@ TEST_F(CaptureControllerPulseTest, TheToneInputIsListedAndTheMonitorIsNotAndNewI
 
 TEST_F(CaptureControllerPulseTest, RecordingTheToneInputWritesANumberedWaveFileOfTheTone)
 {
-    Audio* audio = page->add("kw_sine", 80);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return daemon.sourceVolumePercent("kw_sine") == 80; }, kWaitMs));
+    Audio* audio = page->add("kw_tone", 80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return daemon.sourceVolumePercent("kw_tone") == 80; }, kWaitMs));
 
     page->setState(audio, Audio::Preparing);
     ASSERT_EQ(audio->state, Audio::Preparing);
@@ -101,13 +101,13 @@ TEST_F(CaptureControllerPulseTest, RecordingTheToneInputWritesANumberedWaveFileO
 
 TEST_F(CaptureControllerPulseTest, AVolumeChangeWhileRecordingReachesTheInputAndIsReadBack)
 {
-    Audio* audio = page->add("kw_sine", 100);
+    Audio* audio = page->add("kw_tone", 100);
     page->setState(audio, Audio::Recording);
     ASSERT_EQ(audio->state, Audio::Recording);
     page->setVolume(audio, 40);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return daemon.sourceVolumePercent("kw_sine") == 40; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return daemon.sourceVolumePercent("kw_tone") == 40; }, kWaitMs));
     // A change made elsewhere shows at the next ticks.
-    daemon.control({"set-source-volume", "kw_sine", "65%"});
+    daemon.control({"set-source-volume", "kw_tone", "65%"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return audio->volume == 65; }, kWaitMs));
     page->setState(audio, Audio::Idle);
     EXPECT_TRUE(WaveFile::read(VoiceOverPage::text(audio->filePath)).valid);
@@ -147,7 +147,7 @@ TEST_F(CaptureControllerNoServerTest, NothingIsListedAndRecordsFailWithoutADevic
     ASSERT_EQ(page.lists.size(), 1u);
     EXPECT_TRUE(page.lists[0].ids.empty());
     for (int state : {Audio::Preparing, Audio::Recording}) {
-        Audio* audio = page.add("kw_sine");
+        Audio* audio = page.add("kw_tone");
         page.setState(audio, state);
         EXPECT_EQ(audio->state, Audio::Failed);
         EXPECT_EQ(VoiceOverPage::text(audio->errorString), "Can't find a device");
