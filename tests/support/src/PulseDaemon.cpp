@@ -101,7 +101,7 @@ PulseDaemon::~PulseDaemon()
 
 bool PulseDaemon::isInstalled()
 {
-    for (const char* tool : {"pulseaudio", "pactl", "pacat", "ffmpeg"}) {
+    for (const char* tool : {"pulseaudio", "pactl", "pacat", "parec", "ffmpeg"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return false;
     }
@@ -232,6 +232,22 @@ bool PulseDaemon::startTone()
             return false;
         }
         QThread::msleep(20);
+    }
+    // The sink rendered ahead while it had nothing to play; until that time is past no sound comes.
+    QProcess probe;
+    probe.setProcessEnvironment(d->clientEnvironment());
+    probe.start(QStringLiteral("parec"), {QStringLiteral("--latency-msec=20"), QStringLiteral("--raw"),
+                                              QStringLiteral("-d"), d->options.toneInputName});
+    qint64 received = 0;
+    while (received < 4096 && probe.state() != QProcess::NotRunning && waited.elapsed() < kStartWaitMs) {
+        if (probe.waitForReadyRead(100))
+            received += probe.readAllStandardOutput().size();
+    }
+    probe.kill();
+    probe.waitForFinished(5000);
+    if (received < 4096) {
+        d->error = QStringLiteral("the tone input stays silent");
+        return false;
     }
     return true;
 }
