@@ -115,6 +115,7 @@ private:
     bool deviceMissing(Capture::Audio& next);
     void generateFilePath();
     void startRecording(Vorlix::RefPtr<RecordingStream> const& stream);
+    void removeFile();
     void release();
 
     std::shared_ptr<AudioReader> m_reader;
@@ -175,10 +176,7 @@ void Controller::Engine::start(Capture::Audio& next)
         LOG(ERROR) << "Voice-over recording did not start: " << diagnosticOf(error);
         stop();
         // Nothing was recorded into the file made for this run.
-        if (!filePath.isEmpty()) {
-            Vorlix::ioPath path;
-            Vorlix::Core::RemoveFile(Vorlix::innerFrom(path, QString(filePath)));
-        }
+        removeFile();
         errorText = savingFailureText(error);
         next.state = Capture::Audio::Failed;
     }
@@ -260,11 +258,19 @@ void Controller::Engine::stop()
         // Past this, no event of the run reaches the engine.
         m_processor->SetEventsHandler(nullptr);
     }
-    if (isRecording() && failed() && !filePath.isEmpty()) {
-        Vorlix::ioPath path;
-        Vorlix::Core::RemoveFile(Vorlix::innerFrom(path, QString(filePath)));
-    }
+    if (isRecording() && failed())
+        removeFile();
     release();
+}
+
+// A failed run's file goes, and so does the record's path to it: nobody may take it for a recording.
+void Controller::Engine::removeFile()
+{
+    if (filePath.isEmpty())
+        return;
+    Vorlix::ioPath path;
+    Vorlix::Core::RemoveFile(Vorlix::innerFrom(path, QString(filePath)));
+    filePath.clear();
 }
 
 void Controller::Engine::release()

@@ -136,6 +136,7 @@ TEST_F(CaptureControllerTest, FailuresToStartLeaveTheRecordFailedWithTheirText)
         EXPECT_EQ(client.errored, 1);
         EXPECT_EQ(client.started, 0);
         EXPECT_TRUE(recordings().isEmpty());
+        EXPECT_EQ(VoiceOverPage::text(audio->filePath), "");
         client.remove(audio);
         if (row.unwritable)
             blocker.remove();
@@ -216,6 +217,7 @@ TEST_F(CaptureControllerTest, AProcessingFailureFailsTheRecordAtATickAndRemovesT
     EXPECT_EQ(page->stopped, 1);
     EXPECT_EQ(page->errored, 1);
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(VoiceOverPage::text(audio->filePath), "");
 }
 
 TEST_F(CaptureControllerTest, AFailureNoticedWhenThePageStopsIsStillReported)
@@ -231,6 +233,7 @@ TEST_F(CaptureControllerTest, AFailureNoticedWhenThePageStopsIsStillReported)
     EXPECT_EQ(audio->state, Audio::Failed);
     EXPECT_TRUE(VoiceOverPage::text(audio->errorString).startsWith("Error was encountered while saving captured audio"));
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(VoiceOverPage::text(audio->filePath), "");
 }
 
 TEST_F(CaptureControllerTest, WhileRecordingTheDurationGrowsAndVolumeChangesReachTheInput)
