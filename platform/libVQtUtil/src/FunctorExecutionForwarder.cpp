@@ -1,4 +1,4 @@
-#include "Export/FunctorExecutionForwarder.h"
+#include "libVQtUtil/FunctorExecutionForwarder.h"
 
 #include <QMetaObject>
 
