@@ -1,0 +1,8 @@
+#include "Capture/Controller.h"
+
+namespace Capture {
+
+Controller::Controller() = default;
+Controller::~Controller() = default;
+
+} // namespace Capture
