@@ -86,7 +86,6 @@ void Application::configure(int argc, char** argv)
         m_arguments << QString::fromUtf8(argv[i]);
     m_autotest.parse(m_arguments);
     m_parser.parse(m_arguments);
-    reportUnusedArguments();
 
     std::shared_ptr<Vorlix::App::ICustomizationManager> customization =
         std::make_shared<Vorlix::App::CustomizationManager>(CUSTOMIZATION_FILE);
@@ -96,6 +95,8 @@ void Application::configure(int argc, char** argv)
             Vorlix::ioPath(testConfig.toUtf8().toStdString()), customization);
     }
     SetCustomizationManager(customization);
+    // Project files are known from here on.
+    reportUnusedArguments();
     Dialog::initialize(m_autotest.isTestMode());
 
     SetSettingsManager(std::make_shared<Vorlix::App::SettingsManager>(customization->GetApplicationSettingsId()));
