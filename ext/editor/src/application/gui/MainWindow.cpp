@@ -130,7 +130,9 @@ MainWindow::MainWindow(QWidget* parent)
         &Action::ControlAvailabilityController::setComposition);
     connect(m_ui->playerControlPanel, &PlayerControlPanel::newCompositionSet, this,
         [this](Composition::Object const* composition) {
-            m_controlAvailability->setEditingEnabled(composition == m_projectCompositionProvider->composition());
+            // Also called while the panel goes, after the controller went.
+            if (m_controlAvailability)
+                m_controlAvailability->setEditingEnabled(composition == m_projectCompositionProvider->composition());
         });
 
     setAcceptDrops(true);
@@ -154,7 +156,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_fileStabilizeHandler->setSceneHelper(m_sceneHelper);
     workspace->setPlayerHelper(m_ui->playerEditWidget);
     connect(m_sceneHelper, &SceneHelper::clientChanged, this,
-        [this](QObject* client) { m_controlAvailability->setPlayerSceneUsed(client != nullptr); });
+        [this](QObject* client) {
+            if (m_controlAvailability)
+                m_controlAvailability->setPlayerSceneUsed(client != nullptr);
+        });
 
     m_editHelper = new TimelineEditHelper(this, m_timelineProvider, m_ui->timeline, m_ui->editPanel,
         m_ui->playerEditWidget, workspace, m_ui->playerControlPanel, m_controlAvailability.get(), m_transitionSettings,

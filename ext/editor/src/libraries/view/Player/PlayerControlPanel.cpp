@@ -107,6 +107,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     progressLayout->setContentsMargins(0, 5, 0, 3);
     m_progressSlider = new VTimelineSlider(progressFrame);
     m_progressSlider->setObjectName(QStringLiteral("progressSlider"));
+    m_progressSlider->setOrientation(Qt::Horizontal);
     m_progressSlider->setProperty("condition", QStringLiteral("positioning"));
     progressLayout->addWidget(m_progressSlider);
     layout->addWidget(progressFrame);
