@@ -2,7 +2,9 @@
 
 #include <testsupport/TempDir.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QUuid>

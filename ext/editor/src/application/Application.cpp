@@ -175,24 +175,32 @@ void Application::initializeOpengl()
 
 void Application::initActions()
 {
-    m_actionParser = new Vorlix::App::ActionParser(this);
-    m_actionParser->addHandler(new Vorlix::App::PlatformActionHandler);
-    auto* lookAndFeel = new Vorlix::App::LookAndFeelActionHandler(m_lookAndFeel);
-    connect(lookAndFeel, &Vorlix::App::LookAndFeelActionHandler::localeChanged, this,
-        &Application::handleLocaleChanged);
-    m_actionParser->addHandler(lookAndFeel);
+    m_actionParser = createActionParser(this, m_lookAndFeel);
+    if (auto* lookAndFeel = m_actionParser->handler<Vorlix::App::LookAndFeelActionHandler>())
+        connect(lookAndFeel, &Vorlix::App::LookAndFeelActionHandler::localeChanged, this,
+            &Application::handleLocaleChanged);
+}
+
+Vorlix::App::ActionParser* Application::createActionParser(
+    QObject* parent, std::shared_ptr<Vorlix::App::LookAndFeelManager> const& lookAndFeel)
+{
+    auto* parser = new Vorlix::App::ActionParser(parent);
+    parser->addHandler(new Vorlix::App::PlatformActionHandler);
+    parser->addHandler(new Vorlix::App::LookAndFeelActionHandler(lookAndFeel));
     auto* hotkeys = new Vorlix::App::HotkeyActionHandler;
     Vorlix::App::HotkeyTable table = hotkeys->hotkeys();
     Vorlix::App::HotkeyTable const own = KlipwerkHotkeys::klipwerkHotkeys();
     for (auto it = own.begin(); it != own.end(); ++it)
         table[it.key()] += it.value();
     static_cast<Vorlix::App::IHotkeyEditor*>(hotkeys)->setHotkeys(table);
-    m_actionParser->addHandler(hotkeys);
-    m_actionParser->addHandler(new RecentProjectsActionHandler);
-    auto* resolver = new KWLinkResolver(this);
-    m_actionParser->addHandler(
+    parser->addHandler(hotkeys);
+    parser->addHandler(new RecentProjectsActionHandler);
+    auto* resolver = new KWLinkResolver(qobject_cast<Vorlix::App::Application*>(parent));
+    resolver->setParent(parent);
+    parser->addHandler(
         new Vorlix::App::LinksActionHandler([resolver](QString const& tag) { return resolver->resolve(tag); }));
-    m_actionParser->addHandler(new IntegrationActionHandler);
+    parser->addHandler(new IntegrationActionHandler);
+    return parser;
 }
 
 void Application::deinitializeCore()

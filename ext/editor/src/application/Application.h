@@ -32,6 +32,10 @@ public:
     ~Application() override;
 
     Vorlix::App::ActionParser* actionParser() const { return m_actionParser; }
+    // The editor's action parser with its six handlers: platform, look and feel, hotkeys (the
+    // platform's table united with the editor's), recent projects, links and integration.
+    static Vorlix::App::ActionParser* createActionParser(
+        QObject* parent, std::shared_ptr<Vorlix::App::LookAndFeelManager> const& lookAndFeel);
     std::shared_ptr<CommandProvider> commandProvider() const { return m_commandProvider; }
     QStringList const& argumentList() const { return m_arguments; }
     bool isTestMode() const { return m_autotest.isTestMode(); }

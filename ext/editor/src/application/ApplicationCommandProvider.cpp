@@ -6,8 +6,14 @@
 #include <QFileInfo>
 
 Application::CommandProvider::CommandProvider(Application& application)
+    : CommandProvider(QStringList())
+{
+    m_arguments = [&application] { return application.argumentList(); };
+}
+
+Application::CommandProvider::CommandProvider(QStringList arguments)
     : PubSub::Agent("Application::CommandProvider")
-    , m_application(application)
+    , m_arguments([arguments] { return arguments; })
     , m_mode({QStringLiteral("m"), QStringLiteral("mode")},
           QCoreApplication::translate("Application", "Editor mode. Can be \"normal\" (default) and \"slideshow\"."),
           QStringLiteral("mode"), QStringLiteral("normal"))
@@ -36,7 +42,7 @@ void Application::CommandProvider::notify(Command::ReadyNotification const&)
 
 void Application::CommandProvider::parseCommandLine()
 {
-    m_parser.parse(m_application.argumentList());
+    m_parser.parse(m_arguments());
     QStringList const projects = Filesystem::extractProjectFiles(m_parser.positionalArguments());
     if (!projects.isEmpty())
         m_pendingProject = absolutePath(projects.first(), QDir::currentPath());

@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 
 #include <deque>
+#include <functional>
 
 // Turns the command line and the files handed over by the system (or by a later launch) into
 // command messages, held back until the main window announces that it is ready.
@@ -20,6 +21,8 @@ class Application::CommandProvider : public PubSub::Subscriber<Command::ReadyNot
 {
 public:
     explicit CommandProvider(Application& application);
+    // Over a fixed command line, for reading one without an application object.
+    explicit CommandProvider(QStringList arguments);
     ~CommandProvider() override;
 
     void notify(Command::ReadyNotification const& message) override;
@@ -42,7 +45,7 @@ private:
 
     Types::String m_pendingProject;
     std::deque<Types::String> m_pendingPackages;
-    Application& m_application;
+    std::function<QStringList()> m_arguments;
     QCommandLineParser m_parser;
     QCommandLineOption m_mode;
     bool m_ready = false;
