@@ -220,6 +220,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     if (m_waiter) {
+        if (!m_waiter->isActive()) {
+            // The guarded step is unwinding (its deferred work may ask the user): close after it.
+            QPointer<MainWindow> self(this);
+            connect(m_waiter, &QObject::destroyed, this, [self] {
+                if (self)
+                    QTimer::singleShot(0, self, &QWidget::close);
+            }, Qt::UniqueConnection);
+            return;
+        }
         if (m_waiter->isCancelled())
             return;
         QPointer<MainWindow> self(this);

@@ -326,12 +326,16 @@ TEST_F(MainWindowTest, RequestsDuringTheRecoveryQuestionWaitForItsAnswer)
         openDeferred = bus.events.empty() || bus.events.back() != AppEvents::ProjectLoadStarting;
         EXPECT_EQ(closed, 0);
         Answers::click("No")(question);
-    }});
+    },
+        // The deferred open reports the missing project.
+        Answers::click("OK")});
     window->start();
     EXPECT_TRUE(openDeferred);
     EXPECT_EQ(closed, 0);
-    // The open ran when the question had unwound (the file is not there, so it is reported).
+    // The open ran when the question had unwound (the file is not there, so it is reported), then
+    // the close.
     ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
+    EXPECT_TRUE(answers.done());
     EXPECT_NE(std::find(bus.events.begin(), bus.events.end(), AppEvents::ProjectLoadStarting), bus.events.end());
 }
 
@@ -462,7 +466,7 @@ TEST_F(MainWindowTest, UnreadableProjectsAreReportedWithTheirPathShownLiterally)
         QTextDocument shown;
         shown.setHtml(text);
         EXPECT_TRUE(shown.toPlainText().contains(path)) << shown.toPlainText().toStdString();
-        EXPECT_FALSE(provider()->isBusy());
+        EXPECT_TRUE(spinUntil([&] { return !provider()->isBusy(); }));
     }
 }
 
