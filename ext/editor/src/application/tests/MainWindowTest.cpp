@@ -5,6 +5,7 @@
 #include "gui/MainWindow/AudioCaptureObserver.h"
 #include "gui/MainWindow/CommandProvider.h"
 #include "gui/MainWindow/TimelineProvider.h"
+#include "gui/SlideshowMaster/SlideshowBuilder.h"
 #include "ui_MainWindow.h"
 #include "util/Actions/ControlAvailabilityController.h"
 
@@ -22,7 +23,12 @@
 #include "PubSub/Subscriber.h"
 #include "Resource/Controller.h"
 #include "State/Controller.h"
+#include "State/LoadState.h"
 #include "State/Object.h"
+#include "State/StateViews.h"
+#include "State/View.h"
+#include "Timeline/View.h"
+#include "Settings.h"
 #include "Task/Controller.h"
 #include "Timeline/AddRequests.h"
 #include "Timeline/Clip.h"
@@ -187,6 +193,7 @@ protected:
     {
         dialogs = std::make_shared<FileDialogs>();
         Vorlix::Gui::StandardDialogs::setBackend(dialogs);
+        Settings::setProjectPath(path());
     }
     ~MainWindowTest() override
     {
@@ -479,6 +486,8 @@ TEST_F(MainWindowTest, ACancelledSaveEndsTheCommandAndTheCloseKeepsTheProject)
     window->addFile(media);
     ASSERT_TRUE(spinUntil([&] { return !provider()->timeline()->clips.empty(); }));
     ASSERT_TRUE(provider()->isModified());
+    QString const autosave = State::Controller::savePath2autoSavePath(Types::String());
+    QFile(autosave).open(QIODevice::WriteOnly);
 
     window->saveProject();
     EXPECT_EQ(dialogs->saves, 1) << "one save dialog, not a loop";
@@ -493,12 +502,86 @@ TEST_F(MainWindowTest, ACancelledSaveEndsTheCommandAndTheCloseKeepsTheProject)
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(provider()->isModified());
+    EXPECT_TRUE(QFile::exists(autosave)) << "the autosave is kept for a project that was not saved";
 
     dialogs->answers.push_back(filePath("kept.klwp"));
     Answers save({Answers::click("Save")});
     EXPECT_TRUE(window->close());
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(QFile::exists(filePath("kept.klwp")));
+}
+
+// Another view of the bus with a timeline and a project state of its own, loading into it.
+class OtherProject : public Timeline::View,
+                     public State::View<Timeline::Object>,
+                     public State::LoadStateView<Timeline::Object>
+{
+public:
+    OtherProject()
+        : PubSub::Agent("MainWindowTest::OtherProject")
+    {
+        State::LoadStateView<Timeline::Object>::observerAdder().subscribeAll(
+            State::LoadStateView<Timeline::Object>::objectTypeName());
+        Message::View<Timeline::Object>::SetterChain chain(static_cast<Message::View<Timeline::Object>*>(this), nullptr);
+        timeline = chain.edited();
+    }
+    ~OtherProject() override
+    {
+        State::LoadStateView<Timeline::Object>::observerAdder().unsubscribeAll(
+            State::LoadStateView<Timeline::Object>::objectTypeName());
+        if (State::View<Timeline::Object>::knows(&record))
+            State::View<Timeline::Object>::doRemove(&record);
+        Timeline::Details::ObjectViewBase::doRemove(timeline);
+    }
+    void start(QString const& project)
+    {
+        record.target = timeline;
+        State::View<Timeline::Object>::doAdd(&record, false);
+        State::View<Timeline::Object>::load(timeline, Types::String(project));
+    }
+    void abort()
+    {
+        for (auto const& entry : State::LoadStateView<Timeline::Object>::knownObjects()) {
+            if (entry.first->target != timeline)
+                continue;
+            auto chain = State::LoadStateView<Timeline::Object>::change(entry.first);
+            chain->isAborted = true;
+            return;
+        }
+    }
+    Timeline::Object const* timeline = nullptr;
+    State::Object<Timeline::Object> record;
+};
+
+TEST_F(MainWindowTest, TheWindowSettlesOnlyTheLoadsOfItsOwnTimeline)
+{
+    QString const generated = colourClip();
+    ASSERT_FALSE(generated.isEmpty());
+    QString const media = filePath("gone.mp4");
+    ASSERT_TRUE(QFile::copy(generated, media));
+    makeWindow();
+    QString const project = saveProjectOf(media, "p.klwp");
+    ASSERT_TRUE(QFile::remove(media));
+    Answers answers({});
+    {
+        OtherProject other;
+        other.start(project);
+        settle(20);
+        EXPECT_TRUE(answers.seen.isEmpty()) << "no question about another timeline's missing file";
+        EXPECT_FALSE(provider()->isBusy());
+        other.abort();
+        settle(20);
+    }
+    EXPECT_TRUE(answers.seen.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheSlideshowBuilderGoesWithItsWizard)
+{
+    makeWindow();
+    int const before = SlideshowBuilder::liveCount();
+    window->showSlideshowMaster();
+    EXPECT_EQ(SlideshowBuilder::liveCount(), before);
+    EXPECT_EQ(bus.events, (std::vector<int> {AppEvents::SlideshowWizardOpening, AppEvents::SlideshowWizardClosed}));
 }
 
 // Owns countdown records, as the countdown controller does.

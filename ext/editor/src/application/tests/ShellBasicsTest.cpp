@@ -15,6 +15,7 @@
 #include "PubSub/Subscriber.h"
 
 #include <libApplication/URLKeys.h>
+#include <mediahub/CoreManager.h>
 
 #include <QAction>
 #include <QDialog>
@@ -275,6 +276,16 @@ TEST_F(RecentProjects, MenusShowTheListAndAPickOpensIt)
 
     second.actions().at(1)->trigger();
     EXPECT_EQ(log.log, QStringList {"open " + b});
+}
+
+TEST(CoreManager, StartsBeforeTheCallReturns)
+{
+    bool ready = false;
+    auto& core = Vorlix::Core::CoreManager::Instance();
+    core.Initialize([&] { ready = true; }, Vorlix::Core::PluginManager());
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(core.IsInitialized());
+    core.WaitUntilInitialized();
 }
 
 // Keeps what glog writes.

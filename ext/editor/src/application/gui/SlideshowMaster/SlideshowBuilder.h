@@ -17,6 +17,8 @@ public:
     ~SlideshowBuilder() override;
 
     State state() const { return m_state; }
+    // How many builders exist.
+    static int liveCount();
 
 signals:
     void done();
