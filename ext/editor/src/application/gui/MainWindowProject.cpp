@@ -61,6 +61,11 @@ void MainWindow::publishAppEvent(int event)
 void MainWindow::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
+    if (m_firstPaint) {
+        m_firstPaint = false;
+        // Start-up time is measured up to here.
+        LOG(INFO) << "Main window painted";
+    }
     if (s_startScheduled || !m_settingsRestored)
         return;
     s_startScheduled = true;

@@ -1,5 +1,6 @@
 // Writes a project of one media file through the editor's own controllers, as a user would by
-// adding the file and saving: klipwerk-test-project <media> <project.klwp>. Exit 0 when saved.
+// adding the file (count times, one after the other) and saving:
+// klipwerk-test-project <media> <project.klwp> [count]. Exit 0 when saved.
 #include "Composition/Controller.h"
 #include "Composition/Object.h"
 #include "Connection/Synchronizer.h"
@@ -31,7 +32,9 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -64,10 +67,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: klipwerk-test-project <media> <project.klwp>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: klipwerk-test-project <media> <project.klwp> [count]\n");
         return 2;
     }
+    int const count = argc == 4 ? std::max(1, std::atoi(argv[3])) : 1;
     QString const media = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QString const target = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     Vorlix::App::Application::SetSettingsManager(
@@ -91,14 +95,16 @@ int main(int argc, char** argv)
     Timeline::Object const* timeline = project.addTimeline();
     project.record.target = timeline;
     project.State::View<Timeline::Object>::doAdd(&project.record, false);
-    project.addFile(timeline, media);
-    QDeadlineTimer deadline(60000);
+    for (int i = 0; i < count; ++i)
+        project.addFile(timeline, media);
+    QDeadlineTimer deadline(600000);
     auto clipReady = [&] {
+        int ready = 0;
         for (auto const& entry : timeline->clips) {
-            if (entry.first->file && entry.first->file->isOpened && timeline->composition)
-                return true;
+            if (entry.first->file && entry.first->file->isOpened && entry.first->type == Timeline::Clip::VideoClip)
+                ++ready;
         }
-        return false;
+        return ready >= count && timeline->composition;
     };
     while (!clipReady()) {
         if (deadline.hasExpired()) {

@@ -466,6 +466,7 @@ void MainWindow::TimelineProvider::load(QString const& path)
             m_impl->window->showProjectLoadError(path);
         return;
     }
+    LOG(INFO) << "Loading project " << path.toStdString();
     m_impl->loadStateObserver->sawLoadState = false;
     m_impl->loopDone = false;
     m_impl->busy = true;
@@ -481,6 +482,7 @@ void MainWindow::TimelineProvider::load(QString const& path)
     }
     if (!m_impl->loopDone)
         m_impl->loadLoop.exec();
+    LOG(INFO) << "Loading of " << path.toStdString() << " ended";
 }
 
 void MainWindow::TimelineProvider::startTransaction()
