@@ -107,7 +107,9 @@ double timeToText(QProcess& process, QElapsedTimer const& clock, QByteArray cons
     return clock.nsecsElapsed() / 1e9;
 }
 
-void BareWindowFirstPaint(benchmark::State& state)
+// Starts the program for each iteration and times it until it writes the text.
+void timeStart(benchmark::State& state, QString const& program, QStringList const& arguments, QByteArray const& text,
+    bool onError)
 {
     for (auto _ : state) {
         Folders folders;
@@ -115,34 +117,25 @@ void BareWindowFirstPaint(benchmark::State& state)
         process.setProcessEnvironment(folders.environment);
         QElapsedTimer clock;
         clock.start();
-        process.start(self(), {"--bare"});
-        double const seconds = timeToText(process, clock, "painted", false);
+        process.start(program, arguments);
+        double const seconds = timeToText(process, clock, text, onError);
         stop(process);
         if (seconds < 0) {
-            state.SkipWithError("the bare window did not paint");
+            state.SkipWithError("no first paint");
             return;
         }
         state.SetIterationTime(seconds);
     }
 }
 
+void BareWindowFirstPaint(benchmark::State& state)
+{
+    timeStart(state, self(), {"--bare"}, "painted", false);
+}
+
 void EditorFirstPaint(benchmark::State& state)
 {
-    for (auto _ : state) {
-        Folders folders;
-        QProcess process;
-        process.setProcessEnvironment(folders.environment);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(QStringLiteral(KW_KLIPWERK_APP), QStringList());
-        double const seconds = timeToText(process, clock, "Main window painted", true);
-        stop(process);
-        if (seconds < 0) {
-            state.SkipWithError("the editor did not paint");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    timeStart(state, QStringLiteral(KW_KLIPWERK_APP), {}, "Main window painted", true);
 }
 
 // A 500-clip project of a red clip, made once.

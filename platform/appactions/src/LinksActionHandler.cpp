@@ -32,25 +32,29 @@ bool LinksActionHandler::open(const QString& linkTag) const
     return Application::GetLinksManager()->OpenLink(address.toUtf8().toStdString());
 }
 
+namespace {
+
+// Parsing twice must not open the page twice: the old connection goes first.
+template <class Control, class Signal> void openOn(LinksActionHandler* handler, Control* control, Signal signal)
+{
+    QObject::disconnect(control, signal, handler, nullptr);
+    QPointer<Control> guard(control);
+    QObject::connect(control, signal, handler, [handler, guard] {
+        if (guard)
+            handler->open(guard->property(LinksActionHandler::LINK_TAG).toString());
+    });
+}
+
+} // namespace
+
 void LinksActionHandler::handleAction(QAction* action)
 {
-    // Parsing twice must not open the page twice.
-    disconnect(action, &QAction::triggered, this, nullptr);
-    QPointer<QAction> guard(action);
-    connect(action, &QAction::triggered, this, [this, guard] {
-        if (guard)
-            open(guard->property(LINK_TAG).toString());
-    });
+    openOn(this, action, &QAction::triggered);
 }
 
 void LinksActionHandler::handleButton(QAbstractButton* button)
 {
-    disconnect(button, &QAbstractButton::clicked, this, nullptr);
-    QPointer<QAbstractButton> guard(button);
-    connect(button, &QAbstractButton::clicked, this, [this, guard] {
-        if (guard)
-            open(guard->property(LINK_TAG).toString());
-    });
+    openOn(this, button, &QAbstractButton::clicked);
 }
 
 } // namespace Vorlix::App

@@ -62,7 +62,7 @@ TEST(ActionParser, HandsEveryTaggedControlOfAMenuBarToItsHandler)
     parser.addHandler(a);
     parser.addHandler(b);
     parser.parseMenuBar(bar);
-    EXPECT_EQ(a->seen, (QStringList {"bar:bar", "action:tagged", "menu:sub"}));
+    EXPECT_EQ(a->seen, (QStringList {"bar:bar", "menu:sub", "action:tagged"}));
     EXPECT_EQ(b->seen, (QStringList {"action:deep"}));
 
     QPushButton button;

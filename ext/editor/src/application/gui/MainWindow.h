@@ -137,6 +137,9 @@ private:
     static bool s_startScheduled;
 
     void publishAppEvent(int event);
+    // Asks whether to save a modified project and saves it when told; false when the command must
+    // stop (cancelled, or the save did not happen).
+    bool settleModifiedProject(bool& save);
 
     Ui_MainWindow* m_ui = nullptr;
     TransitionPreviewProvider* m_transitionPreview = nullptr;

@@ -53,6 +53,20 @@ private:
 
 } // namespace
 
+bool MainWindow::settleModifiedProject(bool& save)
+{
+    save = false;
+    if (!m_timelineProvider->isModified())
+        return true;
+    if (!Dialog::alertModifiedProject(save))
+        return false;
+    if (!save)
+        return true;
+    saveProject();
+    // A cancelled or failed save ends the command: the project stays as it is, autosave included.
+    return !m_timelineProvider->isModified();
+}
+
 void MainWindow::publishAppEvent(int event)
 {
     AppEvents::Sender().publish(AppEvents::AppEventNotification(AppEvents::Event(event)));
@@ -118,6 +132,7 @@ bool MainWindow::newProject(bool skipStartDialog)
 {
     Waiter waiter;
     m_waiter = &waiter;
+    // The question comes first: a request that arrived meanwhile cancels the step.
     bool save = false;
     if (m_timelineProvider->isModified() && !Dialog::alertModifiedProject(save))
         return false;
@@ -160,15 +175,8 @@ void MainWindow::openProject()
 void MainWindow::openProject(QString path)
 {
     bool save = false;
-    if (m_timelineProvider->isModified()) {
-        if (!Dialog::alertModifiedProject(save))
-            return;
-        if (save) {
-            saveProject();
-            if (m_timelineProvider->isModified())
-                return;
-        }
-    }
+    if (!settleModifiedProject(save))
+        return;
     if (path.isEmpty()) {
         path = Filesystem::openProject(QString());
         if (path.isEmpty())
@@ -249,16 +257,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     bool save = false;
-    if (m_timelineProvider->isModified()) {
-        if (!Dialog::alertModifiedProject(save))
-            return;
-        if (save) {
-            saveProject();
-            // The project was not saved after all: the window stays, and so does the autosave.
-            if (m_timelineProvider->isModified())
-                return;
-        }
-    }
+    if (!settleModifiedProject(save))
+        return;
     saveSettings();
     if (!save)
         m_timelineProvider->flush();

@@ -121,6 +121,19 @@ QStringList const kConditions {C::COND_COMPOSITION, C::COND_EXPORT, C::COND_SELE
     C::COND_BEATDETECTION, C::COND_ANIMATE, C::COND_FREESTANDING_PLAYER, C::COND_AUDIOSELECTED, C::COND_TUTORIAL,
     QStringLiteral("noSuchCondition")};
 
+// One control per condition, owned by owner, registered with the controller.
+QMap<QString, QAction*> probes(C& controller, QObject& owner)
+{
+    QMap<QString, QAction*> controls;
+    for (QString const& name : kConditions) {
+        auto* control = new QAction(&owner);
+        control->setProperty("condition", name);
+        controls[name] = control;
+        controller.parseControl(control);
+    }
+    return controls;
+}
+
 // One control per condition, read after each pass.
 class Availability : public ::testing::Test
 {
@@ -128,12 +141,7 @@ protected:
     Availability()
     {
         controller.setSystemVersionSource([this] { return version; });
-        for (QString const& name : kConditions) {
-            auto* control = new QAction(&owner);
-            control->setProperty("condition", name);
-            controls[name] = control;
-            controller.parseControl(control);
-        }
+        controls = probes(controller, owner);
         controller.setTimeline(&model.timeline);
         controller.setComposition(&model.composition);
         settle();
@@ -194,13 +202,7 @@ TEST_F(Availability, SelectionsDecideTheEditingConditions)
         C availability;
         availability.setSystemVersionSource([] { return std::make_pair(12, 0); });
         QObject parent;
-        QMap<QString, QAction*> probes;
-        for (QString const& name : kConditions) {
-            auto* control = new QAction(&parent);
-            control->setProperty("condition", name);
-            probes[name] = control;
-            availability.parseControl(control);
-        }
+        QMap<QString, QAction*> const controls = probes(availability, parent);
         availability.setTimeline(&local.timeline);
         availability.setComposition(&local.composition);
         local.moveMarker(1000);
@@ -210,7 +212,7 @@ TEST_F(Availability, SelectionsDecideTheEditingConditions)
         local.select(selected);
         settle();
         for (auto const& [name, value] : row.expected)
-            EXPECT_EQ(probes.value(name)->isEnabled(), value) << row.what << ": " << name.toStdString();
+            EXPECT_EQ(controls.value(name)->isEnabled(), value) << row.what << ": " << name.toStdString();
     }
 }
 
