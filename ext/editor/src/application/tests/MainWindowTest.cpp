@@ -7,6 +7,7 @@
 #include "gui/MainWindow/TimelineProvider.h"
 #include "gui/SlideshowMaster/SlideshowBuilder.h"
 #include "ui_MainWindow.h"
+#include "Workspace/WorkspaceWidget.h"
 #include "util/Actions/ControlAvailabilityController.h"
 
 #include "AppEvents/Messages.h"
@@ -67,8 +68,10 @@ class Answers : public QObject
 public:
     using Step = std::function<void(QWidget*)>;
 
-    explicit Answers(std::deque<Step> steps)
+    // After the script, later windows go to the fallback, when there is one.
+    explicit Answers(std::deque<Step> steps, Step fallback = {})
         : m_steps(std::move(steps))
+        , m_fallback(std::move(fallback))
     {
         m_timer.setInterval(5);
         connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
@@ -94,9 +97,13 @@ private:
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || m_steps.empty())
+        if (!modal || modal == m_last || (m_steps.empty() && !m_fallback))
             return;
         m_last = modal;
+        if (m_steps.empty()) {
+            m_fallback(modal);
+            return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             seen << box->windowTitle() + "|" + box->text();
         Step step = std::move(m_steps.front());
@@ -105,6 +112,7 @@ private:
     }
 
     std::deque<Step> m_steps;
+    Step m_fallback;
     QTimer m_timer;
     QPointer<QWidget> m_last;
 };
@@ -335,7 +343,17 @@ TEST_F(MainWindowTest, RequestsDuringTheRecoveryQuestionWaitForItsAnswer)
         Answers::click("No")(question);
     },
         // The deferred open reports the missing project.
-        Answers::click("OK")});
+        Answers::click("OK")},
+        // Whether the fresh project counts as modified when the close comes is the project state's.
+        [](QWidget* modal) {
+            for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+                QString const text = button->text().remove('&');
+                if (text == "Don't save" || text == "OK") {
+                    button->click();
+                    return;
+                }
+            }
+        });
     window->start();
     EXPECT_TRUE(openDeferred);
     EXPECT_EQ(closed, 0);
@@ -582,6 +600,34 @@ TEST_F(MainWindowTest, TheSlideshowBuilderGoesWithItsWizard)
     window->showSlideshowMaster();
     EXPECT_EQ(SlideshowBuilder::liveCount(), before);
     EXPECT_EQ(bus.events, (std::vector<int> {AppEvents::SlideshowWizardOpening, AppEvents::SlideshowWizardClosed}));
+}
+
+// Sends the window's commands as the other programs' link does.
+class Commands : public PubSub::Publisher<Command::ShowToolsPage, Command::Minimize, Command::RestoreGeometry>
+{
+public:
+    Commands()
+        : PubSub::Agent("MainWindowTest::Commands")
+    { }
+};
+
+TEST_F(MainWindowTest, CommandsOfOtherProgramsReachTheWindow)
+{
+    makeWindow();
+    window->show();
+    new MainWindow::CommandProvider(window.get());
+    Commands commands;
+    commands.publish(Command::ShowToolsPage());
+    EXPECT_EQ(form()->workspaceWidget->currentPage(), int(WorkspaceWidget::ToolsPage));
+
+    Qt::WindowStates const before = window->windowState();
+    commands.publish(Command::RestoreGeometry());
+    EXPECT_EQ(window->windowState(), before) << "a window that is not minimized is left alone";
+    commands.publish(Command::Minimize());
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(Settings::mainWindowGeometry().isEmpty()) << "the layout is stored first";
+    commands.publish(Command::RestoreGeometry());
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
 }
 
 // Owns countdown records, as the countdown controller does.
