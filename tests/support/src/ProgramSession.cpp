@@ -156,6 +156,26 @@ QStringList ProgramSession::windows(const QString& namePattern) const
     return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList ProgramSession::windowsOfClass(const QString& className) const
+{
+    const QString found = run(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), className});
+    return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool ProgramSession::chooseFromMenu(
+    const QString& windowId, const QString& className, const QString& menuKey, const QString& entryKey) const
+{
+    const int before = windowsOfClass(className).size();
+    if (!key(windowId, menuKey))
+        return false;
+    if (!waitFor([&] { return windowsOfClass(className).size() > before; }, 20000))
+        return false;
+    int code = 0;
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), entryKey}, &code);
+    return code == 0 && waitFor([&] { return windowsOfClass(className).size() <= before; }, 20000);
+}
+
 QString ProgramSession::waitForWindow(const QString& namePattern, int timeoutMs) const
 {
     QString id;

@@ -59,12 +59,18 @@ public:
     // Waits until a visible window whose name matches the pattern exists; its id, empty on time-out.
     QString waitForWindow(const QString& namePattern, int timeoutMs = 30000) const;
     QStringList windows(const QString& namePattern) const;
+    // The visible windows of a program (its menus and native child windows included) by class name.
+    QStringList windowsOfClass(const QString& className) const;
     // Whether no window of that name is there any more, within the time.
     bool waitForNoWindow(const QString& namePattern, int timeoutMs = 30000) const;
     QString windowName(const QString& windowId) const;
     QRect geometry(const QString& windowId) const;
     // Gives the window the keyboard focus and sends the keys by XTEST ("ctrl+s", "alt+f", "Return").
     bool key(const QString& windowId, const QString& keys) const;
+    // Opens a menu with its key, waits for the menu to show, then picks the entry with its key and
+    // waits for the menu to go ("alt+f", "x" is File > Exit).
+    bool chooseFromMenu(const QString& windowId, const QString& className, const QString& menuKey,
+        const QString& entryKey) const;
     bool click(const QString& windowId, QPoint position) const;
 
     // The whole screen, also saved under the test artefacts as "<suite>-<test>-<name>.png".

@@ -124,11 +124,9 @@ TEST_F(EditorProgram, OpensPlaysSavesAndQuitsAProject)
         << "the style sheet's export button";
 
     // Playback > Play / Pause, twice.
-    ASSERT_TRUE(session.key(window, "alt+p"));
-    ASSERT_TRUE(session.key(window, "p"));
+    ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+p", "p"));
     EXPECT_TRUE(laterColourShown(window));
-    ASSERT_TRUE(session.key(window, "alt+p"));
-    ASSERT_TRUE(session.key(window, "p"));
+    ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+p", "p"));
     QRect const area = playerArea(session.geometry(window));
     EXPECT_TRUE(ProgramSession::waitFor(
         [&] { return session.grab("paused-a").copy(area) == session.grab("paused-b").copy(area); }, 30000))
@@ -146,8 +144,7 @@ TEST_F(EditorProgram, OpensPlaysSavesAndQuitsAProject)
 
     // File > Exit.
     EXPECT_FALSE(runtimeEntries().isEmpty()) << "the instance lock and its socket";
-    ASSERT_TRUE(session.key(window, "alt+f"));
-    ASSERT_TRUE(session.key(window, "x"));
+    ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+f", "x"));
     ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
     EXPECT_EQ(editor->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(editor->exitCode(), 0) << editor->readAllStandardError().toStdString();
