@@ -84,6 +84,20 @@ struct Folders
     QProcessEnvironment environment;
 };
 
+// One run of a program in its own folders, timed from its start.
+struct Launch
+{
+    Launch(QString const& program, QStringList const& arguments)
+    {
+        process.setProcessEnvironment(folders.environment);
+        clock.start();
+        process.start(program, arguments);
+    }
+    Folders folders;
+    QProcess process;
+    QElapsedTimer clock;
+};
+
 void stop(QProcess& process)
 {
     process.terminate();
@@ -112,12 +126,9 @@ void timeStart(benchmark::State& state, QString const& program, QStringList cons
     bool onError)
 {
     for (auto _ : state) {
-        Folders folders;
-        QProcess process;
-        process.setProcessEnvironment(folders.environment);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(program, arguments);
+        Launch launch(program, arguments);
+        QProcess& process = launch.process;
+        QElapsedTimer& clock = launch.clock;
         double const seconds = timeToText(process, clock, text, onError);
         stop(process);
         if (seconds < 0) {
@@ -200,12 +211,9 @@ void EditorFirstFrame500(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        Folders folders;
-        QProcess process;
-        process.setProcessEnvironment(folders.environment);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(QStringLiteral(KW_KLIPWERK_APP), QStringList {project});
+        Launch launch(QStringLiteral(KW_KLIPWERK_APP), QStringList {project});
+        QProcess& process = launch.process;
+        QElapsedTimer& clock = launch.clock;
         double seconds = -1;
         QDeadlineTimer deadline(120000);
         while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
