@@ -1,0 +1,120 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "Capture/CaptureClock.h"
+#include "Capture/CaptureSource/CaptureSourceBase.h"
+
+// Synthetic capture sources stamped by a recording clock, for the engine's tests.
+namespace Vorlix::Tarnwell::Synthetic {
+
+// Waits on a clock until a stamp is due, or until stopped. Unpaced, it never waits.
+class ClockPacer
+{
+public:
+    ClockPacer(std::shared_ptr<ICaptureClock> clock, bool paced);
+
+    void Start();
+    void Stop();
+    bool IsRunning() const;
+    // False when stopped first.
+    bool WaitUntil(long long stampUs);
+    long long Now() const { return m_clock->GetCurrentTimeStamp(); }
+
+private:
+    std::shared_ptr<ICaptureClock> m_clock;
+    const bool m_paced;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_running = false;
+};
+
+// BGRA frames whose picture spells their index: 16 vertical bars, white for a 1 bit, black for a 0,
+// most significant first, so the index survives lossy coding. Each frame is stamped by the clock
+// when it is made; paced, frames come at the frame rate.
+class FrameGenerator final : public RefCountImpl<CaptureSourceBase<IBrightloomSource>>
+{
+public:
+    struct Options
+    {
+        unsigned width = 64;
+        unsigned height = 16;
+        double fps = 30.0;
+        bool paced = true;
+    };
+
+    FrameGenerator(std::shared_ptr<ICaptureClock> clock, const Options& options);
+
+    // The index a frame spells, -1 for a frame too small to tell.
+    static int IndexOf(const Proc::IDataVideo& frame);
+
+    void StartCapture() override;
+    void StopCapture() override;
+    bool IsCapturing() const override;
+    // Takes the frame rate of the video settings and the size of a valid capture area.
+    void SetSettings(const CaptureSettings& settings, const Provider& provider) override;
+    QRect GetCapturingRect() const override;
+
+    // Microseconds of the frames made so far.
+    long long GetDuration() const override;
+    // Null once stopped (and before the start).
+    RefPtr<Proc::IDataVideo> Read() override;
+    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override;
+
+    int FramesMade() const;
+
+private:
+    ~FrameGenerator() override;
+
+    Options m_options;
+    ClockPacer m_pacer;
+    mutable std::mutex m_mutex;
+    int m_index = 0;
+    long long m_firstStamp = 0;
+    long long m_duration = 0;
+};
+
+// A sine tone in interleaved 16-bit samples of an audio quality, in packets of a fixed length.
+// Packets are stamped like a sound card's: the start stamp plus the samples before them; paced, a
+// packet comes when its last sample is due.
+class ToneGenerator final : public RefCountImpl<CaptureSourceBase<IAudioCaptureSource>>
+{
+public:
+    struct Options
+    {
+        int quality = 7;
+        double frequency = 1000.0;
+        double amplitude = 0.5;
+        long long packetUs = 10000;
+        bool paced = true;
+    };
+
+    ToneGenerator(std::shared_ptr<ICaptureClock> clock, const Options& options);
+
+    // The value of every channel at a sample.
+    std::int16_t SampleAt(long long index) const;
+    Conf::SampleInfo GetSampleInfo() const;
+
+    void StartCapture() override;
+    void StopCapture() override;
+    bool IsCapturing() const override;
+    // Takes the audio quality.
+    void SetSettings(const CaptureSettings& settings, const Provider& provider) override;
+
+    long long GetDuration() const override;
+    RefPtr<Proc::IDataAudio> Read() override;
+    RefPtr<const Conf::IFormatCodecAudio> GetFormatCodec() const override;
+
+private:
+    ~ToneGenerator() override;
+
+    Options m_options;
+    ClockPacer m_pacer;
+    mutable std::mutex m_mutex;
+    long long m_origin = 0;
+    long long m_samples = 0;
+};
+
+} // namespace Vorlix::Tarnwell::Synthetic
