@@ -143,16 +143,19 @@ long long AudioJoinFilter::GetPosition()
     return m_endUs.load();
 }
 
-void AudioJoinFilter::RequestSeek(long long, const RefPtr<IStream>&) { }
+void AudioJoinFilter::RequestSeek(long long, const RefPtr<IStream>&)
+{ }
 
-void AudioJoinFilter::DoSeek() { }
+void AudioJoinFilter::DoSeek()
+{ }
 
 bool AudioJoinFilter::GetSeekResult()
 {
     return false;
 }
 
-void AudioJoinFilter::ReleaseInternalData() { }
+void AudioJoinFilter::ReleaseInternalData()
+{ }
 
 RefPtr<const Conf::IFormatCodecAudio> AudioJoinFilter::GetFormatCodec() const
 {
@@ -278,8 +281,8 @@ bool AudioJoinFilter::pull(Input& input)
     if (input.resampler && !input.resampler->Fits(channels, info.GetFrequency(), stamp))
         endResampling(input);
     if (!input.resampler) {
-        input.resampler = std::make_unique<Resampler>(
-            channels, info.GetFrequency(), rate, Samples::samplesOf(stamp, rate));
+        input.resampler
+            = std::make_unique<Resampler>(channels, info.GetFrequency(), rate, Samples::samplesOf(stamp, rate));
     }
     Resampler& resampler = *input.resampler;
     resampler.expectedStampUs = stamp + Samples::microsOf(packet->GetSampleCount(), info.GetFrequency());

@@ -165,7 +165,8 @@ TEST(AudioJoinFilter, LevelsWeightTheInputsAndSumsSaturate)
         filter->AddInput(other, c.otherLevel);
         RefPtr<IDataAudio> packet = filter->Read();
         ASSERT_TRUE(packet);
-        EXPECT_EQ(samplesOf(*packet), runs({{480, static_cast<std::int16_t>(c.expected)}})) << c.leadLevel << "/" << c.otherLevel;
+        EXPECT_EQ(samplesOf(*packet), runs({{480, static_cast<std::int16_t>(c.expected)}}))
+            << c.leadLevel << "/" << c.otherLevel;
     }
 }
 

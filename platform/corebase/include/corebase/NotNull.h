@@ -7,8 +7,7 @@
 namespace Vorlix {
 
 // A pointer (raw, shared or intrusive) that is checked once, when it is made, and never null after.
-template <class Pointer>
-class NotNull
+template <class Pointer> class NotNull
 {
 public:
     NotNull(Pointer pointer)

@@ -5,20 +5,17 @@
 
 namespace Vorlix {
 
-template <class T>
-using UniquePtr = std::unique_ptr<T>;
+template <class T> using UniquePtr = std::unique_ptr<T>;
 
 // The private-implementation pointer: a const owner sees a const implementation.
-template <class T, template <class> class Pointer = UniquePtr>
-class PropagateConstPtr
+template <class T, template <class> class Pointer = UniquePtr> class PropagateConstPtr
 {
 public:
     PropagateConstPtr() = default;
     explicit PropagateConstPtr(Pointer<T> pointer)
         : m_pointer(std::move(pointer))
     { }
-    template <class... Args>
-    static PropagateConstPtr Make(Args&&... args)
+    template <class... Args> static PropagateConstPtr Make(Args&&... args)
     {
         return PropagateConstPtr(Pointer<T>(new T(std::forward<Args>(args)...)));
     }

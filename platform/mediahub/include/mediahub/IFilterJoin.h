@@ -8,8 +8,7 @@ namespace Vorlix::Proc {
 // stamps are the output's, the others are aligned to them by their own stamps (silence where they
 // have nothing) and converted to its format. The stream ends when its inputs have ended; it never
 // asks them for their duration.
-template <class TStream>
-class TIFilterJoin : public virtual TStream
+template <class TStream> class TIFilterJoin : public virtual TStream
 {
 public:
     // `level` weights the input: 100 leaves it unchanged. Throws Vorlix::InvalidArgumentException

@@ -24,7 +24,8 @@ public:
     virtual long long GetDuration() const = 0;
     virtual PauseIntervals GetAllPauses() const = 0;
     // The pauses that touch [from, to), whole; an open one ends at `to`.
-    virtual PauseIntervals GetIntersectionPauses(std::chrono::microseconds from, std::chrono::microseconds to) const = 0;
+    virtual PauseIntervals GetIntersectionPauses(
+        std::chrono::microseconds from, std::chrono::microseconds to) const = 0;
 };
 
 // Everything stamped before Start counts as paused: Start opens the list with the pause from 0 to

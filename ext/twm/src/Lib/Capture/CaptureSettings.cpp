@@ -44,15 +44,15 @@ std::ostream& operator<<(std::ostream& stream, const EffectsSettings& settings)
 std::ostream& operator<<(std::ostream& stream, const WebCameraSettings& settings)
 {
     return stream << "WebCamera: enabled=" << settings.enabled << "; uid=" << settings.uid
-                  << "; resolution=" << settings.resolution.width << "x" << settings.resolution.height << "; fps=" << settings.fps
-                  << "; pos=" << settings.pos << "; size=" << settings.size;
+                  << "; resolution=" << settings.resolution.width << "x" << settings.resolution.height
+                  << "; fps=" << settings.fps << "; pos=" << settings.pos << "; size=" << settings.size;
 }
 
 std::ostream& operator<<(std::ostream& stream, const CaptureSettings& settings)
 {
     const QRect& area = settings.area;
-    return stream << "Capture: area=" << area.left() << "," << area.top() << ":" << area.width() << "x"
-                  << area.height() << "; flag=" << settings.flag << "; value=" << settings.value << "\n"
+    return stream << "Capture: area=" << area.left() << "," << area.top() << ":" << area.width() << "x" << area.height()
+                  << "; flag=" << settings.flag << "; value=" << settings.value << "\n"
                   << settings.video << "\n"
                   << settings.audio << "\n"
                   << settings.effects << "\n"

@@ -16,5 +16,5 @@ public:
 
 // Throws a ready exception object with the description, the current function, file and call stack.
 #define TARNWELL_THROW(exception, description)                                                                         \
-    throw ::Vorlix::Details::Decorate((exception) << ::Vorlix::ErrorDescription(description), __func__, __FILE__,     \
-                                      __LINE__)
+    throw ::Vorlix::Details::Decorate(                                                                                 \
+        (exception) << ::Vorlix::ErrorDescription(description), __func__, __FILE__, __LINE__)

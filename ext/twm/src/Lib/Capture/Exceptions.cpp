@@ -26,7 +26,8 @@ ICaptureControllerEx::InvalidAreaSizeException::~InvalidAreaSizeException() = de
 ICaptureControllerEx::CameraCaptureInitException::~CameraCaptureInitException() = default;
 ICaptureControllerEx::AudioCaptureInitException::~AudioCaptureInitException() = default;
 
-ICaptureControllerEx::BrightloomInitException::BrightloomInitException(std::int32_t streamKind, std::int32_t failureCode)
+ICaptureControllerEx::BrightloomInitException::BrightloomInitException(
+    std::int32_t streamKind, std::int32_t failureCode)
     : ICaptureControllerEx::InitException(streamKind)
     , m_failureCode(failureCode)
 { }

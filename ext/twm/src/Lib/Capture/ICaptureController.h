@@ -21,14 +21,14 @@ class ICaptureControllerObserver
 {
 public:
     virtual ~ICaptureControllerObserver() = default;
-    virtual void BeforeCaptureStarted(
-        const std::shared_ptr<IProject>& project, const CaptureSettings& settings, const std::vector<Provider>& providers)
+    virtual void BeforeCaptureStarted(const std::shared_ptr<IProject>& project, const CaptureSettings& settings,
+        const std::vector<Provider>& providers)
         = 0;
     virtual void BeforeCapturePaused() = 0;
     virtual void BeforeCaptureResumed() = 0;
     virtual void BeforeCaptureStopped(const std::shared_ptr<IProject>& project) = 0;
-    virtual void AfterCaptureStarted(
-        const std::shared_ptr<IProject>& project, const CaptureSettings& settings, const std::vector<Provider>& providers)
+    virtual void AfterCaptureStarted(const std::shared_ptr<IProject>& project, const CaptureSettings& settings,
+        const std::vector<Provider>& providers)
         = 0;
     virtual void AfterCapturePaused() = 0;
     virtual void AfterCaptureResumed() = 0;

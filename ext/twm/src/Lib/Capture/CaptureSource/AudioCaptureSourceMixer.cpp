@@ -65,7 +65,8 @@ bool AudioCaptureSourceMixer::IsCapturing() const
     return m_impl->capturing;
 }
 
-void AudioCaptureSourceMixer::SetSettings(const CaptureSettings&, const Provider&) { }
+void AudioCaptureSourceMixer::SetSettings(const CaptureSettings&, const Provider&)
+{ }
 
 long long AudioCaptureSourceMixer::GetDuration() const
 {

@@ -18,8 +18,8 @@ SP<IAudioCaptureSource> AudioHelper::CreateMixedStream(
 
 SP<Proc::IStreamAudio> AudioHelper::CreateMixedStream(const SP<Proc::IStreamAudio>& a, const SP<Proc::IStreamAudio>& b)
 {
-    SP<Proc::IAudioMixer> mixer = Core::CoreManager::Instance().GetFilterFactory()->CreateAudioMixer(
-        Proc::ImplNames::DEFAULT);
+    SP<Proc::IAudioMixer> mixer
+        = Core::CoreManager::Instance().GetFilterFactory()->CreateAudioMixer(Proc::ImplNames::DEFAULT);
     mixer->AddInput(a, 100);
     mixer->AddInput(b, 100);
     return mixer;

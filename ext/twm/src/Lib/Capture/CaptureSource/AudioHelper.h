@@ -9,7 +9,8 @@ class AudioHelper
 {
 public:
     // A capture source over the platform's audio join filter.
-    static SP<IAudioCaptureSource> CreateMixedStream(const SP<IAudioCaptureSource>& a, const SP<IAudioCaptureSource>& b);
+    static SP<IAudioCaptureSource> CreateMixedStream(
+        const SP<IAudioCaptureSource>& a, const SP<IAudioCaptureSource>& b);
     // A stream over the platform's audio mixer.
     static SP<Proc::IStreamAudio> CreateMixedStream(const SP<Proc::IStreamAudio>& a, const SP<Proc::IStreamAudio>& b);
 };

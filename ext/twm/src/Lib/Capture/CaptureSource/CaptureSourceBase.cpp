@@ -6,7 +6,8 @@ namespace Vorlix::Tarnwell {
 
 CaptureSourceBaseStream::~CaptureSourceBaseStream() = default;
 
-void CaptureSourceBaseStream::Initialize(const Core::Property&) { }
+void CaptureSourceBaseStream::Initialize(const Core::Property&)
+{ }
 
 Core::Property CaptureSourceBaseStream::GetSettings() const
 {
@@ -18,9 +19,11 @@ long long CaptureSourceBaseStream::GetPosition()
     return GetDuration();
 }
 
-void CaptureSourceBaseStream::RequestSeek(long long, const RefPtr<Proc::IStream>&) { }
+void CaptureSourceBaseStream::RequestSeek(long long, const RefPtr<Proc::IStream>&)
+{ }
 
-void CaptureSourceBaseStream::DoSeek() { }
+void CaptureSourceBaseStream::DoSeek()
+{ }
 
 bool CaptureSourceBaseStream::GetSeekResult()
 {
@@ -35,14 +38,16 @@ Core::Property CaptureSourceBaseStream::GetStatistic()
     return root;
 }
 
-void CaptureSourceBaseStream::Terminate() { }
+void CaptureSourceBaseStream::Terminate()
+{ }
 
 bool CaptureSourceBaseStream::IsTerminated() const
 {
     return false;
 }
 
-void CaptureSourceBaseStream::ReleaseInternalData() { }
+void CaptureSourceBaseStream::ReleaseInternalData()
+{ }
 
 ICaptureSource::Exception::Exception(std::int32_t sourceKind)
     : m_sourceKind(sourceKind)

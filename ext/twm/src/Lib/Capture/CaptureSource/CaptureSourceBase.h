@@ -27,8 +27,7 @@ protected:
 };
 
 // Base of a concrete source of kind I (IAudioCaptureSource or IBrightloomSource).
-template <class I>
-class CaptureSourceBase : public CaptureSourceBaseStream, public virtual I
+template <class I> class CaptureSourceBase : public CaptureSourceBaseStream, public virtual I
 {
 public:
     RefPtr<Proc::IData> ReadStream() override { return this->Read(); }

@@ -4,8 +4,7 @@ namespace Vorlix::Tarnwell {
 
 using std::chrono::microseconds;
 
-template <class T>
-void Cutter<T>::Cut(SP<T>& packet, const PauseInterval& pause)
+template <class T> void Cutter<T>::Cut(SP<T>& packet, const PauseInterval& pause)
 {
     const long long begin = packet->GetTimeStamp();
     const long long end = begin + packet->GetDuration();
@@ -29,11 +28,9 @@ CaptureSourceCutter<I>::CaptureSourceCutter(const SP<I>& source, const std::shar
     , m_clock(clock)
 { }
 
-template <class I>
-CaptureSourceCutter<I>::~CaptureSourceCutter() = default;
+template <class I> CaptureSourceCutter<I>::~CaptureSourceCutter() = default;
 
-template <class I>
-auto CaptureSourceCutter<I>::Read() -> RefPtr<Data>
+template <class I> auto CaptureSourceCutter<I>::Read() -> RefPtr<Data>
 {
     for (;;) {
         RefPtr<Data> packet = this->source()->Read();

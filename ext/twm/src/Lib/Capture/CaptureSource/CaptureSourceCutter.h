@@ -11,8 +11,7 @@ namespace Vorlix::Tarnwell {
 
 // Removes one pause from a packet: what of the packet lies in [begin, end) is trimmed away; a packet
 // wholly inside becomes null.
-template <class T>
-class Cutter
+template <class T> class Cutter
 {
 public:
     static void Cut(SP<T>& packet, const PauseInterval& pause);
@@ -22,8 +21,7 @@ public:
 // pause of the clock and moves its stamp back by all paused time before it, so the recording is
 // continuous and begins at about 0 (the time before the start is a pause too). Packets wholly
 // inside pauses are skipped.
-template <class I>
-class CaptureSourceCutter final : public RefCountImpl<CaptureSourceProxy<I>>
+template <class I> class CaptureSourceCutter final : public RefCountImpl<CaptureSourceProxy<I>>
 {
 public:
     using Data = CaptureDataOf<I>;

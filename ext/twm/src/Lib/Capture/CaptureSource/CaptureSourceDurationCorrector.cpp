@@ -2,8 +2,7 @@
 
 namespace Vorlix::Tarnwell {
 
-CaptureSourceDurationCorrector<IBrightloomSource>::CaptureSourceDurationCorrector(
-    const SP<IBrightloomSource>& source)
+CaptureSourceDurationCorrector<IBrightloomSource>::CaptureSourceDurationCorrector(const SP<IBrightloomSource>& source)
     : RefCountImpl<CaptureSourceProxy<IBrightloomSource>>(source)
 { }
 

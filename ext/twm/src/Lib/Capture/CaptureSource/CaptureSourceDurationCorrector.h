@@ -4,8 +4,7 @@
 
 namespace Vorlix::Tarnwell {
 
-template <class I>
-class CaptureSourceDurationCorrector;
+template <class I> class CaptureSourceDurationCorrector;
 
 // Gives every frame the duration up to the next frame's stamp, so it delays the stream by one frame.
 // The last frame repeats the last gap; a stamp that does not grow keeps the earlier duration.

@@ -8,8 +8,7 @@
 
 namespace Vorlix::Tarnwell {
 
-template <class T>
-class ICaptureSourcePreviewObserver
+template <class T> class ICaptureSourcePreviewObserver
 {
 public:
     virtual ~ICaptureSourcePreviewObserver() = default;
@@ -18,8 +17,7 @@ public:
     virtual void OnRead(const std::string& previewId, const SP<T>& data) = 0;
 };
 
-template <class I>
-class CaptureSourcePreview;
+template <class I> class CaptureSourcePreview;
 
 // Passes every frame on unchanged and shows it to its observers first (the web camera's panel).
 // Observers may register and unregister at any time, also from inside OnRead; a change applies

@@ -11,8 +11,7 @@ namespace Vorlix::Tarnwell {
 // Base of every wrapper of a source chain: holds the wrapped source, never null, and hands every
 // operation but Read on to it unchanged. The wrapper usually holds the only reference to what it
 // wraps, so releasing the outermost wrapper releases the chain from the top down.
-template <class I>
-class CaptureSourceProxyBase : public virtual I
+template <class I> class CaptureSourceProxyBase : public virtual I
 {
 public:
     using Data = CaptureDataOf<I>;
@@ -65,8 +64,7 @@ private:
 
 // Also forwards Read and, for pictures, the captured area. Wrappers derive from it and override
 // Read and, where they must, StartCapture and StopCapture.
-template <class I>
-class CaptureSourceProxy : public CaptureSourceProxyBase<I>
+template <class I> class CaptureSourceProxy : public CaptureSourceProxyBase<I>
 {
 public:
     using CaptureSourceProxyBase<I>::CaptureSourceProxyBase;
@@ -78,8 +76,7 @@ protected:
     ~CaptureSourceProxy() override = default;
 };
 
-template <>
-class CaptureSourceProxy<IBrightloomSource> : public CaptureSourceProxyBase<IBrightloomSource>
+template <> class CaptureSourceProxy<IBrightloomSource> : public CaptureSourceProxyBase<IBrightloomSource>
 {
 public:
     using CaptureSourceProxyBase<IBrightloomSource>::CaptureSourceProxyBase;

@@ -11,8 +11,7 @@ CaptureSourceQueue<I>::CaptureSourceQueue(const SP<I>& source, int capacity)
     , m_queue(static_cast<std::size_t>(std::max(0, capacity)))
 { }
 
-template <class I>
-CaptureSourceQueue<I>::~CaptureSourceQueue()
+template <class I> CaptureSourceQueue<I>::~CaptureSourceQueue()
 {
     // Throwing here ends the process: a destructor cannot report it.
     if (this->source()->IsCapturing())
@@ -20,8 +19,7 @@ CaptureSourceQueue<I>::~CaptureSourceQueue()
     EndThread();
 }
 
-template <class I>
-void CaptureSourceQueue<I>::StartCapture()
+template <class I> void CaptureSourceQueue<I>::StartCapture()
 {
     if (this->source()->IsCapturing())
         VORLIX_THROW_LOGIC("Capturing has started already");
@@ -39,8 +37,7 @@ void CaptureSourceQueue<I>::StartCapture()
     m_queue.Signal([this] { m_sourceStarted = true; });
 }
 
-template <class I>
-void CaptureSourceQueue<I>::StopCapture()
+template <class I> void CaptureSourceQueue<I>::StopCapture()
 {
     if (!this->source()->IsCapturing())
         VORLIX_THROW_LOGIC("Capturing has stopped already");
@@ -51,8 +48,7 @@ void CaptureSourceQueue<I>::StopCapture()
     m_queue.Release();
 }
 
-template <class I>
-void CaptureSourceQueue<I>::EndThread()
+template <class I> void CaptureSourceQueue<I>::EndThread()
 {
     if (!m_thread)
         return;
@@ -63,15 +59,13 @@ void CaptureSourceQueue<I>::EndThread()
     m_thread.reset();
 }
 
-template <class I>
-std::exception_ptr CaptureSourceQueue<I>::failure() const
+template <class I> std::exception_ptr CaptureSourceQueue<I>::failure() const
 {
     std::lock_guard<std::mutex> lock(m_failureMutex);
     return m_failure;
 }
 
-template <class I>
-auto CaptureSourceQueue<I>::Read() -> RefPtr<Data>
+template <class I> auto CaptureSourceQueue<I>::Read() -> RefPtr<Data>
 {
     if (const std::exception_ptr stored = failure())
         std::rethrow_exception(stored);
@@ -86,8 +80,7 @@ auto CaptureSourceQueue<I>::Read() -> RefPtr<Data>
     return packet;
 }
 
-template <class I>
-void CaptureSourceQueue<I>::CaptureThreadFunction()
+template <class I> void CaptureSourceQueue<I>::CaptureThreadFunction()
 {
     if (!m_queue.WaitFor([this] { return m_sourceStarted; }))
         return;

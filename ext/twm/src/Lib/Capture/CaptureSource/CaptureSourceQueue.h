@@ -16,8 +16,7 @@ namespace Vorlix::Tarnwell {
 // A failure of the wrapped source on the capture thread ends the thread and is rethrown by every
 // later Read. After StopCapture, Read hands out what is queued, then null. Destroying a queue whose
 // thread runs stops the source and joins the thread.
-template <class I>
-class CaptureSourceQueue final : public RefCountImpl<CaptureSourceProxy<I>>
+template <class I> class CaptureSourceQueue final : public RefCountImpl<CaptureSourceProxy<I>>
 {
 public:
     using Data = CaptureDataOf<I>;

@@ -16,8 +16,7 @@ public:
     void AddSource(const std::string& name, const SP<ICaptureSource>& source);
 
     // Null when no entry has the name or the entry is not a T.
-    template <class T>
-    SP<T> GetSource(const std::string& name) const
+    template <class T> SP<T> GetSource(const std::string& name) const
     {
         const auto found = m_sources.find(name);
         if (found == m_sources.end())

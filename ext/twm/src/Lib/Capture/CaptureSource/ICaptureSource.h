@@ -58,8 +58,7 @@ protected:
 using IVideoCaptureSource = IBrightloomSource;
 
 // The packets a kind of source delivers.
-template <class I>
-using CaptureDataOf = typename decltype(std::declval<I&>().Read())::element_type;
+template <class I> using CaptureDataOf = typename decltype(std::declval<I&>().Read())::element_type;
 
 class ICaptureSource::Exception : public Tarnwell::Exception
 {

@@ -21,8 +21,7 @@ public:
 // Thins `items` down to `capacity`: of n items the n - c at the positions 0, s, 2s, ... (truncated,
 // s = n / (n - c)) go, each handed to `onDrop` first, so the drops spread evenly and always take the
 // oldest.
-template <class T, class OnDrop>
-void DropEvenly(std::list<T>& items, std::size_t capacity, OnDrop&& onDrop)
+template <class T, class OnDrop> void DropEvenly(std::list<T>& items, std::size_t capacity, OnDrop&& onDrop)
 {
     const std::size_t count = items.size();
     if (count <= capacity || items.empty())
@@ -47,8 +46,7 @@ void DropEvenly(std::list<T>& items, std::size_t capacity, OnDrop&& onDrop)
 // producer and one consumer. Over its capacity it thins itself: the packets dropped are spread
 // evenly over its content, always including the oldest, so a slow consumer never blocks the
 // producer.
-template <class T>
-class ThreadSafeQueue
+template <class T> class ThreadSafeQueue
 {
 public:
     explicit ThreadSafeQueue(std::size_t capacity)
@@ -112,8 +110,7 @@ public:
 
     // Waits on the queue's condition until `ready()` holds or the queue is released, whichever comes
     // first; `ready` runs under the queue's lock. True when ready.
-    template <class Predicate>
-    bool WaitFor(Predicate ready)
+    template <class Predicate> bool WaitFor(Predicate ready)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_condition.wait(lock, [&] { return m_released || ready(); });
@@ -121,8 +118,7 @@ public:
     }
 
     // Runs `change` under the queue's lock and wakes every waiter, so that a WaitFor sees it.
-    template <class Change>
-    void Signal(Change change)
+    template <class Change> void Signal(Change change)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         change();

@@ -14,8 +14,8 @@ constexpr const char* GraphicsCardHelpLink = "INSTRUCTION_FOR_CHANGED_SELECT_VID
 
 QString InitErrorText()
 {
-    return QCoreApplication::translate(Context,
-        "Impossible to create work configuration with configured devices. Please make shure they are OK.");
+    return QCoreApplication::translate(
+        Context, "Impossible to create work configuration with configured devices. Please make shure they are OK.");
 }
 
 } // namespace

@@ -35,8 +35,8 @@ public:
     int count(const std::string& part)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(std::count_if(
-            m_lines.begin(), m_lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+        return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
+            [&](const std::string& line) { return line.find(part) != std::string::npos; }));
     }
 
 private:
@@ -77,7 +77,8 @@ TEST(AudioMixer, TwoTonesAtFullLevelAddWithSaturation)
     auto clock = startedClock();
     SP<ToneGenerator> a = tone(clock, 1000, 0.7);
     SP<ToneGenerator> b = tone(clock, 1500, 0.6);
-    SP<IAudioCaptureSource> mixer = AudioHelper::CreateMixedStream(SP<IAudioCaptureSource>(a), SP<IAudioCaptureSource>(b));
+    SP<IAudioCaptureSource> mixer
+        = AudioHelper::CreateMixedStream(SP<IAudioCaptureSource>(a), SP<IAudioCaptureSource>(b));
     EXPECT_EQ(mixer->GetFormatCodec()->GetSampleInfo(), a->GetSampleInfo());
     mixer->StartCapture();
     EXPECT_TRUE(a->IsCapturing());

@@ -24,8 +24,7 @@ struct Packet
     int index;
 };
 
-template <class I>
-class Consumer
+template <class I> class Consumer
 {
 public:
     explicit Consumer(SP<I> chain)

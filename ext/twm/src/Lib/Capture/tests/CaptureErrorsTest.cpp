@@ -27,8 +27,7 @@ public:
     bool OpenLink(const std::string&) const override { return false; }
 };
 
-template <class E>
-std::exception_ptr failure(const E& error)
+template <class E> std::exception_ptr failure(const E& error)
 {
     return std::make_exception_ptr(error);
 }
@@ -89,8 +88,8 @@ TEST_F(CaptureErrorsTest, EveryFailureGetsItsTextAndType)
             "The project Rec 1.mkv already exists", 8},
         {"project folder", failure(IProject::CanNotCreateDirForProjectException(ioPath("/x/a.mkv"))), destination, 8},
         {"project file", failure(IProject::CanNotCreateProjectFileException(ioPath("/x/a.mkv"))), destination, 8},
-        {"project", failure(IProject::Exception(ioPath("/x/Take 2.mkv"))), "Something wrong with the project Take 2.mkv",
-            8},
+        {"project", failure(IProject::Exception(ioPath("/x/Take 2.mkv"))),
+            "Something wrong with the project Take 2.mkv", 8},
         {"codec", failure(Proc::CodecFactoryException("no encoder")), "Can not use a required codec.", 9},
         {"standard", failure(std::runtime_error("boom")), unknown, 10},
         {"not an exception", failure(42), unknown, 10},

@@ -17,8 +17,7 @@ public:
     std::string GetDisplayName() const override { return "Front Camera"; }
 };
 
-template <class T>
-std::string textOf(const T& value)
+template <class T> std::string textOf(const T& value)
 {
     std::ostringstream stream;
     stream << value;

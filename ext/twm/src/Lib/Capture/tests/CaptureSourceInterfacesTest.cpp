@@ -96,12 +96,14 @@ TEST(CaptureSourceInterfaces, GenericReadOfAWrapperGivesTheWrappersPacket)
 TEST(CaptureSourceInterfaces, MissingPartsAreProgrammingErrors)
 {
     auto clock = startedClock(1000);
-    EXPECT_EQ(messageOf([&] { SP<IAudioCaptureSource>(new CaptureSourceCutter<IAudioCaptureSource>(nullptr, clock)); })
-                  .rfind("CaptureSourceProxyBase::m_source == NULL\n", 0),
+    EXPECT_EQ(messageOf([&] {
+        SP<IAudioCaptureSource>(new CaptureSourceCutter<IAudioCaptureSource>(nullptr, clock));
+    }).rfind("CaptureSourceProxyBase::m_source == NULL\n", 0),
         0u);
     SP<ScriptedAudio> source(new ScriptedAudio());
-    EXPECT_EQ(messageOf([&] { SP<IAudioCaptureSource>(new CaptureSourceCutter<IAudioCaptureSource>(source, nullptr)); })
-                  .rfind("NotNull can not initialized by null\n", 0),
+    EXPECT_EQ(messageOf([&] {
+        SP<IAudioCaptureSource>(new CaptureSourceCutter<IAudioCaptureSource>(source, nullptr));
+    }).rfind("NotNull can not initialized by null\n", 0),
         0u);
 }
 

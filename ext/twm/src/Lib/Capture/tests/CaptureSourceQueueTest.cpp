@@ -30,8 +30,7 @@ std::vector<long long> stampsOf(Util::ThreadSafeQueue<RefPtr<Proc::IDataVideo>>&
             queue.WaitAndPop(frame);
             stamps.push_back(frame->GetTimeStamp());
         }
-    } catch (const Util::QueueReleasedException&) {
-    }
+    } catch (const Util::QueueReleasedException&) { }
     return stamps;
 }
 

@@ -76,15 +76,14 @@ TEST(PauseCutter, PausedTimeIsCutOutAndTheStampsCloseUp)
             {{150000, 33000}, {210000, 33000}, {310000, 33000}}, {{50000, 33000}, {110000, 33000}}},
         {"a pause ends inside the frame", 100000, {{200000, 300000}}, {{290000, 33000}}, {{100000, 23000}}},
         {"a pause begins inside the frame", 100000, {{200000, 300000}}, {{190000, 33000}}, {{90000, 10000}}},
-        {"an open pause cuts to the end", 100000, {{200000, 0}}, {{190000, 33000}, {230000, 33000}},
-            {{90000, 10000}}},
+        {"an open pause cuts to the end", 100000, {{200000, 0}}, {{190000, 33000}, {230000, 33000}}, {{90000, 10000}}},
         {"two pauses inside one frame", 100000, {{120000, 130000}, {140000, 145000}}, {{110000, 50000}},
             {{10000, 35000}}},
     };
     for (const auto& c : cases) {
         const auto clock = clockWith(c.start, c.pauses);
-        EXPECT_EQ(cut<IBrightloomSource>(clock, c.in, [](const Out& p) { return MakeFrame(p.stamp, p.duration); }),
-            c.out)
+        EXPECT_EQ(
+            cut<IBrightloomSource>(clock, c.in, [](const Out& p) { return MakeFrame(p.stamp, p.duration); }), c.out)
             << c.what;
     }
 }
@@ -92,9 +91,8 @@ TEST(PauseCutter, PausedTimeIsCutOutAndTheStampsCloseUp)
 TEST(PauseCutter, AudioLosesTheSamplesOfThePause)
 {
     const long long start = 500000;
-    const auto makeAudio = [](const Out& p) {
-        return MakeAudio(p.stamp, static_cast<unsigned>(p.duration * 48000 / 1000000));
-    };
+    const auto makeAudio
+        = [](const Out& p) { return MakeAudio(p.stamp, static_cast<unsigned>(p.duration * 48000 / 1000000)); };
     {
         const auto clock = clockWith(start, {{1050000, 1060000}});
         SP<ScriptedAudio> source(new ScriptedAudio());

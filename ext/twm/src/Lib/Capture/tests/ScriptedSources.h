@@ -48,8 +48,7 @@ inline std::int16_t SampleOf(const Proc::IDataAudio& packet, unsigned index)
 
 // Hands out its packets, then null; with `holdOpen` it waits for more while capturing, as a live
 // device does. Counts what is done to it.
-template <class I>
-class ScriptedSource final : public RefCountImpl<CaptureSourceBase<I>>
+template <class I> class ScriptedSource final : public RefCountImpl<CaptureSourceBase<I>>
 {
 public:
     using Data = CaptureDataOf<I>;

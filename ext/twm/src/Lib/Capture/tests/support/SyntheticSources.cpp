@@ -73,7 +73,8 @@ int FrameGenerator::IndexOf(const Proc::IDataVideo& frame)
     const unsigned width = frame.GetWidth();
     if (width < IndexBits || frame.GetHeight() == 0 || frame.GetPixelFormat() != PixFmt::BGRA)
         return -1;
-    const std::uint8_t* row = frame.GetPlaneData(0) + static_cast<std::size_t>(frame.GetLineSize(0)) * (frame.GetHeight() / 2);
+    const std::uint8_t* row
+        = frame.GetPlaneData(0) + static_cast<std::size_t>(frame.GetLineSize(0)) * (frame.GetHeight() / 2);
     int index = 0;
     for (int bit = 0; bit < IndexBits; ++bit) {
         const unsigned x = (2 * bit + 1) * width / (2 * IndexBits);
