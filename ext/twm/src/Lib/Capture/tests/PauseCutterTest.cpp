@@ -91,37 +91,31 @@ TEST(PauseCutter, PausedTimeIsCutOutAndTheStampsCloseUp)
 TEST(PauseCutter, AudioLosesTheSamplesOfThePause)
 {
     const long long start = 500000;
-    const auto makeAudio
-        = [](const Out& p) { return MakeAudio(p.stamp, static_cast<unsigned>(p.duration * 48000 / 1000000)); };
+    const struct
     {
-        const auto clock = clockWith(start, {{1050000, 1060000}});
-        SP<ScriptedAudio> source(new ScriptedAudio());
-        source->Push(makeAudio({1000000, 100000}));
-        SP<IAudioCaptureSource> cutter(new CaptureSourceCutter<IAudioCaptureSource>(source, clock));
-        RefPtr<Proc::IDataAudio> packet = cutter->Read();
-        ASSERT_TRUE(packet);
-        EXPECT_EQ(packet->GetTimeStamp(), 1000000 - start);
-        EXPECT_EQ(packet->GetDuration(), 90000);
-        ASSERT_EQ(packet->GetSampleCount(), 4320u);
-        // 480 samples from offset 2400 are gone.
-        EXPECT_EQ(SampleOf(*packet, 2399), 2399);
-        EXPECT_EQ(SampleOf(*packet, 2400), 2880);
-        EXPECT_EQ(SampleOf(*packet, 4319), 4799);
-    }
-    {
+        const char* what;
+        std::vector<Span> pauses;
+        long long duration;
+        // Sample values at positions of the cut packet: what is left after each span.
+        std::vector<std::pair<unsigned, int>> values;
+    } cases[] = {
+        {"480 samples from offset 2400 go", {{1050000, 1060000}}, 90000, {{2399, 2399}, {2400, 2880}, {4319, 4799}}},
         // Cut last first: the offset of the earlier span still holds.
-        const auto clock = clockWith(start, {{1020000, 1030000}, {1060000, 1070000}});
+        {"two spans", {{1020000, 1030000}, {1060000, 1070000}}, 80000,
+            {{959, 959}, {960, 1440}, {2399, 2879}, {2400, 3360}, {3839, 4799}}},
+    };
+    for (const auto& c : cases) {
         SP<ScriptedAudio> source(new ScriptedAudio());
-        source->Push(makeAudio({1000000, 100000}));
-        SP<IAudioCaptureSource> cutter(new CaptureSourceCutter<IAudioCaptureSource>(source, clock));
+        source->Push(MakeAudio(1000000, 4800));
+        SP<IAudioCaptureSource> cutter(
+            new CaptureSourceCutter<IAudioCaptureSource>(source, clockWith(start, c.pauses)));
         RefPtr<Proc::IDataAudio> packet = cutter->Read();
-        ASSERT_TRUE(packet);
-        EXPECT_EQ(packet->GetTimeStamp(), 1000000 - start);
-        ASSERT_EQ(packet->GetSampleCount(), 3840u);
-        EXPECT_EQ(SampleOf(*packet, 959), 959);
-        EXPECT_EQ(SampleOf(*packet, 960), 1440);
-        EXPECT_EQ(SampleOf(*packet, 2399), 2879);
-        EXPECT_EQ(SampleOf(*packet, 2400), 3360);
+        ASSERT_TRUE(packet) << c.what;
+        EXPECT_EQ(packet->GetTimeStamp(), 1000000 - start) << c.what;
+        EXPECT_EQ(packet->GetDuration(), c.duration) << c.what;
+        ASSERT_EQ(packet->GetSampleCount(), static_cast<unsigned>(c.duration * 48000 / 1000000)) << c.what;
+        for (const auto& value : c.values)
+            EXPECT_EQ(SampleOf(*packet, value.first), value.second) << c.what << " at " << value.first;
     }
 }
 

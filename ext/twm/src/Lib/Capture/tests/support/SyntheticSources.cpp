@@ -62,8 +62,8 @@ bool ClockPacer::WaitUntil(long long stampUs)
 }
 
 FrameGenerator::FrameGenerator(std::shared_ptr<ICaptureClock> clock, const Options& options)
-    : m_options(options)
-    , m_pacer(std::move(clock), options.paced)
+    : PacedSource(std::move(clock), options.paced)
+    , m_options(options)
 { }
 
 FrameGenerator::~FrameGenerator() = default;
@@ -83,24 +83,10 @@ int FrameGenerator::IndexOf(const Proc::IDataVideo& frame)
     return index;
 }
 
-void FrameGenerator::StartCapture()
+void FrameGenerator::Restart()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_index = 0;
-        m_duration = 0;
-    }
-    m_pacer.Start();
-}
-
-void FrameGenerator::StopCapture()
-{
-    m_pacer.Stop();
-}
-
-bool FrameGenerator::IsCapturing() const
-{
-    return m_pacer.IsRunning();
+    m_index = 0;
+    m_duration = 0;
 }
 
 void FrameGenerator::SetSettings(const CaptureSettings& settings, const Provider& provider)
@@ -173,8 +159,8 @@ RefPtr<const Conf::IFormatCodecVideo> FrameGenerator::GetFormatCodec() const
 }
 
 ToneGenerator::ToneGenerator(std::shared_ptr<ICaptureClock> clock, const Options& options)
-    : m_options(options)
-    , m_pacer(std::move(clock), options.paced)
+    : PacedSource(std::move(clock), options.paced)
+    , m_options(options)
 { }
 
 ToneGenerator::~ToneGenerator() = default;
@@ -192,24 +178,10 @@ Conf::SampleInfo ToneGenerator::GetSampleInfo() const
     return sampleInfoOf(m_options.quality);
 }
 
-void ToneGenerator::StartCapture()
+void ToneGenerator::Restart()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_origin = m_pacer.Now();
-        m_samples = 0;
-    }
-    m_pacer.Start();
-}
-
-void ToneGenerator::StopCapture()
-{
-    m_pacer.Stop();
-}
-
-bool ToneGenerator::IsCapturing() const
-{
-    return m_pacer.IsRunning();
+    m_origin = m_pacer.Now();
+    m_samples = 0;
 }
 
 void ToneGenerator::SetSettings(const CaptureSettings& settings, const Provider&)

@@ -31,10 +31,39 @@ private:
     bool m_running = false;
 };
 
+// A source that makes its packets as the clock goes: started, it restarts its count; stopped, its
+// reads end.
+template <class I> class PacedSource : public RefCountImpl<CaptureSourceBase<I>>
+{
+public:
+    void StartCapture() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Restart();
+        }
+        m_pacer.Start();
+    }
+    void StopCapture() override { m_pacer.Stop(); }
+    bool IsCapturing() const override { return m_pacer.IsRunning(); }
+
+protected:
+    PacedSource(std::shared_ptr<ICaptureClock> clock, bool paced)
+        : m_pacer(std::move(clock), paced)
+    { }
+    ~PacedSource() override = default;
+
+    // Called under the mutex.
+    virtual void Restart() = 0;
+
+    ClockPacer m_pacer;
+    mutable std::mutex m_mutex;
+};
+
 // BGRA frames whose picture spells their index: 16 vertical bars, white for a 1 bit, black for a 0,
 // most significant first, so the index survives lossy coding. Each frame is stamped by the clock
 // when it is made; paced, frames come at the frame rate.
-class FrameGenerator final : public RefCountImpl<CaptureSourceBase<IBrightloomSource>>
+class FrameGenerator final : public PacedSource<IBrightloomSource>
 {
 public:
     struct Options
@@ -50,9 +79,6 @@ public:
     // The index a frame spells, -1 for a frame too small to tell.
     static int IndexOf(const Proc::IDataVideo& frame);
 
-    void StartCapture() override;
-    void StopCapture() override;
-    bool IsCapturing() const override;
     // Takes the frame rate of the video settings and the size of a valid capture area.
     void SetSettings(const CaptureSettings& settings, const Provider& provider) override;
     QRect GetCapturingRect() const override;
@@ -67,10 +93,9 @@ public:
 
 private:
     ~FrameGenerator() override;
+    void Restart() override;
 
     Options m_options;
-    ClockPacer m_pacer;
-    mutable std::mutex m_mutex;
     int m_index = 0;
     long long m_firstStamp = 0;
     long long m_duration = 0;
@@ -79,7 +104,7 @@ private:
 // A sine tone in interleaved 16-bit samples of an audio quality, in packets of a fixed length.
 // Packets are stamped like a sound card's: the start stamp plus the samples before them; paced, a
 // packet comes when its last sample is due.
-class ToneGenerator final : public RefCountImpl<CaptureSourceBase<IAudioCaptureSource>>
+class ToneGenerator final : public PacedSource<IAudioCaptureSource>
 {
 public:
     struct Options
@@ -97,9 +122,6 @@ public:
     std::int16_t SampleAt(long long index) const;
     Conf::SampleInfo GetSampleInfo() const;
 
-    void StartCapture() override;
-    void StopCapture() override;
-    bool IsCapturing() const override;
     // Takes the audio quality.
     void SetSettings(const CaptureSettings& settings, const Provider& provider) override;
 
@@ -109,10 +131,9 @@ public:
 
 private:
     ~ToneGenerator() override;
+    void Restart() override;
 
     Options m_options;
-    ClockPacer m_pacer;
-    mutable std::mutex m_mutex;
     long long m_origin = 0;
     long long m_samples = 0;
 };
