@@ -2,6 +2,7 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
+#include <pthread.h>
 
 namespace Vorlix::Tarnwell {
 
@@ -28,6 +29,7 @@ template <class I> void CaptureSourceQueue<I>::StartCapture()
     m_queue.ResetState();
     m_queue.Signal([this] { m_sourceStarted = false; });
     m_thread = std::make_unique<std::thread>(&CaptureSourceQueue::CaptureThreadFunction, this);
+    pthread_setname_np(m_thread->native_handle(), CaptureThreadName);
     try {
         this->source()->StartCapture();
     } catch (...) {

@@ -9,6 +9,9 @@
 
 namespace Vorlix::Tarnwell {
 
+// The name of every queue's capture thread, as the system lists threads.
+inline constexpr const char* CaptureThreadName = "CaptureQueue";
+
 // Reads the wrapped source on a capture thread of its own into a bounded queue, from which Read
 // takes the packets: the capture side never waits for a slow consumer. Over its capacity the queue
 // drops packets spread evenly over its content.
@@ -16,6 +19,7 @@ namespace Vorlix::Tarnwell {
 // A failure of the wrapped source on the capture thread ends the thread and is rethrown by every
 // later Read. After StopCapture, Read hands out what is queued, then null. Destroying a queue whose
 // thread runs stops the source and joins the thread.
+
 template <class I> class CaptureSourceQueue final : public RefCountImpl<CaptureSourceProxy<I>>
 {
 public:

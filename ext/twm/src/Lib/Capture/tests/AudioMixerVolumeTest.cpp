@@ -110,7 +110,9 @@ TEST(AudioMixer, TwoTonesAtFullLevelAddWithSaturation)
 TEST(AudioMixer, FirstReadIsTracedOnce)
 {
     const int verbosity = Core::VerboseLevel();
+    const int severity = Core::MinLogLevel();
     Core::SetVerboseLevel(30);
+    Core::SetMinLogLevel(0);
     LineCatcher lines;
     auto clock = startedClock();
     SP<IAudioCaptureSource> mixer = AudioHelper::CreateMixedStream(
@@ -120,6 +122,7 @@ TEST(AudioMixer, FirstReadIsTracedOnce)
         ASSERT_TRUE(mixer->Read());
     mixer->StopCapture();
     Core::SetVerboseLevel(verbosity);
+    Core::SetMinLogLevel(severity);
     EXPECT_EQ(lines.count("AudioCaptureSourceMixer::Read() BEFORE MIXING"), 1);
     EXPECT_EQ(lines.count("    DATA POINTER: "), 1);
 }

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <thread>
 #include <vector>
@@ -12,11 +13,16 @@ using namespace CaptureTest;
 
 namespace {
 
+// Capture threads of queues now running in the process.
 int threadCount()
 {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name == CaptureThreadName;
+    }
     return count;
 }
 

@@ -40,7 +40,14 @@ void ClockPacer::Stop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_running = false;
+    m_stoppedAt = m_clock->GetCurrentTimeStamp();
     m_wake.notify_all();
+}
+
+long long ClockPacer::StoppedAt() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stoppedAt;
 }
 
 bool ClockPacer::IsRunning() const
@@ -202,14 +209,20 @@ RefPtr<Proc::IDataAudio> ToneGenerator::Read()
     const Conf::SampleInfo info = GetSampleInfo();
     const int rate = info.GetFrequency();
     const int channels = info.GetChannels();
-    const auto count = static_cast<unsigned>(m_options.packetUs * rate / 1000000);
+    auto count = static_cast<unsigned>(m_options.packetUs * rate / 1000000);
     std::unique_lock<std::mutex> lock(m_mutex);
     const long long first = m_samples;
     const long long stamp = m_origin + first * 1000000 / rate;
-    const long long end = m_origin + (first + count) * 1000000 / rate;
+    long long end = m_origin + (first + count) * 1000000 / rate;
     lock.unlock();
-    if (!m_pacer.WaitUntil(end))
-        return nullptr;
+    if (!m_pacer.WaitUntil(end)) {
+        // Stopped: what was recorded before the stop still comes.
+        const long long recorded = (m_pacer.StoppedAt() - m_origin) * rate / 1000000 - first;
+        if (recorded <= 0)
+            return nullptr;
+        count = std::min(count, static_cast<unsigned>(recorded));
+        end = m_origin + (first + count) * 1000000 / rate;
+    }
     RefPtr<Proc::IDataAudio> packet = Proc::DataAudioFF::CreateBySampleCount(info, count);
     auto* samples = reinterpret_cast<std::int16_t*>(packet->GetPlaneData(0));
     for (unsigned i = 0; i < count; ++i) {

@@ -22,6 +22,8 @@ public:
     // False when stopped first.
     bool WaitUntil(long long stampUs);
     long long Now() const { return m_clock->GetCurrentTimeStamp(); }
+    // The stamp of the last stop.
+    long long StoppedAt() const;
 
 private:
     std::shared_ptr<ICaptureClock> m_clock;
@@ -29,6 +31,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_running = false;
+    long long m_stoppedAt = 0;
 };
 
 // A source that makes its packets as the clock goes: started, it restarts its count; stopped, its
@@ -103,7 +106,7 @@ private:
 
 // A sine tone in interleaved 16-bit samples of an audio quality, in packets of a fixed length.
 // Packets are stamped like a sound card's: the start stamp plus the samples before them; paced, a
-// packet comes when its last sample is due.
+// packet comes when its last sample is due, and a stop hands out what was recorded up to it.
 class ToneGenerator final : public PacedSource<IAudioCaptureSource>
 {
 public:
