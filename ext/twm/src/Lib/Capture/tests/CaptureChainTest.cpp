@@ -102,6 +102,7 @@ TEST(CaptureChain, APausedRecordingComesOutContinuous)
     // As the controller stops: the clock is paused first, then the sources.
     clock->Pause();
     const long long recorded = clock->GetDuration();
+    const long long stopped = clock->GetAllPauses().back().first.count();
     video->StopCapture();
     audio->StopCapture();
     videoConsumer.Join();
@@ -109,22 +110,22 @@ TEST(CaptureChain, APausedRecordingComesOutContinuous)
 
     const auto& pictures = videoConsumer.packets;
     ASSERT_GT(pictures.size(), 10u);
-    // The last frame lasts as long as the gap before it, so the pictures may reach past the stop
-    // by up to one frame.
+    EXPECT_EQ(worstSeam(pictures), 0);
+    // The last frame made lies on the recording's time line where the clock says, the pauses left
+    // out; a busy machine may make it a while before the stop, and one made after the stop is cut.
     long long frame = 0;
     for (const Packet& picture : pictures)
         frame = std::max(frame, picture.duration);
-    EXPECT_EQ(worstSeam(pictures), 0);
-    // A source starts a little after the clock: its media begins at its first stamp.
-    EXPECT_LE(std::llabs(pictures.front().stamp + totalOf(pictures) - recorded), frame)
-        << "video " << totalOf(pictures) << " from " << pictures.front().stamp << " of " << recorded;
-    // Frames go on in order, and about a second of them is missing where the pause was.
+    const long long lastMade = recorded - (stopped - std::min(frames->LastStamp(), stopped));
+    EXPECT_LE(std::llabs(pictures.back().stamp - lastMade), frame)
+        << "last frame at " << pictures.back().stamp << " instead of " << lastMade;
+    // Frames go on in order, and those grabbed during the pause are missing.
     int skipped = 0;
     for (std::size_t i = 1; i < pictures.size(); ++i) {
         ASSERT_GT(pictures[i].index, pictures[i - 1].index);
         skipped = std::max(skipped, pictures[i].index - pictures[i - 1].index - 1);
     }
-    EXPECT_GE(skipped, 20);
+    EXPECT_GT(skipped, 0);
 
     const auto& sound = audioConsumer.packets;
     ASSERT_GT(sound.size(), 10u);

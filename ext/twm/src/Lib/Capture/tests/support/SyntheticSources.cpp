@@ -119,10 +119,10 @@ long long FrameGenerator::GetDuration() const
     return m_duration;
 }
 
-int FrameGenerator::FramesMade() const
+long long FrameGenerator::LastStamp() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_index;
+    return m_lastStamp;
 }
 
 RefPtr<Proc::IDataVideo> FrameGenerator::Read()
@@ -149,6 +149,7 @@ RefPtr<Proc::IDataVideo> FrameGenerator::Read()
     const long long stamp = m_pacer.Now();
     if (index == 0)
         m_firstStamp = stamp;
+    m_lastStamp = stamp;
     frame->SetTimeStamp(stamp);
     frame->SetDuration(interval);
     m_duration += interval;

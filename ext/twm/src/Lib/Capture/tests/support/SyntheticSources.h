@@ -92,7 +92,8 @@ public:
     RefPtr<Proc::IDataVideo> Read() override;
     RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override;
 
-    int FramesMade() const;
+    // The clock's stamp of the last frame made.
+    long long LastStamp() const;
 
 private:
     ~FrameGenerator() override;
@@ -101,6 +102,7 @@ private:
     Options m_options;
     int m_index = 0;
     long long m_firstStamp = 0;
+    long long m_lastStamp = 0;
     long long m_duration = 0;
 };
 
