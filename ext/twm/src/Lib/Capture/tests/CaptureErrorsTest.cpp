@@ -121,7 +121,9 @@ TEST_F(CaptureErrorsTest, ThrownFailuresCarryTheirDescriptionAndStack)
 TEST_F(CaptureErrorsTest, MessagesNameTheProject)
 {
     EXPECT_EQ(Messages::GetGenericProjectProblemMessage("x.mp4"), "Something wrong with the project x.mp4");
-    App::Application::SetLinksManager(nullptr);
-    // Without a links manager the link is empty rather than a crash.
-    EXPECT_TRUE(Messages::GetDXGIInitErrorMessage().contains("<a href=''>"));
+    // The help link is the one the application's links manager gives for the graphics-card key.
+    auto const link
+        = App::Application::GetLinksManager()->GetLink("INSTRUCTION_FOR_CHANGED_SELECT_VIDEOCARDS_URL_kb_tip");
+    EXPECT_TRUE(
+        Messages::GetDXGIInitErrorMessage().contains(QString("<a href='%1'>").arg(QString::fromStdString(link))));
 }
