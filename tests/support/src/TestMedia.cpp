@@ -11,6 +11,8 @@
 
 #include <glog/logging.h>
 
+#include <cstdio>
+
 namespace Klipwerk::Test {
 
 namespace {
@@ -112,10 +114,11 @@ QString TestMedia::generate(const QString& fileName, const QStringList& argument
         QFile::remove(partial);
         return {};
     }
-    if (!QFile::rename(partial, target)) {
+    // Not QFile::rename: when another process has put the file in place meanwhile, it falls back to copying
+    // over the finished file in place, which readers then see half-written. rename(2) replaces it whole.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(partial);
-        if (!QFileInfo::exists(target))
-            return {};
+        return {};
     }
     return target;
 }
