@@ -76,7 +76,8 @@ TEST(MediaLayerTest, OpensAndDescribesAnMp4)
     for (const char* tag :
         {Conf::IFormatFile::TAG_CONTAINER, Conf::IFormatFile::TAG_FORMAT_FILE_SIZE, Conf::IFormatFile::TAG_ENCRYPTION})
         ASSERT_TRUE(file.HasChild(tag)) << tag;
-    EXPECT_NE(file.FindChild(Conf::IFormatFile::TAG_CONTAINER)->GetString().value_or("").find("mp4"), std::string::npos);
+    EXPECT_NE(
+        file.FindChild(Conf::IFormatFile::TAG_CONTAINER)->GetString().value_or("").find("mp4"), std::string::npos);
     EXPECT_EQ(file.FindChild(Conf::IFormatFile::TAG_FORMAT_FILE_SIZE)->GetInt(), QFile(path).size());
     EXPECT_EQ(file.FindChild(Conf::IFormatFile::TAG_ENCRYPTION)->GetString(), "");
 

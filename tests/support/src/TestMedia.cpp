@@ -101,9 +101,9 @@ QString TestMedia::generate(const QString& fileName, const QStringList& argument
         return target;
 
     // Parallel test processes may ask for the same file: write aside, then rename atomically.
-    const QString partial = target + QString(".part%1.").arg(QCoreApplication::applicationPid())
-                            + QFileInfo(fileName).suffix();
-    QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
+    const QString partial
+        = target + QString(".part%1.").arg(QCoreApplication::applicationPid()) + QFileInfo(fileName).suffix();
+    QStringList args {"-hide_banner", "-loglevel", "error", "-y"};
     args << arguments << partial;
 
     QProcess ffmpeg;
@@ -161,16 +161,16 @@ QString TestMedia::turnedSar(int degrees)
 
 QString TestMedia::video(const VideoSpec& spec)
 {
-    QStringList args{"-f", "lavfi", "-i",
-                     QString("testsrc2=duration=%1:size=%2:rate=%3")
-                         .arg(spec.durationSec)
-                         .arg(sizeText(spec.size))
-                         .arg(spec.rate)};
+    QStringList args {"-f", "lavfi", "-i",
+        QString("testsrc2=duration=%1:size=%2:rate=%3").arg(spec.durationSec).arg(sizeText(spec.size)).arg(spec.rate)};
     if (spec.withAudio)
-        args << "-f" << "lavfi" << "-i" << QString("sine=frequency=440:duration=%1").arg(spec.durationSec);
+        args << "-f"
+             << "lavfi"
+             << "-i" << QString("sine=frequency=440:duration=%1").arg(spec.durationSec);
     args << "-c:v" << spec.codec;
     if (spec.codec == "libx264" || spec.codec == "mpeg4")
-        args << "-pix_fmt" << "yuv420p";
+        args << "-pix_fmt"
+             << "yuv420p";
     if (spec.withAudio)
         args << "-c:a" << spec.audioCodec << "-shortest";
     return generate(cachedName("video", args, spec.container), args);
@@ -178,19 +178,19 @@ QString TestMedia::video(const VideoSpec& spec)
 
 QString TestMedia::audio(const AudioSpec& spec)
 {
-    const QStringList args{"-f", "lavfi", "-i",
-                           QString("sine=frequency=%1:sample_rate=%2:duration=%3")
-                               .arg(spec.frequency)
-                               .arg(spec.sampleRate)
-                               .arg(spec.durationSec),
-                           "-ac", QString::number(spec.channels), "-c:a", spec.codec};
+    const QStringList args {"-f", "lavfi", "-i",
+        QString("sine=frequency=%1:sample_rate=%2:duration=%3")
+            .arg(spec.frequency)
+            .arg(spec.sampleRate)
+            .arg(spec.durationSec),
+        "-ac", QString::number(spec.channels), "-c:a", spec.codec};
     return generate(cachedName("audio", args, spec.container), args);
 }
 
 QString TestMedia::still(const StillSpec& spec)
 {
-    const QStringList args{"-f", "lavfi", "-i", QString("testsrc2=size=%1:rate=1").arg(sizeText(spec.size)),
-                           "-frames:v", "1"};
+    const QStringList args {
+        "-f", "lavfi", "-i", QString("testsrc2=size=%1:rate=1").arg(sizeText(spec.size)), "-frames:v", "1"};
     return generate(cachedName("still", args, spec.container), args);
 }
 

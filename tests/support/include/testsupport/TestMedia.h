@@ -12,12 +12,12 @@ namespace Klipwerk::Test {
 
 struct VideoSpec
 {
-    QSize size{320, 240};
-    int rate = 25;              // frames per second
+    QSize size {320, 240};
+    int rate = 25; // frames per second
     double durationSec = 2.0;
-    QString codec = "libx264";  // ffmpeg encoder name
-    QString container = "mp4";  // file extension
-    bool withAudio = true;      // adds a 440 Hz sine track
+    QString codec = "libx264"; // ffmpeg encoder name
+    QString container = "mp4"; // file extension
+    bool withAudio = true; // adds a 440 Hz sine track
     QString audioCodec = "aac";
 };
 
@@ -26,14 +26,14 @@ struct AudioSpec
     int sampleRate = 44100;
     int channels = 2;
     double durationSec = 2.0;
-    double frequency = 440.0;    // sine tone
+    double frequency = 440.0; // sine tone
     QString codec = "pcm_s16le";
     QString container = "wav";
 };
 
 struct StillSpec
 {
-    QSize size{640, 480};
+    QSize size {640, 480};
     QString container = "png";
 };
 

@@ -459,8 +459,8 @@ void ParserQDS::read(Serialize::BodyStart const& start)
     // Only a top-level body belongs to the announced record; the bodies inside it are found by their key.
     Serialize::ObjectId const id = std::exchange(m_nextBodyId, 0);
     bool const topLevel = m_skipDepth == 0 && m_stack.size() == 1;
-    int const node = open(m_rootObject, m_names.find(QString::fromUtf8(start.typeName)), nullptr, false,
-        topLevel ? id : 0);
+    int const node
+        = open(m_rootObject, m_names.find(QString::fromUtf8(start.typeName)), nullptr, false, topLevel ? id : 0);
     if (node == kNone)
         return;
     // Without a numeric id the body opens empty: every field reads as missing.

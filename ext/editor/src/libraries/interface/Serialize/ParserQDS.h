@@ -106,8 +106,8 @@ private:
     Serialize::ObjectId objectIdOf(int node) const;
 
     // Opens the element asked for (or starts/continues a skip) and returns it, or kNone.
-    int open(int fallbackName, int type, QString const* index = nullptr, bool forceName = false,
-        Serialize::ObjectId id = 0);
+    int open(
+        int fallbackName, int type, QString const* index = nullptr, bool forceName = false, Serialize::ObjectId id = 0);
     void close();
     // Number of a type text in this document, or kNone; the kind texts are looked up once.
     int typeId(QString const& typeText);
