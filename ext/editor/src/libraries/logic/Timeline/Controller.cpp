@@ -11,7 +11,9 @@
 #include "Util/Scheduler.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
+#include <utility>
 
 namespace Timeline {
 
@@ -147,8 +149,79 @@ void Controller::changeRequested(Object* current, Object* edited)
     m_selectionEngine->verify(current, edited);
     // What the applied state will no longer hold, taken now instead of from a copy of the whole timeline.
     std::vector<Clip const*> const leaving = missingFrom(current, edited);
-    Details::ObjectViewBase::changeRequested(current, edited);
+    store(current, edited);
     cleanup(leaving);
+}
+
+void Controller::store(Object* stored, Object* edited)
+{
+    // Both keep their ids: stored takes the new state, edited the previous one.
+    Object previous(std::move(*stored));
+    *stored = std::move(*edited);
+    *edited = std::move(previous);
+    Changes const changes = Changes::between(*edited, *stored);
+    Details::ObjectViewBase::doApplied(stored, edited, changes);
+}
+
+void Controller::notify(EditRequest const& request)
+{
+    auto const* timeline = static_cast<Object const*>(request.object);
+    Object* const stored = timeline ? Details::ObjectViewBase::ownedPointer(timeline) : nullptr;
+    if (!stored || !request.proposal)
+        return;
+    Object edited(*stored);
+    for (auto const& [clip, timing] : request.proposal->clips) {
+        if (timing)
+            edited.clips.insert_or_assign(clip, *timing);
+        else
+            edited.clips.erase(clip);
+    }
+    for (auto const& [slave, link] : request.proposal->links) {
+        if (link)
+            edited.links.insert_or_assign(slave, *link);
+        else
+            edited.links.erase(slave);
+    }
+    changeRequested(stored, &edited);
+}
+
+Controller::OwnEdit Controller::ownChange(Object const* timeline)
+{
+    return OwnEdit(*this, Details::ObjectViewBase::ownedPointer(timeline));
+}
+
+Controller::OwnEdit::OwnEdit(Controller& controller, Object* stored)
+    : m_controller(controller)
+    , m_stored(stored)
+    , m_edited(stored ? *stored : Object())
+    , m_active(stored != nullptr)
+    , m_uncaught(std::uncaught_exceptions())
+{ }
+
+Controller::OwnEdit::OwnEdit(OwnEdit&& other)
+    : m_controller(other.m_controller)
+    , m_stored(other.m_stored)
+    , m_edited(std::move(other.m_edited))
+    , m_active(std::exchange(other.m_active, false))
+    , m_uncaught(std::uncaught_exceptions())
+{ }
+
+Controller::OwnEdit::~OwnEdit() noexcept(false)
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (std::uncaught_exceptions() > m_uncaught) {
+        try {
+            m_controller.store(m_stored, &m_edited);
+        } catch (std::exception const& error) {
+            Message::Details::logFailedCommit(&error);
+        } catch (...) {
+            Message::Details::logFailedCommit(nullptr);
+        }
+        return;
+    }
+    m_controller.store(m_stored, &m_edited);
 }
 
 void Controller::removeRequested(Object* timeline)
@@ -268,6 +341,17 @@ void Controller::cleanup(Media::File const* file)
     EngineCalls::removeFile(m_fileEngine.get(), file);
 }
 
+void Controller::timelineChanged(Object const* timeline, Changes const& changes)
+{
+    followChanges(timeline, changes);
+    CpstEngine* const engine = cpstEngine(timeline);
+    if (!engine)
+        return;
+    if (changes.clips.empty() && !changes.hiddenTracksBefore && !changes.mutedTracksBefore)
+        return;
+    EngineCalls::update(engine, timeline);
+}
+
 void Controller::timelineChanged(Object const* timeline, Object const* before, Object const* after)
 {
     Timeline::View::timelineChanged(timeline, before, after);
@@ -298,7 +382,7 @@ void Controller::scheduledCpstUpdate()
         if (!cpstEngine(timeline))
             continue;
         EngineCalls::link(*this, timeline, active);
-        auto edit = timelineChange(timeline);
+        auto edit = ownChange(timeline);
         edit->composition = active;
     }
 }

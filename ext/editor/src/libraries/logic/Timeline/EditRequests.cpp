@@ -115,7 +115,7 @@ void Controller::notify(OverlayAddRequest const& request)
     clip->unlimitedDuration = true;
     clip->sourceDuration = duration;
 
-    auto edit = timelineChange(timeline);
+    auto edit = ownChange(timeline);
     Object* const edited = edit.edited();
     ClipTiming timing;
     timing.track = edited->trackTiming(TrackTypes::MainVideo).empty() ? TrackTypes::MainVideo : request.track;
@@ -169,7 +169,7 @@ void Controller::notify(TransitionAddRequest const& request)
     }
     std::vector<Clip const*> leaving;
     {
-        auto edit = timelineChange(timeline);
+        auto edit = ownChange(timeline);
         Object* const edited = edit.edited();
         edited->clips.at(request.clip).transitionHalf = half;
         processClipsChanges(timeline, edited);
@@ -187,7 +187,7 @@ void Controller::notify(SplitRequest const& request)
     std::map<Clip const*, Clip const*> parts;
     std::vector<Clip const*> leaving;
     {
-        auto edit = timelineChange(timeline);
+        auto edit = ownChange(timeline);
         Object* const edited = edit.edited();
 
         auto const trackOf = [timeline](Clip const* clip) {

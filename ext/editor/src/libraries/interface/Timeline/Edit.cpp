@@ -1,0 +1,87 @@
+#include "Timeline/Edit.h"
+
+#include "Message/View.h"
+#include "Timeline/Object.h"
+
+#include <exception>
+#include <utility>
+
+namespace Timeline {
+
+Edit::Edit(PubSub::Details::SinglePublisher<EditRequest> const* publisher, Timeline::Object const* timeline)
+    : m_publisher(publisher)
+    , m_timeline(timeline)
+    , m_active(publisher && timeline)
+    , m_uncaught(std::uncaught_exceptions())
+{ }
+
+Edit::Edit(Edit&& other)
+    : m_publisher(other.m_publisher)
+    , m_timeline(other.m_timeline)
+    , m_proposal(std::move(other.m_proposal))
+    , m_active(std::exchange(other.m_active, false))
+    , m_uncaught(std::uncaught_exceptions())
+{ }
+
+Edit::~Edit() noexcept(false)
+{
+    if (!m_active || (m_proposal.clips.empty() && m_proposal.links.empty()))
+        return;
+    m_active = false;
+    EditRequest const request(m_timeline, &m_proposal);
+    if (std::uncaught_exceptions() > m_uncaught) {
+        try {
+            m_publisher->publish(request);
+        } catch (std::exception const& error) {
+            Message::Details::logFailedCommit(&error);
+        } catch (...) {
+            Message::Details::logFailedCommit(nullptr);
+        }
+        return;
+    }
+    m_publisher->publish(request);
+}
+
+ClipTiming const* Edit::timing(Clip const* clip) const
+{
+    auto const proposed = m_proposal.clips.find(clip);
+    if (proposed != m_proposal.clips.end())
+        return proposed->second ? &*proposed->second : nullptr;
+    if (!m_timeline)
+        return nullptr;
+    auto const stored = m_timeline->clips.find(clip);
+    return stored == m_timeline->clips.end() ? nullptr : &stored->second;
+}
+
+Link const* Edit::link(Clip const* slave) const
+{
+    auto const proposed = m_proposal.links.find(slave);
+    if (proposed != m_proposal.links.end())
+        return proposed->second ? &*proposed->second : nullptr;
+    if (!m_timeline)
+        return nullptr;
+    auto const stored = m_timeline->links.find(slave);
+    return stored == m_timeline->links.end() ? nullptr : &stored->second;
+}
+
+void Edit::setTiming(Clip const* clip, ClipTiming const& timing)
+{
+    m_proposal.clips.insert_or_assign(clip, timing);
+}
+
+void Edit::removeClip(Clip const* clip)
+{
+    m_proposal.clips.insert_or_assign(clip, std::nullopt);
+}
+
+void Edit::setLink(Clip const* slave, Link const& link)
+{
+    m_proposal.links.insert_or_assign(slave, link);
+}
+
+void Edit::removeLink(Clip const* slave)
+{
+    m_proposal.links.insert_or_assign(slave, std::nullopt);
+}
+
+} // namespace Timeline
