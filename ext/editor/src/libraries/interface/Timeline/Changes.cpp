@@ -28,7 +28,7 @@ void diff(Map const& before, Map const& after, std::map<Clip const*, Change>& ch
     }
 }
 
-template <class Map, class Changed> void undo(Map& map, Changed const& changes)
+template <class Map, class Changed> void undoIn(Map& map, Changed const& changes)
 {
     for (auto const& [key, change] : changes) {
         if (change.before)
@@ -83,13 +83,18 @@ Object Changes::before(Object const& after) const
     if (previous)
         return *previous;
     Object state(after);
-    undo(state.clips, clips);
-    undo(state.links, links);
-    if (hiddenTracksBefore)
-        state.hiddenTracks = *hiddenTracksBefore;
-    if (mutedTracksBefore)
-        state.mutedTracks = *mutedTracksBefore;
+    undo(state);
     return state;
+}
+
+void Changes::undo(Object& timeline) const
+{
+    undoIn(timeline.clips, clips);
+    undoIn(timeline.links, links);
+    if (hiddenTracksBefore)
+        timeline.hiddenTracks = *hiddenTracksBefore;
+    if (mutedTracksBefore)
+        timeline.mutedTracks = *mutedTracksBefore;
 }
 
 } // namespace Timeline

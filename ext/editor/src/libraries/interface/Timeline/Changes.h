@@ -43,6 +43,8 @@ public:
     bool touchesClipsOrLinks() const { return !clips.empty() || !links.empty(); }
     // The timeline as it was: `after` with this change undone.
     Object before(Object const& after) const;
+    // Puts the states from before the change back into the timeline.
+    void undo(Object& timeline) const;
 
     std::map<Clip const*, ClipChange> clips;
     std::map<Clip const*, LinkChange> links;

@@ -169,20 +169,51 @@ void Controller::notify(EditRequest const& request)
     Object* const stored = timeline ? Details::ObjectViewBase::ownedPointer(timeline) : nullptr;
     if (!stored || !request.proposal)
         return;
-    Object edited(*stored);
-    for (auto const& [clip, timing] : request.proposal->clips) {
+    apply(stored, *request.proposal);
+}
+
+void Controller::apply(Object* stored, ProposedChanges const& proposal)
+{
+    // The proposal goes into the stored timeline, each value it replaces kept in the change set.
+    Changes changes;
+    for (auto const& [clip, timing] : proposal.clips) {
+        auto const found = stored->clips.find(clip);
+        auto& change = changes.clips[clip];
+        if (found != stored->clips.end())
+            change.before = found->second;
         if (timing)
-            edited.clips.insert_or_assign(clip, *timing);
-        else
-            edited.clips.erase(clip);
+            stored->clips.insert_or_assign(clip, *timing);
+        else if (found != stored->clips.end())
+            stored->clips.erase(found);
     }
-    for (auto const& [slave, link] : request.proposal->links) {
+    for (auto const& [slave, link] : proposal.links) {
+        auto const found = stored->links.find(slave);
+        auto& change = changes.links[slave];
+        if (found != stored->links.end())
+            change.before = found->second;
         if (link)
-            edited.links.insert_or_assign(slave, *link);
-        else
-            edited.links.erase(slave);
+            stored->links.insert_or_assign(slave, *link);
+        else if (found != stored->links.end())
+            stored->links.erase(found);
     }
-    changeRequested(stored, &edited);
+    std::vector<Clip const*> added;
+    for (auto const& [clip, change] : changes.clips) {
+        auto const now = stored->clips.find(clip);
+        if (!change.before && now != stored->clips.end() && !m_clipEngines.count(clip))
+            added.push_back(clip);
+    }
+    try {
+        adoptClips(stored, added, stored);
+        completeInPlace(stored, changes);
+    } catch (...) {
+        // A rule that fails leaves the timeline as it was, as it leaves the stored state of an edited copy.
+        changes.undo(*stored);
+        throw;
+    }
+    std::vector<Clip const*> const leaving = changes.removed();
+    m_selectionEngine->dropClips(stored, leaving);
+    Details::ObjectViewBase::doApplied(stored, nullptr, changes);
+    cleanup(leaving);
 }
 
 Controller::OwnEdit Controller::ownChange(Object const* timeline)
@@ -262,11 +293,16 @@ void Controller::processClipsAdded(Object const* stored, Object const* after)
 
 void Controller::addClips(Object const* bindTo, Object const* stored, Object const* after)
 {
+    adoptClips(bindTo, missingFrom(after, stored), after);
+}
+
+void Controller::adoptClips(Object const* bindTo, std::vector<Clip const*> const& clips, Object const* timings)
+{
     std::vector<Media::File const*> files;
-    for (Clip const* clip : missingFrom(after, stored)) {
+    for (Clip const* clip : clips) {
         if (m_clipEngines.count(clip))
             continue;
-        ClipTiming const& timing = after->clips.at(clip);
+        ClipTiming const& timing = timings->clips.at(clip);
         adoptClip(bindTo, clip, timing);
         if (clip->file && !EngineCalls::recordsFile(m_fileEngine.get(), clip->file, bindTo)
             && std::find(files.begin(), files.end(), clip->file) == files.end())

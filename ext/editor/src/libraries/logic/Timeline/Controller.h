@@ -150,6 +150,11 @@ private:
     void store(Timeline::Object* stored, Timeline::Object* edited);
     Types::String const* keepRequestPath(Types::String const* path);
     void addClips(Timeline::Object const* bindTo, Timeline::Object const* stored, Timeline::Object const* after);
+    // Makes engines for the clips that have none, with their timings in `timings`.
+    void adoptClips(Timeline::Object const* bindTo, std::vector<Timeline::Clip const*> const& clips,
+        Timeline::Object const* timings);
+    // Carries out proposed changes on the stored timeline itself, completed by the rules, and tells every view.
+    void apply(Timeline::Object* stored, ProposedChanges const& proposal);
     void applyStabilizedFiles(Timeline::Object const* timeline, std::vector<Media::File const*> const& files);
 
     std::map<Timeline::Object const*, EnginePtr<CpstEngine>> m_cpstEngines;
