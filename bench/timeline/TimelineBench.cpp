@@ -1,6 +1,8 @@
 // Cost of completing one proposed timeline edit with the placement rules on a timeline that grows to
-// 2,000 clips: mixed insert, move, trim and split proposals, each committed as the new stored state.
+// 2,000 clips: mixed insert, move, trim and split proposals, each committed as the new stored state; once as a
+// proposed copy of the whole timeline, once in place from what the edit changes.
 
+#include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/PlacementRules.h"
@@ -76,6 +78,56 @@ public:
     }
 };
 
+// The same edits completed in place: only what an edit proposes is handed over, with the values it replaces.
+class InPlaceEditor : public Editor
+{
+public:
+    void edit(bool grow)
+    {
+        Timeline::Changes changes;
+        auto const set = [&](Clip const* clip, ClipTiming const& timing) {
+            auto const found = stored.clips.find(clip);
+            auto& change = changes.clips[clip];
+            if (found != stored.clips.end() && !change.before)
+                change.before = found->second;
+            stored.clips.insert_or_assign(clip, timing);
+        };
+        int const kind = grow ? 0 : int(pick(0, 3));
+        if (kind == 0 || stored.clips.empty()) {
+            static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
+            TrackType const track = kTracks[pick(0, 5)];
+            ClipTiming t;
+            t.track = track;
+            t.timestamp = pick(0, 2000000);
+            t.sourceDuration = 10000;
+            t.duration = pick(500, 8000);
+            set(add(track), t);
+        } else {
+            auto it = stored.clips.begin();
+            std::advance(it, pick(0, static_cast<long long>(stored.clips.size()) - 1));
+            Clip const* const clip = it->first;
+            ClipTiming t = it->second;
+            if (kind == 1) {
+                t.timestamp = pick(0, 2000000);
+                set(clip, t);
+            } else if (kind == 2) {
+                t.duration = pick(500, 8000);
+                set(clip, t);
+            } else if (stored.canSplit(clip, t.duration / 2)) {
+                ClipTiming rest = t;
+                rest.timestamp += t.duration / 2;
+                rest.sourcePosition += t.duration / 2;
+                rest.duration -= t.duration / 2;
+                t.duration /= 2;
+                clips.push_back(std::make_unique<Clip>(*clip));
+                set(clip, t);
+                set(clips.back().get(), rest);
+            }
+        }
+        rules.completeInPlace(&stored, changes);
+    }
+};
+
 void BM_EditAt2000Clips(benchmark::State& state)
 {
     Editor editor;
@@ -109,6 +161,32 @@ void BM_TenThousandEditsGrowingTo2000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_TenThousandEditsGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EditInPlaceAt2000Clips(benchmark::State& state)
+{
+    InPlaceEditor editor;
+    while (editor.stored.clips.size() < 2000)
+        editor.edit(true);
+    for (auto _ : state) {
+        editor.edit(false);
+        benchmark::DoNotOptimize(editor.stored.clips.size());
+    }
+    state.counters["clips"] = double(editor.stored.clips.size());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EditInPlaceAt2000Clips)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_TenThousandEditsInPlaceGrowingTo2000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        InPlaceEditor editor;
+        for (int i = 0; i < 10000; ++i)
+            editor.edit(editor.stored.clips.size() < 2000 && i % 5 == 0);
+        state.counters["clips"] = double(editor.stored.clips.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_TenThousandEditsInPlaceGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Edits applied through the timeline controller on a timeline that grows to 2,000 clips: each edit is a
 // proposed change (insert, move, trim) or a split request, completed by the rules, applied, and followed by
-// the composition rebuild and one pass of the event loop for the deferred calls.
+// the composition rebuild and one pass of the event loop for the deferred calls. A proposed change is a copy of
+// the whole timeline, or an edit that copies nothing.
 
 #include "Effect/Helper.h"
 #include "Timeline/Clip.h"
@@ -34,8 +35,15 @@ public:
 
     long long pick(long long from, long long to) { return std::uniform_int_distribution<long long>(from, to)(random); }
 
+    // Through an edit that copies nothing instead of a copy of the whole timeline.
+    bool copyNothing = false;
+
     void edit(bool grow)
     {
+        if (copyNothing) {
+            editInPlace(grow);
+            return;
+        }
         int const kind = grow || timeline->clips.empty() ? 0 : int(pick(0, 3));
         if (kind == 3) {
             auto it = timeline->clips.begin();
@@ -72,15 +80,64 @@ public:
             it->second.duration = pick(500, 8000);
     }
 
+    void editInPlace(bool grow)
+    {
+        int const kind = grow || timeline->clips.empty() ? 0 : int(pick(0, 3));
+        if (kind == 3) {
+            auto it = timeline->clips.begin();
+            std::advance(it, pick(0, static_cast<long long>(timeline->clips.size()) - 1));
+            long long const offset = it->second.duration / 2;
+            if (timeline->canSplit(it->first, offset))
+                PubSub::Publisher<Timeline::SplitRequest>::publish(Timeline::SplitRequest(timeline, {{it->first, offset}}));
+            return;
+        }
+        auto edit = timelineEdit(timeline);
+        if (kind == 0) {
+            static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
+            TrackType const track = kTracks[pick(0, 5)];
+            auto* clip = new Clip;
+            clip->type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
+                : track == Titles                                   ? Clip::OverlayClip
+                                                                    : Clip::AudioClip;
+            clip->unlimitedDuration = clip->type == Clip::OverlayClip;
+            clip->sourceDuration = 10000;
+            ClipTiming t;
+            t.track = track;
+            t.timestamp = pick(0, 2000000);
+            t.sourceDuration = 10000;
+            t.duration = pick(500, 8000);
+            edit.setTiming(clip, t);
+            return;
+        }
+        auto it = timeline->clips.begin();
+        std::advance(it, pick(0, static_cast<long long>(timeline->clips.size()) - 1));
+        ClipTiming t = it->second;
+        if (kind == 1)
+            t.timestamp = pick(0, 2000000);
+        else
+            t.duration = pick(500, 8000);
+        edit.setTiming(it->first, t);
+    }
+
     // The event-loop pass after an edit: deferred rebuilds and publishing.
     static void pass() { QCoreApplication::processEvents(); }
 
     Timeline::Object const* timeline = nullptr;
     std::mt19937 random {42};
+
+protected:
+    // Follows the clips from what each change did, as a view that takes change sets does.
+    using Timeline::View::timelineChanged;
+    void timelineChanged(Timeline::Object const* live, Timeline::Changes const& changes) override
+    {
+        followChanges(live, changes);
+    }
 };
 
 struct Setup
 {
+    explicit Setup(bool copyNothing = false) { editor.copyNothing = copyNothing; }
+
     Effect::Helper helper;
     Timeline::Controller controller;
     Editor editor;
@@ -135,5 +192,32 @@ void BM_ControllerTenThousandEditsGrowingTo2000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_ControllerTenThousandEditsGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ControllerEditThatCopiesNothingAt2000Clips(benchmark::State& state)
+{
+    Setup setup(true);
+    setup.growTo(2000);
+    for (auto _ : state) {
+        setup.editor.edit(false);
+        Editor::pass();
+    }
+    state.counters["clips"] = double(setup.editor.timeline->clips.size());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ControllerEditThatCopiesNothingAt2000Clips)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_ControllerTenThousandEditsThatCopyNothingGrowingTo2000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Setup setup(true);
+        for (int i = 0; i < 10000; ++i) {
+            setup.editor.edit(setup.editor.timeline->clips.size() < 2000 && i % 5 == 0);
+            Editor::pass();
+        }
+        state.counters["clips"] = double(setup.editor.timeline->clips.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_ControllerTenThousandEditsThatCopyNothingGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

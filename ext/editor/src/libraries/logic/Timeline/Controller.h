@@ -200,6 +200,8 @@ private:
 
 // Splits one clip of an edited timeline; the new second part, or the clip itself when it refuses.
 Timeline::Clip const* singleSplit(Timeline::Object* timeline, Timeline::Clip const* clip, long long offset);
+// The same in an edit that copies nothing.
+Timeline::Clip const* singleSplit(Timeline::Edit& edit, Timeline::Clip const* clip, long long offset);
 
 } // namespace Timeline
 

@@ -42,26 +42,48 @@ struct PlacementRules::Placed
 };
 
 // Slaves by master, in the order of the link map, so that aligning a whole track does not scan every link per clip.
+// Each slave comes with where its timing and link are; those hold while nothing is taken out of the timeline, which
+// `erasures` tells.
 struct PlacementRules::SlaveIndex
 {
-    using Entry = std::pair<Clip const*, Clip const*>; // master, slave
+    struct Entry
+    {
+        Clip const* master;
+        Clip const* slave;
+        std::map<Clip const*, ClipTiming>::iterator timing; // the clips' end when the slave is not there
+        std::map<Clip const*, Link>::iterator link;
+    };
 
-    explicit SlaveIndex(Object const& timeline)
+    SlaveIndex(Object& timeline, unsigned erasures)
+        : erasures(erasures)
     {
         entries.reserve(timeline.links.size());
-        for (auto const& [slave, link] : timeline.links)
-            entries.emplace_back(link.master, slave);
-        std::stable_sort(
-            entries.begin(), entries.end(), [](Entry const& a, Entry const& b) { return before(a.first, b.first); });
+        // Links and clips are both ordered by address: one walk finds every slave's timing.
+        auto clip = timeline.clips.begin();
+        for (auto link = timeline.links.begin(); link != timeline.links.end(); ++link) {
+            while (clip != timeline.clips.end() && before(clip->first, link->first))
+                ++clip;
+            auto const timing = clip != timeline.clips.end() && clip->first == link->first ? clip : timeline.clips.end();
+            entries.push_back(Entry {link->second.master, link->first, timing, link});
+        }
+        // By master, then by slave: the order of the link map among the slaves of one master.
+        std::sort(entries.begin(), entries.end(), [](Entry const& a, Entry const& b) {
+            return a.master != b.master ? before(a.master, b.master) : before(a.slave, b.slave);
+        });
     }
 
     std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> of(Clip const* master) const
     {
-        return std::equal_range(entries.begin(), entries.end(), Entry {master, nullptr},
-            [](Entry const& a, Entry const& b) { return before(a.first, b.first); });
+        auto const first = std::lower_bound(entries.begin(), entries.end(), master,
+            [](Entry const& entry, Clip const* key) { return before(entry.master, key); });
+        auto last = first;
+        while (last != entries.end() && last->master == master)
+            ++last;
+        return {first, last};
     }
 
     std::vector<Entry> entries;
+    unsigned erasures;
 };
 
 // The edit being completed: the state the rules change and where they read what was there before. Completing in
@@ -139,8 +161,11 @@ public:
     // Write access; call before the value changes.
     ClipTiming& touch(Clip const* clip, ClipTiming& timing)
     {
-        if (m_journal)
-            m_journal->clips.try_emplace(clip, Changes::ClipChange {timing, std::nullopt});
+        if (m_journal) {
+            auto const known = m_journal->clips.lower_bound(clip);
+            if (known == m_journal->clips.end() || known->first != clip)
+                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+        }
         return timing;
     }
     ClipTiming& touch(Clip const* clip) { return touch(clip, timeline.clips.at(clip)); }
@@ -151,9 +176,11 @@ public:
             return;
         touch(clip, found->second);
         timeline.clips.erase(found);
+        ++erasures;
     }
     Link& link(Clip const* slave)
     {
+        ++m_linkWrites;
         auto const found = timeline.links.find(slave);
         if (found != timeline.links.end()) {
             if (m_journal)
@@ -168,6 +195,7 @@ public:
     {
         if (m_journal)
             m_journal->links.try_emplace(found->first, Changes::LinkChange {found->second, std::nullopt});
+        ++erasures;
         return timeline.links.erase(found);
     }
     void eraseLink(Clip const* slave)
@@ -219,8 +247,49 @@ public:
     }
 
     static bool less(Clip const* a, Clip const* b) { return before(a, b); }
+    // Taken again only when a link or clip changed since the last one.
+    SlaveIndex const& slaveIndex()
+    {
+        if (!m_slaves || m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites) {
+            m_slaves.emplace(timeline, erasures);
+            m_slavesErasures = erasures;
+            m_slavesLinkWrites = m_linkWrites;
+        }
+        return *m_slaves;
+    }
+
+    // The clips of a track in address order with their timings. The rules never add a clip or move one to
+    // another track, so the table is taken once and again only after something was taken out.
+    std::vector<std::pair<Clip const*, ClipTiming*>> const& onTrack(TrackTypes::TrackType track)
+    {
+        if (!m_tracks || m_tracksErasures != erasures) {
+            m_tracks.emplace();
+            for (auto& [clip, timing] : timeline.clips)
+                (*m_tracks)[timing.track].emplace_back(clip, &timing);
+            m_tracksErasures = erasures;
+        }
+        static std::vector<std::pair<Clip const*, ClipTiming*>> const none;
+        auto const found = m_tracks->find(track);
+        return found == m_tracks->end() ? none : found->second;
+    }
+
+    // The clips of a track by timestamp; equal timestamps keep the order of `clips`.
+    std::vector<Placed> order(TrackTypes::TrackType track)
+    {
+        auto const& clips = onTrack(track);
+        std::vector<Placed> result;
+        result.reserve(clips.size());
+        for (auto const& [clip, timing] : clips)
+            result.push_back(Placed {timing->timestamp, clip, timing});
+        std::sort(result.begin(), result.end(), [](Placed const& a, Placed const& b) {
+            return a.timestamp != b.timestamp ? a.timestamp < b.timestamp : before(a.clip, b.clip);
+        });
+        return result;
+    }
 
     Object& timeline;
+    // How many clips and links the pass took out, so that indexes can tell whether they still hold.
+    unsigned erasures = 0;
 
 private:
     // Completing in place: the value before the edit, from the change set or, untouched, the timeline itself.
@@ -235,6 +304,12 @@ private:
 
     Object const* m_current;
     Changes* m_journal;
+    std::optional<std::map<TrackTypes::TrackType, std::vector<std::pair<Clip const*, ClipTiming*>>>> m_tracks;
+    unsigned m_tracksErasures = 0;
+    std::optional<SlaveIndex> m_slaves;
+    unsigned m_slavesErasures = 0;
+    unsigned m_linkWrites = 0;
+    unsigned m_slavesLinkWrites = 0;
 };
 
 // The pass an operation works in: the one under way when it is for the same timeline, else a pass of its own that
@@ -268,19 +343,6 @@ private:
 };
 
 namespace {
-
-// The clips of one track by timestamp; equal timestamps keep the order of `clips`.
-template <class Placed> std::vector<Placed> trackOrder(Object& timeline, TrackTypes::TrackType track)
-{
-    std::vector<Placed> order;
-    for (auto& [clip, timing] : timeline.clips) {
-        if (timing.track == track)
-            order.push_back(Placed {timing.timestamp, clip, &timing});
-    }
-    std::stable_sort(
-        order.begin(), order.end(), [](Placed const& a, Placed const& b) { return a.timestamp < b.timestamp; });
-    return order;
-}
 
 // Where the clips that start last end; earlier clips do not count, however long.
 template <class Placed> long long trackDuration(std::vector<Placed> const& order)
@@ -499,13 +561,13 @@ void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
 void PlacementRules::updateMaster(Object* timeline, Clip const* clip)
 {
     Scope const scope(*this, timeline);
-    master(clip, trackOrder<Placed>(*timeline, TrackTypes::MainVideo));
+    master(clip, m_pass->order(TrackTypes::MainVideo));
 }
 
 void PlacementRules::alignSlaves(Object* timeline, Clip const* masterClip)
 {
     Scope const scope(*this, timeline);
-    align(masterClip, SlaveIndex(*timeline), 0);
+    align(masterClip, m_pass->slaveIndex(), 0);
 }
 
 // --- the rules ---
@@ -565,7 +627,7 @@ void PlacementRules::moved(Clip const* clip)
     if (newTrack != oldTrack) {
         layout(oldTrack);
         layout(newTrack);
-        master(clip, trackOrder<Placed>(timeline, TrackTypes::MainVideo));
+        master(clip, m_pass->order(TrackTypes::MainVideo));
         updateEffects(clip, timeline.clips.at(clip));
     }
     inserted(clip);
@@ -602,7 +664,7 @@ void PlacementRules::inserted(Clip const* clip)
         auto link = timeline.links.find(clip);
         if (link == timeline.links.end()) {
             // Companion audio that lost its link follows the main-track clip under it.
-            master(clip, trackOrder<Placed>(timeline, TrackTypes::MainVideo));
+            master(clip, m_pass->order(TrackTypes::MainVideo));
             link = timeline.links.find(clip);
         }
         if (link != timeline.links.end()) {
@@ -620,9 +682,9 @@ void PlacementRules::inserted(Clip const* clip)
     if (track == TrackTypes::MainVideo) {
         long long const start = timing.timestamp;
         // The inserted clip goes before a clip that starts where it does.
-        for (auto& [other, otherTiming] : timeline.clips) {
-            if (other != clip && otherTiming.track == TrackTypes::MainVideo && otherTiming.timestamp >= start)
-                ++m_pass->touch(other, otherTiming).timestamp;
+        for (auto const& [other, otherTiming] : m_pass->onTrack(TrackTypes::MainVideo)) {
+            if (other != clip && otherTiming->timestamp >= start)
+                ++m_pass->touch(other, *otherTiming).timestamp;
         }
     }
     layout(track);
@@ -630,8 +692,8 @@ void PlacementRules::inserted(Clip const* clip)
         levels(clip);
         // Companion audio of overlay clips follows their new levels too.
         if (track == TrackTypes::OverlayVideo) {
-            SlaveIndex const slaves(timeline);
-            for (Placed const& overlay : trackOrder<Placed>(timeline, TrackTypes::OverlayVideo))
+            SlaveIndex const& slaves = m_pass->slaveIndex();
+            for (Placed const& overlay : m_pass->order(TrackTypes::OverlayVideo))
                 align(overlay.clip, slaves, 0);
         }
     }
@@ -654,9 +716,11 @@ void PlacementRules::eraseHeap(Clip const* clip)
 
 void PlacementRules::levels(Clip const* clip)
 {
-    Object& timeline = m_pass->timeline;
-    for (auto const& [each, level] : Util::levelsAfterPlacing(timeline, clip)) {
-        ClipTiming& timing = timeline.clips.at(each);
+    ClipTiming const& placed = m_pass->timeline.clips.at(clip);
+    auto const& track = m_pass->onTrack(placed.track);
+    std::vector<std::pair<Clip const*, ClipTiming const*>> clips(track.begin(), track.end());
+    for (auto const& [each, level] : Util::levelsAfterPlacing(clips, clip, placed)) {
+        ClipTiming& timing = m_pass->timeline.clips.at(each);
         if (timing.trackLevel != level)
             m_pass->touch(each, timing).trackLevel = level;
     }
@@ -667,13 +731,13 @@ void PlacementRules::layout(TrackTypes::TrackType track)
     Object& timeline = m_pass->timeline;
     switch (track) {
     case TrackTypes::MainVideo:
-        packMainTrack(trackOrder<Placed>(timeline, TrackTypes::MainVideo));
+        packMainTrack(m_pass->order(TrackTypes::MainVideo));
         break;
     case TrackTypes::NoTrack:
     case TrackTypes::Music:
-        for (auto& [clip, timing] : timeline.clips) {
-            if (timing.track == track && timing.timestamp < 0)
-                m_pass->touch(clip, timing).timestamp = 0;
+        for (auto const& [clip, timing] : m_pass->onTrack(track)) {
+            if (timing->timestamp < 0)
+                m_pass->touch(clip, *timing).timestamp = 0;
         }
         break;
     case TrackTypes::OverlayVideo:
@@ -681,12 +745,11 @@ void PlacementRules::layout(TrackTypes::TrackType track)
     case TrackTypes::LinkedAudio:
     case TrackTypes::Titles: {
         // Placing these clips never moves the main track, so its order is taken once.
-        Order const mainTrack = trackOrder<Placed>(timeline, TrackTypes::MainVideo);
+        Order const mainTrack = m_pass->order(TrackTypes::MainVideo);
         long long const end = trackDuration(mainTrack);
-        std::optional<SlaveIndex> slaves;
-        if (track == TrackTypes::OverlayVideo)
-            slaves.emplace(timeline);
-        for (Placed const& placed : trackOrder<Placed>(timeline, track)) {
+        // Taken before the walk, which changes links; nothing in it takes another.
+        SlaveIndex const* const slaves = track == TrackTypes::OverlayVideo ? &m_pass->slaveIndex() : nullptr;
+        for (Placed const& placed : m_pass->order(track)) {
             // A clip that went with its master's heap during this walk is skipped.
             auto const found = timeline.clips.find(placed.clip);
             if (found == timeline.clips.end())
@@ -705,7 +768,7 @@ void PlacementRules::layout(TrackTypes::TrackType track)
 
 void PlacementRules::packMainTrack(Order const& order)
 {
-    SlaveIndex const slaves(m_pass->timeline);
+    SlaveIndex const& slaves = m_pass->slaveIndex();
     long long pos = 0;
     long long prevHalf = 0;
     int index = 0;
@@ -724,7 +787,7 @@ void PlacementRules::packMainTrack(Order const& order)
         }
         prevHalf = timing.transitionHalf;
         pos = timing.timestamp + timing.duration;
-        align(it->clip, slaves, 0);
+        align(it->clip, slaves, 0, &timing);
         ++index;
     }
 }
@@ -735,7 +798,7 @@ void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedCl
     for (Clip const* clip : movedClips)
         timingLimits(clip);
     std::set<Clip const*> const movedSet(movedClips.begin(), movedClips.end());
-    Order order = trackOrder<Placed>(timeline, TrackTypes::MainVideo);
+    Order order = m_pass->order(TrackTypes::MainVideo);
     // A moved clip goes before a clip that starts where it does, as a single insert does.
     std::stable_sort(order.begin(), order.end(), [&movedSet](Placed const& a, Placed const& b) {
         long long const ta = a.timing->timestamp;
@@ -746,11 +809,12 @@ void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedCl
     });
     packMainTrack(order);
 
-    SlaveIndex const slaves(timeline);
+    SlaveIndex const& slaves = m_pass->slaveIndex();
     for (Clip const* clip : movedClips) {
         auto const range = slaves.of(clip);
         for (auto it = range.first; it != range.second; ++it) {
-            Clip const* slave = it->second;
+            // Heaps go in this walk: the slave is looked up again by name.
+            Clip const* slave = it->slave;
             // A slave may already be gone with another slave's heap.
             auto const found = timeline.clips.find(slave);
             auto const link = timeline.links.find(slave);
@@ -814,18 +878,21 @@ void PlacementRules::master(Clip const* clip, Order const& mainTrack)
     link.offset = offset;
 }
 
-void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int depth)
+void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int depth, ClipTiming const* known)
 {
     // Links of a damaged project may form a cycle; a real chain is main, overlay, companion audio.
     if (depth > 8)
         return;
-    Object& timeline = m_pass->timeline;
-    ClipTiming const masterTiming = timeline.clips.at(masterClip);
     auto const range = slaves.of(masterClip);
+    if (range.first == range.second)
+        return;
+    Object& timeline = m_pass->timeline;
+    ClipTiming const masterTiming = known ? *known : timeline.clips.at(masterClip);
+    bool const held = slaves.erasures == m_pass->erasures;
     for (auto it = range.first; it != range.second; ++it) {
-        Clip const* slave = it->second;
-        auto const found = timeline.clips.find(slave);
-        auto const link = timeline.links.find(slave);
+        Clip const* slave = it->slave;
+        auto const found = held ? it->timing : timeline.clips.find(slave);
+        auto const link = held ? it->link : timeline.links.find(slave);
         if (found == timeline.clips.end() || link == timeline.links.end() || link->second.master != masterClip)
             continue;
         long long const start = masterTiming.timestamp + link->second.offset;

@@ -65,7 +65,9 @@ private:
     void placeMainTrackClips(std::vector<Timeline::Clip const*> const& moved);
     void packMainTrack(Order const& order);
     void master(Timeline::Clip const* clip, Order const& mainTrack);
-    void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth);
+    // `masterTiming`, when given, is the master's timing in the timeline.
+    void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth,
+        Timeline::ClipTiming const* masterTiming = nullptr);
     void eraseHeap(Timeline::Clip const* clip);
     void levels(Timeline::Clip const* clip);
     void clearEmptiedTrackFlags();
