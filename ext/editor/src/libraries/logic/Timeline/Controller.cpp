@@ -385,7 +385,7 @@ void Controller::timelineChanged(Object const* timeline, Changes const& changes)
         return;
     if (changes.clips.empty() && !changes.hiddenTracksBefore && !changes.mutedTracksBefore)
         return;
-    EngineCalls::update(engine, timeline);
+    EngineCalls::update(engine, timeline, &changes);
 }
 
 void Controller::timelineChanged(Object const* timeline, Object const* before, Object const* after)

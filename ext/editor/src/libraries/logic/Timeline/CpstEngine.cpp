@@ -1,5 +1,6 @@
 #include "Timeline/CpstEngine.h"
 
+#include "Timeline/Changes.h"
 #include "Composition/Marker.h"
 #include "Composition/Object.h"
 #include "Composition/Range.h"
@@ -89,24 +90,91 @@ Composition::Object const* Controller::CpstEngine::activeComposition() const
     return main && main->to != main->from ? m_composition.get() : nullptr;
 }
 
-Composition::Object const* Controller::CpstEngine::update(Timeline::Object const* timeline)
+Composition::Object const* Controller::CpstEngine::update(
+    Timeline::Object const* timeline, Timeline::Changes const* changes)
 {
     Timeline::Object const* const source = timeline ? timeline : m_timeline;
+    if (changes && m_built && touchesOnlyItsClips(source, *changes))
+        return updateClips(source, *changes);
     std::set<Composition::Range const*> ranges;
     long long const length = buildComposition(source, ranges);
+    m_built = true;
+    return publish(&ranges, length);
+}
 
+bool Controller::CpstEngine::touchesOnlyItsClips(Timeline::Object const* timeline, Timeline::Changes const& changes) const
+{
+    if (changes.hiddenTracksBefore || changes.mutedTracksBefore)
+        return false;
+    // Main-track clips and their companion audio make the transitions, freeze frames and fillers.
+    auto const shared = [](std::optional<ClipTiming> const& timing) {
+        return timing && (timing->track == TrackTypes::MainVideo || timing->track == TrackTypes::VideoAudio);
+    };
+    for (auto const& [clip, change] : changes.clips) {
+        if (shared(change.before) || shared(change.after))
+            return false;
+    }
+    // A link gives companion audio its level.
+    for (auto const& [slave, change] : changes.links) {
+        auto const timing = timeline->clips.find(slave);
+        if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio)
+            return false;
+    }
+    return true;
+}
+
+Composition::Object const* Controller::CpstEngine::updateClips(
+    Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    SourceProvider* const provider = m_controller.sourceProvider();
+    std::vector<Composition::Range const*> leaving;
+    std::vector<Composition::Range const*> coming;
+    if (provider) {
+        for (auto const& [clip, change] : changes.clips) {
+            Composition::Range const* const range = provider->clipRange(clip);
+            auto const found = timeline->clips.find(clip);
+            if (found == timeline->clips.end() || !playable(timeline, clip)) {
+                if (range && m_composition->ranges.count(range))
+                    leaving.push_back(range);
+                continue;
+            }
+            ClipTiming const& timing = found->second;
+            RangeDesc const desc {
+                timing.timestamp, timing.timestamp + timing.duration, int(timing.track), timing.trackLevel};
+            provider->updateRangeTiming(clip, desc, timeline);
+            provider->updateSourceTiming(clip, timing);
+            if (range && !m_composition->ranges.count(range))
+                coming.push_back(range);
+        }
+        provider->reconnectPendingClips();
+    }
+    // Every clip counts for the length, also one that does not play.
+    long long length = 0;
+    for (auto const& [clip, timing] : timeline->clips)
+        length = std::max(length, timing.timestamp + timing.duration + timing.transitionHalf);
+    if (leaving.empty() && coming.empty())
+        return publish(nullptr, length);
+    std::set<Composition::Range const*> ranges = m_composition->ranges;
+    for (Composition::Range const* range : leaving)
+        ranges.erase(range);
+    ranges.insert(coming.begin(), coming.end());
+    return publish(&ranges, length);
+}
+
+Composition::Object const* Controller::CpstEngine::publish(std::set<Composition::Range const*>* ranges, long long length)
+{
     Composition::Range const* const main = m_composition->range;
-    if (main)
-        ranges.insert(main);
+    if (main && ranges)
+        ranges->insert(main);
     Composition::Object const* const activeBefore = activeComposition();
 
     if (main && main->to != length) {
         auto edit = RangeView::change(main);
         edit->to = length;
     }
-    if (m_composition->ranges != ranges) {
+    if (ranges && m_composition->ranges != *ranges) {
         auto edit = CompositionView::change(m_composition.get());
-        edit->ranges = ranges;
+        edit->ranges = *ranges;
     }
     Composition::Object const* const activeNow = activeComposition();
     if (activeNow != activeBefore || m_timeline->composition != activeBefore)
