@@ -1,9 +1,9 @@
 #include "Timeline/CpstEngine.h"
 
-#include "Timeline/Changes.h"
 #include "Composition/Marker.h"
 #include "Composition/Object.h"
 #include "Composition/Range.h"
+#include "Timeline/Changes.h"
 #include "Timeline/Object.h"
 #include "Timeline/SourceProvider.h"
 #include "Timeline/TransitionEngine.h"
@@ -104,33 +104,54 @@ Composition::Object const* Controller::CpstEngine::update(
 
 bool Controller::CpstEngine::touchesOnlyItsClips(Timeline::Object const* timeline, Timeline::Changes const& changes) const
 {
-    if (changes.hiddenTracksBefore || changes.mutedTracksBefore)
+    SourceProvider const* const provider = m_controller.sourceProvider();
+    if (!provider || changes.hiddenTracksBefore || changes.mutedTracksBefore)
         return false;
-    // Main-track clips and their companion audio make the transitions, freeze frames and fillers.
-    auto const shared = [](std::optional<ClipTiming> const& timing) {
-        return timing && (timing->track == TrackTypes::MainVideo || timing->track == TrackTypes::VideoAudio);
-    };
-    for (auto const& [clip, change] : changes.clips) {
-        if (shared(change.before) || shared(change.after))
-            return false;
-    }
-    // A link gives companion audio its level.
-    for (auto const& [slave, change] : changes.links) {
-        auto const timing = timeline->clips.find(slave);
-        if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio)
+    // Transitions, with their pieces and freeze frames, and black under overlays on the main track are made from
+    // the whole main track: a change may move them only when there are none, before or after it.
+    if (provider->pool().hasUsed(m_composition.get()))
+        return false;
+    for (auto const& [clip, timing] : timeline->clips) {
+        if (timing.track != TrackTypes::MainVideo)
+            continue;
+        if (clip->type == Timeline::Clip::OverlayClip || (clip->transition && timing.transitionHalf != 0))
             return false;
     }
     return true;
+}
+
+std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
+    Timeline::Object const* timeline, Timeline::Changes const& changes) const
+{
+    std::set<Timeline::Clip const*> clips;
+    std::set<Timeline::Clip const*> retracked;
+    for (auto const& [clip, change] : changes.clips) {
+        clips.insert(clip);
+        if (change.before && change.after && change.before->track != change.after->track)
+            retracked.insert(clip);
+    }
+    // Companion audio plays on a level and is switched by the track of its master.
+    for (auto const& [slave, change] : changes.links)
+        clips.insert(slave);
+    if (!retracked.empty()) {
+        for (auto const& [slave, link] : timeline->links) {
+            if (retracked.count(link.master))
+                clips.insert(slave);
+        }
+    }
+    return {clips.begin(), clips.end()};
 }
 
 Composition::Object const* Controller::CpstEngine::updateClips(
     Timeline::Object const* timeline, Timeline::Changes const& changes)
 {
     SourceProvider* const provider = m_controller.sourceProvider();
+    if (TransitionEngine* transitions = m_controller.transitionEngine())
+        transitions->flushUnused(timeline, m_composition.get());
     std::vector<Composition::Range const*> leaving;
     std::vector<Composition::Range const*> coming;
     if (provider) {
-        for (auto const& [clip, change] : changes.clips) {
+        for (Timeline::Clip const* clip : clipsToUpdate(timeline, changes)) {
             Composition::Range const* const range = provider->clipRange(clip);
             auto const found = timeline->clips.find(clip);
             if (found == timeline->clips.end() || !playable(timeline, clip)) {
@@ -140,7 +161,7 @@ Composition::Object const* Controller::CpstEngine::updateClips(
             }
             ClipTiming const& timing = found->second;
             RangeDesc const desc {
-                timing.timestamp, timing.timestamp + timing.duration, int(timing.track), timing.trackLevel};
+                timing.timestamp, timing.timestamp + timing.duration, compositionLevel(timeline, clip), timing.trackLevel};
             provider->updateRangeTiming(clip, desc, timeline);
             provider->updateSourceTiming(clip, timing);
             if (range && !m_composition->ranges.count(range))

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace Timeline {
 class Changes;
@@ -57,9 +58,13 @@ public:
 
 protected:
     using Composition::View::markerChanged;
-    // Whether a change leaves every range but its own clips' as the last rebuild made them: no main-track clip or
-    // companion audio in it, no track switched on or off.
+    // Whether a change leaves every range but its own clips' as the last rebuild made them: no transition and no
+    // generated range in the composition, no track switched on or off.
     bool touchesOnlyItsClips(Timeline::Object const* timeline, Timeline::Changes const& changes) const;
+    // The clips whose ranges such a change can move: its own, and companion audio whose master changed track or
+    // whose link changed.
+    std::vector<Timeline::Clip const*> clipsToUpdate(
+        Timeline::Object const* timeline, Timeline::Changes const& changes) const;
     // The composition's ranges and length after a change that touches only its clips.
     Composition::Object const* updateClips(Timeline::Object const* timeline, Timeline::Changes const& changes);
     // Stores the range set (none: unchanged) and the length.
