@@ -76,6 +76,8 @@ void Controller::CpstEngine::markerChanged(Composition::Marker const*)
 
 void Controller::CpstEngine::scheduleUpdate()
 {
+    // Whatever calls for the whole rebuild (a clip's transition, its switch) may change what the main track makes.
+    m_plainMainTrack = false;
     m_scheduler->schedule();
 }
 
@@ -94,30 +96,37 @@ Composition::Object const* Controller::CpstEngine::update(
     Timeline::Object const* timeline, Timeline::Changes const* changes)
 {
     Timeline::Object const* const source = timeline ? timeline : m_timeline;
-    if (changes && m_built && touchesOnlyItsClips(source, *changes))
+    if (changes && m_built && touchesOnlyItsClips(*changes))
         return updateClips(source, *changes);
     std::set<Composition::Range const*> ranges;
     long long const length = buildComposition(source, ranges);
     m_built = true;
+    m_plainMainTrack = std::none_of(source->clips.begin(), source->clips.end(),
+        [](auto const& entry) { return makesGeneratedRanges(entry.first, entry.second); });
     return publish(&ranges, length);
 }
 
-bool Controller::CpstEngine::touchesOnlyItsClips(Timeline::Object const* timeline, Timeline::Changes const& changes) const
+bool Controller::CpstEngine::touchesOnlyItsClips(Timeline::Changes const& changes) const
 {
     SourceProvider const* const provider = m_controller.sourceProvider();
     if (!provider || changes.hiddenTracksBefore || changes.mutedTracksBefore)
         return false;
     // Transitions, with their pieces and freeze frames, and black under overlays on the main track are made from
     // the whole main track: a change may move them only when there are none, before or after it.
-    if (provider->pool().hasUsed(m_composition.get()))
+    if (!m_plainMainTrack || provider->pool().hasUsed(m_composition.get()))
         return false;
-    for (auto const& [clip, timing] : timeline->clips) {
-        if (timing.track != TrackTypes::MainVideo)
-            continue;
-        if (clip->type == Timeline::Clip::OverlayClip || (clip->transition && timing.transitionHalf != 0))
+    // The last whole rebuild found none on the main track; the change may have brought one.
+    for (auto const& [clip, change] : changes.clips) {
+        if (change.after && makesGeneratedRanges(clip, *change.after))
             return false;
     }
     return true;
+}
+
+bool Controller::CpstEngine::makesGeneratedRanges(Timeline::Clip const* clip, ClipTiming const& timing)
+{
+    return timing.track == TrackTypes::MainVideo
+        && (clip->type == Timeline::Clip::OverlayClip || (clip->transition && timing.transitionHalf != 0));
 }
 
 std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
@@ -146,7 +155,8 @@ Composition::Object const* Controller::CpstEngine::updateClips(
     Timeline::Object const* timeline, Timeline::Changes const& changes)
 {
     SourceProvider* const provider = m_controller.sourceProvider();
-    if (TransitionEngine* transitions = m_controller.transitionEngine())
+    TransitionEngine* const transitions = m_controller.transitionEngine();
+    if (transitions && transitions->keepsAnything(m_composition.get()))
         transitions->flushUnused(timeline, m_composition.get());
     std::vector<Composition::Range const*> leaving;
     std::vector<Composition::Range const*> coming;

@@ -60,7 +60,9 @@ protected:
     using Composition::View::markerChanged;
     // Whether a change leaves every range but its own clips' as the last rebuild made them: no transition and no
     // generated range in the composition, no track switched on or off.
-    bool touchesOnlyItsClips(Timeline::Object const* timeline, Timeline::Changes const& changes) const;
+    bool touchesOnlyItsClips(Timeline::Changes const& changes) const;
+    // A clip that makes ranges besides its own from the main track: a transition, black under an overlay.
+    static bool makesGeneratedRanges(Timeline::Clip const* clip, ClipTiming const& timing);
     // The clips whose ranges such a change can move: its own, and companion audio whose master changed track or
     // whose link changed.
     std::vector<Timeline::Clip const*> clipsToUpdate(
@@ -78,6 +80,8 @@ private:
     std::unique_ptr<Vorlix::Util::Scheduler<CpstEngine>> m_scheduler;
     // A whole rebuild has run since the engine was made, so a change can start from its ranges.
     bool m_built = false;
+    // No main-track clip made generated ranges in the last whole rebuild, and none has been asked for since.
+    bool m_plainMainTrack = false;
 };
 
 } // namespace Timeline
