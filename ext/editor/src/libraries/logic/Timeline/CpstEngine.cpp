@@ -10,6 +10,9 @@
 #include "Util/Scheduler.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -17,17 +20,14 @@ namespace Timeline {
 
 namespace {
 
-// The first companion audio (track 48) of a clip, in the order of the link map.
-Timeline::Clip const* linkedAudio(Timeline::Object const* timeline, Timeline::Clip const* clip)
+// The first companion audio (track 48) of a clip, in the order of the link map; the index is made when first asked.
+Timeline::Clip const* linkedAudio(Timeline::Object const* timeline, Timeline::Clip const* clip,
+    std::optional<std::map<Timeline::Clip const*, Timeline::Clip const*>>& companions)
 {
-    for (auto const& [slave, link] : timeline->links) {
-        if (link.master != clip)
-            continue;
-        auto const timing = timeline->clips.find(slave);
-        if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio)
-            return slave;
-    }
-    return nullptr;
+    if (!companions)
+        companions = firstCompanions(*timeline);
+    auto const found = companions->find(clip);
+    return found == companions->end() ? nullptr : found->second;
 }
 
 bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
@@ -233,33 +233,39 @@ long long Controller::CpstEngine::buildComposition(
 Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
     Timeline::Object const* timeline, long long& length)
 {
-    std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> order;
-    order.reserve(timeline->clips.size());
-    for (auto const& entry : timeline->clips)
-        order.emplace_back(entry.first, &entry.second);
-    std::stable_sort(order.begin(), order.end(), [](auto const& a, auto const& b) {
-        return std::tie(a.second->track, a.second->trackLevel, a.second->timestamp)
-            < std::tie(b.second->track, b.second->trackLevel, b.second->timestamp);
-    });
-
     BuildContext context;
     length = 0;
+    // The clips in address order, as the context keeps them; the playable ones go in without a search each.
+    std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> order;
+    order.reserve(timeline->clips.size());
+    for (auto const& entry : timeline->clips) {
+        order.emplace_back(entry.first, &entry.second);
+        // Every clip counts for the length, also one that does not play.
+        length = std::max(length, entry.second.timestamp + entry.second.duration + entry.second.transitionHalf);
+        if (playable(timeline, entry.first))
+            context.clips.emplace_hint(context.clips.end(), entry.first, entry.second);
+    }
+    // Equal keys keep the order of `clips`.
+    std::sort(order.begin(), order.end(), [](auto const& a, auto const& b) {
+        auto const ka = std::tie(a.second->track, a.second->trackLevel, a.second->timestamp);
+        auto const kb = std::tie(b.second->track, b.second->trackLevel, b.second->timestamp);
+        return ka != kb ? ka < kb : std::less<Timeline::Clip const*>()(a.first, b.first);
+    });
+
+    std::optional<std::map<Timeline::Clip const*, Timeline::Clip const*>> companions;
     Timeline::Clip const* pendingFrom = nullptr;
     Timeline::Clip const* pendingLinked = nullptr;
     for (auto const& [clip, timing] : order) {
-        // Every clip counts for the length, also one that does not play.
-        length = std::max(length, timing->timestamp + timing->duration + timing->transitionHalf);
-        if (!playable(timeline, clip)) {
+        if (timing->track != TrackTypes::MainVideo)
+            continue;
+        if (!context.clips.count(clip)) {
             pendingFrom = nullptr;
             pendingLinked = nullptr;
             continue;
         }
-        context.clips[clip] = *timing;
-        if (timing->track != TrackTypes::MainVideo)
-            continue;
         if (pendingFrom) {
             if (pendingLinked)
-                context.transitions[pendingLinked] = linkedAudio(timeline, clip);
+                context.transitions[pendingLinked] = linkedAudio(timeline, clip, companions);
             context.transitions[pendingFrom] = clip;
             pendingFrom = nullptr;
             pendingLinked = nullptr;
@@ -267,7 +273,7 @@ Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
         if (clip->transition && timing->transitionHalf != 0) {
             pendingFrom = clip;
             int const strategy = int(clip->transition->strategy);
-            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip) : nullptr;
+            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip, companions) : nullptr;
             context.transitions[clip] = nullptr;
             if (pendingLinked)
                 context.transitions[pendingLinked] = nullptr;
@@ -301,9 +307,9 @@ void Controller::CpstEngine::buildClips(
         // Only companion audio needs a look at its master.
         int const level = timing.track == TrackTypes::VideoAudio ? compositionLevel(timeline, clip) : int(timing.track);
         RangeDesc desc {timing.timestamp, timing.timestamp + timing.duration, level, timing.trackLevel};
-        provider->updateRangeTiming(clip, desc, timeline);
+        Composition::Range const* const range = provider->updateRangeTiming(clip, desc, timeline);
         provider->updateSourceTiming(clip, timing);
-        if (Composition::Range const* range = provider->clipRange(clip))
+        if (range)
             ranges.insert(range);
         if (clip->type == Timeline::Clip::OverlayClip && timing.track == TrackTypes::MainVideo) {
             // Black under an overlay that stands on the main track.

@@ -1,5 +1,6 @@
 #include "Timeline/SelectionEngine.h"
 
+#include "Timeline/BuildContext.h"
 #include "Timeline/Clip.h"
 #include "Timeline/ClipEngine.h"
 #include "Timeline/Object.h"
@@ -95,15 +96,8 @@ void Controller::SelectionEngine::changeRequested(ClipSet* current, ClipSet* edi
     std::map<Timeline::Object const*, std::map<Timeline::Clip const*, Timeline::Clip const*>> firstCompanions;
     auto const companionsOf = [&firstCompanions](Timeline::Object const* timeline) -> auto const& {
         auto [entry, made] = firstCompanions.try_emplace(timeline);
-        if (made) {
-            for (auto const& [slave, link] : timeline->links) {
-                if (entry->second.count(link.master))
-                    continue;
-                auto const timing = timeline->clips.find(slave);
-                if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio)
-                    entry->second.emplace(link.master, slave);
-            }
-        }
+        if (made)
+            entry->second = Timeline::firstCompanions(*timeline);
         return entry->second;
     };
     std::vector<Timeline::Clip const*> companions;
