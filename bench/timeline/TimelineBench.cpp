@@ -39,18 +39,36 @@ public:
         return clips.back().get();
     }
 
+    // A new clip on a random track, with its timing.
+    std::pair<Clip const*, ClipTiming> newClip()
+    {
+        static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
+        TrackType const track = kTracks[pick(0, 5)];
+        ClipTiming t;
+        t.track = track;
+        t.timestamp = pick(0, 2000000);
+        t.sourceDuration = 10000;
+        t.duration = pick(500, 8000);
+        return {add(track), t};
+    }
+
+    // The second half of a clip split in the middle, whose own timing becomes the first half.
+    std::pair<Clip const*, ClipTiming> splitHalf(Clip const* clip, ClipTiming& t)
+    {
+        ClipTiming rest = t;
+        rest.timestamp += t.duration / 2;
+        rest.sourcePosition += t.duration / 2;
+        rest.duration -= t.duration / 2;
+        t.duration /= 2;
+        clips.push_back(std::make_unique<Clip>(*clip));
+        return {clips.back().get(), rest};
+    }
+
     void edit(Timeline::Object& edited, bool grow)
     {
         int const kind = grow ? 0 : int(pick(0, 3));
         if (kind == 0 || edited.clips.empty()) {
-            static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
-            TrackType const track = kTracks[pick(0, 5)];
-            ClipTiming t;
-            t.track = track;
-            t.timestamp = pick(0, 2000000);
-            t.sourceDuration = 10000;
-            t.duration = pick(500, 8000);
-            edited.clips[add(track)] = t;
+            edited.clips.insert(newClip());
             return;
         }
         auto it = edited.clips.begin();
@@ -60,15 +78,8 @@ public:
             t.timestamp = pick(0, 2000000);
         else if (kind == 2)
             t.duration = pick(500, 8000);
-        else if (edited.canSplit(it->first, t.duration / 2)) {
-            ClipTiming rest = t;
-            rest.timestamp += t.duration / 2;
-            rest.sourcePosition += t.duration / 2;
-            rest.duration -= t.duration / 2;
-            t.duration /= 2;
-            clips.push_back(std::make_unique<Clip>(*it->first));
-            edited.clips[clips.back().get()] = rest;
-        }
+        else if (edited.canSplit(it->first, t.duration / 2))
+            edited.clips.insert(splitHalf(it->first, t));
     }
 
     void commit(Timeline::Object& edited)
@@ -94,14 +105,8 @@ public:
         };
         int const kind = grow ? 0 : int(pick(0, 3));
         if (kind == 0 || stored.clips.empty()) {
-            static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
-            TrackType const track = kTracks[pick(0, 5)];
-            ClipTiming t;
-            t.track = track;
-            t.timestamp = pick(0, 2000000);
-            t.sourceDuration = 10000;
-            t.duration = pick(500, 8000);
-            set(add(track), t);
+            auto const [clip, t] = newClip();
+            set(clip, t);
         } else {
             auto it = stored.clips.begin();
             std::advance(it, pick(0, static_cast<long long>(stored.clips.size()) - 1));
@@ -114,14 +119,9 @@ public:
                 t.duration = pick(500, 8000);
                 set(clip, t);
             } else if (stored.canSplit(clip, t.duration / 2)) {
-                ClipTiming rest = t;
-                rest.timestamp += t.duration / 2;
-                rest.sourcePosition += t.duration / 2;
-                rest.duration -= t.duration / 2;
-                t.duration /= 2;
-                clips.push_back(std::make_unique<Clip>(*clip));
+                auto const [part, rest] = splitHalf(clip, t);
                 set(clip, t);
-                set(clips.back().get(), rest);
+                set(part, rest);
             }
         }
         rules.completeInPlace(&stored, changes);

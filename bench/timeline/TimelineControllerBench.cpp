@@ -40,10 +40,6 @@ public:
 
     void edit(bool grow)
     {
-        if (copyNothing) {
-            editInPlace(grow);
-            return;
-        }
         int const kind = grow || timeline->clips.empty() ? 0 : int(pick(0, 3));
         if (kind == 3) {
             auto it = timeline->clips.begin();
@@ -53,60 +49,21 @@ public:
                 PubSub::Publisher<Timeline::SplitRequest>::publish(Timeline::SplitRequest(timeline, {{it->first, offset}}));
             return;
         }
-        auto chain = timelineChange(timeline);
-        Timeline::Object& edited = *chain;
-        if (kind == 0) {
-            static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
-            TrackType const track = kTracks[pick(0, 5)];
-            auto* clip = new Clip;
-            clip->type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
-                : track == Titles                                   ? Clip::OverlayClip
-                                                                    : Clip::AudioClip;
-            clip->unlimitedDuration = clip->type == Clip::OverlayClip;
-            clip->sourceDuration = 10000;
-            ClipTiming t;
-            t.track = track;
-            t.timestamp = pick(0, 2000000);
-            t.sourceDuration = 10000;
-            t.duration = pick(500, 8000);
-            edited.clips[clip] = t;
-            return;
+        if (copyNothing) {
+            auto edit = timelineEdit(timeline);
+            change(kind, [&edit](Clip const* clip, ClipTiming const& t) { edit.setTiming(clip, t); });
+        } else {
+            auto chain = timelineChange(timeline);
+            change(kind, [&chain](Clip const* clip, ClipTiming const& t) { chain->clips.insert_or_assign(clip, t); });
         }
-        auto it = edited.clips.begin();
-        std::advance(it, pick(0, static_cast<long long>(edited.clips.size()) - 1));
-        if (kind == 1)
-            it->second.timestamp = pick(0, 2000000);
-        else
-            it->second.duration = pick(500, 8000);
     }
 
-    void editInPlace(bool grow)
+    // An insert, a move or a trim, given to `put` as a clip and its new timing.
+    template <class Put> void change(int kind, Put const& put)
     {
-        int const kind = grow || timeline->clips.empty() ? 0 : int(pick(0, 3));
-        if (kind == 3) {
-            auto it = timeline->clips.begin();
-            std::advance(it, pick(0, static_cast<long long>(timeline->clips.size()) - 1));
-            long long const offset = it->second.duration / 2;
-            if (timeline->canSplit(it->first, offset))
-                PubSub::Publisher<Timeline::SplitRequest>::publish(Timeline::SplitRequest(timeline, {{it->first, offset}}));
-            return;
-        }
-        auto edit = timelineEdit(timeline);
         if (kind == 0) {
-            static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
-            TrackType const track = kTracks[pick(0, 5)];
-            auto* clip = new Clip;
-            clip->type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
-                : track == Titles                                   ? Clip::OverlayClip
-                                                                    : Clip::AudioClip;
-            clip->unlimitedDuration = clip->type == Clip::OverlayClip;
-            clip->sourceDuration = 10000;
-            ClipTiming t;
-            t.track = track;
-            t.timestamp = pick(0, 2000000);
-            t.sourceDuration = 10000;
-            t.duration = pick(500, 8000);
-            edit.setTiming(clip, t);
+            auto const [clip, t] = newClip();
+            put(clip, t);
             return;
         }
         auto it = timeline->clips.begin();
@@ -116,7 +73,26 @@ public:
             t.timestamp = pick(0, 2000000);
         else
             t.duration = pick(500, 8000);
-        edit.setTiming(it->first, t);
+        put(it->first, t);
+    }
+
+    // A new clip on a random track, with its timing; the controller takes it.
+    std::pair<Clip const*, ClipTiming> newClip()
+    {
+        static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
+        TrackType const track = kTracks[pick(0, 5)];
+        auto* clip = new Clip;
+        clip->type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
+            : track == Titles                                   ? Clip::OverlayClip
+                                                                : Clip::AudioClip;
+        clip->unlimitedDuration = clip->type == Clip::OverlayClip;
+        clip->sourceDuration = 10000;
+        ClipTiming t;
+        t.track = track;
+        t.timestamp = pick(0, 2000000);
+        t.sourceDuration = 10000;
+        t.duration = pick(500, 8000);
+        return {clip, t};
     }
 
     // The event-loop pass after an edit: deferred rebuilds and publishing.
@@ -151,9 +127,9 @@ struct Setup
     }
 };
 
-void BM_ControllerEditAt2000Clips(benchmark::State& state)
+void editsAt2000Clips(benchmark::State& state, bool copyNothing)
 {
-    Setup setup;
+    Setup setup(copyNothing);
     setup.growTo(2000);
     for (auto _ : state) {
         setup.editor.edit(false);
@@ -161,6 +137,24 @@ void BM_ControllerEditAt2000Clips(benchmark::State& state)
     }
     state.counters["clips"] = double(setup.editor.timeline->clips.size());
     state.SetItemsProcessed(state.iterations());
+}
+
+void tenThousandEditsGrowingTo2000(benchmark::State& state, bool copyNothing)
+{
+    for (auto _ : state) {
+        Setup setup(copyNothing);
+        for (int i = 0; i < 10000; ++i) {
+            setup.editor.edit(setup.editor.timeline->clips.size() < 2000 && i % 5 == 0);
+            Editor::pass();
+        }
+        state.counters["clips"] = double(setup.editor.timeline->clips.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+
+void BM_ControllerEditAt2000Clips(benchmark::State& state)
+{
+    editsAt2000Clips(state, false);
 }
 BENCHMARK(BM_ControllerEditAt2000Clips)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -181,42 +175,19 @@ BENCHMARK(BM_CompositionRebuildAt2000Clips)->Unit(benchmark::kMicrosecond)->Iter
 
 void BM_ControllerTenThousandEditsGrowingTo2000(benchmark::State& state)
 {
-    for (auto _ : state) {
-        Setup setup;
-        for (int i = 0; i < 10000; ++i) {
-            setup.editor.edit(setup.editor.timeline->clips.size() < 2000 && i % 5 == 0);
-            Editor::pass();
-        }
-        state.counters["clips"] = double(setup.editor.timeline->clips.size());
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    tenThousandEditsGrowingTo2000(state, false);
 }
 BENCHMARK(BM_ControllerTenThousandEditsGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ControllerEditThatCopiesNothingAt2000Clips(benchmark::State& state)
 {
-    Setup setup(true);
-    setup.growTo(2000);
-    for (auto _ : state) {
-        setup.editor.edit(false);
-        Editor::pass();
-    }
-    state.counters["clips"] = double(setup.editor.timeline->clips.size());
-    state.SetItemsProcessed(state.iterations());
+    editsAt2000Clips(state, true);
 }
 BENCHMARK(BM_ControllerEditThatCopiesNothingAt2000Clips)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_ControllerTenThousandEditsThatCopyNothingGrowingTo2000(benchmark::State& state)
 {
-    for (auto _ : state) {
-        Setup setup(true);
-        for (int i = 0; i < 10000; ++i) {
-            setup.editor.edit(setup.editor.timeline->clips.size() < 2000 && i % 5 == 0);
-            Editor::pass();
-        }
-        state.counters["clips"] = double(setup.editor.timeline->clips.size());
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    tenThousandEditsGrowingTo2000(state, true);
 }
 BENCHMARK(BM_ControllerTenThousandEditsThatCopyNothingGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

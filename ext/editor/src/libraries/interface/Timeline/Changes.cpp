@@ -38,7 +38,29 @@ template <class Map, class Changed> void undoIn(Map& map, Changed const& changes
     }
 }
 
+template <class Map, class Proposed, class Changed> void put(Map& map, Proposed const& proposed, Changed& changes)
+{
+    for (auto const& [key, value] : proposed) {
+        auto const found = map.find(key);
+        auto& change = changes[key];
+        if (found != map.end())
+            change.before = found->second;
+        if (value)
+            map.insert_or_assign(key, *value);
+        else if (found != map.end())
+            map.erase(found);
+    }
+}
+
 } // namespace
+
+Changes Changes::applyTo(Object& timeline, ProposedChanges const& proposal)
+{
+    Changes changes;
+    put(timeline.clips, proposal.clips, changes.clips);
+    put(timeline.links, proposal.links, changes.links);
+    return changes;
+}
 
 Changes Changes::between(Object const& before, Object const& after)
 {

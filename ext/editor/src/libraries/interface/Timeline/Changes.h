@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Timeline/ClipTiming.h"
+#include "Timeline/EditRequest.h"
 #include "Timeline/Link.h"
 #include "Timeline/Object.h"
 #include "TrackTypes/TrackType.h"
@@ -34,6 +35,9 @@ public:
 
     // What leads from one state of a timeline to another, with `before` as the previous state.
     static Changes between(Object const& before, Object const& after);
+    // Puts proposed clips and links into the timeline; the change set holds the values they replace, with no
+    // after-states yet.
+    static Changes applyTo(Object& timeline, ProposedChanges const& proposal);
 
     bool empty() const;
     // Clips the change brought in and took out, ascending by address.

@@ -42,26 +42,32 @@ Edit::~Edit() noexcept(false)
     m_publisher->publish(request);
 }
 
+namespace {
+
+// The proposed value when there is one, else the stored one; null for none.
+template <class Proposed, class Stored>
+auto const* lookup(Proposed const& proposed, Stored const* stored, Clip const* key)
+{
+    using Value = typename Stored::mapped_type;
+    auto const change = proposed.find(key);
+    if (change != proposed.end())
+        return change->second ? &*change->second : static_cast<Value const*>(nullptr);
+    if (!stored)
+        return static_cast<Value const*>(nullptr);
+    auto const found = stored->find(key);
+    return found == stored->end() ? static_cast<Value const*>(nullptr) : &found->second;
+}
+
+} // namespace
+
 ClipTiming const* Edit::timing(Clip const* clip) const
 {
-    auto const proposed = m_proposal.clips.find(clip);
-    if (proposed != m_proposal.clips.end())
-        return proposed->second ? &*proposed->second : nullptr;
-    if (!m_timeline)
-        return nullptr;
-    auto const stored = m_timeline->clips.find(clip);
-    return stored == m_timeline->clips.end() ? nullptr : &stored->second;
+    return lookup(m_proposal.clips, m_timeline ? &m_timeline->clips : nullptr, clip);
 }
 
 Link const* Edit::link(Clip const* slave) const
 {
-    auto const proposed = m_proposal.links.find(slave);
-    if (proposed != m_proposal.links.end())
-        return proposed->second ? &*proposed->second : nullptr;
-    if (!m_timeline)
-        return nullptr;
-    auto const stored = m_timeline->links.find(slave);
-    return stored == m_timeline->links.end() ? nullptr : &stored->second;
+    return lookup(m_proposal.links, m_timeline ? &m_timeline->links : nullptr, slave);
 }
 
 void Edit::setTiming(Clip const* clip, ClipTiming const& timing)

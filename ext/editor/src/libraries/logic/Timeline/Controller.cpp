@@ -175,27 +175,7 @@ void Controller::notify(EditRequest const& request)
 void Controller::apply(Object* stored, ProposedChanges const& proposal)
 {
     // The proposal goes into the stored timeline, each value it replaces kept in the change set.
-    Changes changes;
-    for (auto const& [clip, timing] : proposal.clips) {
-        auto const found = stored->clips.find(clip);
-        auto& change = changes.clips[clip];
-        if (found != stored->clips.end())
-            change.before = found->second;
-        if (timing)
-            stored->clips.insert_or_assign(clip, *timing);
-        else if (found != stored->clips.end())
-            stored->clips.erase(found);
-    }
-    for (auto const& [slave, link] : proposal.links) {
-        auto const found = stored->links.find(slave);
-        auto& change = changes.links[slave];
-        if (found != stored->links.end())
-            change.before = found->second;
-        if (link)
-            stored->links.insert_or_assign(slave, *link);
-        else if (found != stored->links.end())
-            stored->links.erase(found);
-    }
+    Changes changes = Changes::applyTo(*stored, proposal);
     std::vector<Clip const*> added;
     for (auto const& [clip, change] : changes.clips) {
         auto const now = stored->clips.find(clip);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -219,27 +220,19 @@ public:
     // The change set as it stands after the rules: after-states filled, entries back at their value dropped.
     void finish()
     {
-        for (auto it = m_journal->clips.begin(); it != m_journal->clips.end();) {
-            auto const now = timeline.clips.find(it->first);
-            if (now != timeline.clips.end())
-                it->second.after = now->second;
-            else
-                it->second.after.reset();
-            bool const same = it->second.before && it->second.after
-                ? sameTiming(*it->second.before, *it->second.after)
-                : !it->second.before && !it->second.after;
-            it = same ? m_journal->clips.erase(it) : std::next(it);
-        }
-        for (auto it = m_journal->links.begin(); it != m_journal->links.end();) {
-            auto const now = timeline.links.find(it->first);
-            if (now != timeline.links.end())
-                it->second.after = now->second;
-            else
-                it->second.after.reset();
-            bool const same = it->second.before && it->second.after ? sameLink(*it->second.before, *it->second.after)
-                                                                    : !it->second.before && !it->second.after;
-            it = same ? m_journal->links.erase(it) : std::next(it);
-        }
+        auto const settle = [](auto& journal, auto const& live, auto const& same) {
+            for (auto it = journal.begin(); it != journal.end();) {
+                auto const now = live.find(it->first);
+                if (now != live.end())
+                    it->second.after = now->second;
+                else
+                    it->second.after.reset();
+                auto const& [was, is] = std::tie(it->second.before, it->second.after);
+                it = (was && is ? same(*was, *is) : !was && !is) ? journal.erase(it) : std::next(it);
+            }
+        };
+        settle(m_journal->clips, timeline.clips, &sameTiming);
+        settle(m_journal->links, timeline.links, &sameLink);
         if (m_journal->hiddenTracksBefore && *m_journal->hiddenTracksBefore == timeline.hiddenTracks)
             m_journal->hiddenTracksBefore.reset();
         if (m_journal->mutedTracksBefore && *m_journal->mutedTracksBefore == timeline.mutedTracks)

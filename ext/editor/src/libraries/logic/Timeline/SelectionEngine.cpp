@@ -65,11 +65,7 @@ void Controller::SelectionEngine::verify(Timeline::Object const* current, Timeli
         if (current->clips.count(clip) && !edited->clips.count(clip))
             gone.push_back(clip);
     }
-    if (gone.empty())
-        return;
-    auto edit = change(set);
-    for (Timeline::Clip const* clip : gone)
-        edit->items.erase(clip);
+    unselect(set, gone);
 }
 
 void Controller::SelectionEngine::dropClips(
@@ -83,10 +79,15 @@ void Controller::SelectionEngine::dropClips(
         if (set->items.count(clip))
             selected.push_back(clip);
     }
-    if (selected.empty())
+    unselect(set, selected);
+}
+
+void Controller::SelectionEngine::unselect(ClipSet const* set, std::vector<Timeline::Clip const*> const& clips)
+{
+    if (clips.empty())
         return;
     auto edit = change(set);
-    for (Timeline::Clip const* clip : selected)
+    for (Timeline::Clip const* clip : clips)
         edit->items.erase(clip);
 }
 

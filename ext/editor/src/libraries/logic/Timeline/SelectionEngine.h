@@ -31,6 +31,9 @@ protected:
     void changeRequested(ClipSet* current, ClipSet* edited) override;
 
 private:
+    // One change of the set that takes the clips out of it; none for no clips.
+    void unselect(ClipSet const* set, std::vector<Timeline::Clip const*> const& clips);
+
     Controller& m_controller;
     std::map<Timeline::Object const*, ClipSet*> m_selections;
 };

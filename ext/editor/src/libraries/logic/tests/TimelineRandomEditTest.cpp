@@ -43,6 +43,17 @@ bool sameChanges(Timeline::Changes const& a, Timeline::Changes const& b)
     return true;
 }
 
+// What a change set sets and takes out, as an edit proposes it.
+Timeline::ProposedChanges proposed(Timeline::Changes const& changes)
+{
+    Timeline::ProposedChanges proposal;
+    for (auto const& [clip, change] : changes.clips)
+        proposal.clips.emplace(clip, change.after);
+    for (auto const& [slave, change] : changes.links)
+        proposal.links.emplace(slave, change.after);
+    return proposal;
+}
+
 // Every edit completed twice by the rules: on the proposed copy, and in place on a twin of the stored timeline
 // that is given only what the copy changed. Both come out the same, and what the in-place pass reports as changed
 // is what changed.
@@ -53,29 +64,7 @@ public:
     {
         Object const before = stored;
         Timeline::Changes const proposal = Timeline::Changes::between(stored, edited);
-        Timeline::Changes changes;
-        for (auto const& [clip, change] : proposal.clips) {
-            auto const found = twin.clips.find(clip);
-            if (found != twin.clips.end())
-                changes.clips[clip].before = found->second;
-            else
-                changes.clips[clip];
-            if (change.after)
-                twin.clips.insert_or_assign(clip, *change.after);
-            else
-                twin.clips.erase(clip);
-        }
-        for (auto const& [slave, change] : proposal.links) {
-            auto const found = twin.links.find(slave);
-            if (found != twin.links.end())
-                changes.links[slave].before = found->second;
-            else
-                changes.links[slave];
-            if (change.after)
-                twin.links.insert_or_assign(slave, *change.after);
-            else
-                twin.links.erase(slave);
-        }
+        Timeline::Changes changes = Timeline::Changes::applyTo(twin, proposed(proposal));
         if (proposal.hiddenTracksBefore) {
             changes.hiddenTracksBefore = twin.hiddenTracks;
             twin.hiddenTracks = edited.hiddenTracks;
@@ -414,17 +403,17 @@ public:
             ControllerBackend::commit(edited);
             return;
         }
-        Timeline::Changes const wanted = Timeline::Changes::between(*timeline, edited);
+        Timeline::ProposedChanges const wanted = proposed(Timeline::Changes::between(*timeline, edited));
         auto edit = client.timelineEdit(timeline);
-        for (auto const& [clip, change] : wanted.clips) {
-            if (change.after)
-                edit.setTiming(clip, *change.after);
+        for (auto const& [clip, timing] : wanted.clips) {
+            if (timing)
+                edit.setTiming(clip, *timing);
             else
                 edit.removeClip(clip);
         }
-        for (auto const& [slave, change] : wanted.links) {
-            if (change.after)
-                edit.setLink(slave, *change.after);
+        for (auto const& [slave, link] : wanted.links) {
+            if (link)
+                edit.setLink(slave, *link);
             else
                 edit.removeLink(slave);
         }
