@@ -127,6 +127,11 @@ public:
             ClipTiming const* const was = journaled(clip);
             return was ? was->track : TrackTypes::NoTrack;
         }
+        return trackInItsTimeline(clip);
+    }
+
+    static TrackTypes::TrackType trackInItsTimeline(Clip const* clip)
+    {
         if (!clip->timeline)
             return TrackTypes::NoTrack;
         auto const found = clip->timeline->clips.find(clip);
@@ -375,10 +380,7 @@ void PlacementRules::updateEffects(Clip const*, ClipTiming const&)
 
 TrackTypes::TrackType PlacementRules::storedTrack(Clip const* clip) const
 {
-    if (m_pass)
-        return m_pass->storedTrack(clip);
-    Object none;
-    return Pass(none, nullptr, nullptr).storedTrack(clip);
+    return m_pass ? m_pass->storedTrack(clip) : Pass::trackInItsTimeline(clip);
 }
 
 bool PlacementRules::sameTiming(ClipTiming const& a, ClipTiming const& b)
