@@ -749,6 +749,8 @@ void PlacementRules::layout(TrackTypes::TrackType track)
             auto const found = timeline.clips.find(placed.clip);
             if (found == timeline.clips.end())
                 continue;
+            if (track == TrackTypes::VideoAudio && mirrorsItsMaster(placed.clip, found->second))
+                continue;
             long long const start = std::max(0LL, std::min(found->second.timestamp, end - MIN));
             if (start != found->second.timestamp)
                 m_pass->touch(placed.clip, found->second).timestamp = start;
@@ -759,6 +761,23 @@ void PlacementRules::layout(TrackTypes::TrackType track)
         break;
     }
     }
+}
+
+bool PlacementRules::mirrorsItsMaster(Clip const* clip, ClipTiming& timing)
+{
+    Object const& timeline = m_pass->timeline;
+    auto const link = timeline.links.find(clip);
+    if (link == timeline.links.end())
+        return false;
+    auto const masterTiming = timeline.clips.find(link->second.master);
+    if (masterTiming == timeline.clips.end())
+        return false;
+    // An overlay clip placed by its master may start later than the track limit; clamping its companion alone
+    // would take the sound out of step with the picture.
+    ClipTiming const mirror = mirrored(masterTiming->second);
+    if (!sameTiming(timing, mirror))
+        m_pass->touch(clip, timing) = mirror;
+    return true;
 }
 
 void PlacementRules::packMainTrack(Order const& order)

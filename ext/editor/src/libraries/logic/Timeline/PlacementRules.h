@@ -69,6 +69,8 @@ private:
     void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth,
         Timeline::ClipTiming const* masterTiming = nullptr);
     void eraseHeap(Timeline::Clip const* clip);
+    // Companion audio with its master in the timeline takes the master's timing; false for any other clip.
+    bool mirrorsItsMaster(Timeline::Clip const* clip, Timeline::ClipTiming& timing);
     void levels(Timeline::Clip const* clip);
     void clearEmptiedTrackFlags();
 

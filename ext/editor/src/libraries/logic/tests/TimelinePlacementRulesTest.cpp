@@ -310,6 +310,32 @@ TEST_F(TimelineRules, CompanionFollowsOverlayPushedToAnotherLevel)
     EXPECT_EQ(checkInvariants(stored), "");
 }
 
+// Found by the random sequence: an overlay clip that its master's trim left later than the track limit kept its
+// place, and the next layout of the companion track clamped its companion audio alone.
+TEST_F(TimelineRules, CompanionOfAnOverlayPastTheTrackLimitKeepsMirroringIt)
+{
+    Clip const* main = newClip();
+    Clip const* pip = newClip();
+    Clip const* pipAudio = newClip(Clip::AudioClip);
+    Object edited;
+    edited.clips[main] = timing(MainVideo, 0, 1000);
+    edited.clips[pip] = timing(OverlayVideo, 990, 100);
+    edited.clips[pipAudio] = timing(VideoAudio, 0, 0);
+    edited.links[pipAudio].master = pip;
+    commit(edited);
+    edited = stored;
+    edited.clips[main].duration = 995;
+    commit(edited);
+    ASSERT_EQ(at(pip).timestamp, 990) << "kept by its offset, past 995 - 10";
+
+    Clip const* loose = newClip(Clip::AudioClip);
+    edited = stored;
+    edited.clips[loose] = timing(VideoAudio, 0, 0);
+    commit(edited);
+    EXPECT_EQ(at(pipAudio).timestamp, 990);
+    EXPECT_EQ(checkInvariants(stored), "");
+}
+
 TEST_F(TimelineRules, ProposalRepairs)
 {
     Clip const* a = newClip();
