@@ -27,6 +27,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 #include <cstdlib>
 #include <memory>
@@ -327,6 +328,32 @@ void BM_ZipFloorRead(benchmark::State& state)
         benchmark::DoNotOptimize(readEntries(path));
 }
 
+// The floor of loading: one pass of Qt's stream reader over the archive text, attributes included.
+void BM_StreamReaderFloor(benchmark::State& state)
+{
+    QByteArray archive;
+    for (auto const& entry : readEntries(currentBundle())) {
+        if (entry.first == QLatin1String("project.xml"))
+            archive = entry.second;
+    }
+    if (archive.isEmpty()) {
+        state.SkipWithError("no archive");
+        return;
+    }
+    for (auto _ : state) {
+        QXmlStreamReader reader(archive);
+        long long attributes = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                attributes += reader.attributes().size();
+        }
+        if (reader.hasError())
+            state.SkipWithError("archive does not parse");
+        benchmark::DoNotOptimize(attributes);
+    }
+    state.counters["archive_MB"] = double(archive.size()) / 1e6;
+}
+
 void BM_LoadVersion2Project(benchmark::State& state)
 {
     QString const path = version2Bundle();
@@ -339,6 +366,7 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZipFloorWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZipFloorRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamReaderFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadVersion2Project)->Unit(benchmark::kMillisecond);
 
 } // namespace

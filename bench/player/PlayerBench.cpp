@@ -68,29 +68,50 @@ void PlaySixtyFpsWithAudio(benchmark::State& state)
         core->Deinitialize();
         core->GetEventSender()->UnregisterEventHandler(&recorder);
 
-        // Ideal presentation: the moment the audio clock reaches the frame's time stamp.
+        // Ideal presentation, the due time: the moment the audio clock reaches the frame's time stamp.
         const long long clockOrigin = audio->startClock() - audio->startingPosition();
+        const long long frameUs = picture->GetDuration() / frames;
         std::vector<double> deviationsMs;
+        std::vector<double> latenessMs;
         long long previous = -1;
         std::size_t presented = 0;
+        std::size_t skipped = 0;
+        std::size_t repeated = 0;
         const auto shown = video->shown();
+        const long long last = shown.empty() ? -1 : shown.back().timeStamp;
         for (std::size_t i = before; i < shown.size(); ++i) {
-            if (shown[i].timeStamp == previous || shown[i].timeStamp < 0)
-                continue; // a redraw of the same frame
+            if (shown[i].timeStamp < 0)
+                continue;
+            if (shown[i].timeStamp == previous) {
+                // The last frame stays on screen while the sound goes on; any other frame shown again is a repeat.
+                if (shown[i].timeStamp != last)
+                    ++repeated;
+                continue;
+            }
+            if (previous >= 0 && shown[i].timeStamp - previous > frameUs + frameUs / 2)
+                skipped += static_cast<std::size_t>((shown[i].timeStamp - previous + frameUs / 2) / frameUs) - 1;
             previous = shown[i].timeStamp;
             ++presented;
-            deviationsMs.push_back(
-                std::fabs(static_cast<double>(shown[i].clock - clockOrigin - shown[i].timeStamp)) / 1000.0);
+            const double late = static_cast<double>(shown[i].clock - clockOrigin - shown[i].timeStamp) / 1000.0;
+            deviationsMs.push_back(std::fabs(late));
+            latenessMs.push_back(late);
         }
         std::sort(deviationsMs.begin(), deviationsMs.end());
+        std::sort(latenessMs.begin(), latenessMs.end());
         const double p99 = deviationsMs.empty() ? 0.0 : deviationsMs[(deviationsMs.size() * 99) / 100];
         const double worst = deviationsMs.empty() ? 0.0 : deviationsMs.back();
+        const double lateP99 = latenessMs.empty() ? 0.0 : latenessMs[(latenessMs.size() * 99) / 100];
+        const double lateP50 = latenessMs.empty() ? 0.0 : latenessMs[latenessMs.size() / 2];
         const double wallSeconds = static_cast<double>(wallEnd - wallStart) / 1e6;
 
         state.counters["frames_presented"] = static_cast<double>(presented);
         state.counters["engine_cpu_us_per_frame"] = presented ? engineUsed * 1e6 / presented : 0.0;
         state.counters["engine_cpu_pct_of_core"] = wallSeconds > 0 ? 100.0 * engineUsed / wallSeconds : 0.0;
         state.counters["process_cpu_pct_of_core"] = wallSeconds > 0 ? 100.0 * cpuUsed / wallSeconds : 0.0;
+        state.counters["frames_skipped"] = static_cast<double>(skipped);
+        state.counters["frames_repeated"] = static_cast<double>(repeated);
+        state.counters["late_p50_ms"] = lateP50;
+        state.counters["late_p99_ms"] = lateP99;
         state.counters["jitter_p99_ms"] = p99;
         state.counters["jitter_max_ms"] = worst;
         state.counters["media_s"] = static_cast<double>(picture->GetDuration()) / 1e6;

@@ -1,6 +1,7 @@
 // Edits applied through the timeline controller on a timeline that grows to 2,000 clips: each edit is a
 // proposed change (insert, move, trim) or a split request, completed by the rules, applied, and followed by
-// the composition rebuild and one pass of the event loop for the deferred calls.
+// the composition rebuild and one pass of the event loop for the deferred calls. A proposed change is a copy of
+// the whole timeline, or an edit that copies nothing.
 
 #include "Effect/Helper.h"
 #include "Timeline/Clip.h"
@@ -34,6 +35,9 @@ public:
 
     long long pick(long long from, long long to) { return std::uniform_int_distribution<long long>(from, to)(random); }
 
+    // Through an edit that copies nothing instead of a copy of the whole timeline.
+    bool copyNothing = false;
+
     void edit(bool grow)
     {
         int const kind = grow || timeline->clips.empty() ? 0 : int(pick(0, 3));
@@ -45,31 +49,50 @@ public:
                 PubSub::Publisher<Timeline::SplitRequest>::publish(Timeline::SplitRequest(timeline, {{it->first, offset}}));
             return;
         }
-        auto chain = timelineChange(timeline);
-        Timeline::Object& edited = *chain;
+        if (copyNothing) {
+            auto edit = timelineEdit(timeline);
+            change(kind, [&edit](Clip const* clip, ClipTiming const& t) { edit.setTiming(clip, t); });
+        } else {
+            auto chain = timelineChange(timeline);
+            change(kind, [&chain](Clip const* clip, ClipTiming const& t) { chain->clips.insert_or_assign(clip, t); });
+        }
+    }
+
+    // An insert, a move or a trim, given to `put` as a clip and its new timing.
+    template <class Put> void change(int kind, Put const& put)
+    {
         if (kind == 0) {
-            static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
-            TrackType const track = kTracks[pick(0, 5)];
-            auto* clip = new Clip;
-            clip->type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
-                : track == Titles                                   ? Clip::OverlayClip
-                                                                    : Clip::AudioClip;
-            clip->unlimitedDuration = clip->type == Clip::OverlayClip;
-            clip->sourceDuration = 10000;
-            ClipTiming t;
-            t.track = track;
-            t.timestamp = pick(0, 2000000);
-            t.sourceDuration = 10000;
-            t.duration = pick(500, 8000);
-            edited.clips[clip] = t;
+            auto const [clip, t] = newClip();
+            put(clip, t);
             return;
         }
-        auto it = edited.clips.begin();
-        std::advance(it, pick(0, static_cast<long long>(edited.clips.size()) - 1));
+        auto it = timeline->clips.begin();
+        std::advance(it, pick(0, static_cast<long long>(timeline->clips.size()) - 1));
+        ClipTiming t = it->second;
         if (kind == 1)
-            it->second.timestamp = pick(0, 2000000);
+            t.timestamp = pick(0, 2000000);
         else
-            it->second.duration = pick(500, 8000);
+            t.duration = pick(500, 8000);
+        put(it->first, t);
+    }
+
+    // A new clip on a random track, with its timing; the controller takes it.
+    std::pair<Clip const*, ClipTiming> newClip()
+    {
+        static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
+        TrackType const track = kTracks[pick(0, 5)];
+        auto* clip = new Clip;
+        clip->type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
+            : track == Titles                                   ? Clip::OverlayClip
+                                                                : Clip::AudioClip;
+        clip->unlimitedDuration = clip->type == Clip::OverlayClip;
+        clip->sourceDuration = 10000;
+        ClipTiming t;
+        t.track = track;
+        t.timestamp = pick(0, 2000000);
+        t.sourceDuration = 10000;
+        t.duration = pick(500, 8000);
+        return {clip, t};
     }
 
     // The event-loop pass after an edit: deferred rebuilds and publishing.
@@ -77,10 +100,20 @@ public:
 
     Timeline::Object const* timeline = nullptr;
     std::mt19937 random {42};
+
+protected:
+    // Follows the clips from what each change did, as a view that takes change sets does.
+    using Timeline::View::timelineChanged;
+    void timelineChanged(Timeline::Object const* live, Timeline::Changes const& changes) override
+    {
+        followChanges(live, changes);
+    }
 };
 
 struct Setup
 {
+    explicit Setup(bool copyNothing = false) { editor.copyNothing = copyNothing; }
+
     Effect::Helper helper;
     Timeline::Controller controller;
     Editor editor;
@@ -94,9 +127,9 @@ struct Setup
     }
 };
 
-void BM_ControllerEditAt2000Clips(benchmark::State& state)
+void editsAt2000Clips(benchmark::State& state, bool copyNothing)
 {
-    Setup setup;
+    Setup setup(copyNothing);
     setup.growTo(2000);
     for (auto _ : state) {
         setup.editor.edit(false);
@@ -104,6 +137,24 @@ void BM_ControllerEditAt2000Clips(benchmark::State& state)
     }
     state.counters["clips"] = double(setup.editor.timeline->clips.size());
     state.SetItemsProcessed(state.iterations());
+}
+
+void tenThousandEditsGrowingTo2000(benchmark::State& state, bool copyNothing)
+{
+    for (auto _ : state) {
+        Setup setup(copyNothing);
+        for (int i = 0; i < 10000; ++i) {
+            setup.editor.edit(setup.editor.timeline->clips.size() < 2000 && i % 5 == 0);
+            Editor::pass();
+        }
+        state.counters["clips"] = double(setup.editor.timeline->clips.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+
+void BM_ControllerEditAt2000Clips(benchmark::State& state)
+{
+    editsAt2000Clips(state, false);
 }
 BENCHMARK(BM_ControllerEditAt2000Clips)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -124,16 +175,20 @@ BENCHMARK(BM_CompositionRebuildAt2000Clips)->Unit(benchmark::kMicrosecond)->Iter
 
 void BM_ControllerTenThousandEditsGrowingTo2000(benchmark::State& state)
 {
-    for (auto _ : state) {
-        Setup setup;
-        for (int i = 0; i < 10000; ++i) {
-            setup.editor.edit(setup.editor.timeline->clips.size() < 2000 && i % 5 == 0);
-            Editor::pass();
-        }
-        state.counters["clips"] = double(setup.editor.timeline->clips.size());
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    tenThousandEditsGrowingTo2000(state, false);
 }
 BENCHMARK(BM_ControllerTenThousandEditsGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ControllerEditThatCopiesNothingAt2000Clips(benchmark::State& state)
+{
+    editsAt2000Clips(state, true);
+}
+BENCHMARK(BM_ControllerEditThatCopiesNothingAt2000Clips)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_ControllerTenThousandEditsThatCopyNothingGrowingTo2000(benchmark::State& state)
+{
+    tenThousandEditsGrowingTo2000(state, true);
+}
+BENCHMARK(BM_ControllerTenThousandEditsThatCopyNothingGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

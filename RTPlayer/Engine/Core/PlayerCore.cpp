@@ -374,6 +374,7 @@ void PlayerCoreImpl::DestroyPositionTimer()
 
 void PlayerCoreImpl::DestroyVideoTimer()
 {
+    std::lock_guard<std::mutex> lock(m_videoTimerMutex);
     m_pVideoTimer.reset();
 }
 
@@ -404,6 +405,7 @@ void PlayerCoreImpl::PlayInternal()
     if (m_videoThread) {
         if (PlayerResumeThread(m_videoThread) != 1)
             StartFailed();
+        std::lock_guard<std::mutex> timerLock(m_videoTimerMutex);
         m_pVideoTimer.reset(
             new SmartTimer(VideoTickPeriod(), SmartTimer::eventAsCallback(m_videoEvent), nullptr, EventTimerFlags));
     }

@@ -44,6 +44,7 @@ unsigned PlayerCoreImpl::VideoPlayProc(PlayerThread* thread)
                 endReached = true;
                 break;
             }
+            core->ArmVideoTimer();
         }
     } catch (const Vorlix::Exception&) {
         return 0;
@@ -58,8 +59,11 @@ bool PlayerCoreImpl::VideoPass()
     const bool sync = !m_syncDisabled;
     long long lag = 0;
     const long long next = m_nextFrameTime;
+    m_passPlayTime = NoTime;
     if (next != NoTime) {
         const long long now = GetCurPlayTime(true);
+        m_passPlayTime = now;
+        m_passClock = timeGetTime();
         lag = now == NoTime ? 0 : now - next;
     }
     if (lag < 0 && sync)
@@ -118,6 +122,32 @@ bool PlayerCoreImpl::VideoPass()
     }
     Draw();
     return false;
+}
+
+long long PlayerCoreImpl::VideoWakeIn(long long playTime) const
+{
+    const long long next = m_nextFrameTime;
+    if (m_syncDisabled || next == NoTime || playTime == NoTime)
+        return -1;
+    // A due time further off than a frame is looked at again after one: the clock may have jumped.
+    return std::clamp(next - playTime, 0LL, std::max(0LL, static_cast<long long>(m_avgFrameDuration)));
+}
+
+void PlayerCoreImpl::ArmVideoTimer()
+{
+    if (m_passPlayTime == NoTime)
+        return;
+    // The clock has gone on since the pass read it.
+    const long long wait = VideoWakeIn(m_passPlayTime + (timeGetTime() - m_passClock));
+    if (wait < 0)
+        return;
+    if (wait == 0) {
+        PlayerSetEvent(m_videoEvent);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_videoTimerMutex);
+    if (m_pVideoTimer)
+        m_pVideoTimer->wakeIn(wait);
 }
 
 unsigned PlayerCoreImpl::ReadImageProc(PlayerThread* thread)

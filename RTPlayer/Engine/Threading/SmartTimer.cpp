@@ -1,6 +1,9 @@
 #include "rtengine/SmartTimer.h"
 
+#include <algorithm>
+
 #include <boost/chrono/duration.hpp>
+#include <boost/chrono/system_clocks.hpp>
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread_only.hpp>
@@ -19,6 +22,9 @@ struct SmartTimer::Impl
     Callback callback = nullptr;
     unsigned* user = nullptr;
     PlayerEvent* event = nullptr;
+    // A tick asked for a moment of its own, which takes the place of the period's.
+    bool armed = false;
+    boost::chrono::steady_clock::time_point due;
 
     void loop(SmartTimer* owner);
 };
@@ -52,6 +58,16 @@ unsigned SmartTimer::period() const
     return d->period;
 }
 
+void SmartTimer::wakeIn(long long microseconds)
+{
+    {
+        boost::lock_guard<boost::mutex> lock(d->mutex);
+        d->armed = true;
+        d->due = boost::chrono::steady_clock::now() + boost::chrono::microseconds(std::max(0LL, microseconds));
+    }
+    d->condition.notify_all();
+}
+
 void SmartTimer::Impl::loop(SmartTimer* owner)
 {
     try {
@@ -59,10 +75,18 @@ void SmartTimer::Impl::loop(SmartTimer* owner)
             boost::unique_lock<boost::mutex> lock(mutex);
             if (!running)
                 return;
-            // An early wake-up counts as a tick.
-            condition.wait_for(lock, boost::chrono::milliseconds(period));
-            if (!running)
-                return;
+            if (!armed) {
+                // An early wake-up counts as a tick, unless it asks for a moment of its own.
+                condition.wait_for(lock, boost::chrono::milliseconds(period));
+                if (!running)
+                    return;
+            }
+            while (armed && boost::chrono::steady_clock::now() < due) {
+                condition.wait_until(lock, due);
+                if (!running)
+                    return;
+            }
+            armed = false;
             if (callback)
                 callback(reinterpret_cast<unsigned long>(owner), 0, user, nullptr, nullptr);
             else if (event)

@@ -118,6 +118,30 @@ TEST_F(PlaybackLoopTest, DisabledSyncShowsEveryFrameEarlyOrLate)
     EXPECT_EQ(video->lastTimeStamp(), 2 * Frame);
 }
 
+TEST_F(PlaybackLoopTest, VideoWakesWhenTheNextFrameIsDueAndAtLeastOnceAFrame)
+{
+    // The pass after the one that drew the next frame is due at its end; a pass that found it early waits the rest.
+    passWithLag(0);
+    const long long next = PlayerCoreTestAccess::nextFrameTime(*core);
+    ASSERT_EQ(next, 2 * Frame);
+    struct Case
+    {
+        long long playTime;
+        long long wait;
+    } const cases[] = {
+        {next - 7000, 7000},
+        {next - 1, 1},
+        {next, 0}, // due now: at once
+        {next + 5 * Frame, 0}, // late: at once, the pass decides what to skip
+        {next - 3 * Frame, Frame}, // far off: one frame, then looked at again
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(PlayerCoreTestAccess::videoWakeIn(*core, c.playTime), c.wait) << c.playTime;
+    EXPECT_EQ(PlayerCoreTestAccess::videoWakeIn(*core, LLONG_MIN), -1) << "no clock: the tick period";
+    core->DisableSync(true);
+    EXPECT_EQ(PlayerCoreTestAccess::videoWakeIn(*core, next - 7000), -1) << "without sync every tick shows a frame";
+}
+
 TEST_F(PlaybackLoopTest, EndOfVideoIsReportedWhenTheClockPassesTheAudio)
 {
     stream->setPosition(stream->GetDuration());

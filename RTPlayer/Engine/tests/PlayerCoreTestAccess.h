@@ -19,6 +19,7 @@ public:
     static double averageFrameDuration(const PlayerCoreImpl& core) { return core.m_avgFrameDuration; }
     static void feedFrameDuration(PlayerCoreImpl& core, long long duration) { core.UpdateAvgFrameDuration(duration); }
     static unsigned tickPeriod(const PlayerCoreImpl& core) { return core.VideoTickPeriod(); }
+    static long long videoWakeIn(const PlayerCoreImpl& core, long long playTime) { return core.VideoWakeIn(playTime); }
     static bool videoEnded(const PlayerCoreImpl& core) { return core.m_videoEnded; }
 };
 

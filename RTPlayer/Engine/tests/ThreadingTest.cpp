@@ -166,6 +166,23 @@ TEST(SmartTimerTest, FlagsSelectCallbackOrEvent)
     }
 }
 
+TEST(SmartTimerTest, ATickAskedForComesInsteadOfThePeriodsAndTheLatestAskWins)
+{
+    PlayerEvent* tick = PlayerCreateEvent(false, false);
+    {
+        const unsigned hour = 3600000;
+        SmartTimer timer(hour, SmartTimer::eventAsCallback(tick), nullptr, 9);
+        timer.wakeIn(1000);
+        EXPECT_TRUE(tick->wait(LongWaitMs));
+        EXPECT_FALSE(tick->wait(0)) << "one tick per ask; then the period again";
+        timer.wakeIn(3600000000LL);
+        timer.wakeIn(0);
+        EXPECT_TRUE(tick->wait(LongWaitMs)) << "the later ask moved the tick";
+        EXPECT_FALSE(tick->wait(0));
+    }
+    PlayerCloseHandle(tick);
+}
+
 struct SlowProbe
 {
     std::atomic<bool> entered {false};

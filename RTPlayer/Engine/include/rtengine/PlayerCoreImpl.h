@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <deque>
 #include <list>
 #include <memory>
@@ -140,6 +141,11 @@ private:
     static void UpdateProc(unsigned long, unsigned, unsigned* user, unsigned*, unsigned*);
     // One pass of the video play thread; true when the end of playback is reached.
     bool VideoPass();
+    // Microseconds from play time `playTime` until the next frame is due, at most one average frame; -1 when there
+    // is no due time (no clock, no next frame, sync off) and the video timer keeps its period.
+    long long VideoWakeIn(long long playTime) const;
+    // Sets the video timer off for the moment the next frame is due, as the last pass saw the clock.
+    void ArmVideoTimer();
     long long GetCurPlayTime(bool playingOnly);
     bool ReadImage();
     void Draw();
@@ -174,6 +180,8 @@ private:
     PlayerEvent* m_readEvent = nullptr;
     PlayerEvent* m_bufferEvent = nullptr;
     std::unique_ptr<SmartTimer> m_pVideoTimer;
+    // Guards m_pVideoTimer: the video play thread arms it while the control side makes and ends it.
+    std::mutex m_videoTimerMutex;
     std::unique_ptr<SmartTimer> m_pPositionTimer;
 
     std::atomic<bool> m_stopVideo {false};
@@ -196,6 +204,9 @@ private:
     std::atomic<long long> m_playStartClock {0};
     std::atomic<long long> m_playStartPosition;
     std::atomic<long long> m_lastPlayTime {0};
+    // The play time the last video pass read and the engine clock when it read it.
+    long long m_passPlayTime = LLONG_MIN;
+    long long m_passClock = 0;
 
     std::deque<RefPtr<Proc::IDataVideo>> m_imageBuffer;
     std::atomic<unsigned> m_bufferSize {10};

@@ -24,6 +24,9 @@ public:
     SmartTimer& operator=(const SmartTimer&) = delete;
 
     unsigned period() const;
+    // The next tick comes this many microseconds from now instead of a period after the last one; the
+    // ticks after it keep the period. A later call moves it again.
+    void wakeIn(long long microseconds);
 
     // Passes an event where the constructor expects the callback.
     static Callback eventAsCallback(PlayerEvent* event) { return reinterpret_cast<Callback>(event); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Message/ChangeSet.h"
 #include "PubSub/Message.h"
 
 namespace Message::Types {
@@ -64,15 +65,20 @@ public:
     using Notification<T>::Notification;
 };
 
-// `object` already holds its new state; `before` is a temporary of the previous one.
+// `object` already holds its new state; `before` is a temporary of the previous one. An owner that changed the
+// object in place tells what it changed instead, `before` then being null, or beside it.
 template <class T> class Changed : public Notification<T>
 {
 public:
-    Changed(T* object, T const* before)
+    using ChangeSet = typename ChangeSetOf<T>::type;
+
+    Changed(T* object, T const* before, ChangeSet const* changes = nullptr)
         : Notification<T>(object)
         , before(before)
+        , changes(changes)
     { }
     T const* before;
+    ChangeSet const* changes;
 };
 
 template <class T> class Removed : public Notification<T>

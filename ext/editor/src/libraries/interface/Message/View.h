@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ public:
         PubSub::Object const* routing;
     };
     using Table = std::map<T const*, Entry>;
+    using ChangeSet = typename ChangeSetOf<T>::type;
 
     View();
     // Observes `object` when it is not null.
@@ -55,6 +57,9 @@ public:
     void doAdd(T* object, bool asOwner);
     void doChange(T const* object, T* edited);
     void doRemove(T const* object);
+    // An owner that changed a stored object itself: its own change hook, then the notification with what changed
+    // and, when it has one, the previous state.
+    void doApplied(T* stored, T const* before, ChangeSet const& changes);
 
     bool knows(T const* object) const { return m_table.count(object) != 0; }
     // The stored object when this view owns `object`, null when it only observes it or does not know it.
@@ -81,6 +86,8 @@ protected:
     virtual void removed() { }
     virtual void changed() { }
     virtual void changed(T const* object);
+    // A change told by what it changed: by default the change hooks above, with the previous state.
+    virtual void changedBy(T const* object, ChangeSet const& changes);
     // Owner side of the requests: record the result and publish it. Owner classes override these
     // to refuse requests or keep indexes of their own, and call them to apply what they accept.
     virtual void addRequested(T* object);
@@ -98,7 +105,7 @@ private:
     void requestAddition(std::unique_ptr<T> object);
 
     void observerAdded(T* object);
-    void observerChanged(T* object, T const* before);
+    void observerChanged(T* object, T const* before, ChangeSet const* changes);
     void observerRemoved(T* object);
     void ownerAdd(T* object);
     void ownerChange(T const* object, T const* edited);
@@ -153,7 +160,10 @@ public:
         , m_adder(view)
     { }
     void notify(Types::Added<T> const& message) override { m_view.observerAdded(message.object); }
-    void notify(Types::Changed<T> const& message) override { m_view.observerChanged(message.object, message.before); }
+    void notify(Types::Changed<T> const& message) override
+    {
+        m_view.observerChanged(message.object, message.before, message.changes);
+    }
     void notify(Types::Removed<T> const& message) override { m_view.observerRemoved(message.object); }
     Adder& adder() { return m_adder; }
 
@@ -309,6 +319,12 @@ template <class T> void View<T>::changed(T const*, T const*, T const*)
 
 template <class T> void View<T>::changed(T const*)
 { }
+
+template <class T> void View<T>::changedBy(T const* object, ChangeSet const& changes)
+{
+    if constexpr (!std::is_same_v<ChangeSet, NoChangeSet>)
+        ChangeSetOf<T>::withBefore(*object, changes, [this, object](T const* before) { changeSequence(object, before); });
+}
 
 template <class T> T* View<T>::ownedPointer(T const* object) const
 {
@@ -469,6 +485,13 @@ template <class T> void View<T>::doRemove(T const* object)
     }
 }
 
+template <class T> void View<T>::doApplied(T* stored, T const* before, ChangeSet const& changes)
+{
+    Busy busy(*this);
+    changedBy(stored, changes);
+    m_owner->publish(Types::Changed<T>(stored, before, &changes));
+}
+
 template <class T> void View<T>::addRequested(T* object)
 {
     m_table[object] = Entry {object, object};
@@ -542,13 +565,16 @@ template <class T> void View<T>::observerAdded(T* object)
     additionSequence(object);
 }
 
-template <class T> void View<T>::observerChanged(T* object, T const* before)
+template <class T> void View<T>::observerChanged(T* object, T const* before, ChangeSet const* changes)
 {
     auto it = m_table.find(object);
-    if (it == m_table.end() || it->second.owned || !before)
+    if (it == m_table.end() || it->second.owned || (!before && !changes))
         return;
     Busy busy(*this);
-    changeSequence(object, before);
+    if (changes)
+        changedBy(object, *changes);
+    else
+        changeSequence(object, before);
 }
 
 template <class T> void View<T>::observerRemoved(T* object)

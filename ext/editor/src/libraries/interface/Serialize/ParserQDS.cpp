@@ -96,7 +96,24 @@ void ParserQDS::build(QByteArray const& bytes)
     // Type texts are interned so that kinds compare as numbers.
     m_typeAttr = m_names.intern(QStringRef(&names().type));
 
-    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) { }
+    // Whatever the reader stops at, the rest is read too, so that a fault anywhere is known.
+    struct Finish
+    {
+        QXmlStreamReader& reader;
+        bool& plain;
+        bool sawDocumentType = false;
+        ~Finish()
+        {
+            while (!reader.atEnd())
+                reader.readNext();
+            plain = !reader.hasError() && !sawDocumentType;
+        }
+    } finish {reader, m_plain};
+
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+        if (reader.tokenType() == QXmlStreamReader::DTD)
+            finish.sawDocumentType = true;
+    }
     if (reader.tokenType() != QXmlStreamReader::StartElement)
         return;
 
@@ -532,6 +549,14 @@ namespace Serialize {
 IParser* MakeParser(QByteArray const& bytes, IContentExtractor& extractor, ObjectStorage& storage)
 {
     return new ParserQDS(bytes, extractor, storage);
+}
+
+IParser* MakeParser(QByteArray const& bytes, IContentExtractor& extractor, ObjectStorage& storage, bool* plain)
+{
+    auto* parser = new ParserQDS(bytes, extractor, storage);
+    if (plain)
+        *plain = parser->isPlain();
+    return parser;
 }
 
 } // namespace Serialize

@@ -46,6 +46,10 @@ public:
     void read(Serialize::ItemEnd const& end) override;
     void read(Serialize::BodyId const& id) override;
 
+    // Whether the XML reader got through the whole document without a fault and met no document type
+    // declaration: text that reads the same however it is laid out.
+    bool isPlain() const { return m_plain; }
+
     // An array never yields more items than this many times the Item elements it holds, whatever
     // its "size" says.
     static constexpr int kMaxItemsPerElement = 8;
@@ -115,6 +119,7 @@ private:
     template <class T, class Convert> void readValue(T& value, Convert convert);
     int readRef(QString& name, QString const& typeText);
 
+    bool m_plain = false;
     Serialize::IContentExtractor& m_extractor;
     Serialize::ObjectStorage& m_storage;
 

@@ -17,5 +17,7 @@ IFormatter* MakeFormatter(QByteArray& bytes, IContentReceiver& receiver);
 // The XML parser over an archive. Strings, images and blobs it creates go to storage, which
 // must outlive the records read. The bytes must stay unchanged while the parser lives.
 IParser* MakeParser(QByteArray const& bytes, IContentExtractor& extractor, ObjectStorage& storage);
+// The same; `plain` tells whether the text was well-formed XML without a document type declaration.
+IParser* MakeParser(QByteArray const& bytes, IContentExtractor& extractor, ObjectStorage& storage, bool* plain);
 
 } // namespace Serialize

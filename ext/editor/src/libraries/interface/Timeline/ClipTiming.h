@@ -45,4 +45,7 @@ public:
     static Serialize::Registrator s_registrator;
 };
 
+// Every field equal.
+bool sameTiming(ClipTiming const& a, ClipTiming const& b);
+
 } // namespace Timeline

@@ -60,4 +60,9 @@ void Link::Logging(Serialize::ILogger& logger) const
 
 SERIALIZE_INSTANTIATE_BODY(Link);
 
+bool sameLink(Link const& a, Link const& b)
+{
+    return a.master == b.master && a.offset == b.offset;
+}
+
 } // namespace Timeline

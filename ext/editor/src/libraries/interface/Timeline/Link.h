@@ -37,4 +37,6 @@ public:
     static Serialize::Registrator s_registrator;
 };
 
+bool sameLink(Link const& a, Link const& b);
+
 } // namespace Timeline

@@ -2,6 +2,7 @@
 
 #include "Media/Audio.h"
 #include "Media/Video.h"
+#include "Message/ChangeSet.h"
 #include "PubSub/Object.h"
 #include "Serialize/ISerializable.h"
 #include "Serialize/ObjectFactory.h"
@@ -10,6 +11,7 @@
 #include "TrackTypes/TrackType.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -23,6 +25,7 @@ template <class T> class Set;
 namespace Timeline {
 
 class Clip;
+class Changes;
 
 // The project timeline: its picture and sound settings, its clips with where each lies, the links
 // between clips and the track states. It owns none of the clips, compositions or selections it
@@ -87,3 +90,15 @@ public:
 };
 
 } // namespace Timeline
+
+namespace Message {
+
+// Changes of a timeline can be told by the clips and links they touched.
+template <> struct ChangeSetOf<Timeline::Object>
+{
+    using type = Timeline::Changes;
+    static void withBefore(Timeline::Object const& after, Timeline::Changes const& changes,
+        std::function<void(Timeline::Object const*)> const& use);
+};
+
+} // namespace Message

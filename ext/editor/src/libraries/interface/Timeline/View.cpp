@@ -37,8 +37,34 @@ void View::timelineChanged(
         compositionChanged(timeline, before->composition);
 }
 
+void View::followChanges(Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    // Clips held before and after count for nothing, so the clips the change touched are enough.
+    std::vector<Timeline::Clip const*> beforeClips, afterClips;
+    for (auto const& [clip, change] : changes.clips) {
+        if (change.before)
+            beforeClips.push_back(clip);
+        if (change.after)
+            afterClips.push_back(clip);
+    }
+    Message::followChildren(
+        static_cast<Details::ClipViewBase&>(*this), m_clipParents, timeline, beforeClips, afterClips);
+    // Only a change that brought a whole new state can set these.
+    if (!changes.previous)
+        return;
+    Message::followChild(static_cast<Selection::View<Timeline::Clip>&>(*this), m_selectionParents, timeline,
+        changes.previous->selection, timeline->selection);
+    if (changes.previous->composition != timeline->composition)
+        compositionChanged(timeline, changes.previous->composition);
+}
+
 void View::compositionChanged(Timeline::Object const*, Composition::Object const*)
 { }
+
+Edit View::timelineEdit(Timeline::Object const* timeline)
+{
+    return Edit(static_cast<PubSub::Details::SinglePublisher<EditRequest> const*>(this), timeline);
+}
 
 void View::addOverlayClip(Timeline::Object const* timeline, Overlay::Preset const* preset)
 {

@@ -5,6 +5,7 @@
 #include "Timeline/AddRequests.h"
 #include "Timeline/Details/ClipViewBase.h"
 #include "Timeline/Details/ObjectViewBase.h"
+#include "Timeline/Edit.h"
 #include "Timeline/OverlayAddRequest.h"
 #include "Timeline/SplitRequest.h"
 
@@ -24,7 +25,7 @@ namespace Timeline {
 class View : public Details::ObjectViewBase,
              public Details::ClipViewBase,
              public PubSub::Publisher<FileAddRequest, OverlayAddRequest, SplitRequest, TransitionAddRequest,
-                 ClipAddRequest, FreezeFrameRequest>,
+                 ClipAddRequest, FreezeFrameRequest, EditRequest>,
              public Selection::View<Timeline::Clip>
 {
 public:
@@ -34,6 +35,8 @@ public:
     // Position and track come from the lowest-address known timeline; `timeline` only routes the request.
     void addOverlayClip(Timeline::Object const* timeline, Overlay::Preset const* preset);
     void splitClips(Timeline::Object const* timeline, std::map<Timeline::Clip const*, long long> const& positions);
+    // An edit of the timeline's clips and links that copies nothing, asked of its owner when the edit ends.
+    Edit timelineEdit(Timeline::Object const* timeline);
 
 protected:
     using Details::ObjectViewBase::timelineChanged;
@@ -42,6 +45,9 @@ protected:
         Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
     // `previous` is the composition the timeline held before; it already holds the new one.
     virtual void compositionChanged(Timeline::Object const* timeline, Composition::Object const* previous);
+    // What the change hook above does for its clips, selection and composition, from a change set: views that
+    // hear changes as change sets call it first.
+    void followChanges(Timeline::Object const* timeline, Timeline::Changes const& changes);
 
     // Parents of the followed clips and selections.
     std::map<Timeline::Clip const*, Timeline::Object const*> m_clipParents;

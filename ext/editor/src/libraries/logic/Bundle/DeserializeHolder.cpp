@@ -45,7 +45,19 @@ DeserializeHolder::DeserializeHolder(QString const& path, Serialize::ObjectStora
         VORLIX_THROW(Vorlix::RuntimeException, text.toStdString());
     }
 
-    Project::adaptOldVersions(d->description->bundleVersion(), d->text);
+    int const version = d->description->bundleVersion();
+    if (!Project::needsUpgrade(version)) {
+        // A current archive is read as it is: the chain would only re-indent it, at the cost of a second parse.
+        bool plain = false;
+        d->parser.reset(Serialize::MakeParser(d->text, *d->extractor, storage, &plain));
+        if (plain) {
+            d->deserializer.reset(Serialize::IDeserializer::MakeDeserializer(*d->parser));
+            return;
+        }
+        // What the reader does not take as it is goes the chain's way, with its messages and its rewrite.
+        d->parser.reset();
+    }
+    Project::adaptOldVersions(version, d->text);
 
     d->parser.reset(Serialize::MakeParser(d->text, *d->extractor, storage));
     d->deserializer.reset(Serialize::IDeserializer::MakeDeserializer(*d->parser));

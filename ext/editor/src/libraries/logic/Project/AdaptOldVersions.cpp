@@ -131,10 +131,15 @@ bool reindent(QByteArray& document)
 
 } // namespace
 
+bool needsUpgrade(int version)
+{
+    return version <= kSteps[std::size(kSteps) - 1].lastVersion;
+}
+
 void adaptOldVersions(int version, QByteArray& document)
 {
     // No step applies: only the indentation changes, and a large project should not pay for a tree.
-    if (version > kSteps[std::size(kSteps) - 1].lastVersion && reindent(document))
+    if (!needsUpgrade(version) && reindent(document))
         return;
 
     QDomDocument tree;

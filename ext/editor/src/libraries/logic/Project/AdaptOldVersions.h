@@ -9,4 +9,7 @@ namespace Project {
 // text indented by 4. Text that does not parse as XML is left as it is.
 void adaptOldVersions(int version, QByteArray& document);
 
+// Whether any upgrade step applies to a document stored under version.
+bool needsUpgrade(int version);
+
 } // namespace Project

@@ -26,20 +26,12 @@ namespace State {
 
 namespace {
 
-bool sameTiming(Timeline::ClipTiming const& a, Timeline::ClipTiming const& b)
-{
-    return a.track == b.track && a.trackLevel == b.trackLevel && a.timestamp == b.timestamp
-        && a.sourceDuration == b.sourceDuration && a.sourcePosition == b.sourcePosition && a.duration == b.duration
-        && a.transitionHalf == b.transitionHalf && a.fadeInDuration == b.fadeInDuration
-        && a.fadeOutDuration == b.fadeOutDuration && a.reversed == b.reversed;
-}
-
 bool clipsDiffer(Timeline::Object const& a, Timeline::Object const& b)
 {
     if (a.clips.size() != b.clips.size())
         return true;
     for (auto x = a.clips.begin(), y = b.clips.begin(); x != a.clips.end(); ++x, ++y) {
-        if (x->first != y->first || !sameTiming(x->second, y->second))
+        if (x->first != y->first || !Timeline::sameTiming(x->second, y->second))
             return true;
     }
     return false;

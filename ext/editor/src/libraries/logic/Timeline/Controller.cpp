@@ -11,7 +11,9 @@
 #include "Util/Scheduler.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
+#include <utility>
 
 namespace Timeline {
 
@@ -147,8 +149,90 @@ void Controller::changeRequested(Object* current, Object* edited)
     m_selectionEngine->verify(current, edited);
     // What the applied state will no longer hold, taken now instead of from a copy of the whole timeline.
     std::vector<Clip const*> const leaving = missingFrom(current, edited);
-    Details::ObjectViewBase::changeRequested(current, edited);
+    store(current, edited);
     cleanup(leaving);
+}
+
+void Controller::store(Object* stored, Object* edited)
+{
+    // Both keep their ids: stored takes the new state, edited the previous one.
+    Object previous(std::move(*stored));
+    *stored = std::move(*edited);
+    *edited = std::move(previous);
+    Changes const changes = Changes::between(*edited, *stored);
+    Details::ObjectViewBase::doApplied(stored, edited, changes);
+}
+
+void Controller::notify(EditRequest const& request)
+{
+    auto const* timeline = static_cast<Object const*>(request.object);
+    Object* const stored = timeline ? Details::ObjectViewBase::ownedPointer(timeline) : nullptr;
+    if (!stored || !request.proposal)
+        return;
+    apply(stored, *request.proposal);
+}
+
+void Controller::apply(Object* stored, ProposedChanges const& proposal)
+{
+    // The proposal goes into the stored timeline, each value it replaces kept in the change set.
+    Changes changes = Changes::applyTo(*stored, proposal);
+    std::vector<Clip const*> added;
+    for (auto const& [clip, change] : changes.clips) {
+        auto const now = stored->clips.find(clip);
+        if (!change.before && now != stored->clips.end() && !m_clipEngines.count(clip))
+            added.push_back(clip);
+    }
+    try {
+        adoptClips(stored, added, stored);
+        completeInPlace(stored, changes);
+    } catch (...) {
+        // A rule that fails leaves the timeline as it was, as it leaves the stored state of an edited copy.
+        changes.undo(*stored);
+        throw;
+    }
+    std::vector<Clip const*> const leaving = changes.removed();
+    m_selectionEngine->dropClips(stored, leaving);
+    Details::ObjectViewBase::doApplied(stored, nullptr, changes);
+    cleanup(leaving);
+}
+
+Controller::OwnEdit Controller::ownChange(Object const* timeline)
+{
+    return OwnEdit(*this, Details::ObjectViewBase::ownedPointer(timeline));
+}
+
+Controller::OwnEdit::OwnEdit(Controller& controller, Object* stored)
+    : m_controller(controller)
+    , m_stored(stored)
+    , m_edited(stored ? *stored : Object())
+    , m_active(stored != nullptr)
+    , m_uncaught(std::uncaught_exceptions())
+{ }
+
+Controller::OwnEdit::OwnEdit(OwnEdit&& other)
+    : m_controller(other.m_controller)
+    , m_stored(other.m_stored)
+    , m_edited(std::move(other.m_edited))
+    , m_active(std::exchange(other.m_active, false))
+    , m_uncaught(std::uncaught_exceptions())
+{ }
+
+Controller::OwnEdit::~OwnEdit() noexcept(false)
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (std::uncaught_exceptions() > m_uncaught) {
+        try {
+            m_controller.store(m_stored, &m_edited);
+        } catch (std::exception const& error) {
+            Message::Details::logFailedCommit(&error);
+        } catch (...) {
+            Message::Details::logFailedCommit(nullptr);
+        }
+        return;
+    }
+    m_controller.store(m_stored, &m_edited);
 }
 
 void Controller::removeRequested(Object* timeline)
@@ -189,11 +273,16 @@ void Controller::processClipsAdded(Object const* stored, Object const* after)
 
 void Controller::addClips(Object const* bindTo, Object const* stored, Object const* after)
 {
+    adoptClips(bindTo, missingFrom(after, stored), after);
+}
+
+void Controller::adoptClips(Object const* bindTo, std::vector<Clip const*> const& clips, Object const* timings)
+{
     std::vector<Media::File const*> files;
-    for (Clip const* clip : missingFrom(after, stored)) {
+    for (Clip const* clip : clips) {
         if (m_clipEngines.count(clip))
             continue;
-        ClipTiming const& timing = after->clips.at(clip);
+        ClipTiming const& timing = timings->clips.at(clip);
         adoptClip(bindTo, clip, timing);
         if (clip->file && !EngineCalls::recordsFile(m_fileEngine.get(), clip->file, bindTo)
             && std::find(files.begin(), files.end(), clip->file) == files.end())
@@ -268,6 +357,17 @@ void Controller::cleanup(Media::File const* file)
     EngineCalls::removeFile(m_fileEngine.get(), file);
 }
 
+void Controller::timelineChanged(Object const* timeline, Changes const& changes)
+{
+    followChanges(timeline, changes);
+    CpstEngine* const engine = cpstEngine(timeline);
+    if (!engine)
+        return;
+    if (changes.clips.empty() && !changes.hiddenTracksBefore && !changes.mutedTracksBefore)
+        return;
+    EngineCalls::update(engine, timeline, &changes);
+}
+
 void Controller::timelineChanged(Object const* timeline, Object const* before, Object const* after)
 {
     Timeline::View::timelineChanged(timeline, before, after);
@@ -298,7 +398,7 @@ void Controller::scheduledCpstUpdate()
         if (!cpstEngine(timeline))
             continue;
         EngineCalls::link(*this, timeline, active);
-        auto edit = timelineChange(timeline);
+        auto edit = ownChange(timeline);
         edit->composition = active;
     }
 }

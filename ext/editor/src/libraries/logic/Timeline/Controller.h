@@ -3,6 +3,8 @@
 #include "PubSub/Subscriber.h"
 #include "Timeline/AddRequests.h"
 #include "Timeline/ChangeStabilizationRequest.h"
+#include "Timeline/Changes.h"
+#include "Timeline/EditRequest.h"
 #include "Timeline/OverlayAddRequest.h"
 #include "Timeline/PlacementRules.h"
 #include "Timeline/SplitRequest.h"
@@ -34,7 +36,7 @@ class Controller : public QObject,
                    public Timeline::View,
                    public PlacementRules,
                    public PubSub::Subscriber<FileAddRequest, OverlayAddRequest, SplitRequest, TransitionAddRequest,
-                       ClipAddRequest, ChangeStabilizationRequest>
+                       ClipAddRequest, ChangeStabilizationRequest, EditRequest>
 {
     Q_OBJECT
 public:
@@ -45,6 +47,7 @@ public:
     class CpstEngine;
     class TransitionEngine;
     class StabSourceDesc;
+    class OwnEdit;
 
     // Engines are deleted here, where their classes are complete.
     struct EngineDeleter
@@ -110,6 +113,9 @@ public:
 
     // Opens an edit of a clip through the controller's clip view; its engine applies it on commit.
     Message::View<Timeline::Clip>::SetterChain clipChange(Timeline::Clip const* clip);
+    // An edit of an owned timeline on a copy of it, stored as it is when it ends (the caller has run the rules) and
+    // told to every view with what it changed.
+    OwnEdit ownChange(Timeline::Object const* timeline);
 
     // The six routed requests.
     void notify(FileAddRequest const& request) override;
@@ -118,6 +124,7 @@ public:
     void notify(TransitionAddRequest const& request) override;
     void notify(ClipAddRequest const& request) override;
     void notify(ChangeStabilizationRequest const& request) override;
+    void notify(EditRequest const& request) override;
 
     // Files whose clips wait to be added, with where they go.
     std::list<Media::File const*> userFiles;
@@ -131,6 +138,7 @@ protected:
     using Timeline::View::timelineChanged;
     void timelineChanged(
         Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
+    void timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes) override;
     void addRequested(Timeline::Object* timeline) override;
     void changeRequested(Timeline::Object* current, Timeline::Object* edited) override;
     void removeRequested(Timeline::Object* timeline) override;
@@ -138,8 +146,15 @@ protected:
     void updateEffects(Timeline::Clip const* clip, ClipTiming const& newTiming) override;
 
 private:
+    // Puts the new state into the stored timeline, the previous one into `edited`, and tells every view.
+    void store(Timeline::Object* stored, Timeline::Object* edited);
     Types::String const* keepRequestPath(Types::String const* path);
     void addClips(Timeline::Object const* bindTo, Timeline::Object const* stored, Timeline::Object const* after);
+    // Makes engines for the clips that have none, with their timings in `timings`.
+    void adoptClips(Timeline::Object const* bindTo, std::vector<Timeline::Clip const*> const& clips,
+        Timeline::Object const* timings);
+    // Carries out proposed changes on the stored timeline itself, completed by the rules, and tells every view.
+    void apply(Timeline::Object* stored, ProposedChanges const& proposal);
     void applyStabilizedFiles(Timeline::Object const* timeline, std::vector<Media::File const*> const& files);
 
     std::map<Timeline::Object const*, EnginePtr<CpstEngine>> m_cpstEngines;
@@ -161,8 +176,32 @@ private:
     std::vector<std::unique_ptr<Timeline::Object>> m_leaving;
 };
 
+class Controller::OwnEdit
+{
+public:
+    OwnEdit(Controller& controller, Timeline::Object* stored);
+    OwnEdit(OwnEdit&& other);
+    OwnEdit(OwnEdit const&) = delete;
+    OwnEdit& operator=(OwnEdit const&) = delete;
+    OwnEdit& operator=(OwnEdit&&) = delete;
+    ~OwnEdit() noexcept(false);
+
+    Timeline::Object* operator->() { return &m_edited; }
+    Timeline::Object& operator*() { return m_edited; }
+    Timeline::Object* edited() { return &m_edited; }
+
+private:
+    Controller& m_controller;
+    Timeline::Object* m_stored;
+    Timeline::Object m_edited;
+    bool m_active;
+    int m_uncaught;
+};
+
 // Splits one clip of an edited timeline; the new second part, or the clip itself when it refuses.
 Timeline::Clip const* singleSplit(Timeline::Object* timeline, Timeline::Clip const* clip, long long offset);
+// The same in an edit that copies nothing.
+Timeline::Clip const* singleSplit(Timeline::Edit& edit, Timeline::Clip const* clip, long long offset);
 
 } // namespace Timeline
 

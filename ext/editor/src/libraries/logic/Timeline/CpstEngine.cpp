@@ -3,12 +3,16 @@
 #include "Composition/Marker.h"
 #include "Composition/Object.h"
 #include "Composition/Range.h"
+#include "Timeline/Changes.h"
 #include "Timeline/Object.h"
 #include "Timeline/SourceProvider.h"
 #include "Timeline/TransitionEngine.h"
 #include "Util/Scheduler.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -16,17 +20,14 @@ namespace Timeline {
 
 namespace {
 
-// The first companion audio (track 48) of a clip, in the order of the link map.
-Timeline::Clip const* linkedAudio(Timeline::Object const* timeline, Timeline::Clip const* clip)
+// The first companion audio (track 48) of a clip, in the order of the link map; the index is made when first asked.
+Timeline::Clip const* linkedAudio(Timeline::Object const* timeline, Timeline::Clip const* clip,
+    std::optional<std::map<Timeline::Clip const*, Timeline::Clip const*>>& companions)
 {
-    for (auto const& [slave, link] : timeline->links) {
-        if (link.master != clip)
-            continue;
-        auto const timing = timeline->clips.find(slave);
-        if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio)
-            return slave;
-    }
-    return nullptr;
+    if (!companions)
+        companions = firstCompanions(*timeline);
+    auto const found = companions->find(clip);
+    return found == companions->end() ? nullptr : found->second;
 }
 
 bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
@@ -75,6 +76,8 @@ void Controller::CpstEngine::markerChanged(Composition::Marker const*)
 
 void Controller::CpstEngine::scheduleUpdate()
 {
+    // Whatever calls for the whole rebuild (a clip's transition, its switch) may change what the main track makes.
+    m_plainMainTrack = false;
     m_scheduler->schedule();
 }
 
@@ -89,24 +92,120 @@ Composition::Object const* Controller::CpstEngine::activeComposition() const
     return main && main->to != main->from ? m_composition.get() : nullptr;
 }
 
-Composition::Object const* Controller::CpstEngine::update(Timeline::Object const* timeline)
+Composition::Object const* Controller::CpstEngine::update(
+    Timeline::Object const* timeline, Timeline::Changes const* changes)
 {
     Timeline::Object const* const source = timeline ? timeline : m_timeline;
+    if (changes && m_built && touchesOnlyItsClips(*changes))
+        return updateClips(source, *changes);
     std::set<Composition::Range const*> ranges;
     long long const length = buildComposition(source, ranges);
+    m_built = true;
+    m_plainMainTrack = std::none_of(source->clips.begin(), source->clips.end(),
+        [](auto const& entry) { return makesGeneratedRanges(entry.first, entry.second); });
+    return publish(&ranges, length);
+}
 
+bool Controller::CpstEngine::touchesOnlyItsClips(Timeline::Changes const& changes) const
+{
+    SourceProvider const* const provider = m_controller.sourceProvider();
+    if (!provider || changes.hiddenTracksBefore || changes.mutedTracksBefore)
+        return false;
+    // Transitions, with their pieces and freeze frames, and black under overlays on the main track are made from
+    // the whole main track: a change may move them only when there are none, before or after it.
+    if (!m_plainMainTrack || provider->pool().hasUsed(m_composition.get()))
+        return false;
+    // The last whole rebuild found none on the main track; the change may have brought one.
+    for (auto const& [clip, change] : changes.clips) {
+        if (change.after && makesGeneratedRanges(clip, *change.after))
+            return false;
+    }
+    return true;
+}
+
+bool Controller::CpstEngine::makesGeneratedRanges(Timeline::Clip const* clip, ClipTiming const& timing)
+{
+    return timing.track == TrackTypes::MainVideo
+        && (clip->type == Timeline::Clip::OverlayClip || (clip->transition && timing.transitionHalf != 0));
+}
+
+std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
+    Timeline::Object const* timeline, Timeline::Changes const& changes) const
+{
+    std::set<Timeline::Clip const*> clips;
+    std::set<Timeline::Clip const*> retracked;
+    for (auto const& [clip, change] : changes.clips) {
+        clips.insert(clip);
+        if (change.before && change.after && change.before->track != change.after->track)
+            retracked.insert(clip);
+    }
+    // Companion audio plays on a level and is switched by the track of its master.
+    for (auto const& [slave, change] : changes.links)
+        clips.insert(slave);
+    if (!retracked.empty()) {
+        for (auto const& [slave, link] : timeline->links) {
+            if (retracked.count(link.master))
+                clips.insert(slave);
+        }
+    }
+    return {clips.begin(), clips.end()};
+}
+
+Composition::Object const* Controller::CpstEngine::updateClips(
+    Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    SourceProvider* const provider = m_controller.sourceProvider();
+    TransitionEngine* const transitions = m_controller.transitionEngine();
+    if (transitions && transitions->keepsAnything(m_composition.get()))
+        transitions->flushUnused(timeline, m_composition.get());
+    std::vector<Composition::Range const*> leaving;
+    std::vector<Composition::Range const*> coming;
+    if (provider) {
+        for (Timeline::Clip const* clip : clipsToUpdate(timeline, changes)) {
+            Composition::Range const* const range = provider->clipRange(clip);
+            auto const found = timeline->clips.find(clip);
+            if (found == timeline->clips.end() || !playable(timeline, clip)) {
+                if (range && m_composition->ranges.count(range))
+                    leaving.push_back(range);
+                continue;
+            }
+            ClipTiming const& timing = found->second;
+            RangeDesc const desc {
+                timing.timestamp, timing.timestamp + timing.duration, compositionLevel(timeline, clip), timing.trackLevel};
+            provider->updateRangeTiming(clip, desc, timeline);
+            provider->updateSourceTiming(clip, timing);
+            if (range && !m_composition->ranges.count(range))
+                coming.push_back(range);
+        }
+        provider->reconnectPendingClips();
+    }
+    // Every clip counts for the length, also one that does not play.
+    long long length = 0;
+    for (auto const& [clip, timing] : timeline->clips)
+        length = std::max(length, timing.timestamp + timing.duration + timing.transitionHalf);
+    if (leaving.empty() && coming.empty())
+        return publish(nullptr, length);
+    std::set<Composition::Range const*> ranges = m_composition->ranges;
+    for (Composition::Range const* range : leaving)
+        ranges.erase(range);
+    ranges.insert(coming.begin(), coming.end());
+    return publish(&ranges, length);
+}
+
+Composition::Object const* Controller::CpstEngine::publish(std::set<Composition::Range const*>* ranges, long long length)
+{
     Composition::Range const* const main = m_composition->range;
-    if (main)
-        ranges.insert(main);
+    if (main && ranges)
+        ranges->insert(main);
     Composition::Object const* const activeBefore = activeComposition();
 
     if (main && main->to != length) {
         auto edit = RangeView::change(main);
         edit->to = length;
     }
-    if (m_composition->ranges != ranges) {
+    if (ranges && m_composition->ranges != *ranges) {
         auto edit = CompositionView::change(m_composition.get());
-        edit->ranges = ranges;
+        edit->ranges = *ranges;
     }
     Composition::Object const* const activeNow = activeComposition();
     if (activeNow != activeBefore || m_timeline->composition != activeBefore)
@@ -134,33 +233,39 @@ long long Controller::CpstEngine::buildComposition(
 Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
     Timeline::Object const* timeline, long long& length)
 {
-    std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> order;
-    order.reserve(timeline->clips.size());
-    for (auto const& entry : timeline->clips)
-        order.emplace_back(entry.first, &entry.second);
-    std::stable_sort(order.begin(), order.end(), [](auto const& a, auto const& b) {
-        return std::tie(a.second->track, a.second->trackLevel, a.second->timestamp)
-            < std::tie(b.second->track, b.second->trackLevel, b.second->timestamp);
-    });
-
     BuildContext context;
     length = 0;
+    // The clips in address order, as the context keeps them; the playable ones go in without a search each.
+    std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> order;
+    order.reserve(timeline->clips.size());
+    for (auto const& entry : timeline->clips) {
+        order.emplace_back(entry.first, &entry.second);
+        // Every clip counts for the length, also one that does not play.
+        length = std::max(length, entry.second.timestamp + entry.second.duration + entry.second.transitionHalf);
+        if (playable(timeline, entry.first))
+            context.clips.emplace_hint(context.clips.end(), entry.first, entry.second);
+    }
+    // Equal keys keep the order of `clips`.
+    std::sort(order.begin(), order.end(), [](auto const& a, auto const& b) {
+        auto const ka = std::tie(a.second->track, a.second->trackLevel, a.second->timestamp);
+        auto const kb = std::tie(b.second->track, b.second->trackLevel, b.second->timestamp);
+        return ka != kb ? ka < kb : std::less<Timeline::Clip const*>()(a.first, b.first);
+    });
+
+    std::optional<std::map<Timeline::Clip const*, Timeline::Clip const*>> companions;
     Timeline::Clip const* pendingFrom = nullptr;
     Timeline::Clip const* pendingLinked = nullptr;
     for (auto const& [clip, timing] : order) {
-        // Every clip counts for the length, also one that does not play.
-        length = std::max(length, timing->timestamp + timing->duration + timing->transitionHalf);
-        if (!playable(timeline, clip)) {
+        if (timing->track != TrackTypes::MainVideo)
+            continue;
+        if (!context.clips.count(clip)) {
             pendingFrom = nullptr;
             pendingLinked = nullptr;
             continue;
         }
-        context.clips[clip] = *timing;
-        if (timing->track != TrackTypes::MainVideo)
-            continue;
         if (pendingFrom) {
             if (pendingLinked)
-                context.transitions[pendingLinked] = linkedAudio(timeline, clip);
+                context.transitions[pendingLinked] = linkedAudio(timeline, clip, companions);
             context.transitions[pendingFrom] = clip;
             pendingFrom = nullptr;
             pendingLinked = nullptr;
@@ -168,7 +273,7 @@ Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
         if (clip->transition && timing->transitionHalf != 0) {
             pendingFrom = clip;
             int const strategy = int(clip->transition->strategy);
-            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip) : nullptr;
+            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip, companions) : nullptr;
             context.transitions[clip] = nullptr;
             if (pendingLinked)
                 context.transitions[pendingLinked] = nullptr;
@@ -202,9 +307,9 @@ void Controller::CpstEngine::buildClips(
         // Only companion audio needs a look at its master.
         int const level = timing.track == TrackTypes::VideoAudio ? compositionLevel(timeline, clip) : int(timing.track);
         RangeDesc desc {timing.timestamp, timing.timestamp + timing.duration, level, timing.trackLevel};
-        provider->updateRangeTiming(clip, desc, timeline);
+        Composition::Range const* const range = provider->updateRangeTiming(clip, desc, timeline);
         provider->updateSourceTiming(clip, timing);
-        if (Composition::Range const* range = provider->clipRange(clip))
+        if (range)
             ranges.insert(range);
         if (clip->type == Timeline::Clip::OverlayClip && timing.track == TrackTypes::MainVideo) {
             // Black under an overlay that stands on the main track.

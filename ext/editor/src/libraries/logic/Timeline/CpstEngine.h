@@ -6,7 +6,11 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
+namespace Timeline {
+class Changes;
+}
 namespace Composition {
 class Object;
 class Range;
@@ -29,8 +33,9 @@ public:
     ~CpstEngine() override;
 
     // Rebuilds now from `timeline`, or from the engine's own when null; the composition when its
-    // main range is not empty, else null.
-    Composition::Object const* update(Timeline::Object const* timeline);
+    // main range is not empty, else null. Given the change that calls for the rebuild, only the ranges of its
+    // clips are touched when nothing else can follow from it.
+    Composition::Object const* update(Timeline::Object const* timeline, Timeline::Changes const* changes = nullptr);
     void scheduledUpdate();
     void scheduleUpdate();
 
@@ -53,6 +58,19 @@ public:
 
 protected:
     using Composition::View::markerChanged;
+    // Whether a change leaves every range but its own clips' as the last rebuild made them: no transition and no
+    // generated range in the composition, no track switched on or off.
+    bool touchesOnlyItsClips(Timeline::Changes const& changes) const;
+    // A clip that makes ranges besides its own from the main track: a transition, black under an overlay.
+    static bool makesGeneratedRanges(Timeline::Clip const* clip, ClipTiming const& timing);
+    // The clips whose ranges such a change can move: its own, and companion audio whose master changed track or
+    // whose link changed.
+    std::vector<Timeline::Clip const*> clipsToUpdate(
+        Timeline::Object const* timeline, Timeline::Changes const& changes) const;
+    // The composition's ranges and length after a change that touches only its clips.
+    Composition::Object const* updateClips(Timeline::Object const* timeline, Timeline::Changes const& changes);
+    // Stores the range set (none: unchanged) and the length.
+    Composition::Object const* publish(std::set<Composition::Range const*>* ranges, long long length);
     void markerChanged(Composition::Marker const* marker) override;
 
 private:
@@ -60,6 +78,10 @@ private:
     Timeline::Object* m_timeline;
     std::unique_ptr<Composition::Object> m_composition;
     std::unique_ptr<Vorlix::Util::Scheduler<CpstEngine>> m_scheduler;
+    // A whole rebuild has run since the engine was made, so a change can start from its ranges.
+    bool m_built = false;
+    // No main-track clip made generated ranges in the last whole rebuild, and none has been asked for since.
+    bool m_plainMainTrack = false;
 };
 
 } // namespace Timeline

@@ -42,15 +42,11 @@ template <class T> T const* cloned(Serialize::Cloner& cloner, T const* object)
 
 } // namespace
 
-Clip const* singleSplit(Object* timeline, Clip const* clip, long long offset)
-{
-    auto const found = timeline->clips.find(clip);
-    if (found == timeline->clips.end())
-        return clip;
-    ClipTiming const timing = found->second;
-    if (offset < MIN || timing.duration - offset < MIN)
-        return clip;
+namespace {
 
+// The second part of a clip split in two: a clip with the first's content and copies of what it owns.
+Clip const* secondPart(Clip const* clip)
+{
     auto* part = new Clip;
     part->timeline = clip->timeline;
     part->type = clip->type;
@@ -82,18 +78,53 @@ Clip const* singleSplit(Object* timeline, Clip const* clip, long long offset)
     }
     for (Effect::Object const* effect : clip->effects)
         part->effects.push_back(cloned(cloner, effect));
+    return part;
+}
 
-    ClipTiming& first = found->second;
+// The timings of the two parts of a split `offset` ms into the clip; false when a part would be too short.
+bool splitTimings(ClipTiming const& timing, long long offset, ClipTiming& first, ClipTiming& second)
+{
+    if (offset < MIN || timing.duration - offset < MIN)
+        return false;
+    first = timing;
     first.duration = offset;
     first.transitionHalf = 0;
     first.fadeOutDuration = 0;
-
-    ClipTiming second = timing;
+    second = timing;
     second.timestamp = timing.timestamp + offset;
     second.sourcePosition = timing.sourcePosition + offset;
     second.duration = timing.duration - offset;
     second.fadeInDuration = 0;
+    return true;
+}
+
+} // namespace
+
+Clip const* singleSplit(Object* timeline, Clip const* clip, long long offset)
+{
+    auto const found = timeline->clips.find(clip);
+    if (found == timeline->clips.end())
+        return clip;
+    ClipTiming first;
+    ClipTiming second;
+    if (!splitTimings(found->second, offset, first, second))
+        return clip;
+    Clip const* const part = secondPart(clip);
+    found->second = first;
     timeline->clips[part] = second;
+    return part;
+}
+
+Clip const* singleSplit(Edit& edit, Clip const* clip, long long offset)
+{
+    ClipTiming const* const timing = edit.timing(clip);
+    ClipTiming first;
+    ClipTiming second;
+    if (!timing || !splitTimings(*timing, offset, first, second))
+        return clip;
+    Clip const* const part = secondPart(clip);
+    edit.setTiming(clip, first);
+    edit.setTiming(part, second);
     return part;
 }
 
@@ -115,7 +146,7 @@ void Controller::notify(OverlayAddRequest const& request)
     clip->unlimitedDuration = true;
     clip->sourceDuration = duration;
 
-    auto edit = timelineChange(timeline);
+    auto edit = ownChange(timeline);
     Object* const edited = edit.edited();
     ClipTiming timing;
     timing.track = edited->trackTiming(TrackTypes::MainVideo).empty() ? TrackTypes::MainVideo : request.track;
@@ -169,7 +200,7 @@ void Controller::notify(TransitionAddRequest const& request)
     }
     std::vector<Clip const*> leaving;
     {
-        auto edit = timelineChange(timeline);
+        auto edit = ownChange(timeline);
         Object* const edited = edit.edited();
         edited->clips.at(request.clip).transitionHalf = half;
         processClipsChanges(timeline, edited);
@@ -185,10 +216,9 @@ void Controller::notify(SplitRequest const& request)
     if (!timeline || !Details::ObjectViewBase::ownedPointer(timeline))
         return;
     std::map<Clip const*, Clip const*> parts;
-    std::vector<Clip const*> leaving;
     {
-        auto edit = timelineChange(timeline);
-        Object* const edited = edit.edited();
+        // The parts are worked out over the stored timeline and then carried out on it in place.
+        Edit edit(nullptr, timeline);
 
         auto const trackOf = [timeline](Clip const* clip) {
             auto const found = timeline->clips.find(clip);
@@ -203,16 +233,16 @@ void Controller::notify(SplitRequest const& request)
         while (!work.empty()) {
             Clip const* const clip = std::get<1>(*work.begin());
             work.erase(work.begin());
-            auto const inEdited = edited->clips.find(clip);
-            if (inEdited == edited->clips.end())
+            ClipTiming const* const inEdited = edit.timing(clip);
+            if (!inEdited)
                 continue;
             long long const offset = offsets[clip];
-            bool const companion = inEdited->second.track == TrackTypes::VideoAudio;
+            bool const companion = inEdited->track == TrackTypes::VideoAudio;
             bool const split = companion
                 || (request.positions.count(clip) && timeline->clips.count(clip) && timeline->canSplit(clip, offset));
             if (!split)
                 continue;
-            Clip const* const part = singleSplit(edited, clip, offset);
+            Clip const* const part = singleSplit(edit, clip, offset);
             parts[clip] = part;
 
             auto const storedLink = timeline->links.find(clip);
@@ -222,26 +252,24 @@ void Controller::notify(SplitRequest const& request)
                     Link link;
                     link.master = masterPart->second;
                     link.offset = 0;
-                    edited->links[part] = link;
+                    edit.setLink(part, link);
                 }
             }
             for (auto const& [slave, link] : timeline->links) {
-                if (link.master != clip || !edited->links.count(slave))
+                if (link.master != clip || !edit.link(slave))
                     continue;
                 if (link.offset < offset) {
                     offsets[slave] = offset - link.offset;
                     work.emplace(int(trackOf(slave)), slave);
                 } else {
-                    Link& moved = edited->links[slave];
+                    Link moved = *edit.link(slave);
                     moved.master = part;
                     moved.offset = link.offset - offset;
+                    edit.setLink(slave, moved);
                 }
             }
         }
-        processClipsAdded(timeline, edited);
-        processClipsChanges(timeline, edited);
-        selectionEngine()->verify(timeline, edited);
-        leaving = leavingClips(timeline, edited);
+        apply(Details::ObjectViewBase::ownedPointer(timeline), edit.proposal());
     }
 
     Selection::Set<Clip> const* set = timeline->selection;
@@ -256,7 +284,6 @@ void Controller::notify(SplitRequest const& request)
             (*selection)->items.insert(part);
         }
     }
-    cleanup(leaving);
     if (selection) {
         // Parts that the rules took out again are not selected.
         auto& items = (*selection)->items;

@@ -64,10 +64,10 @@ Controller::CpstEngine* EngineCalls::makeCpstEngine(Controller& controller, Time
 
 // --- composition engine ---
 
-void EngineCalls::update(Controller::CpstEngine* engine, Timeline::Object const* timeline)
+void EngineCalls::update(Controller::CpstEngine* engine, Timeline::Object const* timeline, Changes const* changes)
 {
     if (engine)
-        engine->update(timeline);
+        engine->update(timeline, changes);
 }
 
 void EngineCalls::scheduleUpdate(Controller::CpstEngine* engine)

@@ -19,7 +19,9 @@ struct EngineCalls
     static Controller::CpstEngine* makeCpstEngine(Controller& controller, Timeline::Object* timeline);
 
     // Composition engine.
-    static void update(Controller::CpstEngine* engine, Timeline::Object const* timeline);
+    // With the change that calls for it, when there is one: some changes touch only their clips' ranges.
+    static void update(
+        Controller::CpstEngine* engine, Timeline::Object const* timeline, Changes const* changes = nullptr);
     static void scheduleUpdate(Controller::CpstEngine* engine);
     // The engine's composition while its main range is not empty, else null.
     static Composition::Object const* activeComposition(Controller::CpstEngine* engine);

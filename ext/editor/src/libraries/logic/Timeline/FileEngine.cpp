@@ -200,7 +200,7 @@ void Controller::scheduledClipAdd()
         // A file whose timeline has gone meanwhile has nowhere to go.
         if (!timeline || !Message::View<Timeline::Object>::ownedPointer(timeline))
             continue;
-        auto edit = timelineChange(timeline);
+        auto edit = ownChange(timeline);
         Timeline::Object* const edited = edit.edited();
         std::map<TrackTypes::TrackType, long long> nextStart;
 

@@ -1,12 +1,16 @@
 #include "Timeline/PlacementRules.h"
 
+#include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/Util/Levels.h"
 
 #include <algorithm>
-#include <map>
+#include <functional>
+#include <optional>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Timeline {
@@ -16,37 +20,354 @@ namespace {
 constexpr long long MIN = Clip::MIN_DURATION;
 
 // Companion audio takes the whole timing of its master and stays on its own track.
-void mirror(ClipTiming& slave, ClipTiming const& master)
+ClipTiming mirrored(ClipTiming const& master)
 {
-    slave = master;
+    ClipTiming slave = master;
     slave.track = TrackTypes::VideoAudio;
+    return slave;
 }
 
-std::vector<Clip const*> slavesOf(Object const* timeline, Clip const* master)
+bool before(Clip const* a, Clip const* b)
+{
+    return std::less<Clip const*>()(a, b);
+}
+
+} // namespace
+
+// A clip of one track in track order: its start when the order was taken, and its timing in the timeline.
+struct PlacementRules::Placed
+{
+    long long timestamp;
+    Clip const* clip;
+    ClipTiming* timing;
+};
+
+// Slaves by master, in the order of the link map, so that aligning a whole track does not scan every link per clip.
+// Each slave comes with where its timing and link are; those hold while nothing is taken out of the timeline, which
+// `erasures` tells.
+struct PlacementRules::SlaveIndex
+{
+    struct Entry
+    {
+        Clip const* master;
+        Clip const* slave;
+        std::map<Clip const*, ClipTiming>::iterator timing; // the clips' end when the slave is not there
+        std::map<Clip const*, Link>::iterator link;
+    };
+
+    SlaveIndex(Object& timeline, unsigned erasures)
+        : erasures(erasures)
+    {
+        entries.reserve(timeline.links.size());
+        // Links and clips are both ordered by address: one walk finds every slave's timing.
+        auto clip = timeline.clips.begin();
+        for (auto link = timeline.links.begin(); link != timeline.links.end(); ++link) {
+            while (clip != timeline.clips.end() && before(clip->first, link->first))
+                ++clip;
+            auto const timing = clip != timeline.clips.end() && clip->first == link->first ? clip : timeline.clips.end();
+            entries.push_back(Entry {link->second.master, link->first, timing, link});
+        }
+        // By master, then by slave: the order of the link map among the slaves of one master.
+        std::sort(entries.begin(), entries.end(), [](Entry const& a, Entry const& b) {
+            return a.master != b.master ? before(a.master, b.master) : before(a.slave, b.slave);
+        });
+    }
+
+    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> of(Clip const* master) const
+    {
+        auto const first = std::lower_bound(entries.begin(), entries.end(), master,
+            [](Entry const& entry, Clip const* key) { return before(entry.master, key); });
+        auto last = first;
+        while (last != entries.end() && last->master == master)
+            ++last;
+        return {first, last};
+    }
+
+    std::vector<Entry> entries;
+    unsigned erasures;
+};
+
+// The edit being completed: the state the rules change and where they read what was there before. Completing in
+// place, every first change of a clip, a link or a track flag leaves its previous value in the change set.
+class PlacementRules::Pass
+{
+public:
+    Pass(Object& timeline, Object const* current, Changes* journal)
+        : timeline(timeline)
+        , m_current(current)
+        , m_journal(journal)
+    { }
+
+    bool inPlace() const { return m_journal != nullptr; }
+
+    // The clip's timing and the slave's link before the edit; the stored state is `current`.
+    ClipTiming const* timingBefore(Clip const* clip) const
+    {
+        if (m_journal)
+            return journaled(clip);
+        auto const found = m_current->clips.find(clip);
+        return found == m_current->clips.end() ? nullptr : &found->second;
+    }
+    Link const* linkBefore(Clip const* slave) const
+    {
+        if (m_journal) {
+            auto const change = m_journal->links.find(slave);
+            if (change != m_journal->links.end())
+                return change->second.before ? &*change->second.before : nullptr;
+        }
+        Object const& state = m_journal ? timeline : *m_current;
+        auto const found = state.links.find(slave);
+        return found == state.links.end() ? nullptr : &found->second;
+    }
+
+    // The clip's track where it was: read from the clip's own timeline, unless the edit is completed in place.
+    TrackTypes::TrackType storedTrack(Clip const* clip) const
+    {
+        if (m_journal) {
+            ClipTiming const* const was = journaled(clip);
+            return was ? was->track : TrackTypes::NoTrack;
+        }
+        return trackInItsTimeline(clip);
+    }
+
+    static TrackTypes::TrackType trackInItsTimeline(Clip const* clip)
+    {
+        if (!clip->timeline)
+            return TrackTypes::NoTrack;
+        auto const found = clip->timeline->clips.find(clip);
+        return found != clip->timeline->clips.end() ? found->second.track : TrackTypes::NoTrack;
+    }
+
+    // The clips of the stored state that the edited one no longer holds, by stored track; equal tracks in address order.
+    std::vector<Clip const*> removedClips() const
+    {
+        std::vector<std::pair<TrackTypes::TrackType, Clip const*>> removed;
+        if (m_journal) {
+            for (auto const& [clip, change] : m_journal->clips) {
+                if (change.before && !timeline.clips.count(clip))
+                    removed.emplace_back(change.before->track, clip);
+            }
+        } else {
+            auto edited = timeline.clips.begin();
+            for (auto const& [clip, timing] : m_current->clips) {
+                while (edited != timeline.clips.end() && PlacementRules::Pass::less(edited->first, clip))
+                    ++edited;
+                if (edited == timeline.clips.end() || edited->first != clip)
+                    removed.emplace_back(timing.track, clip);
+            }
+        }
+        std::stable_sort(removed.begin(), removed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+        std::vector<Clip const*> result;
+        result.reserve(removed.size());
+        for (auto const& entry : removed)
+            result.push_back(entry.second);
+        return result;
+    }
+
+    // Write access; call before the value changes.
+    ClipTiming& touch(Clip const* clip, ClipTiming& timing)
+    {
+        if (m_journal) {
+            auto const known = m_journal->clips.lower_bound(clip);
+            if (known == m_journal->clips.end() || known->first != clip)
+                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+        }
+        return timing;
+    }
+    ClipTiming& touch(Clip const* clip) { return touch(clip, timeline.clips.at(clip)); }
+    void eraseClip(Clip const* clip)
+    {
+        auto const found = timeline.clips.find(clip);
+        if (found == timeline.clips.end())
+            return;
+        touch(clip, found->second);
+        timeline.clips.erase(found);
+        ++erasures;
+    }
+    Link& link(Clip const* slave)
+    {
+        ++m_linkWrites;
+        auto const found = timeline.links.find(slave);
+        if (found != timeline.links.end()) {
+            if (m_journal)
+                m_journal->links.try_emplace(slave, Changes::LinkChange {found->second, std::nullopt});
+            return found->second;
+        }
+        if (m_journal)
+            m_journal->links.try_emplace(slave, Changes::LinkChange {});
+        return timeline.links[slave];
+    }
+    std::map<Clip const*, Link>::iterator eraseLink(std::map<Clip const*, Link>::iterator found)
+    {
+        if (m_journal)
+            m_journal->links.try_emplace(found->first, Changes::LinkChange {found->second, std::nullopt});
+        ++erasures;
+        return timeline.links.erase(found);
+    }
+    void eraseLink(Clip const* slave)
+    {
+        auto const found = timeline.links.find(slave);
+        if (found != timeline.links.end())
+            eraseLink(found);
+    }
+    void eraseTrackFlag(std::set<TrackTypes::TrackType>& flags, TrackTypes::TrackType track)
+    {
+        if (!flags.count(track))
+            return;
+        if (m_journal) {
+            auto& was = &flags == &timeline.hiddenTracks ? m_journal->hiddenTracksBefore : m_journal->mutedTracksBefore;
+            if (!was)
+                was = flags;
+        }
+        flags.erase(track);
+    }
+
+    // The change set as it stands after the rules: after-states filled, entries back at their value dropped.
+    void finish()
+    {
+        auto const settle = [](auto& journal, auto const& live, auto const& same) {
+            for (auto it = journal.begin(); it != journal.end();) {
+                auto const now = live.find(it->first);
+                if (now != live.end())
+                    it->second.after = now->second;
+                else
+                    it->second.after.reset();
+                auto const& [was, is] = std::tie(it->second.before, it->second.after);
+                it = (was && is ? same(*was, *is) : !was && !is) ? journal.erase(it) : std::next(it);
+            }
+        };
+        settle(m_journal->clips, timeline.clips, &sameTiming);
+        settle(m_journal->links, timeline.links, &sameLink);
+        if (m_journal->hiddenTracksBefore && *m_journal->hiddenTracksBefore == timeline.hiddenTracks)
+            m_journal->hiddenTracksBefore.reset();
+        if (m_journal->mutedTracksBefore && *m_journal->mutedTracksBefore == timeline.mutedTracks)
+            m_journal->mutedTracksBefore.reset();
+    }
+
+    static bool less(Clip const* a, Clip const* b) { return before(a, b); }
+    // Taken again only when a link or clip changed since the last one.
+    SlaveIndex const& slaveIndex()
+    {
+        if (!m_slaves || m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites) {
+            m_slaves.emplace(timeline, erasures);
+            m_slavesErasures = erasures;
+            m_slavesLinkWrites = m_linkWrites;
+        }
+        return *m_slaves;
+    }
+
+    // The clips of a track in address order with their timings. The rules never add a clip or move one to
+    // another track, so the table is taken once and again only after something was taken out.
+    std::vector<std::pair<Clip const*, ClipTiming*>> const& onTrack(TrackTypes::TrackType track)
+    {
+        if (!m_tracks || m_tracksErasures != erasures) {
+            m_tracks.emplace();
+            for (auto& [clip, timing] : timeline.clips)
+                (*m_tracks)[timing.track].emplace_back(clip, &timing);
+            m_tracksErasures = erasures;
+        }
+        static std::vector<std::pair<Clip const*, ClipTiming*>> const none;
+        auto const found = m_tracks->find(track);
+        return found == m_tracks->end() ? none : found->second;
+    }
+
+    // The clips of a track by timestamp; equal timestamps keep the order of `clips`.
+    std::vector<Placed> order(TrackTypes::TrackType track)
+    {
+        auto const& clips = onTrack(track);
+        std::vector<Placed> result;
+        result.reserve(clips.size());
+        for (auto const& [clip, timing] : clips)
+            result.push_back(Placed {timing->timestamp, clip, timing});
+        std::sort(result.begin(), result.end(), [](Placed const& a, Placed const& b) {
+            return a.timestamp != b.timestamp ? a.timestamp < b.timestamp : before(a.clip, b.clip);
+        });
+        return result;
+    }
+
+    Object& timeline;
+    // How many clips and links the pass took out, so that indexes can tell whether they still hold.
+    unsigned erasures = 0;
+
+private:
+    // Completing in place: the value before the edit, from the change set or, untouched, the timeline itself.
+    ClipTiming const* journaled(Clip const* clip) const
+    {
+        auto const change = m_journal->clips.find(clip);
+        if (change != m_journal->clips.end())
+            return change->second.before ? &*change->second.before : nullptr;
+        auto const found = timeline.clips.find(clip);
+        return found == timeline.clips.end() ? nullptr : &found->second;
+    }
+
+    Object const* m_current;
+    Changes* m_journal;
+    std::optional<std::map<TrackTypes::TrackType, std::vector<std::pair<Clip const*, ClipTiming*>>>> m_tracks;
+    unsigned m_tracksErasures = 0;
+    std::optional<SlaveIndex> m_slaves;
+    unsigned m_slavesErasures = 0;
+    unsigned m_linkWrites = 0;
+    unsigned m_slavesLinkWrites = 0;
+};
+
+// The pass an operation works in: the one under way when it is for the same timeline, else a pass of its own that
+// reads the stored state from the clips' timeline.
+class PlacementRules::Scope
+{
+public:
+    Scope(PlacementRules& rules, Pass& pass)
+        : m_rules(rules)
+        , m_previous(rules.m_pass)
+    {
+        rules.m_pass = &pass;
+    }
+    Scope(PlacementRules& rules, Object* timeline)
+        : m_rules(rules)
+        , m_previous(rules.m_pass)
+    {
+        if (!rules.m_pass || &rules.m_pass->timeline != timeline) {
+            m_own.emplace(*timeline, nullptr, nullptr);
+            rules.m_pass = &*m_own;
+        }
+    }
+    ~Scope() { m_rules.m_pass = m_previous; }
+    Scope(Scope const&) = delete;
+    Scope& operator=(Scope const&) = delete;
+
+private:
+    PlacementRules& m_rules;
+    Pass* m_previous;
+    std::optional<Pass> m_own;
+};
+
+namespace {
+
+// Where the clips that start last end; earlier clips do not count, however long.
+template <class Placed> long long trackDuration(std::vector<Placed> const& order)
+{
+    if (order.empty())
+        return 0;
+    long long const last = order.back().timestamp;
+    long long longest = 0;
+    for (auto it = order.rbegin(); it != order.rend() && it->timestamp == last; ++it)
+        longest = std::max(longest, it->timing->duration);
+    return last + longest;
+}
+
+std::vector<Clip const*> slavesOf(Object const& timeline, Clip const* master)
 {
     std::vector<Clip const*> slaves;
-    for (auto const& [slave, link] : timeline->links) {
+    for (auto const& [slave, link] : timeline.links) {
         if (link.master == master)
             slaves.push_back(slave);
     }
     return slaves;
 }
 
-// Slaves by master, so that aligning a whole track does not scan every link per clip.
-using SlaveIndex = std::multimap<Clip const*, Clip const*>;
-
-SlaveIndex slaveIndex(Object const* timeline)
-{
-    SlaveIndex index;
-    for (auto const& [slave, link] : timeline->links)
-        index.emplace(link.master, slave);
-    return index;
-}
-
-std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const* timeline)
+std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const& timeline)
 {
     std::stable_sort(clips.begin(), clips.end(),
-        [timeline](Clip const* a, Clip const* b) { return timeline->clips.at(a).track < timeline->clips.at(b).track; });
+        [&timeline](Clip const* a, Clip const* b) { return timeline.clips.at(a).track < timeline.clips.at(b).track; });
     return clips;
 }
 
@@ -57,244 +378,361 @@ PlacementRules::~PlacementRules() = default;
 void PlacementRules::updateEffects(Clip const*, ClipTiming const&)
 { }
 
-TrackTypes::TrackType PlacementRules::storedTrack(Clip const* clip)
+TrackTypes::TrackType PlacementRules::storedTrack(Clip const* clip) const
 {
-    if (!clip->timeline)
-        return TrackTypes::NoTrack;
-    auto const found = clip->timeline->clips.find(clip);
-    return found != clip->timeline->clips.end() ? found->second.track : TrackTypes::NoTrack;
+    return m_pass ? m_pass->storedTrack(clip) : Pass::trackInItsTimeline(clip);
 }
 
 bool PlacementRules::sameTiming(ClipTiming const& a, ClipTiming const& b)
 {
-    return a.track == b.track && a.trackLevel == b.trackLevel && a.timestamp == b.timestamp
-        && a.sourceDuration == b.sourceDuration && a.sourcePosition == b.sourcePosition && a.duration == b.duration
-        && a.transitionHalf == b.transitionHalf && a.fadeInDuration == b.fadeInDuration
-        && a.fadeOutDuration == b.fadeOutDuration && a.reversed == b.reversed;
+    return Timeline::sameTiming(a, b);
 }
+
+// --- completing an edit ---
 
 void PlacementRules::processClipsChanges(Object const* current, Object* edited)
 {
-    for (auto it = edited->links.begin(); it != edited->links.end();) {
-        if (edited->clips.count(it->first) == 0)
-            it = edited->links.erase(it);
-        else
-            ++it;
-    }
-
+    Pass pass(*edited, current, nullptr);
+    Scope const scope(*this, pass);
     std::vector<Clip const*> changed;
     std::vector<Clip const*> inserted;
+    auto stored = current->clips.begin();
     for (auto const& [clip, timing] : edited->clips) {
-        auto const stored = current->clips.find(clip);
-        if (stored == current->clips.end())
+        while (stored != current->clips.end() && before(stored->first, clip))
+            ++stored;
+        if (stored == current->clips.end() || stored->first != clip)
             inserted.push_back(clip);
         else if (!sameTiming(stored->second, timing))
             changed.push_back(clip);
     }
-    changed = byTrack(std::move(changed), edited);
-    inserted = byTrack(std::move(inserted), edited);
+    run(std::move(changed), std::move(inserted));
+}
 
-    for (Clip const* clip : changed)
-        updateDuration(edited, current, clip);
+void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
+{
+    Pass pass(*timeline, nullptr, &changes);
+    Scope const scope(*this, pass);
+    std::vector<Clip const*> changed;
+    std::vector<Clip const*> inserted;
+    for (auto const& [clip, change] : changes.clips) {
+        auto const now = timeline->clips.find(clip);
+        if (now == timeline->clips.end())
+            continue;
+        if (!change.before)
+            inserted.push_back(clip);
+        else if (!sameTiming(*change.before, now->second))
+            changed.push_back(clip);
+    }
+    run(std::move(changed), std::move(inserted));
+    pass.finish();
+}
+
+void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip const*> insertedClips)
+{
+    Object& timeline = m_pass->timeline;
+    // Links of clips the edit no longer holds go first; one walk over both maps.
+    auto clip = timeline.clips.begin();
+    for (auto it = timeline.links.begin(); it != timeline.links.end();) {
+        while (clip != timeline.clips.end() && before(clip->first, it->first))
+            ++clip;
+        if (clip == timeline.clips.end() || clip->first != it->first)
+            it = m_pass->eraseLink(it);
+        else
+            ++it;
+    }
+
+    changed = byTrack(std::move(changed), timeline);
+    insertedClips = byTrack(std::move(insertedClips), timeline);
+
+    for (Clip const* each : changed)
+        scaleLinks(each);
     // Clips that stay on the main track are packed once together: one by one, each would repack the track.
     std::set<Clip const*> stayMain;
-    for (Clip const* clip : changed) {
-        if (edited->clips.at(clip).track == TrackTypes::MainVideo && storedTrack(clip) == TrackTypes::MainVideo)
-            stayMain.insert(clip);
+    for (Clip const* each : changed) {
+        if (timeline.clips.at(each).track == TrackTypes::MainVideo && storedTrack(each) == TrackTypes::MainVideo)
+            stayMain.insert(each);
     }
     bool mainPlaced = false;
-    for (Clip const* clip : changed) {
-        if (!stayMain.count(clip)) {
-            handleClipMoved(edited, clip);
+    for (Clip const* each : changed) {
+        if (!stayMain.count(each)) {
+            moved(each);
             continue;
         }
         if (mainPlaced)
             continue;
         mainPlaced = true;
-        std::vector<Clip const*> moved;
+        std::vector<Clip const*> onMain;
         for (Clip const* other : changed) {
-            if (stayMain.count(other) && edited->clips.count(other))
-                moved.push_back(other);
+            if (stayMain.count(other) && timeline.clips.count(other))
+                onMain.push_back(other);
         }
-        placeMainTrackClips(edited, moved);
+        placeMainTrackClips(onMain);
     }
-    for (Clip const* clip : inserted) {
+    for (Clip const* each : insertedClips) {
         // An earlier rule may have taken it out with its master.
-        if (edited->clips.count(clip))
-            handleClipInserted(edited, clip);
+        if (timeline.clips.count(each))
+            inserted(each);
     }
 
-    std::vector<Clip const*> removed;
-    for (auto const& [clip, timing] : current->clips) {
-        if (edited->clips.count(clip) == 0)
-            removed.push_back(clip);
-    }
-    std::stable_sort(removed.begin(), removed.end(),
-        [current](Clip const* a, Clip const* b) { return current->clips.at(a).track < current->clips.at(b).track; });
     // Main-track clips go first and the track is packed once after all of them.
     bool mainRemoved = false;
-    for (Clip const* clip : removed) {
-        if (storedTrack(clip) != TrackTypes::MainVideo) {
+    for (Clip const* each : m_pass->removedClips()) {
+        if (storedTrack(each) != TrackTypes::MainVideo) {
             if (mainRemoved) {
-                updateLayout(edited, TrackTypes::MainVideo);
+                layout(TrackTypes::MainVideo);
                 mainRemoved = false;
             }
-            handleClipRemoved(edited, clip);
+            removed(each);
             continue;
         }
-        for (Clip const* gone : edited->clipHeap(clip)) {
-            edited->links.erase(gone);
-            edited->clips.erase(gone);
-        }
+        eraseHeap(each);
         mainRemoved = true;
     }
     if (mainRemoved)
-        updateLayout(edited, TrackTypes::MainVideo);
+        layout(TrackTypes::MainVideo);
 
-    std::set<TrackTypes::TrackType> flagged(edited->hiddenTracks);
-    flagged.insert(edited->mutedTracks.begin(), edited->mutedTracks.end());
+    clearEmptiedTrackFlags();
+}
+
+void PlacementRules::clearEmptiedTrackFlags()
+{
+    Object& timeline = m_pass->timeline;
+    if (timeline.hiddenTracks.empty() && timeline.mutedTracks.empty())
+        return;
+    std::set<TrackTypes::TrackType> flagged(timeline.hiddenTracks);
+    flagged.insert(timeline.mutedTracks.begin(), timeline.mutedTracks.end());
+    std::set<TrackTypes::TrackType> held;
+    for (auto const& entry : timeline.clips) {
+        if (flagged.count(entry.second.track))
+            held.insert(entry.second.track);
+    }
     for (TrackTypes::TrackType track : flagged) {
-        bool const empty = std::none_of(edited->clips.begin(), edited->clips.end(),
-            [track](auto const& entry) { return entry.second.track == track; });
-        if (empty) {
-            edited->hiddenTracks.erase(track);
-            edited->mutedTracks.erase(track);
-        }
+        if (held.count(track))
+            continue;
+        m_pass->eraseTrackFlag(timeline.hiddenTracks, track);
+        m_pass->eraseTrackFlag(timeline.mutedTracks, track);
     }
 }
 
+// --- the operations, also called on their own ---
+
 void PlacementRules::updateTiming(Object* timeline, Clip const* clip)
 {
-    ClipTiming& timing = timeline->clips.at(clip);
-    if (!clip->unlimitedDuration) {
-        timing.sourcePosition = std::max(0LL, std::min(timing.sourcePosition, timing.sourceDuration - MIN));
-        timing.duration = std::max(MIN, std::min(timing.duration, timing.sourceDuration - timing.sourcePosition));
-    }
-    if (timing.track != TrackTypes::MainVideo && timing.track != TrackTypes::VideoAudio)
-        timing.transitionHalf = 0;
+    Scope const scope(*this, timeline);
+    timingLimits(clip);
 }
 
 void PlacementRules::updateDuration(Object* edited, Object const* current, Clip const* clip)
 {
-    long long const oldDuration = current->clips.at(clip).sourceDuration;
-    long long const newDuration = edited->clips.at(clip).sourceDuration;
-    if (oldDuration == 0 || newDuration == oldDuration)
-        return;
-    double const ratio = double(newDuration) / double(oldDuration);
-    for (auto& [slave, link] : edited->links) {
-        if (link.master != clip)
-            continue;
-        auto const stored = current->links.find(slave);
-        if (stored != current->links.end() && stored->second.offset == link.offset)
-            link.offset = static_cast<long long>(double(link.offset) * ratio + 0.5);
-    }
+    Pass pass(*edited, current, nullptr);
+    Scope const scope(*this, pass);
+    scaleLinks(clip);
 }
 
 void PlacementRules::handleClipMoved(Object* timeline, Clip const* clip)
 {
-    if (timeline->clips.count(clip) == 0)
+    Scope const scope(*this, timeline);
+    moved(clip);
+}
+
+void PlacementRules::handleClipInserted(Object* timeline, Clip const* clip)
+{
+    Scope const scope(*this, timeline);
+    inserted(clip);
+}
+
+void PlacementRules::handleClipRemoved(Object* timeline, Clip const* clip)
+{
+    Scope const scope(*this, timeline);
+    removed(clip);
+}
+
+void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
+{
+    Scope const scope(*this, timeline);
+    layout(track);
+}
+
+void PlacementRules::updateMaster(Object* timeline, Clip const* clip)
+{
+    Scope const scope(*this, timeline);
+    master(clip, m_pass->order(TrackTypes::MainVideo));
+}
+
+void PlacementRules::alignSlaves(Object* timeline, Clip const* masterClip)
+{
+    Scope const scope(*this, timeline);
+    align(masterClip, m_pass->slaveIndex(), 0);
+}
+
+// --- the rules ---
+
+void PlacementRules::timingLimits(Clip const* clip)
+{
+    ClipTiming& timing = m_pass->timeline.clips.at(clip);
+    long long sourcePosition = timing.sourcePosition;
+    long long duration = timing.duration;
+    long long transitionHalf = timing.transitionHalf;
+    if (!clip->unlimitedDuration) {
+        sourcePosition = std::max(0LL, std::min(sourcePosition, timing.sourceDuration - MIN));
+        duration = std::max(MIN, std::min(duration, timing.sourceDuration - sourcePosition));
+    }
+    if (timing.track != TrackTypes::MainVideo && timing.track != TrackTypes::VideoAudio)
+        transitionHalf = 0;
+    if (sourcePosition == timing.sourcePosition && duration == timing.duration
+        && transitionHalf == timing.transitionHalf)
         return;
-    updateTiming(timeline, clip);
-    TrackTypes::TrackType const newTrack = timeline->clips.at(clip).track;
+    ClipTiming& written = m_pass->touch(clip, timing);
+    written.sourcePosition = sourcePosition;
+    written.duration = duration;
+    written.transitionHalf = transitionHalf;
+}
+
+void PlacementRules::scaleLinks(Clip const* clip)
+{
+    Object& timeline = m_pass->timeline;
+    ClipTiming const* const was = m_pass->timingBefore(clip);
+    if (!was)
+        return;
+    long long const oldDuration = was->sourceDuration;
+    long long const newDuration = timeline.clips.at(clip).sourceDuration;
+    if (oldDuration == 0 || newDuration == oldDuration)
+        return;
+    double const ratio = double(newDuration) / double(oldDuration);
+    for (auto& [slave, link] : timeline.links) {
+        if (link.master != clip)
+            continue;
+        Link const* const stored = m_pass->linkBefore(slave);
+        if (!stored || stored->offset != link.offset)
+            continue;
+        long long const offset = static_cast<long long>(double(link.offset) * ratio + 0.5);
+        if (offset != link.offset)
+            m_pass->link(slave).offset = offset;
+    }
+}
+
+void PlacementRules::moved(Clip const* clip)
+{
+    Object& timeline = m_pass->timeline;
+    if (timeline.clips.count(clip) == 0)
+        return;
+    timingLimits(clip);
+    TrackTypes::TrackType const newTrack = timeline.clips.at(clip).track;
     TrackTypes::TrackType const oldTrack = storedTrack(clip);
     if (newTrack != oldTrack) {
-        updateLayout(timeline, oldTrack);
-        updateLayout(timeline, newTrack);
-        updateMaster(timeline, clip);
-        updateEffects(clip, timeline->clips.at(clip));
+        layout(oldTrack);
+        layout(newTrack);
+        master(clip, m_pass->order(TrackTypes::MainVideo));
+        updateEffects(clip, timeline.clips.at(clip));
     }
-    handleClipInserted(timeline, clip);
+    inserted(clip);
 
     if (newTrack != TrackTypes::MainVideo && newTrack != TrackTypes::OverlayVideo)
         return;
     for (Clip const* slave : slavesOf(timeline, clip)) {
         // A slave may already be gone with another slave's heap.
-        auto const found = timeline->clips.find(slave);
-        if (found == timeline->clips.end())
+        auto const found = timeline.clips.find(slave);
+        if (found == timeline.clips.end())
             continue;
-        ClipTiming const& master = timeline->clips.at(clip);
+        ClipTiming const& masterTiming = timeline.clips.at(clip);
         if (found->second.track == TrackTypes::VideoAudio) {
-            mirror(found->second, master);
+            ClipTiming const mirror = mirrored(masterTiming);
+            if (!sameTiming(found->second, mirror))
+                m_pass->touch(slave, found->second) = mirror;
             continue;
         }
-        long long const offset = timeline->links.at(slave).offset;
-        if (offset < 0 || offset >= master.duration) {
-            // With its own slaves, or their links would name a clip that is gone.
-            for (Clip const* gone : timeline->clipHeap(slave)) {
-                timeline->links.erase(gone);
-                timeline->clips.erase(gone);
-            }
-        }
+        long long const offset = timeline.links.at(slave).offset;
+        // With its own slaves, or their links would name a clip that is gone.
+        if (offset < 0 || offset >= masterTiming.duration)
+            eraseHeap(slave);
     }
 }
 
-void PlacementRules::handleClipInserted(Object* timeline, Clip const* clip)
+void PlacementRules::inserted(Clip const* clip)
 {
-    updateTiming(timeline, clip);
-    ClipTiming& timing = timeline->clips.at(clip);
+    Object& timeline = m_pass->timeline;
+    timingLimits(clip);
+    ClipTiming& timing = timeline.clips.at(clip);
     TrackTypes::TrackType const track = timing.track;
 
     if (track == TrackTypes::VideoAudio) {
-        auto link = timeline->links.find(clip);
-        if (link == timeline->links.end()) {
+        auto link = timeline.links.find(clip);
+        if (link == timeline.links.end()) {
             // Companion audio that lost its link follows the main-track clip under it.
-            updateMaster(timeline, clip);
-            link = timeline->links.find(clip);
+            master(clip, m_pass->order(TrackTypes::MainVideo));
+            link = timeline.links.find(clip);
         }
-        if (link != timeline->links.end()) {
-            auto const master = timeline->clips.find(link->second.master);
-            if (master != timeline->clips.end())
-                mirror(timeline->clips.at(clip), master->second);
+        if (link != timeline.links.end()) {
+            auto const masterTiming = timeline.clips.find(link->second.master);
+            if (masterTiming != timeline.clips.end()) {
+                ClipTiming const mirror = mirrored(masterTiming->second);
+                if (!sameTiming(timing, mirror))
+                    m_pass->touch(clip, timing) = mirror;
+            }
         }
-        updateLayout(timeline, TrackTypes::VideoAudio);
+        layout(TrackTypes::VideoAudio);
         return;
     }
 
     if (track == TrackTypes::MainVideo) {
         long long const start = timing.timestamp;
         // The inserted clip goes before a clip that starts where it does.
-        for (auto& [other, otherTiming] : timeline->clips) {
-            if (other != clip && otherTiming.track == TrackTypes::MainVideo && otherTiming.timestamp >= start)
-                ++otherTiming.timestamp;
+        for (auto const& [other, otherTiming] : m_pass->onTrack(TrackTypes::MainVideo)) {
+            if (other != clip && otherTiming->timestamp >= start)
+                ++m_pass->touch(other, *otherTiming).timestamp;
         }
     }
-    updateLayout(timeline, track);
+    layout(track);
     if (track != TrackTypes::NoTrack && track != TrackTypes::MainVideo) {
-        Util::updateLevels(timeline, clip);
+        levels(clip);
         // Companion audio of overlay clips follows their new levels too.
         if (track == TrackTypes::OverlayVideo) {
-            SlaveIndex const slaves = slaveIndex(timeline);
-            for (auto const& [start, overlay] : timeline->trackTiming(TrackTypes::OverlayVideo))
-                alignSlaves(timeline, overlay, slaves, 0);
+            SlaveIndex const& slaves = m_pass->slaveIndex();
+            for (Placed const& overlay : m_pass->order(TrackTypes::OverlayVideo))
+                align(overlay.clip, slaves, 0);
         }
     }
 }
 
-void PlacementRules::handleClipRemoved(Object* timeline, Clip const* clip)
+void PlacementRules::removed(Clip const* clip)
 {
-    for (Clip const* gone : timeline->clipHeap(clip)) {
-        timeline->links.erase(gone);
-        timeline->clips.erase(gone);
-    }
+    eraseHeap(clip);
     if (storedTrack(clip) == TrackTypes::MainVideo)
-        updateLayout(timeline, TrackTypes::MainVideo);
+        layout(TrackTypes::MainVideo);
 }
 
-void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
+void PlacementRules::eraseHeap(Clip const* clip)
 {
-    switch (track) {
-    case TrackTypes::MainVideo: {
-        std::vector<Clip const*> order;
-        for (auto const& [start, clip] : timeline->trackTiming(TrackTypes::MainVideo))
-            order.push_back(clip);
-        packMainTrack(timeline, order);
-        break;
+    for (Clip const* gone : m_pass->timeline.clipHeap(clip)) {
+        m_pass->eraseLink(gone);
+        m_pass->eraseClip(gone);
     }
+}
+
+void PlacementRules::levels(Clip const* clip)
+{
+    ClipTiming const& placed = m_pass->timeline.clips.at(clip);
+    auto const& track = m_pass->onTrack(placed.track);
+    std::vector<std::pair<Clip const*, ClipTiming const*>> clips(track.begin(), track.end());
+    for (auto const& [each, level] : Util::levelsAfterPlacing(clips, clip, placed)) {
+        ClipTiming& timing = m_pass->timeline.clips.at(each);
+        if (timing.trackLevel != level)
+            m_pass->touch(each, timing).trackLevel = level;
+    }
+}
+
+void PlacementRules::layout(TrackTypes::TrackType track)
+{
+    Object& timeline = m_pass->timeline;
+    switch (track) {
+    case TrackTypes::MainVideo:
+        packMainTrack(m_pass->order(TrackTypes::MainVideo));
+        break;
     case TrackTypes::NoTrack:
     case TrackTypes::Music:
-        for (auto& [clip, timing] : timeline->clips) {
-            if (timing.track == track && timing.timestamp < 0)
-                timing.timestamp = 0;
+        for (auto const& [clip, timing] : m_pass->onTrack(track)) {
+            if (timing->timestamp < 0)
+                m_pass->touch(clip, *timing).timestamp = 0;
         }
         break;
     case TrackTypes::OverlayVideo:
@@ -302,110 +740,126 @@ void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
     case TrackTypes::LinkedAudio:
     case TrackTypes::Titles: {
         // Placing these clips never moves the main track, so its order is taken once.
-        Object::TrackTiming const mainTrack = timeline->trackTiming(TrackTypes::MainVideo);
-        long long const end = timeline->trackDuration(mainTrack);
-        SlaveIndex slaves;
-        if (track == TrackTypes::OverlayVideo)
-            slaves = slaveIndex(timeline);
-        for (auto const& [start, clip] : timeline->trackTiming(track)) {
+        Order const mainTrack = m_pass->order(TrackTypes::MainVideo);
+        long long const end = trackDuration(mainTrack);
+        // Taken before the walk, which changes links; nothing in it takes another.
+        SlaveIndex const* const slaves = track == TrackTypes::OverlayVideo ? &m_pass->slaveIndex() : nullptr;
+        for (Placed const& placed : m_pass->order(track)) {
             // A clip that went with its master's heap during this walk is skipped.
-            auto const found = timeline->clips.find(clip);
-            if (found == timeline->clips.end())
+            auto const found = timeline.clips.find(placed.clip);
+            if (found == timeline.clips.end())
                 continue;
-            found->second.timestamp = std::max(0LL, std::min(found->second.timestamp, end - MIN));
-            updateMaster(timeline, clip, mainTrack);
-            if (track == TrackTypes::OverlayVideo)
-                alignSlaves(timeline, clip, slaves, 0);
+            if (track == TrackTypes::VideoAudio && mirrorsItsMaster(placed.clip, found->second))
+                continue;
+            long long const start = std::max(0LL, std::min(found->second.timestamp, end - MIN));
+            if (start != found->second.timestamp)
+                m_pass->touch(placed.clip, found->second).timestamp = start;
+            master(placed.clip, mainTrack);
+            if (slaves)
+                align(placed.clip, *slaves, 0);
         }
         break;
     }
     }
 }
 
-void PlacementRules::packMainTrack(Object* timeline, std::vector<Clip const*> const& order)
+bool PlacementRules::mirrorsItsMaster(Clip const* clip, ClipTiming& timing)
 {
-    SlaveIndex const slaves = slaveIndex(timeline);
+    Object const& timeline = m_pass->timeline;
+    auto const link = timeline.links.find(clip);
+    if (link == timeline.links.end())
+        return false;
+    auto const masterTiming = timeline.clips.find(link->second.master);
+    if (masterTiming == timeline.clips.end())
+        return false;
+    // An overlay clip placed by its master may start later than the track limit; clamping its companion alone
+    // would take the sound out of step with the picture.
+    ClipTiming const mirror = mirrored(masterTiming->second);
+    if (!sameTiming(timing, mirror))
+        m_pass->touch(clip, timing) = mirror;
+    return true;
+}
+
+void PlacementRules::packMainTrack(Order const& order)
+{
+    SlaveIndex const& slaves = m_pass->slaveIndex();
     long long pos = 0;
     long long prevHalf = 0;
     int index = 0;
     for (auto it = order.begin(); it != order.end(); ++it) {
-        Clip const* clip = *it;
-        ClipTiming& timing = timeline->clips.at(clip);
-        timing.timestamp = pos;
-        timing.trackLevel = index;
+        ClipTiming& timing = *it->timing;
         long long room = std::max(0LL, timing.duration - prevHalf - MIN);
         auto const next = std::next(it);
         if (next != order.end())
-            room = std::min(room, timeline->clips.at(*next).duration - MIN);
-        if (timing.transitionHalf > room)
-            timing.transitionHalf = room;
+            room = std::min(room, next->timing->duration - MIN);
+        long long const transitionHalf = timing.transitionHalf > room ? room : timing.transitionHalf;
+        if (timing.timestamp != pos || timing.trackLevel != index || timing.transitionHalf != transitionHalf) {
+            ClipTiming& written = m_pass->touch(it->clip, timing);
+            written.timestamp = pos;
+            written.trackLevel = index;
+            written.transitionHalf = transitionHalf;
+        }
         prevHalf = timing.transitionHalf;
         pos = timing.timestamp + timing.duration;
-        alignSlaves(timeline, clip, slaves, 0);
+        align(it->clip, slaves, 0, &timing);
         ++index;
     }
 }
 
-void PlacementRules::placeMainTrackClips(Object* timeline, std::vector<Clip const*> const& moved)
+void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedClips)
 {
-    for (Clip const* clip : moved)
-        updateTiming(timeline, clip);
-    std::set<Clip const*> const movedSet(moved.begin(), moved.end());
-    std::vector<Clip const*> order;
-    for (auto const& [start, clip] : timeline->trackTiming(TrackTypes::MainVideo))
-        order.push_back(clip);
+    Object& timeline = m_pass->timeline;
+    for (Clip const* clip : movedClips)
+        timingLimits(clip);
+    std::set<Clip const*> const movedSet(movedClips.begin(), movedClips.end());
+    Order order = m_pass->order(TrackTypes::MainVideo);
     // A moved clip goes before a clip that starts where it does, as a single insert does.
-    std::stable_sort(order.begin(), order.end(), [timeline, &movedSet](Clip const* a, Clip const* b) {
-        long long const ta = timeline->clips.at(a).timestamp;
-        long long const tb = timeline->clips.at(b).timestamp;
+    std::stable_sort(order.begin(), order.end(), [&movedSet](Placed const& a, Placed const& b) {
+        long long const ta = a.timing->timestamp;
+        long long const tb = b.timing->timestamp;
         if (ta != tb)
             return ta < tb;
-        return movedSet.count(a) && !movedSet.count(b);
+        return movedSet.count(a.clip) && !movedSet.count(b.clip);
     });
-    packMainTrack(timeline, order);
+    packMainTrack(order);
 
-    SlaveIndex const slaves = slaveIndex(timeline);
-    for (Clip const* clip : moved) {
-        auto const range = slaves.equal_range(clip);
+    SlaveIndex const& slaves = m_pass->slaveIndex();
+    for (Clip const* clip : movedClips) {
+        auto const range = slaves.of(clip);
         for (auto it = range.first; it != range.second; ++it) {
-            Clip const* slave = it->second;
+            // Heaps go in this walk: the slave is looked up again by name.
+            Clip const* slave = it->slave;
             // A slave may already be gone with another slave's heap.
-            auto const found = timeline->clips.find(slave);
-            auto const link = timeline->links.find(slave);
-            if (found == timeline->clips.end() || link == timeline->links.end() || link->second.master != clip)
+            auto const found = timeline.clips.find(slave);
+            auto const link = timeline.links.find(slave);
+            if (found == timeline.clips.end() || link == timeline.links.end() || link->second.master != clip)
                 continue;
-            ClipTiming const& master = timeline->clips.at(clip);
+            ClipTiming const& masterTiming = timeline.clips.at(clip);
             if (found->second.track == TrackTypes::VideoAudio) {
-                mirror(found->second, master);
+                ClipTiming const mirror = mirrored(masterTiming);
+                if (!sameTiming(found->second, mirror))
+                    m_pass->touch(slave, found->second) = mirror;
                 continue;
             }
             long long const offset = link->second.offset;
-            if (offset < 0 || offset >= master.duration) {
-                for (Clip const* gone : timeline->clipHeap(slave)) {
-                    timeline->links.erase(gone);
-                    timeline->clips.erase(gone);
-                }
-            }
+            if (offset < 0 || offset >= masterTiming.duration)
+                eraseHeap(slave);
         }
     }
 }
 
-void PlacementRules::updateMaster(Object* timeline, Clip const* clip)
+void PlacementRules::master(Clip const* clip, Order const& mainTrack)
 {
-    updateMaster(timeline, clip, timeline->trackTiming(TrackTypes::MainVideo));
-}
-
-void PlacementRules::updateMaster(Object* timeline, Clip const* clip, Object::TrackTiming const& mainTrack)
-{
-    ClipTiming const& timing = timeline->clips.at(clip);
+    Object& timeline = m_pass->timeline;
+    ClipTiming const& timing = timeline.clips.at(clip);
     switch (timing.track) {
     case TrackTypes::NoTrack:
     case TrackTypes::MainVideo:
     case TrackTypes::Music:
-        timeline->links.erase(clip);
+        m_pass->eraseLink(clip);
         return;
     case TrackTypes::VideoAudio:
-        if (timeline->links.count(clip))
+        if (timeline.links.count(clip))
             return;
         break;
     default:
@@ -414,48 +868,59 @@ void PlacementRules::updateMaster(Object* timeline, Clip const* clip, Object::Tr
 
     if (mainTrack.empty()) {
         // Nothing to hang on: the clip stands alone until a main-track clip exists.
-        timeline->links.erase(clip);
+        m_pass->eraseLink(clip);
         return;
     }
     long long const start = timing.timestamp;
-    Clip const* master = nullptr;
-    auto const after = mainTrack.lower_bound(start);
+    auto const after = std::lower_bound(mainTrack.begin(), mainTrack.end(), start,
+        [](Placed const& placed, long long time) { return placed.timestamp < time; });
+    Placed const* chosen = nullptr;
     if (after == mainTrack.end())
-        master = mainTrack.rbegin()->second;
-    else if (after->first == start || after == mainTrack.begin())
-        master = after->second;
+        chosen = &mainTrack.back();
+    else if (after->timestamp == start || after == mainTrack.begin())
+        chosen = &*after;
     else
-        master = std::prev(after)->second;
+        chosen = &*std::prev(after);
 
-    Link& link = timeline->links[clip];
-    link.master = master;
-    link.offset = start - timeline->clips.at(master).timestamp;
+    long long const offset = start - chosen->timing->timestamp;
+    auto const existing = timeline.links.find(clip);
+    if (existing != timeline.links.end() && existing->second.master == chosen->clip
+        && existing->second.offset == offset)
+        return;
+    Link& link = m_pass->link(clip);
+    link.master = chosen->clip;
+    link.offset = offset;
 }
 
-void PlacementRules::alignSlaves(Object* timeline, Clip const* master)
-{
-    alignSlaves(timeline, master, slaveIndex(timeline), 0);
-}
-
-void PlacementRules::alignSlaves(
-    Object* timeline, Clip const* master, std::multimap<Clip const*, Clip const*> const& slaves, int depth)
+void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int depth, ClipTiming const* known)
 {
     // Links of a damaged project may form a cycle; a real chain is main, overlay, companion audio.
     if (depth > 8)
         return;
-    ClipTiming const masterTiming = timeline->clips.at(master);
-    auto const range = slaves.equal_range(master);
+    auto const range = slaves.of(masterClip);
+    if (range.first == range.second)
+        return;
+    Object& timeline = m_pass->timeline;
+    ClipTiming const masterTiming = known ? *known : timeline.clips.at(masterClip);
+    bool const held = slaves.erasures == m_pass->erasures;
     for (auto it = range.first; it != range.second; ++it) {
-        Clip const* slave = it->second;
-        auto const found = timeline->clips.find(slave);
-        auto const link = timeline->links.find(slave);
-        if (found == timeline->clips.end() || link == timeline->links.end() || link->second.master != master)
+        Clip const* slave = it->slave;
+        auto const found = held ? it->timing : timeline.clips.find(slave);
+        auto const link = held ? it->link : timeline.links.find(slave);
+        if (found == timeline.clips.end() || link == timeline.links.end() || link->second.master != masterClip)
             continue;
-        found->second.timestamp = masterTiming.timestamp + link->second.offset;
-        if (found->second.track == TrackTypes::OverlayVideo)
-            alignSlaves(timeline, slave, slaves, depth + 1);
-        else if (found->second.track == TrackTypes::VideoAudio)
-            mirror(found->second, masterTiming);
+        long long const start = masterTiming.timestamp + link->second.offset;
+        if (found->second.track == TrackTypes::OverlayVideo) {
+            if (found->second.timestamp != start)
+                m_pass->touch(slave, found->second).timestamp = start;
+            align(slave, slaves, depth + 1);
+        } else if (found->second.track == TrackTypes::VideoAudio) {
+            ClipTiming const mirror = mirrored(masterTiming);
+            if (!sameTiming(found->second, mirror))
+                m_pass->touch(slave, found->second) = mirror;
+        } else if (found->second.timestamp != start) {
+            m_pass->touch(slave, found->second).timestamp = start;
+        }
     }
 }
 

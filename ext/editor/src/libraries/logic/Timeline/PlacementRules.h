@@ -10,11 +10,12 @@ namespace Timeline {
 
 class Object;
 class Clip;
+class Changes;
 
 // The placement rules that complete a proposed edit of a timeline before it is stored: timing limits,
 // back-to-back packing of the main track, links between slave and master clips, start limits of the other
-// tracks and track levels. Every operation works on the edited copy; a clip's `timeline` field still names
-// the stored state, which the rules read to see where the clip was.
+// tracks and track levels. Every operation works on the edited state; a clip's `timeline` field still names
+// the stored state, which the rules read to see where the clip was, unless the edit is completed in place.
 class PlacementRules
 {
 public:
@@ -23,18 +24,22 @@ public:
     // Completes `edited` against the stored `current`: drops links of missing clips, runs the rules for the
     // changed, inserted and removed clips and clears the hidden and muted flags of emptied tracks.
     void processClipsChanges(Timeline::Object const* current, Timeline::Object* edited);
+    // The same on the stored timeline itself, which already holds the proposed changes: `changes` holds what the
+    // proposal changed with the values from before it, and takes in what the rules change. When it returns,
+    // `changes` is the whole change, its after-states filled and entries that came back to their value dropped.
+    void completeInPlace(Timeline::Object* timeline, Timeline::Changes& changes);
 
     void updateTiming(Timeline::Object* timeline, Timeline::Clip const* clip);
-    static void updateDuration(Timeline::Object* edited, Timeline::Object const* current, Timeline::Clip const* clip);
+    void updateDuration(Timeline::Object* edited, Timeline::Object const* current, Timeline::Clip const* clip);
     void handleClipMoved(Timeline::Object* timeline, Timeline::Clip const* clip);
     void handleClipInserted(Timeline::Object* timeline, Timeline::Clip const* clip);
     void handleClipRemoved(Timeline::Object* timeline, Timeline::Clip const* clip);
     void updateLayout(Timeline::Object* timeline, TrackTypes::TrackType track);
-    static void updateMaster(Timeline::Object* timeline, Timeline::Clip const* clip);
+    void updateMaster(Timeline::Object* timeline, Timeline::Clip const* clip);
     void alignSlaves(Timeline::Object* timeline, Timeline::Clip const* master);
 
-    // The clip's track in its stored timeline; none when the clip is new there.
-    static TrackTypes::TrackType storedTrack(Timeline::Clip const* clip);
+    // The clip's track in its stored timeline (as the edit being completed found it); none when the clip is new.
+    TrackTypes::TrackType storedTrack(Timeline::Clip const* clip) const;
     static bool sameTiming(Timeline::ClipTiming const& a, Timeline::ClipTiming const& b);
 
 protected:
@@ -43,13 +48,33 @@ protected:
     virtual void updateEffects(Timeline::Clip const* clip, Timeline::ClipTiming const& newTiming);
 
 private:
+    class Pass;
+    class Scope;
+    struct Placed;
+    using Order = std::vector<Placed>;
+    struct SlaveIndex;
+
+    void run(std::vector<Timeline::Clip const*> changed, std::vector<Timeline::Clip const*> inserted);
+    void moved(Timeline::Clip const* clip);
+    void inserted(Timeline::Clip const* clip);
+    void removed(Timeline::Clip const* clip);
+    void layout(TrackTypes::TrackType track);
+    void timingLimits(Timeline::Clip const* clip);
+    void scaleLinks(Timeline::Clip const* clip);
     // Main-track clips that changed but stayed on the track, placed together in one packing.
-    void placeMainTrackClips(Timeline::Object* timeline, std::vector<Timeline::Clip const*> const& moved);
-    void packMainTrack(Timeline::Object* timeline, std::vector<Timeline::Clip const*> const& order);
-    static void updateMaster(
-        Timeline::Object* timeline, Timeline::Clip const* clip, std::multimap<long long, Clip const*> const& mainTrack);
-    void alignSlaves(Timeline::Object* timeline, Timeline::Clip const* master,
-        std::multimap<Timeline::Clip const*, Timeline::Clip const*> const& slaves, int depth);
+    void placeMainTrackClips(std::vector<Timeline::Clip const*> const& moved);
+    void packMainTrack(Order const& order);
+    void master(Timeline::Clip const* clip, Order const& mainTrack);
+    // `masterTiming`, when given, is the master's timing in the timeline.
+    void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth,
+        Timeline::ClipTiming const* masterTiming = nullptr);
+    void eraseHeap(Timeline::Clip const* clip);
+    // Companion audio with its master in the timeline takes the master's timing; false for any other clip.
+    bool mirrorsItsMaster(Timeline::Clip const* clip, Timeline::ClipTiming& timing);
+    void levels(Timeline::Clip const* clip);
+    void clearEmptiedTrackFlags();
+
+    Pass* m_pass = nullptr;
 };
 
 } // namespace Timeline

@@ -76,6 +76,12 @@ std::size_t RangePool::usedCount() const
     return count;
 }
 
+bool RangePool::hasUsed(Composition::Object const* composition) const
+{
+    auto const sets = m_sets.find(composition);
+    return sets != m_sets.end() && !sets->second.used.empty();
+}
+
 std::vector<Composition::Range const*> RangePool::usedOf(Composition::Object const* composition) const
 {
     std::vector<Composition::Range const*> result;

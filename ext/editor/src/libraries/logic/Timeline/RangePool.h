@@ -32,6 +32,7 @@ public:
     bool isFree(Composition::Range const* range) const;
     std::size_t freeCount() const;
     std::size_t usedCount() const;
+    bool hasUsed(Composition::Object const* composition) const;
     // The used ranges of one composition, in no fixed order.
     std::vector<Composition::Range const*> usedOf(Composition::Object const* composition) const;
     std::vector<Composition::Range const*> allUsed() const;

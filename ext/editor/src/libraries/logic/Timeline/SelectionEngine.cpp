@@ -1,9 +1,11 @@
 #include "Timeline/SelectionEngine.h"
 
+#include "Timeline/BuildContext.h"
 #include "Timeline/Clip.h"
 #include "Timeline/ClipEngine.h"
 #include "Timeline/Object.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -63,31 +65,52 @@ void Controller::SelectionEngine::verify(Timeline::Object const* current, Timeli
         if (current->clips.count(clip) && !edited->clips.count(clip))
             gone.push_back(clip);
     }
-    if (gone.empty())
+    unselect(set, gone);
+}
+
+void Controller::SelectionEngine::dropClips(
+    Timeline::Object const* timeline, std::vector<Timeline::Clip const*> const& gone)
+{
+    ClipSet const* set = timeline->selection;
+    if (!set || !knows(set))
+        return;
+    std::vector<Timeline::Clip const*> selected;
+    for (Timeline::Clip const* clip : gone) {
+        if (set->items.count(clip))
+            selected.push_back(clip);
+    }
+    unselect(set, selected);
+}
+
+void Controller::SelectionEngine::unselect(ClipSet const* set, std::vector<Timeline::Clip const*> const& clips)
+{
+    if (clips.empty())
         return;
     auto edit = change(set);
-    for (Timeline::Clip const* clip : gone)
+    for (Timeline::Clip const* clip : clips)
         edit->items.erase(clip);
 }
 
 void Controller::SelectionEngine::changeRequested(ClipSet* current, ClipSet* edited)
 {
+    // Each timeline's first companion audio of each master, in the order of its links, found in one walk.
+    std::map<Timeline::Object const*, std::map<Timeline::Clip const*, Timeline::Clip const*>> firstCompanions;
+    auto const companionsOf = [&firstCompanions](Timeline::Object const* timeline) -> auto const& {
+        auto [entry, made] = firstCompanions.try_emplace(timeline);
+        if (made)
+            entry->second = Timeline::firstCompanions(*timeline);
+        return entry->second;
+    };
     std::vector<Timeline::Clip const*> companions;
     for (Timeline::Clip const* clip : edited->items) {
         // Only clips the controller holds are looked into; a view may still name one that has gone.
         ClipEngine const* engine = m_controller.clipEngine(clip);
         if (!engine || !engine->timeline())
             continue;
-        Timeline::Object const* timeline = engine->timeline();
-        for (auto const& [slave, link] : timeline->links) {
-            if (link.master != clip)
-                continue;
-            auto const timing = timeline->clips.find(slave);
-            if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio) {
-                companions.push_back(slave);
-                break;
-            }
-        }
+        auto const& first = companionsOf(engine->timeline());
+        auto const companion = first.find(clip);
+        if (companion != first.end())
+            companions.push_back(companion->second);
     }
     edited->items.insert(companions.begin(), companions.end());
     Selection::View<Timeline::Clip>::changeRequested(current, edited);

@@ -4,6 +4,7 @@
 #include "Timeline/Controller.h"
 
 #include <map>
+#include <vector>
 
 namespace Timeline {
 
@@ -19,6 +20,8 @@ public:
 
     ClipSet* provideSelection(Timeline::Object const* timeline);
     void verify(Timeline::Object const* current, Timeline::Object* edited);
+    // The same for an edit applied in place: the clips it took out leave the timeline's selection.
+    void dropClips(Timeline::Object const* timeline, std::vector<Timeline::Clip const*> const& gone);
     void destroySelection(Timeline::Object const* timeline);
 
     ClipSet const* selection(Timeline::Object const* timeline) const;
@@ -28,6 +31,9 @@ protected:
     void changeRequested(ClipSet* current, ClipSet* edited) override;
 
 private:
+    // One change of the set that takes the clips out of it; none for no clips.
+    void unselect(ClipSet const* set, std::vector<Timeline::Clip const*> const& clips);
+
     Controller& m_controller;
     std::map<Timeline::Object const*, ClipSet*> m_selections;
 };

@@ -211,17 +211,18 @@ void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming cons
         m_pending.insert(clip);
 }
 
-void SourceProvider::updateRangeTiming(
+Composition::Range const* SourceProvider::updateRangeTiming(
     Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline)
 {
     auto const found = m_clipRanges.find(clip);
     if (found == m_clipRanges.end())
-        return;
+        return nullptr;
     Timeline::Object const* const owner = timeline ? timeline : clip->timeline;
     bool const switchable = owner && !(owner->hiddenTracks.empty() && owner->mutedTracks.empty());
     bool const enabled
         = !clip->broken && clip->enabled && !(switchable && owner->clips.count(clip) && owner->isDisabledByTrack(clip));
     changeRange(found->second, desc, enabled);
+    return found->second;
 }
 
 void SourceProvider::changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled)

@@ -49,8 +49,8 @@ public:
     void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, VideoSource& source);
     void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, AudioSource& source);
     void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, Media::OverlaySource& source);
-    // `timeline` decides the track switches; the clip's own timeline when null.
-    void updateRangeTiming(
+    // `timeline` decides the track switches; the clip's own timeline when null. The clip's range, null for none.
+    Composition::Range const* updateRangeTiming(
         Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline = nullptr);
     void reconnectPendingClips();
     void cleanupSource(Timeline::Clip const* clip);

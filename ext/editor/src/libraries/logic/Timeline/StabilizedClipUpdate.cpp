@@ -156,7 +156,7 @@ void Controller::applyStabilizedFiles(Object const* timeline, std::vector<Media:
     std::vector<Clip const*> leaving;
     std::vector<Clip const*> newClips;
     {
-        auto edit = timelineChange(timeline);
+        auto edit = ownChange(timeline);
         Object* const edited = edit.edited();
         for (Media::File const* file : files) {
             auto const pending = stabSources.find(file);

@@ -58,6 +58,15 @@ void Controller::TransitionEngine::flushUnused(Timeline::Object const* timeline,
     m_passes[composition].flushUnused(timeline);
 }
 
+bool Controller::TransitionEngine::keepsAnything(Composition::Object const* composition) const
+{
+    auto const pass = m_passes.find(composition);
+    if (pass != m_passes.end() && pass->second.hasCrossfades())
+        return true;
+    auto const first = m_transitionToRange.lower_bound(Key(composition, nullptr));
+    return first != m_transitionToRange.end() && first->first.first == composition;
+}
+
 void Controller::TransitionEngine::releaseRange(Composition::Range const* range)
 {
     auto const found = m_rangeToTransition.find(range);

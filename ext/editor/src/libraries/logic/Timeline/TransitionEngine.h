@@ -32,6 +32,8 @@ public:
     // Releases the ranges of the composition whose transitions no clip of the timeline uses, and
     // drops the crossfades of clips that have left the timeline.
     void flushUnused(Timeline::Object const* timeline, Composition::Object const* composition);
+    // Whether it keeps a range or a crossfade for the composition.
+    bool keepsAnything(Composition::Object const* composition) const;
     void releaseRange(Composition::Range const* range);
     // Everything kept for a composition that goes away.
     void forget(Composition::Object const* composition);

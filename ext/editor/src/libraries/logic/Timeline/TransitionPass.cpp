@@ -21,6 +21,19 @@ int compositionLevel(Timeline::Object const* timeline, Timeline::Clip const* cli
     return timing.track;
 }
 
+std::map<Clip const*, Clip const*> firstCompanions(Timeline::Object const& timeline)
+{
+    std::map<Clip const*, Clip const*> first;
+    for (auto const& [slave, link] : timeline.links) {
+        if (first.count(link.master))
+            continue;
+        auto const timing = timeline.clips.find(slave);
+        if (timing != timeline.clips.end() && timing->second.track == TrackTypes::VideoAudio)
+            first.emplace(link.master, slave);
+    }
+    return first;
+}
+
 TransitionPass::TransitionPass() = default;
 
 TransitionPass::~TransitionPass() = default;

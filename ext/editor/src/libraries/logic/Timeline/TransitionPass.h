@@ -30,6 +30,7 @@ public:
     void flushUnused(Timeline::Object const* timeline);
 
     Transition::Object const* crossfade(Clip const* clip) const;
+    bool hasCrossfades() const { return !m_crossfades.empty(); }
 
     // Doubles a time for a half-speed piece, rounding to the nearest ms.
     static long long doubled(long long value);

@@ -310,6 +310,43 @@ TEST_F(TimelineRules, CompanionFollowsOverlayPushedToAnotherLevel)
     EXPECT_EQ(checkInvariants(stored), "");
 }
 
+// One main-track clip with an overlay clip over it that has companion audio.
+class TimelineOverlayWithCompanion : public TimelineRules
+{
+protected:
+    Clip const* main = newClip();
+    Clip const* pip = newClip();
+    Clip const* pipAudio = newClip(Clip::AudioClip);
+
+    void place(ClipTiming const& mainTiming, ClipTiming const& pipTiming)
+    {
+        Object edited;
+        edited.clips[main] = mainTiming;
+        edited.clips[pip] = pipTiming;
+        edited.clips[pipAudio] = timing(VideoAudio, 0, 0);
+        edited.links[pipAudio].master = pip;
+        commit(edited);
+    }
+};
+
+// Found by the random sequence: an overlay clip that its master's trim left later than the track limit kept its
+// place, and the next layout of the companion track clamped its companion audio alone.
+TEST_F(TimelineOverlayWithCompanion, CompanionOfAnOverlayPastTheTrackLimitKeepsMirroringIt)
+{
+    place(timing(MainVideo, 0, 1000), timing(OverlayVideo, 990, 100));
+    Object edited = stored;
+    edited.clips[main].duration = 995;
+    commit(edited);
+    ASSERT_EQ(at(pip).timestamp, 990) << "kept by its offset, past 995 - 10";
+
+    Clip const* loose = newClip(Clip::AudioClip);
+    edited = stored;
+    edited.clips[loose] = timing(VideoAudio, 0, 0);
+    commit(edited);
+    EXPECT_EQ(at(pipAudio).timestamp, 990);
+    EXPECT_EQ(checkInvariants(stored), "");
+}
+
 TEST_F(TimelineRules, ProposalRepairs)
 {
     Clip const* a = newClip();

@@ -1,9 +1,13 @@
 #include "TimelineCpstTestSupport.h"
 #include "TimelineTestSupport.h"
 
+#include "Timeline/Changes.h"
 #include "Timeline/SplitRequest.h"
 
+#include <map>
 #include <random>
+#include <sstream>
+#include <type_traits>
 
 using namespace TimelineTest;
 
@@ -13,13 +17,89 @@ namespace {
 class RulesBackend : public TimelineFixture
 {
 public:
+    static constexpr bool kSplitsInTheCopy = true;
     Object const& current() const { return stored; }
+    std::string problems() const { return {}; }
+};
+
+bool sameChanges(Timeline::Changes const& a, Timeline::Changes const& b)
+{
+    auto sameOptional = [](auto const& x, auto const& y, auto const& same) {
+        return x.has_value() == y.has_value() && (!x || same(*x, *y));
+    };
+    if (a.clips.size() != b.clips.size() || a.links.size() != b.links.size()
+        || a.hiddenTracksBefore != b.hiddenTracksBefore || a.mutedTracksBefore != b.mutedTracksBefore)
+        return false;
+    for (auto x = a.clips.begin(), y = b.clips.begin(); x != a.clips.end(); ++x, ++y) {
+        if (x->first != y->first || !sameOptional(x->second.before, y->second.before, &Timeline::sameTiming)
+            || !sameOptional(x->second.after, y->second.after, &Timeline::sameTiming))
+            return false;
+    }
+    for (auto x = a.links.begin(), y = b.links.begin(); x != a.links.end(); ++x, ++y) {
+        if (x->first != y->first || !sameOptional(x->second.before, y->second.before, &Timeline::sameLink)
+            || !sameOptional(x->second.after, y->second.after, &Timeline::sameLink))
+            return false;
+    }
+    return true;
+}
+
+// What a change set sets and takes out, as an edit proposes it.
+Timeline::ProposedChanges proposed(Timeline::Changes const& changes)
+{
+    Timeline::ProposedChanges proposal;
+    for (auto const& [clip, change] : changes.clips)
+        proposal.clips.emplace(clip, change.after);
+    for (auto const& [slave, change] : changes.links)
+        proposal.links.emplace(slave, change.after);
+    return proposal;
+}
+
+// Every edit completed twice by the rules: on the proposed copy, and in place on a twin of the stored timeline
+// that is given only what the copy changed. Both come out the same, and what the in-place pass reports as changed
+// is what changed.
+class TwinRulesBackend : public RulesBackend
+{
+public:
+    void commit(Object& edited)
+    {
+        Object const before = stored;
+        Timeline::Changes const proposal = Timeline::Changes::between(stored, edited);
+        Timeline::Changes changes = Timeline::Changes::applyTo(twin, proposed(proposal));
+        if (proposal.hiddenTracksBefore) {
+            changes.hiddenTracksBefore = twin.hiddenTracks;
+            twin.hiddenTracks = edited.hiddenTracks;
+        }
+        if (proposal.mutedTracksBefore) {
+            changes.mutedTracksBefore = twin.mutedTracks;
+            twin.mutedTracks = edited.mutedTracks;
+        }
+        twinRules.completeInPlace(&twin, changes);
+        RulesBackend::commit(edited);
+
+        if (!sameChanges(Timeline::Changes::between(twin, stored), Timeline::Changes()))
+            m_problems = "the two ways came out different; ";
+        else if (!sameChanges(changes, Timeline::Changes::between(before, stored)))
+            m_problems = "the change set is not what changed; ";
+        else if (twinRules.effectUpdates != rules.effectUpdates)
+            m_problems = "the picture-in-picture updates differ; ";
+    }
+
+    std::string problems() const { return m_problems; }
+
+    Object twin;
+    RecordingRules twinRules;
+
+private:
+    std::string m_problems;
 };
 
 // The whole controller: edits are proposed through a view and splits are requested.
 class ControllerBackend : public PubSub::Publisher<Timeline::SplitRequest>
 {
 public:
+    static constexpr bool kSplitsInTheCopy = false;
+    std::string problems() const { return {}; }
+
     ControllerBackend()
         : PubSub::Agent("TimelineTest::RandomEditor")
         , timeline(client.addTimeline())
@@ -216,7 +296,7 @@ private:
         long long const offset = pick(0, t.duration);
         if (!edited.canSplit(clip, offset))
             return "split refused";
-        if constexpr (std::is_same_v<Backend, RulesBackend>) {
+        if constexpr (Backend::kSplitsInTheCopy) {
             // Split in the proposed copy, the way a view could.
             this->pool.push_back(std::make_unique<Clip>(*clip));
             Clip const* second = this->pool.back().get();
@@ -304,6 +384,171 @@ std::string checkMainRange(ControllerBackend const& backend)
     return {};
 }
 
+// Edits proposed the way a view that copies nothing proposes them: what the copy changes goes into one edit. The
+// track flags, which an edit does not carry, change through the copy. Two views watch every change, one through
+// the previous state and one through change sets: both see the same clips come, go and change.
+class EditingControllerBackend : public ControllerBackend
+{
+public:
+    EditingControllerBackend()
+    {
+        byState.timelineObserve(timeline);
+        byChanges.timelineObserve(timeline);
+        byState.recording = true;
+    }
+
+    void commit(Object& edited)
+    {
+        if (edited.hiddenTracks != timeline->hiddenTracks || edited.mutedTracks != timeline->mutedTracks) {
+            ControllerBackend::commit(edited);
+            return;
+        }
+        Timeline::ProposedChanges const wanted = proposed(Timeline::Changes::between(*timeline, edited));
+        auto edit = client.timelineEdit(timeline);
+        for (auto const& [clip, timing] : wanted.clips) {
+            if (timing)
+                edit.setTiming(clip, *timing);
+            else
+                edit.removeClip(clip);
+        }
+        for (auto const& [slave, link] : wanted.links) {
+            if (link)
+                edit.setLink(slave, *link);
+            else
+                edit.removeLink(slave);
+        }
+    }
+
+    std::string problems() const
+    {
+        if (byState.seen.size() != byChanges.seen.size())
+            return std::to_string(byState.seen.size()) + " changes through the state, "
+                + std::to_string(byChanges.seen.size()) + " through change sets; ";
+        for (std::size_t i = 0; i < byState.seen.size(); ++i) {
+            if (byState.seen[i] != byChanges.seen[i])
+                return "change " + std::to_string(i) + " seen differently: " + byState.seen[i] + " against "
+                    + byChanges.seen[i] + "; ";
+        }
+        return {};
+    }
+
+private:
+    // What a change did to the clips, as text: each clip that came, went or changed, with its timings.
+    static std::string describe(std::map<Clip const*, std::pair<ClipTiming const*, ClipTiming const*>> const& clips)
+    {
+        std::ostringstream out;
+        auto print = [&out](ClipTiming const* t) {
+            if (!t) {
+                out << "-";
+                return;
+            }
+            out << int(t->track) << "/" << t->trackLevel << "@" << t->timestamp << "+" << t->duration << "s"
+                << t->sourcePosition << "/" << t->sourceDuration << "h" << t->transitionHalf;
+        };
+        int index = 0;
+        for (auto const& [clip, states] : clips) {
+            out << "[" << index++ << " ";
+            print(states.first);
+            out << " > ";
+            print(states.second);
+            out << "]";
+        }
+        return out.str();
+    }
+
+    class ByState : public Timeline::View
+    {
+    public:
+        ByState()
+            : PubSub::Agent("TimelineTest::ByState")
+        { }
+        std::vector<std::string> seen;
+        bool recording = false; // from after the first look at the timeline
+
+    protected:
+        using Timeline::View::timelineChanged;
+        void timelineChanged(Object const* live, Object const* before, Object const* after) override
+        {
+            Timeline::View::timelineChanged(live, before, after);
+            if (!recording || after != live)
+                return;
+            std::map<Clip const*, std::pair<ClipTiming const*, ClipTiming const*>> clips;
+            for (auto const& [clip, t] : before->clips)
+                clips[clip].first = &t;
+            for (auto const& [clip, t] : after->clips)
+                clips[clip].second = &t;
+            for (auto it = clips.begin(); it != clips.end();) {
+                bool const same = it->second.first && it->second.second
+                    && Timeline::sameTiming(*it->second.first, *it->second.second);
+                it = same ? clips.erase(it) : std::next(it);
+            }
+            seen.push_back(describe(clips));
+        }
+    };
+
+    class ByChanges : public Timeline::View
+    {
+    public:
+        ByChanges()
+            : PubSub::Agent("TimelineTest::ByChanges")
+        { }
+        std::vector<std::string> seen;
+
+    protected:
+        using Timeline::View::timelineChanged;
+        void timelineChanged(Object const* live, Timeline::Changes const& changes) override
+        {
+            followChanges(live, changes);
+            std::map<Clip const*, std::pair<ClipTiming const*, ClipTiming const*>> clips;
+            for (auto const& [clip, change] : changes.clips)
+                clips[clip] = {change.before ? &*change.before : nullptr, change.after ? &*change.after : nullptr};
+            seen.push_back(describe(clips));
+        }
+    };
+
+    ByState byState;
+    ByChanges byChanges;
+};
+
+// The composition of the timeline as lists of range descriptions: the clips' own ranges by clip, the others sorted.
+std::string describeComposition(ControllerBackend const& backend)
+{
+    Composition::Object const* composition = backend.composition();
+    Timeline::SourceProvider const* provider = backend.controller.sourceProvider();
+    if (!composition || !provider)
+        return "none";
+    std::set<Composition::Range const*> clipRanges;
+    std::ostringstream out;
+    auto print = [&out](Composition::Range const* range) {
+        out << range->from << "-" << range->to << "@" << range->level << "/" << range->zValue
+            << (range->enabled ? "" : " off") << "; ";
+    };
+    int index = 0;
+    for (auto const& entry : backend.timeline->clips) {
+        Composition::Range const* range = provider->clipRange(entry.first);
+        out << index++ << ":";
+        if (range && composition->ranges.count(range)) {
+            clipRanges.insert(range);
+            print(range);
+        } else {
+            out << "none; ";
+        }
+    }
+    std::vector<std::string> generated;
+    for (Composition::Range const* range : composition->ranges) {
+        if (clipRanges.count(range) || range == composition->range)
+            continue;
+        std::ostringstream one;
+        one << range->from << "-" << range->to << "@" << range->level << "/" << range->zValue;
+        generated.push_back(one.str());
+    }
+    std::sort(generated.begin(), generated.end());
+    for (std::string const& line : generated)
+        out << line << "; ";
+    out << "main " << (composition->range ? composition->range->to : -1);
+    return out.str();
+}
+
 template <class Backend> void runSequence(unsigned seed, int steps)
 {
     RandomEditor<Backend> editor(seed);
@@ -318,10 +563,18 @@ template <class Backend> void runSequence(unsigned seed, int steps)
             ASSERT_EQ(checkLevels(stored, editor.placedTrack), "")
                 << "seed " << seed << ", step " << i << ": " << what;
         }
-        if constexpr (std::is_same_v<Backend, ControllerBackend>) {
+        ASSERT_EQ(editor.problems(), "") << "seed " << seed << ", step " << i << ": " << what;
+        if constexpr (std::is_base_of_v<ControllerBackend, Backend>) {
             ASSERT_EQ(checkOwnership(editor), "") << "seed " << seed << ", step " << i << ": " << what;
             editor.settle();
             ASSERT_EQ(checkMainRange(editor), "") << "seed " << seed << ", step " << i << ": " << what;
+            // What the controller keeps up to date after each change is what it builds from nothing.
+            if (i % 10 == 0) {
+                std::string const kept = describeComposition(editor);
+                editor.controller.cpstEngine(editor.timeline)->update(nullptr);
+                editor.settle();
+                ASSERT_EQ(kept, describeComposition(editor)) << "seed " << seed << ", step " << i << ": " << what;
+            }
             // Keep some clips selected, so that edits that remove clips also have to clean the selection.
             if (i % 7 == 0) {
                 std::set<Clip const*> some;
@@ -346,6 +599,18 @@ TEST(TimelineRandomEdits, InvariantsHoldThroughTheController)
 {
     for (unsigned seed : {3u, 11u, 4242u})
         runSequence<ControllerBackend>(seed, 3000);
+}
+
+TEST(TimelineRandomEdits, RulesInPlaceComeOutAsOnACopyAndReportWhatChanged)
+{
+    for (unsigned seed : {5u, 13u, 777u})
+        runSequence<TwinRulesBackend>(seed, 3000);
+}
+
+TEST(TimelineRandomEdits, EditsThatCopyNothingKeepTheInvariantsAndEveryViewSeesTheSameChanges)
+{
+    for (unsigned seed : {19u, 4243u})
+        runSequence<EditingControllerBackend>(seed, 3000);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
+#include "BundleTestSupport.h"
 #include "UpgradeTestSupport.h"
 
 #include "Animation/Item.h"
+#include "Animation/ItemTypes.h"
+#include "BeatDetection/Object.h"
 #include "Animation/KeyValue.h"
 #include "Animation/ValueTypeTrait.h"
 #include "Effect/Transpose.h"
@@ -10,6 +13,8 @@
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
 #include "Project/AdaptOldVersions.h"
+#include "Bundle/DeserializeHolder.h"
+#include "Bundle/ProjectBundle.h"
 #include "Serialize/Archive.h"
 #include "Serialize/IDeserializer.h"
 #include "Serialize/IParser.h"
@@ -25,9 +30,16 @@
 #include "Transition/Object.h"
 #include "Types/String.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
 #include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -270,4 +282,184 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
 
     for (Serialize::ISerializable const* record : owned)
         delete record;
+}
+
+namespace {
+
+QByteArray currentArchive()
+{
+    QFile file(QStringLiteral(KW_UPGRADE_TEST_DATA "/version2-project.xml"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    Project::adaptOldVersions(2, text);
+    return text;
+}
+
+QString const kPreviewEntry = QStringLiteral("images/{6b1f0c2e-5d0a-4c55-9e51-7d9a1f3c2b10}.png");
+
+QByteArray previewPng()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(qRgb(10, 20, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// What a read produced, written out again, and the log lines of error severity the read left. The writer visits
+// records in address order, which differs from read to read: the written lines are compared as a sorted list, with
+// ids left out.
+struct Reading
+{
+    std::vector<std::string> archive;
+    std::vector<std::string> errors;
+};
+
+std::vector<std::string> normalized(QByteArray const& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QRegularExpression(QStringLiteral("(objectId=\"|type=\"ObjectRef\" value=\")[1-9][0-9]*\"")),
+        QStringLiteral("\\1#\""));
+    // Pictures are named afresh by every writing.
+    text.replace(QRegularExpression(QStringLiteral("ref=\"\\{[-0-9a-f]+\\}")), QStringLiteral("ref=\"{}"));
+    std::vector<std::string> lines;
+    for (QString const& line : text.split(QLatin1Char('\n')))
+        lines.push_back(line.trimmed().toStdString());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Reads a graph and writes it out again; then frees what the reader made that the storage does not hold.
+template <class Open> Reading read(Open const& open)
+{
+    Reading reading;
+    UpgradeTest::ErrorLog const log;
+    Serialize::ObjectStorage storage;
+    Serialize::ISerializable* root = nullptr;
+    {
+        std::unique_ptr<State::DeserializeHolder> const holder = open(storage);
+        static_cast<Serialize::IDeserializer&>(*holder) & root;
+    }
+    reading.errors = log.lines();
+    std::unique_ptr<Timeline::Object> const timeline(dynamic_cast<Timeline::Object*>(root));
+    if (!timeline) {
+        delete root;
+        return reading;
+    }
+    QByteArray bytes;
+    QMap<QString, QByteArray> blobs;
+    State::WriteBundle(bytes, blobs, timeline.get());
+    reading.archive = normalized(bytes);
+    for (QByteArray const& blob : blobs)
+        reading.archive.push_back("content " + QCryptographicHash::hash(blob, QCryptographicHash::Md5).toHex().toStdString());
+    std::sort(reading.archive.begin(), reading.archive.end());
+
+    std::set<Serialize::ISerializable const*> owned;
+    for (auto const& placement : timeline->clips) {
+        Timeline::Clip const* clip = placement.first;
+        owned.insert(std::initializer_list<Serialize::ISerializable const*> {clip, clip->preview, clip->overlay, clip->file, clip->volumeEnvelope, clip->cropEnvelope,
+            clip->moveEnvelope, clip->transition, clip->rhythm, clip->stabilization});
+        owned.insert(clip->effects.begin(), clip->effects.end());
+    }
+    owned.erase(nullptr);
+    for (Serialize::ISerializable const* record : owned)
+        delete record;
+    return reading;
+}
+
+Reading readBundle(QTemporaryDir const& dir, QByteArray const& archive)
+{
+    QString const path = dir.filePath(QStringLiteral("current.kwp"));
+    QFile::remove(path);
+    QByteArray const versions("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<versions>\n    <project "
+                              "file=\"project.xml\" version=\"22\"/>\n</versions>\n");
+    EXPECT_TRUE(BundleTest::writeZip(path,
+        {{QStringLiteral("versions.xml"), versions}, {kPreviewEntry, previewPng()},
+            {QStringLiteral("project.xml"), archive}}));
+    return read([&path](Serialize::ObjectStorage& storage) {
+        return std::make_unique<State::DeserializeHolder>(path, storage);
+    });
+}
+
+// The way every load went before: the chain's text (re-indented or rewritten), then the reader.
+Reading readThroughTheChain(QByteArray archive)
+{
+    UpgradeTest::ErrorLog const log;
+    Project::adaptOldVersions(22, archive);
+    QMap<QString, QByteArray> const blobs {{kPreviewEntry, previewPng()}};
+    Reading reading = read([&archive, &blobs](Serialize::ObjectStorage& storage) {
+        return std::make_unique<State::DeserializeHolder>(archive, blobs, storage);
+    });
+    reading.errors = log.lines();
+    return reading;
+}
+
+// The lines only one of two readings wrote, for a failure message.
+std::string difference(Reading const& a, Reading const& b)
+{
+    std::vector<std::string> onlyA, onlyB;
+    std::set_difference(
+        a.archive.begin(), a.archive.end(), b.archive.begin(), b.archive.end(), std::back_inserter(onlyA));
+    std::set_difference(
+        b.archive.begin(), b.archive.end(), a.archive.begin(), a.archive.end(), std::back_inserter(onlyB));
+    std::string text;
+    for (std::string const& line : onlyA)
+        text += "- " + line + "\n";
+    for (std::string const& line : onlyB)
+        text += "+ " + line + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(UpgradeLoad, ACurrentProjectReadsTheRecordsOfTheChainsText)
+{
+    registerStandIns();
+    QTemporaryDir const dir;
+    QByteArray const archive = currentArchive();
+    // Laid out differently from what the chain writes: nothing but the layout may differ.
+    QByteArray compact = archive;
+    compact.replace("\n", " ").replace("    ", "");
+    for (QByteArray const& text : {archive, compact}) {
+        Reading const direct = readBundle(dir, text);
+        Reading const chained = readThroughTheChain(text);
+        EXPECT_TRUE(direct.errors.empty()) << direct.errors.front();
+        ASSERT_FALSE(direct.archive.empty());
+        EXPECT_TRUE(std::any_of(direct.archive.begin(), direct.archive.end(),
+            [](std::string const& line) { return line.find("\"Effect::Transpose\"") != std::string::npos; }));
+        EXPECT_TRUE(direct.archive == chained.archive) << difference(direct, chained);
+    }
+}
+
+TEST(UpgradeLoad, ACurrentArchiveTheReaderCannotTakeAsItIsGoesTheChainsWay)
+{
+    registerStandIns();
+    QTemporaryDir const dir;
+    QByteArray const archive = currentArchive();
+    // The chain writes attributes in no fixed order.
+    int const cut = QString::fromUtf8(archive).indexOf(
+        QRegularExpression(QStringLiteral("<RootObject [^>]*\"Timeline::Clip\"")));
+    ASSERT_GT(cut, 0);
+    QByteArray withEntity = archive;
+    withEntity.replace("value=\"title\"", "value=\"&clip;\"");
+    withEntity.insert(withEntity.indexOf("<Archive"), "<!DOCTYPE Archive [<!ENTITY clip \"title\">]>\n");
+    struct Case
+    {
+        char const* what;
+        QByteArray text;
+        bool logs;
+    } const cases[] = {
+        {"cut short", archive.left(cut + 40), true},
+        {"text after the archive", archive + "<Archive/>", true},
+        {"a document type with an entity", withEntity, false},
+    };
+    for (Case const& c : cases) {
+        Reading const direct = readBundle(dir, c.text);
+        Reading const chained = readThroughTheChain(c.text);
+        EXPECT_TRUE(direct.archive == chained.archive) << c.what << "\n" << difference(direct, chained);
+        EXPECT_EQ(direct.errors, chained.errors) << c.what;
+        EXPECT_EQ(direct.errors.size(), c.logs ? 2u : 0u) << c.what;
+    }
 }

@@ -1,0 +1,137 @@
+#include "Timeline/Changes.h"
+
+#include <utility>
+
+namespace Timeline {
+
+namespace {
+
+// One walk over two maps ordered by the same keys; `same` tells whether an entry both hold is unchanged.
+template <class Map, class Change, class Same>
+void diff(Map const& before, Map const& after, std::map<Clip const*, Change>& changes, Same const& same)
+{
+    auto b = before.begin();
+    auto a = after.begin();
+    while (b != before.end() || a != after.end()) {
+        if (a == after.end() || (b != before.end() && b->first < a->first)) {
+            changes.emplace_hint(changes.end(), b->first, Change {b->second, std::nullopt});
+            ++b;
+        } else if (b == before.end() || a->first < b->first) {
+            changes.emplace_hint(changes.end(), a->first, Change {std::nullopt, a->second});
+            ++a;
+        } else {
+            if (!same(b->second, a->second))
+                changes.emplace_hint(changes.end(), a->first, Change {b->second, a->second});
+            ++b;
+            ++a;
+        }
+    }
+}
+
+template <class Map, class Changed> void undoIn(Map& map, Changed const& changes)
+{
+    for (auto const& [key, change] : changes) {
+        if (change.before)
+            map.insert_or_assign(key, *change.before);
+        else
+            map.erase(key);
+    }
+}
+
+template <class Map, class Proposed, class Changed> void put(Map& map, Proposed const& proposed, Changed& changes)
+{
+    for (auto const& [key, value] : proposed) {
+        auto const found = map.find(key);
+        auto& change = changes[key];
+        if (found != map.end())
+            change.before = found->second;
+        if (value)
+            map.insert_or_assign(key, *value);
+        else if (found != map.end())
+            map.erase(found);
+    }
+}
+
+} // namespace
+
+Changes Changes::applyTo(Object& timeline, ProposedChanges const& proposal)
+{
+    Changes changes;
+    put(timeline.clips, proposal.clips, changes.clips);
+    put(timeline.links, proposal.links, changes.links);
+    return changes;
+}
+
+Changes Changes::between(Object const& before, Object const& after)
+{
+    Changes changes;
+    diff(before.clips, after.clips, changes.clips, &sameTiming);
+    diff(before.links, after.links, changes.links, &sameLink);
+    if (before.hiddenTracks != after.hiddenTracks)
+        changes.hiddenTracksBefore = before.hiddenTracks;
+    if (before.mutedTracks != after.mutedTracks)
+        changes.mutedTracksBefore = before.mutedTracks;
+    changes.previous = &before;
+    return changes;
+}
+
+bool Changes::empty() const
+{
+    return clips.empty() && links.empty() && !hiddenTracksBefore && !mutedTracksBefore;
+}
+
+std::vector<Clip const*> Changes::added() const
+{
+    std::vector<Clip const*> result;
+    for (auto const& [clip, change] : clips) {
+        if (!change.before && change.after)
+            result.push_back(clip);
+    }
+    return result;
+}
+
+std::vector<Clip const*> Changes::removed() const
+{
+    std::vector<Clip const*> result;
+    for (auto const& [clip, change] : clips) {
+        if (change.before && !change.after)
+            result.push_back(clip);
+    }
+    return result;
+}
+
+Object Changes::before(Object const& after) const
+{
+    if (previous)
+        return *previous;
+    Object state(after);
+    undo(state);
+    return state;
+}
+
+void Changes::undo(Object& timeline) const
+{
+    undoIn(timeline.clips, clips);
+    undoIn(timeline.links, links);
+    if (hiddenTracksBefore)
+        timeline.hiddenTracks = *hiddenTracksBefore;
+    if (mutedTracksBefore)
+        timeline.mutedTracks = *mutedTracksBefore;
+}
+
+} // namespace Timeline
+
+namespace Message {
+
+void ChangeSetOf<Timeline::Object>::withBefore(Timeline::Object const& after, Timeline::Changes const& changes,
+    std::function<void(Timeline::Object const*)> const& use)
+{
+    if (changes.previous) {
+        use(changes.previous);
+        return;
+    }
+    Timeline::Object const before = changes.before(after);
+    use(&before);
+}
+
+} // namespace Message
