@@ -112,6 +112,8 @@ TEST_F(UserTitles, ANameTakenInTheCollectionGetsTheFirstFreeNumber)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name.toStdString() + " among " + row.taken.join(',').toStdString());
+        // One titles collection at a time: the old one goes before the new one comes.
+        titles.reset();
         titles = std::make_unique<Titles>();
         for (QString const& name : row.taken)
             titles->add(name.toStdString());
