@@ -231,7 +231,7 @@ SceneEditor::SceneSizeDelegate clipSizeDelegate(std::set<int> const& ignoredEffe
         if (!file || clip->mediaTrack < 0 || std::size_t(clip->mediaTrack) >= file->videoTracks.size())
             return {-1, -1};
         Media::Video const& track = *file->videoTracks[std::size_t(clip->mediaTrack)];
-        // An unknown pixel aspect (either part 0) counts as square pixels.
+        // An unknown pixel aspect (either number 0) counts as square pixels.
         int width = track.width;
         if (track.aspectX > 0 && track.aspectY > 0)
             width = int(double(track.aspectX * track.width) / track.aspectY + 0.5);
