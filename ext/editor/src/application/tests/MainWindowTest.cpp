@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "WindowRig.h"
 
 #include "Application.h"
 #include "gui/MainWindow.h"
@@ -178,21 +179,7 @@ public:
     QStringList added;
 };
 
-// The controllers a main window works with, without the player devices.
-struct Rig
-{
-    Rig() { Vorlix::Core::CoreManager::Instance().Initialize({}, Vorlix::Core::PluginManager()); }
-    Connection::Synchronizer links;
-    Core::ExecutorFactory factory;
-    Task::Controller tasks;
-    Media::Controller media {&factory, &factory, &factory};
-    Resource::Controller resources;
-    Composition::Controller compositions;
-    State::Controller states {false};
-    Effect::Helper effects;
-    Timeline::Controller timelines;
-    Media::SourceController sources;
-};
+using Rig = WindowRig;
 
 class MainWindowTest : public Fixture
 {

@@ -4,7 +4,7 @@
 #include <QGraphicsScene>
 
 SceneHelper::SceneHelper(QGraphicsScene* scene, QObject* parent)
-    : QObject(parent)
+    : ExclusiveService(parent)
     , m_scene(scene)
 { }
 
@@ -17,25 +17,16 @@ SceneHelper::~SceneHelper()
 void SceneHelper::setSceneBackground(QPixmap const& background)
 {
     m_background = background;
-    if (!m_scene)
-        return;
-    if (background.isNull()) {
-        delete m_backgroundItem;
-        m_backgroundItem = nullptr;
-        return;
+    if (m_scene) {
+        if (background.isNull()) {
+            delete m_backgroundItem;
+            m_backgroundItem = nullptr;
+        } else if (!m_backgroundItem) {
+            m_backgroundItem = m_scene->addPixmap(background);
+            m_backgroundItem->setZValue(-1);
+        } else {
+            m_backgroundItem->setPixmap(background);
+        }
     }
-    if (!m_backgroundItem) {
-        m_backgroundItem = m_scene->addPixmap(background);
-        m_backgroundItem->setZValue(-1);
-    } else {
-        m_backgroundItem->setPixmap(background);
-    }
-}
-
-void SceneHelper::setClient(QObject* client)
-{
-    if (m_client == client)
-        return;
-    m_client = client;
-    emit clientChanged(client);
+    emit sceneBackgroundChanged(background);
 }

@@ -1,41 +1,56 @@
 #pragma once
 
 #include "CompositionProvider.h"
+#include "Preview/View.h"
 
-namespace Preview {
-template <class T> class Object;
-}
-namespace Transition {
-class Object;
-}
-namespace Overlay {
-class Preset;
-}
-namespace Effect {
-class Object;
-}
-namespace Import {
-class Object;
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Types {
+class String;
 }
 
-// The providers that lend the player a sample composition of the catalogue item the user browses.
-// Not built yet: they keep no preview record, so preview() is null and they never activate.
-template <class T> class PreviewProvider : public CompositionProvider
+// A provider that lends the player a sample composition of the catalogue item the user browses. It
+// keeps one preview record in the model; the preview controller builds the record's composition
+// from its sample pictures, duration and target, and the provider plays it from its start whenever
+// it comes back.
+template <class T> class PreviewProvider : public CompositionProvider, public virtual Preview::View<T>
 {
 public:
-    explicit PreviewProvider(QObject* parent)
-        : CompositionProvider(parent)
-    { }
+    using Record = Preview::Object<T>;
 
-    // The preview record that the workspace's pages change the target of; null while there is none.
-    Preview::Object<T> const* preview() const { return nullptr; }
+    PreviewProvider(QObject* parent, std::vector<std::string> const& samples, long long durationMs);
+    ~PreviewProvider() override;
+
+    // The preview record that the workspace's pages change the target of.
+    Record const* preview() const;
+
+protected:
+    using Preview::View<T>::previewChanged;
+    void previewChanged(Record const* record, Record const* previous) override;
+    void changeTarget(T const* target);
+
+private:
+    Record m_record;
+    std::deque<std::unique_ptr<Types::String>> m_paths;
+    // Whether the preview side took the record, and with it the sample files.
+    bool m_handedOver = false;
 };
+
+extern template class PreviewProvider<Transition::Object>;
+extern template class PreviewProvider<Overlay::Preset>;
+extern template class PreviewProvider<Effect::Object>;
+extern template class PreviewProvider<Import::Object>;
+extern template class PreviewProvider<Animation::TransformationEnvelope>;
 
 class TransitionPreviewProvider : public PreviewProvider<Transition::Object>
 {
     Q_OBJECT
 public:
     explicit TransitionPreviewProvider(QObject* parent);
+    ~TransitionPreviewProvider() override;
     void setTarget(Transition::Object const* target);
 };
 
@@ -44,6 +59,7 @@ class TitlePreviewProvider : public PreviewProvider<Overlay::Preset>
     Q_OBJECT
 public:
     explicit TitlePreviewProvider(QObject* parent);
+    ~TitlePreviewProvider() override;
 };
 
 // Callouts and stickers.
@@ -52,6 +68,7 @@ class CalloutPreviewProvider : public PreviewProvider<Overlay::Preset>
     Q_OBJECT
 public:
     explicit CalloutPreviewProvider(QObject* parent);
+    ~CalloutPreviewProvider() override;
 };
 
 class EffectPreviewProvider : public PreviewProvider<Effect::Object>
@@ -59,6 +76,7 @@ class EffectPreviewProvider : public PreviewProvider<Effect::Object>
     Q_OBJECT
 public:
     explicit EffectPreviewProvider(QObject* parent);
+    ~EffectPreviewProvider() override;
     void setTarget(Effect::Object const* target);
 };
 
@@ -67,4 +85,15 @@ class ImportPreviewProvider : public PreviewProvider<Import::Object>
     Q_OBJECT
 public:
     explicit ImportPreviewProvider(QObject* parent);
+    ~ImportPreviewProvider() override;
+};
+
+// The pan-and-zoom tool's previews of its presets.
+class PanZoomPreviewProvider : public PreviewProvider<Animation::TransformationEnvelope>
+{
+    Q_OBJECT
+public:
+    explicit PanZoomPreviewProvider(QObject* parent);
+    ~PanZoomPreviewProvider() override;
+    void setTarget(Animation::TransformationEnvelope const* target);
 };

@@ -74,6 +74,15 @@ public:
     std::string category;
 };
 
+// Asks the collection views to show the item (routed to it).
+template <class T> class LocateItemRequest : public ::Message::Types::Request<T>
+{
+public:
+    explicit LocateItemRequest(T const* item)
+        : ::Message::Types::Request<T>(const_cast<T*>(item))
+    { }
+};
+
 template <class T> class GetCollectionRequest : public ::Message::Types::Request<T>
 {
 public:

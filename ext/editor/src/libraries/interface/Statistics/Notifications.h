@@ -23,6 +23,22 @@ enum FileType : int { MusicFile = 0, OtherFile = 1 };
 // How a file reached the film maker.
 enum FilmMakerAddingMethod : int { FilmMakerDragAndDrop = 0, FilmMakerSample = 1, FilmMakerMusicWindow = 2 };
 
+// Kind of catalogue item added to the project.
+enum CollectionItemType : int {
+    FilterItem = 0,
+    TitleItem = 1,
+    CalloutItem = 2,
+    StickerItem = 3,
+    TransitionItem = 4,
+    SoundItem = 5,
+    MusicItem = 6,
+    VideoItem = 7,
+    BackgroundItem = 8
+};
+
+// How a catalogue item was added.
+enum AddingMethod : int { DragAndDrop = 0, ContextMenu = 1, PlayerDragAndDrop = 2 };
+
 namespace Details {
 
 // Statistics notifications are all routed on globalObject().
@@ -73,6 +89,21 @@ public:
     FilmMakerAddingMethod addingMethod;
     QString musicName;
     QString categoryName;
+};
+
+// A catalogue item was added to the project; name is the item's tag.
+class CollectionItemAddedNotification : public Details::NotificationBase
+{
+public:
+    CollectionItemAddedNotification(CollectionItemType type, std::string const& name, AddingMethod method)
+        : type(type)
+        , name(name)
+        , method(method)
+    { }
+
+    CollectionItemType type;
+    std::string name;
+    AddingMethod method;
 };
 
 // The advanced export settings were applied.

@@ -23,7 +23,7 @@ void PlayerSceneView::setSceneHelper(SceneHelper* helper)
     setScene(helper ? helper->scene() : nullptr);
     if (helper) {
         connect(helper, &SceneHelper::clientChanged, this, &PlayerSceneView::clientChanged);
-        clientChanged(helper->client());
+        clientChanged(helper->currentClient());
     }
 }
 
