@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Timeline/TimelineStyle.h"
+
 #include <QSizeF>
 #include <QTransform>
 
 class QGraphicsItem;
 class TimelineScene;
-class TimelineStyle;
 
 // What the timeline's items reach through their scene: the scene, the view's look and the view's
 // viewport transform. Outside a timeline scene with a view, an empty look and no transform.

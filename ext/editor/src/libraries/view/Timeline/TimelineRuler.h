@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 
-class QScrollBar;
+#include <QScrollBar>
 class TimelineStyle;
 
 // The time ruler above the tracks: ticks and labels in step with the timeline's scroll position and

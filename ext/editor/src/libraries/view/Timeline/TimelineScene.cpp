@@ -23,6 +23,7 @@
 #include "Timeline/Object.h"
 #include "Utility/ScopedFlagInvert.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>

@@ -4,6 +4,7 @@
 
 #include "Timeline/Clip.h"
 
+#include <QCursor>
 #include <QGraphicsPixmapItem>
 
 #include <algorithm>

@@ -20,6 +20,9 @@ class TimelineScene::TransformationEnvelopeDecoration
 public:
     enum Mode : int { Crop = 0, Move = 1 };
 
+    using Base = TimelineScene::EnvelopeDecoration<Animation::TransformationEnvelope>;
+    using Base::handles;
+
     explicit TransformationEnvelopeDecoration(Mode mode);
     ~TransformationEnvelopeDecoration() override;
 

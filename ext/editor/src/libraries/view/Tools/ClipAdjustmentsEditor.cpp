@@ -6,6 +6,7 @@
 #include "Translation/Translator.h"
 #include "Types/String.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
