@@ -891,8 +891,14 @@ void TimelineScene::onEditProgress(qint64 x)
 
 void TimelineScene::onEditFinished(qint64 x, bool exportToModel)
 {
-    if (exportToModel)
+    if (exportToModel) {
         this->exportToModel();
+    } else if (m_timeline) {
+        // An uncommitted edit must not stay on screen: the items go back to the model.
+        processClipsMoved(m_timeline);
+        for (TrackEngine const& engine : qAsConst(m_tracks))
+            engine.tape->updateLayout(nullptr);
+    }
     emit editFinished();
     markerUserChange(x);
 }

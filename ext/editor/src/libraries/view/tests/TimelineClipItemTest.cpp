@@ -95,4 +95,53 @@ TEST_F(SceneFixture, TrimAfterATransitionKeepsBothHalves)
     EXPECT_EQ(proposed.timing.duration, clipItem->timing().transitionHalf + 1010);
 }
 
+TEST_F(SceneFixture, TrimDragKeepsTheGrabOffsetAndCommitsOnlyWhenFinished)
+{
+    Clip* music = makeClip(Clip::AudioClip);
+    put({{music, timing(Music, 2000, 4000, 100000, 5000)}});
+    TimelineScene* scene = widget.scene();
+    TimelineScene::ClipItem* clipItem = item(music);
+    ASSERT_NE(clipItem, nullptr);
+    scene->setEditedItem(clipItem);
+    TimelineScene::ResizeDecoration* resize = scene->resizeDecoration();
+    ASSERT_EQ(resize->clipItem(), clipItem);
+
+    // Pressed 3 ms right of the left edge: the edge stays 3 ms left of the mouse.
+    resize->resizeStart(resize->leftHandle(), 2003);
+    ASSERT_TRUE(resize->resizeInProgress());
+    resize->resizeProcess(1000);
+    EXPECT_EQ(clipItem->timing().timestamp, 997);
+    resize->abortResize();
+    settle();
+    EXPECT_FALSE(resize->resizeInProgress());
+    EXPECT_EQ(timeline->clips.at(music).timestamp, 2000) << "an aborted trim leaves the model";
+    EXPECT_EQ(timeline->clips.at(music).duration, 4000);
+
+    resize->resizeStart(resize->rightHandle(), 6000);
+    resize->resizeProcess(7000);
+    resize->resizeFinish();
+    settle();
+    EXPECT_EQ(timeline->clips.at(music).timestamp, 2000);
+    EXPECT_EQ(timeline->clips.at(music).duration, 5000) << "a finished trim is written back";
+    EXPECT_EQ(item(music)->timing().duration, 5000);
+}
+
+TEST_F(SceneFixture, LinkedItemsOutsideTheTrimmedPartAreVeiled)
+{
+    Clip* video = makeClip();
+    Clip* early = makeClip(Clip::OverlayClip);
+    Clip* late = makeClip(Clip::OverlayClip);
+    put({{video, timing(MainVideo, 0, 6000)}, {early, timing(Titles, 1500, 500)}, {late, timing(Titles, 2500, 500)}},
+        {{early, linkTo(video, 1500)}, {late, linkTo(video, 2500)}});
+    TimelineScene::ClipItem* clipItem = item(video);
+    ASSERT_NE(clipItem, nullptr);
+    TimelineScene::ClipItem::ResizeContext spacer;
+    spacer.border = TimelineScene::ClipItem::LeftBorder;
+    spacer.spacing = 2000;
+    spacer.timing = clipItem->timing();
+    clipItem->applyResize(spacer);
+    EXPECT_DOUBLE_EQ(item(early)->opacity(), 0.5);
+    EXPECT_DOUBLE_EQ(item(late)->opacity(), 1.0);
+}
+
 } // namespace
