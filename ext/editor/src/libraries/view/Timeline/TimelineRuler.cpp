@@ -198,7 +198,6 @@ void TimelineRuler::paintEvent(QPaintEvent* event)
     event->accept();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(m_textFont);
     int const offset = leftOffset();
     long long const start = static_cast<long long>(offset * m_scaleFactor);
