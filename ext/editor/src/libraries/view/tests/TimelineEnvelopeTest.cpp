@@ -139,4 +139,63 @@ TEST_F(EnvelopeFixture, SourceOfNoLengthShowsAndEditsNothing)
     EXPECT_FALSE(image.isNull());
 }
 
+TEST_F(EnvelopeFixture, SegmentDragNeedsAKeyOnEachSide)
+{
+    Clip* video = makeClip(Clip::VideoClip, 10000);
+    auto* crop = new Animation::TransformationEnvelope;
+    using Key = Animation::TransformationEnvelope::Key;
+    Transformation::Object close;
+    close.opacity = 50;
+    crop->keyValues = {Key(0.2, Transformation::Object()), Key(0.6, close)};
+    video->cropEnvelope = crop;
+    put({{video, timing(MainVideo, 0, 10000, 10000)}});
+    TimelineScene* scene = widget.scene();
+    scene->setEditedItem(item(video));
+    TimelineScene::TransformationEnvelopeDecoration* decoration = scene->cropDecoration();
+    ASSERT_EQ(decoration->handles().size(), 2u);
+    QGraphicsItem* line = decoration->envelopeLine();
+    ASSERT_NE(line, nullptr);
+    double const y = decoration->handles()[0]->scenePos().y();
+    struct Row
+    {
+        double time;
+        bool drags;
+        char const* what;
+    };
+    for (Row const& row : {Row {1000, false, "left of the first key"}, Row {4000, true, "between the keys"},
+             Row {6000, false, "on the last key"}, Row {9000, false, "right of the last key"}}) {
+        decoration->editStart(line, QPointF(row.time, y));
+        EXPECT_EQ(decoration->editInProgress(), row.drags) << row.what;
+        decoration->abortEdit();
+    }
+}
+
+TEST(EnvelopeHandles, ReleasedHandlesPendingWhenTheSceneGoesAreDeletedOnce)
+{
+    Effect::Helper helper;
+    Timeline::Controller controller;
+    Client client;
+    Timeline::Object const* timeline = client.addTimeline();
+    auto widget = std::make_unique<TimelineWidget>();
+    widget->setTimeline(timeline);
+    auto* music = new Clip;
+    music->type = Clip::AudioClip;
+    music->sourceDuration = 10000;
+    auto* envelope = new Animation::VolumeEnvelope;
+    envelope->keyValues = {Animation::VolumeEnvelope::Key(0.0, 1.0), Animation::VolumeEnvelope::Key(0.5, 0.5),
+        Animation::VolumeEnvelope::Key(1.0, 1.0)};
+    music->volumeEnvelope = envelope;
+    client.propose(timeline, [&](Timeline::Object& edited) { edited.clips[music] = timing(Music, 0, 10000, 10000); });
+    settle();
+    TimelineScene* scene = widget->scene();
+    scene->setEditedItem(scene->itemOf(music));
+    ASSERT_EQ(scene->volumeDecoration()->handles().size(), 3u);
+    scene->setEditedItem(nullptr);
+    // The released handles wait for the event loop; the scene goes first.
+    widget->setTimeline(nullptr);
+    widget.reset();
+    settle();
+    SUCCEED();
+}
+
 } // namespace

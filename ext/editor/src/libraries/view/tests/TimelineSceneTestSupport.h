@@ -64,6 +64,13 @@ public:
     }
 };
 
+// Lets deferred calls run.
+inline void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 class SceneFixture : public ::testing::Test
 {
 protected:
@@ -109,13 +116,6 @@ protected:
     }
 
     TimelineScene::ClipItem* item(Clip const* clip) const { return widget.scene()->itemOf(clip); }
-
-    // Lets deferred calls run.
-    static void settle()
-    {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
 
     Effect::Helper helper;
     Timeline::Controller controller;
