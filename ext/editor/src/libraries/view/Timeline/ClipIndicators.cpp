@@ -138,9 +138,15 @@ Timeline::Clip const* TimelineScene::AdjustmentsIndicator::observedClip() const
 
 void TimelineScene::AdjustmentsIndicator::updateState()
 {
+    QStringList const list = ClipAdjustmentsEditor::adjustments(observedClip());
+    bool const shown = !list.isEmpty();
+    // Every zoom step updates every item: nothing changes unless the adjustments do.
+    if (shown == isVisible() && list == m_shownAdjustments)
+        return;
     prepareGeometryChange();
-    setVisible(!ClipAdjustmentsEditor::adjustments(observedClip()).isEmpty());
-    retranslate();
+    setVisible(shown);
+    m_shownAdjustments = list;
+    setToolTip(QFontMetrics(QFont()).elidedText(list.join(QStringLiteral(", ")), Qt::ElideRight, 400));
 }
 
 void TimelineScene::AdjustmentsIndicator::retranslate()

@@ -7,6 +7,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsObject>
 #include <QPixmap>
+#include <QStringList>
 
 // The marker of the transition at a clip's end: as wide as the whole transition, centred on the end.
 class TimelineScene::TransitionItem : public QGraphicsItem, public TimelineScene::BaseItem<TimelineScene::TransitionItem>
@@ -79,6 +80,7 @@ protected:
 private:
     Timeline::Clip const* observedClip() const;
 
+    QStringList m_shownAdjustments;
     int m_maxWidth = 0;
     QPixmap m_pixmap;
 };

@@ -369,8 +369,14 @@ void TimelineScene::ClipItem::updateContent()
 {
     TimelineScene const* owner = timelineScene();
     QFont const font = owner && owner->view() ? owner->view()->font() : QFont();
+    long long const duration = timing().duration;
+    // Every zoom step updates every item: the text is shaped again only when it changes.
+    QString const source = m_caption + QChar(0) + QString::number(duration) + QChar(0) + font.key();
+    if (source == m_toolTipSource)
+        return;
+    m_toolTipSource = source;
     QString const name = QFontMetrics(font).elidedText(m_caption, Qt::ElideRight, 500);
-    setToolTip(QStringLiteral("%1\n%2").arg(name, Format::formatFull(timing().duration, true)));
+    setToolTip(QStringLiteral("%1\n%2").arg(name, Format::formatFull(duration, true)));
 }
 
 int TimelineScene::ClipItem::cropEnvelopeMargin() const

@@ -144,6 +144,7 @@ private:
     float m_pixmapScale = 1.0f;
     QPixmap m_contentPixmap;
     QString m_caption;
+    QString m_toolTipSource;
     Animation::VolumeEnvelope const* m_volumeOverride = nullptr;
     Animation::TransformationEnvelope const* m_cropOverride = nullptr;
     Animation::TransformationEnvelope const* m_moveOverride = nullptr;

@@ -179,7 +179,6 @@ void TimelineScene::VideoClipItem::updateContent()
     m_adjustments->updateState();
     m_adjustments->setPos(painted.left() + ox, painted.top() + oy);
     m_adjustments->setMaxWidth(int(imageContentRect().width()));
-    m_adjustments->retranslate();
     double const below = m_adjustments->isVisible() ? m_adjustments->boundingRect().height() + 1 : 0;
 
     Stabilization::Object const* stabilization = model ? model->stabilization : nullptr;
