@@ -133,3 +133,41 @@ TEST_F(LayoutFixture, ZoomKeepsTheVerticalScrollAndDragsOnlyWidenTheScene)
 }
 
 } // namespace
+
+#include "Composition/Marker.h"
+#include "Composition/Object.h"
+#include "Timeline/TimelineRuler.h"
+
+namespace {
+
+class RulerFixture : public SceneFixture
+{
+protected:
+    RulerFixture()
+    {
+        widget.show();
+        settle();
+    }
+};
+
+TEST_F(RulerFixture, DraggedPositionPinsAtTheRightMarginAndScrolls)
+{
+    put({{makeClip(), timing(MainVideo, 0, 600000)}});
+    ASSERT_NE(timeline->composition, nullptr);
+    ASSERT_NE(timeline->composition->marker, nullptr);
+    TimelineRuler* ruler = widget.ruler();
+    QScrollBar* bar = ruler->scrollBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->maximum(), 0);
+    int const before = bar->value();
+    ruler->changePosition(ruler->width() - 2);
+    settle();
+    EXPECT_EQ(bar->value(), before + ruler->autoscrollSpeed());
+    EXPECT_EQ(ruler->pixelOf(ruler->position()), ruler->width() - ruler->autoscrollMargin());
+    EXPECT_EQ(timeline->composition->marker->position, ruler->position());
+    ruler->changePosition(-50);
+    settle();
+    EXPECT_GE(ruler->position(), 0) << "the position stays in the composition's range";
+}
+
+} // namespace

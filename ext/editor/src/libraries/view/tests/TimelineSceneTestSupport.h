@@ -7,6 +7,7 @@
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 
+#include "Composition/Controller.h"
 #include "Effect/Helper.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Controller.h"
@@ -118,6 +119,7 @@ protected:
     TimelineScene::ClipItem* item(Clip const* clip) const { return widget.scene()->itemOf(clip); }
 
     Effect::Helper helper;
+    Composition::Controller compositions;
     Timeline::Controller controller;
     Client client;
     Timeline::Object const* timeline;
