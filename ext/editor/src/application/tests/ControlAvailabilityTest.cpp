@@ -381,11 +381,7 @@ TEST_F(Availability, TimelineActionsTakeTheirKeysAndConditions)
     ASSERT_EQ(actions.size(), 42);
     Vorlix::App::ActionParser parser;
     auto* hotkeys = new Vorlix::App::HotkeyActionHandler;
-    Vorlix::App::HotkeyTable table = hotkeys->hotkeys();
-    Vorlix::App::HotkeyTable const own = KlipwerkHotkeys::klipwerkHotkeys();
-    for (auto it = own.begin(); it != own.end(); ++it)
-        table[it.key()] += it.value();
-    static_cast<Vorlix::App::IHotkeyEditor*>(hotkeys)->setHotkeys(table);
+    static_cast<Vorlix::App::IHotkeyEditor*>(hotkeys)->setHotkeys(KlipwerkHotkeys::unitedWith(hotkeys->hotkeys()));
     parser.addHandler(hotkeys);
     parser.parseActions(actions);
     for (QAction* action : actions)

@@ -398,6 +398,21 @@ template <class T> TimelineScene::HandleItem* TimelineScene::EnvelopeDecoration<
     return handle;
 }
 
+template <class T> void TimelineScene::EnvelopeDecoration<T>::commitEdit(qint64 timestamp)
+{
+    if (clipEnvelopePointer() == clipEnvelopePointerOverrided())
+        return;
+    if (!abort())
+        setClipEnvelope(new T(currentEnvelope()));
+    if (!target())
+        return;
+    if (TimelineScene* owner = TimelineItems::sceneOf(target()))
+        owner->onEditFinished(timestamp, false);
+    overrideClipEnvelope(nullptr);
+    currentEnvelope() = clipEnvelope();
+    updateDecoration();
+}
+
 template <class T> void TimelineScene::EnvelopeDecoration<T>::rebuildHandles(std::size_t count)
 {
     m_handles.clear();

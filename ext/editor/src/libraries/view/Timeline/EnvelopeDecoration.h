@@ -157,6 +157,9 @@ protected:
     bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;
 
+    // The end of a drag: the working copy goes to the model unless aborted or unchanged (the mouse
+    // did not move), and the item shows the model again.
+    void commitEdit(qint64 timestamp);
     // The release of all handles, and a new one per key, added to the scene and filtered here.
     void rebuildHandles(std::size_t count);
     // Whether the target's timing maps envelope time to the scene (a source of no length does not).

@@ -315,17 +315,7 @@ void TimelineScene::TransformationEnvelopeDecoration::editFinish(QPointF const& 
     if (envelopeLine())
         envelopeLine()->setCursor(Qt::OpenHandCursor);
     target()->setData(1, false);
-    if (clipEnvelopePointer() == clipEnvelopePointerOverrided())
-        return;
-    if (!abort())
-        setClipEnvelope(new Animation::TransformationEnvelope(currentEnvelope()));
-    if (!target())
-        return;
-    if (TimelineScene* owner = TimelineItems::sceneOf(target()))
-        owner->onEditFinished(ts, false);
-    overrideClipEnvelope(nullptr);
-    currentEnvelope() = clipEnvelope();
-    updateDecoration();
+    commitEdit(ts);
 }
 
 void TimelineScene::TransformationEnvelopeDecoration::showToolTipAt(QPointF const&) const

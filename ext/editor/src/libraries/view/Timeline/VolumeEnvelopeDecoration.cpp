@@ -256,18 +256,7 @@ void TimelineScene::VolumeEnvelopeDecoration::editFinish(QPointF const& scenePos
     currentHandle() = nullptr;
     m_segmentDrag = false;
     target()->setData(1, false);
-    // The mouse did not move.
-    if (clipEnvelopePointer() == clipEnvelopePointerOverrided())
-        return;
-    if (!abort())
-        setClipEnvelope(new Animation::VolumeEnvelope(currentEnvelope()));
-    if (!target())
-        return;
-    if (TimelineScene* owner = TimelineItems::sceneOf(target()))
-        owner->onEditFinished(ts, false);
-    target()->overrideVolumeEnvelope(nullptr);
-    currentEnvelope() = clipEnvelope();
-    updateDecoration();
+    commitEdit(ts);
 }
 
 void TimelineScene::VolumeEnvelopeDecoration::showToolTipAt(QPointF const& scenePos) const
