@@ -2,6 +2,8 @@
 
 #include "Timeline/ClipMoveController.h"
 
+#include "StickyArea.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -92,4 +94,23 @@ TEST_F(MoveFixture, DraggedVideoIsWrittenBackOnceWithItsSound)
     EXPECT_EQ(item(sound)->timing().timestamp, 4000);
 }
 
+TEST_F(MoveFixture, LinkedTracksReachNoFurtherThanTheMainVideo)
+{
+    Clip* video = makeClip();
+    Clip* title = makeClip(Clip::OverlayClip);
+    Clip* music = makeClip(Clip::AudioClip);
+    put({{video, timing(MainVideo, 0, 4000)}, {title, timing(Titles, 0, 1000)}, {music, timing(Music, 0, 1000)}});
+    TimelineScene* scene = widget.scene();
+    TimelineScene::ClipMoveController* controller = scene->moveController();
+    StickyArea* main = scene->trackInfo(MainVideo).tape;
+    double const limit = main->width() - controller->rightReachOffset() - 10;
+    QPointF const far(100000, 0);
+    EXPECT_DOUBLE_EQ(controller->searchPointCorrection(scene->trackInfo(Titles).tape, far).x(), limit);
+    EXPECT_DOUBLE_EQ(controller->searchPointCorrection(scene->trackInfo(Titles).tape, QPointF(100, 0)).x(), 100);
+    EXPECT_DOUBLE_EQ(controller->searchPointCorrection(scene->trackInfo(Music).tape, far).x(), far.x())
+        << "free audio goes anywhere";
+    EXPECT_DOUBLE_EQ(controller->searchPointCorrection(main, far).x(), far.x());
+}
+
 } // namespace
+
