@@ -9,7 +9,10 @@
 #include "Transition/Object.h"
 #include "Types/Blob.h"
 
+#include "Tools/ClipAdjustmentsEditor.h"
+
 #include <QImage>
+#include <QListWidget>
 #include <QStyleOptionGraphicsItem>
 
 namespace {
@@ -180,4 +183,37 @@ TEST_F(PaintFixture, TransitionMarkerAndEmptyTitleCaption)
     EXPECT_EQ(item(greeting)->caption(), QStringLiteral("Hello World"));
 }
 
+TEST_F(PaintFixture, AdjustmentsAreListedAndBadged)
+{
+    Clip* plain = makeClip(Clip::VideoClip, 4000);
+    Clip* fast = makeClip(Clip::VideoClip, 8000);
+    Clip* backwards = makeClip(Clip::VideoClip, 4000);
+    Clip* levelled = makeClip(Clip::AudioClip, 4000);
+    levelled->volumeNormalize = true;
+    ClipTiming reversed = timing(MainVideo, 8000, 4000, 4000);
+    reversed.reversed = true;
+    put({{plain, timing(MainVideo, 0, 4000, 4000)}, {fast, timing(MainVideo, 4000, 4000, 4000)},
+        {backwards, reversed}, {levelled, timing(Music, 0, 4000, 4000)}});
+    struct Row
+    {
+        Clip const* clip;
+        QStringList texts;
+    };
+    for (Row const& row : {Row {plain, {}}, Row {fast, {QStringLiteral("Speed: 2.00")}},
+             Row {backwards, {QStringLiteral("Reversed")}}, Row {levelled, {QStringLiteral("Normalization")}}}) {
+        EXPECT_EQ(ClipAdjustmentsEditor::adjustments(row.clip), row.texts);
+        ClipAdjustmentsEditor popup(row.clip);
+        ASSERT_EQ(popup.list()->count(), row.texts.size());
+        for (int i = 0; i < row.texts.size(); ++i)
+            EXPECT_EQ(popup.list()->item(i)->text(), row.texts[i]);
+        bool badged = false;
+        for (QGraphicsItem* child : item(row.clip)->childItems()) {
+            if (auto* badge = dynamic_cast<TimelineScene::AdjustmentsIndicator*>(child))
+                badged = badge->isVisible();
+        }
+        EXPECT_EQ(badged, !row.texts.isEmpty()) << row.texts.join(QLatin1Char(',')).toStdString();
+    }
+}
+
 } // namespace
+
