@@ -188,11 +188,7 @@ Vorlix::App::ActionParser* Application::createActionParser(
     parser->addHandler(new Vorlix::App::PlatformActionHandler);
     parser->addHandler(new Vorlix::App::LookAndFeelActionHandler(lookAndFeel));
     auto* hotkeys = new Vorlix::App::HotkeyActionHandler;
-    Vorlix::App::HotkeyTable table = hotkeys->hotkeys();
-    Vorlix::App::HotkeyTable const own = KlipwerkHotkeys::klipwerkHotkeys();
-    for (auto it = own.begin(); it != own.end(); ++it)
-        table[it.key()] += it.value();
-    static_cast<Vorlix::App::IHotkeyEditor*>(hotkeys)->setHotkeys(table);
+    static_cast<Vorlix::App::IHotkeyEditor*>(hotkeys)->setHotkeys(KlipwerkHotkeys::unitedWith(hotkeys->hotkeys()));
     parser->addHandler(hotkeys);
     parser->addHandler(new RecentProjectsActionHandler);
     auto* resolver = new KWLinkResolver(qobject_cast<Vorlix::App::Application*>(parent));

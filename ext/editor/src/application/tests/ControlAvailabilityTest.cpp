@@ -1,6 +1,13 @@
 #include "ShellTestSupport.h"
 
+#include "util/Hotkeys/KlipwerkHotkeys.h"
 #include "util/Actions/ControlAvailabilityController.h"
+
+#include "Timeline/TimelineScene.h"
+#include "Timeline/TimelineWidget.h"
+
+#include <appactions/ActionParser.h>
+#include <appactions/HotkeyActionHandler.h>
 
 #include "Composition/CompositionView.h"
 #include "Composition/Marker.h"
@@ -360,6 +367,46 @@ TEST_F(Availability, AudioSelectionsFollowTheirLinks)
              Row {"video with another's audio", {video, pipNative}, false}}) {
         model.select(row.selection);
         EXPECT_EQ(on(C::COND_AUDIOSELECTED), row.audio) << row.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Availability, TimelineActionsTakeTheirKeysAndConditions)
+{
+    TimelineWidget timeline;
+    QList<QAction*> const actions = timeline.menuActions();
+    ASSERT_EQ(actions.size(), 42);
+    Vorlix::App::ActionParser parser;
+    auto* hotkeys = new Vorlix::App::HotkeyActionHandler;
+    static_cast<Vorlix::App::IHotkeyEditor*>(hotkeys)->setHotkeys(KlipwerkHotkeys::unitedWith(hotkeys->hotkeys()));
+    parser.addHandler(hotkeys);
+    parser.parseActions(actions);
+    for (QAction* action : actions)
+        controller.parseControl(action);
+    model.add(1, 16);
+    settle();
+    struct Row
+    {
+        int key;
+        char const* text;
+        QKeySequence shortcut;
+        bool enabled;
+    };
+    Row const rows[] = {
+        {3, "Split", QKeySequence(Qt::CTRL | Qt::Key_B), false},
+        {7, "Delete", QKeySequence(Qt::Key_Delete), false},
+        {1, "Play / Pause", QKeySequence(), true},
+        {34, "Mute track", QKeySequence(), true},
+    };
+    for (Row const& row : rows) {
+        QAction* action = timeline.scene()->menuAction(TimelineScene::MenuAction(row.key));
+        ASSERT_NE(action, nullptr) << row.text;
+        EXPECT_EQ(action->text(), QString::fromLatin1(row.text));
+        EXPECT_EQ(action->shortcut(), row.shortcut) << row.text;
+        EXPECT_EQ(action->isEnabled(), row.enabled) << row.text << " with nothing selected";
     }
 }
 

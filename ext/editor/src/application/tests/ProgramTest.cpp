@@ -38,6 +38,19 @@ QString colourClip()
             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
 }
 
+// Three seconds of blue with a tone in its first half; four seconds of music.
+QString toneClip()
+{
+    return Klipwerk::Test::TestMedia::generate("program-tone-3s.mp4",
+        {"-f", "lavfi", "-i", "color=c=0x3060c0:s=320x180:r=25:d=3", "-f", "lavfi", "-i",
+            "sine=f=440:d=1.5,apad=whole_dur=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-t", "3"});
+}
+QString musicFile()
+{
+    return Klipwerk::Test::TestMedia::generate(
+        "program-music-4s.mp3", {"-f", "lavfi", "-i", "sine=f=220:d=4", "-c:a", "libmp3lame"});
+}
+
 class EditorProgram : public ::testing::Test
 {
 protected:
@@ -254,3 +267,100 @@ TEST_F(EditorProgram, AnOpenGlSwitchRestartsItOnceInSilentMode)
 }
 
 } // namespace
+
+namespace {
+
+// The leftmost and rightmost columns of an area where a colour shows in at least `rows` pixels.
+std::pair<int, int> columnsOf(QImage const& image, QRect const& area, QColor const& colour, int rows = 3)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            QColor const c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 12)
+                ++count;
+        }
+        if (count >= rows) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
+{
+    QString const media = toneClip();
+    QString const music = musicFile();
+    ASSERT_FALSE(media.isEmpty());
+    ASSERT_FALSE(music.isEmpty());
+    QString const project = session.home() + QStringLiteral("/mixed.klwp");
+    int code = -1;
+    session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project, QStringLiteral("2"), music}, &code);
+    ASSERT_EQ(code, 0);
+    QProcess* editor = startEditor({project});
+    QString const window = session.waitForWindow("^Klipwerk - mixed *$");
+    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    // Tall enough for every track.
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window, QStringLiteral("1900"), QStringLiteral("1060")});
+    ProgramSession::waitFor([&] { return session.geometry(window).height() > 1000; }, 10000);
+    QRect const geometry = session.geometry(window);
+    // The splitter above the timeline, dragged up.
+    QString const x = QString::number(geometry.left() + geometry.width() / 2);
+    session.run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), x, QString::number(geometry.top() + 724), QStringLiteral("mousedown"),
+            QStringLiteral("1"), QStringLiteral("mousemove"), x, QString::number(geometry.top() + 500),
+            QStringLiteral("mousemove"), x, QString::number(geometry.top() + 200), QStringLiteral("mouseup"),
+            QStringLiteral("1")});
+    // The timeline: below the raised splitter, above the status area.
+    QRect const timeline(geometry.left(), geometry.top() + 300, geometry.width(), geometry.height() - 400);
+    QColor const title(0x6f, 0x3a, 0x66);
+    QColor const musicWave(0xf5, 0xd7, 0x6e);
+    QColor const soundWave(0xe0, 0xcc, 0x7c);
+    QColor const soundBackground(0x6b, 0x60, 0x32);
+    QColor const transitionOverVideo(0x65, 0x95, 0xa5);
+    QImage shot;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            shot = session.grab("timeline");
+            int const start = columnsOf(shot, timeline, musicWave).first;
+            return start >= 0 && columnsOf(shot, timeline, title).first >= 0
+                && columnsOf(shot, timeline, soundWave).first >= 0;
+        },
+        30000))
+        << "the title and the waveforms show";
+    // At the default 50 ms per pixel, from the music's start at time 0.
+    auto const [musicLeft, musicRight] = columnsOf(shot, timeline, musicWave);
+    EXPECT_NEAR(musicRight - musicLeft, 81, 5) << "four seconds of music";
+    auto const [titleLeft, titleRight] = columnsOf(shot, timeline, title);
+    EXPECT_NEAR(titleLeft - musicLeft, 10, 3) << "the title at 0.5 s";
+    EXPECT_NEAR(titleRight - titleLeft, 30, 4) << "for 1.5 s";
+    // A video's sound has its tone in the first half only: bars from the sound's start to the end
+    // of the tone, then silence.
+    int soundStart = musicLeft;
+    if (columnsOf(shot, QRect(soundStart, timeline.top(), 58, timeline.height()), soundWave).first < 0)
+        soundStart += 60;
+    auto const [toneLeft, toneRight] = columnsOf(shot, QRect(soundStart, timeline.top(), 58, timeline.height()), soundWave);
+    EXPECT_LE(toneLeft, soundStart + 3);
+    EXPECT_NEAR(toneRight - soundStart, 30, 4) << "bars up to the end of the tone";
+    EXPECT_GE(columnsOf(shot, QRect(soundStart + 36, timeline.top(), 10, timeline.height()), soundBackground).first, 0)
+        << "silence after the tone";
+    // The transition marker's left half over the end of the first video, from 2.5 s to 3 s.
+    auto const [markerLeft, markerRight] = columnsOf(shot, timeline, transitionOverVideo, 1);
+    EXPECT_GE(markerLeft - musicLeft, 44);
+    EXPECT_LE(markerRight - musicLeft, 61);
+    // Ruler labels in their colour right of the ticks at 5 s and 10 s.
+    for (int label : {100, 200})
+        EXPECT_TRUE(ProgramSession::hasColour(
+            shot, QRect(musicLeft + label + 4, timeline.top(), 50, 150), QColor(0xc9, 0xcc, 0xd1), 40, 10))
+            << "a label at " << label;
+    ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+f", "x"));
+    ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
+}
+
+} // namespace
+

@@ -1,6 +1,9 @@
 // Writes a project of one media file through the editor's own controllers, as a user would by
 // adding the file (count times, one after the other) and saving:
 // klipwerk-test-project <media> <project.klwp> [count]. Exit 0 when saved.
+// With a music file after the count, the project also gets that music, a text title over the first
+// clip and a transition between the first two clips:
+// klipwerk-test-project <media> <project.klwp> <count> <music>.
 #include "Composition/Controller.h"
 #include "Composition/Object.h"
 #include "Connection/Synchronizer.h"
@@ -17,7 +20,11 @@
 #include "Timeline/Clip.h"
 #include "Timeline/Controller.h"
 #include "Timeline/Object.h"
+#include "Timeline/Link.h"
 #include "Timeline/View.h"
+#include "Overlay/Item.h"
+#include "Overlay/Preset.h"
+#include "Transition/Object.h"
 #include "Types/String.h"
 
 #include <libApplication/Application.h>
@@ -55,6 +62,44 @@ public:
         Types::String const text(path);
         PubSub::Details::SinglePublisher<Timeline::FileAddRequest>::publish(Timeline::FileAddRequest(timeline, &text));
     }
+    // A text title over the start of the first video and a transition at that video's end.
+    void addTitleAndTransition(Timeline::Object const* timeline)
+    {
+        Timeline::Clip const* first = nullptr;
+        for (auto const& entry : timeline->clips) {
+            if (entry.first->type == Timeline::Clip::VideoClip && entry.second.track == TrackTypes::MainVideo
+                && (!first || entry.second.timestamp < timeline->clips.at(first).timestamp))
+                first = entry.first;
+        }
+        if (!first)
+            return;
+        {
+            auto change = Timeline::Details::ClipViewBase::change(first);
+            change->transition = new Transition::Object;
+        }
+        auto chain = timelineChange(timeline);
+        chain->clips.at(first).transitionHalf = 500;
+        auto* preset = new Overlay::Preset;
+        preset->type = 1;
+        preset->items.emplace_back();
+        preset->items.back().type = Overlay::Item::Text;
+        preset->items.back().text = "Hello";
+        auto* title = new Timeline::Clip;
+        title->type = Timeline::Clip::OverlayClip;
+        title->unlimitedDuration = true;
+        title->sourceDuration = 2000;
+        title->overlay = preset;
+        Timeline::ClipTiming timing;
+        timing.track = TrackTypes::Titles;
+        timing.timestamp = 500;
+        timing.duration = 1500;
+        timing.sourceDuration = 2000;
+        chain->clips[title] = timing;
+        Timeline::Link link;
+        link.master = first;
+        link.offset = 500;
+        chain->links[title] = link;
+    }
     State::Object<Timeline::Object> record;
 };
 
@@ -67,11 +112,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: klipwerk-test-project <media> <project.klwp> [count]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: klipwerk-test-project <media> <project.klwp> [count [music]]\n");
         return 2;
     }
-    int const count = argc == 4 ? std::max(1, std::atoi(argv[3])) : 1;
+    QString const music = argc == 5 ? QFileInfo(QString::fromLocal8Bit(argv[4])).absoluteFilePath() : QString();
+    int const count = argc >= 4 ? std::max(1, std::atoi(argv[3])) : 1;
     QString const media = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QString const target = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     Vorlix::App::Application::SetSettingsManager(
@@ -97,6 +143,8 @@ int main(int argc, char** argv)
     project.State::View<Timeline::Object>::doAdd(&project.record, false);
     for (int i = 0; i < count; ++i)
         project.addFile(timeline, media);
+    if (!music.isEmpty())
+        project.addFile(timeline, music);
     QDeadlineTimer deadline(600000);
     auto clipReady = [&] {
         int ready = 0;
@@ -104,7 +152,10 @@ int main(int argc, char** argv)
             if (entry.first->file && entry.first->file->isOpened && entry.first->type == Timeline::Clip::VideoClip)
                 ++ready;
         }
-        return ready >= count && timeline->composition;
+        bool musicReady = music.isEmpty();
+        for (auto const& entry : timeline->clips)
+            musicReady = musicReady || (entry.second.track == TrackTypes::Music && entry.first->file && entry.first->file->isOpened);
+        return ready >= count && musicReady && timeline->composition;
     };
     while (!clipReady()) {
         if (deadline.hasExpired()) {
@@ -112,6 +163,11 @@ int main(int argc, char** argv)
             return 1;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    if (!music.isEmpty()) {
+        project.addTitleAndTransition(timeline);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     project.save(timeline, Types::String(target));
     if (!project.record.isSaved) {

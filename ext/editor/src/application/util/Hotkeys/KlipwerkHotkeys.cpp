@@ -18,4 +18,12 @@ Vorlix::App::HotkeyTable klipwerkHotkeys()
     return table;
 }
 
+Vorlix::App::HotkeyTable unitedWith(Vorlix::App::HotkeyTable table)
+{
+    Vorlix::App::HotkeyTable const own = klipwerkHotkeys();
+    for (auto it = own.begin(); it != own.end(); ++it)
+        table[it.key()] += it.value();
+    return table;
+}
+
 } // namespace KlipwerkHotkeys

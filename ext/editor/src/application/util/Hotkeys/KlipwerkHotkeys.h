@@ -7,5 +7,7 @@ namespace KlipwerkHotkeys {
 
 // A new copy of the table; it keeps no state.
 Vorlix::App::HotkeyTable klipwerkHotkeys();
+// The standard table with the editor's sequences added to it.
+Vorlix::App::HotkeyTable unitedWith(Vorlix::App::HotkeyTable table);
 
 } // namespace KlipwerkHotkeys

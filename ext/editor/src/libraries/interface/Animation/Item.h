@@ -118,6 +118,25 @@ public:
         return *this;
     }
 
+    // Takes the key at `index` out and returns it; the index must be valid.
+    Key removeKeyValue(std::size_t index)
+    {
+        Key const removed = keyValues.at(index);
+        keyValues.erase(keyValues.begin() + static_cast<std::ptrdiff_t>(index));
+        return removed;
+    }
+
+    // The keys around the key at `index` as the item would have them without it. Past the last key
+    // both ends of the source with the default value.
+    Interval envelopeIntervalOf(std::size_t index) const
+    {
+        if (index >= keyValues.size())
+            return {Key(0.0, defaultValue), Key(1.0, defaultValue)};
+        Item without(*this);
+        double const step = without.removeKeyValue(index).step;
+        return without.intervalOf(step);
+    }
+
     std::deque<Key> keyValues;
     ValueType defaultValue = Trait::s_defaultValue;
 

@@ -2,6 +2,7 @@
 #include "RecordBodies.h"
 
 #include "Animation/Item.h"
+#include "Animation/Requests.h"
 #include "Envelope/Envelope.h"
 #include "Envelope/TransformationInterpolator.h"
 #include "Transformation/Object.h"
@@ -207,6 +208,53 @@ TEST(AnimationRecords, AddedKeysKeepStepOrderAndGoBeforeEqualSteps)
         EXPECT_EQ(item.keyValues[i].step, steps[i]) << i;
         EXPECT_EQ(item.keyValues[i].value, values[i]) << i;
     }
+}
+
+TEST(AnimationRecords, RemovedKeysAndTheNeighboursAKeyWouldHaveWithoutItself)
+{
+    VolumeEnvelope item = volumeItem({{0.2, 0.5}, {0.5, 0.25}, {0.9, 0.75}});
+    item.defaultValue = 0.6;
+    struct Row
+    {
+        std::size_t index;
+        std::optional<std::pair<double, double>> previous;
+        std::optional<std::pair<double, double>> next;
+    };
+    Row const rows[] = {
+        {0, std::nullopt, std::pair(0.5, 0.25)},
+        {1, std::pair(0.2, 0.5), std::pair(0.9, 0.75)},
+        {2, std::pair(0.5, 0.25), std::nullopt},
+        {3, std::pair(0.0, 0.6), std::pair(1.0, 0.6)}, // past the end: the source's ends at the default
+    };
+    for (Row const& row : rows) {
+        VolumeEnvelope::Interval const around = item.envelopeIntervalOf(row.index);
+        ASSERT_EQ(around.first.has_value(), row.previous.has_value()) << row.index;
+        ASSERT_EQ(around.second.has_value(), row.next.has_value()) << row.index;
+        if (row.previous)
+            EXPECT_EQ(std::pair(around.first->step, around.first->value), *row.previous) << row.index;
+        if (row.next)
+            EXPECT_EQ(std::pair(around.second->step, around.second->value), *row.next) << row.index;
+    }
+    EXPECT_EQ(item.keyValues.size(), 3u) << "asking changes nothing";
+
+    DoubleKey const removed = item.removeKeyValue(1);
+    EXPECT_EQ(removed.step, 0.5);
+    EXPECT_EQ(removed.value, 0.25);
+    ASSERT_EQ(item.keyValues.size(), 2u);
+    EXPECT_EQ(item.keyValues[1].step, 0.9);
+}
+
+TEST(AnimationRecords, KeyRequestsAreRoutedToTheirEnvelopeUnderItsTypeName)
+{
+    TransformationEnvelope envelope;
+    Animation::KeyValueEditRequest<TransformationEnvelope> const edit(&envelope, 2);
+    Animation::ClearRequest<TransformationEnvelope> const clear(&envelope);
+    EXPECT_EQ(edit.routingObject(), static_cast<PubSub::Object const*>(&envelope));
+    EXPECT_EQ(clear.routingObject(), static_cast<PubSub::Object const*>(&envelope));
+    EXPECT_EQ(edit.index, 2u);
+    EXPECT_STREQ(edit.objectType(),
+        "N9Animation4ItemINS_14ValueTypeTraitIN14Transformation6ObjectEEEN8Envelope26TransformationInterpolatorEEE");
+    EXPECT_STREQ(clear.objectType(), edit.objectType());
 }
 
 TEST(AnimationRecords, TransformationValueAtUsesTheKeysAroundIt)

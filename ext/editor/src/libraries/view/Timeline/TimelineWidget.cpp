@@ -1,76 +1,152 @@
 #include "Timeline/TimelineWidget.h"
 
+#include "Timeline/RulerProvider.h"
+#include "Timeline/TimelineGraphicsView.h"
+#include "Timeline/TimelineRuler.h"
+#include "Timeline/TimelineScene.h"
+
 #include "Format.h"
+
 #include "Timeline/AddRequests.h"
-#include "Timeline/Clip.h"
-#include "Timeline/ClipTiming.h"
 #include "Timeline/Object.h"
 #include "Types/String.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QMenu>
-#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-// Rows drawn for the track kinds, top to bottom.
-constexpr int kTracks[] = {80, 32, 16, 48, 64, 96};
-constexpr int kRowHeight = 32;
-constexpr int kHeaderWidth = 62;
+// Sends the files to add to the timeline controller.
+class FileAdder : public PubSub::Publisher<Timeline::FileAddRequest>
+{
+public:
+    FileAdder()
+        : PubSub::Agent("TimelineWidget")
+    { }
+};
 
 } // namespace
 
 TimelineWidget::TimelineWidget(QWidget* parent)
-    : PubSub::Agent("TimelineWidget")
-    , QFrame(parent)
+    : QFrame(parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TimelineWidget"));
+    resize(963, 402);
     setLineWidth(0);
-    setMinimumHeight(kRowHeight * 6);
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* rulerFrame = new QFrame(this);
+    rulerFrame->setObjectName(QStringLiteral("rulerBackgroundFrame"));
+    rulerFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    rulerFrame->setFrameShape(QFrame::NoFrame);
+    rulerFrame->setFrameShadow(QFrame::Raised);
+    rulerFrame->setLineWidth(0);
+    layout->addWidget(rulerFrame);
+    auto* grid = new QGridLayout(rulerFrame);
+    grid->setObjectName(QStringLiteral("gridLayout_3"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(62, 0, 0, 0);
+    m_ruler = new TimelineRuler(rulerFrame);
+    m_ruler->setObjectName(QStringLiteral("ruler"));
+    m_ruler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_ruler->setMinimumSize(0, 23);
+    m_ruler->setMaximumSize(16777215, 40);
+    grid->addWidget(m_ruler, 0, 0, 1, 1);
+    m_view = new TimelineGraphicsView(this);
+    m_view->setObjectName(QStringLiteral("timelineView"));
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_view->setMouseTracking(true);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setLineWidth(0);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_view->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
+    m_view->setProperty("tutorialID", QStringLiteral("timelineView"));
+    layout->addWidget(m_view);
+
+    m_scene = new TimelineScene(m_view);
+    m_ruler->setTimelineStyle(m_view);
+    m_rulerProvider = new RulerProvider(this);
+    m_ruler->setRuler(m_rulerProvider->ruler());
+    m_scene->setRuler(m_rulerProvider->ruler());
+
+    connect(m_scene, &TimelineScene::playbackStopRequested, this, &TimelineWidget::playbackStopRequested);
+    connect(m_scene, &TimelineScene::playbackToggleRequested, this, &TimelineWidget::playbackToggleRequested);
+    connect(m_scene, &TimelineScene::playbackPlayAllRequested, this, &TimelineWidget::playbackPlayAllRequested);
+    connect(m_scene, &TimelineScene::splitRequested, this, &TimelineWidget::splitRequested);
+    connect(m_scene, &TimelineScene::showFileRequested, this, &TimelineWidget::showFileRequested);
+    connect(m_scene, &TimelineScene::fileInfoRequested, this, &TimelineWidget::fileInfoRequested);
+    connect(m_scene, &TimelineScene::transitionSelected, this, &TimelineWidget::transitionSelected);
+    connect(m_scene, &TimelineScene::transitionInspectorRequested, this, &TimelineWidget::transitionInspectorRequested);
+    connect(m_scene, &TimelineScene::clipEditRequested, this, &TimelineWidget::clipEditRequested);
+    connect(m_scene, &TimelineScene::editStarted, this, &TimelineWidget::editStarted);
+    connect(m_scene, &TimelineScene::editFinished, this, &TimelineWidget::editFinished);
+    connect(m_scene, &TimelineScene::focusRequested, this, &TimelineWidget::focusRequested);
+    connect(m_scene, &TimelineScene::animationRequested, this, &TimelineWidget::animationRequested);
+    connect(m_view, &TimelineGraphicsView::focusRequested, this, &TimelineWidget::focusRequested);
+    connect(m_ruler, &TimelineRuler::focusRequested, this, &TimelineWidget::focusRequested);
+    connect(m_scene, &TimelineScene::beatDetectionRequested, this, &TimelineWidget::beatDetectionRequested);
+    connect(m_scene, &TimelineScene::panAndZoomRequested, this, &TimelineWidget::panAndZoomRequested);
+
+    m_view->setScene(m_scene);
+    m_ruler->setScrollBar(m_view->horizontalScrollBar());
+
     for (qint64 interval : {40, 100, 250, 500, 750, 1000, 1500, 2000, 3000, 4000, 5000, 7000, 10000, 15000, 20000,
              30000, 60000, 90000, 120000, 180000, 240000, 300000, 420000, 600000, 900000, 1200000, 1800000, 3600000})
         m_scales[interval] = double(interval) / 100.0;
+
+    connect(m_scene, &TimelineScene::scaleDefault, this, [this] { setScale(defaultScale()); });
+    connect(m_view, &TimelineGraphicsView::scaleChanged, this, [this](int diff) {
+        // One step whatever the size of the turn.
+        if (diff > 0)
+            zoomIn();
+        else if (diff < 0)
+            zoomOut();
+    });
 }
 
 TimelineWidget::~TimelineWidget()
 {
-    if (m_timeline)
-        Timeline::View::timelineForget(m_timeline);
+    // The scene goes while its view, whose look the items read, still exists.
+    m_view->setScene(nullptr);
+    delete m_scene;
 }
 
 void TimelineWidget::setTimeline(Timeline::Object const* timeline)
 {
-    if (m_timeline == timeline)
-        return;
-    if (m_timeline)
-        Timeline::View::timelineForget(m_timeline);
-    m_timeline = timeline;
-    if (timeline)
-        Timeline::View::timelineObserve(timeline);
-    update();
+    m_scene->setTimeline(timeline);
+    m_ruler->setObject(timeline);
+}
+
+Timeline::Object const* TimelineWidget::timeline() const
+{
+    return m_scene->timeline();
 }
 
 void TimelineWidget::setSupportedFileExtensions(QSet<QString> const& videoAndPictures, QSet<QString> const& music)
 {
     m_videoAndPictures = videoAndPictures;
     m_music = music;
+    m_scene->setSupportedFileExtensions(videoAndPictures, music);
 }
 
 QList<QAction*> TimelineWidget::menuActions() const
 {
-    return {};
+    return m_scene->menuActions();
 }
 
 QMenu* TimelineWidget::toolMenu()
 {
-    if (!m_toolMenu) {
-        m_toolMenu = new QMenu(this);
-        m_toolMenu->setTitle(tr("Edit Item"));
-    }
-    return m_toolMenu;
+    return m_scene->toolMenu();
 }
 
 QPair<qint64, double> TimelineWidget::currentScale() const
@@ -82,42 +158,57 @@ QPair<qint64, double> TimelineWidget::currentScale() const
 
 void TimelineWidget::scrollToBegin()
 {
-    m_offset = 0;
-    update();
+    m_view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
 }
 
 void TimelineWidget::addFiles(QStringList files)
 {
-    if (!m_timeline)
+    Timeline::Object const* shown = timeline();
+    if (!shown)
         return;
+    FileAdder adder;
     for (QString const& file : files) {
         Types::String const path(file);
-        publish(Timeline::FileAddRequest(m_timeline, &path));
+        adder.publish(Timeline::FileAddRequest(shown, &path));
     }
     if (!files.isEmpty())
         requestFocus();
 }
 
 void TimelineWidget::remove()
-{ }
+{
+    m_scene->remove();
+}
 
 void TimelineWidget::copy()
-{ }
+{
+    m_scene->copy();
+}
 
 void TimelineWidget::cut()
-{ }
+{
+    m_scene->cut();
+}
 
 void TimelineWidget::paste()
-{ }
+{
+    m_scene->paste();
+}
 
 void TimelineWidget::freeze()
-{ }
+{
+    m_scene->freeze();
+}
 
 void TimelineWidget::selectAll()
-{ }
+{
+    m_scene->selectAll();
+}
 
 void TimelineWidget::addKeyFrame()
-{ }
+{
+    m_scene->addKeyFrame();
+}
 
 void TimelineWidget::zoomIn()
 {
@@ -132,9 +223,12 @@ void TimelineWidget::zoomOut()
 void TimelineWidget::setScale(int index)
 {
     m_currentScale = std::clamp(index, 0, scalesCount() - 1);
-    update();
+    QPair<qint64, double> const step = currentScale();
+    m_ruler->setScaleFactor(step.second);
+    m_ruler->setBigIntervalTime(step.first);
+    m_scene->setScaleFactor(step.second);
     emit scaleChanged(m_currentScale);
-    emit scaleChanged(Format::formatSignificant(currentScale().first));
+    emit scaleChanged(Format::formatSignificant(step.first));
 }
 
 void TimelineWidget::requestFocus()
@@ -142,37 +236,24 @@ void TimelineWidget::requestFocus()
     emit focusRequested();
 }
 
-void TimelineWidget::timelineChanged(
-    Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after)
+void TimelineWidget::updateSpacing()
 {
-    Timeline::View::timelineChanged(timeline, before, after);
-    update();
+    int const x = m_ruler->mapTo(this, QPoint(0, 0)).x();
+    m_scene->setLeftHeaderSpace(x);
+    m_ruler->setBeginPadding(m_view->sceneBeginPadding());
+    m_ruler->setLeftMargin(x);
 }
 
-void TimelineWidget::paintEvent(QPaintEvent* event)
+void TimelineWidget::showEvent(QShowEvent* event)
 {
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    const double msPerPixel = currentScale().second;
-    for (int row = 0; row < 6; ++row) {
-        const QRect band(0, row * kRowHeight, width(), kRowHeight);
-        painter.fillRect(band, row % 2 ? palette().base() : palette().alternateBase());
-    }
-    painter.fillRect(QRect(0, 0, kHeaderWidth, height()), palette().window());
-    if (!m_timeline)
-        return;
-    for (auto const& [clip, timing] : m_timeline->clips) {
-        const int row = int(std::find(std::begin(kTracks), std::end(kTracks), int(timing.track)) - std::begin(kTracks));
-        if (row >= 6)
-            continue;
-        const int x = kHeaderWidth + int(timing.timestamp / msPerPixel) - m_offset;
-        const int w = std::max(2, int(timing.duration / msPerPixel));
-        const QRect box(x, row * kRowHeight + 3, w, kRowHeight - 6);
-        painter.fillRect(box, clip->broken ? QColor(120, 40, 40) : QColor(70, 110, 160));
-        painter.setPen(palette().color(QPalette::BrightText));
-        if (clip->name)
-            painter.drawText(box.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, *clip->name);
-    }
+    QFrame::showEvent(event);
+    updateSpacing();
+}
+
+void TimelineWidget::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    updateSpacing();
 }
 
 void TimelineWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -184,8 +265,7 @@ void TimelineWidget::mouseReleaseEvent(QMouseEvent* event)
 void TimelineWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        if (m_toolMenu)
-            m_toolMenu->setTitle(tr("Edit Item"));
+        m_scene->retranslateMenuActions();
         emit scaleChanged(Format::formatSignificant(currentScale().first));
     }
     QFrame::changeEvent(event);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Timeline/View.h"
-
 #include <QFrame>
 #include <QList>
 #include <QPair>
@@ -13,22 +11,31 @@
 
 class QAction;
 class QMenu;
+class RulerProvider;
+class TimelineGraphicsView;
+class TimelineRuler;
+class TimelineScene;
 
 namespace Media {
 class File;
 }
+namespace Timeline {
+class Clip;
+class Object;
+} // namespace Timeline
 
-// The timeline panel of the main window and its 28 zoom steps. Until the timeline scene exists it
-// draws the clips of each track as plain boxes and adds files through the timeline controller.
-class TimelineWidget : public QFrame, public Timeline::View
+// The timeline panel of the main window: the ruler above the graphics view of the timeline scene, the
+// ruler's beat marks and the 28 zoom steps. It forwards the scene's requests as its own signals.
+class TimelineWidget : public QFrame
 {
     Q_OBJECT
+
 public:
     explicit TimelineWidget(QWidget* parent = nullptr);
     ~TimelineWidget() override;
 
     void setTimeline(Timeline::Object const* timeline);
-    Timeline::Object const* timeline() const { return m_timeline; }
+    Timeline::Object const* timeline() const;
     void setSupportedFileExtensions(QSet<QString> const& videoAndPictures, QSet<QString> const& music);
     QSet<QString> supportedFileExtensions() const { return m_videoAndPictures | m_music; }
 
@@ -40,7 +47,11 @@ public:
     // Big ruler interval (ms) and milliseconds per pixel of the current step.
     QPair<qint64, double> currentScale() const;
     void scrollToBegin();
-    int scrollOffset() const { return m_offset; }
+
+    TimelineScene* scene() const { return m_scene; }
+    TimelineGraphicsView* view() const { return m_view; }
+    TimelineRuler* ruler() const { return m_ruler; }
+    RulerProvider* rulerProvider() const { return m_rulerProvider; }
 
 public slots:
     void addFiles(QStringList files);
@@ -76,21 +87,21 @@ signals:
     void panAndZoomRequested();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    using Timeline::View::timelineChanged;
-    void timelineChanged(
-        Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
-
 private:
+    void updateSpacing();
+
+    TimelineRuler* m_ruler;
+    TimelineGraphicsView* m_view;
+    TimelineScene* m_scene;
+    RulerProvider* m_rulerProvider;
     // Big interval (ms) to milliseconds per pixel, ascending.
     std::map<qint64, double> m_scales;
     int m_currentScale = 17;
-    int m_offset = 0;
-    Timeline::Object const* m_timeline = nullptr;
     QSet<QString> m_videoAndPictures;
     QSet<QString> m_music;
-    QMenu* m_toolMenu = nullptr;
 };

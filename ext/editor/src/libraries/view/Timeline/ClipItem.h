@@ -1,0 +1,169 @@
+#pragma once
+
+#include "Timeline/TimelineScene.h"
+
+#include "Animation/ItemTypes.h"
+#include "Timeline/ClipTiming.h"
+
+#include <QGraphicsItem>
+#include <QMarginsF>
+#include <QPixmap>
+
+class StickyLinksSynchronizer;
+
+// The item of one clip: its place and width are the clip's timing in milliseconds, its height the
+// kind's in pixels. It paints in device pixels through the inverse of the view's viewport transform,
+// so pens, icons and text keep their size at every zoom. The kinds give colours, pictures and sizes.
+class TimelineScene::ClipItem : public QGraphicsItem, public TimelineScene::BaseItem<TimelineScene::ClipItem>
+{
+public:
+    enum ResizeBorder : int { LeftBorder = 0, RightBorder = 1, NoBorder = 2 };
+
+    // A proposed trim: the timing the item would take, the border trimmed and the spacer shown.
+    struct ResizeContext
+    {
+        ResizeBorder border = NoBorder;
+        qint64 spacing = 0;
+        Timeline::ClipTiming timing;
+    };
+
+    class IndicationItem;
+
+    ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip);
+    ~ClipItem() override;
+
+    Timeline::Clip const* clip() const { return m_clip; }
+    StickyLinksSynchronizer* synchronizer() const { return m_synchronizer; }
+    TimelineScene* timelineScene() const;
+    // The view's look, or an empty one outside a scene with a view.
+    TimelineStyle const& timelineStyle() const;
+    QTransform viewportTransform() const;
+
+    // Timing and geometry.
+    void setTiming(Timeline::ClipTiming const& timing);
+    // The stored timing with the item's x and width, truncated: what the user sees.
+    Timeline::ClipTiming timing() const;
+    ResizeContext currentContext() const;
+    QRectF paintedRect() const;
+    QRectF marginArea() const;
+    QMarginsF spacerMargins() const;
+    QRectF spacerRect() const;
+    QRectF imageContentRect() const; // device pixels
+    QRectF textContentRect() const; // device pixels
+    void setStickyArea(StickyArea* area) { m_stickyArea = area; }
+    StickyArea* stickyArea() { return m_stickyArea; }
+    StickyArea const* stickyArea() const { return m_stickyArea; }
+    QString caption() const { return m_caption; }
+    QPixmap contentPixmap() const { return m_contentPixmap; }
+    float pixmapScale() const { return m_pixmapScale; }
+
+    // Trimming.
+    ResizeContext prepareResize(ResizeContext const& context, ResizeBorder border, qint64 time) const;
+    void applyResize(ResizeContext const& context);
+    void finishResize();
+    ResizeBorder resizeBorder() const { return m_resizeBorder; }
+    qint64 spacing() const { return m_spacing; }
+    qint64 leftShift() const { return m_leftShift; }
+    void updateLeftShift();
+
+    // Appearance.
+    void setHighlight(int highlight);
+    int highlight() const { return m_highlight; }
+    void setEnvelopesVisible(bool visible);
+    bool envelopesVisible() const { return m_envelopesVisible; }
+    bool isMuted() const;
+    Animation::VolumeEnvelope const* volumeEnvelope() const;
+    Animation::TransformationEnvelope const* cropEnvelope() const;
+    Animation::TransformationEnvelope const* moveEnvelope() const;
+    void overrideVolumeEnvelope(Animation::VolumeEnvelope const* envelope);
+    void overrideCropEnvelope(Animation::TransformationEnvelope const* envelope);
+    void overrideMoveEnvelope(Animation::TransformationEnvelope const* envelope);
+
+    // A length of device pixels in item units.
+    double itemWidthOf(double pixels) const;
+    double itemHeightOf(double pixels) const;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
+
+    virtual QPixmap leftResizeHandler() const = 0;
+    virtual QPixmap rightResizeHandler() const = 0;
+    virtual void updateContent();
+    virtual int cropEnvelopeMargin() const;
+    virtual int moveEnvelopeMargin() const;
+    virtual QPixmap envelopeHandlePixmap() const = 0;
+    virtual QPixmap envelopeActiveHandlePixmap() const = 0;
+    virtual QPixmap envelopeArrowPixmap() const = 0;
+    virtual QPixmap envelopeActiveArrowPixmap() const = 0;
+    virtual QColor envelopeColor() const = 0;
+    virtual QColor envelopeActiveColor() const = 0;
+    virtual QColor linkColor() const = 0;
+    virtual QBrush backgroundBrush(QStyleOptionGraphicsItem const* option) const;
+    virtual QColor normalBgColor() const = 0;
+    virtual QColor hoverBgColor() const = 0;
+    virtual QColor pressedBgColor() const = 0;
+    virtual QColor selectedBgColor() const = 0;
+    virtual QColor mutedBgColor() const = 0;
+    virtual QColor fontColor() const = 0;
+    virtual int height() const = 0;
+    virtual void drawBackground(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
+    virtual void drawBorder(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
+    virtual void drawSpacer(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
+    virtual void drawImageContent(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
+    virtual void drawTextContent(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
+    virtual void drawEnvelopes(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
+    virtual void onTimingChanged(Timeline::ClipTiming const& old, Timeline::ClipTiming const& current);
+    virtual void onVolumeEnvelopeChanged();
+    virtual void onCropEnvelopeChanged();
+    virtual void onMoveEnvelopeChanged();
+
+protected:
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;
+
+    // The stored timing, as the last setTiming gave it.
+    Timeline::ClipTiming const& storedTiming() const { return m_timing; }
+    void setCaption(QString const& caption) { m_caption = caption; }
+    void setContentPixmap(QPixmap const& pixmap, float scale);
+
+private:
+    void drawEnvelope(QPainter* painter, Animation::TransformationEnvelope const* envelope, double y);
+
+    QRectF m_rect;
+    StickyLinksSynchronizer* m_synchronizer;
+    Timeline::Clip const* m_clip;
+    int m_highlight = 0;
+    bool m_resizing = false;
+    Timeline::ClipTiming m_timing;
+    StickyArea* m_stickyArea = nullptr;
+    qint64 m_leftShift = 0;
+    ResizeBorder m_resizeBorder = NoBorder;
+    qint64 m_spacing = 0;
+    float m_pixmapScale = 1.0f;
+    QPixmap m_contentPixmap;
+    QString m_caption;
+    QString m_toolTipSource;
+    Animation::VolumeEnvelope const* m_volumeOverride = nullptr;
+    Animation::TransformationEnvelope const* m_cropOverride = nullptr;
+    Animation::TransformationEnvelope const* m_moveOverride = nullptr;
+    bool m_envelopesVisible = true;
+};
+
+// A small icon on a clip item that keeps its pixel size; drawn cut at its maximum width.
+class TimelineScene::ClipItem::IndicationItem : public QGraphicsItem
+{
+public:
+    explicit IndicationItem(QGraphicsItem* parent);
+
+    void setPixmap(QPixmap const& pixmap);
+    QPixmap pixmap() const { return m_pixmap; }
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
+
+    int maxWidth = 2147483647;
+
+private:
+    QPixmap m_pixmap;
+};

@@ -1,0 +1,104 @@
+#include "Timeline/TapeItem.h"
+
+#include "Timeline/ClipIndicators.h"
+#include "Timeline/ClipItem.h"
+#include "Timeline/ClipMoveController.h"
+#include "Timeline/TimelineGraphicsView.h"
+#include "Timeline/TrackHeaderItem.h"
+
+#include "Timeline/Clip.h"
+
+#include <algorithm>
+
+template <class Area>
+TimelineScene::TapeItem<Area>::TapeItem(TimelineScene* scene, int kinds, TrackTypes::TrackType track, QObject* parent)
+    : Area(parent)
+    , m_scene(scene)
+    , m_kinds(kinds)
+    , m_track(track)
+{ }
+
+template <class Area> bool TimelineScene::TapeItem<Area>::accepts(QGraphicsItem const* item) const
+{
+    auto const* clipItem = dynamic_cast<ClipItem const*>(item);
+    return clipItem && clipItem->clip() && (int(clipItem->clip()->type) & m_kinds) != 0;
+}
+
+template <class Area> bool TimelineScene::TapeItem<Area>::isAcceptable(QList<QGraphicsItem*> const& items) const
+{
+    if (m_track != TrackTypes::MainVideo && m_track != TrackTypes::Music) {
+        // Everything else needs a video clip on the main track.
+        StickyArea* main = m_scene->trackInfo(TrackTypes::MainVideo).tape;
+        if (!main || main->count() == 0)
+            return false;
+        ClipMoveController const* mover = m_scene->moveController();
+        if (mover && mover->dragInProgress() && mover->dragSourceArea() == main && main->count() == 1
+            && dynamic_cast<PlaceholderItem*>(*main->begin()))
+            return false;
+    }
+    if (!Area::isAcceptable(items))
+        return false;
+    return std::all_of(items.begin(), items.end(), [this](QGraphicsItem* item) { return accepts(item); });
+}
+
+template <class Area>
+typename TimelineScene::TapeItem<Area>::StickyPoint TimelineScene::TapeItem<Area>::findStickyPoint(
+    QPointF const& point, QGraphicsItem* item)
+{
+    double x = std::max(0.0, double(qint64(point.x())));
+    if (m_track != TrackTypes::MainVideo && m_track != TrackTypes::Music) {
+        // A dependent clip starts at the latest just before the end of the main track.
+        StickyArea* main = m_scene->trackInfo(TrackTypes::MainVideo).tape;
+        double const limit = main ? double(qint64(main->width()) - Timeline::Clip::MIN_DURATION) : 0.0;
+        x = std::max(0.0, std::min(x, limit));
+    }
+    return Area::findStickyPoint(QPointF(x, point.y()), item);
+}
+
+template <class Area> bool TimelineScene::TapeItem<Area>::placeholderNeeded() const
+{
+    return m_track == TrackTypes::MainVideo || m_track == TrackTypes::VideoAudio;
+}
+
+template <class Area> bool TimelineScene::TapeItem<Area>::isMovingHolded(QRectF const& rect) const
+{
+    TrackHeaderItem const* header = m_scene->trackInfo(m_track).header;
+    if (!header)
+        return false;
+    QRectF const band = header->sceneBoundingRect();
+    switch (m_track) {
+    case TrackTypes::OverlayVideo:
+    case TrackTypes::Titles:
+        return rect.top() < 0;
+    case TrackTypes::MainVideo:
+        return rect.top() > band.top() - rect.height() / 2;
+    case TrackTypes::Music:
+        return rect.top() > band.top();
+    case TrackTypes::LinkedAudio:
+        return rect.top() > band.top() && rect.top() < band.bottom();
+    default:
+        return false;
+    }
+}
+
+double TimelineScene::VideoTape::width() const
+{
+    double extent = StickyMagneticLine::width();
+    if (!items.isEmpty()) {
+        QGraphicsItem* last = items.last();
+        extent += last->boundingRect().width() - itemDuration(last);
+    }
+    return extent;
+}
+
+double TimelineScene::MultiTape::levelHeight() const
+{
+    TimelineGraphicsView const* view = timelineScene()->view();
+    if (!view)
+        return StickyMultiLine::levelHeight();
+    return double(track() == TrackTypes::OverlayVideo ? view->pipTrackLevelHeight() : view->multiTrackLevelHeight());
+}
+
+template class TimelineScene::TapeItem<StickyMagneticLine>;
+template class TimelineScene::TapeItem<StickyMultiLine>;
+template class TimelineScene::TapeItem<StickyCompositeArea>;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Timeline/TimelineScene.h"
+
+#include "StickyCompositeArea.h"
+#include "StickyMagneticLine.h"
+#include "StickyMultiLine.h"
+
+// The tape of one track: the sticky area that holds its clip items, with the track's rules of what it
+// accepts, where a dragged clip may land and how long a drag stays on it.
+template <class Area> class TimelineScene::TapeItem : public Area
+{
+public:
+    using StickyPoint = StickyArea::StickyPoint;
+
+    // `kinds` is a mask of the clip types the tape takes.
+    TapeItem(TimelineScene* scene, int kinds, TrackTypes::TrackType track, QObject* parent);
+
+    TrackTypes::TrackType track() const { return m_track; }
+    TimelineScene* timelineScene() const { return m_scene; }
+    void setHoldFlag(bool flag) { m_holdFlag = flag; }
+    bool holdFlag() const { return m_holdFlag; }
+    bool accepts(QGraphicsItem const* item) const;
+
+    using Area::findStickyPoint;
+    bool isAcceptable(QList<QGraphicsItem*> const& items) const override;
+    StickyPoint findStickyPoint(QPointF const& point, QGraphicsItem* item) override;
+    bool placeholderNeeded() const override;
+    bool isMovingHolded(QRectF const& rect) const override;
+
+private:
+    TimelineScene* m_scene;
+    int m_kinds;
+    TrackTypes::TrackType m_track;
+    bool m_holdFlag = false;
+};
+
+// The main video track: clips end to end.
+class TimelineScene::VideoTape : public TimelineScene::TapeItem<StickyMagneticLine>
+{
+public:
+    using TapeItem::TapeItem;
+    double width() const override;
+};
+
+// A track of levels.
+class TimelineScene::MultiTape : public TimelineScene::TapeItem<StickyMultiLine>
+{
+public:
+    using TapeItem::TapeItem;
+    double levelHeight() const override;
+};
+
+// The sound of video clips, each under its own video clip.
+class TimelineScene::CompositeTape : public TimelineScene::TapeItem<StickyCompositeArea>
+{
+public:
+    using TapeItem::TapeItem;
+};
+
+extern template class TimelineScene::TapeItem<StickyMagneticLine>;
+extern template class TimelineScene::TapeItem<StickyMultiLine>;
+extern template class TimelineScene::TapeItem<StickyCompositeArea>;

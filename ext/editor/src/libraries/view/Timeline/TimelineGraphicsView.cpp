@@ -1,0 +1,109 @@
+#include "Timeline/TimelineGraphicsView.h"
+
+#include "Timeline/TimelineScene.h"
+
+#include <gfxbase/GraphicsViewportMouseGuard.h>
+#include <libVQtUtil/CursorGuard.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+TimelineStyle::~TimelineStyle() = default;
+
+TimelineGraphicsView::TimelineGraphicsView(QWidget* parent)
+    : QGraphicsView(parent)
+{
+    viewport()->installEventFilter(new GraphicsViewportMouseGuard(this));
+}
+
+TimelineGraphicsView::~TimelineGraphicsView() = default;
+
+QPixmap TimelineGraphicsView::invitationPixmap() const
+{
+    if (m_invitationPixmapTpl.isEmpty())
+        return {};
+    // Each language may ship a picture of its own.
+    return QPixmap(m_invitationPixmapTpl.arg(QCoreApplication::translate("TimelineGraphicsView", "currentLocale")));
+}
+
+void TimelineGraphicsView::mousePressEvent(QMouseEvent* event)
+{
+    m_lastPosition = event->localPos().toPoint();
+    QGraphicsView::mousePressEvent(event);
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        QApplication::setOverrideCursor(Qt::ClosedHandCursor);
+        // The guard it replaces gives its own cursor back.
+        m_panGuard = std::make_unique<Vorlix::Util::QtRAII::CursorGuard>(nullptr, QCursor(Qt::ClosedHandCursor));
+    }
+}
+
+void TimelineGraphicsView::mouseMoveEvent(QMouseEvent* event)
+{
+    QPoint const position = event->localPos().toPoint();
+    if (m_panGuard && event->buttons() == Qt::MiddleButton) {
+        int const dx = layoutDirection() == Qt::RightToLeft ? position.x() - m_lastPosition.x()
+                                                            : m_lastPosition.x() - position.x();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + m_lastPosition.y() - position.y());
+    }
+    QGraphicsView::mouseMoveEvent(event);
+    m_lastPosition = position;
+}
+
+void TimelineGraphicsView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton)
+        m_panGuard.reset();
+    QGraphicsView::mouseReleaseEvent(event);
+    m_lastPosition = event->localPos().toPoint();
+    emit focusRequested();
+}
+
+void TimelineGraphicsView::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() == Qt::ControlModifier) {
+        QPoint const angle = event->angleDelta();
+        emit scaleChanged(angle.y() != 0 ? angle.y() : angle.x());
+        return;
+    }
+    QWheelEvent plain(QPointF(event->position().toPoint()), QPointF(event->globalPosition().toPoint()),
+        event->pixelDelta(), event->angleDelta(), event->buttons(), Qt::NoModifier, event->phase(), event->inverted(),
+        event->source());
+    QGraphicsView::wheelEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+}
+
+void TimelineGraphicsView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    horizontalScrollBar()->setSingleStep(horizontalScrollBar()->singleStep() / 4);
+}
+
+void TimelineGraphicsView::keyPressEvent(QKeyEvent* event)
+{
+    // Also the parent widget sees every key.
+    event->ignore();
+    auto* timelineScene = qobject_cast<TimelineScene*>(scene());
+    if (!timelineScene)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        timelineScene->makeStep(StepMaker::Left);
+        break;
+    case Qt::Key_Up:
+        timelineScene->makeStep(StepMaker::Up);
+        break;
+    case Qt::Key_Right:
+        timelineScene->makeStep(StepMaker::Right);
+        break;
+    case Qt::Key_Down:
+        timelineScene->makeStep(StepMaker::Down);
+        break;
+    default:
+        break;
+    }
+}

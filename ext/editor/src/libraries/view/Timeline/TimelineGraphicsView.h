@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Timeline/TimelineStyle.h"
+
+#include <QGraphicsView>
+#include <QPoint>
+
+#include <memory>
+
+namespace Vorlix::Util::QtRAII {
+class CursorGuard;
+}
+
+// The view of the timeline scene and the carrier of the timeline's look: every style value is a
+// property, empty until the application's style sheet fills it. The middle button pans, Control and
+// the wheel ask for a zoom step, the arrow keys step between clips.
+class TimelineGraphicsView : public QGraphicsView, public TimelineStyle
+{
+    Q_OBJECT
+#define KW_TIMELINE_STYLE_PROPERTY(Type, name, Name) Q_PROPERTY(Type name READ name WRITE set##Name)
+    KW_TIMELINE_STYLE_PROPERTIES(KW_TIMELINE_STYLE_PROPERTY)
+#undef KW_TIMELINE_STYLE_PROPERTY
+
+public:
+    explicit TimelineGraphicsView(QWidget* parent = nullptr);
+    ~TimelineGraphicsView() override;
+
+#define KW_TIMELINE_STYLE_ACCESSORS(Type, name, Name)                                                                  \
+    Type name() const { return m_##name; }                                                                             \
+    void set##Name(Type const& value) { m_##name = value; }
+    KW_TIMELINE_STYLE_PROPERTIES(KW_TIMELINE_STYLE_ACCESSORS)
+#undef KW_TIMELINE_STYLE_ACCESSORS
+
+    QPixmap invitationPixmap() const override;
+    bool isPanning() const { return m_panGuard != nullptr; }
+
+signals:
+    void focusRequested();
+    // A zoom gesture, with the wheel's delta.
+    void scaleChanged(int diff);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+#define KW_TIMELINE_STYLE_MEMBER(Type, name, Name) Type m_##name {};
+    KW_TIMELINE_STYLE_PROPERTIES(KW_TIMELINE_STYLE_MEMBER)
+#undef KW_TIMELINE_STYLE_MEMBER
+    QPoint m_lastPosition;
+    std::unique_ptr<Vorlix::Util::QtRAII::CursorGuard> m_panGuard;
+};

@@ -1,0 +1,1175 @@
+#include "Timeline/TimelineScene.h"
+
+#include "Timeline/ClipIndicators.h"
+#include "Timeline/ClipItemKinds.h"
+#include "Timeline/ClipMoveController.h"
+#include "Timeline/ResizeDecoration.h"
+#include "Timeline/TapeItem.h"
+#include "Timeline/TimelineGraphicsView.h"
+#include "Timeline/TrackHeaderItem.h"
+#include "Timeline/TransformationEnvelopeDecoration.h"
+#include "Timeline/VolumeEnvelopeDecoration.h"
+
+#include "AppEvents/Messages.h"
+#include "Capture/Audio.h"
+#include "Composition/Marker.h"
+#include "Composition/Object.h"
+#include "Media/File.h"
+#include "Ruler/ExcludeClipsBeats.h"
+#include "Ruler/Object.h"
+#include "Timeline/Clip.h"
+#include "Timeline/ClipOrder.h"
+#include "Timeline/Link.h"
+#include "Timeline/Object.h"
+#include "Utility/ScopedFlagInvert.h"
+
+#include <QCoreApplication>
+#include <QAction>
+#include <QGraphicsLineItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr TrackTypes::TrackType kTapeOrder[]
+    = {TrackTypes::MainVideo, TrackTypes::VideoAudio, TrackTypes::LinkedAudio, TrackTypes::Music, TrackTypes::Titles,
+        TrackTypes::OverlayVideo};
+
+QString trackToolTip(TrackTypes::TrackType track)
+{
+    char const* text = nullptr;
+    switch (track) {
+    case TrackTypes::MainVideo:
+        text = "This track contains your videos and photos, as well as the transitions between them.";
+        break;
+    case TrackTypes::OverlayVideo:
+        text = "Overlay track: Contains the overlay photos and videos that show up on top of the video track.";
+        break;
+    case TrackTypes::LinkedAudio:
+        text = "Audio on this track is attached to a video clip and will stay in sync with the video track.";
+        break;
+    case TrackTypes::Titles:
+        text = "Text titles are attached to a video clip and will stay in sync with the video track. ";
+        break;
+    case TrackTypes::Music:
+        text = "Audio on this track will play independent of the video. Use this track for background music.";
+        break;
+    default:
+        return {};
+    }
+    return QCoreApplication::translate("TimelineScene", text);
+}
+
+// Tells the ruler's owner which clips' beats to leave out while they are dragged.
+class BeatsExcluder : public PubSub::Publisher<Ruler::ExcludeClipsBeats>
+{
+public:
+    BeatsExcluder()
+        : PubSub::Agent("TimelineScene")
+    { }
+};
+
+bool fuzzyEqualRects(QRectF const& a, QRectF const& b)
+{
+    return qFuzzyCompare(a.x() + 1, b.x() + 1) && qFuzzyCompare(a.y() + 1, b.y() + 1)
+        && qFuzzyCompare(a.width() + 1, b.width() + 1) && qFuzzyCompare(a.height() + 1, b.height() + 1);
+}
+
+} // namespace
+
+TimelineScene::ContextMenuContext::ContextMenuContext(QPointF const& at, QGraphicsItem* under)
+    : position(at)
+    , item(under)
+{
+    if (!item)
+        return;
+    if (auto* header = dynamic_cast<TrackHeaderItem*>(item->topLevelItem()))
+        track = header->track();
+    transition = dynamic_cast<TransitionItem*>(item);
+    auto* clipItem = dynamic_cast<ClipItem*>(item);
+    if (!clipItem && !transition)
+        clipItem = dynamic_cast<ClipItem*>(item->parentItem());
+    if (clipItem) {
+        clip = clipItem->clip();
+        track = clipItem->timing().track;
+    }
+}
+
+TimelineScene::TimelineScene(TimelineGraphicsView* view)
+    : PubSub::Agent("TimelineScene")
+    , QGraphicsScene(view)
+    , m_view(view)
+{
+    m_markerItem = new MarkerItem;
+    m_moveController = new ClipMoveController(this, this);
+    m_linksSynchronizer = new ClipLinksSynchronizer(this);
+    m_resizeDecoration = new ResizeDecoration(m_linksSynchronizer);
+    m_volumeDecoration = new VolumeEnvelopeDecoration;
+    m_cropDecoration = new TransformationEnvelopeDecoration(TransformationEnvelopeDecoration::Crop);
+    m_moveDecoration = new TransformationEnvelopeDecoration(TransformationEnvelopeDecoration::Move);
+
+    m_headerBackground = new QGraphicsRectItem;
+    m_leftDelimiter = new QGraphicsLineItem;
+    m_invitationItem = new QGraphicsPixmapItem;
+    m_rubberBand = new QGraphicsRectItem;
+    m_placeholderLine = new PlaceholderLineItem;
+
+    rescale();
+
+    addItem(m_moveController);
+    connect(m_moveController, &StickyMoveController::dragStarted, this, &TimelineScene::onDragStarted);
+    connect(m_moveController, &StickyMoveController::targetChanged, this, &TimelineScene::updateStaticContent);
+    connect(m_moveController, &StickyMoveController::dragFinished, this, &TimelineScene::onDragFinished);
+    m_linksSynchronizer->setStickyMoveController(m_moveController);
+
+    addItem(m_resizeDecoration);
+    addItem(m_volumeDecoration);
+    addItem(m_cropDecoration);
+    addItem(m_moveDecoration);
+    addItem(m_markerItem);
+    m_markerItem->hide();
+    m_markerItem->setZValue(400);
+
+    if (m_view) {
+        connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TimelineScene::updateStaticContent);
+        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &TimelineScene::updateStaticContent);
+        // Scrolling by any means stops the view from following the marker.
+        connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_followMarker = false; });
+    }
+    connect(this, &QGraphicsScene::selectionChanged, this, &TimelineScene::onSelectionChanged);
+
+    m_headerBackground->setZValue(500);
+    m_headerBackground->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    m_headerBackground->setPen(Qt::NoPen);
+    m_leftDelimiter->setZValue(700);
+    m_leftDelimiter->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    m_invitationItem->setZValue(200);
+    m_invitationItem->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    m_invitationItem->setTransformationMode(Qt::SmoothTransformation);
+    m_invitationItem->hide();
+    m_rubberBand->setZValue(100);
+    m_rubberBand->hide();
+    m_rubberBand->setPen(Qt::NoPen);
+    m_placeholderLine->setZValue(300);
+    m_placeholderLine->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    m_placeholderLine->hide();
+    for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*> {
+             m_headerBackground, m_leftDelimiter, m_invitationItem, m_rubberBand, m_placeholderLine})
+        addItem(item);
+
+    createMenuActions();
+    retranslateMenuActions();
+
+    // Voice-over recordings, wherever they come from.
+    Capture::AudioView::observerAdder().subscribeAll(Capture::AudioView::objectTypeName());
+}
+
+TimelineScene::~TimelineScene()
+{
+    // The view may already be gone; nothing reacts to what goes from here on.
+    blockSignals(true);
+    m_view = nullptr;
+    Capture::AudioView::observerAdder().unsubscribeAll(Capture::AudioView::objectTypeName());
+    m_resizeDecoration->enableResize(nullptr);
+    m_volumeDecoration->enableEnvelope(nullptr);
+    m_cropDecoration->enableEnvelope(nullptr);
+    m_moveDecoration->enableEnvelope(nullptr);
+    // Items that own other top-level items (markers, handles) go while those are still theirs.
+    for (ClipItem* item : qAsConst(m_clipItems))
+        delete item;
+    m_clipItems.clear();
+    m_editedItem = nullptr;
+    delete m_resizeDecoration;
+    delete m_volumeDecoration;
+    delete m_cropDecoration;
+    delete m_moveDecoration;
+    m_fakeAudioClip.reset();
+    m_toolMenu.reset();
+}
+
+TimelineStyle const* TimelineScene::timelineStyle() const
+{
+    return m_view;
+}
+
+void TimelineScene::setTimeline(Timeline::Object const* timeline)
+{
+    if (timeline == m_timeline)
+        return;
+    if (Timeline::Object const* previous = m_timeline) {
+        timelineForget(previous);
+        m_timeline = nullptr;
+    }
+    m_timeline = timeline;
+    if (timeline)
+        timelineObserve(timeline);
+}
+
+void TimelineScene::setRuler(Ruler::Object const* ruler)
+{
+    if (ruler == m_ruler)
+        return;
+    if (m_ruler)
+        rulerForget(m_ruler);
+    m_ruler = ruler;
+    if (ruler)
+        rulerObserve(ruler);
+}
+
+void TimelineScene::setSupportedFileExtensions(QSet<QString> const& videoAndPictures, QSet<QString> const& music)
+{
+    m_videoExtensions = videoAndPictures;
+    m_musicExtensions = music;
+    m_supportedExtensions = videoAndPictures | music;
+}
+
+// --- tracks ------------------------------------------------------------------------------------
+
+StickyArea* TimelineScene::getTape(TrackTypes::TrackType track)
+{
+    auto const found = m_tracks.constFind(track);
+    if (found != m_tracks.constEnd())
+        return found->tape;
+    StickyArea* tape = nullptr;
+    bool upward = false;
+    switch (track) {
+    case TrackTypes::MainVideo: {
+        auto* video = new VideoTape(this, Timeline::Clip::VideoClip | Timeline::Clip::OverlayClip, track, this);
+        video->setHoldFlag(true);
+        m_linksSynchronizer->setMasterStickyArea(video);
+        tape = video;
+        break;
+    }
+    case TrackTypes::OverlayVideo:
+    case TrackTypes::Titles: {
+        int const kinds = track == TrackTypes::OverlayVideo ? Timeline::Clip::VideoClip : Timeline::Clip::OverlayClip;
+        auto* levels = new MultiTape(this, kinds, track, this);
+        levels->setHoldFlag(true);
+        levels->setVerticalDirection(StickyArea::BottomToTop);
+        m_linksSynchronizer->addStickyArea(levels, false);
+        upward = true;
+        tape = levels;
+        break;
+    }
+    case TrackTypes::VideoAudio: {
+        auto* composite = new CompositeTape(this, Timeline::Clip::AudioClip, track, this);
+        m_compositeTape = composite;
+        m_linksSynchronizer->setCompositeStickyArea(composite);
+        tape = composite;
+        break;
+    }
+    case TrackTypes::LinkedAudio:
+    case TrackTypes::Music: {
+        auto* levels = new MultiTape(this, Timeline::Clip::AudioClip, track, this);
+        levels->setHoldFlag(track == TrackTypes::Music);
+        m_linksSynchronizer->addStickyArea(levels, track == TrackTypes::Music);
+        tape = levels;
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    TrackHeaderItem* header = TrackHeaderItem::create(track);
+    header->setTrackAlignment(upward ? TrackHeaderItem::BottomAlignment : TrackHeaderItem::TopAlignment);
+    addItem(header);
+    auto* indicator = new TapeIndicator;
+    addItem(indicator);
+    m_moveController->connectStickyArea(tape);
+    m_tracks.insert(track, {header, tape, indicator});
+    if (track != TrackTypes::MainVideo && track != TrackTypes::VideoAudio) {
+        tape->heightTracking = true;
+        connect(tape, &StickyArea::heightChanged, this, [this, header, track](double height) {
+            header->resize(QSizeF(header->boundingRect().width(), height + TrackHeaderItem::heightOf(track)));
+            rescale();
+        });
+    }
+    rescale();
+    return tape;
+}
+
+void TimelineScene::destroyTape(TrackTypes::TrackType track)
+{
+    auto const found = m_tracks.find(track);
+    if (found == m_tracks.end())
+        return;
+    TrackEngine const engine = *found;
+    m_linksSynchronizer->removeStickyArea(engine.tape);
+    m_tracks.erase(found);
+    if (track == TrackTypes::VideoAudio) {
+        m_compositeTape = nullptr;
+        m_linksSynchronizer->setCompositeStickyArea(nullptr);
+    }
+    m_moveController->disconnectStickyArea(engine.tape);
+    delete engine.header;
+    delete engine.tape;
+    delete engine.indicator;
+}
+
+TimelineScene::TrackEngine TimelineScene::trackInfo(TrackTypes::TrackType track) const
+{
+    return m_tracks.value(track);
+}
+
+TrackTypes::TrackType TimelineScene::tapeTrack(StickyArea const* area) const
+{
+    if (!area)
+        return TrackTypes::NoTrack;
+    for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
+        if (it->tape == area)
+            return it.key();
+    }
+    return TrackTypes::NoTrack;
+}
+
+void TimelineScene::updateTrackHeaders()
+{
+    for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
+        it->header->updateContents();
+        it->header->updateActions();
+        it->header->setToolTip(trackToolTip(it.key()));
+    }
+}
+
+void TimelineScene::updateTrackHeadersVisibility()
+{
+    bool const mainHasClips = m_timeline && !m_timeline->trackTiming(TrackTypes::MainVideo).empty();
+    bool const dragging = m_moveController->dragInProgress();
+    for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
+        bool const held = it->tape->count() > 0;
+        bool const target = dragging && m_moveController->target().area == it->tape;
+        bool visible = true;
+        switch (it.key()) {
+        case TrackTypes::VideoAudio:
+            visible = false;
+            break;
+        case TrackTypes::OverlayVideo:
+        case TrackTypes::Titles:
+            visible = mainHasClips || held || target;
+            break;
+        case TrackTypes::LinkedAudio:
+            visible = held || target;
+            break;
+        default:
+            break;
+        }
+        it->header->setVisible(visible);
+        it->indicator->setVisible(visible);
+    }
+}
+
+void TimelineScene::alignTracks()
+{
+    QRectF const viewport = viewportArea();
+    double const left = viewport.x();
+    double const length = viewport.united(sceneRect()).width();
+    auto const place = [&](TrackTypes::TrackType track, double& y, bool upwards) {
+        auto const found = m_tracks.constFind(track);
+        if (found == m_tracks.constEnd())
+            return;
+        TrackEngine const& engine = *found;
+        bool const growsUp = engine.tape->verticalDirection() != StickyArea::TopToBottom;
+        double const rise = growsUp ? engine.tape->height() : 0.0;
+        if (!engine.header->isVisible()) {
+            engine.tape->setOrigin(QPointF(0, y));
+            return;
+        }
+        double const height = engine.header->boundingRect().height();
+        if (upwards)
+            y -= height;
+        engine.header->setPos(left, y);
+        engine.header->resize(QSizeF(m_leftHeaderSpace, height));
+        engine.tape->setOrigin(QPointF(0, y + rise));
+        QRectF const band = engine.header->sceneBoundingRect();
+        engine.indicator->setPos(0, upwards ? band.bottom() : band.top());
+        engine.indicator->setLine(QPointF(0, 0), QPointF(length, 0));
+        if (!upwards)
+            y += height;
+    };
+    double up = 0;
+    for (TrackTypes::TrackType track : {TrackTypes::OverlayVideo, TrackTypes::Titles})
+        place(track, up, true);
+    double down = 0;
+    for (TrackTypes::TrackType track :
+        {TrackTypes::MainVideo, TrackTypes::VideoAudio, TrackTypes::LinkedAudio, TrackTypes::Music})
+        place(track, down, false);
+}
+
+// --- model to scene ----------------------------------------------------------------------------
+
+void TimelineScene::timelineAdded(Timeline::Object const* timeline)
+{
+    Timeline::View::timelineAdded(timeline);
+    for (TrackTypes::TrackType track : kTapeOrder)
+        getTape(track);
+    rescale();
+}
+
+void TimelineScene::timelineRemoved(Timeline::Object const* timeline)
+{
+    Timeline::View::timelineRemoved(timeline);
+    for (TrackTypes::TrackType track : m_tracks.keys())
+        destroyTape(track);
+    if (timeline == m_timeline)
+        m_timeline = nullptr;
+    rescale();
+}
+
+void TimelineScene::timelineChanged(
+    Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after)
+{
+    // The model wins over an edit it interrupts.
+    if (editInProgress())
+        abortEdits();
+    m_linksSynchronizer->resetLinks();
+    for (TrackEngine const& engine : qAsConst(m_tracks))
+        engine.tape->resetKeyState();
+    processClipsRemoved(before, after);
+    std::size_t const added = processClipsAdded(before, after);
+    processClipsMoved(after);
+    for (TrackEngine const& engine : qAsConst(m_tracks)) {
+        engine.tape->updateLayout(nullptr);
+        engine.tape->storeKeyState();
+    }
+    loadLinks(after);
+    Timeline::View::timelineChanged(timeline, before, after);
+    followComposition(timeline ? timeline->composition : nullptr);
+    updateTrackHeaders();
+    updateEditedItem();
+    updateZOrder();
+    rescale();
+    // Every clip is new: an empty timeline got its first clips, or a project was loaded.
+    if (added > 0 && after && after->clips.size() == added) {
+        AppEvents::Sender sender;
+        sender.publish(AppEvents::AppEventNotification(AppEvents::TimelineClipsAdded));
+    }
+}
+
+void TimelineScene::processClipsRemoved(Timeline::Object const* before, Timeline::Object const* after)
+{
+    if (!before)
+        return;
+    std::vector<Timeline::Clip const*> removed;
+    for (auto const& entry : before->clips) {
+        if (!after || !after->clips.count(entry.first))
+            removed.push_back(entry.first);
+    }
+    std::sort(removed.begin(), removed.end());
+    for (Timeline::Clip const* clip : removed) {
+        ClipItem* item = m_clipItems.value(clip);
+        if (!item)
+            continue;
+        m_linksSynchronizer->disconnectItem(item);
+        if (StickyArea* area = m_linksSynchronizer->findArea(item))
+            area->removeItem(item);
+        m_clipItems.remove(clip);
+        if (item == m_editedItem)
+            m_editedItem = nullptr;
+        if (m_resizeDecoration->clipItem() == item)
+            m_resizeDecoration->enableResize(nullptr);
+        for (auto* decoration :
+            std::initializer_list<EnvelopeDecoration<Animation::TransformationEnvelope>*> {m_cropDecoration, m_moveDecoration}) {
+            if (decoration->target() == item)
+                decoration->enableEnvelope(nullptr);
+        }
+        if (m_volumeDecoration->target() == item)
+            m_volumeDecoration->enableEnvelope(nullptr);
+        if (clip == m_steppingClip)
+            m_steppingClip = nullptr;
+        {
+            Vorlix::Util::ScopedFlagInvert const quiet(m_syncingSelection);
+            item->hide();
+        }
+        m_stepMaker.removeItem(item);
+        if (item->stickyArea() && m_compositeTape)
+            m_compositeTape->removeStickySlot(item->stickyArea());
+        // The item may still be in the middle of its own event handling.
+        QTimer::singleShot(0, this, [this, item] {
+            m_moveController->disconnectItem(item);
+            removeItem(item);
+            delete item;
+        });
+    }
+}
+
+std::size_t TimelineScene::processClipsAdded(Timeline::Object const* before, Timeline::Object const* after)
+{
+    if (!after)
+        return 0;
+    std::vector<Timeline::Clip const*> added;
+    for (auto const& entry : after->clips) {
+        if (!before || !before->clips.count(entry.first))
+            added.push_back(entry.first);
+    }
+    std::stable_sort(added.begin(), added.end(), Timeline::ClipOrder(after));
+    for (Timeline::Clip const* clip : added) {
+        if (m_clipItems.contains(clip))
+            continue;
+        Timeline::ClipTiming const& timing = after->clips.at(clip);
+        StickyArea* tape = getTape(timing.track);
+        if (!tape)
+            continue;
+        ClipItem* item = nullptr;
+        switch (clip->type) {
+        case Timeline::Clip::VideoClip: {
+            auto* video = new VideoClipItem(m_linksSynchronizer, clip);
+            getTape(TrackTypes::VideoAudio);
+            if (m_compositeTape)
+                m_compositeTape->addStickySlot(video, video);
+            item = video;
+            break;
+        }
+        case Timeline::Clip::AudioClip:
+            item = new AudioClipItem(m_linksSynchronizer, clip);
+            break;
+        case Timeline::Clip::OverlayClip:
+            item = new TitleClipItem(m_linksSynchronizer, clip);
+            break;
+        default:
+            continue;
+        }
+        addItem(item);
+        m_clipItems.insert(clip, item);
+        m_stepMaker.addItem(item);
+        StickyArea::StickyPoint point = tape->findStickyPoint(item->scenePos(), item);
+        point.level = timing.trackLevel;
+        tape->insertItem(point, item, false);
+        m_moveController->connectItem(item);
+        m_linksSynchronizer->connectItem(item);
+        item->setTiming(timing);
+    }
+    return added.size();
+}
+
+void TimelineScene::processClipsMoved(Timeline::Object const* after)
+{
+    if (!after)
+        return;
+    std::vector<Timeline::Clip const*> clips;
+    for (auto const& entry : after->clips)
+        clips.push_back(entry.first);
+    std::stable_sort(clips.begin(), clips.end(), Timeline::ClipOrder(after));
+    for (Timeline::Clip const* clip : clips) {
+        ClipItem* item = m_clipItems.value(clip);
+        if (!item)
+            continue;
+        Timeline::ClipTiming const& timing = after->clips.at(clip);
+        StickyArea* holder = m_linksSynchronizer->findArea(item);
+        StickyArea* tape = getTape(timing.track);
+        item->setTiming(timing);
+        item->updateLeftShift();
+        if (!tape)
+            continue;
+        StickyArea::StickyPoint point = tape->findStickyPoint(item->scenePos(), item);
+        point.level = timing.trackLevel;
+        if (holder == tape) {
+            tape->moveItem(point, item);
+        } else {
+            if (holder)
+                holder->removeItem(item);
+            tape->insertItem(point, item, false);
+        }
+    }
+}
+
+void TimelineScene::loadLinks(Timeline::Object const* after)
+{
+    if (!after)
+        return;
+    for (auto const& [slave, link] : after->links) {
+        ClipItem* item = m_clipItems.value(slave);
+        ClipItem* master = m_clipItems.value(link.master);
+        if (item && master)
+            m_linksSynchronizer->addLink(item, master, QPointF(double(link.offset), 0));
+    }
+}
+
+void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before)
+{
+    Timeline::View::clipChanged(clip, before);
+    if (m_exporting)
+        return;
+    Vorlix::Util::ScopedFlagInvert const exporting(m_exporting);
+    ClipItem* item = m_clipItems.value(clip);
+    if (!item)
+        return;
+    if (m_resizeDecoration->clipItem() == item)
+        m_resizeDecoration->updateDecoration();
+    if (m_volumeDecoration->target() == item)
+        m_volumeDecoration->updateDecoration();
+    if (m_cropDecoration->target() == item)
+        m_cropDecoration->updateDecoration();
+    if (m_moveDecoration->target() == item)
+        m_moveDecoration->updateDecoration();
+    item->update();
+    item->updateContent();
+}
+
+void TimelineScene::followComposition(Composition::Object const* composition)
+{
+    if (composition == m_composition)
+        return;
+    if (m_composition)
+        compositionForget(m_composition);
+    m_composition = composition;
+    if (composition)
+        compositionObserve(composition);
+    updateMarker();
+}
+
+void TimelineScene::markerChanged(Composition::Object const* composition)
+{
+    if (composition != m_composition)
+        return;
+    updateMarker();
+    if (m_composition && m_composition->marker)
+        scrollToMarker(m_composition->marker->user);
+}
+
+void TimelineScene::updateMarker()
+{
+    Composition::Marker const* marker = m_composition ? m_composition->marker : nullptr;
+    m_markerItem->setVisible(marker != nullptr);
+    if (marker)
+        m_markerItem->setTime(marker->position);
+}
+
+void TimelineScene::rulerChanged(Ruler::Object const*)
+{
+    updateMouseAnchors();
+}
+
+// --- selection and the edited item -------------------------------------------------------------
+
+QList<TimelineScene::ClipItem*> TimelineScene::selectedClips() const
+{
+    QList<ClipItem*> clips;
+    for (QGraphicsItem* item : selectedItems()) {
+        if (auto* clipItem = dynamic_cast<ClipItem*>(item))
+            clips.append(clipItem);
+    }
+    return clips;
+}
+
+void TimelineScene::onSelectionChanged()
+{
+    if (m_syncingSelection)
+        return;
+    updateEditedItem();
+    updateZOrder();
+}
+
+void TimelineScene::updateEditedItem()
+{
+    QList<ClipItem*> const selected = selectedClips();
+    ClipItem* candidate = nullptr;
+    ClipItem* soundSource = nullptr;
+    if (selected.size() == 1) {
+        candidate = selected.first();
+    } else if (selected.size() == 2) {
+        for (ClipItem* item : selected) {
+            TrackTypes::TrackType const track = item->timing().track;
+            if (!candidate && (track == TrackTypes::OverlayVideo || track == TrackTypes::MainVideo))
+                candidate = item;
+            else if (!soundSource && track == TrackTypes::VideoAudio)
+                soundSource = item;
+        }
+        if (!candidate || !soundSource)
+            candidate = soundSource = nullptr;
+    }
+    if (m_editedItem) {
+        m_editedItem->setHighlight(m_editedItem->highlight() & ~2);
+        m_editedItem = nullptr;
+        m_resizeDecoration->enableResize(nullptr);
+        m_volumeDecoration->enableEnvelope(nullptr);
+        m_cropDecoration->enableEnvelope(nullptr);
+        m_moveDecoration->enableEnvelope(nullptr);
+    }
+    if (candidate && !m_moveController->dragInProgress())
+        setEditedItem(candidate, soundSource);
+}
+
+void TimelineScene::setEditedItem(ClipItem* item)
+{
+    if (m_editedItem) {
+        m_editedItem->setHighlight(m_editedItem->highlight() & ~2);
+        m_editedItem = nullptr;
+        m_resizeDecoration->enableResize(nullptr);
+        m_volumeDecoration->enableEnvelope(nullptr);
+        m_cropDecoration->enableEnvelope(nullptr);
+        m_moveDecoration->enableEnvelope(nullptr);
+    }
+    if (item)
+        setEditedItem(item, nullptr);
+}
+
+void TimelineScene::setEditedItem(ClipItem* item, ClipItem* soundSource)
+{
+    m_editedItem = item;
+    item->setHighlight(item->highlight() | 2);
+    Timeline::Clip const* clip = item->clip();
+    if (item->timing().track != TrackTypes::VideoAudio)
+        m_resizeDecoration->enableResize(item);
+    Timeline::Clip::ClipType const type = clip ? clip->type : Timeline::Clip::NoClip;
+    if (type == Timeline::Clip::AudioClip)
+        m_volumeDecoration->enableEnvelope(item);
+    else if (soundSource)
+        m_volumeDecoration->enableEnvelope(soundSource);
+    if (type == Timeline::Clip::VideoClip) {
+        m_cropDecoration->enableEnvelope(item);
+        m_moveDecoration->enableEnvelope(item);
+    } else if (type == Timeline::Clip::OverlayClip) {
+        m_moveDecoration->enableEnvelope(item);
+    }
+}
+
+void TimelineScene::updateZOrder()
+{
+    if (editInProgress())
+        return;
+    QList<ClipItem*> const selected = selectedClips();
+    for (ClipItem* item : qAsConst(m_clipItems))
+        item->setZValue(selected.contains(item) ? 10 : 0);
+}
+
+bool TimelineScene::editInProgress() const
+{
+    return m_resizeDecoration->resizeInProgress() || m_volumeDecoration->editInProgress()
+        || m_cropDecoration->editInProgress() || m_moveDecoration->editInProgress()
+        || m_moveController->dragInProgress();
+}
+
+void TimelineScene::abortEdits()
+{
+    m_moveController->abortDrag();
+    m_resizeDecoration->abortResize();
+    m_volumeDecoration->abortEdit();
+    m_cropDecoration->abortEdit();
+    m_moveDecoration->abortEdit();
+}
+
+Timeline::Clip const* TimelineScene::supplyClip(ClipItem const* item) const
+{
+    return item ? item->clip() : nullptr;
+}
+
+// --- scene to model ----------------------------------------------------------------------------
+
+void TimelineScene::onDragStarted()
+{
+    emit editStarted();
+    updateEditedItem();
+    if (m_ruler) {
+        std::set<Timeline::Clip const*> dragged;
+        for (QGraphicsItem* item : m_moveController->draggedItems()) {
+            auto const* clipItem = dynamic_cast<ClipItem const*>(item);
+            dragged.insert(clipItem ? clipItem->clip() : nullptr);
+        }
+        BeatsExcluder().publish(Ruler::ExcludeClipsBeats(m_ruler, dragged));
+    }
+    updateMouseAnchors();
+    // The main track's clips stack from left to right, each with its own sound.
+    if (StickyArea* main = trackInfo(TrackTypes::MainVideo).tape) {
+        int const count = main->count();
+        int k = 0;
+        for (QGraphicsItem* member : *main) {
+            auto* clipItem = dynamic_cast<ClipItem*>(member);
+            if (!clipItem)
+                continue;
+            double const z = count - k++;
+            clipItem->setZValue(z);
+            if (!m_timeline)
+                continue;
+            for (auto const& [slave, link] : m_timeline->links) {
+                auto const timing = m_timeline->clips.find(slave);
+                if (link.master == clipItem->clip() && timing != m_timeline->clips.end()
+                    && timing->second.track == TrackTypes::VideoAudio) {
+                    if (ClipItem* sound = m_clipItems.value(slave))
+                        sound->setZValue(z);
+                    break;
+                }
+            }
+        }
+    }
+    updateStaticContent();
+}
+
+void TimelineScene::onDragFinished(QList<QGraphicsItem*> items)
+{
+    if (m_ruler)
+        BeatsExcluder().publish(Ruler::ExcludeClipsBeats(m_ruler, {}));
+    QGraphicsItem* leftmost = nullptr;
+    for (QGraphicsItem* item : items) {
+        if (!leftmost || XOrder()(item, leftmost))
+            leftmost = item;
+    }
+    auto const* focus = dynamic_cast<ClipItem const*>(leftmost);
+    Timeline::Clip const* focusClip = focus ? focus->clip() : nullptr;
+    exportToModel();
+    emit editFinished();
+    if (ClipItem* item = m_clipItems.value(focusClip))
+        markerUserChange(qint64(item->scenePos().x()));
+}
+
+void TimelineScene::exportToModel()
+{
+    if (m_exporting)
+        return;
+    Vorlix::Util::ScopedFlagInvert const exporting(m_exporting);
+    if (m_tracks.isEmpty() || !m_timeline)
+        return;
+    StickyLinksSynchronizer::LinkMap const links = m_linksSynchronizer->linkMap();
+    std::set<Timeline::Clip const*> linked;
+    for (auto it = links.cbegin(); it != links.cend(); ++it) {
+        if (auto const* item = dynamic_cast<ClipItem const*>(it.key()))
+            linked.insert(item->clip());
+    }
+    std::set<Timeline::Clip const*> unlinked;
+    for (auto const& entry : m_timeline->links) {
+        if (!linked.count(entry.first))
+            unlinked.insert(entry.first);
+    }
+    auto chain = timelineChange(m_timeline);
+    for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
+        StickyArea* tape = it->tape;
+        for (QGraphicsItem* member : *tape) {
+            auto* item = dynamic_cast<ClipItem*>(member);
+            Timeline::Clip const* clip = item ? item->clip() : nullptr;
+            if (!clip)
+                continue;
+            // Hidden items are clips on their way out.
+            if (!item->isVisible()) {
+                chain->clips.erase(clip);
+                continue;
+            }
+            if (unlinked.count(clip)) {
+                chain->links.erase(clip);
+            } else if (linked.count(clip)) {
+                StickyLinksSynchronizer::LinkDescription const link = links.value(item);
+                auto const* master = dynamic_cast<ClipItem const*>(link.master);
+                Timeline::Clip const* masterClip = master ? master->clip() : nullptr;
+                // A slave goes with its master.
+                if (!masterClip || !chain->clips.count(masterClip)) {
+                    chain->clips.erase(clip);
+                    continue;
+                }
+                Timeline::Link written;
+                written.master = masterClip;
+                written.offset = static_cast<long long>(link.offset.x());
+                chain->links[clip] = written;
+            }
+            Timeline::ClipTiming timing = item->timing();
+            StickyArea* holder = m_linksSynchronizer->findArea(item);
+            int const level = (holder ? holder : tape)->itemPoint(item).level;
+            if (level != timing.trackLevel || it.key() != timing.track) {
+                timing.trackLevel = level;
+                timing.track = it.key();
+            }
+            chain->clips[clip] = timing;
+        }
+    }
+}
+
+void TimelineScene::onEditStarted()
+{
+    emit editStarted();
+    emit playbackStopRequested();
+    updateMouseAnchors();
+}
+
+void TimelineScene::onEditProgress(qint64 x)
+{
+    markerUserChange(x);
+}
+
+void TimelineScene::onEditFinished(qint64 x, bool exportToModel)
+{
+    if (exportToModel) {
+        this->exportToModel();
+    } else if (m_timeline) {
+        // An uncommitted edit must not stay on screen: the items go back to the model.
+        processClipsMoved(m_timeline);
+        for (TrackEngine const& engine : qAsConst(m_tracks))
+            engine.tape->updateLayout(nullptr);
+    }
+    emit editFinished();
+    markerUserChange(x);
+}
+
+void TimelineScene::markerUserChange(qint64 time)
+{
+    time = std::max<qint64>(0, time);
+    Composition::Marker const* marker = m_composition ? m_composition->marker : nullptr;
+    if (marker && marker->position != time) {
+        Message::View<Composition::Marker>::SetterChain chain(
+            static_cast<Message::View<Composition::Marker>*>(this), marker);
+        chain->position = time;
+        chain->user = true;
+        return;
+    }
+    scrollToMarker(true);
+}
+
+void TimelineScene::requestEditClip(Timeline::Clip const* clip)
+{
+    emit clipEditRequested(clip);
+}
+
+void TimelineScene::requestShowTransitionInspector(Timeline::Clip const* clip)
+{
+    emit transitionInspectorRequested(clip);
+}
+
+// --- geometry ----------------------------------------------------------------------------------
+
+QRectF TimelineScene::viewportArea() const
+{
+    if (!m_view)
+        return sceneRect();
+    return m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
+}
+
+QRectF TimelineScene::visibleClipsArea() const
+{
+    if (!m_view)
+        return sceneRect();
+    QRect viewport = m_view->viewport()->rect();
+    viewport.setLeft(viewport.left() + m_leftHeaderSpace);
+    return m_view->mapToScene(viewport).boundingRect();
+}
+
+QRectF TimelineScene::visibleArea(QGraphicsItem const* item) const
+{
+    if (!item)
+        return {};
+    return item->mapRectFromScene(visibleClipsArea()).intersected(item->boundingRect());
+}
+
+void TimelineScene::setScaleFactor(double scaleFactor)
+{
+    m_scaleFactor = scaleFactor;
+    rescale();
+}
+
+void TimelineScene::setLeftHeaderSpace(int space)
+{
+    m_leftHeaderSpace = space;
+    rescale();
+}
+
+void TimelineScene::setFreeSpace(int space)
+{
+    m_freeSpace = space;
+    rescale();
+}
+
+void TimelineScene::rescale()
+{
+    if (m_view) {
+        // Zooming never moves the view vertically.
+        int const vertical = m_view->verticalScrollBar()->value();
+        m_view->setTransform(QTransform::fromScale(1.0 / m_scaleFactor, 1.0));
+        m_view->verticalScrollBar()->setValue(vertical);
+    }
+    QTransform const inverse = m_view ? m_view->transform().inverted() : QTransform();
+    int const padding = m_view ? m_view->sceneBeginPadding() : 0;
+    double const leftMargin = std::round(inverse.map(QPointF(m_leftHeaderSpace + padding, 0)).x());
+    double const freeMargin = std::round(inverse.map(QPointF(m_freeSpace, 0)).x());
+    double contentEnd = 0;
+    for (TrackEngine const& engine : qAsConst(m_tracks))
+        contentEnd = std::max(contentEnd, engine.tape->width());
+    contentEnd = std::trunc(contentEnd);
+    QRectF const current = sceneRect();
+    QRectF wanted = current;
+    wanted.setX(-leftMargin);
+    double width = leftMargin + freeMargin + contentEnd;
+    // During an edit the scene only grows.
+    if (editInProgress() && width <= current.width())
+        width = current.width();
+    wanted.setWidth(width);
+    if (!fuzzyEqualRects(wanted, current))
+        setSceneRect(wanted);
+    updateStaticContent();
+    m_resizeDecoration->updateDecoration();
+    m_volumeDecoration->updateDecoration();
+    m_cropDecoration->updateDecoration();
+    m_moveDecoration->updateDecoration();
+    for (ClipItem* item : qAsConst(m_clipItems))
+        item->updateContent();
+}
+
+void TimelineScene::updateStaticContent()
+{
+    if (m_rescaling)
+        return;
+    Vorlix::Util::ScopedFlagInvert const busy(m_rescaling);
+    updateTrackHeadersVisibility();
+    alignTracks();
+    QRectF content;
+    for (TrackEngine const& engine : qAsConst(m_tracks)) {
+        if (engine.header->isVisible())
+            content = content.united(engine.header->sceneBoundingRect());
+    }
+    QRectF rect = sceneRect();
+    if (!content.isNull() && !(editInProgress() && content.height() <= rect.height())) {
+        rect.setTop(content.top());
+        rect.setBottom(content.bottom());
+        if (!fuzzyEqualRects(rect, sceneRect()))
+            setSceneRect(rect);
+    }
+    QRectF area = viewportArea().united(sceneRect());
+    double const h = area.height();
+    area = QRectF(area.x(), area.top() - 3 * h, area.width(), 7 * h);
+
+    m_markerItem->setY(area.top());
+    m_markerItem->setHeight(area.height() - 5);
+    TimelineStyle const* look = timelineStyle();
+    m_headerBackground->setPos(viewportArea().left(), area.top());
+    m_headerBackground->setRect(0, 0, m_leftHeaderSpace, area.height());
+    m_headerBackground->setBrush(look ? look->sceneBackground() : QColor());
+    m_leftDelimiter->setPos(visibleClipsArea().left(), area.top());
+    m_leftDelimiter->setLine(0, 0, 0, area.height());
+    m_leftDelimiter->setPen(QPen(look ? look->vDelimiterLineColor() : QColor()));
+    updateInvitationItem();
+}
+
+void TimelineScene::updateInvitationItem()
+{
+    bool const visible = m_clipItems.isEmpty() && !m_fakeAudioClip;
+    m_invitationItem->setVisible(visible);
+    if (!visible || !m_view)
+        return;
+    m_invitationItem->setPixmap(m_view->invitationPixmap());
+    m_invitationItem->setScale(m_view->iconScaleFactor());
+    QRectF const clips = visibleClipsArea();
+    TrackHeaderItem const* main = trackInfo(TrackTypes::MainVideo).header;
+    QPointF const anchor(clips.left(), main ? main->sceneBoundingRect().center().y() : clips.top());
+    QPoint at = m_view->mapFromScene(anchor);
+    int const halfHeight = int(m_invitationItem->sceneBoundingRect().height() / 2);
+    at += QPoint(m_view->invitationIndent(), -halfHeight);
+    m_invitationItem->setPos(m_view->mapToScene(at));
+}
+
+void TimelineScene::scrollToMarker(bool force)
+{
+    if (!m_view || !m_markerItem->isVisible())
+        return;
+    if (force)
+        m_followMarker = true;
+    bool const inView = !m_markerItem->boundingRect()
+                             .intersected(m_markerItem->mapRectFromScene(visibleClipsArea()))
+                             .isEmpty();
+    if (inView)
+        m_followMarker = true;
+    if (editInProgress()) {
+        m_followMarker = false;
+        return;
+    }
+    if (inView || !m_followMarker)
+        return;
+    int const vertical = m_view->verticalScrollBar()->value();
+    Qt::ScrollBarPolicy const policy = m_view->horizontalScrollBarPolicy();
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->centerOn(m_markerItem);
+    m_view->setHorizontalScrollBarPolicy(policy);
+    m_view->verticalScrollBar()->setValue(vertical);
+    m_followMarker = true;
+}
+
+void TimelineScene::updateMouseAnchors(int, std::set<Timeline::Clip const*> const&)
+{ }
+
+qint64 TimelineScene::findNearestAnchor(qint64 time, int) const
+{
+    return time;
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+void TimelineScene::changeTrackSet(TrackTypes::TrackType track, bool add, bool hidden)
+{
+    if (!m_timeline)
+        return;
+    std::set<TrackTypes::TrackType> const& current = hidden ? m_timeline->hiddenTracks : m_timeline->mutedTracks;
+    if ((current.count(track) != 0) == add)
+        return;
+    auto chain = timelineChange(m_timeline);
+    std::set<TrackTypes::TrackType>& edited = hidden ? chain->hiddenTracks : chain->mutedTracks;
+    if (add)
+        edited.insert(track);
+    else
+        edited.erase(track);
+}
+
+void TimelineScene::hideTrack(TrackTypes::TrackType track, bool hide)
+{
+    changeTrackSet(track, hide, true);
+}
+
+void TimelineScene::muteTrack(TrackTypes::TrackType track, bool mute)
+{
+    changeTrackSet(track, mute, false);
+}
+
+void TimelineScene::makeStep(StepMaker::Direction direction)
+{
+    if (editInProgress())
+        return;
+    ClipItem* current = m_clipItems.value(m_steppingClip);
+    if (!current) {
+        QList<ClipItem*> const selected = selectedClips();
+        current = selected.isEmpty() ? nullptr : selected.first();
+    }
+    if (!current || !m_stepMaker.contains(current))
+        return;
+    auto* next = dynamic_cast<ClipItem*>(m_stepMaker.nextStepItem(current, direction));
+    if (!next)
+        return;
+    clearSelection();
+    next->setSelected(true);
+    m_steppingClip = next->clip();
+}
+
+void TimelineScene::selectAll()
+{ }
+
+void TimelineScene::selectTrack(TrackTypes::TrackType)
+{ }
+
+void TimelineScene::enableClips(bool)
+{ }
+
+void TimelineScene::copy()
+{ }
+
+void TimelineScene::cut()
+{ }
+
+void TimelineScene::paste()
+{ }
+
+void TimelineScene::remove()
+{ }
+
+void TimelineScene::freeze()
+{ }
+
+void TimelineScene::addKeyFrame()
+{ }
+
+void TimelineScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    QGraphicsScene::contextMenuEvent(event);
+}
+
+bool TimelineScene::fillContextMenu(QMenu*, ContextMenuContext const&)
+{
+    return false;
+}

@@ -1,0 +1,376 @@
+#pragma once
+
+#include "Capture/AudioView.h"
+#include "Composition/View.h"
+#include "Ruler/View.h"
+#include "State/View.h"
+#include "Timeline/StepMaker.h"
+#include "Timeline/View.h"
+#include "TrackTypes/TrackType.h"
+
+#include <QGraphicsScene>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <set>
+
+class QAction;
+class QGraphicsLineItem;
+class QGraphicsPixmapItem;
+class QGraphicsRectItem;
+class QMenu;
+class StickyArea;
+class StickyCompositeArea;
+class TimelineGraphicsView;
+class TimelineStyle;
+
+namespace Media {
+class File;
+}
+
+// The graphics scene of the timeline: one clip item per clip of the shown timeline on the tape of its
+// track, with the decorations and controllers that edit them. The scene never changes the model in
+// place: a finished gesture is read back from the items and sent as one change. Scene x is time in
+// milliseconds, y unscaled pixels; the view scales x by 1 / scale factor.
+class TimelineScene : public QGraphicsScene,
+                      public Timeline::View,
+                      public Composition::View,
+                      public Capture::AudioView,
+                      public Ruler::View,
+                      public State::View<Timeline::Object>
+{
+    Q_OBJECT
+
+public:
+    // Empty marker base of the scene's own item classes.
+    template <class T> class BaseItem
+    { };
+
+    class ClipItem;
+    class VideoClipItem;
+    class AudioClipItem;
+    class TitleClipItem;
+    class FakeAudioClipItem;
+    class TransitionItem;
+    class LinkItem;
+    class AdjustmentsIndicator;
+    class TapeIndicator;
+    class MarkerItem;
+    class PlaceholderItem;
+    class PlaceholderLineItem;
+    class ResizeDecoration;
+    class HandleItem;
+    class EnvelopeItem;
+    template <class T> class EnvelopeDecoration;
+    class VolumeEnvelopeDecoration;
+    class TransformationEnvelopeDecoration;
+    class TrackHeaderItem;
+    class ClipMoveController;
+    class ClipLinksSynchronizer;
+    template <class Area> class TapeItem;
+    class VideoTape;
+    class MultiTape;
+    class CompositeTape;
+
+    // Keys of the context-menu actions.
+    enum MenuAction : int {
+        ActionProperties = 0,
+        ActionTogglePlaying = 1,
+        ActionPlayAll = 2,
+        ActionSplit = 3,
+        ActionCopy = 4,
+        ActionCut = 5,
+        ActionPaste = 6,
+        ActionRemove = 7,
+        ActionShowFile = 8,
+        ActionFileInfo = 9,
+        ActionRemoveTransition = 10,
+        ActionRemoveAllTransitions = 11,
+        ActionTransitionProperties = 12,
+        ActionEditClip = 13,
+        ActionVolumePointRemove = 14,
+        ActionVolumePointsClear = 15,
+        ActionVolumePointAdd = 16,
+        ActionCropPointEdit = 17,
+        ActionCropPointRemove = 18,
+        ActionCropPointsClear = 19,
+        ActionCropPointAdd = 20,
+        ActionCropPointReset = 21,
+        ActionMovePointEdit = 22,
+        ActionMovePointRemove = 23,
+        ActionMovePointsClear = 24,
+        ActionMovePointAdd = 25,
+        ActionMovePointReset = 26,
+        ActionMovePointCopy = 27,
+        ActionMovePointPaste = 28,
+        ActionFreezeFrame = 29,
+        ActionSelectTrack = 30,
+        ActionRemoveTrack = 31,
+        ActionHideTrack = 32,
+        ActionShowTrack = 33,
+        ActionMuteTrack = 34,
+        ActionUnmuteTrack = 35,
+        ActionMuteClips = 36,
+        ActionUnmuteClips = 37,
+        ActionHideClips = 38,
+        ActionShowClips = 39,
+        ActionDetectBeats = 40,
+        ActionRemoveBeats = 41,
+    };
+
+    // A track's header, its tape (a sticky area) and its delimiter line; all null for a track without tape.
+    struct TrackEngine
+    {
+        TrackHeaderItem* header = nullptr;
+        StickyArea* tape = nullptr;
+        TapeIndicator* indicator = nullptr;
+    };
+
+    // What a context-menu action acts on.
+    struct ContextMenuContext
+    {
+        ContextMenuContext() = default;
+        ContextMenuContext(QPointF const& position, QGraphicsItem* item);
+
+        QPointF position;
+        QGraphicsItem* item = nullptr;
+        TransitionItem* transition = nullptr;
+        Timeline::Clip const* clip = nullptr;
+        TrackTypes::TrackType track = TrackTypes::NoTrack;
+    };
+
+    explicit TimelineScene(TimelineGraphicsView* view);
+    ~TimelineScene() override;
+
+    // The view the scene was made for, and its look; the items reach both through their scene.
+    TimelineGraphicsView* view() const { return m_view; }
+    TimelineStyle const* timelineStyle() const;
+
+    void setTimeline(Timeline::Object const* timeline);
+    Timeline::Object const* timeline() const { return m_timeline; }
+    void setRuler(Ruler::Object const* ruler);
+    void setSupportedFileExtensions(QSet<QString> const& videoAndPictures, QSet<QString> const& music);
+
+    double scaleFactor() const { return m_scaleFactor; }
+    int leftHeaderSpace() const { return m_leftHeaderSpace; }
+    int freeSpace() const { return m_freeSpace; }
+
+    // Tracks and tapes.
+    StickyArea* getTape(TrackTypes::TrackType track);
+    void destroyTape(TrackTypes::TrackType track);
+    TrackEngine trackInfo(TrackTypes::TrackType track) const;
+    TrackTypes::TrackType tapeTrack(StickyArea const* area) const;
+    void updateTrackHeaders();
+    void updateTrackHeadersVisibility();
+    void alignTracks();
+
+    // Items and editing.
+    QMap<Timeline::Clip const*, ClipItem*> const& clipItems() const { return m_clipItems; }
+    ClipItem* itemOf(Timeline::Clip const* clip) const { return m_clipItems.value(clip); }
+    QList<ClipItem*> selectedClips() const;
+    ClipItem* editedItem() const { return m_editedItem; }
+    // Puts resize handles and envelopes on the item (null takes them away).
+    void setEditedItem(ClipItem* item);
+    bool editInProgress() const;
+    void abortEdits();
+    void exportToModel();
+    // The clip a decoration's setter chain is opened on when its item shows no model clip.
+    Timeline::Clip const* supplyClip(ClipItem const* item) const;
+    Message::View<Timeline::Clip>* clipView() { return this; }
+
+    ClipMoveController* moveController() const { return m_moveController; }
+    ClipLinksSynchronizer* linksSynchronizer() const { return m_linksSynchronizer; }
+    ResizeDecoration* resizeDecoration() const { return m_resizeDecoration; }
+    VolumeEnvelopeDecoration* volumeDecoration() const { return m_volumeDecoration; }
+    TransformationEnvelopeDecoration* cropDecoration() const { return m_cropDecoration; }
+    TransformationEnvelopeDecoration* moveDecoration() const { return m_moveDecoration; }
+    MarkerItem* markerItem() const { return m_markerItem; }
+    PlaceholderLineItem* placeholderLine() const { return m_placeholderLine; }
+    QGraphicsPixmapItem* invitationItem() const { return m_invitationItem; }
+    QGraphicsRectItem* headerBackground() const { return m_headerBackground; }
+    QGraphicsLineItem* leftDelimiter() const { return m_leftDelimiter; }
+    StepMaker const& stepMaker() const { return m_stepMaker; }
+
+    // Geometry of the visible part.
+    QRectF visibleArea(QGraphicsItem const* item) const;
+    QRectF viewportArea() const;
+    QRectF visibleClipsArea() const;
+    bool followMarker() const { return m_followMarker; }
+
+    void rescale();
+    void updateStaticContent();
+    void updateInvitationItem();
+    void scrollToMarker(bool force);
+    void updateMouseAnchors(int kindMask = 19, std::set<Timeline::Clip const*> const& filter = {});
+    qint64 findNearestAnchor(qint64 time, int kindMask) const;
+
+    // Edits of the decorations and items.
+    void onEditStarted();
+    void onEditProgress(qint64 x);
+    void onEditFinished(qint64 x, bool exportToModel);
+    void requestEditClip(Timeline::Clip const* clip);
+    void requestShowTransitionInspector(Timeline::Clip const* clip);
+    // Moves the composition's play position as the user's.
+    void markerUserChange(qint64 time);
+
+    // The 42 actions in key order, and the "Edit Item" menu.
+    QList<QAction*> menuActions() const;
+    QAction* menuAction(MenuAction key) const { return m_actions.value(key); }
+    QMenu* toolMenu() const { return m_toolMenu.get(); }
+    void createMenuActions();
+    void retranslateMenuActions();
+    ContextMenuContext const& context() const { return m_context; }
+    void setContext(ContextMenuContext const& context) { m_context = context; }
+    bool fillContextMenu(QMenu* menu, ContextMenuContext const& context);
+
+public slots:
+    void setScaleFactor(double scaleFactor);
+    void setLeftHeaderSpace(int space);
+    void setFreeSpace(int space);
+    void selectAll();
+    void selectTrack(TrackTypes::TrackType track);
+    void hideTrack(TrackTypes::TrackType track, bool hide);
+    void muteTrack(TrackTypes::TrackType track, bool mute);
+    void enableClips(bool enable);
+    void copy();
+    void cut();
+    void paste();
+    void remove();
+    void freeze();
+    void makeStep(StepMaker::Direction direction);
+    void addKeyFrame();
+
+signals:
+    void scaleToFit(qint64 duration);
+    void scaleDefault();
+    void playbackStopRequested();
+    void playbackToggleRequested();
+    void playbackPlayAllRequested(bool fromBeginning);
+    void splitRequested();
+    void showFileRequested(Media::File const* file);
+    void fileInfoRequested(Media::File const* file);
+    void transitionSelected(Timeline::Clip const* clip);
+    void transitionInspectorRequested(Timeline::Clip const* clip);
+    void clipEditRequested(Timeline::Clip const* clip);
+    void focusRequested();
+    void editStarted();
+    void editFinished();
+    void beatDetectionRequested();
+    void animationRequested();
+    void panAndZoomRequested();
+
+protected:
+    using Timeline::View::timelineChanged;
+    void timelineAdded(Timeline::Object const* timeline) override;
+    void timelineRemoved(Timeline::Object const* timeline) override;
+    void timelineChanged(
+        Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
+    using Timeline::Details::ClipViewBase::clipChanged;
+    void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before) override;
+    using Composition::View::markerChanged;
+    void markerChanged(Composition::Object const* composition) override;
+    using Ruler::View::rulerChanged;
+    void rulerChanged(Ruler::Object const* ruler) override;
+
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+
+private slots:
+    void onDragStarted();
+    void onDragFinished(QList<QGraphicsItem*> items);
+    void onSelectionChanged();
+
+    void actionProperties();
+    void actionTogglePlaying();
+    void actionPlayAll();
+    void actionSplit();
+    void actionCopy();
+    void actionCut();
+    void actionPaste();
+    void actionRemove();
+    void actionShowFile();
+    void actionFileInfo();
+    void actionEditClip();
+    void actionRemoveAllTransitions();
+    void actionVolumeEnvelopePointRemove();
+    void actionVolumeEnvelopePointsClear();
+    void actionVolumeEnvelopePointAdd();
+    void actionCropEnvelopePointEdit();
+    void actionCropEnvelopePointRemove();
+    void actionCropEnvelopePointsClear();
+    void actionCropEnvelopePointAdd();
+    void actionCropEnvelopePointReset();
+    void actionMoveEnvelopePointEdit();
+    void actionMoveEnvelopePointRemove();
+    void actionMoveEnvelopePointsClear();
+    void actionMoveEnvelopePointAdd();
+    void actionMoveEnvelopePointReset();
+    void actionMoveEnvelopePointCopy();
+    void actionMoveEnvelopePointPaste();
+    void actionFreezeFrame();
+    void actionSelectTrack();
+    void actionRemoveTrack();
+    void actionHideTrack();
+    void actionShowTrack();
+    void actionMuteTrack();
+    void actionUnmuteTrack();
+    void actionEnableClips();
+    void actionDisableClips();
+    void actionDetectBeats();
+    void actionRemoveBeats();
+
+private:
+    void processClipsRemoved(Timeline::Object const* before, Timeline::Object const* after);
+    // The number of clips the change added, shown or not.
+    std::size_t processClipsAdded(Timeline::Object const* before, Timeline::Object const* after);
+    void setEditedItem(ClipItem* item, ClipItem* soundSource);
+    void processClipsMoved(Timeline::Object const* after);
+    void loadLinks(Timeline::Object const* after);
+    void followComposition(Composition::Object const* composition);
+    void updateMarker();
+    void updateEditedItem();
+    void updateZOrder();
+    void changeTrackSet(TrackTypes::TrackType track, bool add, bool hidden);
+
+    TimelineGraphicsView* m_view;
+    double m_scaleFactor = 1.0;
+    int m_leftHeaderSpace = 0;
+    int m_freeSpace = 500;
+    bool m_exporting = false;
+    bool m_syncingSelection = false;
+    bool m_rescaling = false;
+    Timeline::Object const* m_timeline = nullptr;
+    Ruler::Object const* m_ruler = nullptr;
+    Composition::Object const* m_composition = nullptr;
+    MarkerItem* m_markerItem = nullptr;
+    ClipMoveController* m_moveController = nullptr;
+    ClipLinksSynchronizer* m_linksSynchronizer = nullptr;
+    ResizeDecoration* m_resizeDecoration = nullptr;
+    VolumeEnvelopeDecoration* m_volumeDecoration = nullptr;
+    TransformationEnvelopeDecoration* m_cropDecoration = nullptr;
+    TransformationEnvelopeDecoration* m_moveDecoration = nullptr;
+    QMap<TrackTypes::TrackType, TrackEngine> m_tracks;
+    CompositeTape* m_compositeTape = nullptr;
+    QMap<Timeline::Clip const*, ClipItem*> m_clipItems;
+    ClipItem* m_editedItem = nullptr;
+    bool m_followMarker = true;
+    bool m_dragInside = false;
+    QGraphicsRectItem* m_headerBackground = nullptr;
+    QGraphicsLineItem* m_leftDelimiter = nullptr;
+    QGraphicsPixmapItem* m_invitationItem = nullptr;
+    QGraphicsRectItem* m_rubberBand = nullptr;
+    PlaceholderLineItem* m_placeholderLine = nullptr;
+    QSet<QString> m_videoExtensions;
+    QSet<QString> m_musicExtensions;
+    QSet<QString> m_supportedExtensions;
+    QMap<TrackTypes::TrackType, std::set<qint64>> m_mouseAnchors;
+    QMap<MenuAction, QAction*> m_actions;
+    std::unique_ptr<QMenu> m_toolMenu;
+    ContextMenuContext m_context;
+    Timeline::Clip const* m_steppingClip = nullptr;
+    TransitionItem* m_currentTransition = nullptr;
+    StepMaker m_stepMaker;
+    std::unique_ptr<FakeAudioClipItem> m_fakeAudioClip;
+};

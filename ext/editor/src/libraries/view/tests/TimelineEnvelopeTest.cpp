@@ -1,0 +1,201 @@
+#include "TimelineSceneTestSupport.h"
+
+#include "Timeline/TransformationEnvelopeDecoration.h"
+#include "Timeline/VolumeEnvelopeDecoration.h"
+
+#include "Animation/Item.h"
+#include "Animation/KeyValue.h"
+#include "Transformation/Object.h"
+
+#include <QSignalSpy>
+#include <QToolTip>
+
+namespace {
+
+using namespace TimelineSceneTest;
+
+class EnvelopeFixture : public SceneFixture
+{
+protected:
+    EnvelopeFixture()
+    {
+        widget.view()->setAudioClipHeight(50);
+        widget.view()->setVideoClipHeight(60);
+        widget.show();
+        settle();
+    }
+
+    using Volume = TimelineScene::VolumeEnvelopeDecoration;
+    using VolumeKey = Animation::VolumeEnvelope::Key;
+
+    // The scene point of a gain at a time of the music clip.
+    QPointF at(Volume* volume, double step, double value) const { return volume->mapScenePointFromKeyValue(VolumeKey(step, value)); }
+};
+
+TEST_F(EnvelopeFixture, FlatVolumeLineDraggedDownWritesTwoKeys)
+{
+    Clip* music = makeClip(Clip::AudioClip, 10000);
+    put({{music, timing(Music, 0, 10000, 10000)}});
+    TimelineScene* scene = widget.scene();
+    scene->setEditedItem(item(music));
+    Volume* volume = scene->volumeDecoration();
+    ASSERT_EQ(volume->target(), item(music));
+    ASSERT_NE(volume->envelopeLine(), nullptr);
+
+    QPointF const press = at(volume, 0.5, 1.0);
+    QPointF const down = at(volume, 0.5, 0.756);
+    volume->editStart(volume->envelopeLine(), press);
+    volume->editProcess(press, down);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("75%"));
+    EXPECT_EQ(timeline->clips.count(music), 1u);
+    EXPECT_EQ(music->volumeEnvelope, nullptr) << "nothing is written while dragging";
+    volume->editFinish(down);
+    settle();
+    ASSERT_NE(music->volumeEnvelope, nullptr);
+    auto const& keys = music->volumeEnvelope->keyValues;
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_DOUBLE_EQ(keys.front().step, 0.0);
+    EXPECT_DOUBLE_EQ(keys.back().step, 1.0);
+    for (auto const& key : keys)
+        EXPECT_NEAR(key.value, 0.756, 1e-6);
+}
+
+TEST_F(EnvelopeFixture, AbortedPointDragLeavesTheModel)
+{
+    Clip* music = makeClip(Clip::AudioClip, 10000);
+    auto* envelope = new Animation::VolumeEnvelope;
+    envelope->keyValues = {VolumeKey(0.0, 1.0), VolumeKey(0.5, 0.5), VolumeKey(1.0, 1.0)};
+    music->volumeEnvelope = envelope;
+    put({{music, timing(Music, 0, 10000, 10000)}});
+    TimelineScene* scene = widget.scene();
+    scene->setEditedItem(item(music));
+    Volume* volume = scene->volumeDecoration();
+    ASSERT_EQ(volume->handles().size(), 3u);
+    QGraphicsItem* middle = volume->handles()[1].data();
+    QPointF const press = at(volume, 0.5, 0.5);
+    volume->editStart(middle, press);
+    volume->editProcess(press, at(volume, 0.7, 0.2));
+    ASSERT_TRUE(volume->editInProgress());
+    volume->abortEdit();
+    settle();
+    ASSERT_NE(music->volumeEnvelope, nullptr);
+    EXPECT_DOUBLE_EQ(music->volumeEnvelope->keyValues[1].step, 0.5);
+    EXPECT_DOUBLE_EQ(music->volumeEnvelope->keyValues[1].value, 0.5);
+    EXPECT_FALSE(volume->editInProgress());
+
+    // Sideways a point stops short of its neighbour by the minimal gap.
+    volume->editStart(volume->handles()[1].data(), press);
+    volume->editProcess(press, at(volume, 1.2, 0.5));
+    volume->editFinish(at(volume, 1.2, 0.5));
+    settle();
+    double const gap = volume->clipMinimalGap();
+    EXPECT_GT(gap, 0.0);
+    EXPECT_NEAR(music->volumeEnvelope->keyValues[1].step, 1.0 - gap, 1e-9);
+}
+
+TEST_F(EnvelopeFixture, CropKeyEditRequestLightsItsHandle)
+{
+    Clip* video = makeClip(Clip::VideoClip, 10000);
+    auto* crop = new Animation::TransformationEnvelope;
+    using Key = Animation::TransformationEnvelope::Key;
+    Transformation::Object wide;
+    Transformation::Object close;
+    close.opacity = 50;
+    crop->keyValues = {Key(0.0, wide), Key(0.5, close), Key(1.0, wide)};
+    video->cropEnvelope = crop;
+    put({{video, timing(MainVideo, 0, 10000, 10000)}});
+    TimelineScene* scene = widget.scene();
+    scene->setEditedItem(item(video));
+    TimelineScene::TransformationEnvelopeDecoration* decoration = scene->cropDecoration();
+    ASSERT_EQ(decoration->handles().size(), 3u);
+    QSignalSpy panAndZoom(scene, &TimelineScene::panAndZoomRequested);
+    QSignalSpy animation(scene, &TimelineScene::animationRequested);
+    decoration->editPointByIndex(1);
+    settle();
+    EXPECT_EQ(panAndZoom.count(), 1);
+    EXPECT_EQ(animation.count(), 0);
+    EXPECT_TRUE(decoration->handles()[1]->isActive()) << "the echo of the request lights the edited key";
+    EXPECT_FALSE(decoration->handles()[0]->isActive());
+}
+
+TEST_F(EnvelopeFixture, SourceOfNoLengthShowsAndEditsNothing)
+{
+    Clip* music = makeClip(Clip::AudioClip, 0);
+    put({{music, timing(Music, 0, 4000, 0)}});
+    TimelineScene* scene = widget.scene();
+    TimelineScene::ClipItem* clipItem = item(music);
+    if (!clipItem)
+        GTEST_SKIP() << "the controller keeps no clip of no source";
+    scene->setEditedItem(clipItem);
+    Volume* volume = scene->volumeDecoration();
+    QPointF const press(2000, clipItem->sceneBoundingRect().center().y());
+    volume->editStart(volume->envelopeLine(), press);
+    EXPECT_FALSE(volume->editInProgress());
+    for (auto const& handle : volume->handles()) {
+        EXPECT_TRUE(std::isfinite(handle->scenePos().x()));
+        EXPECT_TRUE(std::isfinite(handle->scenePos().y()));
+    }
+    QImage const image = widget.view()->viewport()->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(EnvelopeFixture, SegmentDragNeedsAKeyOnEachSide)
+{
+    Clip* video = makeClip(Clip::VideoClip, 10000);
+    auto* crop = new Animation::TransformationEnvelope;
+    using Key = Animation::TransformationEnvelope::Key;
+    Transformation::Object close;
+    close.opacity = 50;
+    crop->keyValues = {Key(0.2, Transformation::Object()), Key(0.6, close)};
+    video->cropEnvelope = crop;
+    put({{video, timing(MainVideo, 0, 10000, 10000)}});
+    TimelineScene* scene = widget.scene();
+    scene->setEditedItem(item(video));
+    TimelineScene::TransformationEnvelopeDecoration* decoration = scene->cropDecoration();
+    ASSERT_EQ(decoration->handles().size(), 2u);
+    QGraphicsItem* line = decoration->envelopeLine();
+    ASSERT_NE(line, nullptr);
+    double const y = decoration->handles()[0]->scenePos().y();
+    struct Row
+    {
+        double time;
+        bool drags;
+        char const* what;
+    };
+    for (Row const& row : {Row {1000, false, "left of the first key"}, Row {4000, true, "between the keys"},
+             Row {6000, false, "on the last key"}, Row {9000, false, "right of the last key"}}) {
+        decoration->editStart(line, QPointF(row.time, y));
+        EXPECT_EQ(decoration->editInProgress(), row.drags) << row.what;
+        decoration->abortEdit();
+    }
+}
+
+TEST(EnvelopeHandles, ReleasedHandlesPendingWhenTheSceneGoesAreDeletedOnce)
+{
+    Effect::Helper helper;
+    Timeline::Controller controller;
+    Client client;
+    Timeline::Object const* timeline = client.addTimeline();
+    auto widget = std::make_unique<TimelineWidget>();
+    widget->setTimeline(timeline);
+    auto* music = new Clip;
+    music->type = Clip::AudioClip;
+    music->sourceDuration = 10000;
+    auto* envelope = new Animation::VolumeEnvelope;
+    envelope->keyValues = {Animation::VolumeEnvelope::Key(0.0, 1.0), Animation::VolumeEnvelope::Key(0.5, 0.5),
+        Animation::VolumeEnvelope::Key(1.0, 1.0)};
+    music->volumeEnvelope = envelope;
+    client.propose(timeline, [&](Timeline::Object& edited) { edited.clips[music] = timing(Music, 0, 10000, 10000); });
+    settle();
+    TimelineScene* scene = widget->scene();
+    scene->setEditedItem(scene->itemOf(music));
+    ASSERT_EQ(scene->volumeDecoration()->handles().size(), 3u);
+    scene->setEditedItem(nullptr);
+    // The released handles wait for the event loop; the scene goes first.
+    widget->setTimeline(nullptr);
+    widget.reset();
+    settle();
+    SUCCEED();
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#pragma once
+
+// The real timeline scene in its widget, mirroring a timeline of the landed controller.
+
+#include "Timeline/ClipItem.h"
+#include "Timeline/TimelineGraphicsView.h"
+#include "Timeline/TimelineScene.h"
+#include "Timeline/TimelineWidget.h"
+
+#include "Composition/Controller.h"
+#include "Effect/Helper.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Controller.h"
+#include "Timeline/Link.h"
+#include "Timeline/Object.h"
+#include "Timeline/View.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace TimelineSceneTest {
+
+using Timeline::Clip;
+using Timeline::ClipTiming;
+using namespace TrackTypes;
+
+inline ClipTiming timing(TrackType track, long long timestamp, long long duration, long long sourceDuration = 100000,
+    long long sourcePosition = 0, int level = 0, long long transitionHalf = 0)
+{
+    ClipTiming t;
+    t.track = track;
+    t.timestamp = timestamp;
+    t.duration = duration;
+    t.sourceDuration = sourceDuration;
+    t.sourcePosition = sourcePosition;
+    t.trackLevel = level;
+    t.transitionHalf = transitionHalf;
+    return t;
+}
+
+// Adds a timeline and proposes its changes the way the editor's views do.
+class Client : public Timeline::View
+{
+public:
+    Client()
+        : PubSub::Agent("TimelineSceneTest::Client")
+    { }
+
+    Timeline::Object const* addTimeline()
+    {
+        Message::View<Timeline::Object>::SetterChain chain(static_cast<Message::View<Timeline::Object>*>(this), nullptr);
+        return chain.edited();
+    }
+
+    void propose(Timeline::Object const* timeline, std::function<void(Timeline::Object&)> const& edit)
+    {
+        auto chain = timelineChange(timeline);
+        edit(*chain);
+    }
+};
+
+// Lets deferred calls run.
+inline void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+class SceneFixture : public ::testing::Test
+{
+protected:
+    SceneFixture()
+        : timeline(client.addTimeline())
+    {
+        widget.resize(1000, 400);
+        widget.view()->setSceneBackground(QColor(1, 2, 3));
+        widget.view()->setAudioPreviewBarWidth(2);
+        widget.setTimeline(timeline);
+        widget.setScale(widget.defaultScale());
+    }
+
+    ~SceneFixture() override { widget.setTimeline(nullptr); }
+
+    Clip* makeClip(Clip::ClipType type = Clip::VideoClip, long long sourceDuration = 100000)
+    {
+        auto* clip = new Clip;
+        clip->type = type;
+        clip->sourceDuration = sourceDuration;
+        clip->unlimitedDuration = type == Clip::OverlayClip;
+        return clip;
+    }
+
+    void put(std::vector<std::pair<Clip const*, ClipTiming>> const& clips,
+        std::map<Clip const*, Timeline::Link> const& links = {})
+    {
+        client.propose(timeline, [&](Timeline::Object& edited) {
+            for (auto const& [clip, t] : clips)
+                edited.clips[clip] = t;
+            for (auto const& [slave, link] : links)
+                edited.links[slave] = link;
+        });
+        settle();
+    }
+
+    static Timeline::Link linkTo(Clip const* master, long long offset = 0)
+    {
+        Timeline::Link link;
+        link.master = master;
+        link.offset = offset;
+        return link;
+    }
+
+    TimelineScene::ClipItem* item(Clip const* clip) const { return widget.scene()->itemOf(clip); }
+
+    Effect::Helper helper;
+    Composition::Controller compositions;
+    Timeline::Controller controller;
+    Client client;
+    Timeline::Object const* timeline;
+    TimelineWidget widget;
+};
+
+} // namespace TimelineSceneTest
