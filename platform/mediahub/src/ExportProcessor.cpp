@@ -9,7 +9,12 @@
 #include <corebase/Exception.h>
 #include <formatconf/ExportTags.h>
 #include <mediahub/ExportServices.h>
+#include <procbase/MuxerException.h>
 #include <procbase/ProcessingError.h>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
 
 #include "ExportEncoder.h"
 
@@ -22,6 +27,26 @@ namespace Tags = Conf::ExportTags;
 [[noreturn]] void refuse(const std::string& what)
 {
     VORLIX_THROW(ProcessingError, what);
+}
+
+// Writing the file failed: a full device has a code of its own, other failures keep the library's.
+[[noreturn]] void failWriting(const std::string& what, int code)
+{
+    VORLIX_THROW_CODE(MuxerException, what + ": " + Av::errorText(code), code == AVERROR(ENOSPC) ? NoSpaceLeft : code);
+}
+
+// The byte callbacks of an output that writes itself.
+int writeStream(void* opaque, uint8_t* data, int size)
+{
+    const int written = static_cast<IDataOutputStream*>(opaque)->Write(data, size);
+    return written < 0 ? written : (written == size ? written : AVERROR(EIO));
+}
+
+int64_t seekStream(void* opaque, int64_t offset, int whence)
+{
+    if (whence & AVSEEK_SIZE)
+        return AVERROR(ENOSYS);
+    return static_cast<IDataOutputStream*>(opaque)->Seek(offset, whence & ~AVSEEK_FORCE);
 }
 
 class DataOutput final : public RefCountImpl<IDataOutput>
@@ -51,6 +76,7 @@ public:
     const AVOutputFormat* format() const { return m_format; }
     const Core::Property& settings() const { return m_settings; }
     std::string path() const { return m_output->GetPath(); }
+    IDataOutputStream* stream() const { return dynamic_cast<IDataOutputStream*>(m_output.get()); }
 
 private:
     const AVOutputFormat* m_format;
@@ -248,7 +274,7 @@ private:
                 notify([&](IProcessingEvents& handler) { handler.OnProgress(percent, position, total, 0, remaining); });
             }
         }
-        check(av_write_trailer(m_context.get()), "Cannot finish the output file");
+        checkWrite(av_write_trailer(m_context.get()), "Cannot finish the output file");
         m_trailerWritten = true;
     }
 
@@ -256,6 +282,56 @@ private:
     {
         if (result < 0)
             Av::fail(what, result);
+    }
+
+    static void checkWrite(int result, const char* what)
+    {
+        if (result < 0)
+            failWriting(what, result);
+    }
+
+    // Output that cannot be opened has a code of its own, unless the device is full.
+    static void checkOpen(int result)
+    {
+        if (result >= 0)
+            return;
+        if (result == AVERROR(ENOSPC))
+            failWriting("Cannot create the output file", result);
+        VORLIX_THROW_CODE(MuxerException, "Cannot create the output file: " + Av::errorText(result), OutputNotCreatable);
+    }
+
+    void openStream(IDataOutputStream& output)
+    {
+        checkOpen(output.Open());
+        m_streamOpen = true;
+        constexpr int size = 32768;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(size));
+        if (!buffer)
+            refuse("Cannot allocate the output buffer");
+        const bool seekable = output.Seek(0, SEEK_CUR) >= 0;
+        m_context->pb = avio_alloc_context(buffer, size, 1, &output, nullptr, writeStream, seekable ? seekStream : nullptr);
+        if (!m_context->pb) {
+            av_free(buffer);
+            refuse("Cannot allocate the output buffer");
+        }
+        m_context->pb->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
+        m_context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
+
+    // The product-specific text goes into the container's tags; MP4 writes such tags only when asked.
+    static void addMetadata(AVFormatContext& context, const Core::Property& settings, AVDictionary** options)
+    {
+        const Core::Property* text = settings.FindChild(Conf::IFormatFile::TAG_VORLIX_SPECIFIC);
+        if (!text)
+            return;
+        av_dict_set(&context.metadata, Conf::IFormatFile::VORLIX_METADATA_KEY,
+            text->GetString().value_or(std::string()).c_str(), 0);
+        const AVClass* muxerClass = context.oformat->priv_class;
+        if (muxerClass && av_opt_find(&muxerClass, "movflags", nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ)) {
+            const AVDictionaryEntry* flags = av_dict_get(*options, "movflags", nullptr, 0);
+            const std::string value = (flags ? std::string(flags->value) : std::string()) + "+use_metadata_tags";
+            av_dict_set(options, "movflags", value.c_str(), 0);
+        }
     }
 
     void openOutput()
@@ -280,11 +356,15 @@ private:
                 stream->sample_aspect_ratio = encoder->context()->sample_aspect_ratio;
             }
         }
-        AVDictionary* whitelist = nullptr;
-        av_dict_set(&whitelist, "protocol_whitelist", "file", 0);
-        const int opened = avio_open2(&context->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &whitelist);
-        av_dict_free(&whitelist);
-        check(opened, "Cannot open the output file");
+        if (IDataOutputStream* output = m_muxer->stream()) {
+            openStream(*output);
+        } else {
+            AVDictionary* whitelist = nullptr;
+            av_dict_set(&whitelist, "protocol_whitelist", "file", 0);
+            const int opened = avio_open2(&context->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &whitelist);
+            av_dict_free(&whitelist);
+            checkOpen(opened);
+        }
         AVDictionary* options = nullptr;
         if (const Core::Property* extra = m_muxer->settings().FindChild(Tags::TAG_OPTIONS)) {
             for (const Core::Property& option : extra->GetChildren()) {
@@ -292,9 +372,10 @@ private:
                     av_dict_set(&options, option.GetName().c_str(), value->c_str(), 0);
             }
         }
+        addMetadata(*context, m_muxer->settings(), &options);
         const int written = avformat_write_header(context, &options);
         av_dict_free(&options);
-        check(written, "Cannot write the header of the output file");
+        checkWrite(written, "Cannot write the header of the output file");
         m_headerWritten = true;
     }
 
@@ -304,7 +385,7 @@ private:
         for (Av::PacketPtr& packet : packets) {
             packet->stream_index = index;
             av_packet_rescale_ts(packet.get(), m_encoders[index]->context()->time_base, stream->time_base);
-            check(av_interleaved_write_frame(m_context.get(), packet.get()), "Cannot write to the output file");
+            checkWrite(av_interleaved_write_frame(m_context.get(), packet.get()), "Cannot write to the output file");
         }
     }
 
@@ -314,8 +395,18 @@ private:
             return;
         if (m_headerWritten && !m_trailerWritten && finished)
             av_write_trailer(m_context.get());
-        if (m_context->pb)
+        if (m_context->flags & AVFMT_FLAG_CUSTOM_IO) {
+            if (m_context->pb) {
+                avio_flush(m_context->pb);
+                av_freep(&m_context->pb->buffer);
+                avio_context_free(&m_context->pb);
+            }
+        } else if (m_context->pb) {
             avio_closep(&m_context->pb);
+        }
+        if (m_streamOpen)
+            m_muxer->stream()->Close();
+        m_streamOpen = false;
         m_context.reset();
     }
 
@@ -324,6 +415,7 @@ private:
     Av::FormatContextPtr m_context;
     bool m_headerWritten = false;
     bool m_trailerWritten = false;
+    bool m_streamOpen = false;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_finished;
