@@ -16,6 +16,9 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "ExportEncoder.h"
 
 namespace Vorlix::Proc {
@@ -35,10 +38,39 @@ namespace Tags = Conf::ExportTags;
     VORLIX_THROW_CODE(MuxerException, what + ": " + Av::errorText(code), code == AVERROR(ENOSPC) ? NoSpaceLeft : code);
 }
 
-// The byte callbacks of an output that writes itself.
+// The byte callbacks of an output that writes itself. A recording holds its header back and hands
+// it over together with the first media data in one write, so that a recorder killed at any moment
+// never leaves a header without the media that makes the file readable.
+struct StreamWriter
+{
+    IDataOutputStream* output = nullptr;
+    bool holding = false;
+    bool headerDone = false;
+    std::vector<uint8_t> held;
+
+    int release()
+    {
+        holding = false;
+        if (held.empty())
+            return 0;
+        const int size = static_cast<int>(held.size());
+        const int written = output->Write(held.data(), size);
+        held.clear();
+        return written < 0 ? written : (written == size ? 0 : AVERROR(EIO));
+    }
+};
+
 int writeStream(void* opaque, uint8_t* data, int size)
 {
-    const int written = static_cast<IDataOutputStream*>(opaque)->Write(data, size);
+    auto* writer = static_cast<StreamWriter*>(opaque);
+    if (writer->holding) {
+        writer->held.insert(writer->held.end(), data, data + size);
+        if (!writer->headerDone)
+            return size;
+        const int released = writer->release();
+        return released < 0 ? released : size;
+    }
+    const int written = writer->output->Write(data, size);
     return written < 0 ? written : (written == size ? written : AVERROR(EIO));
 }
 
@@ -46,8 +78,59 @@ int64_t seekStream(void* opaque, int64_t offset, int whence)
 {
     if (whence & AVSEEK_SIZE)
         return AVERROR(ENOSYS);
-    return static_cast<IDataOutputStream*>(opaque)->Seek(offset, whence & ~AVSEEK_FORCE);
+    auto* writer = static_cast<StreamWriter*>(opaque);
+    // A muxer going back over what it wrote: what is held goes out first.
+    if (writer->holding) {
+        const int released = writer->release();
+        if (released < 0)
+            return released;
+    }
+    return writer->output->Seek(offset, whence & ~AVSEEK_FORCE);
 }
+
+// A local file written with the system's calls, for recordings (which go through StreamWriter).
+class FileOutputStream final : public RefCountImpl<IDataOutputStream>
+{
+public:
+    explicit FileOutputStream(std::string path)
+        : m_path(std::move(path))
+    { }
+    ~FileOutputStream() override { Close(); }
+    std::string GetPath() const override { return m_path; }
+    int Open() override
+    {
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return m_fd < 0 ? -errno : 0;
+    }
+    int Write(const std::uint8_t* data, int size) override
+    {
+        int done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, static_cast<std::size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -errno;
+            done += static_cast<int>(n);
+        }
+        return size;
+    }
+    std::int64_t Seek(std::int64_t offset, int whence) override
+    {
+        const off_t at = ::lseek(m_fd, offset, whence);
+        return at < 0 ? -errno : at;
+    }
+    void Close() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
 
 class DataOutput final : public RefCountImpl<IDataOutput>
 {
@@ -77,6 +160,11 @@ public:
     const Core::Property& settings() const { return m_settings; }
     std::string path() const { return m_output->GetPath(); }
     IDataOutputStream* stream() const { return dynamic_cast<IDataOutputStream*>(m_output.get()); }
+    bool live() const
+    {
+        const Core::Property* live = m_settings.FindChild(Tags::TAG_LIVE);
+        return live && live->GetBool().value_or(false);
+    }
 
 private:
     const AVOutputFormat* m_format;
@@ -309,7 +397,9 @@ private:
         if (!buffer)
             refuse("Cannot allocate the output buffer");
         const bool seekable = output.Seek(0, SEEK_CUR) >= 0;
-        m_context->pb = avio_alloc_context(buffer, size, 1, &output, nullptr, writeStream, seekable ? seekStream : nullptr);
+        m_writer.output = &output;
+        m_writer.holding = m_muxer->live();
+        m_context->pb = avio_alloc_context(buffer, size, 1, &m_writer, nullptr, writeStream, seekable ? seekStream : nullptr);
         if (!m_context->pb) {
             av_free(buffer);
             refuse("Cannot allocate the output buffer");
@@ -356,8 +446,13 @@ private:
                 stream->sample_aspect_ratio = encoder->context()->sample_aspect_ratio;
             }
         }
-        if (IDataOutputStream* output = m_muxer->stream()) {
-            openStream(*output);
+        m_output = m_muxer->stream();
+        if (!m_output && m_muxer->live()) {
+            m_ownOutput = new FileOutputStream(m_muxer->path());
+            m_output = m_ownOutput.get();
+        }
+        if (m_output) {
+            openStream(*m_output);
         } else {
             AVDictionary* whitelist = nullptr;
             av_dict_set(&whitelist, "protocol_whitelist", "file", 0);
@@ -376,6 +471,7 @@ private:
         const int written = avformat_write_header(context, &options);
         av_dict_free(&options);
         checkWrite(written, "Cannot write the header of the output file");
+        m_writer.headerDone = true;
         m_headerWritten = true;
     }
 
@@ -398,6 +494,9 @@ private:
         if (m_context->flags & AVFMT_FLAG_CUSTOM_IO) {
             if (m_context->pb) {
                 avio_flush(m_context->pb);
+                // A header still held (nothing followed it) goes out now.
+                if (m_writer.holding)
+                    m_writer.release();
                 av_freep(&m_context->pb->buffer);
                 avio_context_free(&m_context->pb);
             }
@@ -405,7 +504,7 @@ private:
             avio_closep(&m_context->pb);
         }
         if (m_streamOpen)
-            m_muxer->stream()->Close();
+            m_output->Close();
         m_streamOpen = false;
         m_context.reset();
     }
@@ -416,6 +515,9 @@ private:
     bool m_headerWritten = false;
     bool m_trailerWritten = false;
     bool m_streamOpen = false;
+    IDataOutputStream* m_output = nullptr;
+    RefPtr<IDataOutputStream> m_ownOutput;
+    StreamWriter m_writer;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_finished;

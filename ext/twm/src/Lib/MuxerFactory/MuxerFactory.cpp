@@ -42,6 +42,8 @@ RefPtr<Proc::IMuxer> MuxerFactory::CreateMuxer(const ioPath& path, const std::st
     Core::Property tree = format->GetProperty();
     tree.SetChild(Conf::IFormatFile::TAG_CONTAINER, *m_container);
     tree[Conf::ExportTags::TAG_OPTIONS] = recordingOptions(*m_container);
+    // A recording: the header reaches the file together with the first media data.
+    tree.SetChild(Conf::ExportTags::TAG_LIVE, true);
     format->SetProperty(tree);
     format->SetVorlixSpecificMetadata(metadata);
     return Make(format, path);

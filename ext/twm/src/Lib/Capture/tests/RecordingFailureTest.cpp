@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -384,7 +385,7 @@ TEST(RecordingKillChild, Records)
     ADD_FAILURE() << "not killed";
 }
 
-// A recorder killed while writing its header, around a key frame, in the middle of a group of
+// A recorder killed as its header reaches the file, around a key frame, in the middle of a group of
 // pictures and at a seeded moment leaves a file that opens, decodes up to shortly before the kill and
 // holds the capture metadata.
 TEST_P(RecordingKill, TheFileSurvivesAKilledRecorder)
@@ -406,6 +407,15 @@ TEST_P(RecordingKill, TheFileSurvivesAKilledRecorder)
         const ChildRun run = runChild(container, dir.path().toStdString(), moment.frame);
         ASSERT_TRUE(run.killed);
         const std::string path = dir.path().toStdString() + (container == "mp4" ? "/primary.mp4" : "/primary.mkv");
+        const double killed = run.killedAtUs / 1e6;
+        const double allowed = Gop / FrameRate + 0.5;
+        // The header waits for the first cluster or fragment: killed before it, the file is empty,
+        // and so little was recorded that nothing beyond the allowance is lost.
+        if (QFileInfo(QString::fromStdString(path)).size() == 0) {
+            EXPECT_GE(moment.frame, 0);
+            EXPECT_LE(killed, allowed);
+            continue;
+        }
         RefPtr<Proc::IStreamReader> reader;
         try {
             reader = Proc::OpenMediaFile(path);
@@ -416,10 +426,11 @@ TEST_P(RecordingKill, TheFileSurvivesAKilledRecorder)
         ASSERT_TRUE(reader);
         EXPECT_EQ(reader->GetStreamCount(), 2);
         EXPECT_EQ(reader->GetFormatFile()->GetVorlixSpecificMetadata(), expectedMetadata());
+        // Both streams decode up to a group of pictures and half a second before the kill.
+        EXPECT_GT(decodedEnd(path, "v"), 0);
+        EXPECT_GT(decodedEnd(path, "a"), 0);
         if (moment.frame < 0)
             continue;
-        const double killed = run.killedAtUs / 1e6;
-        const double allowed = Gop / FrameRate + 0.5;
         EXPECT_GE(decodedEnd(path, "v"), killed - allowed) << "killed at " << killed;
         EXPECT_GE(decodedEnd(path, "a"), killed - allowed) << "killed at " << killed;
     }
