@@ -313,7 +313,7 @@ ChildRun runChild(const std::string& container, const std::string& folder, int k
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    const std::string printed = commandOutput("cat " + quoted(out));
+    const std::string printed = commandOutput("cat " + Testing::quoted(out));
     const auto at = printed.find("KILLED_AT_US=");
     if (at != std::string::npos)
         run.killedAtUs = std::atoll(printed.c_str() + at + 13);
@@ -324,7 +324,7 @@ ChildRun runChild(const std::string& container, const std::string& folder, int k
 double decodedEnd(const std::string& path, const char* stream)
 {
     const std::string out = commandOutput(std::string("ffprobe -v error -select_streams ") + stream
-        + " -show_entries frame=pts_time,duration_time -of csv=p=0 " + quoted(path) + " 2>/dev/null");
+        + " -show_entries frame=pts_time,duration_time -of csv=p=0 " + Testing::quoted(path) + " 2>/dev/null");
     std::istringstream lines(out);
     std::string line;
     double end = -1;
@@ -437,3 +437,56 @@ TEST_P(RecordingKill, TheFileSurvivesAKilledRecorder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, RecordingKill, ::testing::Values("matroska", "mp4"));
+
+namespace {
+
+constexpr const char* TmpfsVariable = "KW_RECORDING_TMPFS";
+
+} // namespace
+
+// The child side of the tmpfs test: records into its (nearly full) folder until the device is full;
+// exits 0 when the observers heard of it as a full disk.
+TEST(RecordingTmpfsChild, Records)
+{
+    const char* folder = std::getenv(TmpfsVariable);
+    if (!folder)
+        GTEST_SKIP() << "runs as the child of the tmpfs test";
+    auto project = std::make_shared<FolderProject>(ioPath(folder), "mkv");
+    CaptureController controller(builderFactory(std::make_shared<MkvMuxerFactory>(), "matroska"));
+    FirstError observer;
+    controller.RegisterEventHandler(&observer);
+    CaptureSettings settings;
+    settings.audio.quality = 5;
+    controller.Initialize(project, settings, screenAndSound());
+    controller.StartCapture();
+    const std::exception_ptr error = observer.Wait();
+    controller.StopCapture();
+    controller.UnregisterEventHandler(&observer);
+    const bool full = error && writeReasonOf(error) == ICaptureInfo::WriteException::NoDiskSpace
+        && GetErrorInfoFromException(error).description == "No disk space left.";
+    std::fflush(stdout);
+    std::_Exit(full ? 0 : 1);
+}
+
+// A real file system that fills up: a 2 MiB tmpfs, mounted in a mount namespace of the child's own
+// and nearly filled beforehand.
+TEST(RecordingFullDisk, ASmallTmpfsFillsUpDuringTheRecording)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    if (std::system("unshare -m true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    std::string self(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    ASSERT_GT(length, 0);
+    self.resize(static_cast<std::size_t>(length));
+    const std::string folder = mountPoint.path().toStdString();
+    const std::string script = "mount --make-rprivate / && mount -t tmpfs -o size=2m tmpfs " + Testing::quoted(folder)
+        + " && head -c 1900000 /dev/zero > " + Testing::quoted(folder + "/filler") + " && " + TmpfsVariable + "="
+        + Testing::quoted(folder) + " exec " + Testing::quoted(self) + " --gtest_filter=RecordingTmpfsChild.Records >/dev/null 2>&1";
+    const int status = std::system(("unshare -m sh -c " + Testing::quoted(script)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full tmpfs did not reach the observers as a full disk";
+}

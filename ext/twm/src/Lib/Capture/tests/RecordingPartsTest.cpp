@@ -16,6 +16,7 @@
 #include "Capture/EncoderFactory.h"
 #include "Capture/MediaCreator.h"
 #include "Capture/PipHelper.h"
+#include <TWIntegration/FormatFile.h>
 #include "MuxerFactory/MuxerFactory.h"
 #include "RecordingSupport.h"
 
@@ -404,4 +405,130 @@ TEST(CaptureMonitorWatch, ReportsTheFullDriveOnceAndOnlyAWatchedCameraLeaving)
     devices->RemoveDevice(watched);
     EXPECT_EQ(observer.disconnects, 1);
     monitor.UnregisterEventHandler(&observer);
+}
+
+namespace {
+
+// The media layer's muxer factory as the recording muxers see it: the format descriptions asked for.
+class FormatWatcher final : public RefCountImpl<Proc::IMuxerFactory>
+{
+public:
+    RefPtr<Proc::IMuxer> CreateMuxer(const RefPtr<Conf::IFormatFile>& format, const RefPtr<Proc::IDataOutput>& output) const override
+    {
+        formats.push_back(format);
+        outputs.push_back(output);
+        return nullptr;
+    }
+    bool HasMuxer(const std::string&) const override { return true; }
+
+    mutable std::vector<RefPtr<Conf::IFormatFile>> formats;
+    mutable std::vector<RefPtr<Proc::IDataOutput>> outputs;
+};
+
+} // namespace
+
+TEST(RecordingMuxers, StoreTheContainerAndTheMetadataByteForByte)
+{
+    RefPtr<FormatWatcher> watcher(new FormatWatcher());
+    MuxerFactory::Platform platform;
+    platform.muxers = watcher;
+    const std::string metadata = std::string("{\"twmp\":\"\xc3\xa4\"}\n", 14);
+    for (const char* container : {"matroska", "mp4"}) {
+        MuxerFactory factory(container, platform);
+        factory.CreateMuxer(ioPath("/tmp/a.out"), metadata);
+        factory.CreateMuxer(ioPath("/tmp/a.out"), std::string());
+    }
+    ASSERT_EQ(watcher->formats.size(), 4u);
+    const char* containers[] = {"matroska", "matroska", "mp4", "mp4"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Core::Property tree = watcher->formats[i]->GetProperty();
+        EXPECT_EQ(tree.FindChild(Conf::IFormatFile::TAG_CONTAINER)->GetString(), containers[i]);
+        EXPECT_EQ(watcher->formats[i]->GetVorlixSpecificMetadata(), i % 2 ? std::string() : metadata);
+        // An empty text is stored all the same.
+        EXPECT_TRUE(tree.HasChild(Conf::IFormatFile::TAG_VORLIX_SPECIFIC));
+    }
+    // Each call has an output of its own, even for one path.
+    EXPECT_NE(watcher->outputs[0], watcher->outputs[1]);
+    EXPECT_EQ(watcher->outputs[0]->GetPath(), "/tmp/a.out");
+    EXPECT_EQ(MkvMuxerFactory().GetContainer(), "matroska");
+    EXPECT_EQ(Mp4MuxerFactory().GetContainer(), "mp4");
+    EXPECT_EQ(MuxerFactory().GetContainer(), "");
+}
+
+namespace {
+
+class RecordedMetadata : public IMuxerFactory
+{
+public:
+    RefPtr<Proc::IMuxer> CreateMuxer(const ioPath& path, const std::string& metadata) const override
+    {
+        files.emplace_back(path.string(), metadata);
+        return nullptr;
+    }
+    RefPtr<Proc::IMuxer> CreateMuxer(const ioPath&, const RefPtr<const Conf::IPreset>&) const override { return nullptr; }
+    mutable std::vector<std::pair<std::string, std::string>> files;
+};
+
+class OneFileProject : public IProject
+{
+public:
+    explicit OneFileProject(bool shared)
+        : m_shared(shared)
+    { }
+    ioPath GetPath() const override { return "/tmp/p/project.twp"; }
+    ioPath GetOutputPath(OutputKind kind, const std::string& group) const override
+    {
+        return "/tmp/p/" + group + (m_shared || kind == VideoOutput ? ".mkv" : ".m4a");
+    }
+
+private:
+    bool m_shared;
+};
+
+std::vector<FormatFile::StreamInfo> infosOf(const std::string& metadata)
+{
+    RefPtr<Conf::IFormatFile> format = Conf::IFormatFile::Create();
+    format->SetVorlixSpecificMetadata(metadata);
+    return FormatFile::GetStreamInfo(format);
+}
+
+} // namespace
+
+TEST(MediaCreatorRecords, DescribeTheStreamsOfEachFile)
+{
+    auto muxers = std::make_shared<RecordedMetadata>();
+    MediaCreator creator(muxers, std::make_shared<EncoderFactory>(), std::make_shared<SyntheticSourceFactory>());
+    CaptureSettings settings;
+    settings.webCamera.pos = PipLowerLeft;
+    settings.webCamera.size = 20;
+    const std::shared_ptr<ICaptureClock> clock = std::make_shared<CaptureClock>();
+    CaptureSourceRegistry registry;
+    const ICaptureSourceFactory::Context context {settings, clock, registry};
+    Provider camera = cameraProvider("cam", "Cam");
+    camera.scaleFactor = 1.5;
+    const std::vector<Provider> mics {audioProvider(DeviceType::Microphone, "e", ""),
+        audioProvider(DeviceType::Microphone, "a", "Mic A"), audioProvider(DeviceType::Microphone, "b", "Mic B")};
+
+    for (const bool shared : {true, false}) {
+        muxers->files.clear();
+        OneFileProject project(shared);
+        std::vector<MediaCreator::Media> media;
+        creator.CreateMedia(media, project, "pip", {camera}, {mics[1]}, context);
+        creator.CreateMedia(media, project, "primary", {camera}, mics, context);
+        ASSERT_EQ(media.size(), shared ? 2u : 4u);
+        creator.CreateMuxers(media);
+        const std::vector<FormatFile::StreamInfo> pip = infosOf(muxers->files[0].second);
+        ASSERT_EQ(pip.size(), shared ? 2u : 1u);
+        EXPECT_EQ(pip[0].pipPosition, "BottomLeft");
+        EXPECT_DOUBLE_EQ(pip[0].pipScale, 0.2);
+        EXPECT_DOUBLE_EQ(pip[0].scaleFactor, 1.5);
+        const std::vector<FormatFile::StreamInfo> primary = infosOf(muxers->files[shared ? 1 : 2].second);
+        ASSERT_GE(primary.size(), 1u);
+        EXPECT_EQ(primary[0].pipPosition, "");
+        // Three microphones make no stream, but their description stays.
+        const FormatFile::StreamInfo sound = shared ? primary.back() : infosOf(muxers->files[3].second).back();
+        EXPECT_EQ(sound.name, "Mic A+Mic B");
+        EXPECT_EQ(sound.type, FormatFile::StreamInfo::Audio);
+        EXPECT_EQ(media.back().streams.size(), shared ? 1u : 0u);
+    }
 }

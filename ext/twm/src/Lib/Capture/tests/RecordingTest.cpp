@@ -74,7 +74,7 @@ Probe probe(const std::string& path)
     Probe result;
     const std::string out = commandOutput("ffprobe -v error -show_entries stream=codec_type,codec_name,width,height"
                                           " -show_entries format=duration -of default=noprint_wrappers=1 "
-        + quoted(path) + " 2>/dev/null");
+        + Testing::quoted(path) + " 2>/dev/null");
     std::istringstream lines(out);
     std::string line;
     std::string name;
@@ -133,6 +133,10 @@ struct RecordingCase
     std::vector<std::string> refused;
     const char* videoCodec;
     const char* audioCodec;
+    // The screen's size, the frame size asked for and the picture size in the file.
+    QSize screen {640, 480};
+    FrameSizeId frameSize = 0;
+    QSize picture {640, 480};
 };
 
 class Recording : public ::testing::TestWithParam<RecordingCase>
@@ -172,9 +176,10 @@ TEST_P(Recording, WritesThePicturesAndTheSoundOfTheRecording)
     CaptureSettings settings;
     settings.video.codec = c.codec;
     settings.video.frameRate = 30;
+    settings.video.frameSizeId = c.frameSize;
     settings.audio.quality = 5;
-    const std::vector<Provider> providers {
-        screenProvider("screen", 640, 480), audioProvider(DeviceType::SystemAudio, "system", "System audio")};
+    const std::vector<Provider> providers {screenProvider("screen", c.screen.width(), c.screen.height()),
+        audioProvider(DeviceType::SystemAudio, "system", "System audio")};
     controller.Initialize(project, settings, providers);
     controller.StartCapture();
     waitRecorded(controller, 2000000);
@@ -187,8 +192,8 @@ TEST_P(Recording, WritesThePicturesAndTheSoundOfTheRecording)
     const Probe file = probe(path);
     EXPECT_EQ(file.videoCodec, c.videoCodec);
     EXPECT_EQ(file.audioCodec, c.audioCodec);
-    EXPECT_EQ(file.width, 640);
-    EXPECT_EQ(file.height, 480);
+    EXPECT_EQ(file.width, c.picture.width());
+    EXPECT_EQ(file.height, c.picture.height());
     // A frame, and the audio codec's last packet.
     EXPECT_NEAR(file.duration, observer.recorded / 1e6, 1.0 / 30 + 0.03);
 
@@ -213,7 +218,12 @@ INSTANTIATE_TEST_SUITE_P(Containers, Recording,
         RecordingCase {"MatroskaMotionJpeg", "matroska", "mkv", MixedStreams, VideoCodecMJPEG, {}, "mjpeg", "aac"},
         RecordingCase {"Mp4WithoutH264", "mp4", "mp4", MixedStreams, VideoCodecH264, {"h264"}, "mjpeg", "aac"},
         RecordingCase {"MatroskaWithoutAac", "matroska", "mkv", MixedStreams, VideoCodecH264, {"aac"}, "h264",
-            "pcm_s16le"}),
+            "pcm_s16le"},
+        // A frame size that keeps odd sides: 4:2:0 pictures are padded by a pixel, not scaled.
+        RecordingCase {"Mp4OddSizePadded", "mp4", "mp4", MixedStreams, VideoCodecH264, {}, "h264", "aac", {641, 481}, 5,
+            {642, 482}},
+        RecordingCase {"MatroskaHalfSize", "matroska", "mkv", MixedStreams, VideoCodecH264, {}, "h264", "aac", {640, 480},
+            1, {320, 240}}),
     [](const ::testing::TestParamInfo<RecordingCase>& info) { return std::string(info.param.name); });
 
 // MP4 stores no PCM: with AAC refused there is no audio encoder left, and nothing is written.
