@@ -164,6 +164,23 @@ private:
     ioPath m_output;
 };
 
+// Records until the first failure reaches the observers, then stops; null when none came.
+std::exception_ptr recordUntilFailure(
+    const std::shared_ptr<ICaptureGraphBuilderFactory>& factory, const std::shared_ptr<IProject>& project)
+{
+    CaptureController controller(factory);
+    FirstError observer;
+    controller.RegisterEventHandler(&observer);
+    CaptureSettings settings;
+    settings.audio.quality = 5;
+    controller.Initialize(project, settings, screenAndSound());
+    controller.StartCapture();
+    const std::exception_ptr error = observer.Wait();
+    controller.StopCapture();
+    controller.UnregisterEventHandler(&observer);
+    return error;
+}
+
 std::int32_t writeReasonOf(const std::exception_ptr& error)
 {
     try {
@@ -208,16 +225,7 @@ TEST(RecordingFullDisk, WriteFailuresReachObserversWithTheirReason)
         std::shared_ptr<IProject> project = c.deviceFull
             ? std::shared_ptr<IProject>(std::make_shared<FixedOutputProject>(folder, ioPath("/dev/full")))
             : std::shared_ptr<IProject>(std::make_shared<FolderProject>(folder, c.container == "mp4" ? "mp4" : "mkv"));
-        CaptureController controller(builderFactory(muxers, c.container));
-        FirstError observer;
-        controller.RegisterEventHandler(&observer);
-        CaptureSettings settings;
-        settings.audio.quality = 5;
-        controller.Initialize(project, settings, screenAndSound());
-        controller.StartCapture();
-        const std::exception_ptr error = observer.Wait();
-        controller.StopCapture();
-        controller.UnregisterEventHandler(&observer);
+        const std::exception_ptr error = recordUntilFailure(builderFactory(muxers, c.container), project);
         ASSERT_TRUE(error);
         EXPECT_EQ(writeReasonOf(error), c.reason);
         const ErrorInfo info = GetErrorInfoFromException(error);
@@ -337,19 +345,6 @@ double decodedEnd(const std::string& path, const char* stream)
     return end;
 }
 
-std::string expectedMetadata()
-{
-    FormatFile::StreamInfo video;
-    video.type = FormatFile::StreamInfo::Video;
-    video.group = "primary";
-    video.name = "screen";
-    FormatFile::StreamInfo audio;
-    audio.type = FormatFile::StreamInfo::Audio;
-    audio.group = "primary";
-    audio.name = "System audio";
-    return FormatFile::GenerateMetadata({video, audio});
-}
-
 class RecordingKill : public ::testing::TestWithParam<const char*>
 { };
 
@@ -425,7 +420,7 @@ TEST_P(RecordingKill, TheFileSurvivesAKilledRecorder)
         }
         ASSERT_TRUE(reader);
         EXPECT_EQ(reader->GetStreamCount(), 2);
-        EXPECT_EQ(reader->GetFormatFile()->GetVorlixSpecificMetadata(), expectedMetadata());
+        EXPECT_EQ(reader->GetFormatFile()->GetVorlixSpecificMetadata(), screenAndSoundMetadata());
         // Both streams decode up to a group of pictures and half a second before the kill.
         EXPECT_GT(decodedEnd(path, "v"), 0);
         EXPECT_GT(decodedEnd(path, "a"), 0);
@@ -451,17 +446,8 @@ TEST(RecordingTmpfsChild, Records)
     const char* folder = std::getenv(TmpfsVariable);
     if (!folder)
         GTEST_SKIP() << "runs as the child of the tmpfs test";
-    auto project = std::make_shared<FolderProject>(ioPath(folder), "mkv");
-    CaptureController controller(builderFactory(std::make_shared<MkvMuxerFactory>(), "matroska"));
-    FirstError observer;
-    controller.RegisterEventHandler(&observer);
-    CaptureSettings settings;
-    settings.audio.quality = 5;
-    controller.Initialize(project, settings, screenAndSound());
-    controller.StartCapture();
-    const std::exception_ptr error = observer.Wait();
-    controller.StopCapture();
-    controller.UnregisterEventHandler(&observer);
+    const std::exception_ptr error = recordUntilFailure(builderFactory(std::make_shared<MkvMuxerFactory>(), "matroska"),
+        std::make_shared<FolderProject>(ioPath(folder), "mkv"));
     const bool full = error && writeReasonOf(error) == ICaptureInfo::WriteException::NoDiskSpace
         && GetErrorInfoFromException(error).description == "No disk space left.";
     std::fflush(stdout);

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <TWIntegration/FormatFile.h>
+
 #include "Capture/CaptureSource/CaptureSourceCutter.h"
 #include "Capture/CaptureSource/CaptureSourceDurationCorrector.h"
 #include "Capture/CaptureSource/CaptureSourceQueue.h"
@@ -74,6 +76,20 @@ inline Provider audioProvider(DeviceTypeId type, const std::string& uid, const s
     provider.uid = uid;
     provider.name = name;
     return provider;
+}
+
+// The capture metadata of a file with the screen "screen" and the system audio "System audio".
+inline std::string screenAndSoundMetadata()
+{
+    FormatFile::StreamInfo video;
+    video.type = FormatFile::StreamInfo::Video;
+    video.group = "primary";
+    video.name = "screen";
+    FormatFile::StreamInfo audio;
+    audio.type = FormatFile::StreamInfo::Audio;
+    audio.group = "primary";
+    audio.name = "System audio";
+    return FormatFile::GenerateMetadata({video, audio});
 }
 
 // The output of a command, empty when it fails.

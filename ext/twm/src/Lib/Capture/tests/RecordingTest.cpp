@@ -197,17 +197,9 @@ TEST_P(Recording, WritesThePicturesAndTheSoundOfTheRecording)
     // A frame, and the audio codec's last packet.
     EXPECT_NEAR(file.duration, observer.recorded / 1e6, 1.0 / 30 + 0.03);
 
-    FormatFile::StreamInfo video;
-    video.type = FormatFile::StreamInfo::Video;
-    video.group = "primary";
-    video.name = "screen";
-    FormatFile::StreamInfo audio;
-    audio.type = FormatFile::StreamInfo::Audio;
-    audio.group = "primary";
-    audio.name = "System audio";
     RefPtr<Proc::IStreamReader> reader = Proc::OpenMediaFile(path);
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->GetFormatFile()->GetVorlixSpecificMetadata(), FormatFile::GenerateMetadata({video, audio}));
+    EXPECT_EQ(reader->GetFormatFile()->GetVorlixSpecificMetadata(), screenAndSoundMetadata());
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, Recording,
