@@ -1,10 +1,16 @@
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <libTWInt/InstanceRegistry.h>
+#include <libTWUtilCommon/DeviceMonitor.h>
+#include <libVQtUtil/FileSystemQueries.h>
 #include <procbase/MuxerException.h>
 
 #include "Capture/CaptureController.h"
+#include "Capture/CaptureMonitor.h"
 #include "Capture/CaptureSource/CaptureSourceBase.h"
 #include "Capture/CaptureSource/CaptureSourceRegistry.h"
 #include "Capture/DeferredCaptureController.h"
@@ -395,4 +401,33 @@ TEST_F(Controller, DeferredControllerStartsOnceTheConditionFires)
     EXPECT_TRUE(deferred.IsCapturing());
     deferred.StopCapture();
     deferred.UnregisterEventHandler(&forwarded);
+}
+
+TEST(RecorderRegistry, LiveControllersAndMonitorsCanBeFoundByInterface)
+{
+    {
+        CaptureController controller(std::make_shared<FakeBuilders>());
+        EXPECT_EQ(InstanceRegistry::Get<ICaptureInfo>(), &controller);
+        CaptureMonitor monitor(std::make_shared<DeviceMonitor>(), BasicSize<long long, std::ratio<1, 1>>(0));
+        EXPECT_EQ(InstanceRegistry::Get<ICaptureMonitor>(), &monitor);
+    }
+    EXPECT_EQ(InstanceRegistry::Get<ICaptureInfo>(), nullptr);
+    EXPECT_EQ(InstanceRegistry::Get<ICaptureMonitor>(), nullptr);
+    EXPECT_EQ(InstanceRegistry::Demangle(typeid(ICaptureInfo).name()), "Vorlix::Tarnwell::ICaptureInfo");
+}
+
+TEST(RecorderFileSystem, TellsWhetherAFileCanBeMadeAndHowMuchSpaceIsLeft)
+{
+    QTemporaryDir dir;
+    const ioPath folder(dir.path().toStdString());
+    EXPECT_TRUE(Util::CanCreateFileIn(folder));
+    EXPECT_FALSE(Util::CanCreateFileIn(folder / "missing"));
+    QFile file(dir.path() + "/plain");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(Util::CanCreateFileIn(folder / "plain"));
+    // The probe leaves nothing behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_GT(Util::GetAvailableDiskSpace(folder), 0);
+    // A path not made yet is asked of the folder that will hold it.
+    EXPECT_GT(Util::GetAvailableDiskSpace(folder / "missing" / "project.twp"), 0);
 }
