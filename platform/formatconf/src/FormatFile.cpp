@@ -21,6 +21,7 @@ public:
         const Core::Property* child = m_property.FindChild(TAG_VORLIX_SPECIFIC);
         return child ? child->GetString().value_or(std::string()) : std::string();
     }
+    void SetVorlixSpecificMetadata(const std::string& text) override { m_property.SetChild(TAG_VORLIX_SPECIFIC, text); }
 
 private:
     Core::Property m_property {"file"};

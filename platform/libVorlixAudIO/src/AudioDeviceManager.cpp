@@ -62,6 +62,11 @@ AudioDeviceInfo AudioDeviceManager::FindDeviceByUid(const std::string& uid) cons
     return {};
 }
 
+std::string AudioDeviceManager::GetInputSysfsPath(const std::string&) const
+{
+    return {};
+}
+
 void AudioDeviceManager::RegisterObserver(IAudioDeviceManagerObserver* observer)
 {
     if (!observer)

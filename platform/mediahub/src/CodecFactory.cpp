@@ -40,6 +40,19 @@ std::vector<std::string> CodecFactory::GetCodecNames(const std::string& codecId,
     return names;
 }
 
+std::vector<std::string> CodecFactory::GetEncoderNames(const std::string& codecId, const std::string& container) const
+{
+    std::vector<std::string> names = GetCodecNames(codecId, true, false);
+    if (container.empty() || names.empty())
+        return names;
+    const AVOutputFormat* format = av_guess_format(container.c_str(), nullptr, nullptr);
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
+    // 1 is a plain yes; a muxer that cannot tell (a negative answer) does not count as taking it.
+    if (!format || !descriptor || avformat_query_codec(format, descriptor->id, FF_COMPLIANCE_NORMAL) != 1)
+        names.clear();
+    return names;
+}
+
 RefPtr<IStreamVideo> CodecFactory::CreateDecoderVideo(const RefPtr<IStreamRaw>& raw) const
 {
     RefPtr<RawStream> own = rawOf(raw, IStreamRaw::MediaVideo);

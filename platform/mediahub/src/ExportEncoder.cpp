@@ -151,6 +151,8 @@ void Encoder::openCodec(const AVCodec* codec)
         if (!value.empty())
             av_dict_set(&options, tag, value.c_str(), 0);
     }
+    if (const Core::Property* encode = m_settings.FindChild(Tags::TAG_CODEC_OPTIONS_ENCODE))
+        applyEncodeOptions(*encode, &options);
     if (const Core::Property* extra = m_settings.FindChild(Tags::TAG_OPTIONS)) {
         for (const Core::Property& option : extra->GetChildren()) {
             if (const auto value = option.GetString())
@@ -162,6 +164,31 @@ void Encoder::openCodec(const AVCodec* codec)
     const int opened = avcodec_open2(context, codec, &options);
     av_dict_free(&options);
     check(opened, "Cannot open the encoder");
+}
+
+void Encoder::applyEncodeOptions(const Core::Property& encode, AVDictionary** options)
+{
+    AVCodecContext* context = m_context.get();
+    for (const char* tag : {Tags::TAG_PRESET, Tags::TAG_PROFILE}) {
+        const std::string value = textOf(encode, tag);
+        if (!value.empty())
+            av_dict_set(options, tag, value.c_str(), 0);
+    }
+    if (const Core::Property* quality = encode.FindChild(Tags::TAG_QUALITY)) {
+        const long long value = quality->GetInt().value_or(23);
+        // Encoders with a constant rate factor take it; the others (Motion JPEG) a fixed quantizer.
+        if (av_opt_find(context->priv_data, "crf", nullptr, 0, 0)) {
+            av_dict_set_int(options, "crf", value, 0);
+            context->bit_rate = 0;
+        } else {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = static_cast<int>(value) * FF_QP2LAMBDA;
+        }
+    }
+    if (encode.HasChild(Tags::TAG_MAX_I_FRAME_INTERVAL))
+        context->gop_size = static_cast<int>(intOf(encode, Tags::TAG_MAX_I_FRAME_INTERVAL, 12));
+    if (encode.HasChild(Tags::TAG_MAX_B_FRAME_SEQUENCE))
+        context->max_b_frames = static_cast<int>(intOf(encode, Tags::TAG_MAX_B_FRAME_SEQUENCE, 0));
 }
 
 bool Encoder::encode(const AVFrame* frame, std::vector<Av::PacketPtr>& packets)
@@ -183,15 +210,57 @@ bool Encoder::encode(const AVFrame* frame, std::vector<Av::PacketPtr>& packets)
 
 namespace {
 
+bool isLive(const Core::Property& settings)
+{
+    const Core::Property* live = settings.FindChild(Tags::TAG_LIVE);
+    return live && live->GetBool().value_or(false);
+}
+
+// Repeats the last column and row of each plane into what a picture of `width` x `height` leaves
+// of the frame (the padding up to even sizes).
+void padEdges(AVFrame& frame, int width, int height)
+{
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    if (!descriptor || (descriptor->flags & AV_PIX_FMT_FLAG_PAL))
+        return;
+    for (int plane = 0; plane < 4 && frame.data[plane]; ++plane) {
+        const bool chroma = plane == 1 || plane == 2;
+        const int shiftW = chroma ? descriptor->log2_chroma_w : 0;
+        const int shiftH = chroma ? descriptor->log2_chroma_h : 0;
+        const int usedW = -((-width) >> shiftW);
+        const int usedH = -((-height) >> shiftH);
+        const int fullW = -((-frame.width) >> shiftW);
+        const int fullH = -((-frame.height) >> shiftH);
+        int bytes = 0;
+        for (int c = 0; c < descriptor->nb_components; ++c) {
+            if (descriptor->comp[c].plane == plane)
+                bytes = std::max(bytes, descriptor->comp[c].step);
+        }
+        if (bytes <= 0 || usedW <= 0 || usedH <= 0)
+            continue;
+        for (int y = 0; y < usedH; ++y) {
+            std::uint8_t* row = frame.data[plane] + static_cast<std::ptrdiff_t>(y) * frame.linesize[plane];
+            for (int x = usedW; x < fullW; ++x)
+                std::memcpy(row + x * bytes, row + (usedW - 1) * bytes, bytes);
+        }
+        const std::uint8_t* last = frame.data[plane] + static_cast<std::ptrdiff_t>(usedH - 1) * frame.linesize[plane];
+        for (int y = usedH; y < fullH; ++y)
+            std::memcpy(frame.data[plane] + static_cast<std::ptrdiff_t>(y) * frame.linesize[plane], last,
+                static_cast<std::size_t>(fullW) * bytes);
+    }
+}
+
 // ------------------------------------------------------------------------------------------------
 // Video: scaled to the encoder's picture, at a constant frame rate (frames repeated or dropped by
-// their time stamps), lasting as long as the input says it does.
+// their time stamps), lasting as long as the input says it does. A live input keeps its frames'
+// own stamps instead.
 class VideoEncoder final : public Encoder
 {
 public:
     VideoEncoder(const RefPtr<IStreamVideo>& stream, Core::Property settings)
         : Encoder(std::move(settings))
         , m_input(stream)
+        , m_live(isLive(m_settings))
     { }
 
     std::string GetType() const override { return "video"; }
@@ -199,14 +268,16 @@ public:
     void open() override
     {
         const AVCodec* codec = findEncoder(m_settings, AVMEDIA_TYPE_VIDEO);
-        m_first = m_input->Read();
-        if (!m_first)
-            refuse("The video to export is empty");
         RefPtr<const Conf::IFormatCodecVideo> format = m_input->GetFormatCodec();
         Conf::FrameInfo frame = format ? format->GetFrameInfo() : Conf::FrameInfo();
-        const Conf::FrameInfo firstInfo = m_first->GetFrameInfo();
-        if (frame.width == 0 || frame.height == 0)
-            frame = firstInfo;
+        // A live input describes its pictures; it may end before the first one comes.
+        if (!m_live || frame.width == 0 || frame.height == 0) {
+            m_first = m_input->Read();
+            if (!m_first && !m_live)
+                refuse("The video to export is empty");
+        }
+        if ((frame.width == 0 || frame.height == 0) && m_first)
+            frame = m_first->GetFrameInfo();
         const long long width = intOf(m_settings, Conf::IFormatCodecVideo::TAG_WIDTH, 0);
         const long long height = intOf(m_settings, Conf::IFormatCodecVideo::TAG_HEIGHT, 0);
         if (width > 0 && height > 0) {
@@ -233,19 +304,27 @@ public:
         if (!wanted.empty())
             pixelFormat = av_get_pix_fmt(wanted.c_str());
         if (pixelFormat == AV_PIX_FMT_NONE && codec->pix_fmts) {
+            // A recording takes the encoder's own first choice (full-range 4:2:0 for Motion JPEG).
             pixelFormat = codec->pix_fmts[0];
-            for (const AVPixelFormat* it = codec->pix_fmts; *it != AV_PIX_FMT_NONE; ++it) {
+            for (const AVPixelFormat* it = codec->pix_fmts; *it != AV_PIX_FMT_NONE && !m_live; ++it) {
                 if (*it == AV_PIX_FMT_YUV420P)
                     pixelFormat = *it;
             }
         }
         if (pixelFormat == AV_PIX_FMT_NONE)
             pixelFormat = AV_PIX_FMT_YUV420P;
+        m_pictureWidth = static_cast<int>(frame.width);
+        m_pictureHeight = static_cast<int>(frame.height);
         const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(pixelFormat);
+        // Subsampled pictures take even sizes: a recording is padded by a pixel, an export scaled.
         if (descriptor && descriptor->log2_chroma_w > 0)
-            frame.width &= ~1u;
+            frame.width = m_live ? (frame.width + 1) & ~1u : frame.width & ~1u;
         if (descriptor && descriptor->log2_chroma_h > 0)
-            frame.height &= ~1u;
+            frame.height = m_live ? (frame.height + 1) & ~1u : frame.height & ~1u;
+        if (!m_live) {
+            m_pictureWidth = static_cast<int>(frame.width);
+            m_pictureHeight = static_cast<int>(frame.height);
+        }
         if (frame.width == 0 || frame.height == 0)
             refuse("The video to export has no picture size");
 
@@ -256,11 +335,14 @@ public:
         context->sample_aspect_ratio = AVRational {std::max(1, frame.aspectX), std::max(1, frame.aspectY)};
         context->pix_fmt = pixelFormat;
         context->framerate = fps;
-        context->time_base = av_inv_q(fps);
+        context->time_base = m_live ? AVRational {1, 90000} : av_inv_q(fps);
+        // Slices rather than whole frames per thread: a recording must not wait for frames in flight.
+        if (m_live)
+            context->thread_type = FF_THREAD_SLICE;
         openCodec(codec);
 
         const long long inputDuration = m_input->GetDuration();
-        m_totalFrames = inputDuration > 0 ? frameIndex(inputDuration) : -1;
+        m_totalFrames = inputDuration > 0 && !m_live ? frameIndex(inputDuration) : -1;
     }
 
     bool pump(std::vector<Av::PacketPtr>& packets) override
@@ -271,11 +353,14 @@ public:
             RefPtr<IDataVideo> data = m_first ? std::move(m_first) : m_input->Read();
             m_first = nullptr;
             if (data && !stopping()) {
-                take(*data, packets);
+                if (m_live)
+                    takeLive(*data, packets);
+                else
+                    take(*data, packets);
                 return true;
             }
             m_inputDone = true;
-            if (!m_last && !stopping())
+            if (!m_last && !stopping() && !m_live)
                 refuse("The video to export is empty");
         }
         // Up to the input's length, the last picture stays; then the codec is drained.
@@ -293,7 +378,12 @@ public:
         return true;
     }
 
-    long long position() const override { return av_rescale_q(m_next, av_inv_q(m_fps), AVRational {1, 1000000}); }
+    long long position() const override
+    {
+        if (m_live)
+            return m_lastPts == AV_NOPTS_VALUE ? 0 : av_rescale_q(m_lastPts, m_context->time_base, AVRational {1, 1000000});
+        return av_rescale_q(m_next, av_inv_q(m_fps), AVRational {1, 1000000});
+    }
     long long duration() const override { return m_input->GetDuration(); }
     void terminate() override { m_input->Terminate(); }
 
@@ -322,11 +412,28 @@ private:
         send(m_last.get(), packets);
     }
 
+    // A live frame goes out at its own stamp; stamps that do not grow are moved just past the last.
+    void takeLive(const IDataVideo& data, std::vector<Av::PacketPtr>& packets)
+    {
+        Av::FramePtr source = Av::toAvFrame(data);
+        if (!source)
+            refuse("A video frame of the recording has no usable pixel format");
+        Av::FramePtr converted = convert(*source);
+        int64_t pts = av_rescale_q(std::max(0LL, data.GetTimeStamp()), AVRational {1, 1000000}, m_context->time_base);
+        if (m_lastPts != AV_NOPTS_VALUE && pts <= m_lastPts)
+            pts = m_lastPts + 1;
+        m_lastPts = pts;
+        converted->pts = pts;
+        converted->pict_type = AV_PICTURE_TYPE_NONE;
+        m_last = std::move(converted);
+        encode(m_last.get(), packets);
+    }
+
     Av::FramePtr convert(const AVFrame& source)
     {
         AVCodecContext* context = m_context.get();
         m_scaler.reset(sws_getCachedContext(m_scaler.release(), source.width, source.height,
-            static_cast<AVPixelFormat>(source.format), context->width, context->height, context->pix_fmt, SWS_BICUBIC,
+            static_cast<AVPixelFormat>(source.format), m_pictureWidth, m_pictureHeight, context->pix_fmt, SWS_BICUBIC,
             nullptr, nullptr, nullptr));
         if (!m_scaler)
             refuse("Cannot convert the video frames of the export");
@@ -337,6 +444,8 @@ private:
         target->sample_aspect_ratio = context->sample_aspect_ratio;
         check(av_frame_get_buffer(target.get(), 0), "Cannot allocate a video frame");
         sws_scale(m_scaler.get(), source.data, source.linesize, 0, source.height, target->data, target->linesize);
+        if (m_pictureWidth != context->width || m_pictureHeight != context->height)
+            padEdges(*target, m_pictureWidth, m_pictureHeight);
         return target;
     }
 
@@ -355,6 +464,11 @@ private:
     AVRational m_fps {25, 1};
     long long m_next = 0;
     long long m_totalFrames = -1;
+    const bool m_live;
+    // The picture inside the encoder's frame (smaller by the padding of a live input).
+    int m_pictureWidth = 0;
+    int m_pictureHeight = 0;
+    int64_t m_lastPts = AV_NOPTS_VALUE;
     bool m_inputDone = false;
     bool m_drained = false;
 };
@@ -457,7 +571,7 @@ public:
             m_inputDone = true;
             if (m_resampler && !stopping()) {
                 resample(nullptr, 0);
-                const long long total = m_input->GetDuration() > 0
+                const long long total = !isLive(m_settings) && m_input->GetDuration() > 0
                     ? av_rescale(m_input->GetDuration(), m_context->sample_rate, 1000000)
                     : -1;
                 if (total > 0 && m_written + av_audio_fifo_size(m_fifo.get()) < total)

@@ -11,6 +11,7 @@
 struct SwsContext;
 struct SwrContext;
 struct AVAudioFifo;
+struct AVDictionary;
 
 namespace Vorlix::Proc::Export {
 
@@ -40,6 +41,8 @@ protected:
     explicit Encoder(Core::Property settings);
     // Opens the codec with the rate control and options of the settings.
     void openCodec(const AVCodec* codec);
+    // The options of TAG_CODEC_OPTIONS_ENCODE, before the codec opens.
+    void applyEncodeOptions(const Core::Property& encode, AVDictionary** options);
     // Sends a frame (null to drain) and collects what comes out; false once the codec is drained.
     bool encode(const AVFrame* frame, std::vector<Av::PacketPtr>& packets);
     bool stopping() const { return m_stop && m_stop->load(); }

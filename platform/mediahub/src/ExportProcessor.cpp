@@ -9,7 +9,15 @@
 #include <corebase/Exception.h>
 #include <formatconf/ExportTags.h>
 #include <mediahub/ExportServices.h>
+#include <procbase/MuxerException.h>
 #include <procbase/ProcessingError.h>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "ExportEncoder.h"
 
@@ -23,6 +31,106 @@ namespace Tags = Conf::ExportTags;
 {
     VORLIX_THROW(ProcessingError, what);
 }
+
+// Writing the file failed: a full device has a code of its own, other failures keep the library's.
+[[noreturn]] void failWriting(const std::string& what, int code)
+{
+    VORLIX_THROW_CODE(MuxerException, what + ": " + Av::errorText(code), code == AVERROR(ENOSPC) ? NoSpaceLeft : code);
+}
+
+// The byte callbacks of an output that writes itself. A recording holds its header back and hands
+// it over together with the first media data in one write, so that a recorder killed at any moment
+// never leaves a header without the media that makes the file readable.
+struct StreamWriter
+{
+    IDataOutputStream* output = nullptr;
+    bool holding = false;
+    bool headerDone = false;
+    std::vector<uint8_t> held;
+
+    int release()
+    {
+        holding = false;
+        if (held.empty())
+            return 0;
+        const int size = static_cast<int>(held.size());
+        const int written = output->Write(held.data(), size);
+        held.clear();
+        return written < 0 ? written : (written == size ? 0 : AVERROR(EIO));
+    }
+};
+
+int writeStream(void* opaque, uint8_t* data, int size)
+{
+    auto* writer = static_cast<StreamWriter*>(opaque);
+    if (writer->holding) {
+        writer->held.insert(writer->held.end(), data, data + size);
+        if (!writer->headerDone)
+            return size;
+        const int released = writer->release();
+        return released < 0 ? released : size;
+    }
+    const int written = writer->output->Write(data, size);
+    return written < 0 ? written : (written == size ? written : AVERROR(EIO));
+}
+
+int64_t seekStream(void* opaque, int64_t offset, int whence)
+{
+    if (whence & AVSEEK_SIZE)
+        return AVERROR(ENOSYS);
+    auto* writer = static_cast<StreamWriter*>(opaque);
+    // A muxer going back over what it wrote: what is held goes out first.
+    if (writer->holding) {
+        const int released = writer->release();
+        if (released < 0)
+            return released;
+    }
+    return writer->output->Seek(offset, whence & ~AVSEEK_FORCE);
+}
+
+// A local file written with the system's calls, for recordings (which go through StreamWriter).
+class FileOutputStream final : public RefCountImpl<IDataOutputStream>
+{
+public:
+    explicit FileOutputStream(std::string path)
+        : m_path(std::move(path))
+    { }
+    ~FileOutputStream() override { Close(); }
+    std::string GetPath() const override { return m_path; }
+    int Open() override
+    {
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return m_fd < 0 ? -errno : 0;
+    }
+    int Write(const std::uint8_t* data, int size) override
+    {
+        int done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, static_cast<std::size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -errno;
+            done += static_cast<int>(n);
+        }
+        return size;
+    }
+    std::int64_t Seek(std::int64_t offset, int whence) override
+    {
+        const off_t at = ::lseek(m_fd, offset, whence);
+        return at < 0 ? -errno : at;
+    }
+    void Close() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
 
 class DataOutput final : public RefCountImpl<IDataOutput>
 {
@@ -51,6 +159,12 @@ public:
     const AVOutputFormat* format() const { return m_format; }
     const Core::Property& settings() const { return m_settings; }
     std::string path() const { return m_output->GetPath(); }
+    IDataOutputStream* stream() const { return dynamic_cast<IDataOutputStream*>(m_output.get()); }
+    bool live() const
+    {
+        const Core::Property* live = m_settings.FindChild(Tags::TAG_LIVE);
+        return live && live->GetBool().value_or(false);
+    }
 
 private:
     const AVOutputFormat* m_format;
@@ -248,7 +362,7 @@ private:
                 notify([&](IProcessingEvents& handler) { handler.OnProgress(percent, position, total, 0, remaining); });
             }
         }
-        check(av_write_trailer(m_context.get()), "Cannot finish the output file");
+        checkWrite(av_write_trailer(m_context.get()), "Cannot finish the output file");
         m_trailerWritten = true;
     }
 
@@ -256,6 +370,58 @@ private:
     {
         if (result < 0)
             Av::fail(what, result);
+    }
+
+    static void checkWrite(int result, const char* what)
+    {
+        if (result < 0)
+            failWriting(what, result);
+    }
+
+    // Output that cannot be opened has a code of its own, unless the device is full.
+    static void checkOpen(int result)
+    {
+        if (result >= 0)
+            return;
+        if (result == AVERROR(ENOSPC))
+            failWriting("Cannot create the output file", result);
+        VORLIX_THROW_CODE(MuxerException, "Cannot create the output file: " + Av::errorText(result), OutputNotCreatable);
+    }
+
+    void openStream(IDataOutputStream& output)
+    {
+        checkOpen(output.Open());
+        m_streamOpen = true;
+        constexpr int size = 32768;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(size));
+        if (!buffer)
+            refuse("Cannot allocate the output buffer");
+        const bool seekable = output.Seek(0, SEEK_CUR) >= 0;
+        m_writer.output = &output;
+        m_writer.holding = m_muxer->live();
+        m_context->pb = avio_alloc_context(buffer, size, 1, &m_writer, nullptr, writeStream, seekable ? seekStream : nullptr);
+        if (!m_context->pb) {
+            av_free(buffer);
+            refuse("Cannot allocate the output buffer");
+        }
+        m_context->pb->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
+        m_context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
+
+    // The product-specific text goes into the container's tags; MP4 writes such tags only when asked.
+    static void addMetadata(AVFormatContext& context, const Core::Property& settings, AVDictionary** options)
+    {
+        const Core::Property* text = settings.FindChild(Conf::IFormatFile::TAG_VORLIX_SPECIFIC);
+        if (!text)
+            return;
+        av_dict_set(&context.metadata, Conf::IFormatFile::VORLIX_METADATA_KEY,
+            text->GetString().value_or(std::string()).c_str(), 0);
+        const AVClass* muxerClass = context.oformat->priv_class;
+        if (muxerClass && av_opt_find(&muxerClass, "movflags", nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ)) {
+            const AVDictionaryEntry* flags = av_dict_get(*options, "movflags", nullptr, 0);
+            const std::string value = (flags ? std::string(flags->value) : std::string()) + "+use_metadata_tags";
+            av_dict_set(options, "movflags", value.c_str(), 0);
+        }
     }
 
     void openOutput()
@@ -280,11 +446,20 @@ private:
                 stream->sample_aspect_ratio = encoder->context()->sample_aspect_ratio;
             }
         }
-        AVDictionary* whitelist = nullptr;
-        av_dict_set(&whitelist, "protocol_whitelist", "file", 0);
-        const int opened = avio_open2(&context->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &whitelist);
-        av_dict_free(&whitelist);
-        check(opened, "Cannot open the output file");
+        m_output = m_muxer->stream();
+        if (!m_output && m_muxer->live()) {
+            m_ownOutput = new FileOutputStream(m_muxer->path());
+            m_output = m_ownOutput.get();
+        }
+        if (m_output) {
+            openStream(*m_output);
+        } else {
+            AVDictionary* whitelist = nullptr;
+            av_dict_set(&whitelist, "protocol_whitelist", "file", 0);
+            const int opened = avio_open2(&context->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &whitelist);
+            av_dict_free(&whitelist);
+            checkOpen(opened);
+        }
         AVDictionary* options = nullptr;
         if (const Core::Property* extra = m_muxer->settings().FindChild(Tags::TAG_OPTIONS)) {
             for (const Core::Property& option : extra->GetChildren()) {
@@ -292,9 +467,11 @@ private:
                     av_dict_set(&options, option.GetName().c_str(), value->c_str(), 0);
             }
         }
+        addMetadata(*context, m_muxer->settings(), &options);
         const int written = avformat_write_header(context, &options);
         av_dict_free(&options);
-        check(written, "Cannot write the header of the output file");
+        checkWrite(written, "Cannot write the header of the output file");
+        m_writer.headerDone = true;
         m_headerWritten = true;
     }
 
@@ -304,7 +481,7 @@ private:
         for (Av::PacketPtr& packet : packets) {
             packet->stream_index = index;
             av_packet_rescale_ts(packet.get(), m_encoders[index]->context()->time_base, stream->time_base);
-            check(av_interleaved_write_frame(m_context.get(), packet.get()), "Cannot write to the output file");
+            checkWrite(av_interleaved_write_frame(m_context.get(), packet.get()), "Cannot write to the output file");
         }
     }
 
@@ -314,8 +491,21 @@ private:
             return;
         if (m_headerWritten && !m_trailerWritten && finished)
             av_write_trailer(m_context.get());
-        if (m_context->pb)
+        if (m_context->flags & AVFMT_FLAG_CUSTOM_IO) {
+            if (m_context->pb) {
+                avio_flush(m_context->pb);
+                // A header still held (nothing followed it) goes out now.
+                if (m_writer.holding)
+                    m_writer.release();
+                av_freep(&m_context->pb->buffer);
+                avio_context_free(&m_context->pb);
+            }
+        } else if (m_context->pb) {
             avio_closep(&m_context->pb);
+        }
+        if (m_streamOpen)
+            m_output->Close();
+        m_streamOpen = false;
         m_context.reset();
     }
 
@@ -324,6 +514,10 @@ private:
     Av::FormatContextPtr m_context;
     bool m_headerWritten = false;
     bool m_trailerWritten = false;
+    bool m_streamOpen = false;
+    IDataOutputStream* m_output = nullptr;
+    RefPtr<IDataOutputStream> m_ownOutput;
+    StreamWriter m_writer;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_finished;

@@ -3,6 +3,7 @@
 #include <procbase/ImplNames.h>
 
 #include "AudioJoinFilter.h"
+#include "VideoMixer.h"
 
 namespace Vorlix::Proc {
 
@@ -11,6 +12,13 @@ RefPtr<TIFilterJoin<IStreamAudio>> IJoinFilterFactory::CreateFilterJoinAudio(con
     if (implName != ImplNames::DEFAULT && implName != ImplNames::FFMPEG)
         return nullptr;
     return new AudioJoinFilter();
+}
+
+RefPtr<IVideoMixer> IJoinFilterFactory::CreateVideoMixer(const RefPtr<IStreamVideo>& main, const std::string& implName) const
+{
+    if (!main || (implName != ImplNames::DEFAULT && implName != ImplNames::FFMPEG))
+        return nullptr;
+    return new VideoMixer(main);
 }
 
 } // namespace Vorlix::Proc

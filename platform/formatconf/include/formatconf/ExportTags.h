@@ -30,6 +30,19 @@ inline constexpr const char* TAG_BFRAMES = "bframes";
 inline constexpr const char* TAG_THREADS = "threads";
 // Muxer options (text children, passed to the muxer as they are).
 inline constexpr const char* TAG_OPTIONS = "options";
+// Options of the encoder itself: TAG_PRESET, TAG_PROFILE, TAG_QUALITY (crf, or qscale for Motion JPEG)
+// and the two interval tags below. They win over the same settings at the top level.
+inline constexpr const char* TAG_CODEC_OPTIONS_ENCODE = "codec_options_encode";
+inline constexpr const char* TAG_X264_PRESET_ULTRAFAST = "ultrafast";
+inline constexpr const char* TAG_X264_PROFILE_BASELINE = "baseline";
+// Frames between key frames at most (the GOP length), and B-frames in a row at most.
+inline constexpr const char* TAG_MAX_I_FRAME_INTERVAL = "max_i_frame_interval";
+inline constexpr const char* TAG_MAX_B_FRAME_SEQUENCE = "max_b_frame_sequence";
+inline constexpr const char* TAG_LOSSLESS = "lossless";
+// Boolean: the input is live (a recording). Its packets keep their own time stamps instead of being
+// spread over a constant frame rate, the stream may end without any packet, odd picture sizes are
+// padded rather than scaled, and nothing is filled up to the input's duration.
+inline constexpr const char* TAG_LIVE = "live";
 // Layout text of an audio stream that takes the source's layout.
 inline constexpr const char* TAG_CH_LAYOUT_UNKNOWN = "unknown";
 } // namespace ExportTags

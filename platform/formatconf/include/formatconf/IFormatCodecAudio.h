@@ -12,6 +12,9 @@ public:
     static constexpr const char* TAG_SAMPLE_FORMAT = "sample_format";
     static constexpr const char* TAG_LAYOUT = "layout";
 
+    static constexpr const char* CODEC_ID_AAC = "aac";
+    static constexpr const char* CODEC_ID_PCM_S16LE = "pcm_s16le";
+
     static RefPtr<IFormatCodecAudio> Create();
 
     // Built from the sample format, sample rate and layout tags; unset parts read as in SampleInfo().

@@ -18,6 +18,7 @@ public:
     // Set (true) for a still picture.
     static constexpr const char* TAG_IMAGE_FLAG = "image";
 
+    static constexpr const char* CODEC_ID_H264 = "h264";
     static constexpr const char* CODEC_ID_MJPEG = "mjpeg";
     static constexpr const char* CODEC_ID_JPEG2000 = "jpeg2000";
 

@@ -25,6 +25,8 @@ public:
 
     // The product-specific text, empty when the file has none.
     virtual std::string GetVorlixSpecificMetadata() const = 0;
+    // Stored under TAG_VORLIX_SPECIFIC; muxers write it into the container under VORLIX_METADATA_KEY.
+    virtual void SetVorlixSpecificMetadata(const std::string& text) = 0;
     virtual RefPtr<IFormatFile> Clone() const = 0;
 
 protected:

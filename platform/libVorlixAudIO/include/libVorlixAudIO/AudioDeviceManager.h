@@ -39,6 +39,10 @@ public:
     // The input with this uid; an invalid info (empty uid) when there is none.
     virtual AudioDeviceInfo FindDeviceByUid(const std::string& uid) const;
 
+    // Where the input's hardware sits in the kernel's device tree: its path below the sysfs root, as
+    // the sound server gives it ("/devices/pci0000:00/.../sound/card1"); empty when not known.
+    virtual std::string GetInputSysfsPath(const std::string& uid) const;
+
     // The input's own volume, 1 for 100 %; 0 for an unknown input.
     virtual float GetInputMasterVolume(const std::string& uid) const = 0;
     // Negative volumes count as 0.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,23 @@ protected:
     ~IDataOutput() override = default;
 };
 
+// An output that takes the bytes itself rather than leaving the file at GetPath() to the muxer (a
+// watched or failing output in tests, for one). Results are those of the system's calls: a count or an
+// offset, or a negative errno value.
+class IDataOutputStream : public virtual IDataOutput
+{
+public:
+    // Called once before the first write; a failure means the output cannot be created.
+    virtual int Open() = 0;
+    virtual int Write(const std::uint8_t* data, int size) = 0;
+    // `whence` as for lseek; -ESPIPE for an output that cannot seek.
+    virtual std::int64_t Seek(std::int64_t offset, int whence) = 0;
+    virtual void Close() = 0;
+
+protected:
+    ~IDataOutputStream() override = default;
+};
+
 // A stream encoded from a decoded one, ready for a muxer. Opaque outside the processor.
 class IEncodedStream : public virtual IRefCountable
 {
@@ -37,8 +55,9 @@ protected:
     ~IEncodedStream() override = default;
 };
 
-// A container writer made from a format file (IFormatFile::TAG_CONTAINER and the muxer options under
-// ExportTags::TAG_OPTIONS) and a data output.
+// A container writer made from a format file (IFormatFile::TAG_CONTAINER, the muxer options under
+// ExportTags::TAG_OPTIONS and the product-specific text, written under IFormatFile::VORLIX_METADATA_KEY)
+// and a data output.
 class IMuxer : public virtual IRefCountable
 {
 public:
@@ -80,7 +99,8 @@ protected:
 
 // The processor that pulls the encoded streams, in list order, into the muxer on a thread of its own.
 // Stop is cooperative: the run ends after the data at hand, the file is closed, and OnStop follows.
-// A failure ends the run with OnException alone.
+// A failure ends the run with OnException alone; failures of writing the file are MuxerExceptions
+// (NoSpaceLeft when the device is full, OutputNotCreatable when the output cannot be opened).
 RefPtr<IStreamProcessor> CreateStreamProcessor(
     const std::vector<RefPtr<IEncodedStream>>& streams, const RefPtr<IMuxer>& muxer);
 

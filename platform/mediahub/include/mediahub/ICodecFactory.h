@@ -17,6 +17,14 @@ public:
     // Names of the codec implementations for a codec id (IFormatCodec::TAG_CODEC_ID): encoders when
     // `encoders`, decoders when `decoders`. Empty when there is none, which means "not supported".
     virtual std::vector<std::string> GetCodecNames(const std::string& codecId, bool encoders, bool decoders) const = 0;
+    // The encoders of the codec id whose output the container (a muxer name, "matroska", "mp4") can
+    // store; an empty container takes every encoder, an unknown one none. Factories that know no
+    // containers answer with every encoder.
+    virtual std::vector<std::string> GetEncoderNames(const std::string& codecId, const std::string& container) const
+    {
+        (void)container;
+        return GetCodecNames(codecId, true, false);
+    }
 
     // A decoded stream of the raw stream, reading the file on its own; time 0 is the stream's start.
     // Null when the raw stream is not of that kind; throws Vorlix::Proc::ProcessingError when no

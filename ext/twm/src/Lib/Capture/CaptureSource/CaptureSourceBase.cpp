@@ -62,5 +62,6 @@ ICaptureSource::InitializationException::InitializationException(std::int32_t so
 
 ICaptureSource::InitializationException::~InitializationException() = default;
 ICaptureSource::ReadException::~ReadException() = default;
+CameraInitializationException::~CameraInitializationException() = default;
 
 } // namespace Vorlix::Tarnwell

@@ -85,6 +85,14 @@ private:
     std::string m_text;
 };
 
+// A web camera cannot be opened (the camera source's initialization failure).
+class CameraInitializationException : public ICaptureSource::InitializationException
+{
+public:
+    using ICaptureSource::InitializationException::InitializationException;
+    ~CameraInitializationException() override;
+};
+
 // A read failed while recording.
 class ICaptureSource::ReadException : public ICaptureSource::Exception
 {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "Capture/IProject.h"
+
+namespace Vorlix::Tarnwell {
+
+// A project that is a folder: the project file and one output file per group inside it
+// ("<group>.<extension>", "capture" for the unnamed group), video and audio of a group in one file.
+class FolderProject : public IProject
+{
+public:
+    // `extension` without the dot ("mkv", "mp4").
+    FolderProject(const ioPath& folder, std::string extension, std::string projectFileName = "project.twp");
+
+    ioPath GetPath() const override;
+    ioPath GetOutputPath(OutputKind kind, const std::string& group) const override;
+
+private:
+    ioPath m_folder;
+    std::string m_extension;
+    std::string m_projectFileName;
+};
+
+} // namespace Vorlix::Tarnwell
