@@ -259,6 +259,11 @@ bool PlayerView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void PlayerView::setDragAndDropHandler(DragAndDropHandler* handler)
+{
+    m_dragAndDrop = handler;
+}
+
 void PlayerView::outputAdded(VideoOutput const*)
 {
     updateView();

@@ -6,6 +6,7 @@
 #include "Playback/View.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -44,7 +45,7 @@ public:
 
     void setFullscreenEnabled(bool enabled);
     bool isFullscreenEnabled() const { return m_fullScreenEnabled; }
-    void setDragAndDropHandler(DragAndDropHandler* handler) { m_dragAndDrop = handler; }
+    void setDragAndDropHandler(DragAndDropHandler* handler);
 
     QColor paddingColor() const;
     void setPaddingColor(QColor const& colour);
@@ -91,7 +92,8 @@ private:
     VideoOutput m_output;
     bool m_sceneEditMode = false;
     bool m_fullScreenEnabled = true;
-    DragAndDropHandler* m_dragAndDrop = nullptr;
+    // The window may free the handler before its children: the player must not call it then.
+    QPointer<DragAndDropHandler> m_dragAndDrop;
     bool m_doubleClickPending = false;
     bool m_lastFullScreen = false;
     bool m_firstUpdate = true;
