@@ -49,6 +49,7 @@ constexpr PixelPair pixelPairs[] = {
     {PixFmt::RGBA, AV_PIX_FMT_RGBA},
     {PixFmt::ABGR, AV_PIX_FMT_ABGR},
     {PixFmt::BGRA, AV_PIX_FMT_BGRA},
+    {PixFmt::ScreenBGRA, AV_PIX_FMT_BGRA},
 };
 
 struct SamplePair
