@@ -68,7 +68,9 @@ void Reader::Start()
     attributes.minreq = static_cast<uint32_t>(-1);
     attributes.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentUs, &spec));
     // The chosen input or nothing: the server must not move the recording to another one.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    // Timing updates give the stream's latency, which dates the first samples.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE
+        | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_record(m_stream, m_uid.c_str(), &attributes, flags) < 0) {
         const std::string reason = pa_strerror(pa_context_errno(m_backend->context()));
         disconnect();
@@ -138,14 +140,17 @@ void Reader::onRead(pa_stream* stream, size_t, void* self)
         size_t bytes = 0;
         if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
             break;
-        reader->take(data, bytes);
+        pa_usec_t latency = 0;
+        int negative = 0;
+        const bool known = pa_stream_get_latency(stream, &latency, &negative) == 0 && !negative;
+        reader->take(data, bytes, known ? static_cast<long long>(latency) : -1);
         pa_stream_drop(stream);
     }
     reader->m_arrived.notify_all();
 }
 
 // A hole in the server's buffer (null data) becomes silence, so that later sound keeps its time.
-void Reader::take(const void* data, size_t bytes)
+void Reader::take(const void* data, size_t bytes, long long latencyUs)
 {
     const size_t frameBytes = sizeof(int16_t) * m_format.channels;
     const auto count = static_cast<unsigned>(bytes / frameBytes);
@@ -159,8 +164,11 @@ void Reader::take(const void* data, size_t bytes)
 
     std::lock_guard<std::mutex> lock(m_mutex);
     // Times follow the samples from the first block on, so that the server's jitter never shows as gaps.
+    // The first sample was recorded one stream latency ago (everything buffered counts), or at least
+    // one block ago when the server has not told the latency yet.
     if (m_origin < 0)
-        m_origin = std::max<long long>(0, m_chronometer->GetCurrentTimeStamp() - durationUs);
+        m_origin = std::max<long long>(
+            0, m_chronometer->GetCurrentTimeStamp() - std::max(latencyUs, durationUs));
     block->SetTimeStamp(m_origin + m_samples * 1000000 / m_format.sampleRate);
     block->SetDuration(durationUs);
     m_samples += count;

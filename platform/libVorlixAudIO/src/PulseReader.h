@@ -38,7 +38,8 @@ private:
     static void onRead(pa_stream* stream, size_t bytes, void* self);
     static void onState(pa_stream* stream, void* self);
 
-    void take(const void* data, size_t bytes);
+    // latencyUs: the stream's latency, -1 when unknown.
+    void take(const void* data, size_t bytes, long long latencyUs);
     void disconnect();
 
     const std::shared_ptr<Backend> m_backend;
