@@ -14,6 +14,7 @@
 #include <timekit/Clock.h>
 
 #include "Capture/CaptureSource/BlitImage.h"
+#include "Capture/CaptureSource/CaptureSourceFactory.h"
 #include "Capture/CaptureSource/VideoCaptureSourceWithCursor.h"
 #include "Capture/CaptureSource/VideoSourceHelper.h"
 #include "Capture/CaptureSource/X11TarnwellSource.h"
@@ -381,4 +382,38 @@ TEST(VideoCaptureSourceWithCursor, CaptionsHotkeysCentredAboveTheBottomAndFadesT
         EXPECT_NEAR(half[c], expected, 3) << "channel " << c;
     }
     EXPECT_EQ(changesFrom(*bench.frameAt(release + 1100001), Blue, lower).count, 0);
+}
+
+TEST(ScreenCaptureChain, RecordsAFullScreenWindowAtTheFrameRate)
+{
+    XServer server;
+    KW_START_XSERVER(server);
+    server.showWindow(Screen, QColor(255, 0, 0));
+    server.moveMouse(QPoint(639, 479));
+    CaptureSourceFactory factory;
+    CaptureSettings settings;
+    settings.video.frameRate = 10;
+    settings.effects.showCursor = false;
+    auto clock = std::make_shared<CaptureClock>();
+    CaptureSourceRegistry registry;
+    SP<IBrightloomSource> chain = factory.CreateVideoCaptureSource(
+        Provider(QRect(QPoint(0, 0), QPoint(639, 479))), {settings, clock, registry});
+    clock->Start();
+    chain->StartCapture();
+    int frames = 0;
+    int red = 0;
+    long long last = -1;
+    while (RefPtr<Proc::IDataVideo> frame = chain->Read()) {
+        if (frame->GetTimeStamp() >= 2000000)
+            break;
+        ++frames;
+        EXPECT_GT(frame->GetTimeStamp(), last);
+        last = frame->GetTimeStamp();
+        red += pixelOf(*frame, 320, 240) == Pixel {0, 0, 255, 255} && pixelOf(*frame, 639, 0) == Pixel {0, 0, 255, 255};
+    }
+    chain->StopCapture();
+    // Pacing never runs ahead; a loaded machine may lose a frame or two, never gain one.
+    EXPECT_LE(frames, 21);
+    EXPECT_GE(frames, 15);
+    EXPECT_EQ(red, frames);
 }
