@@ -29,6 +29,7 @@ Reader::Reader(std::shared_ptr<Backend> backend, std::string uid, AudioFormat fo
     , m_uid(std::move(uid))
     , m_format(format)
     , m_chronometer(std::move(chronometer))
+    , m_stamps(m_format.sampleRate)
 { }
 
 Reader::~Reader()
@@ -55,8 +56,7 @@ void Reader::Start()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_blocks.clear();
         m_failure.clear();
-        m_origin = -1;
-        m_samples = 0;
+        m_stamps = SampleStamps(m_format.sampleRate);
         m_running = true;
     }
     pa_stream_set_read_callback(m_stream, &Reader::onRead, this);
@@ -124,7 +124,7 @@ RefPtr<Proc::IDataAudio> Reader::Read() const
 long long Reader::GetDuration() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_samples * 1000000 / m_format.sampleRate;
+    return m_stamps.Samples() * 1000000 / m_format.sampleRate;
 }
 
 AudioMetrics Reader::GetMetrics() const
@@ -162,16 +162,12 @@ void Reader::take(const void* data, size_t bytes, long long latencyUs)
         std::memcpy(block->GetPlaneData(0), data, std::min(block->GetPlaneSize(), count * frameBytes));
     const long long durationUs = static_cast<long long>(count) * 1000000 / m_format.sampleRate;
 
+    // The block's first sample was recorded one stream latency ago (everything buffered counts), or
+    // at least one block ago when the server has not told the latency yet.
+    const long long recorded = m_chronometer->GetCurrentTimeStamp() - std::max(latencyUs, durationUs);
     std::lock_guard<std::mutex> lock(m_mutex);
-    // Times follow the samples from the first block on, so that the server's jitter never shows as gaps.
-    // The first sample was recorded one stream latency ago (everything buffered counts), or at least
-    // one block ago when the server has not told the latency yet.
-    if (m_origin < 0)
-        m_origin = std::max<long long>(
-            0, m_chronometer->GetCurrentTimeStamp() - std::max(latencyUs, durationUs));
-    block->SetTimeStamp(m_origin + m_samples * 1000000 / m_format.sampleRate);
+    block->SetTimeStamp(m_stamps.Stamp(recorded, count));
     block->SetDuration(durationUs);
-    m_samples += count;
     m_blocks.push_back(std::move(block));
 }
 

@@ -11,6 +11,7 @@
 
 #include "libVorlixAudIO/AudioQuality.h"
 #include "libVorlixAudIO/AudioReader.h"
+#include "libVorlixAudIO/SampleStamps.h"
 
 namespace Vorlix::Time {
 class IChronometer;
@@ -53,8 +54,7 @@ private:
     mutable std::deque<RefPtr<Proc::IDataAudio>> m_blocks;
     bool m_running = false;
     std::string m_failure;
-    long long m_origin = -1; // time of the first sample, microseconds of the chronometer
-    long long m_samples = 0;
+    SampleStamps m_stamps;
 };
 
 } // namespace Vorlix::AudIO::Pulse
