@@ -112,18 +112,6 @@ private:
     Rational64 m_rate;
 };
 
-class StreamProvider final : public RefCountImpl<IStreamProvider>
-{
-public:
-    explicit StreamProvider(RefPtr<CameraStream> stream)
-        : m_stream(std::move(stream))
-    { }
-    RefPtr<Proc::IStreamVideo> GetStream(const std::string&, int) override { return m_stream; }
-
-private:
-    RefPtr<CameraStream> m_stream;
-};
-
 // Reads the node through libavdevice's video4linux2 input on a thread of its own and converts every
 // picture to BGRA.
 class Session final : public RefCountImpl<ICaptureSession>
@@ -197,7 +185,7 @@ private:
         description->SetFrameRate(m_rate.numerator, m_rate.denominator);
         description->SetPixelFormat(PixFmt::BGRA);
         RefPtr<CameraStream> stream(new CameraStream(description));
-        RefPtr<StreamProvider> provider(new StreamProvider(stream));
+        RefPtr<CameraStreamProvider> provider(new CameraStreamProvider(stream));
         observer->captureStarted(this, nullptr, provider.get());
 
         AVPacket* packet = av_packet_alloc();

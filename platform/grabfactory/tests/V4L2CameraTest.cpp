@@ -1,9 +1,12 @@
+#include <atomic>
+
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <grabbase/CaptureUnit.h>
 #include <grabbase/ICaptureSettings.h>
+#include <grabfactory/CameraMonitor.h>
 #include <grabfactory/CaptureFactory.h>
 
 using namespace Vorlix;
@@ -21,4 +24,15 @@ TEST(V4L2Camera, ListedCamerasOfferNamedModesWithRates)
             EXPECT_NO_THROW(CaptureUnit(device, setting));
         }
     }
+}
+
+TEST(CameraMonitor, StartsAndStopsWithoutCameras)
+{
+    std::atomic<int> changes {0};
+    {
+        Vorlix::CaptuRE::CameraMonitor monitor([&] { ++changes; });
+        if (!monitor.IsRunning())
+            GTEST_SKIP() << "udev cannot be reached here";
+    }
+    EXPECT_EQ(changes, 0);
 }

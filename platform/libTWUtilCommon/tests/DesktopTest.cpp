@@ -2,31 +2,18 @@
 #include <mutex>
 #include <vector>
 
-#include <QDeadlineTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <libTWUtilCommon/Cursor.h>
 #include <libTWUtilCommon/GlobalEventListener.h>
 #include <libTWUtilCommon/ScreenGrabber.h>
+#include <testsupport/ProgramSession.h>
 #include <testsupport/XServer.h>
 #include <timekit/Clock.h>
 
 using Klipwerk::Test::XServer;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 struct Heard
 {
@@ -145,7 +132,7 @@ TEST(GlobalEventListener, HearsButtonsAndKeysInQtTerms)
     server.key(QStringLiteral("Control_L"), false);
     server.key(QStringLiteral("F5"), true);
     server.key(QStringLiteral("F5"), false);
-    ASSERT_TRUE(waitFor([&] { return recorder.heard().size() >= 12; }));
+    ASSERT_TRUE(Klipwerk::Test::ProgramSession::waitFor([&] { return recorder.heard().size() >= 12; }, 10000));
     const std::vector<Heard> heard = recorder.heard();
     const std::vector<std::pair<char, int>> expected = {{'p', Qt::LeftButton}, {'r', Qt::LeftButton},
         {'p', Qt::RightButton}, {'r', Qt::RightButton}, {'p', Qt::MiddleButton}, {'r', Qt::MiddleButton},

@@ -7,6 +7,7 @@
 
 #include <corebase/Exception.h>
 #include <formatconf/PixFmt.h>
+#include <formatconf/ScreenPixFmt.h>
 #include <formatconf/SampleInfo.h>
 #include <procbase/ProcessingError.h>
 

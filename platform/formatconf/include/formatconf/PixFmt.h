@@ -27,8 +27,6 @@ enum Format : int {
     RGBA = 28,
     ABGR = 29,
     BGRA = 30,
-    // The screen sources' name for BGRA in stream descriptions; frames themselves carry BGRA.
-    ScreenBGRA = 298,
 };
 
 } // namespace Vorlix::PixFmt

@@ -48,4 +48,17 @@ private:
     long long m_last = 0;
 };
 
+// Hands every consumer the one stream of a session.
+class CameraStreamProvider final : public RefCountImpl<IStreamProvider>
+{
+public:
+    explicit CameraStreamProvider(RefPtr<CameraStream> stream)
+        : m_stream(std::move(stream))
+    { }
+    RefPtr<Proc::IStreamVideo> GetStream(const std::string&, int) override { return m_stream; }
+
+private:
+    RefPtr<CameraStream> m_stream;
+};
+
 } // namespace Vorlix::CaptuRE

@@ -6,6 +6,7 @@
 #include <libTWUtilCommon/ScreenGrabber.h>
 
 #include <formatconf/PixFmt.h>
+#include <formatconf/ScreenPixFmt.h>
 
 namespace Vorlix::Tarnwell {
 

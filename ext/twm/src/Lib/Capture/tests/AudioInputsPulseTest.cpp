@@ -1,6 +1,8 @@
+#include <cstring>
 #include <vector>
 
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 
 #include "Capture/CaptureSource/AudioHelper.h"
 #include "Capture/CaptureSource/CaptureSourceFactory.h"
+#include "RecordedFiles.h"
 
 using namespace Vorlix;
 using namespace Vorlix::Tarnwell;
@@ -113,4 +116,32 @@ TEST_F(AudioInputsPulseTest, UnknownInputsGiveNoReader)
     } catch (const ICaptureSource::InitializationException& error) {
         EXPECT_EQ(error.description(), "Can't create reader");
     }
+}
+
+TEST_F(AudioInputsPulseTest, MixedSystemSoundEncodesToAacWithTheToneInIt)
+{
+    CaptureSourceFactory factory;
+    const AudIO::AudioDeviceInfo monitor = waitForInput(daemon.monitorName().toStdString());
+    ASSERT_GE(daemon.loadModule("module-sine-source", "source_name=kw_mic frequency=440"), 0);
+    const AudIO::AudioDeviceInfo microphone = waitForInput("kw_mic");
+    ASSERT_TRUE(monitor.IsValid() && microphone.IsValid());
+    SP<IAudioCaptureSource> mixed = AudioHelper::CreateMixedStream(
+        factory.CreateAudioCaptureSource(Provider(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0), context()),
+        factory.CreateAudioCaptureSource(Provider(AudioDeviceInfoEx(microphone, DeviceType::Microphone), 1.0), context()));
+    clock->Start();
+    mixed->StartCapture();
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/sound.mkv");
+    Core::Property aac = CaptureTest::codecSettings("aac");
+    aac.SetChild(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, 44100LL);
+    RefPtr<Proc::IStreamAudio> input(new CaptureTest::FirstSeconds<IAudioCaptureSource, Proc::IStreamAudio>(mixed, 1500000));
+    ASSERT_TRUE(CaptureTest::encodeToMatroska({Core::GetEncoderFactory()->CreateEncoderAudio(input, aac)}, path.toStdString()));
+    EXPECT_EQ(CaptureTest::probeFile(path)["streams"].toArray()[0].toObject()["codec_name"].toString(), "aac");
+    const QByteArray decoded = CaptureTest::decodeFile(path, {"-f", "f32le", "-ac", "1", "-ar", "44100"});
+    std::vector<float> samples(static_cast<std::size_t>(decoded.size()) / sizeof(float));
+    std::memcpy(samples.data(), decoded.constData(), samples.size() * sizeof(float));
+    ASSERT_GT(samples.size(), 44100u);
+    const double control = Klipwerk::Test::toneEnergy(samples, 44100, 700);
+    EXPECT_GT(Klipwerk::Test::toneEnergy(samples, 44100, 1000), 100 * control);
+    EXPECT_GT(Klipwerk::Test::toneEnergy(samples, 44100, 440), 100 * control);
 }

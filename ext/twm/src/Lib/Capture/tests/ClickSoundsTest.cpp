@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <testsupport/ProgramSession.h>
 #include <testsupport/XServer.h>
 #include <timekit/Clock.h>
 
@@ -135,15 +136,15 @@ struct ClickBench
         server.button(1, true);
         if (release)
             server.button(1, false);
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired()) {
+        RefPtr<Proc::IDataAudio> heard;
+        Klipwerk::Test::ProgramSession::waitFor([&] {
             RefPtr<Proc::IDataAudio> packet = read(make());
             const auto* samples = reinterpret_cast<const std::int16_t*>(packet->GetPlaneData(0));
             if (std::any_of(samples, samples + packet->GetPlaneSize() / 2, [&](std::int16_t s) { return s != background; }))
-                return packet;
-            QThread::msleep(2);
-        }
-        return nullptr;
+                heard = packet;
+            return heard != nullptr;
+        }, 15000);
+        return heard;
     }
 
     std::shared_ptr<Time::ManualChronometer> chronometer = std::make_shared<Time::ManualChronometer>();

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <formatconf/PixFmt.h>
+#include <formatconf/ScreenPixFmt.h>
+#include <testsupport/ProgramSession.h>
 #include <testsupport/XServer.h>
 #include <timekit/Clock.h>
 
@@ -18,6 +21,7 @@
 #include "Capture/CaptureSource/VideoCaptureSourceWithCursor.h"
 #include "Capture/CaptureSource/VideoSourceHelper.h"
 #include "Capture/CaptureSource/X11TarnwellSource.h"
+#include "RecordedFiles.h"
 
 using namespace Vorlix;
 using namespace Vorlix::Tarnwell;
@@ -35,14 +39,9 @@ Pixel pixelOf(const Proc::IDataVideo& frame, int x, int y)
 
 bool eventually(const std::function<bool()>& condition)
 {
-    QDeadlineTimer deadline(15000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
+    return Klipwerk::Test::ProgramSession::waitFor(condition, 15000);
 }
+
 
 // Changed pixels of a frame against a flat colour, and their bounds.
 struct Changes
@@ -107,6 +106,28 @@ struct OverlayBench
     SP<VideoCaptureSourceWithCursor> overlay;
     CaptureSettings settings;
     Provider provider;
+};
+
+// The factory's chain over the whole red private screen at 10 frames a second, started.
+struct RedScreenChain
+{
+    explicit RedScreenChain(XServer& server)
+    {
+        server.showWindow(Screen, QColor(255, 0, 0));
+        server.moveMouse(QPoint(639, 479));
+        settings.video.frameRate = 10;
+        settings.effects.showCursor = false;
+        chain = factory.CreateVideoCaptureSource(Provider(QRect(QPoint(0, 0), QPoint(639, 479))), {settings, clock, registry});
+        captureClock->Start();
+        chain->StartCapture();
+    }
+
+    CaptureSourceFactory factory;
+    CaptureSettings settings;
+    std::shared_ptr<CaptureClock> captureClock = std::make_shared<CaptureClock>();
+    std::shared_ptr<ICaptureClock> clock = captureClock;
+    CaptureSourceRegistry registry;
+    SP<IBrightloomSource> chain;
 };
 
 } // namespace
@@ -388,18 +409,8 @@ TEST(ScreenCaptureChain, RecordsAFullScreenWindowAtTheFrameRate)
 {
     XServer server;
     KW_START_XSERVER(server);
-    server.showWindow(Screen, QColor(255, 0, 0));
-    server.moveMouse(QPoint(639, 479));
-    CaptureSourceFactory factory;
-    CaptureSettings settings;
-    settings.video.frameRate = 10;
-    settings.effects.showCursor = false;
-    auto clock = std::make_shared<CaptureClock>();
-    CaptureSourceRegistry registry;
-    SP<IBrightloomSource> chain = factory.CreateVideoCaptureSource(
-        Provider(QRect(QPoint(0, 0), QPoint(639, 479))), {settings, clock, registry});
-    clock->Start();
-    chain->StartCapture();
+    RedScreenChain screen(server);
+    const SP<IBrightloomSource>& chain = screen.chain;
     int frames = 0;
     int red = 0;
     long long last = -1;
@@ -416,4 +427,36 @@ TEST(ScreenCaptureChain, RecordsAFullScreenWindowAtTheFrameRate)
     EXPECT_LE(frames, 21);
     EXPECT_GE(frames, 15);
     EXPECT_EQ(red, frames);
+}
+
+TEST(ScreenCaptureChain, ARecordingOfARedScreenDecodesRed)
+{
+    XServer server;
+    KW_START_XSERVER(server);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/screen.mkv");
+    RedScreenChain screen(server);
+    Core::Property video = CaptureTest::codecSettings("h264");
+    video.SetChild(Conf::ExportTags::TAG_PRESET, std::string("ultrafast"));
+    video.SetChild(Conf::IFormatCodecVideo::TAG_FPS, Core::Ratio {10, 1});
+    video.SetChild(Conf::IFormatCodecVideo::TAG_PIXEL_FORMAT, std::string("yuv420p"));
+    RefPtr<Proc::IStreamVideo> input(new CaptureTest::FirstSeconds<IBrightloomSource, Proc::IStreamVideo>(screen.chain, 2000000));
+    ASSERT_TRUE(CaptureTest::encodeToMatroska({Core::GetEncoderFactory()->CreateEncoderVideo(input, video)}, path.toStdString()));
+
+    const QJsonObject stream = CaptureTest::probeFile(path)["streams"].toArray()[0].toObject();
+    EXPECT_EQ(stream["width"].toInt(), 640);
+    EXPECT_EQ(stream["pix_fmt"].toString(), "yuv420p");
+    EXPECT_NEAR(stream["nb_read_frames"].toString().toInt(), 20, 1);
+    const QByteArray pixels = CaptureTest::decodeFile(path, {"-f", "rawvideo", "-pix_fmt", "rgb24"});
+    const int frameBytes = 640 * 480 * 3;
+    ASSERT_GE(pixels.size(), frameBytes * 19);
+    for (int frame = 0; frame < pixels.size() / frameBytes; ++frame) {
+        for (const QPoint& at : {QPoint(0, 0), QPoint(320, 240), QPoint(639, 479)}) {
+            const auto* rgb = reinterpret_cast<const std::uint8_t*>(pixels.constData()) + frame * frameBytes
+                + (at.y() * 640 + at.x()) * 3;
+            EXPECT_NEAR(rgb[0], 255, 4) << frame;
+            EXPECT_NEAR(rgb[1], 0, 4) << frame;
+            EXPECT_NEAR(rgb[2], 0, 4) << frame;
+        }
+    }
 }

@@ -266,18 +266,6 @@ private:
     CaptuRE::Rational64 m_rate;
 };
 
-class CameraStreamProvider final : public RefCountImpl<CaptuRE::IStreamProvider>
-{
-public:
-    explicit CameraStreamProvider(RefPtr<CaptuRE::CameraStream> stream)
-        : m_stream(std::move(stream))
-    { }
-    RefPtr<Proc::IStreamVideo> GetStream(const std::string&, int) override { return m_stream; }
-
-private:
-    RefPtr<CaptuRE::CameraStream> m_stream;
-};
-
 QSize sizeOf(const std::string& name)
 {
     unsigned width = 0, height = 0;
@@ -320,7 +308,7 @@ public:
             }
             if (m_camera->m_options.start == Start::Silent)
                 return;
-            RefPtr<CameraStreamProvider> provider(new CameraStreamProvider(m_stream));
+            RefPtr<CaptuRE::CameraStreamProvider> provider(new CaptuRE::CameraStreamProvider(m_stream));
             observer->captureStarted(this, nullptr, provider.get());
             if (!m_camera->m_options.paced)
                 return;
