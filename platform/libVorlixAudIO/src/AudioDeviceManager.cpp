@@ -62,9 +62,9 @@ AudioDeviceInfo AudioDeviceManager::FindDeviceByUid(const std::string& uid) cons
     return {};
 }
 
-std::string AudioDeviceManager::GetInputSysfsPath(const std::string&) const
+std::string AudioDeviceManager::GetInputSysfsPath(const std::string& uid) const
 {
-    return {};
+    return FindDeviceByUid(uid).sysfsPath;
 }
 
 void AudioDeviceManager::RegisterObserver(IAudioDeviceManagerObserver* observer)

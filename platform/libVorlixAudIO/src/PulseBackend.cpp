@@ -334,6 +334,8 @@ void Backend::sourceArrived(const pa_source_info& info)
     Source source;
     source.info = AudioDeviceInfo(info.index, info.name ? info.name : "",
         info.description ? info.description : (info.name ? info.name : ""), flagsOf(info));
+    if (const char* path = info.proplist ? pa_proplist_gets(info.proplist, "sysfs.path") : nullptr)
+        source.info.sysfsPath = path;
     source.volume = info.volume;
     source.master = float(pa_cvolume_max(&info.volume)) / PA_VOLUME_NORM;
 

@@ -29,6 +29,7 @@ Reader::Reader(std::shared_ptr<Backend> backend, std::string uid, AudioFormat fo
     , m_uid(std::move(uid))
     , m_format(format)
     , m_chronometer(std::move(chronometer))
+    , m_stamps(m_format.sampleRate)
 { }
 
 Reader::~Reader()
@@ -55,8 +56,7 @@ void Reader::Start()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_blocks.clear();
         m_failure.clear();
-        m_origin = -1;
-        m_samples = 0;
+        m_stamps = SampleStamps(m_format.sampleRate);
         m_running = true;
     }
     pa_stream_set_read_callback(m_stream, &Reader::onRead, this);
@@ -68,7 +68,9 @@ void Reader::Start()
     attributes.minreq = static_cast<uint32_t>(-1);
     attributes.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentUs, &spec));
     // The chosen input or nothing: the server must not move the recording to another one.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    // Timing updates give the stream's latency, which dates the first samples.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE
+        | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_record(m_stream, m_uid.c_str(), &attributes, flags) < 0) {
         const std::string reason = pa_strerror(pa_context_errno(m_backend->context()));
         disconnect();
@@ -122,7 +124,7 @@ RefPtr<Proc::IDataAudio> Reader::Read() const
 long long Reader::GetDuration() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_samples * 1000000 / m_format.sampleRate;
+    return m_stamps.Samples() * 1000000 / m_format.sampleRate;
 }
 
 AudioMetrics Reader::GetMetrics() const
@@ -138,14 +140,17 @@ void Reader::onRead(pa_stream* stream, size_t, void* self)
         size_t bytes = 0;
         if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
             break;
-        reader->take(data, bytes);
+        pa_usec_t latency = 0;
+        int negative = 0;
+        const bool known = pa_stream_get_latency(stream, &latency, &negative) == 0 && !negative;
+        reader->take(data, bytes, known ? static_cast<long long>(latency) : -1);
         pa_stream_drop(stream);
     }
     reader->m_arrived.notify_all();
 }
 
 // A hole in the server's buffer (null data) becomes silence, so that later sound keeps its time.
-void Reader::take(const void* data, size_t bytes)
+void Reader::take(const void* data, size_t bytes, long long latencyUs)
 {
     const size_t frameBytes = sizeof(int16_t) * m_format.channels;
     const auto count = static_cast<unsigned>(bytes / frameBytes);
@@ -157,13 +162,12 @@ void Reader::take(const void* data, size_t bytes)
         std::memcpy(block->GetPlaneData(0), data, std::min(block->GetPlaneSize(), count * frameBytes));
     const long long durationUs = static_cast<long long>(count) * 1000000 / m_format.sampleRate;
 
+    // The block's first sample was recorded one stream latency ago (everything buffered counts), or
+    // at least one block ago when the server has not told the latency yet.
+    const long long recorded = m_chronometer->GetCurrentTimeStamp() - std::max(latencyUs, durationUs);
     std::lock_guard<std::mutex> lock(m_mutex);
-    // Times follow the samples from the first block on, so that the server's jitter never shows as gaps.
-    if (m_origin < 0)
-        m_origin = std::max<long long>(0, m_chronometer->GetCurrentTimeStamp() - durationUs);
-    block->SetTimeStamp(m_origin + m_samples * 1000000 / m_format.sampleRate);
+    block->SetTimeStamp(m_stamps.Stamp(recorded, count));
     block->SetDuration(durationUs);
-    m_samples += count;
     m_blocks.push_back(std::move(block));
 }
 

@@ -11,6 +11,7 @@
 
 #include "libVorlixAudIO/AudioQuality.h"
 #include "libVorlixAudIO/AudioReader.h"
+#include "libVorlixAudIO/SampleStamps.h"
 
 namespace Vorlix::Time {
 class IChronometer;
@@ -38,7 +39,8 @@ private:
     static void onRead(pa_stream* stream, size_t bytes, void* self);
     static void onState(pa_stream* stream, void* self);
 
-    void take(const void* data, size_t bytes);
+    // latencyUs: the stream's latency, -1 when unknown.
+    void take(const void* data, size_t bytes, long long latencyUs);
     void disconnect();
 
     const std::shared_ptr<Backend> m_backend;
@@ -52,8 +54,7 @@ private:
     mutable std::deque<RefPtr<Proc::IDataAudio>> m_blocks;
     bool m_running = false;
     std::string m_failure;
-    long long m_origin = -1; // time of the first sample, microseconds of the chronometer
-    long long m_samples = 0;
+    SampleStamps m_stamps;
 };
 
 } // namespace Vorlix::AudIO::Pulse

@@ -7,6 +7,7 @@
 
 #include <corebase/Exception.h>
 #include <formatconf/PixFmt.h>
+#include <formatconf/ScreenPixFmt.h>
 #include <formatconf/SampleInfo.h>
 #include <procbase/ProcessingError.h>
 
@@ -49,6 +50,7 @@ constexpr PixelPair pixelPairs[] = {
     {PixFmt::RGBA, AV_PIX_FMT_RGBA},
     {PixFmt::ABGR, AV_PIX_FMT_ABGR},
     {PixFmt::BGRA, AV_PIX_FMT_BGRA},
+    {PixFmt::ScreenBGRA, AV_PIX_FMT_BGRA},
 };
 
 struct SamplePair

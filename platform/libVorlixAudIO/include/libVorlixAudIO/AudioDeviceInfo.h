@@ -29,6 +29,9 @@ struct AudioDeviceInfo
     // Display name, UTF-8.
     std::string name;
     int flags = 0;
+    // The sound card's place in sysfs ("sysfs.path" of the server), empty when the server gives none;
+    // inputs of one USB device (a camera's microphone) share its start.
+    std::string sysfsPath;
 
     bool IsValid() const { return !uid.empty(); }
     bool IsGrabber() const { return (flags & FlagGrabber) != 0; }

@@ -58,6 +58,10 @@ protected:
 
     const SP<I>& source() const { return m_source; }
 
+public:
+    // The member below this one in its chain.
+    const SP<I>& GetWrappedSource() const { return m_source; }
+
 private:
     SP<I> m_source;
 };

@@ -35,6 +35,8 @@ public:
     void StopCapture() override;
     RefPtr<Data> Read() override;
 
+    std::size_t GetCapacity() const { return m_queue.Capacity(); }
+
 private:
     ~CaptureSourceQueue() override;
 

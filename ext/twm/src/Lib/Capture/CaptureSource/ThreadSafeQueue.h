@@ -53,6 +53,8 @@ public:
         : m_capacity(capacity)
     { }
 
+    std::size_t Capacity() const { return m_capacity; }
+
     // Thins first, then appends, so at most capacity + 1 packets wait afterwards. A released queue
     // discards the packet.
     void Push(const T& item)

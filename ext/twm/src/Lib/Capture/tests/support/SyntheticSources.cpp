@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <formatconf/PixFmt.h>
@@ -243,6 +244,167 @@ RefPtr<const Conf::IFormatCodecAudio> ToneGenerator::GetFormatCodec() const
     RefPtr<Conf::IFormatCodecAudio> codec = Conf::IFormatCodecAudio::Create();
     codec->SetSampleInfo(GetSampleInfo());
     return codec;
+}
+
+namespace {
+
+class CameraMode final : public RefCountImpl<CaptuRE::IVideoCaptureSettings>
+{
+public:
+    explicit CameraMode(SyntheticCamera::Mode mode)
+        : m_mode(std::move(mode))
+    { }
+    int GetSupportedCaptureType() const override { return CaptuRE::CaptureTypeVideo; }
+    bool IsDefault() const override { return false; }
+    std::string GetDisplayName() const override { return m_mode.name; }
+    std::vector<CaptuRE::Rational64> GetSupportedFrameRates() const override { return m_mode.rates; }
+    CaptuRE::Rational64 GetFrameRate() const override { return m_rate; }
+    void SetFrameRate(std::int64_t numerator, std::int64_t denominator) override { m_rate = {numerator, denominator}; }
+
+private:
+    SyntheticCamera::Mode m_mode;
+    CaptuRE::Rational64 m_rate;
+};
+
+QSize sizeOf(const std::string& name)
+{
+    unsigned width = 0, height = 0;
+    if (std::sscanf(name.c_str(), "%u x %u", &width, &height) != 2)
+        return QSize(16, 16);
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+RefPtr<Proc::IDataVideo> greyFrame(QSize size, long long stamp)
+{
+    RefPtr<Proc::IDataVideo> frame = Proc::DataVideoFF::Create(
+        PixFmt::BGRA, Conf::FrameInfo(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height())));
+    frame->Fill(Proc::Color {128, 128, 128, 255});
+    frame->SetTimeStamp(stamp);
+    return frame;
+}
+
+} // namespace
+
+class SyntheticCamera::Session final : public RefCountImpl<CaptuRE::ICaptureSession>
+{
+public:
+    Session(SyntheticCamera& camera, RefPtr<CaptuRE::CameraStream> stream, QSize size, CaptuRE::Rational64 rate,
+        std::shared_ptr<Time::IChronometer> chronometer)
+        : m_camera(&camera)
+        , m_stream(std::move(stream))
+        , m_size(size)
+        , m_rate(rate)
+        , m_chronometer(std::move(chronometer))
+    { }
+
+    std::string GetImplementationName() const override { return "synthetic"; }
+
+    void run(CaptuRE::ICaptureSessionObserver* observer) override
+    {
+        m_thread = std::thread([this, observer] {
+            if (m_camera->m_options.start == Start::Fail) {
+                observer->handleError(this, 0);
+                return;
+            }
+            if (m_camera->m_options.start == Start::Silent)
+                return;
+            RefPtr<CaptuRE::CameraStreamProvider> provider(new CaptuRE::CameraStreamProvider(m_stream));
+            observer->captureStarted(this, nullptr, provider.get());
+            if (!m_camera->m_options.paced)
+                return;
+            const double rate = m_rate.Value() > 0 ? m_rate.Value() : 30.0;
+            while (!m_stopping) {
+                m_stream->Push(greyFrame(m_size, m_chronometer->GetCurrentTimeStamp()));
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait_for(lock, std::chrono::microseconds(static_cast<long long>(1000000 / rate)),
+                    [this] { return m_stopping; });
+            }
+        });
+    }
+
+    void shutdown() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_stream->Terminate();
+    }
+
+private:
+    ~Session() override { shutdown(); }
+
+    SyntheticCamera* m_camera;
+    RefPtr<CaptuRE::CameraStream> m_stream;
+    QSize m_size;
+    CaptuRE::Rational64 m_rate;
+    std::shared_ptr<Time::IChronometer> m_chronometer;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+SyntheticCamera::SyntheticCamera(const Options& options)
+    : m_options(options)
+{
+    for (const Mode& mode : options.modes)
+        m_modes.push_back(RefPtr<CaptuRE::ICaptureSettings>(new CameraMode(mode)));
+}
+
+SyntheticCamera::~SyntheticCamera() = default;
+
+std::vector<RefPtr<CaptuRE::ICaptureSettings>> SyntheticCamera::GetAvailableSettings(int captureType) const
+{
+    return captureType == CaptuRE::CaptureTypeVideo ? m_modes : std::vector<RefPtr<CaptuRE::ICaptureSettings>>();
+}
+
+RefPtr<CaptuRE::ICaptureSession> SyntheticCamera::CreateSession(const CaptuRE::CaptureSessionInitializer& initializer)
+{
+    if (initializer.units.empty())
+        return nullptr;
+    const auto* mode = dynamic_cast<const CaptuRE::IVideoCaptureSettings*>(initializer.units.front().GetSettings().get());
+    if (!mode)
+        return nullptr;
+    const QSize size = sizeOf(mode->GetDisplayName());
+    RefPtr<Conf::IFormatCodecVideo> format = Conf::IFormatCodecVideo::Create();
+    format->InitByFrameAspect(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()), 1, 1);
+    format->SetPixelFormat(initializer.pixelFormat);
+    RefPtr<CaptuRE::CameraStream> stream(new CaptuRE::CameraStream(format));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stream = stream;
+    m_openedMode = mode->GetDisplayName();
+    m_openedRate = mode->GetFrameRate();
+    ++m_sessions;
+    return RefPtr<CaptuRE::ICaptureSession>(new Session(*this, stream, size, mode->GetFrameRate(), initializer.chronometer));
+}
+
+void SyntheticCamera::Deliver(long long stamp)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stream)
+        m_stream->Push(greyFrame(sizeOf(m_openedMode), stamp));
+}
+
+std::string SyntheticCamera::OpenedMode() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_openedMode;
+}
+
+CaptuRE::Rational64 SyntheticCamera::OpenedRate() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_openedRate;
+}
+
+int SyntheticCamera::SessionsMade() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sessions;
 }
 
 } // namespace Vorlix::Tarnwell::Synthetic

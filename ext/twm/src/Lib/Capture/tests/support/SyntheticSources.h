@@ -4,6 +4,14 @@
 #include <memory>
 #include <mutex>
 
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <grabbase/CameraStream.h>
+#include <grabbase/ICaptureDevice.h>
+#include <grabbase/ICaptureSettings.h>
+
 #include "Capture/CaptureClock.h"
 #include "Capture/CaptureSource/CaptureSourceBase.h"
 
@@ -141,6 +149,54 @@ private:
     Options m_options;
     long long m_origin = 0;
     long long m_samples = 0;
+};
+
+// A camera device behind the capture-device seam: its modes are a table, its sessions deliver flat
+// grey frames of the mode's size, stamped by the session's chronometer, either at the mode's rate
+// (paced) or when the test calls Deliver. A session may also fail to open, or never start.
+class SyntheticCamera final : public RefCountImpl<CaptuRE::ICaptureDevice>
+{
+public:
+    struct Mode
+    {
+        std::string name;
+        std::vector<CaptuRE::Rational64> rates;
+    };
+    enum class Start { Deliver, Fail, Silent };
+    struct Options
+    {
+        std::string id = "synthetic-camera";
+        std::vector<Mode> modes {{"640 x 480", {{30, 1}}}};
+        Start start = Start::Deliver;
+        bool paced = false;
+    };
+
+    explicit SyntheticCamera(const Options& options);
+
+    std::string GetID() const override { return m_options.id; }
+    std::string GetDisplayName() const override { return "Synthetic camera"; }
+    std::vector<RefPtr<CaptuRE::ICaptureSettings>> GetAvailableSettings(int captureType) const override;
+    RefPtr<CaptuRE::ICaptureSession> CreateSession(const CaptuRE::CaptureSessionInitializer& initializer) override;
+
+    // Pushes one frame with this stamp into the newest running session's stream.
+    void Deliver(long long stamp);
+    // The mode and rate the newest session was opened with ("" before any).
+    std::string OpenedMode() const;
+    CaptuRE::Rational64 OpenedRate() const;
+    int SessionsMade() const;
+
+    class Session;
+
+private:
+    ~SyntheticCamera() override;
+
+    Options m_options;
+    std::vector<RefPtr<CaptuRE::ICaptureSettings>> m_modes;
+    mutable std::mutex m_mutex;
+    RefPtr<CaptuRE::CameraStream> m_stream;
+    std::string m_openedMode;
+    CaptuRE::Rational64 m_openedRate;
+    int m_sessions = 0;
 };
 
 } // namespace Vorlix::Tarnwell::Synthetic

@@ -1,0 +1,18 @@
+#include "grabbase/ICaptureDevice.h"
+
+#include "grabbase/CaptureSession.h"
+#include "grabbase/ICaptureSettings.h"
+
+namespace Vorlix::CaptuRE {
+
+std::vector<RefPtr<ICaptureSettings>> ICaptureDevice::GetAvailableSettings(int) const
+{
+    return {};
+}
+
+RefPtr<ICaptureSession> ICaptureDevice::CreateSession(const CaptureSessionInitializer&)
+{
+    return nullptr;
+}
+
+} // namespace Vorlix::CaptuRE
