@@ -44,7 +44,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -344,7 +343,8 @@ void BM_FfmpegRender10s(benchmark::State& state)
 
 // The same two tracks in melt: the main clip in two cuts mixed by a 30-frame dissolve, the first
 // brightening in over 30 frames, and the picture-in-picture track composited at a third of the size in
-// the upper right corner; frames are made on as many threads as the machine has.
+// the upper right corner. Frames are made one at a time without dropping any (real_time=-1): on this
+// machine more rendering threads made melt slower.
 void BM_MeltRender10s(benchmark::State& state)
 {
     if (QStandardPaths::findExecutable("melt").isEmpty()) {
@@ -357,31 +357,38 @@ void BM_MeltRender10s(benchmark::State& state)
         state.SkipWithError("cannot make the clips");
         return;
     }
-    int const threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     runTool(state, "melt", "melt",
         {"-quiet", "-profile", size.height == 2160 ? "uhd_2160p_30" : "atsc_1080p_30", clips.main, "in=0", "out=164",
             "-attach-cut", "brightness", "level=0=0;30=1", clips.main, "in=135", "out=299", "-mix", "30", "-mixer",
             "luma", "-track", clips.pip, "in=0", "out=299", "-transition", "composite", "a_track=0", "b_track=1",
-            "geometry=66.667%/0%:33.333%x33.333%", "in=0", "out=299", "-consumer", "null",
-            QString("real_time=-%1").arg(threads), "terminate_on_pause=1"});
+            "geometry=66.667%/0%:33.333%x33.333%", "in=0", "out=299", "-consumer", "null", "real_time=-1",
+            "terminate_on_pause=1"});
+}
+
+// Wall-clock time: all use threads. They alternate so that all meet the same load of the machine; two
+// passes of each at 3840x2160, where a pass of melt takes minutes.
+void registerRounds()
+{
+    using Run = void (*)(benchmark::State&);
+    std::pair<char const*, Run> const rows[] = {{"BM_EngineRender10s", BM_EngineRender10s},
+        {"BM_FfmpegRender10s", BM_FfmpegRender10s}, {"BM_MeltRender10s", BM_MeltRender10s}};
+    for (int height : {1080, 1080, 2160, 2160}) {
+        for (auto const& [name, run] : rows)
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(height)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(height > 1080 ? 2 : 3)
+                ->UseRealTime();
+    }
 }
 
 } // namespace
-
-// Wall-clock time: all use threads. They alternate so that all meet the same load of the machine.
-#define KW_COMPOSITION_ROUND(height)                                                                                   \
-    BENCHMARK(BM_EngineRender10s)->Arg(height)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();           \
-    BENCHMARK(BM_FfmpegRender10s)->Arg(height)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();           \
-    BENCHMARK(BM_MeltRender10s)->Arg(height)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
-KW_COMPOSITION_ROUND(1080);
-KW_COMPOSITION_ROUND(1080);
-KW_COMPOSITION_ROUND(2160);
-KW_COMPOSITION_ROUND(2160);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    registerRounds();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -11,6 +11,7 @@
 #include "ClipSamples.h"
 #include "Effects.h"
 #include "FrameAV.h"
+#include "FrameBuffers.h"
 #include "ParallelRows.h"
 
 namespace Vorlix::Proc {
@@ -55,7 +56,7 @@ bool invert(const Matrix3x3& m, Matrix3x3& out)
 
 namespace ClipPixels {
 
-RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, const Color& color)
+RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY)
 {
     Av::FramePtr frame(av_frame_alloc());
     if (!frame || width <= 0 || height <= 0)
@@ -64,16 +65,24 @@ RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, co
     frame->width = width;
     frame->height = height;
     frame->sample_aspect_ratio = AVRational {std::max(1, aspectX), std::max(1, aspectY)};
-    if (av_frame_get_buffer(frame.get(), 32) < 0)
+    if (!Av::getBuffers(frame.get()))
         VORLIX_THROW(FilterException, "Cannot allocate a picture");
+    return FrameAV::Wrap(frame.get(), 0, 0);
+}
+
+RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, const Color& color)
+{
+    RefPtr<FrameAV> result = allocateBgra(width, height, aspectX, aspectY);
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(color.blue * color.alpha / 255),
         static_cast<std::uint8_t>(color.green * color.alpha / 255),
         static_cast<std::uint8_t>(color.red * color.alpha / 255), color.alpha};
     std::uint32_t pattern;
     std::memcpy(&pattern, bytes, 4);
+    std::uint8_t* pixels = result->GetPlaneData(0);
+    const int stride = result->GetLineSize(0);
     Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
-            std::uint8_t* row = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+            std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
             if (pattern == 0) {
                 std::memset(row, 0, static_cast<std::size_t>(width) * 4);
                 continue;
@@ -82,7 +91,7 @@ RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, co
                 std::memcpy(row + x * 4, &pattern, 4);
         }
     });
-    return FrameAV::Wrap(frame.get(), 0, 0);
+    return result;
 }
 
 void toBgra(RefPtr<IDataVideo>& frame)
@@ -294,20 +303,11 @@ void AlphaEnvelopeEffect::Process(RefPtr<IDataVideo>& frame)
     ClipPixels::toBgra(frame);
     if (alpha >= 1.0)
         return;
-    // A new frame, so that other holders of the input never see the change.
+    // A new frame, so that other holders of the input never see the change; every pixel is
+    // written below.
     const Conf::FrameInfo info = frame->GetFrameInfo();
-    // Every pixel is written below.
-    Av::FramePtr raw(av_frame_alloc());
-    if (!raw)
-        VORLIX_THROW(FilterException, "Cannot allocate the faded picture");
-    raw->format = AV_PIX_FMT_BGRA;
-    raw->width = static_cast<int>(info.width);
-    raw->height = static_cast<int>(info.height);
-    raw->sample_aspect_ratio = AVRational {std::max(1, info.aspectX), std::max(1, info.aspectY)};
-    if (av_frame_get_buffer(raw.get(), 32) < 0)
-        VORLIX_THROW(FilterException, "Cannot allocate the faded picture");
-    RefPtr<FrameAV> target = FrameAV::Wrap(raw.get(), 0, 0);
-    raw.reset();
+    RefPtr<FrameAV> target = ClipPixels::allocateBgra(
+        static_cast<int>(info.width), static_cast<int>(info.height), info.aspectX, info.aspectY);
     const RefPtr<const IDataVideo> source = frame;
     const std::uint8_t* in = source->GetPlaneData(0);
     const int inLine = source->GetLineSize(0);

@@ -7,6 +7,7 @@
 #include <corebase/Exception.h>
 #include <formatconf/PixFmt.h>
 
+#include "ClipEffects.h"
 #include "Effects.h"
 #include "FrameAV.h"
 #include "ParallelRows.h"
@@ -40,6 +41,16 @@ inline unsigned mul255(unsigned x, unsigned a)
     return (t + (t >> 8)) >> 8;
 }
 
+// The alpha bytes of two BGRA pixels, and two pixels read as one word.
+constexpr std::uint64_t alphas = 0xFF000000FF000000ull;
+
+inline std::uint64_t pairAt(const std::uint8_t* pixels)
+{
+    std::uint64_t pair;
+    std::memcpy(&pair, pixels, 8);
+    return pair;
+}
+
 // Rows of `width` BGRA pixels in bands.
 template <class Work> void forBands(int width, int rows, Work&& work)
 {
@@ -68,16 +79,8 @@ namespace {
 // A BGRA frame whose pixels are left as they come (the caller writes every one).
 RefPtr<IDataVideo> uninitialised(const Conf::FrameInfo& info)
 {
-    Av::FramePtr frame(av_frame_alloc());
-    if (!frame)
-        VORLIX_THROW(RuntimeException, "Out of memory for a frame");
-    frame->format = AV_PIX_FMT_BGRA;
-    frame->width = static_cast<int>(std::max(1u, info.width));
-    frame->height = static_cast<int>(std::max(1u, info.height));
-    frame->sample_aspect_ratio = AVRational {std::max(1, info.aspectX), std::max(1, info.aspectY)};
-    if (av_frame_get_buffer(frame.get(), 32) < 0)
-        VORLIX_THROW(RuntimeException, "Out of memory for a frame");
-    return FrameAV::Wrap(frame.get(), 0, 0);
+    return ClipPixels::allocateBgra(static_cast<int>(std::max(1u, info.width)),
+        static_cast<int>(std::max(1u, info.height)), info.aspectX, info.aspectY);
 }
 
 } // namespace
@@ -135,14 +138,11 @@ bool isOpaque(const IDataVideo& frame)
     const int h = static_cast<int>(frame.GetHeight());
     const auto rows = rowsOf(frame);
     auto opaqueRow = [&](int y) {
-        constexpr std::uint64_t alphas = 0xFF000000FF000000ull;
         const std::uint8_t* row = rows(y);
         int x = 0;
         // Two pixels at a time: both alpha bytes must be 255.
         for (; x + 2 <= w; x += 2) {
-            std::uint64_t pair;
-            std::memcpy(&pair, row + x * 4, 8);
-            if ((pair & alphas) != alphas)
+            if ((pairAt(row + x * 4) & alphas) != alphas)
                 return false;
         }
         return x >= w || row[x * 4 + 3] == 255;
@@ -194,6 +194,8 @@ void sourceOverRows(
             if (a == 255) {
                 // Copy the whole run of opaque pixels at once.
                 int run = 1;
+                while (col + run + 2 <= x1 && (pairAt(s + run * 4) & alphas) == alphas)
+                    run += 2;
                 while (col + run < x1 && s[run * 4 + 3] == 255)
                     ++run;
                 std::memcpy(d, s, static_cast<std::size_t>(run) * 4);
@@ -205,6 +207,8 @@ void sourceOverRows(
             if (a == 0) {
                 // Transparent pixels leave dst as it is (premultiplied: the colour is 0 too).
                 int run = 1;
+                while (col + run + 2 <= x1 && (pairAt(s + run * 4) & alphas) == 0)
+                    run += 2;
                 while (col + run < x1 && s[run * 4 + 3] == 0)
                     ++run;
                 col += run;
@@ -283,15 +287,18 @@ RefPtr<IDataVideo> composite(const std::vector<RefPtr<IDataVideo>>& layers, cons
         return canvas(info, true);
     auto fullSize
         = [&](const IDataVideo& frame) { return frame.GetWidth() == info.width && frame.GetHeight() == info.height; };
-    // Layers below the topmost full-size opaque one cannot show.
+    // Layers below the topmost full-size opaque one cannot show. The lowest is the first to draw
+    // whatever it holds; only a single layer needs the test, to be returned as it is.
     std::size_t first = 0;
-    for (std::size_t i = layers.size(); i-- > 0;) {
+    bool opaque = false;
+    for (std::size_t i = layers.size(); i-- > 0 && (i > 0 || layers.size() == 1);) {
         if (fullSize(*layers[i]) && isOpaque(*layers[i])) {
             first = i;
+            opaque = true;
             break;
         }
     }
-    if (first == layers.size() - 1 && fullSize(*layers[first]) && isOpaque(*layers[first]))
+    if (opaque && first == layers.size() - 1)
         return layers[first];
     // As ownedBgra of the lowest, then sourceOver of each above, but band by band: a band of the
     // result is finished while it is still in the cache.

@@ -191,8 +191,10 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
     if (method == SettingsResizer::Letterbox)
         background = Color {static_cast<std::uint8_t>(m_settings.padColor >> 16),
             static_cast<std::uint8_t>(m_settings.padColor >> 8), static_cast<std::uint8_t>(m_settings.padColor), 255};
-    // Only the bars need the background, and the picture covers the rest; a plain fill is fast.
-    RefPtr<FrameAV> target = ClipPixels::allocateBgra(targetW, targetH, aspectX, aspectY, background);
+    // Only bars need the background, and the picture covers the rest; a plain fill is fast.
+    const bool bars = w < targetW || h < targetH;
+    RefPtr<FrameAV> target = bars ? ClipPixels::allocateBgra(targetW, targetH, aspectX, aspectY, background)
+                                  : ClipPixels::allocateBgra(targetW, targetH, aspectX, aspectY);
     AVFrame* out = const_cast<AVFrame*>(target->avFrame());
 
     const bool straight = hasStraightAlpha(source.get());
@@ -204,7 +206,7 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
             premultiplyRect(out, x, y, w, h);
     } else {
         // Fill and crop: scale to cover, then keep the centre.
-        RefPtr<FrameAV> covered = ClipPixels::allocateBgra(w, h, aspectX, aspectY, Color {0, 0, 0, 0});
+        RefPtr<FrameAV> covered = ClipPixels::allocateBgra(w, h, aspectX, aspectY);
         AVFrame* big = const_cast<AVFrame*>(covered->avFrame());
         scaleInto(source.get(), big, 0, 0, w, h, flags);
         const int x = (w - targetW) / 2;

@@ -8,6 +8,7 @@
 #include <corebase/Exception.h>
 #include <formatconf/PixFmt.h>
 
+#include "FrameBuffers.h"
 #include "ParallelRows.h"
 #include "Scaler.h"
 
@@ -259,7 +260,7 @@ RefPtr<IDataVideo> fromAvFrame(const AVFrame* frame, long long timeStamp, long l
     converted->width = frame->width;
     converted->height = frame->height;
     converted->sample_aspect_ratio = frame->sample_aspect_ratio;
-    if (av_frame_get_buffer(converted.get(), 32) < 0 || !scale(*frame, *converted, SWS_BICUBIC))
+    if (!getBuffers(converted.get()) || !scale(*frame, *converted, SWS_BICUBIC))
         return nullptr;
     if (alpha)
         premultiply(converted.get());
