@@ -635,4 +635,37 @@ TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
     EXPECT_EQ(blocks, expectedBlocks) << "sound:" << table(blocks);
 }
 
+// A rebuild while the placements hold frames read ahead (the clip moves 200 ms later): reading goes
+// on where it stood, with the frames of the new arrangement only.
+TEST_F(CompositionRenderTest, RebuildDropsWhatWasReadAhead)
+{
+    output.width = 64;
+    output.height = 48;
+    Media::File* file = open(MediaTest::indexClip(25, 10));
+    ASSERT_FALSE(file->videoTracks.empty());
+    Composition::Object* composition = timeline.compose(&output);
+    timeline.setLength(composition, 4000);
+    Composition::Range* range = timeline.range(composition, 0, 3000, 16);
+    timeline.link(range, videoSource(file, 0, 3000));
+    auto const* video = player.request(composition->video);
+    ASSERT_TRUE(player.waitAvailable(video));
+    RefPtr<Proc::IStreamVideo> const stream = video->impl;
+    for (int i = 0; i < 10; ++i) {
+        RefPtr<Proc::IDataVideo const> const frame = stream->Read();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(MediaTest::indexOf(*frame), i);
+    }
+
+    long long const version = video->version;
+    timeline.setRange(range, 200, 3200);
+    ASSERT_TRUE(waitFor([&] { return video->isAvailable && video->version > version; }));
+    ASSERT_EQ(video->impl, stream);
+    for (int i = 10; i < 15; ++i) {
+        RefPtr<Proc::IDataVideo const> const frame = stream->Read();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetTimeStamp(), i * 40000);
+        EXPECT_EQ(MediaTest::indexOf(*frame), i - 5);
+    }
+}
+
 } // namespace
