@@ -33,7 +33,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,25 +53,37 @@ namespace {
 constexpr int kSeconds = 10;
 constexpr int kRate = 30;
 
-QTemporaryDir& workDir()
+// Clips are kept in $KW_TEST_MEDIA_CACHE when it is set, so that runs can share them (written aside,
+// then renamed into place), else in a folder of this run.
+QString mediaDir()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static QTemporaryDir own;
+    QString const shared = qEnvironmentVariable("KW_TEST_MEDIA_CACHE");
+    if (shared.isEmpty())
+        return own.path();
+    QDir().mkpath(shared);
+    return shared;
 }
 
 QString generate(QString const& name, QString const& source)
 {
-    QString const path = workDir().filePath(name);
+    QString const path = QDir(mediaDir()).filePath(name);
+    if (QFileInfo::exists(path))
+        return path;
+    QString const partial = path + QString(".part%1.mp4").arg(QCoreApplication::applicationPid());
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg",
         {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source, "-c:v", "libx264", "-preset",
-            "veryfast", "-pix_fmt", "yuv420p", path});
-    if (!ffmpeg.waitForFinished(900000) || ffmpeg.exitCode() != 0)
-        return {};
+            "veryfast", "-pix_fmt", "yuv420p", partial});
+    bool const made = ffmpeg.waitForFinished(900000) && ffmpeg.exitCode() == 0;
+    if (!made || !QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        return QFileInfo::exists(path) ? path : QString();
+    }
     return path;
 }
 
-// The picture size of a case: 1080p, or 3840x2160 for the second argument of a benchmark.
+// The picture size of a case: 3840x2160 for the argument 2160, else 1920x1080.
 struct Size
 {
     int width, height;
@@ -93,9 +108,9 @@ Clips const& clipsOf(Size size)
         return found->second;
     QString const dimensions = QString("%1x%2").arg(size.width).arg(size.height);
     Clips clips;
-    clips.main = generate(QString("main-%1.mp4").arg(size.height),
+    clips.main = generate(QString("composition-bench-main-%1.mp4").arg(size.height),
         QString("testsrc2=size=%1:rate=%2:duration=%3").arg(dimensions).arg(kRate).arg(kSeconds));
-    clips.pip = generate(QString("pip-%1.mp4").arg(size.height),
+    clips.pip = generate(QString("composition-bench-pip-%1.mp4").arg(size.height),
         QString("testsrc=size=%1:rate=%2:duration=%3").arg(dimensions).arg(kRate).arg(kSeconds));
     return made.emplace(size.height, clips).first->second;
 }

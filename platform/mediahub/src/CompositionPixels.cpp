@@ -74,16 +74,11 @@ RefPtr<IDataVideo> toBgra(const RefPtr<IDataVideo>& frame)
     return converted;
 }
 
-namespace {
-
-// A BGRA frame whose pixels are left as they come (the caller writes every one).
 RefPtr<IDataVideo> uninitialised(const Conf::FrameInfo& info)
 {
     return ClipPixels::allocateBgra(static_cast<int>(std::max(1u, info.width)),
         static_cast<int>(std::max(1u, info.height)), info.aspectX, info.aspectY);
 }
-
-} // namespace
 
 RefPtr<IDataVideo> canvas(const Conf::FrameInfo& info, bool transparent)
 {
