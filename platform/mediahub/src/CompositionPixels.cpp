@@ -189,8 +189,8 @@ void sourceOverRows(
             if (a == 255) {
                 // Copy the whole run of opaque pixels at once.
                 int run = 1;
-                while (col + run + 2 <= x1 && (pairAt(s + run * 4) & alphas) == alphas)
-                    run += 2;
+                while (col + run + 4 <= x1 && (pairAt(s + run * 4) & pairAt(s + run * 4 + 8) & alphas) == alphas)
+                    run += 4;
                 while (col + run < x1 && s[run * 4 + 3] == 255)
                     ++run;
                 std::memcpy(d, s, static_cast<std::size_t>(run) * 4);
@@ -202,8 +202,8 @@ void sourceOverRows(
             if (a == 0) {
                 // Transparent pixels leave dst as it is (premultiplied: the colour is 0 too).
                 int run = 1;
-                while (col + run + 2 <= x1 && (pairAt(s + run * 4) & alphas) == 0)
-                    run += 2;
+                while (col + run + 4 <= x1 && ((pairAt(s + run * 4) | pairAt(s + run * 4 + 8)) & alphas) == 0)
+                    run += 4;
                 while (col + run < x1 && s[run * 4 + 3] == 0)
                     ++run;
                 col += run;
