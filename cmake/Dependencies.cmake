@@ -12,6 +12,8 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
     libavformat libavcodec libavutil libswresample libswscale libavfilter)
+# Audio inputs: the sound server's client library with its threaded main loop.
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 
 find_package(GTest REQUIRED)
 if(KW_BENCHMARKS)

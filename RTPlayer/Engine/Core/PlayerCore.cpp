@@ -120,6 +120,7 @@ void PlayerCoreImpl::SetCurrentImage(RefPtr<Proc::IDataVideo> frame)
 {
     std::lock_guard<std::mutex> lock(m_imageMutex);
     m_pCurrentImage = std::move(frame);
+    ++m_imageSerial;
 }
 
 long long PlayerCoreImpl::GetDuration() const

@@ -105,8 +105,17 @@ bool PlayerCoreImpl::VideoPass()
         audioDuration = m_pAudioStream ? m_pAudioStream->GetDuration() : 0;
         hasRenderer = static_cast<bool>(m_pAudioRenderer);
     }
-    if (!hasRenderer || GetCurPlayTime(true) >= audioDuration)
+    if (!hasRenderer || GetCurPlayTime(true) >= audioDuration) {
+        // Catching up may have passed over the last frames unseen: the last one stays on screen all the same.
+        bool undrawn = false;
+        {
+            std::lock_guard<std::mutex> lock(m_imageMutex);
+            undrawn = m_pCurrentImage && m_imageSerial != m_drawnSerial;
+        }
+        if (undrawn)
+            Draw();
         return true;
+    }
     Draw();
     return false;
 }
@@ -312,8 +321,17 @@ bool PlayerCoreImpl::ReadImage()
 void PlayerCoreImpl::Draw()
 {
     const RefPtr<IVideoRenderer> renderer = m_pVideoRenderer;
-    if (renderer)
-        renderer->DisplayImage(GetCurrentImage());
+    if (!renderer)
+        return;
+    RefPtr<Proc::IDataVideo> image;
+    unsigned long long serial = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_imageMutex);
+        image = m_pCurrentImage;
+        serial = m_imageSerial;
+    }
+    renderer->DisplayImage(image);
+    m_drawnSerial = serial;
 }
 
 // ---- skipping and seeking

@@ -127,6 +127,17 @@ TEST_F(PlaybackLoopTest, EndOfVideoIsReportedWhenTheClockPassesTheAudio)
     EXPECT_TRUE(PlayerCoreTestAccess::videoPass(*core));
 }
 
+TEST_F(PlaybackLoopTest, FramesSkippedAtTheEndLeaveTheLastOneOnScreen)
+{
+    const long long end = stream->GetDuration();
+    core->SetPositionSync(end - 5 * Frame);
+    // The clock is past the end of the sound: catching up reads the remaining frames and the video ends.
+    audio->setManualPosition(audioStream->GetDuration() + 25 * Frame);
+    EXPECT_TRUE(PlayerCoreTestAccess::videoPass(*core));
+    EXPECT_TRUE(PlayerCoreTestAccess::videoEnded(*core));
+    EXPECT_EQ(video->lastTimeStamp(), end - Frame);
+}
+
 TEST_F(PlaybackLoopTest, AverageFrameDurationMovesHalfwayOnLargeDifferences)
 {
     // One duration of 40000 was fed by the frame read in SetUp; the mean counts over exactly ten.

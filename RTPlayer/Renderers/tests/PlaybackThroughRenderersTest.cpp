@@ -112,7 +112,8 @@ class PlaybackThroughRenderersTest : public Klipwerk::Test::TempDir
 
 } // namespace
 
-// Start, pause, resume and the end, with the SDL output as the clock and the window showing every frame.
+// Start, pause, resume and the end, with the SDL output as the clock of the statuses and the window showing
+// every frame.
 TEST_F(PlaybackThroughRenderersTest, SyntheticStreamPlaysToTheEnd)
 {
     KW_REQUIRE_DISPLAY();
@@ -146,6 +147,10 @@ TEST_F(PlaybackThroughRenderersTest, SyntheticStreamPlaysToTheEnd)
         core->SetRenderer(RefPtr<IVideoRenderer>(presented));
         core->SetStreams(video, audio);
         RefPtr<IPlayerControl> control = system->GetControl();
+        // A frame late by the clock is dropped on purpose (the engine's tests cover that with a clock of their
+        // own). On a loaded machine the first frames can be late here, so the video does not chase the clock:
+        // the window must get every frame whatever the load.
+        control->DisableSync(true);
         // The window repaints on this thread while the engine plays.
         auto runUntil = [&](const std::function<bool()>& done) {
             for (int i = 0; i < 2000; ++i) {

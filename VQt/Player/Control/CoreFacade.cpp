@@ -4,6 +4,41 @@
 
 namespace Vorlix::Player {
 
+// One call on the current renderer of a kind. The lock is not held during the call: the audio renderer
+// calls back into the engine (for data), while engine threads holding their own locks ask this facade
+// whether the output plays; one lock held across both would deadlock them.
+template <class Renderer> class CoreFacade::Use
+{
+public:
+    Use(CoreFacade& facade, Renderer* CoreFacade::*member)
+        : m_facade(facade)
+    {
+        QMutexLocker lock(&facade.m_lock);
+        m_renderer = facade.*member;
+        m_generation = facade.m_generation;
+        ++facade.m_calls[m_generation];
+    }
+    ~Use()
+    {
+        QMutexLocker lock(&m_facade.m_lock);
+        auto const it = m_facade.m_calls.find(m_generation);
+        if (--it->second == 0) {
+            m_facade.m_calls.erase(it);
+            m_facade.m_callEnded.wakeAll();
+        }
+    }
+    Use(Use const&) = delete;
+    Use& operator=(Use const&) = delete;
+
+    explicit operator bool() const { return m_renderer != nullptr; }
+    Renderer* operator->() const { return m_renderer; }
+
+private:
+    CoreFacade& m_facade;
+    Renderer* m_renderer = nullptr;
+    unsigned m_generation = 0;
+};
+
 CoreFacade::CoreFacade(QObject* parent)
     : QObject(parent)
 { }
@@ -12,18 +47,26 @@ CoreFacade::~CoreFacade() = default;
 
 void CoreFacade::setRenderers(IVideoRenderer* video, IAudioRenderer* audio)
 {
-    QMutexLocker lock(&m_lock);
-    if (m_audio)
-        m_audio->Stop();
-    m_video = video;
-    m_audio = audio;
+    IAudioRenderer* previous = nullptr;
+    {
+        QMutexLocker lock(&m_lock);
+        previous = m_audio;
+        m_video = video;
+        m_audio = audio;
+        unsigned const replaced = m_generation++;
+        // The owner may destroy the replaced renderers once this returns.
+        while (!m_calls.empty() && m_calls.begin()->first <= replaced)
+            m_callEnded.wait(&m_lock);
+    }
+    if (previous)
+        previous->Stop();
 }
 
 void CoreFacade::clearPicture()
 {
-    QMutexLocker lock(&m_lock);
-    if (m_video)
-        m_video->DisplayImage(nullptr);
+    Use<IVideoRenderer> video(*this, &CoreFacade::m_video);
+    if (video)
+        video->DisplayImage(nullptr);
 }
 
 void CoreFacade::HandleStatusChange(IPlayerControl::Statuses status)
@@ -41,51 +84,51 @@ void CoreFacade::HandlePosChange(long long position)
 
 void CoreFacade::DisplayImage(RefPtr<Proc::IDataVideo> frame)
 {
-    QMutexLocker lock(&m_lock);
-    if (m_video)
-        m_video->DisplayImage(std::move(frame));
+    Use<IVideoRenderer> video(*this, &CoreFacade::m_video);
+    if (video)
+        video->DisplayImage(std::move(frame));
 }
 
 void CoreFacade::DisplayOverlayImage(RefPtr<Proc::IDataVideo> frame, AlignmentFlag alignment)
 {
-    QMutexLocker lock(&m_lock);
-    if (m_video)
-        m_video->DisplayOverlayImage(std::move(frame), alignment);
+    Use<IVideoRenderer> video(*this, &CoreFacade::m_video);
+    if (video)
+        video->DisplayOverlayImage(std::move(frame), alignment);
 }
 
 void CoreFacade::PrepareForRender(unsigned width, unsigned height)
 {
-    QMutexLocker lock(&m_lock);
-    if (m_video)
-        m_video->PrepareForRender(width, height);
+    Use<IVideoRenderer> video(*this, &CoreFacade::m_video);
+    if (video)
+        video->PrepareForRender(width, height);
 }
 
 bool CoreFacade::Initialize(IAudioDataProvider* provider)
 {
-    QMutexLocker lock(&m_lock);
-    return m_audio ? m_audio->Initialize(provider) : false;
+    Use<IAudioRenderer> audio(*this, &CoreFacade::m_audio);
+    return audio ? audio->Initialize(provider) : false;
 }
 
 void CoreFacade::SetStartingPosition(long long position)
 {
-    QMutexLocker lock(&m_lock);
-    if (m_audio)
-        m_audio->SetStartingPosition(position);
+    Use<IAudioRenderer> audio(*this, &CoreFacade::m_audio);
+    if (audio)
+        audio->SetStartingPosition(position);
 }
 
 void CoreFacade::Stop()
 {
-    QMutexLocker lock(&m_lock);
-    if (m_audio)
-        m_audio->Stop();
+    Use<IAudioRenderer> audio(*this, &CoreFacade::m_audio);
+    if (audio)
+        audio->Stop();
 }
 
 bool CoreFacade::Start(IAudioRendererObserver* observer)
 {
     {
-        QMutexLocker lock(&m_lock);
-        if (m_audio)
-            return m_audio->Start(observer);
+        Use<IAudioRenderer> audio(*this, &CoreFacade::m_audio);
+        if (audio)
+            return audio->Start(observer);
     }
     // The engine waits for readiness on every start and resume while a renderer is set, and we are
     // always set: with no real output nothing else would ever report it.
@@ -96,14 +139,14 @@ bool CoreFacade::Start(IAudioRendererObserver* observer)
 
 bool CoreFacade::IsPlaying()
 {
-    QMutexLocker lock(&m_lock);
-    return m_audio ? m_audio->IsPlaying() : false;
+    Use<IAudioRenderer> audio(*this, &CoreFacade::m_audio);
+    return audio ? audio->IsPlaying() : false;
 }
 
 long long CoreFacade::GetCurrentPosition()
 {
-    QMutexLocker lock(&m_lock);
-    return m_audio ? m_audio->GetCurrentPosition() : 0;
+    Use<IAudioRenderer> audio(*this, &CoreFacade::m_audio);
+    return audio ? audio->GetCurrentPosition() : 0;
 }
 
 } // namespace Vorlix::Player

@@ -103,3 +103,22 @@ bool Property::operator==(const Property& other) const
 }
 
 } // namespace Vorlix::Core
+
+#include "formatconf/Statistics.h"
+
+namespace Vorlix::Core {
+
+Property GetRootItem()
+{
+    return Property("root");
+}
+
+Property MakeStatistics(const std::string& name, long long count, long long timeUs)
+{
+    Property node(name);
+    node.SetChild("count", count);
+    node.SetChild("time", timeUs);
+    return node;
+}
+
+} // namespace Vorlix::Core

@@ -1,5 +1,6 @@
 #include "framealloc/DataAudioFF.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +50,21 @@ public:
     }
 
     RefPtr<IDataAudio> Clone() const override { return new AudioBlock(*this); }
+
+    void EraseSamples(unsigned first, unsigned count) override
+    {
+        first = std::min(first, m_sampleCount);
+        count = std::min(count, m_sampleCount - first);
+        if (count == 0)
+            return;
+        const std::size_t unit = static_cast<std::size_t>(m_info.GetBytesPerSample())
+            * (m_info.IsPlanar() ? 1 : m_info.GetChannels());
+        for (auto& plane : m_planes) {
+            const auto begin = plane.begin() + static_cast<std::ptrdiff_t>(first * unit);
+            plane.erase(begin, begin + static_cast<std::ptrdiff_t>(count * unit));
+        }
+        m_sampleCount -= count;
+    }
 
 private:
     AudioBlock(const AudioBlock& other) = default;

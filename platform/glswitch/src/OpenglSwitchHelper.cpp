@@ -18,6 +18,7 @@ namespace {
 
 std::atomic<int> g_current {OpenglSwitchHelper::Unknown};
 std::atomic<int> g_lastStatus {0};
+std::atomic<int> g_pending {OpenglSwitchHelper::Unknown};
 
 int normalized(int type)
 {
@@ -28,7 +29,13 @@ int normalized(int type)
 
 OpenglSwitchHelper::OpenglSwitchHelper(QWidget* mainWindow)
     : m_mainWindow(mainWindow)
+    , m_required(g_pending.load())
 { }
+
+void OpenglSwitchHelper::requirePendingSwitch(int type)
+{
+    g_pending = normalized(type);
+}
 
 int OpenglSwitchHelper::currentType()
 {

@@ -5,11 +5,15 @@
 #include "libApplication/ILinksManager.h"
 #include "libApplication/ILookAndFeelManager.h"
 #include "libApplication/ISettingsManager.h"
+#include "libApplication/LinksManager.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
+
+#include <glog/logging.h>
 
 #include <mutex>
 
@@ -22,9 +26,11 @@ struct Registry
     std::mutex mutex;
     std::shared_ptr<ISettingsManager> settings;
     std::shared_ptr<ISettingsManager> productSettings;
+    std::shared_ptr<ISettingsManager> mailSettings;
     std::shared_ptr<ICustomizationManager> customization;
     std::shared_ptr<ILinksManager> links;
     std::shared_ptr<ILookAndFeelManager> lookAndFeel;
+    std::shared_ptr<ExternalStimulus::IGateway> gateway;
     QPointer<QWidget> mainWindow;
 };
 
@@ -46,18 +52,39 @@ template <typename T> std::shared_ptr<T> take(std::shared_ptr<T> Registry::*slot
     return registry().*slot;
 }
 
-bool g_relaunchPending = false;
-QString g_relaunchArguments;
+const char* const kLaunchedKey = "productLaunched";
+constexpr int kAutoUpdateDelayMs = 10000;
+
+struct Relaunch
+{
+    bool pending = false;
+    Enums::WorkingMode mode = Enums::Normal;
+    QString arguments;
+};
+
+Relaunch& relaunchState()
+{
+    static Relaunch state;
+    return state;
+}
 
 void relaunch()
 {
-    if (!g_relaunchPending)
+    Relaunch& state = relaunchState();
+    if (!state.pending)
         return;
-    g_relaunchPending = false;
+    state.pending = false;
     QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (!g_relaunchArguments.isEmpty())
-        arguments = QProcess::splitCommand(g_relaunchArguments);
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    if (!state.arguments.isEmpty())
+        arguments = QProcess::splitCommand(state.arguments);
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KLIPWERK_WORKING_MODE"), QString::number(int(state.mode)));
+    process.setProcessEnvironment(environment);
+    if (!process.startDetached())
+        LOG(ERROR) << "Relaunch failed: " << process.errorString().toStdString();
 }
 
 } // namespace
@@ -67,20 +94,28 @@ class Application::Impl
 public:
     bool quitting = false;
     bool started = false;
+    mutable int launchType = -1;
 };
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
     , m_impl(std::make_unique<Impl>())
-{
-    connect(this, &QCoreApplication::aboutToQuit, this, [] { relaunch(); });
-}
+{ }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    relaunch();
+}
 
 Application* Application::instance()
 {
     return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+bool Application::CheckRunnedInstaller()
+{
+    // No installer of its own runs beside the program on this platform.
+    return false;
 }
 
 // clang-format off
@@ -88,13 +123,24 @@ void Application::SetSettingsManager(std::shared_ptr<ISettingsManager> m) { put(
 std::shared_ptr<ISettingsManager> Application::GetSettingsManager() { return take(&Registry::settings); }
 void Application::SetProductSettingsManager(std::shared_ptr<ISettingsManager> m) { put(&Registry::productSettings, std::move(m)); }
 std::shared_ptr<ISettingsManager> Application::GetProductSettingsManager() { return take(&Registry::productSettings); }
+void Application::SetMailSettingsManager(std::shared_ptr<ISettingsManager> m) { put(&Registry::mailSettings, std::move(m)); }
+std::shared_ptr<ISettingsManager> Application::GetMailSettingsManager() { return take(&Registry::mailSettings); }
 void Application::SetCustomizationManager(std::shared_ptr<ICustomizationManager> m) { put(&Registry::customization, std::move(m)); }
 std::shared_ptr<ICustomizationManager> Application::GetCustomizationManager() { return take(&Registry::customization); }
 void Application::SetLinksManager(std::shared_ptr<ILinksManager> m) { put(&Registry::links, std::move(m)); }
-std::shared_ptr<ILinksManager> Application::GetLinksManager() { return take(&Registry::links); }
 void Application::SetLookAndFeel(std::shared_ptr<ILookAndFeelManager> m) { put(&Registry::lookAndFeel, std::move(m)); }
 std::shared_ptr<ILookAndFeelManager> Application::GetLookAndFeel() { return take(&Registry::lookAndFeel); }
+void Application::SetExternalStimulusGateway(std::shared_ptr<ExternalStimulus::IGateway> g) { put(&Registry::gateway, std::move(g)); }
+std::shared_ptr<ExternalStimulus::IGateway> Application::GetExternalStimulusGateway() { return take(&Registry::gateway); }
 // clang-format on
+
+std::shared_ptr<ILinksManager> Application::GetLinksManager()
+{
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    if (!registry().links)
+        registry().links = std::make_shared<LinksManager>();
+    return registry().links;
+}
 
 void Application::SetMainWindow(QWidget* window)
 {
@@ -125,6 +171,7 @@ bool Application::TryToQuit()
     if (!TryToQuitImpl())
         return false;
     m_impl->quitting = true;
+    // Also ends a loop that starts later (a quit asked for during start-up).
     QTimer::singleShot(0, this, &QCoreApplication::quit);
     return true;
 }
@@ -139,11 +186,28 @@ bool Application::IsStarted() const
     return m_impl->started;
 }
 
+bool Application::CheckFirstLaunch() const
+{
+    const auto settings = GetSettingsManager();
+    return !settings || !settings->GetBool(kLaunchedKey, false);
+}
+
+int Application::GetLaunchType() const
+{
+    if (m_impl->launchType < 0)
+        m_impl->launchType = CheckFirstLaunch() ? 1 : 0;
+    return m_impl->launchType;
+}
+
 void Application::Start()
 {
     if (m_impl->started)
         return;
+    GetLaunchType();
     m_impl->started = true;
+    if (const auto settings = GetSettingsManager())
+        settings->SetBool(kLaunchedKey, true);
+    QTimer::singleShot(kAutoUpdateDelayMs, this, &Application::AutoUpdateCheckRequested);
     OnStart();
 }
 
@@ -167,13 +231,28 @@ void Application::TryToRestart(Enums::WorkingMode mode, QString arguments)
     }
     RestartApplication(mode, QPixmap(), arguments);
     if (!TryToQuit())
-        g_relaunchPending = false;
+        relaunchState().pending = false;
 }
 
-void RestartApplication(Enums::WorkingMode, const QPixmap&, const QString& arguments)
+QString Application::GetUrl(const URLKeys& key) const
 {
-    g_relaunchPending = true;
-    g_relaunchArguments = arguments;
+    auto it = g_UrlKeysMap.find(key);
+    if (it == g_UrlKeysMap.end())
+        return QString();
+    return QString::fromStdString(GetLinksManager()->GetLink(it->second));
+}
+
+void RestartApplication(Enums::WorkingMode mode, const QPixmap&, const QString& arguments)
+{
+    Relaunch& state = relaunchState();
+    state.pending = true;
+    state.mode = mode;
+    state.arguments = arguments;
+}
+
+bool IsRestartPending()
+{
+    return relaunchState().pending;
 }
 
 } // namespace Vorlix::App

@@ -1,5 +1,7 @@
 #include "libApplication/LinksManager.h"
 
+#include "libApplication/URLKeys.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -11,7 +13,11 @@ LinksManager::LinksManager()
         {"HOMEPAGE_URL_youtube_description", "https://klipwerk.vorlix.example/?from=youtube"},
         {"SUPPORT_URL", "https://klipwerk.vorlix.example/support/"},
     }
-{ }
+{
+    // Every link key leads somewhere on the product site, tagged with its key name.
+    for (const auto& entry : g_UrlKeysMap)
+        m_links.emplace(entry.second, "https://klipwerk.vorlix.example/go/" + entry.second);
+}
 
 LinksManager::LinksManager(const std::map<std::string, std::string>& overrides)
     : LinksManager()

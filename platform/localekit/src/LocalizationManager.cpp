@@ -11,10 +11,10 @@ namespace {
 std::mutex g_mutex;
 std::string g_locale = "en";
 
-class LocalizationManager : public ILocalizationManager
+class DomainManager : public ILocalizationManager
 {
 public:
-    explicit LocalizationManager(std::string domain)
+    explicit DomainManager(std::string domain)
         : m_domain(std::move(domain))
     { }
 
@@ -22,6 +22,9 @@ public:
 
     std::string Translate(const std::string& text) const override
     {
+        std::string translated;
+        if (LocalizationManager::Instance()->Translate(m_domain, text, translated))
+            return translated;
         {
             std::lock_guard<std::mutex> lock(g_mutex);
             auto table = m_texts.find(g_locale);
@@ -52,7 +55,46 @@ std::map<std::string, std::shared_ptr<ILocalizationManager>>& managers()
     return all;
 }
 
+std::mutex g_functionsMutex;
+std::map<std::string, LocalizationManager::TranslateFunction>& functions()
+{
+    static std::map<std::string, LocalizationManager::TranslateFunction> all;
+    return all;
+}
+
 } // namespace
+
+LocalizationManager* LocalizationManager::Instance()
+{
+    static LocalizationManager instance;
+    return &instance;
+}
+
+void LocalizationManager::RegisterTranslateFunction(const std::string& domain, TranslateFunction function)
+{
+    std::lock_guard<std::mutex> lock(g_functionsMutex);
+    functions()[domain] = std::move(function);
+}
+
+void LocalizationManager::UnregisterTranslateFunction(const std::string& domain)
+{
+    std::lock_guard<std::mutex> lock(g_functionsMutex);
+    functions().erase(domain);
+}
+
+bool LocalizationManager::Translate(const std::string& domain, const std::string& source, std::string& translated) const
+{
+    TranslateFunction function;
+    {
+        std::lock_guard<std::mutex> lock(g_functionsMutex);
+        auto it = functions().find(domain);
+        if (it == functions().end() || !it->second)
+            return false;
+        function = it->second;
+    }
+    translated = function(source, domain);
+    return true;
+}
 
 std::shared_ptr<ILocalizationManager> GetLocalizationManager()
 {
@@ -64,7 +106,7 @@ std::shared_ptr<ILocalizationManager> GetLocalizationManagerForDomain(const std:
     std::lock_guard<std::mutex> lock(g_mutex);
     auto& slot = managers()[domain];
     if (!slot)
-        slot = std::make_shared<LocalizationManager>(domain);
+        slot = std::make_shared<DomainManager>(domain);
     return slot;
 }
 

@@ -90,14 +90,7 @@ RefPtr<IDataAudio> AudioMixer::Read()
             input.cursor->invalidate();
             continue;
         }
-        const float weight = static_cast<float>(input.value) / 100.0f;
-        const Samples::Planes samples = input.cursor->fetch(start, end);
-        for (int c = 0; c < channels; ++c) {
-            auto& target = sum[static_cast<std::size_t>(c)];
-            const auto& source = samples[static_cast<std::size_t>(c)];
-            for (unsigned i = 0; i < count; ++i)
-                target[i] += source[i] * weight;
-        }
+        Samples::mixInto(sum, input.cursor->fetch(start, end), static_cast<float>(input.value) / 100.0f);
     }
     return emit(sum, start, end);
 }

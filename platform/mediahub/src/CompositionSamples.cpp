@@ -85,6 +85,18 @@ Planes silence(int channels, unsigned count)
     return Planes(static_cast<std::size_t>(std::max(0, channels)), std::vector<float>(count, 0.0f));
 }
 
+void mixInto(Planes& sum, const Planes& samples, float weight)
+{
+    const std::size_t channels = std::min(sum.size(), samples.size());
+    for (std::size_t c = 0; c < channels; ++c) {
+        auto& target = sum[c];
+        const auto& source = samples[c];
+        const std::size_t count = std::min(target.size(), source.size());
+        for (std::size_t i = 0; i < count; ++i)
+            target[i] += source[i] * weight;
+    }
+}
+
 Planes toPlanes(const IDataAudio& block)
 {
     const Conf::SampleInfo info = block.GetSampleInfo();

@@ -18,6 +18,9 @@ Planes toPlanes(const IDataAudio& block);
 RefPtr<IDataAudio> fromPlanes(const Planes& planes, unsigned count, const Conf::SampleInfo& info);
 // `channels` planes of `count` silent samples.
 Planes silence(int channels, unsigned count);
+// Adds `samples` weighted by `weight` into `sum`, channel by channel, as far as both reach. Sums may
+// leave -1..1; fromPlanes clips them, so a mix saturates instead of wrapping.
+void mixInto(Planes& sum, const Planes& samples, float weight);
 
 // Microseconds as samples at `rate` and back, both rounded to the nearest.
 long long samplesOf(long long us, int rate);

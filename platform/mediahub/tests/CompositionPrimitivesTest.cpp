@@ -96,7 +96,7 @@ TEST(CompositionPrimitivesTest, DissolveIsAnExactLerpAndHalfWayAtMidSpan)
         SCOPED_TRACE(c.time);
         RefPtr<IDataVideo> frame = frameAt(fixture.map, c.time);
         ASSERT_TRUE(frame);
-        EXPECT_EQ(pixelOf(*frame, 3, 2), (Pixel {0, c.green, 0, 255}));
+        EXPECT_EQ(pixelOf(frame, 3, 2), (Pixel {0, c.green, 0, 255}));
     }
 }
 
@@ -114,16 +114,16 @@ TEST(CompositionPrimitivesTest, WipesSlidesAndPushesAreHalfWayAtMidSpan)
         TransitionFixture fixture {*kind};
         RefPtr<IDataVideo> frame = frameAt(fixture.map, 500000);
         // From the left: the left half (columns 0..3 of 8) is incoming, the right half outgoing.
-        EXPECT_EQ(pixelOf(*frame, 3, 1).g, 100);
-        EXPECT_EQ(pixelOf(*frame, 4, 1).g, 200);
+        EXPECT_EQ(pixelOf(frame, 3, 1).g, 100);
+        EXPECT_EQ(pixelOf(frame, 4, 1).g, 200);
     }
 }
 
 TEST(CompositionPrimitivesTest, FadeThroughBlackDarkensOutThenIn)
 {
     TransitionFixture fixture {SettingsTransitionFadeInFadeOut()};
-    EXPECT_EQ(pixelOf(*frameAt(fixture.map, 250000)), (Pixel {0, 100, 0, 255})) << "outgoing at half level";
-    EXPECT_EQ(pixelOf(*frameAt(fixture.map, 750000)), (Pixel {0, 50, 0, 255})) << "incoming at half level";
+    EXPECT_EQ(pixelOf(frameAt(fixture.map, 250000)), (Pixel {0, 100, 0, 255})) << "outgoing at half level";
+    EXPECT_EQ(pixelOf(frameAt(fixture.map, 750000)), (Pixel {0, 50, 0, 255})) << "incoming at half level";
 }
 
 TEST(CompositionPrimitivesTest, BlenderCompositesSourceOver)
@@ -138,7 +138,7 @@ TEST(CompositionPrimitivesTest, BlenderCompositesSourceOver)
     overlay->SetOverlayProvider(provider);
     RefPtr<IDataVideo> frame = overlay->Read();
     // Premultiplied red at alpha 128 over opaque green 200: green keeps 127/255 of itself.
-    EXPECT_EQ(pixelOf(*frame), (Pixel {0, 100, 128, 255}));
+    EXPECT_EQ(pixelOf(frame), (Pixel {0, 100, 128, 255}));
     EXPECT_EQ(provider->asked, std::vector<long long> {0});
     EXPECT_FALSE(effects()->CreateCompositionEffectVideo(SettingsEffectImageBlender::CLASS_ID, "none", nullptr));
     EXPECT_FALSE(effects()->CreateCompositionEffectVideo(0x0101, ImplNames::DEFAULT, nullptr));
@@ -151,11 +151,11 @@ TEST(CompositionPrimitivesTest, MixerSumsItsInputsWithWeights)
     RefPtr<IStreamAudio> half(new ConstantAudio(3000, 500000));
     mixer->AddInput(half, 50);
     EXPECT_EQ(mixer->GetDuration(), 1000000);
-    EXPECT_EQ(firstSample(*blockAt(mixer, 0)), 2500);
-    EXPECT_EQ(firstSample(*blockAt(mixer, 600000)), 1000) << "an input that ended adds silence";
+    EXPECT_EQ(firstSample(blockAt(mixer, 0)), 2500);
+    EXPECT_EQ(firstSample(blockAt(mixer, 600000)), 1000) << "an input that ended adds silence";
     mixer->RemoveInput(half);
     EXPECT_EQ(mixer->GetInputCount(), 1);
-    EXPECT_EQ(firstSample(*blockAt(mixer, 0)), 1000);
+    EXPECT_EQ(firstSample(blockAt(mixer, 0)), 1000);
     EXPECT_THROW(mixer->AddInput(nullptr, 100), Vorlix::InvalidArgumentException);
 }
 
@@ -192,7 +192,7 @@ TEST(CompositionPrimitivesTest, AudioMapPlaysTheTopLayerUnlessAnEffectCombinesTh
         RefPtr<IDataAudio> block = blockAt(map, c.time);
         ASSERT_TRUE(block);
         EXPECT_EQ(block->GetSampleInfo(), Conf::SampleInfo(Conf::SampleFormatS16, 44100, 2));
-        EXPECT_NEAR(firstSample(*block), c.expected, 1);
+        EXPECT_NEAR(firstSample(block), c.expected, 1);
     }
 }
 
@@ -202,9 +202,11 @@ TEST(CompositionPrimitivesTest, AudioMapFollowsItsSampleFormat)
     auto placed = map->AddStream(new ConstantAudio(16384, 1000000), 250000, 0);
     map->SetSampleInfo(Conf::SampleInfo(Conf::SampleFormatFloatPlanar, 48000, 2));
     RefPtr<IDataAudio> silence = map->Read();
+    ASSERT_TRUE(silence);
     EXPECT_EQ(silence->GetSampleInfo(), Conf::SampleInfo(Conf::SampleFormatFloatPlanar, 48000, 2));
     EXPECT_EQ(*reinterpret_cast<const float*>(silence->GetPlaneData(0)), 0.0f) << "nothing placed before 250 ms";
     RefPtr<IDataAudio> block = blockAt(map, 500000);
+    ASSERT_TRUE(block);
     EXPECT_EQ(block->GetTimeStamp(), 500000);
     EXPECT_NEAR(*reinterpret_cast<const float*>(block->GetPlaneData(0)), 0.5f, 1e-3);
     EXPECT_THROW(map->SetSampleInfo(Conf::SampleInfo()), Vorlix::InvalidArgumentException);
@@ -250,13 +252,13 @@ TEST(CompositionPrimitivesTest, CutControllerWindowFollowsEachNewRecord)
     EXPECT_EQ(stream->GetDuration(), 300000);
     std::vector<std::pair<long long, int>> shown;
     while (RefPtr<IDataVideo> frame = stream->Read())
-        shown.emplace_back(frame->GetTimeStamp(), pixelOf(*frame).b);
+        shown.emplace_back(frame->GetTimeStamp(), pixelOf(frame).b);
     EXPECT_EQ(shown, (std::vector<std::pair<long long, int>> {{0, 2}, {100000, 3}, {200000, 4}}));
 
     // Without an end the window reaches to the end of the input.
     cut->SetSettings(SettingsFilterCutController(700000, 0, LLONG_MIN, false));
     EXPECT_EQ(stream->GetDuration(), 300000);
-    EXPECT_EQ(pixelOf(*frameAt(stream, 0)).b, 7);
+    EXPECT_EQ(pixelOf(frameAt(stream, 0)).b, 7);
     EXPECT_THROW(cut->SetSettings(SettingsFrameUploader()), Vorlix::Proc::FilterException);
 }
 
@@ -268,8 +270,8 @@ TEST(CompositionPrimitivesTest, LockablesPassEverythingOn)
     EXPECT_EQ(video->GetDuration(), 300000);
     video->Unlock();
     video->Unlock();
-    EXPECT_EQ(pixelOf(*frameAt(video, 150000)).b, 1);
+    EXPECT_EQ(pixelOf(frameAt(video, 150000)).b, 1);
     RefPtr<IStreamAudioLockable> audio = IStreamAudioLockable::Create(new ConstantAudio(5, 100000));
-    EXPECT_EQ(firstSample(*audio->Read()), 5);
+    EXPECT_EQ(firstSample(audio->Read()), 5);
     EXPECT_THROW(IStreamVideoLockable::Create(nullptr), Vorlix::InvalidArgumentException);
 }

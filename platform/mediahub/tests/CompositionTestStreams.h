@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ostream>
 
+#include <gtest/gtest.h>
+
 #include <corebase/RefCountable.h>
 #include <formatconf/PixFmt.h>
 #include <framealloc/DataAudioFF.h>
@@ -141,16 +143,26 @@ inline std::ostream& operator<<(std::ostream& out, const Pixel& p)
     return out << "(b " << p.b << ", g " << p.g << ", r " << p.r << ", a " << p.a << ")";
 }
 
-inline Pixel pixelOf(const IDataVideo& frame, int x = 0, int y = 0)
+// A missing frame fails the test and reads as a pixel no frame has.
+inline Pixel pixelOf(const RefPtr<IDataVideo>& frame, int x = 0, int y = 0)
 {
-    const std::uint8_t* p = frame.GetPlaneData(0) + y * frame.GetLineSize(0) + x * 4;
+    if (!frame) {
+        ADD_FAILURE() << "no frame";
+        return Pixel {-1, -1, -1, -1};
+    }
+    const std::uint8_t* p = frame->GetPlaneData(0) + y * frame->GetLineSize(0) + x * 4;
     return Pixel {p[0], p[1], p[2], p[3]};
 }
 
-inline std::int16_t firstSample(const IDataAudio& block)
+// A missing block fails the test and reads as the lowest sample.
+inline std::int16_t firstSample(const RefPtr<IDataAudio>& block)
 {
+    if (!block) {
+        ADD_FAILURE() << "no audio block";
+        return INT16_MIN;
+    }
     std::int16_t value;
-    std::memcpy(&value, block.GetPlaneData(0), 2);
+    std::memcpy(&value, block->GetPlaneData(0), 2);
     return value;
 }
 

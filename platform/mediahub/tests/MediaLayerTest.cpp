@@ -17,7 +17,6 @@
 #include <testsupport/TestMedia.h>
 
 #include "AvCommon.h"
-#include "MediaTestFiles.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -74,23 +73,31 @@ TEST(MediaLayerTest, OpensAndDescribesAnMp4)
     ASSERT_EQ(reader->GetStreamCount(), 2);
     EXPECT_NEAR(reader->GetDuration(), 3000000, 50000);
     const Core::Property file = reader->GetFormatFile()->GetProperty();
-    EXPECT_NE(file.FindChild(Conf::IFormatFile::TAG_CONTAINER)->GetString()->find("mp4"), std::string::npos);
-    EXPECT_EQ(*file.FindChild(Conf::IFormatFile::TAG_FORMAT_FILE_SIZE)->GetInt(), QFile(path).size());
-    EXPECT_TRUE(file.FindChild(Conf::IFormatFile::TAG_ENCRYPTION)->GetString()->empty());
+    for (const char* tag :
+        {Conf::IFormatFile::TAG_CONTAINER, Conf::IFormatFile::TAG_FORMAT_FILE_SIZE, Conf::IFormatFile::TAG_ENCRYPTION})
+        ASSERT_TRUE(file.HasChild(tag)) << tag;
+    EXPECT_NE(
+        file.FindChild(Conf::IFormatFile::TAG_CONTAINER)->GetString().value_or("").find("mp4"), std::string::npos);
+    EXPECT_EQ(file.FindChild(Conf::IFormatFile::TAG_FORMAT_FILE_SIZE)->GetInt(), QFile(path).size());
+    EXPECT_EQ(file.FindChild(Conf::IFormatFile::TAG_ENCRYPTION)->GetString(), "");
 
     RefPtr<IStreamRaw> video = reader->GetStream(0);
     ASSERT_EQ(video->GetMediaType(), IStreamRaw::MediaVideo);
     auto codec = boost::dynamic_pointer_cast<const Conf::IFormatCodecVideo>(video->GetFormatCodec());
     ASSERT_TRUE(codec);
+    ASSERT_TRUE(codec->GetProperty().HasChild(Conf::IFormatCodec::TAG_CODEC_ID));
+    ASSERT_TRUE(codec->GetProperty().HasChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG));
     EXPECT_EQ(codec->GetProperty().FindChild(Conf::IFormatCodec::TAG_CODEC_ID)->GetString(), "h264");
     EXPECT_EQ(codec->GetFrameInfo(), Conf::FrameInfo(640, 360, 1, 1));
     EXPECT_EQ(codec->GetFrameRate(), 25.0);
-    EXPECT_FALSE(*codec->GetProperty().FindChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG)->GetBool());
+    EXPECT_EQ(codec->GetProperty().FindChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG)->GetBool(), false);
     EXPECT_FALSE(codec->GetMetadata().HasChild("rotate"));
 
     RefPtr<IStreamRaw> audio = reader->GetStream(1);
     ASSERT_EQ(audio->GetMediaType(), IStreamRaw::MediaAudio);
     auto sound = boost::dynamic_pointer_cast<const Conf::IFormatCodecAudio>(audio->GetFormatCodec());
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(sound->GetProperty().HasChild(Conf::IFormatCodec::TAG_CODEC_ID));
     EXPECT_EQ(sound->GetProperty().FindChild(Conf::IFormatCodec::TAG_CODEC_ID)->GetString(), "aac");
     EXPECT_EQ(sound->GetSampleInfo().GetFrequency(), 44100);
     EXPECT_EQ(sound->GetSampleFormat(), Conf::SampleFormatFloatPlanar);
@@ -99,7 +106,9 @@ TEST(MediaLayerTest, OpensAndDescribesAnMp4)
 
 TEST(MediaLayerTest, DecodedVideoIsStampedFromZeroAndSeeksAccurately)
 {
-    RefPtr<IStreamReader> reader = OpenMediaFile(mp4().toStdString());
+    const QString path = mp4();
+    ASSERT_FALSE(path.isEmpty());
+    RefPtr<IStreamReader> reader = OpenMediaFile(path.toStdString());
     RefPtr<IStreamVideo> stream = decodedVideo(reader);
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->GetFormatCodec()->GetPixelFormat(), PixFmt::YUV420P);
@@ -135,8 +144,11 @@ TEST(MediaLayerTest, DecodedVideoIsStampedFromZeroAndSeeksAccurately)
 
 TEST(MediaLayerTest, ReleasedStreamReopensWhereItWas)
 {
-    RefPtr<IStreamReader> reader = OpenMediaFile(mp4().toStdString());
+    const QString path = mp4();
+    ASSERT_FALSE(path.isEmpty());
+    RefPtr<IStreamReader> reader = OpenMediaFile(path.toStdString());
     RefPtr<IStreamVideo> stream = decodedVideo(reader);
+    ASSERT_TRUE(stream);
     stream->ReleaseInternalData();
     RefPtr<IDataVideo> first = stream->Read();
     ASSERT_TRUE(first);
@@ -151,7 +163,9 @@ TEST(MediaLayerTest, ReleasedStreamReopensWhereItWas)
 
 TEST(MediaLayerTest, DecodedAudioIsContinuousAndSeekTrimsTheFirstBlock)
 {
-    RefPtr<IStreamReader> reader = OpenMediaFile(TestMedia::audio().toStdString());
+    const QString path = TestMedia::audio();
+    ASSERT_FALSE(path.isEmpty());
+    RefPtr<IStreamReader> reader = OpenMediaFile(path.toStdString());
     RefPtr<IStreamAudio> stream
         = Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderAudio(reader->GetStream(0));
     ASSERT_TRUE(stream);
@@ -174,20 +188,27 @@ TEST(MediaLayerTest, DecodedAudioIsContinuousAndSeekTrimsTheFirstBlock)
 
 TEST(MediaLayerTest, RotationAndPixelAspectAreReported)
 {
-    const QString path = MediaTestFiles::turnedSar(90);
+    const QString path = TestMedia::turnedSar(90);
     ASSERT_FALSE(path.isEmpty());
     RefPtr<IStreamReader> reader = OpenMediaFile(path.toStdString());
     auto codec = boost::dynamic_pointer_cast<const Conf::IFormatCodecVideo>(reader->GetStream(0)->GetFormatCodec());
+    ASSERT_TRUE(codec);
     EXPECT_EQ(codec->GetFrameInfo(), Conf::FrameInfo(720, 576, 16, 15));
     ASSERT_TRUE(codec->GetMetadata().HasChild("rotate"));
     EXPECT_EQ(codec->GetMetadata().FindChild("rotate")->GetString(), "90");
     // The decoded stream carries the same description.
-    EXPECT_EQ(decodedVideo(reader)->GetFormatCodec()->GetMetadata().FindChild("rotate")->GetString(), "90");
+    RefPtr<IStreamVideo> decoded = decodedVideo(reader);
+    ASSERT_TRUE(decoded);
+    ASSERT_TRUE(decoded->GetFormatCodec()->GetMetadata().HasChild("rotate"));
+    EXPECT_EQ(decoded->GetFormatCodec()->GetMetadata().FindChild("rotate")->GetString(), "90");
 
     for (int degrees : {180, 270}) {
-        RefPtr<IStreamReader> turned = OpenMediaFile(MediaTestFiles::turnedSar(degrees).toStdString());
-        EXPECT_EQ(turned->GetStream(0)->GetFormatCodec()->GetMetadata().FindChild("rotate")->GetString(),
-            std::to_string(degrees));
+        const QString turnedPath = TestMedia::turnedSar(degrees);
+        ASSERT_FALSE(turnedPath.isEmpty()) << degrees;
+        RefPtr<IStreamReader> turned = OpenMediaFile(turnedPath.toStdString());
+        const Core::Property& metadata = turned->GetStream(0)->GetFormatCodec()->GetMetadata();
+        ASSERT_TRUE(metadata.HasChild("rotate")) << degrees;
+        EXPECT_EQ(metadata.FindChild("rotate")->GetString(), std::to_string(degrees));
     }
 }
 
@@ -206,8 +227,11 @@ TEST(MediaLayerTest, CoverArtIsNoVideoAndStillsAreMarked)
     RefPtr<IStreamReader> still = OpenMediaFile(cover.toStdString());
     ASSERT_EQ(still->GetStreamCount(), 1);
     auto codec = boost::dynamic_pointer_cast<const Conf::IFormatCodecVideo>(still->GetStream(0)->GetFormatCodec());
-    EXPECT_TRUE(*codec->GetProperty().FindChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG)->GetBool());
+    ASSERT_TRUE(codec);
+    ASSERT_TRUE(codec->GetProperty().HasChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG));
+    EXPECT_EQ(codec->GetProperty().FindChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG)->GetBool(), true);
     RefPtr<IStreamVideo> picture = decodedVideo(still);
+    ASSERT_TRUE(picture);
     RefPtr<IDataVideo> frame = picture->Read();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->GetWidth(), 64u);
@@ -264,6 +288,7 @@ TEST(MediaLayerTest, DamagedFilesFailOrEndWithoutHanging)
                 if (reader->GetStream(i)->GetMediaType() != IStreamRaw::MediaVideo)
                     continue;
                 RefPtr<IStreamVideo> stream = decodedVideo(reader, i);
+                ASSERT_TRUE(stream) << damage.name;
                 int frames = 0;
                 while (stream->Read() && frames < 1000)
                     ++frames;

@@ -34,7 +34,7 @@ std::vector<Shown> readAll(const RefPtr<IStreamVideo>& stream)
 {
     std::vector<Shown> shown;
     while (RefPtr<IDataVideo> frame = stream->Read())
-        shown.push_back({frame->GetTimeStamp(), frame->GetDuration(), pixelOf(*frame)});
+        shown.push_back({frame->GetTimeStamp(), frame->GetDuration(), pixelOf(frame)});
     return shown;
 }
 
@@ -136,7 +136,7 @@ TEST(SmartMapVideoTest, HigherZLiesOnTopAndCadenceIsTheUnionOfFrameTimes)
     above->SetZValue(4);
     map->RequestSeek(40000, nullptr);
     map->DoSeek();
-    EXPECT_EQ(pixelOf(*map->Read()), (Pixel {0, 1, 0, 255}));
+    EXPECT_EQ(pixelOf(map->Read()), (Pixel {0, 1, 0, 255}));
 }
 
 TEST(SmartMapVideoTest, ReleasingAHandleRemovesItsPlacement)
@@ -148,7 +148,7 @@ TEST(SmartMapVideoTest, ReleasingAHandleRemovesItsPlacement)
     dropped = nullptr;
     EXPECT_EQ(map->GetStreamCount(), 1);
     EXPECT_EQ(map->GetDuration(), 200000);
-    EXPECT_EQ(pixelOf(*map->Read()), (Pixel {0, 1, 0, 255}));
+    EXPECT_EQ(pixelOf(map->Read()), (Pixel {0, 1, 0, 255}));
 
     auto effect = map->AddEffect(new RecordingEffect(), 0, 100000);
     EXPECT_EQ(map->GetEffectCount(), 1);
@@ -186,8 +186,9 @@ TEST(SmartMapVideoTest, SeekingReadsFromTheCoveringFrames)
     map->DoSeek();
     EXPECT_EQ(map->GetPosition(), 480000);
     RefPtr<IDataVideo> frame = map->Read();
+    ASSERT_TRUE(frame);
     EXPECT_EQ(frame->GetTimeStamp(), 480000);
-    EXPECT_EQ(pixelOf(*frame), (Pixel {2, 1, 0, 255})) << "local 230 ms lies in frame 2";
+    EXPECT_EQ(pixelOf(frame), (Pixel {2, 1, 0, 255})) << "local 230 ms lies in frame 2";
     EXPECT_EQ(frame->GetDuration(), 70000) << "up to the end of that frame at 550 ms";
 }
 
@@ -205,7 +206,7 @@ TEST(SmartMapVideoTest, TranslucentLayersCompositeSourceOverWithOrWithoutBlender
                                        SettingsEffectImageBlender::CLASS_ID, ImplNames::OGL, nullptr),
                 0, 100000);
         RefPtr<IDataVideo> frame = map->Read();
-        EXPECT_EQ(pixelOf(*frame, 5, 3), (Pixel {0, 100, 0, 255}));
+        EXPECT_EQ(pixelOf(frame, 5, 3), (Pixel {0, 100, 0, 255}));
     }
 }
 

@@ -33,6 +33,9 @@ bool SDLManager::OnAudioDeviceCreate()
     std::lock_guard<std::mutex> lock(d->mutex);
     ++d->devices;
     if (!d->initialised) {
+        // SDL would otherwise take SIGINT and SIGTERM for an event queue nobody reads, and the
+        // program could no longer be ended by a signal.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             d->initialised = true;
         } else {

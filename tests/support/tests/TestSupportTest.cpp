@@ -1,6 +1,8 @@
 #include <testsupport/TempDir.h>
 #include <testsupport/TestMedia.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -43,4 +45,38 @@ TEST(TestMediaTest, GeneratesAndCachesFiles)
     const QString png = TestMedia::still();
     QPixmap pixmap(png);
     EXPECT_EQ(pixmap.size(), QSize(640, 480));
+}
+
+// Other processes read the cache while it is written: a file is replaced whole, never rewritten in place.
+TEST_F(TestSupport, AtomicWritesReplaceWholeFilesAndDerivedFilesAreMadeOnce)
+{
+    const QString target = filePath("shared.bin");
+    ASSERT_TRUE(writeFileAtomically(target, "first"));
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(writeFileAtomically(target, "second, longer"));
+    EXPECT_EQ(earlier.readAll(), QByteArray("first"));
+    QFile later(target);
+    ASSERT_TRUE(later.open(QIODevice::ReadOnly));
+    EXPECT_EQ(later.readAll(), QByteArray("second, longer"));
+    EXPECT_EQ(QDir(path()).entryList(QDir::Files), QStringList {"shared.bin"});
+
+    const QString name = QString("derived-%1.bin").arg(QCoreApplication::applicationPid());
+    QFile::remove(QDir(TestMedia::cacheDir()).filePath(name));
+    int made = 0;
+    auto make = [&]() -> std::optional<QByteArray> {
+        ++made;
+        return QByteArray("derived");
+    };
+    const QString derived = TestMedia::derive(name, make);
+    ASSERT_FALSE(derived.isEmpty());
+    EXPECT_EQ(TestMedia::derive(name, make), derived);
+    EXPECT_EQ(made, 1);
+    QFile file(derived);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("derived"));
+    QFile::remove(derived);
+
+    EXPECT_TRUE(TestMedia::derive("failed-" + name, [] { return std::optional<QByteArray>(); }).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(TestMedia::cacheDir()).filePath("failed-" + name)));
 }

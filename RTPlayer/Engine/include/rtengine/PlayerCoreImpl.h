@@ -163,6 +163,8 @@ private:
     RefPtr<IPlayerAudioStream> m_pAudioStream;
     RefPtr<IPlayerVideoStream> m_pVideoStream;
     RefPtr<Proc::IDataVideo> m_pCurrentImage;
+    unsigned long long m_imageSerial = 0; // counts the current images set, under m_imageMutex
+    std::atomic<unsigned long long> m_drawnSerial {0}; // the serial of the image drawn last
     std::atomic<IPlayerControl::Statuses> m_status {IPlayerControl::StatusStopped};
 
     PlayerThreadPtr m_videoThread;

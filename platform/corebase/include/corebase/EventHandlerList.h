@@ -49,6 +49,13 @@ public:
             std::invoke(method, observer, args...);
     }
 
+    // Same, with the arguments bound by value for the whole walk.
+    template <class Method, class... Args>
+    void PerformAll(Method method, Args... args) const
+    {
+        PerformForEachEventHandler(method, args...);
+    }
+
     // Calls `function(observer)` on every observer, in registration order.
     template <class Function>
     void ForEach(Function&& function) const

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -20,10 +20,25 @@ inline std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A process may end while it is read; what cannot be read counts as no command line, never as an error.
 inline std::vector<std::string> ReadCommandLine(const std::string& procFolder)
 {
-    std::ifstream file(procFolder + "/cmdline", std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string raw;
+    const int fd = ::open((procFolder + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[4096];
+    for (;;) {
+        const ssize_t length = ::read(fd, buffer, sizeof(buffer));
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            raw.clear();
+        if (length <= 0)
+            break;
+        raw.append(buffer, static_cast<std::size_t>(length));
+    }
+    ::close(fd);
     std::vector<std::string> arguments;
     std::size_t begin = 0;
     while (begin < raw.size()) {

@@ -24,6 +24,9 @@ template <class... Interfaces>
 class RefCountImpl : public Interfaces...
 {
 public:
+    // Bases with constructor arguments (wrappers over another object) are built through these.
+    using Interfaces::Interfaces...;
+
     long AddRef() const override { return m_refCount.fetch_add(1, std::memory_order_relaxed) + 1; }
 
     long Release() const override
@@ -48,6 +51,9 @@ private:
 
 template <class T>
 using RefPtr = boost::intrusive_ptr<T>;
+// The capture side's name of the same holder.
+template <class T>
+using SP = RefPtr<T>;
 
 inline void intrusive_ptr_add_ref(const IRefCountable* object)
 {

@@ -26,6 +26,8 @@ public:
     static void applyAtStartup();
 
     void requireSwitch(int type);
+    // A switch that the start-up check found; every helper made afterwards requires it.
+    static void requirePendingSwitch(int type);
     int requiredType() const { return m_required; }
 
     // Stores the required implementation. Returns true when it differs from the current one, so that a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <libApplication/Enums.h>
+#include <libApplication/URLKeys.h>
 
 #include <QApplication>
 #include <QPixmap>
@@ -9,6 +10,10 @@
 #include <memory>
 
 class QWidget;
+
+namespace Vorlix::ExternalStimulus {
+class IGateway;
+}
 
 namespace Vorlix::App {
 
@@ -30,30 +35,48 @@ public:
     // The running application object when it is one of this class, else null.
     static Application* instance();
 
+    // Whether an installer of the product is running; the program then does not start.
+    static bool CheckRunnedInstaller();
+
     static void SetSettingsManager(std::shared_ptr<ISettingsManager> manager);
     static std::shared_ptr<ISettingsManager> GetSettingsManager();
     static void SetProductSettingsManager(std::shared_ptr<ISettingsManager> manager);
     static std::shared_ptr<ISettingsManager> GetProductSettingsManager();
+    static void SetMailSettingsManager(std::shared_ptr<ISettingsManager> manager);
+    static std::shared_ptr<ISettingsManager> GetMailSettingsManager();
     static void SetCustomizationManager(std::shared_ptr<ICustomizationManager> manager);
     static std::shared_ptr<ICustomizationManager> GetCustomizationManager();
     static void SetLinksManager(std::shared_ptr<ILinksManager> manager);
+    // The installed links manager; a built-in one when none was installed.
     static std::shared_ptr<ILinksManager> GetLinksManager();
     static void SetLookAndFeel(std::shared_ptr<ILookAndFeelManager> manager);
     static std::shared_ptr<ILookAndFeelManager> GetLookAndFeel();
+    static void SetExternalStimulusGateway(std::shared_ptr<ExternalStimulus::IGateway> gateway);
+    static std::shared_ptr<ExternalStimulus::IGateway> GetExternalStimulusGateway();
 
     // The main window once set; before that, the first top-level main window, if any.
     static void SetMainWindow(QWidget* window);
     static QWidget* GetMainWindow();
 
-    // Starts quitting unless TryToQuitImpl refuses; returns whether the quit goes on.
+    // Starts quitting unless TryToQuitImpl refuses; returns whether the quit goes on. Works before the
+    // event loop runs too: the loop then ends as soon as it starts.
     bool TryToQuit();
     bool IsQuitting() const;
     bool IsStarted() const;
+    // 1 on the first launch of the product for this user, 0 on later ones.
+    int GetLaunchType() const;
 
+    virtual bool CheckFirstLaunch() const;
     virtual void Start();
-    // Marks the application for a relaunch with the given arguments and quits; mode Normal asks the
-    // user first and does nothing unless the answer is OK.
+    // Marks the application for a relaunch and quits; mode Normal asks the user first and does
+    // nothing unless the answer is OK.
     virtual void TryToRestart(Enums::WorkingMode mode, QString arguments);
+    // The address of a link key from the links manager.
+    virtual QString GetUrl(const URLKeys& key) const;
+
+signals:
+    // The automatic update check is due (once per run, some seconds after the start).
+    void AutoUpdateCheckRequested();
 
 protected:
     virtual void OnStart();
@@ -64,7 +87,10 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Relaunches the program with the given arguments once the current process has quit.
+// Relaunches the program with the given arguments (the current ones when empty) once the current
+// application object is destroyed; the new process learns the working mode from KLIPWERK_WORKING_MODE.
 void RestartApplication(Enums::WorkingMode mode, const QPixmap& splash, const QString& arguments);
+// Whether a relaunch is pending.
+bool IsRestartPending();
 
 } // namespace Vorlix::App

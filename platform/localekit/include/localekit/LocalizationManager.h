@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,24 @@ public:
     virtual std::string Translate(const std::string& text) const = 0;
     // Registers translations of this domain for a locale.
     virtual void AddTranslations(const std::string& locale, const std::map<std::string, std::string>& texts) = 0;
+};
+
+// The registry of translation functions that programs hand to libraries: a domain with a function
+// translates through it (source text and the domain as context, UTF-8 in and out) before anything else.
+class LocalizationManager
+{
+public:
+    using TranslateFunction = std::function<std::string(const std::string& source, const std::string& context)>;
+
+    static LocalizationManager* Instance();
+
+    void RegisterTranslateFunction(const std::string& domain, TranslateFunction function);
+    void UnregisterTranslateFunction(const std::string& domain);
+    // The registered function's answer for the domain, or nothing when none is registered.
+    bool Translate(const std::string& domain, const std::string& source, std::string& translated) const;
+
+private:
+    LocalizationManager() = default;
 };
 
 // The manager of the default domain ("default").

@@ -8,11 +8,15 @@
 #include <mediahub/ICompositionFilterFactory.h>
 #include <mediahub/IFilterAudioConverter.h>
 #include <mediahub/IFilterEffectsVideo.h>
+#include <mediahub/IJoinFilterFactory.h>
 
 namespace Vorlix::Proc {
 
 // Builds processing filters over streams.
-class IFilterFactory : public virtual IRefCountable, public IClipFilterFactory, public ICompositionFilterFactory
+class IFilterFactory : public virtual IRefCountable,
+                       public IClipFilterFactory,
+                       public ICompositionFilterFactory,
+                       public IJoinFilterFactory
 {
 public:
     // A converter over `input` (ImplNames::DEFAULT or ImplNames::FFMPEG). Throws

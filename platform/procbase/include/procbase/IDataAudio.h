@@ -27,6 +27,15 @@ public:
     // A deep copy with the same time stamp and duration.
     virtual RefPtr<IDataAudio> Clone() const = 0;
 
+    // Removes `count` samples of every channel from `first` on (clamped to the block); the time stamp
+    // and the duration stay as they are.
+    virtual void EraseSamples(unsigned first, unsigned count) = 0;
+
+    // The trims drop whole samples: floor(us x rate / 1e6) of them.
+    void TrimStart(long long us) override;
+    void TrimEnd(long long us) override;
+    void TrimSpan(long long offsetUs, long long lengthUs) override;
+
 protected:
     ~IDataAudio() override = default;
 };

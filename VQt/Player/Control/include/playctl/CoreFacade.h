@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 
 #include <QMutex>
 #include <QObject>
+#include <QWaitCondition>
 
 #include <corebase/RefCountable.h>
 #include <rtengine/IAudioRenderer.h>
@@ -13,7 +15,8 @@
 namespace Vorlix::Player {
 
 // What the engine sees as its renderers and its observer: forwards renderer calls to whatever
-// renderers were set last (not owned) and turns engine notifications into signals.
+// renderers were set last (not owned) and turns engine notifications into signals. Once setRenderers
+// returns, no call is in progress on the renderers it replaced.
 class CoreFacade : public QObject, public RefCountImpl<IVideoRenderer, IAudioRenderer>, public IPlayerEventObserver
 {
     Q_OBJECT
@@ -51,11 +54,17 @@ signals:
     void eosReached();
 
 private:
+    template <class Renderer> class Use;
+
     std::atomic<long long> m_lastPosition {0};
     std::atomic<IPlayerControl::Statuses> m_lastStatus {IPlayerControl::StatusStopped};
+    // Guards the renderers and the count of calls in progress, never a call itself.
     QMutex m_lock;
+    QWaitCondition m_callEnded;
     IVideoRenderer* m_video = nullptr;
     IAudioRenderer* m_audio = nullptr;
+    unsigned m_generation = 0; // counts setRenderers calls
+    std::map<unsigned, int> m_calls; // calls in progress by the generation of their renderer
 };
 
 } // namespace Vorlix::Player

@@ -414,9 +414,8 @@ QStringList extractFiles(QStringList const& paths, QSet<QString> const& suffixes
 {
     QStringList files;
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (suffixes.contains(info.suffix()) && info.exists())
-            files << cleanPath(path);
+        if (suffixes.contains(QFileInfo(path).suffix()))
+            files << path;
     }
     return files;
 }
@@ -429,7 +428,12 @@ QStringList extractProjectFiles(QStringList paths)
 
 QStringList recentProjects()
 {
-    return extractProjectFiles(deserialize(Settings::recentProjects()));
+    QStringList projects;
+    for (const QString& path : extractProjectFiles(deserialize(Settings::recentProjects()))) {
+        if (QFileInfo::exists(path))
+            projects << cleanPath(path);
+    }
+    return projects;
 }
 
 void saveRecentProjects(QStringList paths)

@@ -9,7 +9,9 @@
 #include <libVQtUtil/StringConversion.h>
 #include <localekit/LocalizationManager.h>
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QStringList>
 
 #include <cstdint>
 #include <numeric>
@@ -157,5 +159,22 @@ QString projectSettings(long long width, long long height, double frameRate, lon
 }
 
 } // namespace Details
+
+} // namespace Format
+
+namespace Format {
+
+QString formatSignificant(qint64 milliseconds)
+{
+    const qint64 parts[] = {milliseconds / 3600000, (milliseconds % 3600000) / 60000, (milliseconds % 60000) / 1000,
+        milliseconds % 1000};
+    const char* const units[] = {"%1h", "%1m", "%1s", "%1ms"};
+    QStringList texts;
+    for (int i = 0; i < 4; ++i) {
+        if (parts[i] != 0)
+            texts << QCoreApplication::translate("QTranslator", units[i]).arg(parts[i]);
+    }
+    return texts.join(QLatin1Char(' '));
+}
 
 } // namespace Format

@@ -24,6 +24,8 @@ QString time(int seconds);
 QString timeMs(long long milliseconds);
 // "hh:mm:ss" with hours not limited to a day, optionally followed by ".zzz".
 QString formatFull(long long milliseconds, bool withMilliseconds);
+// The parts of a duration that are not zero, as "1h 2m 3s 4ms"; empty for zero.
+QString formatSignificant(qint64 milliseconds);
 // The clock time reached by adding the duration to midnight.
 QTime msToQTime(long long milliseconds);
 // The integer part when the fraction is below one half, else QString::number(value, format, precision).

@@ -20,7 +20,7 @@
 
 #include "Composition/Object.h"
 #include "Export/BrandingController.h"
-#include "Export/FunctorExecutionForwarder.h"
+#include "libVQtUtil/FunctorExecutionForwarder.h"
 #include "Export/PresetProvider.h"
 
 namespace Export {

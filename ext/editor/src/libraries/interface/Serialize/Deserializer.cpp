@@ -214,8 +214,10 @@ ISerializable* Deserializer::readGraph()
         for (Predeclare const& entry : list.predeclarations) {
             if (entry.poid != 0)
                 continue;
-            if (ISerializable* object = lookup(entry.oid))
+            if (ISerializable* object = lookup(entry.oid)) {
+                m_parser->read(BodyId {entry.oid});
                 *this&* object;
+            }
         }
     }
 

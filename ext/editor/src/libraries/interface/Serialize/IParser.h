@@ -36,6 +36,7 @@ public:
     virtual void read(ArrayEnd const& end) = 0;
     virtual void read(ItemStart const& start) = 0;
     virtual void read(ItemEnd const& end) = 0;
+    virtual void read(BodyId const& id) = 0;
 };
 
 } // namespace Serialize

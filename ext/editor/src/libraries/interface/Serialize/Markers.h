@@ -17,6 +17,13 @@ struct BodyStart
     ObjectId const* id;
 };
 
+// The archived id of the top-level record whose body the reader reads next. A body that carries an id
+// belongs to the record of that id, wherever it stands among the others.
+struct BodyId
+{
+    ObjectId id;
+};
+
 struct BodyEnd
 {
     BodyStart const* start;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 XmlStringHolder const& names()
@@ -205,13 +206,23 @@ bool ParserQDS::attribute(int node, int name, QStringRef& text) const
     return false;
 }
 
-int ParserQDS::findChild(int name, int type, QString const* index) const
+Serialize::ObjectId ParserQDS::objectIdOf(int node) const
+{
+    QStringRef text;
+    bool ok = false;
+    Serialize::ObjectId const id = attribute(node, m_objectIdAttr, text) ? text.toULongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
+int ParserQDS::findChild(int name, int type, QString const* index, Serialize::ObjectId id) const
 {
     if (m_stack.empty() || name < 0 || type < 0)
         return kNone;
     Frame const& top = m_stack.back();
     if (!top.childrenVisible)
         return kNone;
+    // A body of another record is never taken; one without an id is, unless the record's own follows.
+    int withoutId = kNone;
     for (int c = m_nodes[top.node].first; c != kNone; c = m_nodes[c].next) {
         Node const& n = m_nodes[c];
         if (n.name != name || n.type != type)
@@ -221,26 +232,38 @@ int ParserQDS::findChild(int name, int type, QString const* index) const
             if (!attribute(c, m_indexAttr, text) || text != *index)
                 continue;
         }
-        return c;
+        if (id == 0)
+            return c;
+        Serialize::ObjectId const own = objectIdOf(c);
+        if (own == id)
+            return c;
+        if (own == 0 && withoutId == kNone)
+            withoutId = c;
     }
-    return kNone;
+    return withoutId;
 }
 
-void ParserQDS::discardMistyped(int name, int type)
+void ParserQDS::discardMistyped(int name, int type, Serialize::ObjectId id)
 {
     if (m_stack.empty() || name < 0 || !m_stack.back().childrenVisible)
         return;
     // An element of the right name but another kind would never match; drop it. An item that
-    // only carries another index stays, so that the items after a gap are still found.
+    // only carries another index stays, so that the items after a gap are still found, and so
+    // does the body of another record.
     for (int c = m_nodes[m_stack.back().node].first; c != kNone; c = m_nodes[c].next) {
-        if (m_nodes[c].name == name && (type < 0 || m_nodes[c].type != type)) {
-            unlink(c);
-            return;
+        if (m_nodes[c].name != name || (type >= 0 && m_nodes[c].type == type))
+            continue;
+        if (id != 0) {
+            Serialize::ObjectId const own = objectIdOf(c);
+            if (own != 0 && own != id)
+                continue;
         }
+        unlink(c);
+        return;
     }
 }
 
-int ParserQDS::open(int fallbackName, int type, QString const* index, bool forceName)
+int ParserQDS::open(int fallbackName, int type, QString const* index, bool forceName, Serialize::ObjectId id)
 {
     if (m_skipDepth > 0) {
         ++m_skipDepth;
@@ -249,9 +272,9 @@ int ParserQDS::open(int fallbackName, int type, QString const* index, bool force
     int name = forceName || m_pendingName == kNone ? fallbackName : m_pendingName;
     m_pendingName = kNone;
 
-    int const node = findChild(name, type, index);
+    int const node = findChild(name, type, index, id);
     if (node == kNone) {
-        discardMistyped(name, type);
+        discardMistyped(name, type, id);
         m_skipDepth = 1;
         return kNone;
     }
@@ -426,9 +449,18 @@ void ParserQDS::read(Serialize::Name const& name)
     });
 }
 
+void ParserQDS::read(Serialize::BodyId const& id)
+{
+    m_nextBodyId = id.id;
+}
+
 void ParserQDS::read(Serialize::BodyStart const& start)
 {
-    int const node = open(m_rootObject, m_names.find(QString::fromUtf8(start.typeName)));
+    // Only a top-level body belongs to the announced record; the bodies inside it are found by their key.
+    Serialize::ObjectId const id = std::exchange(m_nextBodyId, 0);
+    bool const topLevel = m_skipDepth == 0 && m_stack.size() == 1;
+    int const node
+        = open(m_rootObject, m_names.find(QString::fromUtf8(start.typeName)), nullptr, false, topLevel ? id : 0);
     if (node == kNone)
         return;
     // Without a numeric id the body opens empty: every field reads as missing.

@@ -44,6 +44,7 @@ public:
     void read(Serialize::ArrayEnd const& end) override;
     void read(Serialize::ItemStart const& start) override;
     void read(Serialize::ItemEnd const& end) override;
+    void read(Serialize::BodyId const& id) override;
 
     // An array never yields more items than this many times the Item elements it holds, whatever
     // its "size" says.
@@ -97,12 +98,16 @@ private:
     void link(int parent, int child);
     void unlink(int child);
 
-    int findChild(int name, int type, QString const* index) const;
-    void discardMistyped(int name, int type);
+    // With an id (not 0), a child carrying a numeric "objectId" is found only when it is that id.
+    int findChild(int name, int type, QString const* index, Serialize::ObjectId id) const;
+    void discardMistyped(int name, int type, Serialize::ObjectId id);
     bool attribute(int node, int name, QStringRef& text) const;
+    // The child's numeric "objectId", or 0 when it has none.
+    Serialize::ObjectId objectIdOf(int node) const;
 
     // Opens the element asked for (or starts/continues a skip) and returns it, or kNone.
-    int open(int fallbackName, int type, QString const* index = nullptr, bool forceName = false);
+    int open(
+        int fallbackName, int type, QString const* index = nullptr, bool forceName = false, Serialize::ObjectId id = 0);
     void close();
     // Number of a type text in this document, or kNone; the kind texts are looked up once.
     int typeId(QString const& typeText);
@@ -121,6 +126,8 @@ private:
     std::vector<Frame> m_stack;
     int m_skipDepth = 0;
     int m_pendingName = kNone;
+    // Set by read(BodyId), taken by the next body read.
+    Serialize::ObjectId m_nextBodyId = 0;
     XMLHelper::KeyCache<int> m_keys;
     std::unordered_map<QString const*, int> m_kindTypes;
 

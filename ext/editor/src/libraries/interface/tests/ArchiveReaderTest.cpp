@@ -426,6 +426,7 @@ TEST(ArchiveReader, UnpairedSurrogateInAStringDoesNotSpoilTheArchive)
     EXPECT_EQ(*copy->name, QStringLiteral("cut ") + QChar(QChar::ReplacementCharacter));
     ASSERT_NE(copy->next, nullptr);
     EXPECT_EQ(copy->next->number, 12);
+    ASSERT_NE(copy->next->name, nullptr);
     EXPECT_EQ(*copy->next->name, pair);
 }
 
@@ -438,4 +439,87 @@ TEST(ArchiveReader, RepeatedMapKeyKeepsTheLastValue)
     Loaded const loaded(bytes);
     ASSERT_NE(loaded.as<Node>(), nullptr);
     EXPECT_EQ(loaded.as<Node>()->labels, (std::map<long long, std::string> {{1, "second"}}));
+}
+
+namespace {
+
+// A hand-made archive: predeclared records (type and id) in reading order, then the bodies as given.
+QByteArray archiveOf(std::vector<std::pair<char const*, int>> const& records, QStringList const& bodies, int root)
+{
+    QString text = QStringLiteral(R"(<Archive><RootObject type="Predeclarator" objectId="1">)"
+                                  R"(<predeclarations type="Array" size="%1">)")
+                       .arg(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        text += QStringLiteral(R"(<Item type="Item" index="%1"><Data type="Predeclare" objectId="%2">)"
+                               R"(<typeName type="String" value="%3"/><oid type="ObjectRef" value="%4"/>)"
+                               R"(<poid type="ObjectRef" value="0"/><refs type="Array" size="0"/></Data></Item>)")
+                    .arg(i + 1)
+                    .arg(100 + i)
+                    .arg(QString::fromLatin1(records[i].first))
+                    .arg(records[i].second);
+    }
+    text += QStringLiteral("</predeclarations></RootObject>") + bodies.join(QString());
+    text += QStringLiteral(R"(<RootRef type="ObjectRef" value="%1"/></Archive>)").arg(root);
+    return text.toUtf8();
+}
+
+QString slideBody(int id, char const* name, int duration)
+{
+    return QStringLiteral(R"(<RootObject type="Slideshow::Slide" objectId="%1">)"
+                          R"(<name type="StringPtr" isNull="0" value="%2"/>)"
+                          R"(<duration type="int64_t" value="%3"/></RootObject>)")
+        .arg(id)
+        .arg(QString::fromLatin1(name))
+        .arg(duration);
+}
+
+} // namespace
+
+// A hand-edited or foreign file may order the bodies differently from the predeclarations, or leave
+// one out: each body still goes to the record of its id, and a missing one leaves only its record
+// at the defaults.
+TEST(ArchiveReader, TopLevelBodiesGoToTheRecordOfTheirId)
+{
+    QString const show = QStringLiteral(R"(<RootObject type="Slideshow::Object" objectId="7">)"
+                                        R"(<slides type="Array" size="2">)"
+                                        R"(<Item type="Item" index="1"><Data type="ObjectRef" value="8"/></Item>)"
+                                        R"(<Item type="Item" index="2"><Data type="ObjectRef" value="9"/></Item>)"
+                                        R"(</slides></RootObject>)");
+    Slideshow::Slide const defaults;
+    struct Case
+    {
+        char const* name;
+        QByteArray document;
+        char const* firstName; // nullptr: the first slide reads as defaults
+        long long firstDuration;
+    };
+    Case const cases[] = {
+        {"bodies in swapped order",
+            archiveOf({{"Slideshow::Object", 7}, {"Slideshow::Slide", 8}, {"Slideshow::Slide", 9}},
+                {show, slideBody(9, "nine", 900), slideBody(8, "eight", 800)}, 7),
+            "eight", 800},
+        {"first slide's body missing, read before the show's",
+            archiveOf({{"Slideshow::Slide", 8}, {"Slideshow::Object", 7}, {"Slideshow::Slide", 9}},
+                {show, slideBody(9, "nine", 900)}, 7),
+            nullptr, defaults.duration},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded const loaded(c.document);
+        auto const* copy = loaded.as<Slideshow::Object>();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->slides.size(), 2u);
+        ASSERT_NE(copy->slides[0], nullptr);
+        ASSERT_NE(copy->slides[1], nullptr);
+        if (c.firstName) {
+            ASSERT_NE(copy->slides[0]->name, nullptr);
+            EXPECT_EQ(QString(*copy->slides[0]->name), QString::fromLatin1(c.firstName));
+        } else {
+            EXPECT_EQ(copy->slides[0]->name, nullptr);
+        }
+        EXPECT_EQ(copy->slides[0]->duration, c.firstDuration);
+        ASSERT_NE(copy->slides[1]->name, nullptr);
+        EXPECT_EQ(QString(*copy->slides[1]->name), QStringLiteral("nine"));
+        EXPECT_EQ(copy->slides[1]->duration, 900);
+    }
 }

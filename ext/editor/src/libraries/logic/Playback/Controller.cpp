@@ -48,6 +48,8 @@ public:
     ~Engine() override
     {
         QObject::disconnect(control, nullptr, this, nullptr);
+        // The renderers belong to their outputs and may go before the control does.
+        control->setRenderers(nullptr, nullptr);
         control->deleteLater();
     }
 

@@ -308,7 +308,17 @@ void Controller::timelineAdded(Timeline::Object const* timeline)
     engines[timeline] = std::move(created);
     Media::View<Media::Video>::videoObserve(timeline);
     Media::View<Media::Audio>::audioObserve(timeline);
-    // An untitled project's autosave left behind by the last run can be offered for restoring.
+    // An autosave left behind by the last run can be offered for restoring: the last project's first.
+    Types::String const last = lastProject;
+    lastProject = Types::String();
+    if (!last.isEmpty()) {
+        Types::String const ofLast = savePath2autoSavePath(last);
+        if (QFile::exists(ofLast)) {
+            e.autoSavePath = ofLast;
+            updateState(timeline);
+            return;
+        }
+    }
     Types::String const untitled = untitledAutoSavePath(e);
     if (QFile::exists(untitled)) {
         e.autoSavePath = untitled;

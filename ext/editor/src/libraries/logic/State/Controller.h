@@ -181,6 +181,9 @@ private:
     void retireEngine(std::unique_ptr<Engine> engine);
 
 public:
+    // The project the last run worked on; the first timeline added offers its autosave, when one was
+    // left behind, before an untitled project's.
+    Types::String lastProject;
     std::unique_ptr<MessageHelper> messageHelper;
     // One per timeline whose state was asked for, by the timeline's address.
     std::map<Timeline::Object const*, std::unique_ptr<Engine>> engines;

@@ -267,6 +267,7 @@ TEST(CompositionEngineTest, AudioFixupMixesTheSharedMapAndFillsAnEmptyMixerWithS
         EXPECT_EQ(engine.mixer->GetInputCount(), engine.maps.size() + (c.silence ? 1 : 0));
         if (c.sharedMap) {
             auto shared = engine.maps.value(Composition::EngineAudio::SHARED_MAP);
+            ASSERT_TRUE(shared);
             EXPECT_EQ(shared->GetEffectCount(), c.sharedEffects);
             EXPECT_EQ(shared->GetStreamCount(), (c.sharedContentUs ? 1 : 0) + c.sharedEffects);
         }

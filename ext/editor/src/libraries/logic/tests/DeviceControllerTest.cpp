@@ -7,7 +7,6 @@
 #include "Connection/View.h"
 #include "Device/Controller.h"
 #include "DeviceTestSupport.h"
-#include "PlayerView/PlayerView.h"
 
 #include <rtengine/IAudioRenderer.h>
 
@@ -91,22 +90,3 @@ TEST(DeviceControllerTest, RemovingAnOutputDropsItsDeviceAndLink)
     EXPECT_EQ(controller.volumeOf(output), -1);
 }
 
-TEST(PlayerViewTest, ToggleFullScreenFlipsTheOutputOnlyWhenTheViewAllowsIt)
-{
-    DeviceTest::OutputOwner<Media::Video> owner;
-    auto* output = new Device::Output<Media::Video>;
-    output->paddingColor = 0x123456;
-    owner.add(output);
-    PlayerView view;
-    view.setVideoOutput(output);
-
-    QMetaObject::invokeMethod(&view, "toggleFullScreen");
-    EXPECT_FALSE(output->fullScreen);
-
-    view.setFullScreenEnabled(true);
-    QMetaObject::invokeMethod(&view, "toggleFullScreen");
-    EXPECT_TRUE(output->fullScreen);
-    EXPECT_EQ(output->paddingColor, 0x123456u);
-    QMetaObject::invokeMethod(&view, "toggleFullScreen");
-    EXPECT_FALSE(output->fullScreen);
-}

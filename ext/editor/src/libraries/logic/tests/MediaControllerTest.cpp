@@ -157,15 +157,16 @@ TEST(MediaControllerTest, UnopenableFilesEndFailed)
     QFile source(mp4());
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     QByteArray const bytes = source.readAll();
-    QString const subtitles = written("only-subtitles.srt", "1\n00:00:00,000 --> 00:00:01,000\nhello\n\n");
+    QString const subtitles = TestMedia::written("only-subtitles.srt", "1\n00:00:00,000 --> 00:00:01,000\nhello\n\n");
     QString const paths[] = {
         dir.filePath("missing.mkv"),
         dir.path(),
         subtitles,
-        written("controller-noise.mp4", QByteArray(4096, '\x55')),
-        written("controller-header.mp4", bytes.left(200)),
+        TestMedia::written("controller-noise.mp4", QByteArray(4096, '\x55')),
+        TestMedia::written("controller-header.mp4", bytes.left(200)),
     };
     for (QString const& path : paths) {
+        ASSERT_FALSE(path.isEmpty());
         Media::File* file = requester.open(path);
         ASSERT_TRUE(requester.waitDone(file)) << path.toStdString();
         EXPECT_TRUE(file->isFailed) << path.toStdString();
@@ -188,8 +189,9 @@ TEST(MediaControllerTest, DamagedFilesOpenWithTheirErrorsOrFail)
     QByteArray scrambled = bytes;
     for (int i = 3000; i < scrambled.size(); i += 41)
         scrambled[i] = static_cast<char>(scrambled[i] ^ 0x2c);
-    for (QString const& path : {written("controller-truncated.mp4", bytes.left(bytes.size() * 2 / 3)),
-             written("controller-scrambled.mp4", scrambled)}) {
+    for (QString const& path : {TestMedia::written("controller-truncated.mp4", bytes.left(bytes.size() * 2 / 3)),
+             TestMedia::written("controller-scrambled.mp4", scrambled)}) {
+        ASSERT_FALSE(path.isEmpty());
         Media::File* file = requester.open(path);
         ASSERT_TRUE(requester.waitDone(file)) << path.toStdString();
         EXPECT_NE(file->isOpened, file->isFailed) << path.toStdString();
@@ -216,6 +218,8 @@ TEST(MediaControllerTest, SoundOnlyFilesAndGivenLengths)
     Media::File* clipped = requester.open(mp4(), 1234);
     ASSERT_TRUE(requester.waitDone(clipped));
     EXPECT_EQ(clipped->length, 1234);
+    ASSERT_TRUE(clipped->composition);
+    ASSERT_TRUE(clipped->composition->range);
     EXPECT_EQ(clipped->composition->range->to, 1234);
 }
 
@@ -227,6 +231,7 @@ TEST(MediaControllerTest, CleanResultsAreReusedAtTheNextTurn)
     QString const path = mp4();
     Media::File* first = requester.open(path);
     ASSERT_TRUE(requester.waitDone(first));
+    ASSERT_EQ(first->videoTracks.size(), 1u);
     Media::File* second = requester.open(path);
     EXPECT_TRUE(requester.knows(second));
     EXPECT_TRUE(second->isOpening);
@@ -234,7 +239,7 @@ TEST(MediaControllerTest, CleanResultsAreReusedAtTheNextTurn)
     EXPECT_FALSE(second->isOpening);
     EXPECT_TRUE(second->isOpened);
     EXPECT_EQ(tasks.parses, 1);
-    EXPECT_EQ(second->videoTracks.size(), 1u);
+    ASSERT_EQ(second->videoTracks.size(), 1u);
     EXPECT_NE(second->videoTracks.front(), first->videoTracks.front());
 
     // A re-check reads the file again and keeps the tracks that still match.
@@ -284,6 +289,7 @@ TEST(MediaControllerTest, StreamsAreSharedReservedAndRecycled)
     EXPECT_TRUE(first->isAvailable);
     EXPECT_FALSE(second->isAvailable);
     EXPECT_EQ(second->impl, first->impl);
+    ASSERT_TRUE(first->impl);
     RefPtr<Proc::IDataVideo> frame = first->impl->Read();
     ASSERT_TRUE(frame);
 
@@ -360,7 +366,9 @@ TEST(MediaControllerTest, GroupsOutliveTheirTrackForFiveSeconds)
     Media::File* late = requester.open(path);
     settle();
     ASSERT_TRUE(late->isOpened);
-    EXPECT_TRUE(rig.media.videoProvider().groupOf(videoOf(late))->ready.empty());
+    auto const* lateGroup = rig.media.videoProvider().groupOf(videoOf(late));
+    ASSERT_TRUE(lateGroup);
+    EXPECT_TRUE(lateGroup->ready.empty());
     EXPECT_EQ(rig.media.videoProvider().groupCount(), 1u);
 }
 
@@ -376,6 +384,7 @@ TEST(MediaControllerTest, RecordingsGetOnePresetLink)
     QString const path = TestMedia::generate("recording.mkv",
         {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i", "sine=duration=1",
             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-metadata", key + "=" + text});
+    ASSERT_FALSE(path.isEmpty());
     Media::File* file = requester.open(path);
     ASSERT_TRUE(requester.waitDone(file));
     ASSERT_TRUE(file->isOpened);
@@ -383,6 +392,7 @@ TEST(MediaControllerTest, RecordingsGetOnePresetLink)
     links.addSource(file);
     ASSERT_EQ(links.connection(file).size(), 1u);
     FilePreset::Preset const* preset = *links.connection(file).begin();
+    ASSERT_TRUE(preset);
     EXPECT_EQ(static_cast<int>(preset->video2info.at(0).type), TrackTypes::MainVideo);
 
     // Checked again, the file keeps one preset, not two.
@@ -402,11 +412,10 @@ TEST(MediaControllerTest, AFileGoneAfterOpeningStopsBeingDecoded)
     TaskCounter tasks;
     FileRequester requester;
     VideoUser users;
-    QString const copy = written("vanishing.mp4", [] {
-        QFile source(mp4());
-        source.open(QIODevice::ReadOnly);
-        return source.readAll();
-    }());
+    // A copy of its own: the shared cache is read by other processes meanwhile.
+    QTemporaryDir dir;
+    QString const copy = dir.filePath("vanishing.mp4");
+    ASSERT_TRUE(QFile::copy(mp4(), copy));
     Media::File* file = requester.open(copy);
     ASSERT_TRUE(requester.waitDone(file));
     ASSERT_TRUE(QFile::remove(copy));

@@ -98,8 +98,10 @@ TEST(MediaDecodersTest, VideoPreviewsPerPositionWithMissingOnesLogged)
     spec.size = QSize(320, 240);
     spec.durationSec = 7.0;
     spec.withAudio = false;
+    QString const path = TestMedia::video(spec);
+    ASSERT_FALSE(path.isEmpty());
     ErrorCatcher catcher;
-    auto decoder = decodeVideo(TestMedia::video(spec), {0, 5000, 10000}, 7000);
+    auto decoder = decodeVideo(path, {0, 5000, 10000}, 7000);
     ASSERT_TRUE(decoder->streamDecoded());
     EXPECT_EQ(decoder->previewPositions(), (std::set<long long> {0, 5000, 10000}));
     for (long long position : {0LL, 5000LL}) {
@@ -120,7 +122,9 @@ TEST(MediaDecodersTest, VideoPreviewsPerPositionWithMissingOnesLogged)
 
 TEST(MediaDecodersTest, ImagePreviewsShareOneFrame)
 {
-    auto decoder = decodeVideo(TestMedia::still({QSize(200, 100), "png"}), {0, 2000, 4000}, 40);
+    QString const path = TestMedia::still({QSize(200, 100), "png"});
+    ASSERT_FALSE(path.isEmpty());
+    auto decoder = decodeVideo(path, {0, 2000, 4000}, 40);
     RefPtr<Proc::IStreamVideo> first = decoder->streamPreview(0);
     ASSERT_TRUE(first);
     EXPECT_EQ(decoder->streamPreview(2000), first);
@@ -129,7 +133,9 @@ TEST(MediaDecodersTest, ImagePreviewsShareOneFrame)
 
 TEST(MediaDecodersTest, LargePhotosAreReducedBeforeThePreview)
 {
-    auto decoder = decodeVideo(exifJpeg(1, QSize(6000, 4000)), {0}, 40);
+    QString const path = exifJpeg(1, QSize(6000, 4000));
+    ASSERT_FALSE(path.isEmpty());
+    auto decoder = decodeVideo(path, {0}, 40);
     RefPtr<Proc::IStreamVideo> preview = decoder->streamPreview(0);
     ASSERT_TRUE(preview);
     RefPtr<Proc::IDataVideo> frame = preview->Read();
@@ -146,20 +152,22 @@ TEST(MediaDecodersTest, DecodedPicturesAreShownUpright)
         unsigned width, height;
     };
     Row const rows[] = {
-        {turnedSar(90), 576, 720},
-        {turnedSar(180), 720, 576},
+        {TestMedia::turnedSar(90), 576, 720},
+        {TestMedia::turnedSar(180), 720, 576},
         {exifJpeg(5), 48, 64},
         {exifJpeg(6), 48, 64},
         {exifJpeg(3), 64, 48},
         {exifJpeg(1), 64, 48},
     };
     for (Row const& row : rows) {
+        ASSERT_FALSE(row.path.isEmpty());
         auto decoder = decodeVideo(row.path, {}, 1000);
         ASSERT_TRUE(decoder->streamDecoded()) << row.path.toStdString();
         RefPtr<Proc::IDataVideo> frame = decoder->streamDecoded()->Read();
         ASSERT_TRUE(frame) << row.path.toStdString();
         EXPECT_EQ(frame->GetWidth(), row.width) << row.path.toStdString();
         EXPECT_EQ(frame->GetHeight(), row.height) << row.path.toStdString();
+        ASSERT_TRUE(decoder->streamDecoded()->GetFormatCodec());
         EXPECT_EQ(decoder->streamDecoded()->GetFormatCodec()->GetFrameInfo().width, row.width);
     }
 }
@@ -169,22 +177,27 @@ TEST(MediaDecodersTest, AudioLevelPreviewOfNinetySeconds)
     Klipwerk::Test::AudioSpec spec;
     spec.durationSec = 90.0;
     spec.channels = 1;
-    auto decoder = decodeAudio(TestMedia::audio(spec), 90000, true);
+    QString const path = TestMedia::audio(spec);
+    ASSERT_FALSE(path.isEmpty());
+    auto decoder = decodeAudio(path, 90000, true);
     ASSERT_TRUE(decoder->streamDecoded());
     EXPECT_EQ(decoder->previewPositions(), std::set<long long> {0});
     RefPtr<Proc::IStreamAudio> preview = decoder->streamPreview(12345);
     ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->GetFormatCodec());
     EXPECT_EQ(preview->GetFormatCodec()->GetSampleInfo(), Vorlix::Conf::SampleInfo(0, 200, 1));
     std::vector<long long> stamps;
     std::vector<std::uint8_t> const levels = levelsOf(preview, &stamps);
     EXPECT_EQ(levels.size(), 18000u);
     EXPECT_EQ(stamps, (std::vector<long long> {0, 60000000}));
+    ASSERT_FALSE(levels.empty());
     EXPECT_EQ(*std::max_element(levels.begin(), levels.end()), 255);
     EXPECT_EQ(preview->GetDuration(), 90000000);
 
-    auto silent = decodeAudio(TestMedia::generate("silence.wav",
-                                  {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "2", "-c:a", "pcm_s16le"}),
-        2000, true);
+    QString const silence = TestMedia::generate(
+        "silence.wav", {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "2", "-c:a", "pcm_s16le"});
+    ASSERT_FALSE(silence.isEmpty());
+    auto silent = decodeAudio(silence, 2000, true);
     ASSERT_TRUE(silent->streamPreview(0));
     std::vector<std::uint8_t> const quiet = levelsOf(silent->streamPreview(0));
     EXPECT_EQ(quiet.size(), 400u);
@@ -194,8 +207,9 @@ TEST(MediaDecodersTest, AudioLevelPreviewOfNinetySeconds)
 TEST(MediaDecodersTest, AudioWithoutPreviewOrCancelledKeepsTheStream)
 {
     QString const path = TestMedia::audio();
+    ASSERT_FALSE(path.isEmpty());
     auto plain = decodeAudio(path, 2000, false);
-    EXPECT_TRUE(plain->streamDecoded());
+    ASSERT_TRUE(plain->streamDecoded());
     EXPECT_TRUE(plain->previewPositions().empty());
     EXPECT_FALSE(plain->streamPreview(0));
 
@@ -210,6 +224,7 @@ TEST(MediaDecodersTest, AudioWithoutPreviewOrCancelledKeepsTheStream)
         = std::make_unique<Core::AudioDecoderImpl>(Types::String(), -1, plain->streamDecoded(), 2000, true, core());
     again->execute(nullptr);
     EXPECT_EQ(again->streamDecoded(), plain->streamDecoded());
+    ASSERT_TRUE(again->streamPreview(0));
     EXPECT_EQ(levelsOf(again->streamPreview(0)).size(), 400u);
 }
 
@@ -238,6 +253,7 @@ TEST(MediaDecodersTest, BufferStreamReadsCopiesAndSeeksToZeroOnly)
     }
     EXPECT_EQ(stream->GetDuration(), 100000);
     RefPtr<Proc::IDataAudio> first = stream->Read();
+    ASSERT_TRUE(first);
     first->GetPlaneData(0)[0] = 99;
     EXPECT_EQ(stream->GetPosition(), 50000);
     EXPECT_TRUE(stream->Read());
@@ -245,7 +261,9 @@ TEST(MediaDecodersTest, BufferStreamReadsCopiesAndSeeksToZeroOnly)
     EXPECT_EQ(stream->GetPosition(), 100000);
     stream->RequestSeek(0, nullptr);
     stream->DoSeek();
-    EXPECT_EQ(stream->Read()->GetPlaneData(0)[0], 1);
+    RefPtr<Proc::IDataAudio> again = stream->Read();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetPlaneData(0)[0], 1);
     try {
         stream->RequestSeek(1000, nullptr);
         ADD_FAILURE() << "no failure";

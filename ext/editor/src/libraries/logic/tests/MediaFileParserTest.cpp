@@ -55,6 +55,7 @@ StreamInfo stream(int type, char const* group, char const* corner = "", double s
 TEST(MediaFileParserTest, DescribesAnMp4)
 {
     QString const path = mp4();
+    ASSERT_FALSE(path.isEmpty());
     auto parser = parse(path);
     EXPECT_TRUE(parser->causedExceptions().isEmpty());
     EXPECT_EQ(parser->fileSize(), QFile(path).size());
@@ -101,6 +102,7 @@ TEST(MediaFileParserTest, MotionJpegTracksGoLastBySwapping)
             "testsrc2=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1",
             "-map", "0", "-map", "1", "-map", "2", "-c:v:0", "mjpeg", "-c:v:1", "libx264", "-c:v:2", "libx264",
             "-pix_fmt", "yuvj420p"});
+    ASSERT_FALSE(three.isEmpty());
     auto swapped = parse(three);
     EXPECT_EQ(indexes(swapped), (std::vector<int> {2, 1, 0}));
 
@@ -108,6 +110,7 @@ TEST(MediaFileParserTest, MotionJpegTracksGoLastBySwapping)
         {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i",
             "testsrc2=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i", "sine=duration=1", "-map", "0", "-map",
             "1", "-map", "2", "-c:v:0", "libx264", "-c:v:1", "mjpeg", "-pix_fmt", "yuvj420p", "-c:a", "aac"});
+    ASSERT_FALSE(mixed.isEmpty());
     auto ordered = parse(mixed);
     EXPECT_EQ(indexes(ordered), (std::vector<int> {0, 1, 2}));
     ASSERT_EQ(ordered->videoTracks().size(), 2);
@@ -123,7 +126,9 @@ TEST(MediaFileParserTest, TurnedPicturesReportTheirShownSize)
     };
     Row const rows[] = {{90, 576, 720, 15, 16}, {270, 576, 720, 15, 16}, {180, 720, 576, 16, 15}};
     for (Row const& row : rows) {
-        auto parser = parse(turnedSar(row.degrees));
+        QString const path = TestMedia::turnedSar(row.degrees);
+        ASSERT_FALSE(path.isEmpty()) << row.degrees;
+        auto parser = parse(path);
         ASSERT_EQ(parser->videoTracks().size(), 1) << row.degrees;
         auto const& track = parser->videoTracks().front();
         EXPECT_EQ(track.width, row.width) << row.degrees;
@@ -139,6 +144,8 @@ TEST(MediaFileParserTest, CoverArtStillsAndPhotos)
     QString const mp3 = TestMedia::generate("with-cover.mp3",
         {"-f", "lavfi", "-i", "sine=duration=1", "-i", cover, "-map", "0:a", "-map", "1:v", "-c:a", "libmp3lame",
             "-c:v", "png", "-disposition:v", "attached_pic", "-id3v2_version", "3"});
+    ASSERT_FALSE(cover.isEmpty());
+    ASSERT_FALSE(mp3.isEmpty());
     auto music = parse(mp3);
     EXPECT_TRUE(music->videoTracks().isEmpty());
     ASSERT_EQ(music->audioTracks().size(), 1);
@@ -152,12 +159,17 @@ TEST(MediaFileParserTest, CoverArtStillsAndPhotos)
     // A picture has no length of its own beyond what the reader reports.
     EXPECT_EQ(still->fileLength(), Vorlix::ClientAPI::OpenSource(cover.toStdString())->GetDuration() / 1000);
 
-    auto photo = parse(exifJpeg(6));
+    QString const turnedPhoto = exifJpeg(6);
+    QString const uprightPhoto = exifJpeg(1);
+    ASSERT_FALSE(turnedPhoto.isEmpty());
+    ASSERT_FALSE(uprightPhoto.isEmpty());
+    auto photo = parse(turnedPhoto);
     ASSERT_EQ(photo->videoTracks().size(), 1);
     EXPECT_TRUE(photo->videoTracks().front().isImage);
     EXPECT_EQ(photo->videoTracks().front().width, 48);
     EXPECT_EQ(photo->videoTracks().front().height, 64);
-    auto upright = parse(exifJpeg(1));
+    auto upright = parse(uprightPhoto);
+    ASSERT_EQ(upright->videoTracks().size(), 1);
     EXPECT_EQ(upright->videoTracks().front().width, 64);
 }
 
@@ -179,15 +191,16 @@ TEST(MediaFileParserTest, MissingFoldersAndDamagedFilesGiveFailuresNotCrashes)
     Row const rows[] = {
         {dir.filePath("missing.mp4"), true},
         {dir.path(), true},
-        {written("parse-noise.mp4", QByteArray(5000, '\x11')), true},
-        {written("parse-empty.mp4", QByteArray()), true},
-        {written("parse-truncated.mp4", bytes.left(bytes.size() / 3)), false},
-        {written("parse-scrambled.mp4", scrambled), false},
+        {TestMedia::written("parse-noise.mp4", QByteArray(5000, '\x11')), true},
+        {TestMedia::written("parse-empty.mp4", QByteArray()), true},
+        {TestMedia::written("parse-truncated.mp4", bytes.left(bytes.size() / 3)), false},
+        {TestMedia::written("parse-scrambled.mp4", scrambled), false},
     };
     for (Row const& row : rows) {
+        ASSERT_FALSE(row.path.isEmpty());
         auto parser = parse(row.path);
         if (row.failure) {
-            EXPECT_FALSE(parser->causedExceptions().isEmpty()) << row.path.toStdString();
+            ASSERT_FALSE(parser->causedExceptions().isEmpty()) << row.path.toStdString();
             EXPECT_TRUE(parser->videoTracks().isEmpty());
             EXPECT_TRUE(parser->audioTracks().isEmpty());
             Vorlix::Proc::ProcessingError const error
@@ -216,6 +229,8 @@ TEST(MediaFileParserTest, CaptureMetadataPlacesTracksOnlyWhenItDescribesEveryStr
         "placed.mkv", QStringList(base) << key + "=" + QString::fromStdString(FormatFile::GenerateMetadata(both)));
     QString const overDescribed = TestMedia::generate("over-described.mkv",
         QStringList(base) << key + "=" + QString::fromStdString(FormatFile::GenerateMetadata(three)));
+    ASSERT_FALSE(described.isEmpty());
+    ASSERT_FALSE(overDescribed.isEmpty());
 
     auto placed = parse(described);
     FilePreset::Preset const preset = placed->filePreset();

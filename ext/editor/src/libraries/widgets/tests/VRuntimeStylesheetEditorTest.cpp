@@ -64,6 +64,7 @@ TEST_F(StylesheetEditor, ProtectionKeepsTheToolReadable)
     tool.editor()->setPlainText("QWidget { color: white; background: white; }");
     QTest::mouseClick(tool.findChild<QPushButton*>("applyStyle"), Qt::LeftButton);
     QWidget* inside = tool.findChild<QCheckBox*>("autoApplyStyle");
+    ASSERT_TRUE(inside);
     inside->ensurePolished();
     EXPECT_EQ(inside->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(inside->font().family(), QString("Courier"));
@@ -91,6 +92,7 @@ TEST_F(StylesheetEditor, LoadsAndSavesFiles)
 {
     VRuntimeStylesheetEditor tool;
     QLineEdit* path = tool.findChild<QLineEdit*>("filenameLineEdit");
+    ASSERT_TRUE(path);
     tool.editor()->setPlainText("kept");
 
     QTest::mouseClick(tool.findChild<QPushButton*>("loadFromFile"), Qt::LeftButton); // empty path

@@ -1,0 +1,5 @@
+#include "gui/FilmMaker/FilmMaker.h"
+
+FilmMaker::FilmMaker(QWidget* parent)
+    : StandInDialog(parent, 0)
+{ }

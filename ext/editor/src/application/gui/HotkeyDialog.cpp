@@ -1,0 +1,5 @@
+#include "gui/HotkeyDialog.h"
+
+HotkeyDialog::HotkeyDialog(QWidget* parent)
+    : StandInDialog(parent)
+{ }

@@ -1,0 +1,5 @@
+#include "gui/SlideshowDialog.h"
+
+SlideshowDialog::SlideshowDialog(QWidget* parent)
+    : StandInDialog(parent)
+{ }

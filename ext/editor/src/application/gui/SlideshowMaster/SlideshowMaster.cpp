@@ -1,0 +1,5 @@
+#include "gui/SlideshowMaster/SlideshowMaster.h"
+
+SlideshowMaster::SlideshowMaster(QWidget* parent)
+    : StandInDialog(parent)
+{ }

@@ -1,0 +1,5 @@
+#include "gui/StartDialog/StartDialog.h"
+
+StartDialog::StartDialog(QWidget* parent)
+    : StandInDialog(parent)
+{ }

@@ -1,0 +1,8 @@
+#include "gui/TransitionSettingsDialog.h"
+
+TransitionSettingsDialog::TransitionSettingsDialog(QWidget* parent)
+    : StandInDialog(parent)
+{ }
+
+void TransitionSettingsDialog::showTransitionInspector(Timeline::Clip const*)
+{ }

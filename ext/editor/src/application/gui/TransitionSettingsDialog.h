@@ -1,0 +1,22 @@
+#pragma once
+
+#include "gui/StandInDialog.h"
+
+namespace Timeline {
+class Clip;
+class Object;
+} // namespace Timeline
+
+// The settings of the transition selected on the timeline. Not built yet.
+class TransitionSettingsDialog : public StandInDialog
+{
+    Q_OBJECT
+public:
+    explicit TransitionSettingsDialog(QWidget* parent);
+
+    void setTimeline(Timeline::Object const* timeline) { m_timeline = timeline; }
+    void showTransitionInspector(Timeline::Clip const* clip);
+
+private:
+    Timeline::Object const* m_timeline = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "handler/FileOpenHandler.h"
+
+FileOpenHandler::FileOpenHandler(QObject* parent)
+    : QObject(parent)
+{ }
+
+FileOpenHandler::~FileOpenHandler() = default;

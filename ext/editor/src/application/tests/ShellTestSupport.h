@@ -1,0 +1,71 @@
+#pragma once
+
+#include <libApplication/Application.h>
+#include <libApplication/CustomizationManager.h>
+#include <libApplication/SettingsManager.h>
+
+#include <testsupport/TempDir.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ShellTest {
+
+// A fixture with the settings store and the customization of the editor installed over a
+// temporary folder (project files "*.klwp").
+class Fixture : public Klipwerk::Test::TempDir
+{
+protected:
+    Fixture()
+    {
+        Vorlix::App::Application::SetSettingsManager(
+            Vorlix::App::SettingsManager::AtPath(path() + QStringLiteral("/settings.ini")));
+        Vorlix::App::Application::SetProductSettingsManager(
+            Vorlix::App::SettingsManager::AtPath(path() + QStringLiteral("/product.ini")));
+        Vorlix::App::Application::SetCustomizationManager(std::make_shared<Vorlix::App::CustomizationManager>(
+            std::map<std::string, std::string> {{"ProjectFileExtension", "klwp"}, {"ApplicationTitle", "Klipwerk"}}));
+    }
+    ~Fixture() override
+    {
+        Vorlix::App::Application::SetSettingsManager(nullptr);
+        Vorlix::App::Application::SetProductSettingsManager(nullptr);
+        Vorlix::App::Application::SetCustomizationManager(nullptr);
+    }
+
+    // An existing file of the folder.
+    QString touch(QString const& name)
+    {
+        QString const file = filePath(name);
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write("x");
+        return file;
+    }
+};
+
+// Runs the event loop until the condition holds; false when the time is up.
+inline bool spinUntil(std::function<bool()> const& condition, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
+// Lets posted events and zero timers run a few turns.
+inline void settle(int turns = 5)
+{
+    for (int i = 0; i < turns; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace ShellTest

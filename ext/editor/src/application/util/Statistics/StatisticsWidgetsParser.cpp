@@ -1,0 +1,4 @@
+#include "util/Statistics/StatisticsWidgetsParser.h"
+
+void StatisticsWidgetsParser::parseWidgets(QWidget*)
+{ }

@@ -1,0 +1,9 @@
+#include "util/Tutorials/TutorialHandler.h"
+
+#include <QWidget>
+
+TutorialHandler::TutorialHandler(QWidget* parent)
+    : QObject(parent)
+{ }
+
+TutorialHandler::~TutorialHandler() = default;

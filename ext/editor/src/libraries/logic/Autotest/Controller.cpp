@@ -1,0 +1,8 @@
+#include "Autotest/Controller.h"
+
+namespace Autotest {
+
+Controller::Controller() = default;
+Controller::~Controller() = default;
+
+} // namespace Autotest

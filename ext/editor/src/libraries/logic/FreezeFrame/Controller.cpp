@@ -1,0 +1,8 @@
+#include "FreezeFrame/Controller.h"
+
+namespace FreezeFrame {
+
+Controller::Controller() = default;
+Controller::~Controller() = default;
+
+} // namespace FreezeFrame

@@ -1,0 +1,8 @@
+#include "Package/Controller.h"
+
+namespace Package {
+
+Controller::Controller() = default;
+Controller::~Controller() = default;
+
+} // namespace Package

@@ -1,0 +1,8 @@
+#include "VideoAnalysis/Controller.h"
+
+namespace VideoAnalysis {
+
+Controller::Controller() = default;
+Controller::~Controller() = default;
+
+} // namespace VideoAnalysis

@@ -1,0 +1,11 @@
+#include "Collection/ContextMenuController.h"
+
+namespace EditorCollection {
+
+ContextMenuController::ContextMenuController(QObject* parent)
+    : QObject(parent)
+{ }
+
+ContextMenuController::~ContextMenuController() = default;
+
+} // namespace EditorCollection

@@ -1,0 +1,493 @@
+#include "Player/PlayerControlPanel.h"
+
+#include "CompositionProvider.h"
+#include "Composition/Marker.h"
+#include "Composition/Object.h"
+#include "Composition/Range.h"
+#include "Device/FreestandingPlayerMessages.h"
+#include "Format.h"
+#include "Playback/FrameSeekRequest.h"
+#include "PubSub/Publisher.h"
+
+#include <VSliderButton.h>
+#include <VTimelineSlider.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QVariant>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <typeinfo>
+
+// The pin button: asks the shell for a free-standing player and follows its answer.
+class PlayerControlPanel::FreestandingController : public PubSub::Publisher<Device::FreestandingPlayerRequest>,
+                                                   public PubSub::Subscriber<Device::FreestandingPlayerNotification>
+{
+public:
+    explicit FreestandingController(QAbstractButton* button)
+        : PubSub::Agent("PlayerControlPanel::FreestandingController")
+        , m_button(button)
+    {
+        retranslate();
+        QObject::connect(button, &QAbstractButton::toggled, button, [this](bool checked) {
+            retranslate();
+            if (m_output)
+                publish(Device::FreestandingPlayerRequest(m_output, checked));
+        });
+    }
+    ~FreestandingController() override
+    {
+        if (m_output)
+            unsubscribe(m_output);
+    }
+
+    void setVideoDevice(Device::Output<Media::Video> const* output)
+    {
+        if (m_output)
+            unsubscribe(m_output);
+        m_output = output;
+        if (output)
+            subscribe(output);
+    }
+
+    void retranslate()
+    {
+        m_button->setToolTip(m_button->isChecked() ? QCoreApplication::translate("PlayerControlPanel", "Pin player")
+                                                   : QCoreApplication::translate("PlayerControlPanel", "Unpin player"));
+    }
+
+    void notify(Device::FreestandingPlayerNotification const& notification) override
+    {
+        const bool blocked = m_button->blockSignals(true);
+        m_button->setChecked(notification.freestanding);
+        retranslate();
+        m_button->blockSignals(blocked);
+    }
+
+private:
+    QAbstractButton* m_button;
+    Device::Output<Media::Video> const* m_output = nullptr;
+};
+
+namespace {
+
+QToolButton* toolButton(QWidget* parent, char const* name, char const* condition, bool checkable = false)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("condition", QString::fromLatin1(condition));
+    button->setCheckable(checkable);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+PlayerControlPanel::PlayerControlPanel(QWidget* parent)
+    : PubSub::Agent("PlayerControlPanel")
+    , QWidget(parent)
+{
+    setObjectName(QStringLiteral("PlayerControlPanel"));
+    PubSub::Subscriber<CompositionProviderRegisterRequest>::subscribeAll(
+        typeid(CompositionProvider).name());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* progressFrame = new QFrame(this);
+    progressFrame->setObjectName(QStringLiteral("progressFrame"));
+    auto* progressLayout = new QHBoxLayout(progressFrame);
+    progressLayout->setContentsMargins(0, 5, 0, 3);
+    m_progressSlider = new VTimelineSlider(progressFrame);
+    m_progressSlider->setObjectName(QStringLiteral("progressSlider"));
+    m_progressSlider->setOrientation(Qt::Horizontal);
+    m_progressSlider->setProperty("condition", QStringLiteral("positioning"));
+    progressLayout->addWidget(m_progressSlider);
+    layout->addWidget(progressFrame);
+
+    auto* controlFrame = new QFrame(this);
+    controlFrame->setObjectName(QStringLiteral("controlFrame"));
+    auto* controls = new QHBoxLayout(controlFrame);
+    controls->setSpacing(0);
+    controls->setContentsMargins(0, 0, 0, 0);
+    m_timer = new QLabel(controlFrame);
+    m_timer->setObjectName(QStringLiteral("timer"));
+    m_timer->setMinimumSize(160, 30);
+    controls->addWidget(m_timer);
+    controls->addStretch(1);
+    auto* transport = new QHBoxLayout;
+    transport->setSpacing(2);
+    m_prevButton = toolButton(controlFrame, "prevButton", "canBackward");
+    m_playButton = toolButton(controlFrame, "playButton", "composition");
+    m_nextButton = toolButton(controlFrame, "nextButton", "canForward");
+    transport->addWidget(m_prevButton);
+    transport->addWidget(m_playButton);
+    transport->addWidget(m_nextButton);
+    controls->addLayout(transport);
+    controls->addStretch(1);
+    auto* right = new QHBoxLayout;
+    right->setSpacing(2);
+    m_pinButton = toolButton(controlFrame, "pinUnpinButton", "freestandingPlayer", true);
+    m_fullScreenButton = toolButton(controlFrame, "fullScreenButton", "fullscreen", true);
+    m_volumeButton = new VSliderButton(controlFrame);
+    m_volumeButton->setObjectName(QStringLiteral("volumeButton"));
+    m_volumeButton->setProperty("condition", QStringLiteral("composition"));
+    m_volumeButton->setMinimumSize(22, 22);
+    right->addWidget(m_pinButton);
+    right->addWidget(m_fullScreenButton);
+    right->addWidget(m_volumeButton);
+    controls->addLayout(right);
+    layout->addWidget(controlFrame);
+    retranslate();
+
+    connect(m_prevButton, &QAbstractButton::clicked, this, &PlayerControlPanel::prevFrame);
+    connect(m_nextButton, &QAbstractButton::clicked, this, &PlayerControlPanel::nextFrame);
+    connect(m_playButton, &QAbstractButton::clicked, this, &PlayerControlPanel::togglePlaying);
+    connect(m_volumeButton, &VSliderButton::valueChanged, this, &PlayerControlPanel::setVolume);
+    connect(m_progressSlider, &VTimelineSlider::timeChanged, this, &PlayerControlPanel::seekTo);
+    connect(m_fullScreenButton, &QAbstractButton::clicked, this, &PlayerControlPanel::toggleFullScreen);
+    setAction("play");
+
+    // The player controller takes the record and makes the player for it.
+    Playback::Details::ObjectViewBase::doAdd(&m_record, false);
+    m_freestanding = std::make_unique<FreestandingController>(m_pinButton);
+    Device::View<AudioOutput>::doAdd(&m_audioOutput, true);
+    {
+        auto chain = Device::View<AudioOutput>::change(&m_audioOutput);
+        chain->volume = 1.0;
+        chain->playback = &m_record;
+    }
+    m_volumeButton->setValue(100);
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    space->setContext(Qt::ApplicationShortcut);
+    connect(space, &QShortcut::activated, m_playButton, [this] { m_playButton->animateClick(); });
+    refreshTime();
+}
+
+PlayerControlPanel::~PlayerControlPanel()
+{
+    for (CompositionProvider* provider : m_providers)
+        disconnect(provider, nullptr, this, nullptr);
+    setComposition(nullptr);
+    Device::View<AudioOutput>::doRemove(&m_audioOutput);
+    Playback::Details::ObjectViewBase::doRemove(&m_record);
+    m_freestanding.reset();
+    if (m_videoOutput)
+        Device::View<VideoOutput>::forget(m_videoOutput);
+}
+
+void PlayerControlPanel::retranslate()
+{
+    m_prevButton->setToolTip(tr("Go to previous"));
+    m_playButton->setToolTip(tr("Play/Pause"));
+    m_nextButton->setToolTip(tr("Go to next"));
+    m_fullScreenButton->setToolTip(tr("Toggle fullscreen mode"));
+    m_volumeButton->setToolTip(tr("Preview volume"));
+    if (m_freestanding)
+        m_freestanding->retranslate();
+}
+
+void PlayerControlPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void PlayerControlPanel::setComposition(Composition::Object const* composition)
+{
+    if (composition && composition == m_composition)
+        return;
+    if (m_range)
+        Composition::RangeView::forget(m_range);
+    if (m_composition)
+        Composition::CompositionView::forget(m_composition);
+    m_composition = composition;
+    m_range = composition ? composition->range : nullptr;
+    if (m_range)
+        Composition::RangeView::observe(m_range);
+    if (composition)
+        Composition::CompositionView::observe(composition);
+    {
+        const bool updating = m_updating;
+        m_updating = true;
+        if (m_range)
+            m_progressSlider->setTimeRange(m_range->from, m_range->to);
+        else
+            m_progressSlider->setTimeRange(0, 0);
+        m_updating = updating;
+    }
+    if (Playback::Details::ObjectViewBase::knows(&m_record)) {
+        auto chain = Playback::Details::ObjectViewBase::change(&m_record);
+        chain->video = composition ? composition->video : nullptr;
+        chain->audio = composition ? composition->audio : nullptr;
+        chain->position = composition ? composition->marker : nullptr;
+        chain->state = Playback::Object::Stopped;
+    }
+    refreshTime();
+    emit newCompositionSet(composition);
+}
+
+void PlayerControlPanel::setVideoDevice(VideoOutput const* output)
+{
+    if (m_videoOutput)
+        Device::View<VideoOutput>::forget(m_videoOutput);
+    m_videoOutput = output;
+    if (output)
+        Device::View<VideoOutput>::observe(output);
+    m_freestanding->setVideoDevice(output);
+}
+
+qint64 PlayerControlPanel::currentPosition() const
+{
+    return m_composition && m_composition->marker ? m_composition->marker->position : 0;
+}
+
+Composition::Marker const* PlayerControlPanel::positionMarker() const
+{
+    if (m_composition && m_composition->marker)
+        return m_composition->marker;
+    return m_record.position;
+}
+
+void PlayerControlPanel::changeState(Playback::Object::State state)
+{
+    auto chain = Playback::Details::ObjectViewBase::change(&m_record);
+    chain->state = state;
+}
+
+void PlayerControlPanel::moveMarker(long long position, bool user)
+{
+    Composition::Marker const* marker = positionMarker();
+    if (!marker)
+        return;
+    auto chain = Composition::MarkerView::change(marker);
+    chain->position = position;
+    chain->user = user;
+}
+
+void PlayerControlPanel::togglePlaying()
+{
+    changeState(m_record.state == Playback::Object::Playing ? Playback::Object::Stopped : Playback::Object::Playing);
+}
+
+void PlayerControlPanel::start(bool fromBeginning)
+{
+    Composition::Marker const* marker = positionMarker();
+    if (fromBeginning && marker && marker->position != 0)
+        moveMarker(0, false);
+    if (m_record.state != Playback::Object::Playing)
+        changeState(Playback::Object::Playing);
+}
+
+void PlayerControlPanel::start()
+{
+    start(false);
+}
+
+void PlayerControlPanel::stop()
+{
+    if (m_record.state == Playback::Object::Playing)
+        changeState(Playback::Object::Stopped);
+}
+
+void PlayerControlPanel::seekTo(qlonglong position)
+{
+    if (m_updating)
+        return;
+    moveMarker(position, true);
+}
+
+void PlayerControlPanel::stepForward()
+{
+    changeState(Playback::Object::Stopped);
+    if (Composition::Marker const* marker = positionMarker())
+        moveMarker(marker->position + 500, true);
+}
+
+void PlayerControlPanel::stepBackward()
+{
+    changeState(Playback::Object::Stopped);
+    if (Composition::Marker const* marker = positionMarker())
+        moveMarker(marker->position - 500, true);
+}
+
+void PlayerControlPanel::nextFrame()
+{
+    changeState(Playback::Object::Stopped);
+    Playback::View::publish(Playback::FrameSeekRequest(&m_record, 1));
+}
+
+void PlayerControlPanel::prevFrame()
+{
+    changeState(Playback::Object::Stopped);
+    Playback::View::publish(Playback::FrameSeekRequest(&m_record, -1));
+}
+
+void PlayerControlPanel::changeFullScreen(bool on)
+{
+    if (!m_videoOutput)
+        return;
+    auto chain = Device::View<VideoOutput>::change(m_videoOutput);
+    chain->fullScreen = on;
+}
+
+void PlayerControlPanel::toggleFullScreen()
+{
+    if (m_videoOutput)
+        changeFullScreen(!m_videoOutput->fullScreen);
+}
+
+void PlayerControlPanel::enterFullScreen()
+{
+    if (m_videoOutput && !m_videoOutput->fullScreen)
+        changeFullScreen(true);
+}
+
+void PlayerControlPanel::exitFullScreen()
+{
+    if (m_videoOutput && m_videoOutput->fullScreen)
+        changeFullScreen(false);
+}
+
+void PlayerControlPanel::setVolume(int value)
+{
+    if (m_updating)
+        return;
+    const double volume = double(value) / 100.0;
+    if (std::abs(volume - m_audioOutput.volume) <= 2.220446049250313e-16)
+        return;
+    auto chain = Device::View<AudioOutput>::change(&m_audioOutput);
+    chain->volume = volume;
+}
+
+void PlayerControlPanel::setAction(char const* action)
+{
+    m_playButton->setProperty("action", QString::fromLatin1(action));
+    m_playButton->style()->unpolish(m_playButton);
+    m_playButton->style()->polish(m_playButton);
+}
+
+void PlayerControlPanel::playbackStarted()
+{
+    setAction("stop");
+    emit playingStateChanged(true);
+}
+
+void PlayerControlPanel::playbackStopped()
+{
+    setAction("play");
+    emit playingStateChanged(false);
+    refreshTime();
+    Composition::Marker const* marker = m_record.position;
+    if (!m_composition || !marker || !m_videoOutput || !m_videoOutput->fullScreen || !m_composition->range)
+        return;
+    long long end = m_composition->range->to;
+    if (m_record.boundRange && m_record.boundRange->to < end)
+        end = m_record.boundRange->to;
+    // Playback that runs to its end leaves full screen.
+    if (marker->position == end)
+        changeFullScreen(false);
+}
+
+void PlayerControlPanel::positionChanged()
+{
+    if (Composition::Marker const* marker = m_record.position) {
+        const bool updating = m_updating;
+        m_updating = true;
+        m_progressSlider->setTime(marker->position);
+        m_updating = updating;
+        emit positionChanged(qlonglong(marker->position));
+    }
+    refreshTime();
+}
+
+void PlayerControlPanel::volumeChanged()
+{
+    const bool updating = m_updating;
+    m_updating = true;
+    m_volumeButton->setValue(int(100 * m_audioOutput.volume));
+    m_updating = updating;
+}
+
+void PlayerControlPanel::fullScreenChanged()
+{
+    if (m_videoOutput)
+        m_fullScreenButton->setChecked(m_videoOutput->fullScreen);
+}
+
+void PlayerControlPanel::rangeChanged(
+    Composition::Range const* range, Composition::Range const*, Composition::Range const* after)
+{
+    if (range != m_range || !after)
+        return;
+    const bool updating = m_updating;
+    m_updating = true;
+    m_progressSlider->setTimeRange(after->from, after->to);
+    m_updating = updating;
+    refreshTime();
+}
+
+void PlayerControlPanel::refreshTime()
+{
+    const long long position = m_record.position ? m_record.position->position : 0;
+    const long long total = m_range ? m_range->to - m_range->from : 0;
+    m_timer->setText(Format::formatFull(position, false) + QStringLiteral(" / ") + Format::formatFull(total, false));
+}
+
+void PlayerControlPanel::notify(CompositionProviderRegisterRequest const& request)
+{
+    auto* provider = static_cast<CompositionProvider*>(request.object);
+    if (!provider)
+        return;
+    if (request.isDefault)
+        m_defaultProvider = provider;
+    m_providers.append(provider);
+    connect(provider, &CompositionProvider::startRequested, this, [this] { start(false); });
+    connect(provider, &CompositionProvider::restartRequested, this, [this] { start(true); });
+    connect(provider, &CompositionProvider::activated, this, &PlayerControlPanel::useProvider);
+    connect(provider, &CompositionProvider::deactivated, this, &PlayerControlPanel::useDefaultProvider);
+    connect(provider, &CompositionProvider::died, this, [this, provider] {
+        m_providers.removeAll(provider);
+        if (m_defaultProvider == provider)
+            m_defaultProvider = nullptr;
+    });
+}
+
+void PlayerControlPanel::useProvider()
+{
+    for (CompositionProvider* listed : m_providers) {
+        if (listed->inUse && listed->exclusive)
+            return;
+    }
+    auto* provider = qobject_cast<CompositionProvider*>(sender());
+    if (!provider)
+        return;
+    for (CompositionProvider* listed : m_providers) {
+        if (listed != provider)
+            listed->inUse = false;
+    }
+    setComposition(provider->composition());
+    provider->inUse = true;
+}
+
+void PlayerControlPanel::useDefaultProvider()
+{
+    for (CompositionProvider* listed : m_providers) {
+        if (listed != m_defaultProvider)
+            listed->inUse = false;
+    }
+    if (!m_defaultProvider) {
+        setComposition(nullptr);
+        return;
+    }
+    setComposition(m_defaultProvider->composition());
+    m_defaultProvider->inUse = true;
+}

@@ -1,0 +1,12 @@
+#include "Player/PlayerEditWidget.h"
+
+PlayerEditWidget::PlayerEditWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setVisible(false);
+}
+
+PlayerEditWidget::~PlayerEditWidget() = default;
+
+void PlayerEditWidget::edit(Timeline::Clip const*)
+{ }

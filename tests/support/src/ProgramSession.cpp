@@ -1,0 +1,304 @@
+#include "testsupport/ProgramSession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace Klipwerk::Test {
+
+namespace {
+
+QString testName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info)
+        return QStringLiteral("session");
+    QString name = QString::fromUtf8(info->test_suite_name()) + QLatin1Char('-') + QString::fromUtf8(info->name());
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    return name;
+}
+
+void pause()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+}
+
+} // namespace
+
+ProgramSession::ProgramSession(QSize screen)
+{
+    if (!m_root.isValid()) {
+        m_error = QStringLiteral("no session folder");
+        return;
+    }
+    for (const char* sub : {"home", "config", "runtime", "tmp"})
+        QDir(m_root.path()).mkpath(QString::fromLatin1(sub));
+    ::chmod(QFile::encodeName(runtime()).constData(), 0700);
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(QStringLiteral("HOME"), home());
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root() + QStringLiteral("/config"));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+    m_environment.insert(QStringLiteral("TMPDIR"), root() + QStringLiteral("/tmp"));
+    m_environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    m_environment.insert(QStringLiteral("GLOG_logtostderr"), QStringLiteral("1"));
+    m_environment.remove(QStringLiteral("XAUTHORITY"));
+    m_ready = startServer(screen);
+}
+
+ProgramSession::~ProgramSession()
+{
+    for (auto& program : m_programs) {
+        if (program->state() == QProcess::NotRunning)
+            continue;
+        program->terminate();
+        if (!program->waitForFinished(5000)) {
+            program->kill();
+            program->waitForFinished(5000);
+        }
+    }
+    m_programs.clear();
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(5000)) {
+            m_server->kill();
+            m_server->waitForFinished(5000);
+        }
+    }
+}
+
+QString ProgramSession::root() const
+{
+    return m_root.path();
+}
+
+QString ProgramSession::home() const
+{
+    return root() + QStringLiteral("/home");
+}
+
+QString ProgramSession::runtime() const
+{
+    return root() + QStringLiteral("/runtime");
+}
+
+bool ProgramSession::startServer(QSize screen)
+{
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessEnvironment(m_environment);
+    m_server->setProcessChannelMode(QProcess::SeparateChannels);
+    // The server picks a free display itself and writes its number to standard output.
+    m_server->start(QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!m_server->waitForStarted(10000)) {
+        m_error = QStringLiteral("Xvfb did not start: ") + m_server->errorString();
+        return false;
+    }
+    QByteArray output;
+    QDeadlineTimer deadline(30000);
+    while (!output.contains('\n')) {
+        if (deadline.hasExpired() || m_server->state() == QProcess::NotRunning) {
+            m_error = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_server->readAllStandardError());
+            return false;
+        }
+        m_server->waitForReadyRead(100);
+        output += m_server->readAllStandardOutput();
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(output.trimmed());
+    m_environment.insert(QStringLiteral("DISPLAY"), m_display);
+    return true;
+}
+
+QProcess* ProgramSession::start(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(m_environment);
+    process->setWorkingDirectory(workingFolder.isEmpty() ? home() : workingFolder);
+    process->start(program, arguments);
+    if (!process->waitForStarted(10000))
+        return nullptr;
+    m_programs.push_back(std::move(process));
+    return m_programs.back().get();
+}
+
+QString ProgramSession::run(const QString& program, const QStringList& arguments, int* exitCode) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        if (exitCode)
+            *exitCode = -1;
+        return QString();
+    }
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QStringList ProgramSession::windows(const QString& namePattern) const
+{
+    const QString found = run(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern});
+    return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList ProgramSession::windowsOfClass(const QString& className) const
+{
+    const QString found = run(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), className});
+    return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool ProgramSession::chooseFromMenu(
+    const QString& windowId, const QString& className, const QString& menuKey, const QString& entryKey) const
+{
+    const int before = windowsOfClass(className).size();
+    if (!key(windowId, menuKey))
+        return false;
+    if (!waitFor([&] { return windowsOfClass(className).size() > before; }, 20000))
+        return false;
+    int code = 0;
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), entryKey}, &code);
+    return code == 0 && waitFor([&] { return windowsOfClass(className).size() <= before; }, 20000);
+}
+
+QString ProgramSession::waitForWindow(const QString& namePattern, int timeoutMs) const
+{
+    QString id;
+    waitFor(
+        [&] {
+            const QStringList found = windows(namePattern);
+            if (!found.isEmpty())
+                id = found.last();
+            return !id.isEmpty();
+        },
+        timeoutMs);
+    return id;
+}
+
+bool ProgramSession::waitForNoWindow(const QString& namePattern, int timeoutMs) const
+{
+    return waitFor([&] { return windows(namePattern).isEmpty(); }, timeoutMs);
+}
+
+QString ProgramSession::windowName(const QString& windowId) const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windowId});
+}
+
+QRect ProgramSession::geometry(const QString& windowId) const
+{
+    const QString shell = run(QStringLiteral("xdotool"),
+        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (key == QLatin1String("X"))
+            x = value;
+        else if (key == QLatin1String("Y"))
+            y = value;
+        else if (key == QLatin1String("WIDTH"))
+            width = value;
+        else if (key == QLatin1String("HEIGHT"))
+            height = value;
+    }
+    return QRect(x, y, width, height);
+}
+
+bool ProgramSession::key(const QString& windowId, const QString& keys) const
+{
+    int code = 0;
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}, &code);
+    if (code != 0)
+        return false;
+    // Without --window the keys go through XTEST, as a keyboard would send them.
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}, &code);
+    return code == 0;
+}
+
+bool ProgramSession::click(const QString& windowId, QPoint position) const
+{
+    int code = 0;
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(position.x()),
+            QString::number(position.y()), QStringLiteral("click"), QStringLiteral("1")},
+        &code);
+    return code == 0;
+}
+
+QString ProgramSession::artefactsFolder()
+{
+    const QString folder = QStringLiteral(KW_TEST_ARTEFACTS);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QImage ProgramSession::grab(const QString& name) const
+{
+    const QString target = artefactsFolder() + QLatin1Char('/') + testName() + QLatin1Char('-') + name + QStringLiteral(".png");
+    // Written under a temporary name and renamed, so a reader never sees half a picture.
+    const QString partial = target + QStringLiteral(".part.png");
+    int code = 0;
+    run(QStringLiteral(KW_GRAB_PROGRAM), {partial}, &code);
+    if (code != 0)
+        return QImage();
+    QFile::remove(target);
+    QFile::rename(partial, target);
+    return QImage(target);
+}
+
+int ProgramSession::countColour(const QImage& image, const QRect& area, const QColor& colour, int tolerance)
+{
+    const QRect bounded = area.intersected(image.rect());
+    int count = 0;
+    for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
+        for (int x = bounded.left(); x <= bounded.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
+                && std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+bool ProgramSession::hasColour(
+    const QImage& image, const QRect& area, const QColor& colour, int tolerance, int minimumCount)
+{
+    return countColour(image, area, colour, tolerance) >= minimumCount;
+}
+
+bool ProgramSession::waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        pause();
+    }
+    return true;
+}
+
+bool ProgramSession::waitForExit(QProcess* process, int timeoutMs)
+{
+    if (!process)
+        return false;
+    return process->state() == QProcess::NotRunning || process->waitForFinished(timeoutMs);
+}
+
+} // namespace Klipwerk::Test
