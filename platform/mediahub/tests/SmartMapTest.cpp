@@ -86,7 +86,7 @@ long long blueAt(const RefPtr<ISmartMapVideo>& map, long long time)
     map->RequestSeek(time, nullptr);
     map->DoSeek();
     RefPtr<IDataVideo> frame = map->Read();
-    return frame ? pixelOf(*frame).b : -1;
+    return frame ? pixelOf(frame).b : -1;
 }
 
 } // namespace
@@ -216,8 +216,8 @@ TEST(SmartMapVideoTest, FramesReadAheadGoWhenTheMapSeeksOrThePlacementMoves)
 {
     RefPtr<ISmartMapVideo> map = videoMap();
     auto placed = map->AddStream(new IndexedVideo(50, 100000, 1), 0, 0);
-    EXPECT_EQ(pixelOf(*map->Read()).b, 0);
-    EXPECT_EQ(pixelOf(*map->Read()).b, 1);
+    EXPECT_EQ(pixelOf(map->Read()).b, 0);
+    EXPECT_EQ(pixelOf(map->Read()).b, 1);
     struct Step
     {
         const char* what;
@@ -238,20 +238,20 @@ TEST(SmartMapVideoTest, FramesReadAheadGoWhenTheMapSeeksOrThePlacementMoves)
         EXPECT_EQ(blueAt(map, step.seek), step.blue);
         RefPtr<IDataVideo> next = map->Read();
         ASSERT_TRUE(next);
-        EXPECT_EQ(pixelOf(*next).b, step.blue + 1);
+        EXPECT_EQ(pixelOf(next).b, step.blue + 1);
     }
     // A placement read up to where it starts covering, then left and met again further on.
     auto later = map->AddStream(new IndexedVideo(10, 100000, 2), 3000000, 1);
     EXPECT_EQ(blueAt(map, 2900000), 39);
     for (int blue : {0, 1, 2}) {
         RefPtr<IDataVideo> frame = map->Read();
-        EXPECT_EQ(pixelOf(*frame), (Pixel {blue, 2, 0, 255}));
+        EXPECT_EQ(pixelOf(frame), (Pixel {blue, 2, 0, 255}));
     }
     EXPECT_EQ(blueAt(map, 2000000), 30);
     EXPECT_EQ(blueAt(map, 3500000), 5);
     map->ReleaseInternalData();
     EXPECT_EQ(blueAt(map, 3300000), 3);
-    EXPECT_EQ(pixelOf(*map->Read()).b, 4);
+    EXPECT_EQ(pixelOf(map->Read()).b, 4);
 }
 
 TEST(SmartMapVideoTest, WhatReadingAPlacementThrowsComesInOrder)
@@ -259,14 +259,14 @@ TEST(SmartMapVideoTest, WhatReadingAPlacementThrowsComesInOrder)
     RefPtr<ISmartMapVideo> map = videoMap();
     auto placed = map->AddStream(new FailingOnceVideo(10, 3), 0, 0);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(pixelOf(*map->Read()).b, i);
+        EXPECT_EQ(pixelOf(map->Read()).b, i);
     EXPECT_THROW(map->Read(), ProcessingError);
     // The damaged frame leaves a transparent stretch up to the next one.
     RefPtr<IDataVideo> gap = map->Read();
     ASSERT_TRUE(gap);
     EXPECT_EQ(gap->GetTimeStamp(), 300000);
-    EXPECT_EQ(pixelOf(*gap).a, 0);
-    EXPECT_EQ(pixelOf(*map->Read()).b, 4);
+    EXPECT_EQ(pixelOf(gap).a, 0);
+    EXPECT_EQ(pixelOf(map->Read()).b, 4);
     // Taken off while frames wait in its queue.
     placed = nullptr;
     EXPECT_EQ(map->GetDuration(), 0);
