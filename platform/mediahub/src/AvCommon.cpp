@@ -234,10 +234,13 @@ FormatContextPtr openInput(const std::string& path, bool probe)
     return result;
 }
 
-int decoderThreads()
+int decoderThreads(long long pixels)
 {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::min(2u, hardware));
+    // Two per full HD picture begun: a 4K stream decodes at the pace of a full HD one.
+    constexpr long long fullHd = 1920LL * 1088;
+    const long long hardware = std::max(1u, std::thread::hardware_concurrency());
+    const long long wanted = 2 * std::max(1LL, (pixels + fullHd - 1) / fullHd);
+    return static_cast<int>(std::clamp(wanted, 1LL, std::min(8LL, hardware)));
 }
 
 } // namespace Vorlix::Proc::Av

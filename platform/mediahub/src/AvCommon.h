@@ -69,7 +69,8 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 // (avformat_find_stream_info). Throws ProcessingError.
 FormatContextPtr openInput(const std::string& path, bool probe);
 
-// The number of decoding threads for one stream: several streams decode at once.
-int decoderThreads();
+// The number of decoding threads for one stream of pictures of `pixels` pixels: several streams
+// decode at once.
+int decoderThreads(long long pixels);
 
 } // namespace Vorlix::Proc::Av

@@ -11,6 +11,8 @@
 #include "ClipSamples.h"
 #include "Effects.h"
 #include "FrameAV.h"
+#include "FrameBuffers.h"
+#include "ParallelRows.h"
 
 namespace Vorlix::Proc {
 
@@ -54,7 +56,7 @@ bool invert(const Matrix3x3& m, Matrix3x3& out)
 
 namespace ClipPixels {
 
-RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, const Color& color)
+RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY)
 {
     Av::FramePtr frame(av_frame_alloc());
     if (!frame || width <= 0 || height <= 0)
@@ -63,23 +65,33 @@ RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, co
     frame->width = width;
     frame->height = height;
     frame->sample_aspect_ratio = AVRational {std::max(1, aspectX), std::max(1, aspectY)};
-    if (av_frame_get_buffer(frame.get(), 32) < 0)
+    if (!Av::getBuffers(frame.get()))
         VORLIX_THROW(FilterException, "Cannot allocate a picture");
+    return FrameAV::Wrap(frame.get(), 0, 0);
+}
+
+RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, const Color& color)
+{
+    RefPtr<FrameAV> result = allocateBgra(width, height, aspectX, aspectY);
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(color.blue * color.alpha / 255),
         static_cast<std::uint8_t>(color.green * color.alpha / 255),
         static_cast<std::uint8_t>(color.red * color.alpha / 255), color.alpha};
     std::uint32_t pattern;
     std::memcpy(&pattern, bytes, 4);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
-        if (pattern == 0) {
-            std::memset(row, 0, static_cast<std::size_t>(width) * 4);
-            continue;
+    std::uint8_t* pixels = result->GetPlaneData(0);
+    const int stride = result->GetLineSize(0);
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            if (pattern == 0) {
+                std::memset(row, 0, static_cast<std::size_t>(width) * 4);
+                continue;
+            }
+            for (int x = 0; x < width; ++x)
+                std::memcpy(row + x * 4, &pattern, 4);
         }
-        for (int x = 0; x < width; ++x)
-            std::memcpy(row + x * 4, &pattern, 4);
-    }
-    return FrameAV::Wrap(frame.get(), 0, 0);
+    });
+    return result;
 }
 
 void toBgra(RefPtr<IDataVideo>& frame)
@@ -129,101 +141,106 @@ RefPtr<IDataVideo> resample(const IDataVideo& source, const Matrix3x3& sampling,
         const double inv = 1.0 / sampling(2, 2);
         const long long stepX = std::llround(sampling(0, 0) * inv * 65536);
         const long long stepY = std::llround(sampling(0, 1) * inv * 65536);
-        for (int y = y0; y < y1; ++y) {
-            std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y) * outLine;
-            const double px = x0 + 0.5;
-            const double py = y + 0.5;
-            long long sx
-                = std::llround(((px * sampling(0, 0) + py * sampling(1, 0) + sampling(2, 0)) * inv - 0.5) * 65536);
-            long long sy
-                = std::llround(((px * sampling(0, 1) + py * sampling(1, 1) + sampling(2, 1)) * inv - 0.5) * 65536);
-            for (int x = x0; x < x1; ++x, sx += stepX, sy += stepY) {
-                const long long ix = sx >> 16;
-                const long long iy = sy >> 16;
-                if (ix < -1 || iy < -1 || ix >= width || iy >= height)
-                    continue;
-                const unsigned wx = static_cast<unsigned>((sx >> 8) & 255);
-                const unsigned wy = static_cast<unsigned>((sy >> 8) & 255);
-                std::uint32_t sum[4] = {0, 0, 0, 0};
-                if (ix >= 0 && iy >= 0 && ix + 1 < width && iy + 1 < height) {
-                    const std::uint8_t* p0 = in + iy * inLine + ix * 4;
-                    const std::uint8_t* p1 = p0 + inLine;
-                    const std::uint32_t w00 = (256 - wx) * (256 - wy), w01 = wx * (256 - wy), w10 = (256 - wx) * wy,
-                                        w11 = wx * wy;
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] = p0[c] * w00 + p0[c + 4] * w01 + p1[c] * w10 + p1[c + 4] * w11;
-                } else {
-                    for (int dy = 0; dy < 2; ++dy) {
-                        const long long yy = iy + dy;
-                        if (yy < 0 || yy >= height)
-                            continue;
-                        for (int dx = 0; dx < 2; ++dx) {
-                            const long long xx = ix + dx;
-                            if (xx < 0 || xx >= width)
+        Parallel::forRows(y1 - y0, (x1 - x0) * 4LL, [&](int begin, int end) {
+            for (int y = y0 + begin; y < y0 + end; ++y) {
+                std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y) * outLine;
+                const double px = x0 + 0.5;
+                const double py = y + 0.5;
+                long long sx
+                    = std::llround(((px * sampling(0, 0) + py * sampling(1, 0) + sampling(2, 0)) * inv - 0.5) * 65536);
+                long long sy
+                    = std::llround(((px * sampling(0, 1) + py * sampling(1, 1) + sampling(2, 1)) * inv - 0.5) * 65536);
+                for (int x = x0; x < x1; ++x, sx += stepX, sy += stepY) {
+                    const long long ix = sx >> 16;
+                    const long long iy = sy >> 16;
+                    if (ix < -1 || iy < -1 || ix >= width || iy >= height)
+                        continue;
+                    const unsigned wx = static_cast<unsigned>((sx >> 8) & 255);
+                    const unsigned wy = static_cast<unsigned>((sy >> 8) & 255);
+                    std::uint32_t sum[4] = {0, 0, 0, 0};
+                    if (ix >= 0 && iy >= 0 && ix + 1 < width && iy + 1 < height) {
+                        const std::uint8_t* p0 = in + iy * inLine + ix * 4;
+                        const std::uint8_t* p1 = p0 + inLine;
+                        const std::uint32_t w00 = (256 - wx) * (256 - wy), w01 = wx * (256 - wy), w10 = (256 - wx) * wy,
+                                            w11 = wx * wy;
+                        for (int c = 0; c < 4; ++c)
+                            sum[c] = p0[c] * w00 + p0[c + 4] * w01 + p1[c] * w10 + p1[c + 4] * w11;
+                    } else {
+                        for (int dy = 0; dy < 2; ++dy) {
+                            const long long yy = iy + dy;
+                            if (yy < 0 || yy >= height)
                                 continue;
-                            const std::uint32_t weight = (dy ? wy : 256 - wy) * (dx ? wx : 256 - wx);
-                            const std::uint8_t* pixel = in + yy * inLine + xx * 4;
-                            for (int c = 0; c < 4; ++c)
-                                sum[c] += pixel[c] * weight;
+                            for (int dx = 0; dx < 2; ++dx) {
+                                const long long xx = ix + dx;
+                                if (xx < 0 || xx >= width)
+                                    continue;
+                                const std::uint32_t weight = (dy ? wy : 256 - wy) * (dx ? wx : 256 - wx);
+                                const std::uint8_t* pixel = in + yy * inLine + xx * 4;
+                                for (int c = 0; c < 4; ++c)
+                                    sum[c] += pixel[c] * weight;
+                            }
                         }
                     }
-                }
-                std::uint8_t* target4 = row + x * 4;
-                if (alpha == 256) {
-                    for (int c = 0; c < 4; ++c)
-                        target4[c] = static_cast<std::uint8_t>((sum[c] + 32768) >> 16);
-                } else {
-                    for (int c = 0; c < 4; ++c)
-                        target4[c] = static_cast<std::uint8_t>(
-                            (static_cast<std::uint64_t>(sum[c]) * static_cast<unsigned>(alpha) + (1ULL << 23)) >> 24);
+                    std::uint8_t* target4 = row + x * 4;
+                    if (alpha == 256) {
+                        for (int c = 0; c < 4; ++c)
+                            target4[c] = static_cast<std::uint8_t>((sum[c] + 32768) >> 16);
+                    } else {
+                        for (int c = 0; c < 4; ++c)
+                            target4[c] = static_cast<std::uint8_t>(
+                                (static_cast<std::uint64_t>(sum[c]) * static_cast<unsigned>(alpha) + (1ULL << 23))
+                                >> 24);
+                    }
                 }
             }
-        }
+        });
         return target;
     }
     // Perspective: one division per pixel.
-    for (int y = y0; y < y1; ++y) {
-        std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y) * outLine;
-        const double py = y + 0.5;
-        for (int x = x0; x < x1; ++x) {
-            const double px = x + 0.5;
-            const double w = px * sampling(0, 2) + py * sampling(1, 2) + sampling(2, 2);
-            if (w == 0)
-                continue;
-            const double sx = (px * sampling(0, 0) + py * sampling(1, 0) + sampling(2, 0)) / w - 0.5;
-            const double sy = (px * sampling(0, 1) + py * sampling(1, 1) + sampling(2, 1)) / w - 0.5;
-            if (sx <= -1 || sy <= -1 || sx >= width || sy >= height)
-                continue;
-            const int fx = static_cast<int>(std::floor(sx * 256));
-            const int fy = static_cast<int>(std::floor(sy * 256));
-            const int ix = fx >> 8;
-            const int iy = fy >> 8;
-            const int wx = fx & 255;
-            const int wy = fy & 255;
-            unsigned sum[4] = {0, 0, 0, 0};
-            for (int dy = 0; dy < 2; ++dy) {
-                const int yy = iy + dy;
-                if (yy < 0 || yy >= height)
+    Parallel::forRows(y1 - y0, (x1 - x0) * 4LL, [&](int begin, int end) {
+        for (int y = y0 + begin; y < y0 + end; ++y) {
+            std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y) * outLine;
+            const double py = y + 0.5;
+            for (int x = x0; x < x1; ++x) {
+                const double px = x + 0.5;
+                const double w = px * sampling(0, 2) + py * sampling(1, 2) + sampling(2, 2);
+                if (w == 0)
                     continue;
-                const int weightY = dy ? wy : 256 - wy;
-                const std::uint8_t* line = in + static_cast<std::ptrdiff_t>(yy) * inLine;
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int xx = ix + dx;
-                    if (xx < 0 || xx >= width)
+                const double sx = (px * sampling(0, 0) + py * sampling(1, 0) + sampling(2, 0)) / w - 0.5;
+                const double sy = (px * sampling(0, 1) + py * sampling(1, 1) + sampling(2, 1)) / w - 0.5;
+                if (sx <= -1 || sy <= -1 || sx >= width || sy >= height)
+                    continue;
+                const int fx = static_cast<int>(std::floor(sx * 256));
+                const int fy = static_cast<int>(std::floor(sy * 256));
+                const int ix = fx >> 8;
+                const int iy = fy >> 8;
+                const int wx = fx & 255;
+                const int wy = fy & 255;
+                unsigned sum[4] = {0, 0, 0, 0};
+                for (int dy = 0; dy < 2; ++dy) {
+                    const int yy = iy + dy;
+                    if (yy < 0 || yy >= height)
                         continue;
-                    const unsigned weight = static_cast<unsigned>(weightY * (dx ? wx : 256 - wx));
-                    const std::uint8_t* pixel = line + xx * 4;
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += pixel[c] * weight;
+                    const int weightY = dy ? wy : 256 - wy;
+                    const std::uint8_t* line = in + static_cast<std::ptrdiff_t>(yy) * inLine;
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int xx = ix + dx;
+                        if (xx < 0 || xx >= width)
+                            continue;
+                        const unsigned weight = static_cast<unsigned>(weightY * (dx ? wx : 256 - wx));
+                        const std::uint8_t* pixel = line + xx * 4;
+                        for (int c = 0; c < 4; ++c)
+                            sum[c] += pixel[c] * weight;
+                    }
+                }
+                for (int c = 0; c < 4; ++c) {
+                    const unsigned long long value
+                        = (static_cast<unsigned long long>(sum[c]) * static_cast<unsigned>(alpha) + (1ULL << 23)) >> 24;
+                    row[x * 4 + c] = static_cast<std::uint8_t>(std::min<unsigned long long>(value, 255));
                 }
             }
-            for (int c = 0; c < 4; ++c) {
-                const unsigned long long value
-                    = (static_cast<unsigned long long>(sum[c]) * static_cast<unsigned>(alpha) + (1ULL << 23)) >> 24;
-                row[x * 4 + c] = static_cast<std::uint8_t>(std::min<unsigned long long>(value, 255));
-            }
         }
-    }
+    });
     return target;
 }
 
@@ -286,20 +303,11 @@ void AlphaEnvelopeEffect::Process(RefPtr<IDataVideo>& frame)
     ClipPixels::toBgra(frame);
     if (alpha >= 1.0)
         return;
-    // A new frame, so that other holders of the input never see the change.
+    // A new frame, so that other holders of the input never see the change; every pixel is
+    // written below.
     const Conf::FrameInfo info = frame->GetFrameInfo();
-    // Every pixel is written below.
-    Av::FramePtr raw(av_frame_alloc());
-    if (!raw)
-        VORLIX_THROW(FilterException, "Cannot allocate the faded picture");
-    raw->format = AV_PIX_FMT_BGRA;
-    raw->width = static_cast<int>(info.width);
-    raw->height = static_cast<int>(info.height);
-    raw->sample_aspect_ratio = AVRational {std::max(1, info.aspectX), std::max(1, info.aspectY)};
-    if (av_frame_get_buffer(raw.get(), 32) < 0)
-        VORLIX_THROW(FilterException, "Cannot allocate the faded picture");
-    RefPtr<FrameAV> target = FrameAV::Wrap(raw.get(), 0, 0);
-    raw.reset();
+    RefPtr<FrameAV> target = ClipPixels::allocateBgra(
+        static_cast<int>(info.width), static_cast<int>(info.height), info.aspectX, info.aspectY);
     const RefPtr<const IDataVideo> source = frame;
     const std::uint8_t* in = source->GetPlaneData(0);
     const int inLine = source->GetLineSize(0);
@@ -309,12 +317,14 @@ void AlphaEnvelopeEffect::Process(RefPtr<IDataVideo>& frame)
     std::uint8_t table[256];
     for (int v = 0; v < 256; ++v)
         table[v] = static_cast<std::uint8_t>(std::lround(v * alpha));
-    for (unsigned y = 0; y < info.height; ++y) {
-        const std::uint8_t* from = in + static_cast<std::ptrdiff_t>(y) * inLine;
-        std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * outLine;
-        for (unsigned i = 0; i < info.width * 4; ++i)
-            to[i] = table[from[i]];
-    }
+    Parallel::forRows(static_cast<int>(info.height), info.width * 4LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* from = in + static_cast<std::ptrdiff_t>(y) * inLine;
+            std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * outLine;
+            for (unsigned i = 0; i < info.width * 4; ++i)
+                to[i] = table[from[i]];
+        }
+    });
     target->SetTimeStamp(frame->GetTimeStamp());
     target->SetDuration(frame->GetDuration());
     frame = target;

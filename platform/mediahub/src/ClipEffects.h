@@ -53,6 +53,9 @@ public:
 
 namespace ClipPixels {
 
+// A new BGRA frame whose pixels are left as they come, for a caller that writes every one. Throws
+// FilterException without memory.
+RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY);
 // A new premultiplied BGRA frame of one colour, filled with plain stores (the generic fill works
 // component by component and is slow on large pictures). Throws FilterException without memory.
 RefPtr<FrameAV> allocateBgra(int width, int height, int aspectX, int aspectY, const Color& color);

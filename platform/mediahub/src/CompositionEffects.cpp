@@ -6,6 +6,8 @@
 #include <corebase/Exception.h>
 #include <procbase/FilterException.h>
 
+#include <formatconf/PixFmt.h>
+
 #include "CompositionPixels.h"
 
 namespace Vorlix::Proc {
@@ -46,6 +48,26 @@ public:
     {
         Pixels::lerp(*outgoing, *outgoing, *incoming, weightOf(progress));
         return outgoing;
+    }
+    // Two BGRA pictures of one size mix straight into a new one, without copies of both first.
+    void ProcessLayers(std::vector<RefPtr<IDataVideo>>& layers, long long localTime) override
+    {
+        if (layers.size() < 2)
+            return;
+        const RefPtr<IDataVideo>& out = layers[layers.size() - 2];
+        const RefPtr<IDataVideo>& in = layers.back();
+        if (out->GetPixelFormat() != PixFmt::BGRA || in->GetPixelFormat() != PixFmt::BGRA
+            || out->GetWidth() != in->GetWidth() || out->GetHeight() != in->GetHeight()) {
+            TransitionEffect::ProcessLayers(layers, localTime);
+            return;
+        }
+        // Square pixels, as the copies of the layers have.
+        RefPtr<IDataVideo> result = Pixels::uninitialised(Conf::FrameInfo(out->GetWidth(), out->GetHeight()));
+        Pixels::lerp(*result, *out, *in, weightOf(GetProgress()(localTime)));
+        result->SetTimeStamp(out->GetTimeStamp());
+        result->SetDuration(out->GetDuration());
+        layers.pop_back();
+        layers.back() = result;
     }
 };
 

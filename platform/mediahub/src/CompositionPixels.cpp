@@ -1,13 +1,16 @@
 #include "CompositionPixels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include <corebase/Exception.h>
 #include <formatconf/PixFmt.h>
 
+#include "ClipEffects.h"
 #include "Effects.h"
 #include "FrameAV.h"
+#include "ParallelRows.h"
 
 namespace Vorlix::Proc::Pixels {
 
@@ -38,6 +41,22 @@ inline unsigned mul255(unsigned x, unsigned a)
     return (t + (t >> 8)) >> 8;
 }
 
+// The alpha bytes of two BGRA pixels, and two pixels read as one word.
+constexpr std::uint64_t alphas = 0xFF000000FF000000ull;
+
+inline std::uint64_t pairAt(const std::uint8_t* pixels)
+{
+    std::uint64_t pair;
+    std::memcpy(&pair, pixels, 8);
+    return pair;
+}
+
+// Rows of `width` BGRA pixels in bands.
+template <class Work> void forBands(int width, int rows, Work&& work)
+{
+    Parallel::forRows(rows, width * 4LL, work);
+}
+
 bool formatHasAlpha(int code)
 {
     return code == PixFmt::BGRA || code == PixFmt::RGBA || code == PixFmt::ARGB || code == PixFmt::ABGR;
@@ -55,24 +74,11 @@ RefPtr<IDataVideo> toBgra(const RefPtr<IDataVideo>& frame)
     return converted;
 }
 
-namespace {
-
-// A BGRA frame whose pixels are left as they come (the caller writes every one).
 RefPtr<IDataVideo> uninitialised(const Conf::FrameInfo& info)
 {
-    Av::FramePtr frame(av_frame_alloc());
-    if (!frame)
-        VORLIX_THROW(RuntimeException, "Out of memory for a frame");
-    frame->format = AV_PIX_FMT_BGRA;
-    frame->width = static_cast<int>(std::max(1u, info.width));
-    frame->height = static_cast<int>(std::max(1u, info.height));
-    frame->sample_aspect_ratio = AVRational {std::max(1, info.aspectX), std::max(1, info.aspectY)};
-    if (av_frame_get_buffer(frame.get(), 32) < 0)
-        VORLIX_THROW(RuntimeException, "Out of memory for a frame");
-    return FrameAV::Wrap(frame.get(), 0, 0);
+    return ClipPixels::allocateBgra(static_cast<int>(std::max(1u, info.width)),
+        static_cast<int>(std::max(1u, info.height)), info.aspectX, info.aspectY);
 }
-
-} // namespace
 
 RefPtr<IDataVideo> canvas(const Conf::FrameInfo& info, bool transparent)
 {
@@ -81,14 +87,16 @@ RefPtr<IDataVideo> canvas(const Conf::FrameInfo& info, bool transparent)
     const std::uint32_t value = transparent ? 0u : 0xFF000000u;
     const auto rows = rowsOf(*frame);
     const int w = static_cast<int>(frame->GetWidth());
-    for (int y = 0; y < static_cast<int>(frame->GetHeight()); ++y) {
-        std::uint8_t* row = rows(y);
-        if (value == 0)
-            std::memset(row, 0, static_cast<std::size_t>(w) * 4);
-        else
-            for (int x = 0; x < w; ++x)
-                std::memcpy(row + x * 4, &value, 4);
-    }
+    forBands(w, static_cast<int>(frame->GetHeight()), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* row = rows(y);
+            if (value == 0)
+                std::memset(row, 0, static_cast<std::size_t>(w) * 4);
+            else
+                for (int x = 0; x < w; ++x)
+                    std::memcpy(row + x * 4, &value, 4);
+        }
+    });
     return frame;
 }
 
@@ -102,8 +110,10 @@ RefPtr<IDataVideo> ownedBgra(const RefPtr<IDataVideo>& frame, const Conf::FrameI
         const std::size_t bytes = static_cast<std::size_t>(info.width) * 4;
         const auto to = rowsOf(*result);
         const auto from = rowsOf(source);
-        for (int y = 0; y < static_cast<int>(info.height); ++y)
-            std::memcpy(to(y), from(y), bytes);
+        forBands(static_cast<int>(info.width), static_cast<int>(info.height), [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                std::memcpy(to(y), from(y), bytes);
+        });
     } else {
         result = canvas(info, true);
         sourceOver(*result, source, 0, 0);
@@ -122,38 +132,56 @@ bool isOpaque(const IDataVideo& frame)
     const int w = static_cast<int>(frame.GetWidth());
     const int h = static_cast<int>(frame.GetHeight());
     const auto rows = rowsOf(frame);
-    constexpr std::uint64_t alphas = 0xFF000000FF000000ull;
-    for (int y = 0; y < h; ++y) {
+    auto opaqueRow = [&](int y) {
         const std::uint8_t* row = rows(y);
         int x = 0;
         // Two pixels at a time: both alpha bytes must be 255.
         for (; x + 2 <= w; x += 2) {
-            std::uint64_t pair;
-            std::memcpy(&pair, row + x * 4, 8);
-            if ((pair & alphas) != alphas)
+            if ((pairAt(row + x * 4) & alphas) != alphas)
                 return false;
         }
-        if (x < w && row[x * 4 + 3] != 255)
-            return false;
-    }
-    return true;
+        return x >= w || row[x * 4 + 3] == 255;
+    };
+    // Most pictures that are not opaque show it in their first row.
+    if (h == 0 || !opaqueRow(0))
+        return h == 0;
+    std::atomic<bool> opaque {true};
+    forBands(w, h - 1, [&](int begin, int end) {
+        for (int y = begin + 1; y < end + 1 && opaque.load(std::memory_order_relaxed); ++y) {
+            if (!opaqueRow(y))
+                opaque.store(false, std::memory_order_relaxed);
+        }
+    });
+    return opaque.load();
 }
 
-void sourceOver(IDataVideo& dst, const IDataVideo& src, int x, int y)
+namespace {
+
+// Where src drawn at (x, y) lands in dst: columns [x0, x1), rows [y0, y1); empty when x0 >= x1.
+struct Overlap
+{
+    int x0, y0, x1, y1;
+};
+
+Overlap overlapOf(const IDataVideo& dst, const IDataVideo& src, int x, int y)
 {
     const int dw = static_cast<int>(dst.GetWidth());
     const int dh = static_cast<int>(dst.GetHeight());
     const int sw = static_cast<int>(src.GetWidth());
     const int sh = static_cast<int>(src.GetHeight());
-    const int x0 = std::max(0, x);
-    const int y0 = std::max(0, y);
-    const int x1 = std::min(dw, x + sw);
-    const int y1 = std::min(dh, y + sh);
-    if (x0 >= x1 || y0 >= y1)
-        return;
-    const auto to = rowsOf(dst);
-    const auto from = rowsOf(src);
-    for (int row = y0; row < y1; ++row) {
+    Overlap overlap {std::max(0, x), std::max(0, y), std::min(dw, x + sw), std::min(dh, y + sh)};
+    if (overlap.y0 >= overlap.y1)
+        overlap.x1 = overlap.x0;
+    return overlap;
+}
+
+// sourceOver for the rows [begin, end) of dst within the overlap.
+void sourceOverRows(
+    Rows<std::uint8_t> to, Rows<const std::uint8_t> from, int x, int y, const Overlap& overlap, int begin, int end)
+{
+    const int x0 = overlap.x0;
+    const int x1 = overlap.x1;
+    for (int row = std::max(begin, overlap.y0); row < std::min(end, overlap.y1); ++row) {
         std::uint8_t* d = to(row) + x0 * 4;
         const std::uint8_t* s = from(row - y) + (x0 - x) * 4;
         for (int col = x0; col < x1;) {
@@ -161,6 +189,8 @@ void sourceOver(IDataVideo& dst, const IDataVideo& src, int x, int y)
             if (a == 255) {
                 // Copy the whole run of opaque pixels at once.
                 int run = 1;
+                while (col + run + 4 <= x1 && (pairAt(s + run * 4) & pairAt(s + run * 4 + 8) & alphas) == alphas)
+                    run += 4;
                 while (col + run < x1 && s[run * 4 + 3] == 255)
                     ++run;
                 std::memcpy(d, s, static_cast<std::size_t>(run) * 4);
@@ -172,6 +202,8 @@ void sourceOver(IDataVideo& dst, const IDataVideo& src, int x, int y)
             if (a == 0) {
                 // Transparent pixels leave dst as it is (premultiplied: the colour is 0 too).
                 int run = 1;
+                while (col + run + 4 <= x1 && ((pairAt(s + run * 4) | pairAt(s + run * 4 + 8)) & alphas) == 0)
+                    run += 4;
                 while (col + run < x1 && s[run * 4 + 3] == 0)
                     ++run;
                 col += run;
@@ -193,6 +225,19 @@ void sourceOver(IDataVideo& dst, const IDataVideo& src, int x, int y)
     }
 }
 
+} // namespace
+
+void sourceOver(IDataVideo& dst, const IDataVideo& src, int x, int y)
+{
+    const Overlap overlap = overlapOf(dst, src, x, y);
+    if (overlap.x0 >= overlap.x1)
+        return;
+    const auto to = rowsOf(dst);
+    const auto from = rowsOf(src);
+    forBands(overlap.x1 - overlap.x0, overlap.y1 - overlap.y0,
+        [&](int begin, int end) { sourceOverRows(to, from, x, y, overlap, overlap.y0 + begin, overlap.y0 + end); });
+}
+
 void lerp(IDataVideo& dst, const IDataVideo& a, const IDataVideo& b, int weight)
 {
     weight = std::clamp(weight, 0, 256);
@@ -202,13 +247,15 @@ void lerp(IDataVideo& dst, const IDataVideo& a, const IDataVideo& b, int weight)
     const auto to = rowsOf(dst);
     const auto ra = rowsOf(a);
     const auto rb = rowsOf(b);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* pa = ra(y);
-        const std::uint8_t* pb = rb(y);
-        std::uint8_t* pd = to(y);
-        for (int i = 0; i < w * 4; ++i)
-            pd[i] = static_cast<std::uint8_t>((pa[i] * keep + pb[i] * weight + 128) >> 8);
-    }
+    forBands(w, h, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* pa = ra(y);
+            const std::uint8_t* pb = rb(y);
+            std::uint8_t* pd = to(y);
+            for (int i = 0; i < w * 4; ++i)
+                pd[i] = static_cast<std::uint8_t>((pa[i] * keep + pb[i] * weight + 128) >> 8);
+        }
+    });
 }
 
 void darken(IDataVideo& frame, int weight)
@@ -217,14 +264,16 @@ void darken(IDataVideo& frame, int weight)
     const int w = static_cast<int>(frame.GetWidth());
     const int h = static_cast<int>(frame.GetHeight());
     const auto rows = rowsOf(frame);
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* p = rows(y);
-        for (int x = 0; x < w; ++x, p += 4) {
-            p[0] = static_cast<std::uint8_t>((p[0] * weight + 128) >> 8);
-            p[1] = static_cast<std::uint8_t>((p[1] * weight + 128) >> 8);
-            p[2] = static_cast<std::uint8_t>((p[2] * weight + 128) >> 8);
+    forBands(w, h, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* p = rows(y);
+            for (int x = 0; x < w; ++x, p += 4) {
+                p[0] = static_cast<std::uint8_t>((p[0] * weight + 128) >> 8);
+                p[1] = static_cast<std::uint8_t>((p[1] * weight + 128) >> 8);
+                p[2] = static_cast<std::uint8_t>((p[2] * weight + 128) >> 8);
+            }
         }
-    }
+    });
 }
 
 RefPtr<IDataVideo> composite(const std::vector<RefPtr<IDataVideo>>& layers, const Conf::FrameInfo& info)
@@ -233,21 +282,48 @@ RefPtr<IDataVideo> composite(const std::vector<RefPtr<IDataVideo>>& layers, cons
         return canvas(info, true);
     auto fullSize
         = [&](const IDataVideo& frame) { return frame.GetWidth() == info.width && frame.GetHeight() == info.height; };
-    // Layers below the topmost full-size opaque one cannot show.
+    // Layers below the topmost full-size opaque one cannot show. The lowest is the first to draw
+    // whatever it holds; only a single layer needs the test, to be returned as it is.
     std::size_t first = 0;
-    for (std::size_t i = layers.size(); i-- > 0;) {
+    bool opaque = false;
+    for (std::size_t i = layers.size(); i-- > 0 && (i > 0 || layers.size() == 1);) {
         if (fullSize(*layers[i]) && isOpaque(*layers[i])) {
             first = i;
+            opaque = true;
             break;
         }
     }
-    if (first == layers.size() - 1 && fullSize(*layers[first]) && isOpaque(*layers[first]))
+    if (opaque && first == layers.size() - 1)
         return layers[first];
-    RefPtr<IDataVideo> result = ownedBgra(layers[first], info);
-    for (std::size_t i = first + 1; i < layers.size(); ++i) {
-        RefPtr<IDataVideo> layer = toBgra(layers[i]);
-        sourceOver(*result, *layer, 0, 0);
-    }
+    // As ownedBgra of the lowest, then sourceOver of each above, but band by band: a band of the
+    // result is finished while it is still in the cache.
+    std::vector<RefPtr<const IDataVideo>> shown;
+    for (std::size_t i = first; i < layers.size(); ++i)
+        shown.push_back(toBgra(layers[i]));
+    RefPtr<IDataVideo> result = uninitialised(info);
+    result->SetTimeStamp(layers[first]->GetTimeStamp());
+    result->SetDuration(layers[first]->GetDuration());
+    const IDataVideo& base = *shown.front();
+    const bool copied = base.GetWidth() == info.width && base.GetHeight() == info.height;
+    const int width = static_cast<int>(result->GetWidth());
+    const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+    const auto to = rowsOf(*result);
+    std::vector<Overlap> overlaps;
+    for (const auto& layer : shown)
+        overlaps.push_back(overlapOf(*result, *layer, 0, 0));
+    forBands(width, static_cast<int>(result->GetHeight()), [&](int begin, int end) {
+        const auto from = rowsOf(base);
+        for (int y = begin; y < end; ++y) {
+            if (copied)
+                std::memcpy(to(y), from(y), bytes);
+            else
+                std::memset(to(y), 0, bytes);
+        }
+        for (std::size_t i = copied ? 1 : 0; i < shown.size(); ++i) {
+            if (overlaps[i].x0 < overlaps[i].x1)
+                sourceOverRows(to, rowsOf(*shown[i]), 0, 0, overlaps[i], begin, end);
+        }
+    });
     return result;
 }
 

@@ -10,6 +10,8 @@ namespace Vorlix::Proc::Pixels {
 
 // The frame as premultiplied BGRA: the frame itself when it is BGRA already, else a converted copy.
 RefPtr<IDataVideo> toBgra(const RefPtr<IDataVideo>& frame);
+// A new BGRA frame whose pixels are left as they come, for a caller that writes every one.
+RefPtr<IDataVideo> uninitialised(const Conf::FrameInfo& info);
 // A new BGRA frame, transparent or opaque black.
 RefPtr<IDataVideo> canvas(const Conf::FrameInfo& info, bool transparent);
 // A new BGRA frame of `info` holding `frame` drawn at (0, 0) over transparency.

@@ -31,7 +31,8 @@ DecoderVideo::~DecoderVideo() = default;
 
 void DecoderVideo::configure(AVCodecContext& context)
 {
-    context.thread_count = m_raw->info().isImage ? 1 : Av::decoderThreads();
+    context.thread_count
+        = m_raw->info().isImage ? 1 : Av::decoderThreads(static_cast<long long>(context.width) * context.height);
     context.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
 }
 

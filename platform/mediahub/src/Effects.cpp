@@ -11,6 +11,8 @@
 #include "ClipEffects.h"
 #include "FrameAV.h"
 #include "FrameGraph.h"
+#include "ParallelRows.h"
+#include "Scaler.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -47,15 +49,9 @@ void runGraph(FrameGraph& graph, RefPtr<IDataVideo>& frame)
 // Scales `source` into `target` at `rect` (x, y, w, h) with the flags; the rest of target stays.
 void scaleInto(const AVFrame* source, AVFrame* target, int x, int y, int w, int h, int flags)
 {
-    SwsContext* sws = sws_getContext(source->width, source->height, static_cast<AVPixelFormat>(source->format), w, h,
-        AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
-    if (!sws)
+    Av::FramePtr rect = Av::window(*target, x, y, w, h, 4);
+    if (!rect || !Av::scale(*source, *rect, flags))
         VORLIX_THROW(FilterException, "Cannot scale this picture");
-    uint8_t* planes[4]
-        = {target->data[0] + static_cast<std::ptrdiff_t>(y) * target->linesize[0] + x * 4, nullptr, nullptr, nullptr};
-    const int lines[4] = {target->linesize[0], 0, 0, 0};
-    sws_scale(sws, source->data, source->linesize, 0, source->height, planes, lines);
-    sws_freeContext(sws);
 }
 
 bool hasStraightAlpha(const AVFrame* frame)
@@ -68,16 +64,18 @@ bool hasStraightAlpha(const AVFrame* frame)
 // Premultiplies the pixels of a rectangle of a BGRA frame.
 void premultiplyRect(AVFrame* frame, int x, int y, int w, int h)
 {
-    for (int row = y; row < y + h; ++row) {
-        uint8_t* pixel = frame->data[0] + static_cast<std::ptrdiff_t>(row) * frame->linesize[0] + x * 4;
-        for (int column = 0; column < w; ++column, pixel += 4) {
-            const unsigned a = pixel[3];
-            if (a == 255)
-                continue;
-            for (int c = 0; c < 3; ++c)
-                pixel[c] = static_cast<uint8_t>((pixel[c] * a + 127) / 255);
+    Parallel::forRows(h, w * 4LL, [&](int begin, int end) {
+        for (int row = y + begin; row < y + end; ++row) {
+            uint8_t* pixel = frame->data[0] + static_cast<std::ptrdiff_t>(row) * frame->linesize[0] + x * 4;
+            for (int column = 0; column < w; ++column, pixel += 4) {
+                const unsigned a = pixel[3];
+                if (a == 255)
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    pixel[c] = static_cast<uint8_t>((pixel[c] * a + 127) / 255);
+            }
         }
-    }
+    });
 }
 
 } // namespace
@@ -193,8 +191,10 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
     if (method == SettingsResizer::Letterbox)
         background = Color {static_cast<std::uint8_t>(m_settings.padColor >> 16),
             static_cast<std::uint8_t>(m_settings.padColor >> 8), static_cast<std::uint8_t>(m_settings.padColor), 255};
-    // Only the bars need the background, and the picture covers the rest; a plain fill is fast.
-    RefPtr<FrameAV> target = ClipPixels::allocateBgra(targetW, targetH, aspectX, aspectY, background);
+    // Only bars need the background, and the picture covers the rest; a plain fill is fast.
+    const bool bars = w < targetW || h < targetH;
+    RefPtr<FrameAV> target = bars ? ClipPixels::allocateBgra(targetW, targetH, aspectX, aspectY, background)
+                                  : ClipPixels::allocateBgra(targetW, targetH, aspectX, aspectY);
     AVFrame* out = const_cast<AVFrame*>(target->avFrame());
 
     const bool straight = hasStraightAlpha(source.get());
@@ -206,14 +206,16 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
             premultiplyRect(out, x, y, w, h);
     } else {
         // Fill and crop: scale to cover, then keep the centre.
-        RefPtr<FrameAV> covered = ClipPixels::allocateBgra(w, h, aspectX, aspectY, Color {0, 0, 0, 0});
+        RefPtr<FrameAV> covered = ClipPixels::allocateBgra(w, h, aspectX, aspectY);
         AVFrame* big = const_cast<AVFrame*>(covered->avFrame());
         scaleInto(source.get(), big, 0, 0, w, h, flags);
         const int x = (w - targetW) / 2;
         const int y = (h - targetH) / 2;
-        for (int row = 0; row < targetH; ++row)
-            std::copy_n(big->data[0] + static_cast<std::ptrdiff_t>(row + y) * big->linesize[0] + x * 4, targetW * 4,
-                out->data[0] + static_cast<std::ptrdiff_t>(row) * out->linesize[0]);
+        Parallel::forRows(targetH, targetW * 4LL, [&](int begin, int end) {
+            for (int row = begin; row < end; ++row)
+                std::copy_n(big->data[0] + static_cast<std::ptrdiff_t>(row + y) * big->linesize[0] + x * 4, targetW * 4,
+                    out->data[0] + static_cast<std::ptrdiff_t>(row) * out->linesize[0]);
+        });
         if (straight)
             premultiplyRect(out, 0, 0, targetW, targetH);
     }

@@ -8,6 +8,10 @@
 #include <corebase/Exception.h>
 #include <formatconf/PixFmt.h>
 
+#include "FrameBuffers.h"
+#include "ParallelRows.h"
+#include "Scaler.h"
+
 extern "C" {
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
@@ -251,19 +255,12 @@ RefPtr<IDataVideo> fromAvFrame(const AVFrame* frame, long long timeStamp, long l
         return nullptr;
     const bool alpha = desc->flags & AV_PIX_FMT_FLAG_ALPHA;
     const AVPixelFormat target = alpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_YUV420P;
-    SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-        frame->width, frame->height, target, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!sws)
-        return nullptr;
     FramePtr converted(av_frame_alloc());
     converted->format = target;
     converted->width = frame->width;
     converted->height = frame->height;
     converted->sample_aspect_ratio = frame->sample_aspect_ratio;
-    const bool ok = av_frame_get_buffer(converted.get(), 32) >= 0
-        && sws_scale(sws, frame->data, frame->linesize, 0, frame->height, converted->data, converted->linesize) > 0;
-    sws_freeContext(sws);
-    if (!ok)
+    if (!getBuffers(converted.get()) || !scale(*frame, *converted, SWS_BICUBIC))
         return nullptr;
     if (alpha)
         premultiply(converted.get());
@@ -272,17 +269,19 @@ RefPtr<IDataVideo> fromAvFrame(const AVFrame* frame, long long timeStamp, long l
 
 void premultiply(AVFrame* frame)
 {
-    for (int y = 0; y < frame->height; ++y) {
-        std::uint8_t* pixel = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
-        for (int x = 0; x < frame->width; ++x, pixel += 4) {
-            const unsigned a = pixel[3];
-            if (a == 255)
-                continue;
-            pixel[0] = static_cast<std::uint8_t>((pixel[0] * a + 127) / 255);
-            pixel[1] = static_cast<std::uint8_t>((pixel[1] * a + 127) / 255);
-            pixel[2] = static_cast<std::uint8_t>((pixel[2] * a + 127) / 255);
+    Parallel::forRows(frame->height, frame->width * 4LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* pixel = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+            for (int x = 0; x < frame->width; ++x, pixel += 4) {
+                const unsigned a = pixel[3];
+                if (a == 255)
+                    continue;
+                pixel[0] = static_cast<std::uint8_t>((pixel[0] * a + 127) / 255);
+                pixel[1] = static_cast<std::uint8_t>((pixel[1] * a + 127) / 255);
+                pixel[2] = static_cast<std::uint8_t>((pixel[2] * a + 127) / 255);
+            }
         }
-    }
+    });
 }
 
 } // namespace Av

@@ -92,7 +92,7 @@ public:
         std::lock_guard<std::recursive_mutex> lock(this->m_mutex);
         long long duration = 0;
         for (const auto& entry : m_entries)
-            duration = std::max(duration, entry->start + entry->stream->GetDuration());
+            duration = std::max(duration, entry->start + lengthOf(*entry));
         return duration;
     }
 
@@ -127,6 +127,8 @@ protected:
     virtual void attach(Entry&) { }
     // The placement's next read starts its stream afresh.
     virtual void restart(Entry& entry) = 0;
+    // How long the placed stream lasts.
+    virtual long long lengthOf(const Entry& entry) const { return entry.stream->GetDuration(); }
 
     void restartAll()
     {

@@ -4,6 +4,7 @@
 
 #include "CompositionPixels.h"
 #include "FrameAV.h"
+#include "PlacementReader.h"
 #include "mediahub/ILayerEffect.h"
 
 namespace Vorlix::Proc {
@@ -26,11 +27,34 @@ void SmartMapVideo::seekTo(long long timeUs)
     restartAll();
 }
 
+void SmartMapVideo::attach(Entry& entry)
+{
+    // A smart map placed here reads its own placements ahead, and is read where this one reads.
+    const bool nested = dynamic_cast<const ISmartMap*>(entry.stream.get()) != nullptr;
+    entry.reader = std::make_shared<PlacementReader>(entry.stream, !nested);
+    entry.length = nested ? -1 : std::max(0LL, entry.stream->GetDuration());
+}
+
+void SmartMapVideo::restart(Entry& entry)
+{
+    entry.needSeek = true;
+    if (entry.reading) {
+        entry.reader->stop();
+        entry.reading = false;
+    }
+}
+
+long long SmartMapVideo::lengthOf(const Entry& entry) const
+{
+    return entry.length >= 0 ? entry.length : entry.stream->GetDuration();
+}
+
 void SmartMapVideo::ReleaseInternalData()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (const auto& entry : m_entries) {
-        entry->stream->ReleaseInternalData();
+        entry->reader->release();
+        entry->reading = false;
         entry->current = nullptr;
         entry->needSeek = true;
     }
@@ -53,34 +77,34 @@ RefPtr<IDataVideo> SmartMapVideo::Read()
     std::vector<Layer> layers;
     long long next = duration;
     for (const auto& entry : m_entries) {
-        const long long end = entry->start + entry->stream->GetDuration();
+        const long long end = entry->start + lengthOf(*entry);
         if (entry->start > t) {
             // Sorted by start: every later one starts later still.
             next = std::min(next, entry->start);
-            entry->needSeek = true;
+            restart(*entry);
             break;
         }
         if (end <= t) {
-            entry->needSeek = true;
+            restart(*entry);
             continue;
         }
         next = std::min(next, end);
         const long long local = t - entry->start;
         // Reading goes forward; anything else (a seek, a moved placement) starts the stream afresh.
         if (entry->needSeek || local < entry->lastLocal) {
-            entry->stream->RequestSeek(local, nullptr);
-            entry->stream->DoSeek();
-            entry->current = entry->stream->Read();
+            entry->reading = true;
+            entry->reader->restart(local);
+            entry->current = entry->reader->next();
             entry->ended = !entry->current;
             entry->needSeek = false;
         } else if (!entry->current && !entry->ended) {
-            entry->current = entry->stream->Read();
+            entry->current = entry->reader->next();
             entry->ended = !entry->current;
         }
         entry->lastLocal = local;
         while (
             entry->current && entry->current->GetTimeStamp() + std::max(1LL, entry->current->GetDuration()) <= local) {
-            entry->current = entry->stream->Read();
+            entry->current = entry->reader->next();
             entry->ended = !entry->current;
         }
         if (!entry->current)

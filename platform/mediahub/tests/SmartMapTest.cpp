@@ -7,6 +7,7 @@
 #include <mediahub/CoreManager.h>
 #include <mediahub/ILayerEffect.h>
 #include <procbase/ImplNames.h>
+#include <procbase/ProcessingError.h>
 
 #include "CompositionTestStreams.h"
 
@@ -50,6 +51,43 @@ public:
     }
     std::vector<std::pair<long long, int>> seen;
 };
+
+// Frames of 100 ms, frame i with blue = i; reading frame `failing` throws once, and reading goes on
+// after it.
+class FailingOnceVideo final : public TestStreamBase<IStreamVideo>
+{
+public:
+    FailingOnceVideo(int count, int failing)
+        : m_frames(count, 100000, 1)
+        , m_failing(failing)
+    { }
+    long long GetDuration() const override { return m_frames.GetDuration(); }
+    void RequestSeek(long long time, const RefPtr<IStream>& context) override { m_frames.RequestSeek(time, context); }
+    void DoSeek() override { m_frames.DoSeek(); }
+    RefPtr<IDataVideo> Read() override
+    {
+        RefPtr<IDataVideo> frame = m_frames.Read();
+        if (frame && frame->GetTimeStamp() == m_failing * 100000LL && !m_failed) {
+            m_failed = true;
+            VORLIX_THROW_CODE(ProcessingError, "A damaged frame", -1);
+        }
+        return frame;
+    }
+    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return nullptr; }
+
+private:
+    IndexedVideo m_frames;
+    int m_failing;
+    bool m_failed = false;
+};
+
+long long blueAt(const RefPtr<ISmartMapVideo>& map, long long time)
+{
+    map->RequestSeek(time, nullptr);
+    map->DoSeek();
+    RefPtr<IDataVideo> frame = map->Read();
+    return frame ? pixelOf(frame).b : -1;
+}
 
 } // namespace
 
@@ -170,4 +208,66 @@ TEST(SmartMapVideoTest, TranslucentLayersCompositeSourceOverWithOrWithoutBlender
         RefPtr<IDataVideo> frame = map->Read();
         EXPECT_EQ(pixelOf(frame, 5, 3), (Pixel {0, 100, 0, 255}));
     }
+}
+
+// Placements are read ahead of the map: what was read ahead must never show after the map or the
+// placement moved.
+TEST(SmartMapVideoTest, FramesReadAheadGoWhenTheMapSeeksOrThePlacementMoves)
+{
+    RefPtr<ISmartMapVideo> map = videoMap();
+    auto placed = map->AddStream(new IndexedVideo(50, 100000, 1), 0, 0);
+    EXPECT_EQ(pixelOf(map->Read()).b, 0);
+    EXPECT_EQ(pixelOf(map->Read()).b, 1);
+    struct Step
+    {
+        const char* what;
+        long long seek, start;
+        int blue;
+    } const steps[] = {
+        {"forward", 2500000, 0, 25},
+        {"back", 700000, 0, 7},
+        {"moved later", 700000, 300000, 4},
+        {"moved earlier", 700000, -1000000, 17},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // Two reads fill the queue from where the map stands.
+        map->Read();
+        map->Read();
+        placed->SetStartTime(step.start);
+        EXPECT_EQ(blueAt(map, step.seek), step.blue);
+        RefPtr<IDataVideo> next = map->Read();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(pixelOf(next).b, step.blue + 1);
+    }
+    // A placement read up to where it starts covering, then left and met again further on.
+    auto later = map->AddStream(new IndexedVideo(10, 100000, 2), 3000000, 1);
+    EXPECT_EQ(blueAt(map, 2900000), 39);
+    for (int blue : {0, 1, 2}) {
+        RefPtr<IDataVideo> frame = map->Read();
+        EXPECT_EQ(pixelOf(frame), (Pixel {blue, 2, 0, 255}));
+    }
+    EXPECT_EQ(blueAt(map, 2000000), 30);
+    EXPECT_EQ(blueAt(map, 3500000), 5);
+    map->ReleaseInternalData();
+    EXPECT_EQ(blueAt(map, 3300000), 3);
+    EXPECT_EQ(pixelOf(map->Read()).b, 4);
+}
+
+TEST(SmartMapVideoTest, WhatReadingAPlacementThrowsComesInOrder)
+{
+    RefPtr<ISmartMapVideo> map = videoMap();
+    auto placed = map->AddStream(new FailingOnceVideo(10, 3), 0, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pixelOf(map->Read()).b, i);
+    EXPECT_THROW(map->Read(), ProcessingError);
+    // The damaged frame leaves a transparent stretch up to the next one.
+    RefPtr<IDataVideo> gap = map->Read();
+    ASSERT_TRUE(gap);
+    EXPECT_EQ(gap->GetTimeStamp(), 300000);
+    EXPECT_EQ(pixelOf(gap).a, 0);
+    EXPECT_EQ(pixelOf(map->Read()).b, 4);
+    // Taken off while frames wait in its queue.
+    placed = nullptr;
+    EXPECT_EQ(map->GetDuration(), 0);
 }

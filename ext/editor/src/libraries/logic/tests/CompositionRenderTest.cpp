@@ -2,11 +2,13 @@
 #include "MediaTestSupport.h"
 
 #include "Animation/Item.h"
+#include "Animation/KeyValue.h"
 #include "Composition/AudioStreamProvider.h"
 #include "Composition/Controller.h"
 #include "Composition/VideoStreamProvider.h"
 #include "Effect/Helper.h"
 #include "Effect/SettingsFactory.h"
+#include "Effect/Transpose.h"
 #include "Media/Audio.h"
 #include "Media/File.h"
 #include "Media/Video.h"
@@ -15,6 +17,7 @@
 #include "Transformation/Object.h"
 #include "Transition/SettingsFactory.h"
 
+#include <formatconf/PixFmt.h>
 #include <libVQtMediaUtil/ImageUtils.h>
 #include <procbase/IDataAudio.h>
 
@@ -26,6 +29,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace CompositionTest;
 using Vorlix::RefPtr;
@@ -40,6 +46,80 @@ QString colourClip(QString const& colour, int seconds)
         {"-f", "lavfi", "-i", QString("color=c=%1:size=160x90:rate=25:duration=%2").arg(colour).arg(seconds), "-f",
             "lavfi", "-i", QString("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264", "-pix_fmt",
             "yuv420p", "-c:a", "aac", "-shortest"});
+}
+
+// Lossless clips, so that the decoded pictures and samples are exactly what the generator made.
+QString losslessClip(QString const& name, QString const& picture, QString const& pixelFormat, QString const& tone)
+{
+    QStringList arguments {"-f", "lavfi", "-i", picture};
+    if (!tone.isEmpty())
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << tone << "-c:a"
+                  << "flac";
+    arguments << "-c:v"
+              << "ffv1"
+              << "-pix_fmt" << pixelFormat << "-shortest";
+    return Klipwerk::Test::TestMedia::generate(name, arguments);
+}
+
+// FNV-1a, 64 bits.
+struct Digest
+{
+    std::uint64_t value = 14695981039346656037ull;
+    void add(void const* data, std::size_t size)
+    {
+        auto const* bytes = static_cast<std::uint8_t const*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    void add(long long number) { add(&number, sizeof number); }
+};
+
+// What a frame shows (visible bytes only, never the padding of its rows) and when; 0 for a format
+// the test does not know.
+std::uint64_t frameDigest(Proc::IDataVideo const& frame)
+{
+    Digest digest;
+    digest.add(frame.GetTimeStamp());
+    digest.add(frame.GetDuration());
+    int const width = static_cast<int>(frame.GetWidth());
+    int const height = static_cast<int>(frame.GetHeight());
+    digest.add(static_cast<long long>(frame.GetPixelFormat()) << 32 | width << 16 | height);
+    bool const packed = frame.GetPixelFormat() == Vorlix::PixFmt::BGRA;
+    if (!packed && frame.GetPixelFormat() != Vorlix::PixFmt::YUV420P)
+        return 0;
+    for (int p = 0; p < (packed ? 1 : 3); ++p) {
+        int const bytes = packed ? width * 4 : p == 0 ? width : (width + 1) / 2;
+        int const rows = p == 0 ? height : (height + 1) / 2;
+        std::uint8_t const* row = frame.GetPlaneData(p);
+        for (int y = 0; y < rows; ++y, row += frame.GetLineSize(p))
+            digest.add(row, static_cast<std::size_t>(bytes));
+    }
+    return digest.value;
+}
+
+std::uint64_t blockDigest(Proc::IDataAudio const& block)
+{
+    Digest digest;
+    digest.add(block.GetTimeStamp());
+    digest.add(block.GetDuration());
+    digest.add(static_cast<long long>(block.GetSampleCount()));
+    for (int p = 0; p < block.GetPlaneCount(); ++p)
+        digest.add(block.GetPlaneData(p), block.GetPlaneSize());
+    return digest.value;
+}
+
+// The digests as a table to paste into the test when the rendering is meant to change.
+std::string table(std::vector<std::uint64_t> const& digests)
+{
+    std::string text;
+    char item[32];
+    for (std::size_t i = 0; i < digests.size(); ++i) {
+        std::snprintf(item, sizeof item, "0x%016llxull,", static_cast<unsigned long long>(digests[i]));
+        text += (i % 4 == 0 ? "\n    " : " ") + std::string(item);
+    }
+    return text;
 }
 
 // Keeps the previews announced for the ranges it knows, as the timeline's clips do.
@@ -369,6 +449,222 @@ TEST_F(CompositionRenderTest, PictureInPictureFollowsTheMoveEnvelope)
             = image.pixelColor(static_cast<int>(probe.x * image.width()), static_cast<int>(probe.y * image.height()));
         EXPECT_NEAR(colour.blue(), probe.upper ? 255 : 0, 16);
         EXPECT_NEAR(colour.red(), probe.upper ? 0 : 255, 16);
+    }
+}
+
+// Every stage of both clip chains and of the composition (fades, a static effect, crop and move
+// envelopes, a picture-in-picture effect, a lower frame rate, speed, reverse, a frozen frame, a
+// still, black in the gaps, a dissolve, a wipe, an audio crossfade, volume, normalising and a volume
+// envelope) renders exactly the frames and samples recorded here, also after seeks.
+TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
+{
+    // Large enough that the scaler and the compositing split their work.
+    output.width = 480;
+    output.height = 270;
+    QString const tone = "sine=frequency=%1:sample_rate=44100:duration=6";
+    Media::File* a = open(
+        losslessClip("composition-digest-a.mkv", "testsrc2=size=320x240:rate=25:duration=6", "yuv420p", tone.arg(440)));
+    Media::File* b = open(
+        losslessClip("composition-digest-b.mkv", "testsrc=size=176x144:rate=20:duration=6", "yuv420p", tone.arg(660)));
+    Media::File* c = open(losslessClip("composition-digest-c.mkv",
+        "smptebars=size=128x96:rate=25:duration=6,format=yuva420p,geq=lum='p(X,Y)':cb='p(X,Y)':cr='p(X,Y)':a='64+X'",
+        "yuva420p", {}));
+    Media::File* still = open(Klipwerk::Test::TestMedia::still({QSize(200, 150), "png"}));
+    for (Media::File const* file : {a, b, c, still})
+        ASSERT_FALSE(file->videoTracks.empty());
+    ASSERT_FALSE(a->audioTracks.empty());
+    ASSERT_FALSE(b->audioTracks.empty());
+
+    Composition::Object* composition = timeline.compose(&output);
+    timeline.setLength(composition, 4000);
+    auto picture = [&](long long from, long long to, int level, int z, Media::Source<Media::Video> const* source) {
+        timeline.link(timeline.range(composition, from, to, level, z), source);
+    };
+    auto sound = [&](long long from, long long to, int level, int z, Media::Source<Media::Audio> const* source) {
+        timeline.link(timeline.range(composition, from, to, level, z), source);
+    };
+    auto transition = [&](long long from, long long to, int level, Transition::Object const* object) {
+        timeline.link(timeline.range(composition, from, to, level), object);
+    };
+    auto transform = [](double scale, double x, double y, int opacity) {
+        Transformation::Object value;
+        value.matrix.m11 = value.matrix.m22 = scale;
+        value.matrix.m31 = x;
+        value.matrix.m32 = y;
+        value.opacity = opacity;
+        return value;
+    };
+
+    // Black until 200 ms; the first clip fades in, turned and cropped, and dissolves into the second.
+    Effect::Transpose turned;
+    turned.angle = 90;
+    Animation::TransformationEnvelope crop;
+    crop.defaultValue = transform(0.8, 0.1, 0.1, 100);
+    Media::Source<Media::Video>* first = videoSource(a, 500, 1900);
+    first->fadeIn = 400;
+    first->effects = {&turned};
+    first->cropEnvelope = &crop;
+    picture(200, 1600, 16, 0, first);
+    // At 20 fps, twice as fast and backwards; wiped away by a frozen frame.
+    Media::Source<Media::Video>* second = videoSource(b, 1000, 4200);
+    second->reversed = true;
+    picture(1200, 2800, 16, 1, second);
+    Media::Source<Media::Video>* frozen = videoSource(a, 3000, 4400);
+    frozen->repeatFirstFrame = true;
+    picture(2600, 4000, 16, 0, frozen);
+    Transition::Object dissolve;
+    dissolve.id = Transition::SettingsFactory::Crossfade;
+    transition(1200, 1600, 16, &dissolve);
+    Transition::Object wipe;
+    wipe.id = Transition::SettingsFactory::Wipe;
+    transition(2600, 2800, 16, &wipe);
+    // Over it a translucent picture that moves, shrinks and fades out, and a still that fades in.
+    Animation::TransformationEnvelope move;
+    move.addKeyValue({0.0, transform(0.4, 0.55, 0.05, 100)});
+    move.addKeyValue({1.0, transform(0.3, 0.65, 0.6, 70)});
+    Effect::Object pipEffect;
+    pipEffect.id = Effect::Helper::PictureInPicture;
+    Media::Source<Media::Video>* upper = videoSource(c, 0, 3200);
+    upper->moveEnvelope = &move;
+    upper->effects = {&pipEffect};
+    upper->fadeOut = 500;
+    picture(400, 3600, 32, 0, upper);
+    Animation::TransformationEnvelope corner;
+    corner.defaultValue = transform(0.25, 0.05, 0.7, 100);
+    Media::Source<Media::Video>* photo = videoSource(still, 0, 1400);
+    photo->moveEnvelope = &corner;
+    photo->fadeIn = 200;
+    picture(2000, 3400, 32, 1, photo);
+
+    // Sound: a quieter clip that fades out, crossfading into a normalised one, reversed, faster and
+    // under an envelope; a slowed one that fades in on a level of its own.
+    Media::Source<Media::Audio>* quiet = audioSource(a, 0, 2000);
+    quiet->volume = 80;
+    quiet->fadeOut = 300;
+    sound(0, 2000, 48, 0, quiet);
+    Animation::VolumeEnvelope swell;
+    swell.addKeyValue({0.0, 0.2});
+    swell.addKeyValue({0.5, 1.0});
+    swell.addKeyValue({1.0, 0.6});
+    Media::Source<Media::Audio>* loud = audioSource(b, 500, 3500);
+    loud->volumeNormalize = true;
+    loud->reversed = true;
+    loud->volumeEnvelope = &swell;
+    sound(1500, 3500, 48, 1, loud);
+    Transition::Object crossfade;
+    crossfade.id = Transition::SettingsFactory::AudioCrossfade;
+    transition(1500, 2000, 48, &crossfade);
+    Media::Source<Media::Audio>* slow = audioSource(a, 2000, 3000);
+    slow->fadeIn = 200;
+    sound(1000, 3000, 64, 0, slow);
+
+    auto const* video = player.request(composition->video);
+    auto const* audio = listener.request(composition->audio);
+    ASSERT_TRUE(player.waitAvailable(video));
+    ASSERT_TRUE(listener.waitAvailable(audio));
+
+    std::vector<std::uint64_t> frames;
+    auto readFrames = [&](long long fromMs, int count) {
+        RefPtr<Proc::IStreamVideo> const stream = video->impl;
+        stream->RequestSeek(fromMs * 1000, nullptr);
+        stream->DoSeek();
+        for (int i = 0; count < 0 || i < count; ++i) {
+            RefPtr<Proc::IDataVideo const> const frame = stream->Read();
+            if (!frame)
+                break;
+            frames.push_back(frameDigest(*frame));
+        }
+    };
+    readFrames(0, -1);
+    ASSERT_EQ(frames.size(), 100u);
+    // Into the dissolve, back before the start of the second clip, then into the wipe.
+    readFrames(1320, 6);
+    readFrames(1000, 4);
+    readFrames(2680, 4);
+
+    std::vector<std::uint64_t> blocks;
+    RefPtr<Proc::IStreamAudio> const sounds = audio->impl;
+    sounds->RequestSeek(0, nullptr);
+    sounds->DoSeek();
+    // One digest per 500 ms of sound.
+    std::vector<Digest> halves(8);
+    int blockCount = 0;
+    while (RefPtr<Proc::IDataAudio const> const block = sounds->Read()) {
+        std::size_t const half = std::min<std::size_t>(7, static_cast<std::size_t>(block->GetTimeStamp() / 500000));
+        halves[half].add(static_cast<long long>(blockDigest(*block)));
+        ++blockCount;
+    }
+    for (Digest const& digest : halves)
+        blocks.push_back(digest.value);
+
+    // Recorded on the single-threaded engine.
+    std::vector<std::uint64_t> const expectedFrames {0xff7ef96c301f61c7ull, 0x1e42fba3ddf2b0f3ull,
+        0x04fd81a42cfc7f36ull, 0x57c42461b7d90de2ull, 0xf05f7967e9fe641aull, 0xeb06d8a84344fbd1ull,
+        0x7ed2b73d078a52b5ull, 0x619ab78e58e23cb0ull, 0xc441ac559a756076ull, 0xdcfd7998241816d6ull,
+        0x3b8f2a73bfe82916ull, 0x600e876a366fb1f6ull, 0x7970f2b5c69aa4deull, 0x7d4434e648749bd3ull,
+        0x105431f1473269a9ull, 0x0b6d68bdad91c023ull, 0x37a087e94548e6d6ull, 0xd10ce11981d8764aull,
+        0x4a401d9c4efc1504ull, 0x4c7964c4df1d397full, 0x8b71d76ba03b13feull, 0xcef315ee765efa07ull,
+        0x2314bec4a7e4c65aull, 0x56a181df13bd4382ull, 0x5d434fb7c8aaff8full, 0x9d3aee634b7b2c14ull,
+        0x3c6332953daea7ebull, 0xf25104cf4cc24e13ull, 0xe0137afcc136ebe3ull, 0x4e0ec1893a5b08ebull,
+        0x9abc9ce70776645cull, 0xc8008cecd04b0f2bull, 0x891913f4bb607fc4ull, 0xf349ae3f9935c071ull,
+        0x157587e2d8a3b460ull, 0x079ca71cb0827b58ull, 0x49c5e4273e6e7be4ull, 0x860cee07d563942aull,
+        0xb0457b1d8004ac18ull, 0x67c5397363223893ull, 0x5ab6afeb264cdb45ull, 0x3a034d58007870d4ull,
+        0x1685c5f5aaa68c22ull, 0xb3fde0d89af5b68dull, 0x693e55f91ec6f2afull, 0x08eeb0a2c983f107ull,
+        0x18599fe42ad82549ull, 0x49fef44e09422635ull, 0xe4f651a693a76906ull, 0xc78a8f33bae09e30ull,
+        0xc9f4bec15e60f03aull, 0xad28a7fac42f1c2dull, 0xb86b8f2cb9176472ull, 0xc021a6357c2ac293ull,
+        0x1b41948474407442ull, 0x55cd77f94fdf4551ull, 0xd56c6968739893f7ull, 0x1f7fb46d5706f12aull,
+        0x6c6b4ed201ae3537ull, 0xff27331f78442040ull, 0xb344d9db33e5c6b9ull, 0x3e838e949e903246ull,
+        0x74af17cf827ff3b6ull, 0x348a0d81e76d5296ull, 0x4cd6707cb931f97bull, 0x2f1501a4d53a128aull,
+        0xb3a77f54f70100b7ull, 0xcc8155b8f5ec92e5ull, 0x225682fbc43888ecull, 0x971ce25d484921e1ull,
+        0xfd68acff9407f7aaull, 0xd40deef3e767f6eaull, 0x9e3a5fe2f31dd07aull, 0xe2ebf507a4b82b09ull,
+        0x462bc9db0921044full, 0x22a0360842407950ull, 0xf4349be9774da49aull, 0xb2e6fcdc4532674bull,
+        0xc7b955e9dea52456ull, 0xbf7dcecbb6757babull, 0x48d2c547cd746204ull, 0xbb720161077f7d8aull,
+        0x7ec1ccb7b1c63787ull, 0x3ad53cec26f039c1ull, 0x842384606209a0e2ull, 0xfd47c46f412bdf4aull,
+        0x731a9207b3d285a9ull, 0xa4c5bb5474f3c101ull, 0x5ee8ed3020a6293eull, 0x89767868e3326c3cull,
+        0xa226c40f0d58fdf3ull, 0xce4631176a8c1816ull, 0xe7f4364e44fc924eull, 0x1d7523fc2352b6baull,
+        0x754a550c3f69fc77ull, 0x3dea8d0342980b53ull, 0x6762ab5d7b96ace1ull, 0x2d84f45e3403160cull,
+        0xfc33dd3937636038ull, 0x47e09058de3d4b53ull, 0xf349ae3f9935c071ull, 0x157587e2d8a3b460ull,
+        0x079ca71cb0827b58ull, 0x49c5e4273e6e7be4ull, 0x860cee07d563942aull, 0xb0457b1d8004ac18ull,
+        0x9d3aee634b7b2c14ull, 0x3c6332953daea7ebull, 0xf25104cf4cc24e13ull, 0xe0137afcc136ebe3ull,
+        0xcc8155b8f5ec92e5ull, 0x225682fbc43888ecull, 0x971ce25d484921e1ull, 0xfd68acff9407f7aaull};
+    std::vector<std::uint64_t> const expectedBlocks {0xbfbff8a69c1deea5ull, 0xcc6ba35196df3f20ull,
+        0xebd8c635cc474ddbull, 0x06692cb3599facc2ull, 0x213ef19643bf3653ull, 0xa56d88414f70ba22ull,
+        0x58fcf362767a894bull, 0x0a9d3e70d561ae05ull};
+    EXPECT_GT(blockCount, 100);
+    EXPECT_EQ(frames, expectedFrames) << "frames:" << table(frames);
+    EXPECT_EQ(blocks, expectedBlocks) << "sound:" << table(blocks);
+}
+
+// A rebuild while the placements hold frames read ahead (the clip moves 200 ms later): reading goes
+// on where it stood, with the frames of the new arrangement only.
+TEST_F(CompositionRenderTest, RebuildDropsWhatWasReadAhead)
+{
+    output.width = 64;
+    output.height = 48;
+    Media::File* file = open(MediaTest::indexClip(25, 10));
+    ASSERT_FALSE(file->videoTracks.empty());
+    Composition::Object* composition = timeline.compose(&output);
+    timeline.setLength(composition, 4000);
+    Composition::Range* range = timeline.range(composition, 0, 3000, 16);
+    timeline.link(range, videoSource(file, 0, 3000));
+    auto const* video = player.request(composition->video);
+    ASSERT_TRUE(player.waitAvailable(video));
+    RefPtr<Proc::IStreamVideo> const stream = video->impl;
+    for (int i = 0; i < 10; ++i) {
+        RefPtr<Proc::IDataVideo const> const frame = stream->Read();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(MediaTest::indexOf(*frame), i);
+    }
+
+    long long const version = video->version;
+    timeline.setRange(range, 200, 3200);
+    ASSERT_TRUE(waitFor([&] { return video->isAvailable && video->version > version; }));
+    ASSERT_EQ(video->impl, stream);
+    for (int i = 10; i < 15; ++i) {
+        RefPtr<Proc::IDataVideo const> const frame = stream->Read();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetTimeStamp(), i * 40000);
+        EXPECT_EQ(MediaTest::indexOf(*frame), i - 5);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "MediaTestSupport.h"
+
 #include "Animation/Item.h"
 #include "Effect/Helper.h"
 #include "Effect/SettingsFactory.h"
@@ -47,6 +49,7 @@ namespace {
 namespace Proc = Vorlix::Proc;
 namespace Conf = Vorlix::Conf;
 using Klipwerk::Test::TestMedia;
+using MediaTest::indexClip;
 using Vorlix::RefPtr;
 using VideoBuilder = Media::StreamBuilder<Media::Video, Proc::IStreamVideo, Proc::SettingsResizer>;
 using AudioBuilder = Media::StreamBuilder<Media::Audio, Proc::IStreamAudio, Conf::SampleInfo>;
@@ -60,17 +63,6 @@ constexpr unsigned CUT = Proc::SettingsFilterCutController::CLASS_ID;
 constexpr unsigned SPEED = Proc::SettingsFilterSpeedUp::CLASS_ID;
 constexpr unsigned REVERSE = Proc::SettingsFilterReverse::CLASS_ID;
 constexpr unsigned VOLUME = Proc::SettingsFilterAudioVolume::CLASS_ID;
-
-// Frame i is one colour that encodes i; lossless, 64x48.
-QString indexClip(int rate, int seconds)
-{
-    return TestMedia::generate(QString("sourcepipe-index-%1-%2.mkv").arg(rate).arg(seconds),
-        QStringList {"-f", "lavfi", "-i",
-            QString("color=c=black:s=64x48:r=%1:d=%2,format=rgb24,geq=r='mod(N\\,16)*16+8':g='floor(N/16)*16+8':b=128")
-                .arg(rate)
-                .arg(seconds),
-            "-c:v", "ffv1", "-pix_fmt", "bgr0"});
-}
 
 QString constantAudio(double value, double seconds)
 {
@@ -98,8 +90,7 @@ std::uint8_t const* centre(RefPtr<Proc::IDataVideo> const& frame)
 
 int indexOf(RefPtr<Proc::IDataVideo> const& frame)
 {
-    std::uint8_t const* p = centre(frame);
-    return static_cast<int>(std::lround((p[2] - 8) / 16.0) + 16 * std::lround((p[1] - 8) / 16.0));
+    return MediaTest::indexOf(*frame);
 }
 
 // The filters of a chain from its end, by the class id of what configures them.

@@ -10,6 +10,7 @@
 #include "Task/Controller.h"
 #include "Types/String.h"
 
+#include <procbase/IDataVideo.h>
 #include <testsupport/TestMedia.h>
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +46,25 @@ inline void settle()
 {
     for (int pass = 0; pass < 5; ++pass)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Frame i is one colour that encodes i; lossless, 64x48.
+inline QString indexClip(int rate, int seconds)
+{
+    return TestMedia::generate(QString("sourcepipe-index-%1-%2.mkv").arg(rate).arg(seconds),
+        QStringList {"-f", "lavfi", "-i",
+            QString("color=c=black:s=64x48:r=%1:d=%2,format=rgb24,geq=r='mod(N\\,16)*16+8':g='floor(N/16)*16+8':b=128")
+                .arg(rate)
+                .arg(seconds),
+            "-c:v", "ffv1", "-pix_fmt", "bgr0"});
+}
+
+// The index an indexClip frame shows, from the centre of a BGRA picture (read only).
+inline int indexOf(Vorlix::Proc::IDataVideo const& frame)
+{
+    std::uint8_t const* p
+        = frame.GetPlaneData(0) + (frame.GetHeight() / 2) * frame.GetLineSize(0) + (frame.GetWidth() / 2) * 4;
+    return static_cast<int>(std::lround((p[2] - 8) / 16.0) + 16 * std::lround((p[1] - 8) / 16.0));
 }
 
 // The 3 s, 640 x 360, 25 fps H.264 clip with AAC sound.

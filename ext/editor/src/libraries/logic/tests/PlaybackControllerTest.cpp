@@ -20,7 +20,9 @@
 
 #include <QSignalSpy>
 
+#include <mutex>
 #include <ostream>
+#include <vector>
 
 using namespace CompositionTest;
 using namespace PlaybackTest;
@@ -68,6 +70,36 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PlaybackTimeTest,
     ::testing::Values(TimeCase {2000, 5000, 1000, 0, 1500, 3500}, TimeCase {2000, 5000, 6000, 3000, 4000, 5000},
         TimeCase {2000, 5000, 3000, 1000, -10, 2000}, TimeCase {-1, -1, 6000, 6000, 1500, 1500}));
 
+// Remembers the time and the source frame of every picture it is given (MediaTest::indexClip).
+class IndexRecorder : public Vorlix::RefCountImpl<Vorlix::Player::IVideoRenderer>
+{
+public:
+    struct Shown
+    {
+        long long time;
+        int index;
+    };
+    void DisplayImage(Vorlix::RefPtr<Vorlix::Proc::IDataVideo> frame) override
+    {
+        if (!frame)
+            return;
+        Shown const shown {frame->GetTimeStamp(), MediaTest::indexOf(*frame)};
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_shown.push_back(shown);
+    }
+    void DisplayOverlayImage(Vorlix::RefPtr<Vorlix::Proc::IDataVideo>, AlignmentFlag) override { }
+    void PrepareForRender(unsigned, unsigned) override { }
+    std::vector<Shown> shown() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_shown;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Shown> m_shown;
+};
+
 // The editor's controllers in start-up order, and one composition over a generated clip.
 class PlaybackControllerTest : public ::testing::Test
 {
@@ -80,12 +112,13 @@ protected:
         output.frameRateD = 1;
     }
 
-    Composition::Object* composeClip(int seconds)
+    // The clip over the whole composition; `path` is a generated clip of at least that length.
+    Composition::Object* composeClip(int seconds, QString const& path = {})
     {
-        Media::File* file = files.open(toneClip(seconds));
+        Media::File* file = files.open(path.isEmpty() ? toneClip(seconds) : path);
         EXPECT_TRUE(files.waitDone(file));
         EXPECT_TRUE(file->isOpened);
-        if (!file->isOpened)
+        if (!file->isOpened || file->videoTracks.empty())
             return nullptr;
         long long const length = seconds * 1000LL;
         Composition::Object* composition = timeline.compose(&output);
@@ -95,18 +128,20 @@ protected:
         video->to = length;
         video->sourceDuration = file->length;
         videoSources.emplace_back(video);
+        timeline.link(timeline.range(composition, 0, length, 16), video);
+        if (file->audioTracks.empty())
+            return composition;
         auto* audio = new Media::Source<Media::Audio>;
         audio->source = file->audioTracks.front();
         audio->to = length;
         audio->sourceDuration = file->length;
         audioSources.emplace_back(audio);
-        timeline.link(timeline.range(composition, 0, length, 16), video);
         timeline.link(timeline.range(composition, 0, length, 64), audio);
         return composition;
     }
 
     // A record over the composition with a counted picture and the real audio output.
-    Playback::Object const* show(Composition::Object const* composition, CountingRenderer* renderer)
+    Playback::Object const* show(Composition::Object const* composition, Vorlix::Player::IVideoRenderer* renderer)
     {
         Playback::Object const* record = panel.add(composition->video, composition->audio, composition->marker);
         auto* video = new Device::Output<Media::Video>;
@@ -291,6 +326,42 @@ TEST_F(PlaybackControllerTest, NewMediaReplacesTheStreamsAndRemovalWaitsForTheir
     ASSERT_TRUE(waitFor([&] { return !playbacks.busy(); }));
     EXPECT_EQ(playbacks.engineCount(), 0);
     EXPECT_EQ(idle.count(), 1);
+}
+
+// Frames read ahead before a seek never show after it: the first picture after the jump is the
+// target's, and every picture shows the source frame of its own time.
+TEST_F(PlaybackControllerTest, SeekDuringPlaybackShowsTheTargetFirst)
+{
+    output.width = 64;
+    output.height = 48;
+    Composition::Object* composition = composeClip(10, MediaTest::indexClip(25, 10));
+    ASSERT_NE(composition, nullptr);
+    auto* recorder = new IndexRecorder;
+    recorder->AddRef();
+    Playback::Object const* record = show(composition, recorder);
+    ASSERT_TRUE(ready(record));
+
+    panel.setState(record, Playback::Object::Playing);
+    ASSERT_TRUE(waitFor([&] { return composition->marker->position > 600; }));
+    panel.moveMarker(composition->marker, 6000);
+    ASSERT_TRUE(waitFor([&] { return composition->marker->position > 6400; }));
+    panel.setState(record, Playback::Object::Stopped);
+
+    std::vector<IndexRecorder::Shown> const shown = recorder->shown();
+    std::size_t jump = shown.size();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "picture " << i << " at " << shown[i].time);
+        EXPECT_EQ(shown[i].index, shown[i].time / 40000);
+        if (jump == shown.size() && shown[i].time >= 6000000) {
+            jump = i;
+        } else if (i > jump) {
+            EXPECT_GE(shown[i].time, 6000000);
+        }
+    }
+    ASSERT_GT(jump, 0u);
+    ASSERT_LT(jump, shown.size());
+    EXPECT_EQ(shown[jump].time, 6000000);
+    EXPECT_EQ(shown[jump].index, 150);
 }
 
 } // namespace
