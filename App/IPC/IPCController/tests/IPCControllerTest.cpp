@@ -86,7 +86,8 @@ public:
     QStringList messages;
 };
 
-// Runs the long waits of the controller ten times faster than the wall clock.
+// Runs the long waits of the controller four times faster than the wall clock. Faster, a sibling
+// program started on a loaded machine could miss its (shortened) start wait.
 class FastClock
 {
 public:
@@ -95,7 +96,7 @@ public:
         const auto origin = std::chrono::steady_clock::now();
         Vorlix::TimeKit::SetSteadyClockForTesting([origin] {
             const auto real = std::chrono::steady_clock::now() - origin;
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(origin.time_since_epoch() + real * 10);
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(origin.time_since_epoch() + real * 4);
         });
     }
     ~FastClock() { Vorlix::TimeKit::SetSteadyClockForTesting({}); }
@@ -295,7 +296,8 @@ TEST_F(SiblingTest, CandidateThatNeverJoinsGivesWayToTheNext)
         list.setIniCodec("UTF-16");
         list.setValue("ProductList/" + installedId, installed.path());
     }
-    // The sibling beside the editor joins after a while (ten seconds on the controller's clock).
+    // The sibling beside the editor joins after a while (four seconds on the controller's clock, longer
+    // than an answer wait).
     qputenv("KW_SIBLING_JOIN_DELAY_MS", "1000");
 
     Counter ran, notRan;
