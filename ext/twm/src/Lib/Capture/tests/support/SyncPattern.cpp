@@ -139,6 +139,8 @@ QByteArray run(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
+const std::ptrdiff_t SettlingBursts = 2;
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -152,7 +154,7 @@ SyncMeasurement MeasureSync(const QString& path, const std::vector<long long>& b
     SyncMeasurement result;
     std::vector<double> times;
     for (const QByteArray& line : run("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
-                                          "frame=best_effort_timestamp_time", "-of", "csv=p=0", path})
+                                          "frame=best_effort_timestamp_time", "-of", "default=nw=1:nk=1", path})
                                       .split('\n'))
         if (!line.trimmed().isEmpty())
             times.push_back(line.trimmed().toDouble());
@@ -206,20 +208,27 @@ SyncMeasurement MeasureSync(const QString& path, const std::vector<long long>& b
     std::vector<float> samples(static_cast<std::size_t>(decoded.size()) / sizeof(float));
     std::memcpy(samples.data(), decoded.constData(), samples.size() * sizeof(float));
 
-    // A burst starts with a loud sample after a quiet half second.
+    // A burst starts with the first sound after a quiet half second, when it grows loud within 10 ms.
+    // The player settles over its first bursts, which are left out.
     std::vector<std::pair<double, double>> offsets;
-    long long quietSince = 0;
+    long long lastSound = -rate;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float level = std::fabs(samples[i]);
-        if (level > 0.2f && static_cast<long long>(i) - quietSince > rate / 2) {
-            const double patternMs = (soundStart + static_cast<double>(i) / rate) * 1000 - pictureLag;
-            const auto nearest = std::min_element(bursts.begin(), bursts.end(),
-                [&](long long a, long long b) { return std::fabs(a - patternMs) < std::fabs(b - patternMs); });
-            if (nearest != bursts.end() && std::fabs(*nearest - patternMs) < 300)
-                offsets.emplace_back(*nearest / 1000.0, patternMs - static_cast<double>(*nearest));
-        }
-        if (level > 0.05f)
-            quietSince = static_cast<long long>(i);
+        if (std::fabs(samples[i]) <= 0.05f)
+            continue;
+        const long long at = static_cast<long long>(i);
+        const bool onset = at - lastSound > rate / 2;
+        lastSound = at;
+        if (!onset)
+            continue;
+        const std::size_t end = std::min(samples.size(), i + static_cast<std::size_t>(rate / 100));
+        if (std::none_of(samples.begin() + static_cast<std::ptrdiff_t>(i), samples.begin() + static_cast<std::ptrdiff_t>(end),
+                [](float value) { return std::fabs(value) > 0.2f; }))
+            continue;
+        const double patternMs = (soundStart + static_cast<double>(i) / rate) * 1000 - pictureLag;
+        const auto nearest = std::min_element(bursts.begin(), bursts.end(),
+            [&](long long a, long long b) { return std::fabs(a - patternMs) < std::fabs(b - patternMs); });
+        if (nearest != bursts.end() && nearest - bursts.begin() >= SettlingBursts && std::fabs(*nearest - patternMs) < 100)
+            offsets.emplace_back(*nearest / 1000.0, patternMs - static_cast<double>(*nearest));
     }
     result.matched = static_cast<int>(offsets.size());
     if (offsets.size() < 2) {

@@ -68,7 +68,8 @@ struct SyncMeasurement
 };
 
 // Reads the time code of every frame of a recording of the pattern and the onsets of its bursts, and
-// compares both time lines.
+// compares both time lines. The first two bursts, while the player settles, and bursts heard more than
+// 100 ms from where the picture puts them are left out.
 SyncMeasurement MeasureSync(const QString& path, const std::vector<long long>& bursts);
 
 } // namespace Vorlix::Tarnwell::Synthetic
