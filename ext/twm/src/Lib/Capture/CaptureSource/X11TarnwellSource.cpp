@@ -14,7 +14,8 @@ class X11TarnwellSource::Impl
 {
 public:
     explicit Impl(const std::shared_ptr<ICaptureClock>& clock)
-        : pacer(clock)
+        : clock(clock)
+        , pacer(clock)
     { }
 
     void probeDisplays()
@@ -30,6 +31,7 @@ public:
         }
     }
 
+    std::shared_ptr<ICaptureClock> clock;
     VideoSourceHelper pacer;
     std::atomic<bool> capturing {false};
     mutable std::mutex mutex; // provider
@@ -104,6 +106,9 @@ RefPtr<Proc::IDataVideo> X11TarnwellSource::Read()
 {
     if (!d->capturing)
         return nullptr;
+    // The picture is of the moment of the grab, not of the end of the wait that follows it: stamped
+    // after the wait, every frame but the first would come one frame interval late against the sound.
+    const long long grabbedAt = d->clock->GetCurrentTimeStamp();
     RefPtr<Proc::IDataVideo> frame = d->grabber.Grab(d->grab);
     if (!frame) {
         Provider provider;
@@ -117,7 +122,7 @@ RefPtr<Proc::IDataVideo> X11TarnwellSource::Read()
     }
     const long long time = d->pacer.WaitTimeForNextFrame();
     VLOG(30) << __PRETTY_FUNCTION__ << ": Last read time: " << time << ". Getting image from: " << d->displayId;
-    frame->SetTimeStamp(time);
+    frame->SetTimeStamp(grabbedAt);
     return frame;
 }
 

@@ -21,15 +21,6 @@ using Klipwerk::Test::PulseDaemon;
 
 namespace {
 
-AudIO::AudioDeviceInfo waitForInput(const std::string& uid)
-{
-    QDeadlineTimer deadline(10000);
-    AudIO::AudioDeviceInfo info;
-    while (!(info = AudIO::AudioDeviceManager::Instance()->FindDeviceByUid(uid)).IsValid() && !deadline.hasExpired())
-        QThread::msleep(10);
-    return info;
-}
-
 // The first channel of `seconds` of a started chain, as floats, with the packets' stamps.
 std::vector<float> record(const SP<IAudioCaptureSource>& chain, double seconds, int rate, std::vector<long long>* stamps)
 {
@@ -75,10 +66,10 @@ protected:
 TEST_F(AudioInputsPulseTest, SystemSoundRecordsTheSinkAndMixesWithAMicrophone)
 {
     CaptureSourceFactory factory;
-    const AudIO::AudioDeviceInfo monitor = waitForInput(daemon.monitorName().toStdString());
+    const AudIO::AudioDeviceInfo monitor = CaptureTest::waitForInput(daemon.monitorName().toStdString());
     ASSERT_TRUE(monitor.IsValid());
     ASSERT_GE(daemon.loadModule("module-sine-source", "source_name=kw_mic frequency=440"), 0);
-    const AudIO::AudioDeviceInfo microphone = waitForInput("kw_mic");
+    const AudIO::AudioDeviceInfo microphone = CaptureTest::waitForInput("kw_mic");
     ASSERT_TRUE(microphone.IsValid());
 
     const Provider system(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0);
@@ -121,9 +112,9 @@ TEST_F(AudioInputsPulseTest, UnknownInputsGiveNoReader)
 TEST_F(AudioInputsPulseTest, MixedSystemSoundEncodesToAacWithTheToneInIt)
 {
     CaptureSourceFactory factory;
-    const AudIO::AudioDeviceInfo monitor = waitForInput(daemon.monitorName().toStdString());
+    const AudIO::AudioDeviceInfo monitor = CaptureTest::waitForInput(daemon.monitorName().toStdString());
     ASSERT_GE(daemon.loadModule("module-sine-source", "source_name=kw_mic frequency=440"), 0);
-    const AudIO::AudioDeviceInfo microphone = waitForInput("kw_mic");
+    const AudIO::AudioDeviceInfo microphone = CaptureTest::waitForInput("kw_mic");
     ASSERT_TRUE(monitor.IsValid() && microphone.IsValid());
     SP<IAudioCaptureSource> mixed = AudioHelper::CreateMixedStream(
         factory.CreateAudioCaptureSource(Provider(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0), context()),

@@ -4,14 +4,17 @@
 // look at the file the way a player would.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <formatconf/ExportTags.h>
+#include <libVorlixAudIO/AudioDeviceManager.h>
 #include <formatconf/IFormatFile.h>
 #include <mediahub/CoreManager.h>
 #include <mediahub/ExportServices.h>
@@ -115,6 +118,16 @@ inline bool encodeToMatroska(const std::vector<RefPtr<Proc::IEncodedStream>>& st
     processor->Start();
     processor->WaitUntilStopped();
     return !events.failed;
+}
+
+// The sound input once the audio layer lists it, waiting up to 10 s; invalid when it never comes.
+inline AudIO::AudioDeviceInfo waitForInput(const std::string& uid)
+{
+    QDeadlineTimer deadline(10000);
+    AudIO::AudioDeviceInfo info;
+    while (!(info = AudIO::AudioDeviceManager::Instance()->FindDeviceByUid(uid)).IsValid() && !deadline.hasExpired())
+        QThread::msleep(10);
+    return info;
 }
 
 inline QJsonObject probeFile(const QString& path)

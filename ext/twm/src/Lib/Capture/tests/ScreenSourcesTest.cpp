@@ -1,4 +1,6 @@
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -219,6 +221,39 @@ TEST(VideoSourceHelper, PacesFromTheLastStampAtAnIntegerRate)
     EXPECT_THROW(VideoSourceHelper(nullptr), std::logic_error);
 }
 
+// A chronometer that moves 100 ms each time it is read.
+class SteppingChronometer final : public Time::IChronometer
+{
+public:
+    time_point Now() const override { return time_point(std::chrono::microseconds(GetCurrentTimeStamp())); }
+    std::int64_t GetCurrentTimeStamp() const override { return (m_reads++) * 100000; }
+
+private:
+    mutable std::atomic<std::int64_t> m_reads {0};
+};
+
+// A frame carries the moment of its grab, not the end of the wait after it (which would put every
+// picture one frame interval late against the sound).
+TEST(X11TarnwellSource, StampsAFrameWithTheMomentOfItsGrab)
+{
+    XServer server;
+    KW_START_XSERVER(server);
+    auto clock = std::make_shared<CaptureClock>(std::make_shared<SteppingChronometer>());
+    SP<X11TarnwellSource> source(new X11TarnwellSource(clock));
+    CaptureSettings settings;
+    settings.video.frameRate = 10;
+    source->SetSettings(settings, Provider(QRect(QPoint(0, 0), QPoint(63, 47))));
+    source->StartCapture();
+    const long long before = clock->GetCurrentTimeStamp();
+    RefPtr<Proc::IDataVideo> first = source->Read();
+    RefPtr<Proc::IDataVideo> second = source->Read();
+    ASSERT_TRUE(first && second);
+    // Each read looks at the time before the grab, then once (first frame) or twice (after the wait).
+    EXPECT_EQ(first->GetTimeStamp(), before + 100000);
+    EXPECT_EQ(second->GetTimeStamp(), before + 300000);
+    source->StopCapture();
+}
+
 TEST(X11TarnwellSource, GrabsTheAreaAtThePacedRate)
 {
     XServer server;
@@ -249,9 +284,11 @@ TEST(X11TarnwellSource, GrabsTheAreaAtThePacedRate)
         EXPECT_EQ(pixelOf(*frame, 0, 0), (Pixel {0, 0, 255, 255}));
         stamps.push_back(frame->GetTimeStamp());
     }
+    // Frames are stamped when grabbed; the pacer counts to the end of the wait after the last one.
     for (std::size_t i = 1; i < stamps.size(); ++i)
-        EXPECT_GE(stamps[i] - stamps[i - 1], 100000) << "paced from the previous stamp";
-    EXPECT_EQ(source->GetDuration(), stamps.back() - stamps.front());
+        EXPECT_GT(stamps[i], stamps[i - 1]);
+    EXPECT_GE(stamps.back() - stamps.front(), 200000) << "paced";
+    EXPECT_GE(source->GetDuration(), 300000);
     source->StopCapture();
     EXPECT_FALSE(source->Read());
     EXPECT_EQ(source->GetDuration(), 0);

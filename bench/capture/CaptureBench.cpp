@@ -1,0 +1,239 @@
+// 60 s of a 1920x1080 private screen at 30 frames a second with the system sound, recorded once by
+// the recording engine in a child process (capture controller, system sources, H.264 ultrafast
+// baseline CRF 14, key frames every 25, no B frames, AAC 256k, Matroska) and once by the ffmpeg tool
+// with the same settings. The screen shows a time-coded moving pattern; one-second tone bursts go into
+// the sound server's null sink at a fixed low latency. Counters per recorder:
+//   cpu_s        user and system CPU seconds of the recording process
+//   peak_mb      its peak resident memory
+//   frames       frames in the file, of 1,800
+//   dropped      frames short of 1,800
+//   offset_ms    mean offset of the sound against the picture (positive: the sound comes later)
+//   drift_ms_min the offset's slope, in ms per minute
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <libVorlixAudIO/AudioDeviceManager.h>
+#include <libVorlixAudIO/AudioQuality.h>
+#include <testsupport/PulseDaemon.h>
+#include <testsupport/XServer.h>
+
+#include "Capture/CaptureController.h"
+#include "Capture/CaptureGraphBuilder/CaptureGraphBuilders.h"
+#include "Capture/CaptureSource/CaptureSourceFactory.h"
+#include "Capture/EncoderFactory.h"
+#include "Capture/FolderProject.h"
+#include "MuxerFactory/MuxerFactory.h"
+#include "SyncPattern.h"
+
+using namespace Vorlix;
+using namespace Vorlix::Tarnwell;
+
+namespace {
+
+const QSize Screen(1920, 1080);
+const int Seconds = 60;
+const int Rate = 30;
+
+std::string& self()
+{
+    static std::string path;
+    return path;
+}
+
+// The child: records the screen and the monitor input into the folder.
+int runDriver(const std::string& monitorUid, const std::string& folder)
+{
+    int argc = 1;
+    char name[] = "capture_bench";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    QDeadlineTimer deadline(10000);
+    AudIO::AudioDeviceInfo monitor;
+    while (!(monitor = AudIO::AudioDeviceManager::Instance()->FindDeviceByUid(monitorUid)).IsValid()
+        && !deadline.hasExpired())
+        QThread::msleep(10);
+    if (!monitor.IsValid()) {
+        std::fprintf(stderr, "no input %s\n", monitorUid.c_str());
+        return 1;
+    }
+    auto general = std::make_shared<CaptureGeneralSettings>();
+    auto project = std::make_shared<FolderProject>(ioPath(folder), "mkv");
+    CaptureController controller(std::make_shared<CaptureGraphBuilderFactory>(general,
+        std::make_shared<MkvMuxerFactory>(), std::make_shared<EncoderFactory>(), std::make_shared<CaptureSourceFactory>()));
+    CaptureSettings settings;
+    settings.video.frameRate = Rate;
+    settings.video.codecQuality = 0; // CRF 14
+    settings.effects.showCursor = false;
+    settings.audio.quality = AudIO::Quality48000Stereo;
+    try {
+        controller.Initialize(project, settings,
+            {Provider(QRect(QPoint(0, 0), Screen)), Provider(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0)});
+        controller.StartCapture();
+        while (controller.GetCaptureDuration() < Seconds * 1000000LL)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        controller.StopCapture();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "recording failed: %s\n", error.what());
+        return 1;
+    }
+    AudIO::AudioDeviceManager::Uninitialize();
+    return 0;
+}
+
+struct Run
+{
+    bool ok = false;
+    double cpuSeconds = 0;
+    double peakMb = 0;
+};
+
+// Runs a program to its end, with its CPU time and peak memory.
+Run runProcess(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    Run run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0)
+        return run;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+void report(benchmark::State& state, const Run& run, const QString& file, const Synthetic::SyncPattern& pattern)
+{
+    if (!run.ok || !QFileInfo::exists(file)) {
+        state.SkipWithError("the recording failed");
+        return;
+    }
+    const Synthetic::SyncMeasurement sync = Synthetic::MeasureSync(file, pattern.bursts());
+    if (!sync.error.isEmpty()) {
+        state.SkipWithError(sync.error.toStdString().c_str());
+        return;
+    }
+    state.counters["cpu_s"] = run.cpuSeconds;
+    state.counters["peak_mb"] = run.peakMb;
+    state.counters["frames"] = sync.frames;
+    state.counters["dropped"] = std::max(0, Seconds * Rate - sync.frames);
+    state.counters["offset_ms"] = sync.offsetMs;
+    state.counters["drift_ms_min"] = sync.driftMsPerSecond * 60;
+    state.counters["bursts"] = sync.matched;
+}
+
+// One private screen and sound server for both recorders, with the pattern running.
+struct Desk
+{
+    Desk()
+    {
+        if (!server.isReady() || !Klipwerk::Test::PulseDaemon::isInstalled())
+            return;
+        Klipwerk::Test::PulseDaemon::Options options;
+        options.toneInput = false;
+        if (!daemon.start(options))
+            return;
+        const unsigned long window = server.showWindow(QRect(QPoint(0, 0), Screen), QColor(0, 0, 0));
+        server.moveMouse(QPoint(Screen.width() - 1, Screen.height() - 1));
+        Synthetic::SyncPattern::Options patternOptions;
+        patternOptions.screen = Screen;
+        patternOptions.periodMs = 2000;
+        patternOptions.burstMs = 1000;
+        patternOptions.movingSquare = true;
+        pattern = std::make_unique<Synthetic::SyncPattern>(
+            server.display(), window, daemon.options().sinkName, patternOptions);
+        if (pattern->isReady())
+            pattern->start();
+        else
+            pattern.reset();
+    }
+    bool isReady() const { return pattern && folder.isValid(); }
+
+    Klipwerk::Test::XServer server {Screen};
+    Klipwerk::Test::PulseDaemon daemon;
+    std::unique_ptr<Synthetic::SyncPattern> pattern;
+    QTemporaryDir folder;
+};
+
+Desk& desk()
+{
+    static Desk shared;
+    return shared;
+}
+
+void CaptureEngine(benchmark::State& state)
+{
+    Desk& d = desk();
+    if (!d.isReady()) {
+        state.SkipWithError("no private X server or sound server");
+        return;
+    }
+    const QString folder = d.folder.path() + "/engine";
+    QDir().mkpath(folder);
+    Run run;
+    for (auto _ : state)
+        run = runProcess({self(), "--driver", d.daemon.monitorName().toStdString(), folder.toStdString()});
+    report(state, run, folder + "/primary.mkv", *d.pattern);
+}
+
+void FfmpegTool(benchmark::State& state)
+{
+    Desk& d = desk();
+    if (!d.isReady()) {
+        state.SkipWithError("no private X server or sound server");
+        return;
+    }
+    const QString file = d.folder.path() + "/tool.mkv";
+    Run run;
+    for (auto _ : state)
+        run = runProcess({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "x11grab", "-framerate", std::to_string(Rate),
+            "-video_size", "1920x1080", "-i", d.server.display().toStdString(), "-f", "pulse", "-i",
+            d.daemon.monitorName().toStdString(), "-t", std::to_string(Seconds), "-c:v", "libx264", "-preset",
+            "ultrafast", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-crf", "14", "-g", "25", "-bf", "0", "-c:a",
+            "aac", "-b:a", "256k", file.toStdString()});
+    report(state, run, file, *d.pattern);
+}
+
+} // namespace
+
+BENCHMARK(CaptureEngine)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(FfmpegTool)->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv)
+{
+    self() = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
+    if (argc == 4 && std::strcmp(argv[1], "--driver") == 0)
+        return runDriver(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
