@@ -69,6 +69,13 @@ AutoLauncherApp::AutoLauncherApp(std::unique_ptr<App::IAutoLauncherLogic> logic)
 
 AutoLauncherApp::~AutoLauncherApp() = default;
 
+void AutoLauncherApp::SetLogic(std::unique_ptr<App::IAutoLauncherLogic> logic)
+{
+    if (!logic)
+        VORLIX_THROW_LOGIC("NotNull can not initialized by null");
+    m_logic = std::move(logic);
+}
+
 bool AutoLauncherApp::AddToStartup()
 {
     return m_logic->AddToStartup();

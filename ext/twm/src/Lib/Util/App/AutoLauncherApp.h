@@ -27,6 +27,9 @@ public:
     explicit AutoLauncherApp(std::unique_ptr<App::IAutoLauncherLogic> logic);
     ~AutoLauncherApp();
 
+    // Puts another logic in place (a build may use the logic without product ranks).
+    void SetLogic(std::unique_ptr<App::IAutoLauncherLogic> logic);
+
     bool AddToStartup();
     bool RemoveFromStartup();
     bool IsInStartup();
