@@ -55,7 +55,7 @@ public:
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;
-    Detail::Persisted<VideoCodecId> m_codec {Keys::Video::Codec, 0};
+    Detail::Persisted<VideoCodecId> m_codec {Keys::Video::Codec, VideoCodecId(0)};
     Detail::Persisted<int> m_codecQuality {Keys::Video::CodecQuality, 0};
     Detail::Persisted<double> m_frameRate {Keys::Video::FrameRate, 30.0};
     Detail::Persisted<FrameSizeId> m_frameSizeId {Keys::Video::FrameSizeId, 0};

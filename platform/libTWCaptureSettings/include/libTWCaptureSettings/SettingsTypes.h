@@ -13,7 +13,8 @@ enum StreamsWriteMode : int {
 
 using FrameSizeId = std::int32_t;
 using ResizeMethod = std::int32_t;
-using VideoCodecId = std::int32_t;
+// The capture engine's encoder factory lists the values.
+enum VideoCodecId : std::int32_t;
 
 enum class VideoCaptureMethod : int { Default = 0, Compatible = 1 };
 

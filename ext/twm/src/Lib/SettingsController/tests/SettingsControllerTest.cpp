@@ -450,7 +450,7 @@ TEST_F(SettingsControllerTest, IgnoredOperationsAddNothing)
 {
     controller->OnOpenActionOnPhotoFastCaptureFinishChanged(OpenActionForFastCapture::OpenInEditor);
     controller->CurrentLocaleChanged("fr");
-    controller->OnCodecChanged(3);
+    controller->OnCodecChanged(VideoCodecId(3));
     controller->OnCodecQualityChanged(7);
     controller->OnResizeMethodChanged(2);
     controller->OnVolumeClickChanged(0.5);
