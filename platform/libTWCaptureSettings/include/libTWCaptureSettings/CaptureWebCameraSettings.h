@@ -53,7 +53,7 @@ private:
     Detail::Persisted<std::string> m_webCameraUid {Keys::WebCamera::Uid, std::string()};
     Detail::Persisted<double> m_frameRate {Keys::WebCamera::FrameRate, 30.0};
     Detail::Persisted<QSize> m_outputFrameSize {Keys::WebCamera::OutputFrameSize, QSize(-1, -1)};
-    Detail::Persisted<PIPWebCamPos> m_webCameraPosition {Keys::WebCamera::Position, PIPWebCamPos::LowerRight};
+    Detail::Persisted<PIPWebCamPos> m_webCameraPosition {Keys::WebCamera::Position, PIPWebCamPos(1)};
     Detail::Persisted<int> m_resultPiPSize {Keys::WebCamera::PiPSize, 20};
 };
 

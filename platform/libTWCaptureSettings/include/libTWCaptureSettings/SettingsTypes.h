@@ -21,8 +21,9 @@ enum class VideoCaptureMethod : int { Default = 0, Compatible = 1 };
 // 0 none, 1 every keystroke, 2 hotkeys only.
 enum class TypeRecordKeystrokes : int { None = 0, All = 1, HotkeysOnly = 2 };
 
-// Corner of the picture-in-picture.
-enum class PIPWebCamPos : int { UpperRight = 0, LowerRight = 1, LowerLeft = 2, UpperLeft = 3 };
+// Corner of the picture-in-picture (0 upper right, 1 lower right, 2 lower left, 3 upper left); the capture
+// engine's picture-in-picture mixer names the values.
+enum PIPWebCamPos : std::int32_t;
 
 enum class ConvertationFinishAction : int { Nothing = 0, OpenFolder = 1, OpenFile = 2 };
 

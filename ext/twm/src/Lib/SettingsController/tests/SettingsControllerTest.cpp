@@ -228,7 +228,7 @@ protected:
                 &C::OnVideoCaptureMethodChanged, video, &CaptureVideoSettings::GetVideoCaptureMethod,
                 VideoCaptureMethod::Compatible),
             MakeRow("CaptureWebCameraSettings::SetCameraPosition", "OnPIPPositionChanged", &C::OnPIPPositionChanged,
-                webCamera, &CaptureWebCameraSettings::GetWebCameraPosition, PIPWebCamPos::UpperLeft),
+                webCamera, &CaptureWebCameraSettings::GetWebCameraPosition, PIPWebCamPos(3)),
             MakeRow("CaptureWebCameraSettings::SetFrameRate", "OnWebCameraFrameRateChanged",
                 &C::OnWebCameraFrameRateChanged, webCamera, &CaptureWebCameraSettings::GetFrameRate, 15.0),
             MakeRow("CaptureWebCameraSettings::SetOutputFrameSize", "OnWebCameraOutputFrameSizeChanged",
