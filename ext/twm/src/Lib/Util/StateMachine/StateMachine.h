@@ -61,26 +61,26 @@ protected:
     virtual void DoExit() = 0;
 };
 
-class Initial : public AbstractState
+// A state without actions of its own.
+class PlainState : public AbstractState
 {
-public:
-    static const std::string STATE_ID;
-    std::string GetId() const override { return STATE_ID; }
-
 protected:
     void DoEntry() override { }
     void DoExit() override { }
 };
 
-class Final : public AbstractState
+class Initial : public PlainState
 {
 public:
     static const std::string STATE_ID;
     std::string GetId() const override { return STATE_ID; }
+};
 
-protected:
-    void DoEntry() override { }
-    void DoExit() override { }
+class Final : public PlainState
+{
+public:
+    static const std::string STATE_ID;
+    std::string GetId() const override { return STATE_ID; }
 };
 
 // Named states with a current one; transitions run the current state's exit and the target's entry.
