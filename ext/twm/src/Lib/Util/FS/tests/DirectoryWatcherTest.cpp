@@ -20,6 +20,8 @@ void Touch(const QString& path, const QDateTime& modified = QDateTime())
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Append)) << path.toStdString();
     file.write("x");
+    // The write must reach the file first, or closing it would stamp the time of now.
+    ASSERT_TRUE(file.flush());
     if (modified.isValid())
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
