@@ -2,6 +2,9 @@
 
 #include <glog/logging.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace Vorlix::Core {
 
 void SetMinLogLevel(int severity)
@@ -30,3 +33,62 @@ void EnableExtendedLogs(bool enabled, int level)
 }
 
 } // namespace Vorlix::Core
+
+namespace Vorlix::Logging {
+
+namespace {
+
+bool ReadEnvironment(const char* name, int& value)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return false;
+    try {
+        value = std::stoi(text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+void SetLogLevel(int level)
+{
+    if (level == 4001) {
+        Core::SetMinLogLevel(0);
+        Core::EnableExtendedLogs(true, 30);
+        return;
+    }
+    Core::SetMinLogLevel(level);
+    Core::EnableExtendedLogs(false);
+}
+
+void SetLogBufLevel(int level)
+{
+    FLAGS_logbuflevel = level;
+}
+
+bool ResetLogLevelToEnvironment()
+{
+    int severity = 0;
+    int verbose = 0;
+    const bool hasSeverity = ReadEnvironment("GLOG_minloglevel", severity);
+    const bool hasVerbose = ReadEnvironment("GLOG_v", verbose);
+    if (!hasSeverity && !hasVerbose)
+        return false;
+    Core::SetMinLogLevel(hasSeverity ? severity : 0);
+    Core::SetVerboseLevel(hasVerbose ? verbose : 0);
+    return true;
+}
+
+bool ResetLogBufLevelToEnvironment()
+{
+    int level = 0;
+    if (!ReadEnvironment("GLOG_logbuflevel", level))
+        return false;
+    FLAGS_logbuflevel = level;
+    return true;
+}
+
+} // namespace Vorlix::Logging

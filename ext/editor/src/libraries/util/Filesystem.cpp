@@ -8,6 +8,7 @@
 #include <libApplication/Application.h>
 #include <libVQtUi/StandardDialogs.h>
 #include <libVQtUtil/FileExplorer.h>
+#include <libVQtUtil/PathOperations.h>
 #include <libVQtUtil/StandardPaths.h>
 #include <libVQtUtil/StringConversion.h>
 #include <localekit/LocalizationManager.h>
@@ -396,18 +397,7 @@ QString closestPath(QString path)
 
 bool isPathValid(QString path, QString* error)
 {
-    static const QRegularExpression forbidden(QStringLiteral("[:*?\"<>|]"));
-    for (const QString& part : cleanPath(path).split(QDir::separator(), Qt::KeepEmptyParts)) {
-        if (!part.contains(forbidden))
-            continue;
-        // A drive prefix ("C:") is allowed once, at the very start.
-        if (path.startsWith(part) && path.indexOf(part, 1) < 0)
-            continue;
-        if (error)
-            *error = QObject::tr("Unsupported symbols");
-        return false;
-    }
-    return true;
+    return Vorlix::Util::IsThisPathValid(path, error);
 }
 
 QStringList extractFiles(QStringList const& paths, QSet<QString> const& suffixes)

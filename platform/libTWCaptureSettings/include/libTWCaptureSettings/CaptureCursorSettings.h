@@ -1,0 +1,80 @@
+#pragma once
+
+#include <libTWCaptureSettings/SettingsTypes.h>
+#include <libTWCaptureSettings/SettingsValue.h>
+
+#include <corebase/EventHandlerList.h>
+
+#include <memory>
+#include <string>
+
+namespace Vorlix::App {
+class ISettingsManager;
+}
+
+namespace Vorlix::Tarnwell {
+
+class ICaptureCursorSettingsObserver
+{
+public:
+    virtual ~ICaptureCursorSettingsObserver() = default;
+    virtual void OnCursorEnabledChanged(bool value) = 0;
+    virtual void OnCursorHighlightEnabledChanged(bool value) = 0;
+    virtual void OnCursorHighlightColorChanged(const QColor& value) = 0;
+    virtual void OnCursorHighlightSizeChanged(int value) = 0;
+    virtual void OnClicksHighlightEnabledChanged(bool value) = 0;
+    virtual void OnLeftClicksHighlightColorChanged(const QColor& value) = 0;
+    virtual void OnRightClicksHighlightColorChanged(const QColor& value) = 0;
+    virtual void OnUseClickSoundsChanged(bool value) = 0;
+    virtual void OnCustomClickDownSoundChanged(const QString& value) = 0;
+    virtual void OnCustomClickDownSoundListChanged(const QStringList& value) = 0;
+    virtual void OnVolumeClickChanged(double value) = 0;
+};
+
+// Cursor, highlight, click ring and click-sound settings. Kept in the settings manager when one is given (in memory only
+// otherwise); observers hear of real changes only, on the thread that made them.
+class CaptureCursorSettings : public Core::EventPublisher<ICaptureCursorSettingsObserver>
+{
+public:
+    explicit CaptureCursorSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
+    ~CaptureCursorSettings() override;
+
+    bool IsCursorEnabled() const;
+    void SetCursorEnabled(bool value);
+    bool IsCursorHighlightEnabled() const;
+    void SetCursorHighlightEnabled(bool value);
+    QColor GetCursorHighlightColor() const;
+    void SetCursorHighlightColor(const QColor& value);
+    int GetCursorHighlightSize() const;
+    void SetCursorHighlightSize(int value);
+    bool IsClicksHighlightEnabled() const;
+    void SetClicksHighlightEnabled(bool value);
+    QColor GetLeftClicksHighlightColor() const;
+    void SetLeftClicksHighlightColor(const QColor& value);
+    QColor GetRightClicksHighlightColor() const;
+    void SetRightClicksHighlightColor(const QColor& value);
+    bool IsUseClickSoundsEnabled() const;
+    void SetUseClickSounds(bool value);
+    QString GetCustomClickDownSound() const;
+    void SetCustomClickDownSound(const QString& value);
+    QStringList GetCustomClickDownSoundList() const;
+    void SetCustomClickDownSoundList(const QStringList& value);
+    double GetVolumeClick() const;
+    void SetVolumeClick(double value);
+
+private:
+    std::shared_ptr<App::ISettingsManager> m_manager;
+    Detail::Persisted<bool> m_cursorEnabled {Keys::Cursor::Enabled, true};
+    Detail::Persisted<bool> m_cursorHighlightEnabled {Keys::Cursor::HighlightEnabled, false};
+    Detail::Persisted<QColor> m_cursorHighlightColor {Keys::Cursor::HighlightColor, QColor(255, 255, 0, 128)};
+    Detail::Persisted<int> m_cursorHighlightSize {Keys::Cursor::HighlightSize, 16};
+    Detail::Persisted<bool> m_clicksHighlightEnabled {Keys::Cursor::ClicksHighlightEnabled, false};
+    Detail::Persisted<QColor> m_leftClicksHighlightColor {Keys::Cursor::LeftClickColor, QColor(255, 0, 0)};
+    Detail::Persisted<QColor> m_rightClicksHighlightColor {Keys::Cursor::RightClickColor, QColor(0, 0, 255)};
+    Detail::Persisted<bool> m_useClickSoundsEnabled {Keys::Cursor::UseClickSounds, false};
+    Detail::Persisted<QString> m_customClickDownSound {Keys::Cursor::CustomClickDownSound, QString()};
+    Detail::Persisted<QStringList> m_customClickDownSoundList {Keys::Cursor::CustomClickDownSoundList, QStringList()};
+    Detail::Persisted<double> m_volumeClick {Keys::Cursor::VolumeClick, 0.0};
+};
+
+} // namespace Vorlix::Tarnwell

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <libTWCaptureSettings/SettingsTypes.h>
+#include <libTWCaptureSettings/SettingsValue.h>
+
+#include <corebase/EventHandlerList.h>
+
+#include <memory>
+#include <string>
+
+namespace Vorlix::App {
+class ISettingsManager;
+}
+
+namespace Vorlix::Tarnwell {
+
+class IHotkeySettingsObserver
+{
+public:
+    virtual ~IHotkeySettingsObserver() = default;
+    virtual void OnGlobalHotkeyStartStopCaptureChanged(const std::string& value) = 0;
+    virtual void OnGlobalHotkeyPauseResumeCaptureChanged(const std::string& value) = 0;
+    virtual void OnGlobalHotkeyTakeScreenshotChanged(const std::string& value) = 0;
+    virtual void OnGlobalHotkeyShowHideOverlaysChanged(const std::string& value) = 0;
+    virtual void OnHotkeyForFastPresetChanged(const std::string& presetId, const std::string& keySequence) = 0;
+};
+
+// Global hotkeys and the hotkeys of fast presets. Kept in the settings manager when one is given (in memory only
+// otherwise); observers hear of real changes only, on the thread that made them.
+class HotkeySettings : public Core::EventPublisher<IHotkeySettingsObserver>
+{
+public:
+    explicit HotkeySettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
+    ~HotkeySettings() override;
+
+    std::string GetGlobalHotkeyStartStopCapture() const;
+    void SetGlobalHotkeyStartStopCapture(const std::string& value);
+    std::string GetGlobalHotkeyPauseResumeCapture() const;
+    void SetGlobalHotkeyPauseResumeCapture(const std::string& value);
+    std::string GetGlobalHotkeyTakeScreenshot() const;
+    void SetGlobalHotkeyTakeScreenshot(const std::string& value);
+    std::string GetGlobalHotkeyShowHideOvelays() const;
+    void SetGlobalHotkeyShowHideOvelays(const std::string& value);
+    // The key sequence of a fast preset, empty when it has none.
+    std::string GetHotkeyForFastPreset(const std::string& presetId) const;
+    void SetHotkeyForFastPreset(const std::string& presetId, const std::string& keySequence);
+
+private:
+    std::shared_ptr<App::ISettingsManager> m_manager;
+    Detail::Persisted<std::string> m_globalHotkeyStartStopCapture {Keys::Hotkeys::StartStopCapture, std::string()};
+    Detail::Persisted<std::string> m_globalHotkeyPauseResumeCapture {Keys::Hotkeys::PauseResumeCapture, std::string()};
+    Detail::Persisted<std::string> m_globalHotkeyTakeScreenshot {Keys::Hotkeys::TakeScreenshot, std::string()};
+    Detail::Persisted<std::string> m_globalHotkeyShowHideOvelays {Keys::Hotkeys::ShowHideOverlays, std::string()};
+};
+
+} // namespace Vorlix::Tarnwell

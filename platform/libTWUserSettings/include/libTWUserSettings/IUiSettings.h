@@ -1,0 +1,75 @@
+#pragma once
+
+#include <libTWCaptureSettings/SettingsTypes.h>
+#include <libTWCaptureSettings/SettingsValue.h>
+
+#include <corebase/EventHandlerList.h>
+
+#include <memory>
+#include <string>
+
+namespace Vorlix::App {
+class ISettingsManager;
+}
+
+namespace Vorlix::Tarnwell {
+
+class IUiSettingsObserver
+{
+public:
+    virtual ~IUiSettingsObserver() = default;
+    virtual void OnShowCountdownChanged(bool value) = 0;
+    virtual void OnShowDurationAndSizePanelChanged(bool value) = 0;
+    virtual void OnSoundNotificationEnabledChanged(bool value) = 0;
+    virtual void OnOpenActionOnVideoFastCaptureFinishChanged(OpenActionForFastCapture value) = 0;
+    virtual void OnOpenActionOnPhotoFastCaptureFinishChanged(OpenActionForFastCapture value) = 0;
+    virtual void OnLocaleChanged(const std::string& locale) = 0;
+    virtual void OnSoftwareOpenglChanged(bool value) = 0;
+    virtual void OnAccelerationStateChanged(int acceleratorType, bool enabled) = 0;
+};
+
+// The interface choices of the capture program.
+class IUiSettings : public Core::EventPublisher<IUiSettingsObserver>
+{
+public:
+    virtual bool IsShowCountdownWindow() const = 0;
+    virtual void SetShowCountdownWindow(bool value) = 0;
+    virtual bool IsShowPanelDurationAndSize() const = 0;
+    virtual void SetShowPanelDurationAndSize(bool value) = 0;
+    virtual bool IsSoundNotificationEnabled() const = 0;
+    virtual void SetSoundNotificationEnabled(bool value) = 0;
+    virtual OpenActionForFastCapture GetOpenActionOnVideoFastCaptureFinish() const = 0;
+    virtual void SetOpenActionOnVideoFastCaptureFinish(OpenActionForFastCapture value) = 0;
+    virtual OpenActionForFastCapture GetOpenActionOnPhotoFastCaptureFinish() const = 0;
+    virtual void SetOpenActionOnPhotoFastCaptureFinish(OpenActionForFastCapture value) = 0;
+};
+
+// IUiSettings kept in the settings manager when one is given (in memory only otherwise); observers hear
+// of real changes only, on the thread that made them.
+class UiSettings : public IUiSettings
+{
+public:
+    explicit UiSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
+    ~UiSettings() override;
+
+    bool IsShowCountdownWindow() const override { return m_showCountdown.Get(); }
+    void SetShowCountdownWindow(bool value) override;
+    bool IsShowPanelDurationAndSize() const override { return m_showPanel.Get(); }
+    void SetShowPanelDurationAndSize(bool value) override;
+    bool IsSoundNotificationEnabled() const override { return m_soundNotification.Get(); }
+    void SetSoundNotificationEnabled(bool value) override;
+    OpenActionForFastCapture GetOpenActionOnVideoFastCaptureFinish() const override { return m_openVideo.Get(); }
+    void SetOpenActionOnVideoFastCaptureFinish(OpenActionForFastCapture value) override;
+    OpenActionForFastCapture GetOpenActionOnPhotoFastCaptureFinish() const override { return m_openPhoto.Get(); }
+    void SetOpenActionOnPhotoFastCaptureFinish(OpenActionForFastCapture value) override;
+
+private:
+    std::shared_ptr<App::ISettingsManager> m_manager;
+    Detail::Persisted<bool> m_showCountdown {Keys::Ui::ShowCountdown, true};
+    Detail::Persisted<bool> m_showPanel {Keys::Ui::ShowPanelDurationAndSize, true};
+    Detail::Persisted<bool> m_soundNotification {Keys::Ui::SoundNotification, true};
+    Detail::Persisted<OpenActionForFastCapture> m_openVideo {Keys::Ui::OpenActionVideo, OpenActionForFastCapture::OpenFolder};
+    Detail::Persisted<OpenActionForFastCapture> m_openPhoto {Keys::Ui::OpenActionPhoto, OpenActionForFastCapture::OpenFolder};
+};
+
+} // namespace Vorlix::Tarnwell

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <libTWCaptureSettings/SettingsTypes.h>
+#include <libTWCaptureSettings/SettingsValue.h>
+
+#include <corebase/EventHandlerList.h>
+
+#include <memory>
+#include <string>
+
+namespace Vorlix::App {
+class ISettingsManager;
+}
+
+namespace Vorlix::Tarnwell {
+
+class IPathsSettingsObserver
+{
+public:
+    virtual ~IPathsSettingsObserver() = default;
+    virtual void ResultFolderPathChanged(const QString& value) = 0;
+    virtual void ScreenshotFolderPathChanged(const QString& value) = 0;
+    virtual void OnScreenshotFileExtChanged(const QString& value) = 0;
+    virtual void UserSelectedSavePathChanged(const QString& value) = 0;
+    virtual void UserSelectedScreenshotPathChanged(const QString& value) = 0;
+};
+
+// Output folders of recordings and screenshots. Kept in the settings manager when one is given (in memory only
+// otherwise); observers hear of real changes only, on the thread that made them.
+class PathsSettings : public Core::EventPublisher<IPathsSettingsObserver>
+{
+public:
+    explicit PathsSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
+    ~PathsSettings() override;
+
+    QString GetResultsFolderPath() const;
+    void SetResultsFolderPath(const QString& value);
+    QString GetScreenshotsFolderPath() const;
+    void SetScreenshotsFolderPath(const QString& value);
+    QString GetScreenshotsFileExt() const;
+    void SetScreenshotsFileExt(const QString& value);
+    QString GetUserSelectedSavePath() const;
+    void SetUserSelectedSavePath(const QString& value);
+    QString GetUserSelectedScreenshotPath() const;
+    void SetUserSelectedScreenshotPath(const QString& value);
+
+private:
+    std::shared_ptr<App::ISettingsManager> m_manager;
+    Detail::Persisted<QString> m_resultsFolderPath {Keys::Paths::ResultsFolder, QString()};
+    Detail::Persisted<QString> m_screenshotsFolderPath {Keys::Paths::ScreenshotsFolder, QString()};
+    Detail::Persisted<QString> m_screenshotsFileExt {Keys::Paths::ScreenshotsFileExt, QStringLiteral("png")};
+    Detail::Persisted<QString> m_userSelectedSavePath {Keys::Paths::UserSelectedSavePath, QString()};
+    Detail::Persisted<QString> m_userSelectedScreenshotPath {Keys::Paths::UserSelectedScreenshotPath, QString()};
+};
+
+} // namespace Vorlix::Tarnwell
