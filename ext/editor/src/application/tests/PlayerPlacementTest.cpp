@@ -62,6 +62,14 @@ private:
     VideoOutput const* m_output;
 };
 
+// Also runs the deletions that were put off to the event loop.
+void settleAll()
+{
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+}
+
 bool isInside(QWidget const* widget, QWidget const* ancestor)
 {
     for (QWidget const* at = widget; at; at = at->parentWidget()) {
@@ -115,16 +123,18 @@ TEST_F(PlayerPlacement, TheFreeStandingWindowTakesThePlayerAndItsCloseGivesItBac
     window->setWindowTitle(QStringLiteral("Changed title*"));
     EXPECT_EQ(player->windowTitle(), QStringLiteral("Changed title*"));
 
-    // Every shortcut of the main window reaches it while the player has the focus.
+    // Every action of the window, so every shortcut, works while the player has the focus.
     QList<QAction*> const owned = player->actions();
-    int withKeys = 0;
-    for (QAction* action : window->findChildren<QAction*>()) {
-        if (action->shortcut().isEmpty() || !action->parentWidget())
+    int actions = 0;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget == player || isInside(widget, player))
             continue;
-        ++withKeys;
-        EXPECT_TRUE(owned.contains(action)) << action->objectName().toStdString();
+        for (QAction* action : widget->actions()) {
+            ++actions;
+            EXPECT_TRUE(owned.contains(action)) << action->objectName().toStdString();
+        }
     }
-    EXPECT_GT(withKeys, 0);
+    EXPECT_GT(actions, 0);
 
     // Already free-standing: the request changes nothing.
     borrower->makeFree(true);
@@ -133,7 +143,7 @@ TEST_F(PlayerPlacement, TheFreeStandingWindowTakesThePlayerAndItsCloseGivesItBac
     EXPECT_TRUE(isInside(view(), player));
 
     player->close();
-    settle();
+    settleAll();
     EXPECT_FALSE(player);
     EXPECT_TRUE(isInside(view(), frame()));
     EXPECT_TRUE(isInside(panel(), frame()));
@@ -162,7 +172,7 @@ TEST_F(PlayerPlacement, LeavingTheApplicationDropsStayOnTopAndComingBackRestores
 
     // The main window going closes the player window without moving it back or telling anyone.
     emit window->windowClosed();
-    settle();
+    settleAll();
     EXPECT_FALSE(freeWindow());
     EXPECT_EQ(borrower->freestanding, std::vector<bool> {true});
 }
