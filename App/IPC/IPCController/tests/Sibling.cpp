@@ -113,8 +113,12 @@ int main(int argc, char** argv)
     } else if (mode == "send") {
         const QString ownId = AppManager::GetCurrentConnectId(customization);
         auto answerer = std::make_shared<Answerer>(0, ownId);
-        Vorlix::Dizovi::Context context(IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, ownId, answerer, 0);
+        Vorlix::Dizovi::Context context(
+            IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, ownId, answerer, Vorlix::Dizovi::WaitForRecipient);
         answerer->context = &context;
+        // Said before the editor is a member, the lines would be lost.
+        if (!context.WaitMember(EditorIdentity(), 20000))
+            Record("no editor");
         const QStringList lines = QString::fromUtf8(qgetenv("KW_SIBLING_SEND")).split('\n', Qt::SkipEmptyParts);
         for (const QString& line : lines) {
             if (line.startsWith("open:"))
@@ -122,6 +126,7 @@ int main(int argc, char** argv)
             else if (line.startsWith("files:"))
                 context.Say(EditorIdentity(), DefaultProtocol::AddFiles(line.mid(6).split('|', Qt::SkipEmptyParts)));
         }
+        context.WaitForAllMessagesSentIgnoringResults(20000);
         Record("sent");
         status = app.exec();
         answerer->context = nullptr;

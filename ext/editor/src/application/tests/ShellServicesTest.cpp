@@ -4,22 +4,26 @@
 #include "gui/ReportHelper.h"
 #include "util/Hotkeys/KlipwerkHotkeys.h"
 #include "util/Statistics/StatisticsWidgetsParser.h"
+#include "util/Update/Update.h"
 
 #include "Report/Progress.h"
 #include "Report/Reporter.h"
 #include "PubSub/Subscriber.h"
 #include "Statistics/Notifications.h"
 #include "Types/String.h"
+#include "Settings.h"
 #include "VLabel.h"
 
 #include <appactions/ActionParser.h>
 #include <appactions/HotkeyActionHandler.h>
+#include <updatecheck/UpdateManager.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QToolButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPointer>
 #include <QPushButton>
@@ -234,6 +238,38 @@ TEST(HotkeyDialog, ShowsTheFirstKeyOfTheLastHandlerAndKeepsItsSize)
     dialog.resize(shown + QSize(100, 100));
     settle();
     EXPECT_EQ(dialog.size(), shown);
+}
+
+class UpdateCheck : public Fixture
+{ };
+
+TEST_F(UpdateCheck, TheAutomaticCheckIsArmedOnlyWhenSwitchedOnAndTheMenuCheckTellsWhereUpdatesComeFrom)
+{
+    int const before = Vorlix::App::UpdateManager::ChecksMade();
+    Settings::setCheckForUpdates(false);
+    {
+        QObject parent;
+        Update::autoCheck(&parent);
+        EXPECT_TRUE(parent.children().isEmpty());
+    }
+    Settings::setCheckForUpdates(true);
+    {
+        QObject parent;
+        Update::autoCheck(&parent);
+        EXPECT_EQ(parent.children().size(), 1);
+    }
+    // The parent went before the framework asked: no check ran.
+    settle();
+    EXPECT_EQ(Vorlix::App::UpdateManager::ChecksMade(), before);
+    EXPECT_FALSE(Vorlix::App::UpdateManager::IsDistributedThroughStore());
+
+    QWidget window;
+    Update::verboseCheck(&window);
+    EXPECT_EQ(Vorlix::App::UpdateManager::ChecksMade(), before + 1);
+    auto* box = window.findChild<QMessageBox*>(QStringLiteral("updateCheckMessage"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("package manager")));
+    box->close();
 }
 
 class OwnButton : public QPushButton
