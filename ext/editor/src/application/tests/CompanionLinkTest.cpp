@@ -21,6 +21,24 @@
 
 namespace {
 
+// Bus sockets of this process and of the siblings it starts live in a private folder, so parallel
+// test processes never meet; the bus keeps the folder it found first.
+class PrivateBus : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
+    }
+
+private:
+    QTemporaryDir m_dir {QStringLiteral("/tmp/kwlink-XXXXXX")};
+};
+
+auto const* const g_environment = ::testing::AddGlobalTestEnvironment(new PrivateBus);
+
 // The commands the main window's receiver would carry out, as one text each.
 class CommandLog : public PubSub::Subscriber<Command::AddFile, Command::ShowToolsPage, Command::Minimize,
                        Command::RestoreGeometry, Command::OpenProject>,
@@ -48,12 +66,8 @@ public:
 class CompanionLink : public Klipwerk::Test::TempDir
 {
 protected:
-    // Bus sockets of each case and of the sibling it starts live in a folder of their own, so
-    // neither parallel test processes nor the cases before meet on the bus.
     CompanionLink()
     {
-        qputenv("TMPDIR", QFile::encodeName(bus.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(bus.path() + "/config"));
         Vorlix::App::Application::SetCustomizationManager(std::make_shared<Klipwerk::Test::TestCustomization>());
         IPC::Controller::instance();
     }
@@ -91,7 +105,6 @@ protected:
         QTest::qWait(0);
     }
 
-    QTemporaryDir bus {QStringLiteral("/tmp/kwlink-XXXXXX")};
     CommandLog log;
     QProcess sibling;
 };
