@@ -4,6 +4,7 @@
 //   KW_SIBLING_MODE: "normal" (a full controller), "silent" (joins, never answers), "answer-on=N" (answers the
 //                    Nth availability request and later ones)
 //   KW_SIBLING_JOIN_DELAY_MS: wait before joining the bus
+//   KW_SIBLING_SEND: with mode "send", lines "open:PATH" or "files:PATH|PATH|..." said to the editor in order
 #include <DefaultProtocol/DefaultProtocol.h>
 #include <Dizovi/Context.h>
 #include <IPCController/IPCController.h>
@@ -109,6 +110,26 @@ int main(int argc, char** argv)
         controller.GetProtocol()->RegisterEventHandler(&observer);
         status = app.exec();
         controller.GetProtocol()->UnregisterEventHandler(&observer);
+    } else if (mode == "send") {
+        const QString ownId = AppManager::GetCurrentConnectId(customization);
+        auto answerer = std::make_shared<Answerer>(0, ownId);
+        Vorlix::Dizovi::Context context(
+            IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, ownId, answerer, Vorlix::Dizovi::WaitForRecipient);
+        answerer->context = &context;
+        // Said before the editor is a member, the lines would be lost.
+        if (!context.WaitMember(EditorIdentity(), 20000))
+            Record("no editor");
+        const QStringList lines = QString::fromUtf8(qgetenv("KW_SIBLING_SEND")).split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            if (line.startsWith("open:"))
+                context.Say(EditorIdentity(), DefaultProtocol::OpenProject(line.mid(5)));
+            else if (line.startsWith("files:"))
+                context.Say(EditorIdentity(), DefaultProtocol::AddFiles(line.mid(6).split('|', Qt::SkipEmptyParts)));
+        }
+        context.WaitForAllMessagesSentIgnoringResults(20000);
+        Record("sent");
+        status = app.exec();
+        answerer->context = nullptr;
     } else {
         const int answerFrom = mode.startsWith("answer-on=") ? mode.mid(10).toInt() : 0;
         const QString ownId = AppManager::GetCurrentConnectId(customization);

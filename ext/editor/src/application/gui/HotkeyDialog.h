@@ -1,11 +1,31 @@
 #pragma once
 
-#include "gui/StandInDialog.h"
+#include <appactions/HotkeyHandler.h>
 
-// The overview of the keyboard shortcuts. Not built yet.
-class HotkeyDialog : public StandInDialog
+#include <QDialog>
+
+class Ui_HotkeyDialog;
+
+namespace Vorlix::App {
+class ActionParser;
+}
+
+// The read-only overview of the keyboard shortcuts of the main commands.
+class HotkeyDialog : public QDialog
 {
     Q_OBJECT
 public:
     explicit HotkeyDialog(QWidget* parent);
+    // The bindings of the given parser; null shows no key at all.
+    HotkeyDialog(QWidget* parent, Vorlix::App::ActionParser const* parser);
+    ~HotkeyDialog() override;
+
+    // Every hotkey handler's table, merged: a tag bound by several handlers keeps the last one's list.
+    static Vorlix::App::HotkeyTable bindingsOf(Vorlix::App::ActionParser const* parser);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Ui_HotkeyDialog* m_ui;
 };

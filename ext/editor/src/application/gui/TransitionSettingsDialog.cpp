@@ -4,5 +4,7 @@ TransitionSettingsDialog::TransitionSettingsDialog(QWidget* parent)
     : StandInDialog(parent)
 { }
 
-void TransitionSettingsDialog::showTransitionInspector(Timeline::Clip const*)
-{ }
+void TransitionSettingsDialog::showTransitionInspector(Timeline::Clip const* clip)
+{
+    m_inspected = clip;
+}

@@ -16,7 +16,10 @@ public:
 
     void setTimeline(Timeline::Object const* timeline) { m_timeline = timeline; }
     void showTransitionInspector(Timeline::Clip const* clip);
+    // The transition shown last, if any.
+    Timeline::Clip const* inspectedClip() const { return m_inspected; }
 
 private:
     Timeline::Object const* m_timeline = nullptr;
+    Timeline::Clip const* m_inspected = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -30,6 +31,8 @@ protected:
             Vorlix::App::SettingsManager::AtPath(path() + QStringLiteral("/product.ini")));
         Vorlix::App::Application::SetCustomizationManager(std::make_shared<Vorlix::App::CustomizationManager>(
             std::map<std::string, std::string> {{"ProjectFileExtension", "klwp"}, {"ApplicationTitle", "Klipwerk"}}));
+        // The window joins the bus of the companion programs: each case gets a bus of its own.
+        qputenv("TMPDIR", QFile::encodeName(m_bus.path()));
     }
     ~Fixture() override
     {
@@ -37,6 +40,8 @@ protected:
         Vorlix::App::Application::SetProductSettingsManager(nullptr);
         Vorlix::App::Application::SetCustomizationManager(nullptr);
     }
+
+    QTemporaryDir m_bus {QStringLiteral("/tmp/kwbus-XXXXXX")};
 
     // An existing file of the folder.
     QString touch(QString const& name)

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <set>
+
 class DragAndDropHandler;
 class EditPanel;
 class PlayerControlPanel;
@@ -20,9 +22,12 @@ class ControlAvailabilityController;
 namespace EditorCollection {
 class ContextMenuController;
 }
+namespace Timeline {
+class Clip;
+}
 
 // Routes the editing requests of the timeline, the edit panel, the player and the collections to
-// the tool pages and the player's editing panels. Not built yet: it makes no connection.
+// the tool pages, the player's editing panels and the project's transactions.
 class MainWindow::TimelineEditHelper : public QObject
 {
     Q_OBJECT
@@ -33,4 +38,19 @@ public:
         TransitionSettingsDialog* transitionSettings, SceneHelper* sceneHelper, DragAndDropHandler* dragAndDrop,
         EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView);
     ~TimelineEditHelper() override;
+
+private:
+    void editSelection();
+    void editClip(Timeline::Clip const* clip);
+    void editClips(std::set<Timeline::Clip const*> const& clips);
+    void editOverlayAtMarker();
+    void openInPlayer(Timeline::Clip const* clip);
+
+    MainWindow::TimelineProvider* m_provider;
+    PlayerEditWidget* m_playerEditWidget;
+    WorkspaceWidget* m_workspace;
+    PlayerControlPanel* m_controlPanel;
+    TransitionSettingsDialog* m_transitionSettings;
+    // May have left the timeline since it was selected.
+    Timeline::Clip const* m_lastTransition = nullptr;
 };

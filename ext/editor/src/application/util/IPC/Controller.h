@@ -2,15 +2,19 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace IPC {
 
 // The editor's end of the link with its companion programs (the screen-recording program, "TW",
-// and the video-capture tool, "BL"). Not built yet: no companion is installed, none is started, and
-// nothing arrives from the link.
+// and the video-capture tool, "BL"): it starts them, and turns what they send into commands of the
+// main window, held back until the window is ready.
 class Controller : public QObject
 {
     Q_OBJECT
 public:
+    class Engine;
+
     // The process-wide controller, made on the first call.
     static Controller* instance();
     static void destroy();
@@ -30,6 +34,8 @@ signals:
 private:
     Controller();
     ~Controller() override;
+
+    std::unique_ptr<Engine> m_engine;
 };
 
 } // namespace IPC

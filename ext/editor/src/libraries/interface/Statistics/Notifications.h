@@ -124,4 +124,32 @@ public:
     std::string audioCodec;
 };
 
+// A control marked for usage counting was used; the name is the usage event's.
+class WidgetInteractionNotification : public Details::NotificationBase
+{
+public:
+    explicit WidgetInteractionNotification(std::string name)
+        : name(std::move(name))
+    { }
+
+    std::string name;
+};
+
+// A tutorial overlay was closed, and how.
+class TutorialAchievedNotification : public Details::NotificationBase
+{
+public:
+    enum Trigger : int { CloseButton = 0, Escape = 1, EmptyPlace = 2 };
+
+    TutorialAchievedNotification(std::string name, int duration, Trigger trigger)
+        : name(std::move(name))
+        , duration(duration)
+        , trigger(trigger)
+    { }
+
+    std::string name;
+    int duration; // seconds
+    Trigger trigger;
+};
+
 } // namespace Statistics

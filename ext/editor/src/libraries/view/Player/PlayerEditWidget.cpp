@@ -8,5 +8,7 @@ PlayerEditWidget::PlayerEditWidget(QWidget* parent)
 
 PlayerEditWidget::~PlayerEditWidget() = default;
 
-void PlayerEditWidget::edit(Timeline::Clip const*)
-{ }
+void PlayerEditWidget::edit(Timeline::Clip const* clip)
+{
+    m_clip = clip;
+}

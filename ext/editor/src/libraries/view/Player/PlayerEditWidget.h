@@ -27,6 +27,8 @@ public:
     void setPlayback(Playback::Object const* playback) { m_playback = playback; }
     void setSceneHelper(SceneHelper* helper) { m_sceneHelper = helper; }
     void edit(Timeline::Clip const* clip);
+    // The clip opened last, if any.
+    Timeline::Clip const* currentClip() const { return m_clip; }
 
     Timeline::Object const* timeline() const { return m_timeline; }
     Playback::Object const* playback() const { return m_playback; }
@@ -42,4 +44,5 @@ private:
     Timeline::Object const* m_timeline = nullptr;
     Playback::Object const* m_playback = nullptr;
     SceneHelper* m_sceneHelper = nullptr;
+    Timeline::Clip const* m_clip = nullptr;
 };

@@ -1,0 +1,245 @@
+#include "WindowRig.h"
+
+#include "gui/MainWindow/TimelineProvider.h"
+#include "gui/TransitionSettingsDialog.h"
+#include "ui_MainWindow.h"
+
+#include "Collection/ContextMenuController.h"
+#include "Composition/Marker.h"
+#include "Composition/MarkerView.h"
+#include "Composition/Object.h"
+#include "Overlay/Preset.h"
+#include "Player/PlayerEditWidget.h"
+#include "Player/PlayerView.h"
+#include "Selection/Set.h"
+#include "Selection/View.h"
+#include "Timeline/Clip.h"
+#include "Timeline/TimelineWidget.h"
+#include "Timeline/View.h"
+#include "Tools/EditPanel.h"
+#include "Workspace/WorkspaceWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace ShellTest;
+
+namespace {
+
+class Changer : public Timeline::Details::ObjectViewBase,
+                public Composition::MarkerView,
+                public Selection::View<Timeline::Clip>
+{
+public:
+    Changer()
+        : PubSub::Agent("EditRoutingTest::Changer")
+    { }
+    // A view edits only what it knows.
+    Timeline::Details::ObjectViewBase::SetterChain change(Timeline::Object const* timeline)
+    {
+        Timeline::Details::ObjectViewBase::observe(timeline);
+        return Timeline::Details::ObjectViewBase::change(timeline);
+    }
+    void select(Timeline::Object const* timeline, std::set<Timeline::Clip const*> items)
+    {
+        Selection::View<Timeline::Clip>::observe(timeline->selection);
+        auto chain = Selection::View<Timeline::Clip>::change(timeline->selection);
+        chain->items = std::move(items);
+    }
+    void moveMarker(Composition::Marker const* marker, long long position)
+    {
+        Composition::MarkerView::observe(marker);
+        auto chain = Composition::MarkerView::change(marker);
+        chain->position = position;
+        chain->user = true;
+    }
+};
+
+class EditRouting : public WindowFixture
+{
+protected:
+    EditRouting()
+    {
+        makeWindow();
+        editWidget = window->form()->playerEditWidget;
+        workspace = window->form()->workspaceWidget;
+        inspector = window->findChild<TransitionSettingsDialog*>();
+    }
+
+    Timeline::Object const* timeline() const { return window->timelineProvider()->timeline(); }
+
+    // The timeline controller owns the clips it is given, with their presets.
+    Timeline::Clip const* add(TrackTypes::TrackType track, bool overlay, long long at = 0, int level = 0,
+        Timeline::Clip::ClipType type = Timeline::Clip::VideoClip)
+    {
+        auto* clip = new Timeline::Clip;
+        clip->type = overlay ? Timeline::Clip::OverlayClip : type;
+        clip->overlay = overlay ? new Overlay::Preset : nullptr;
+        clip->unlimitedDuration = overlay;
+        clip->sourceDuration = 2000;
+        Timeline::ClipTiming timing;
+        timing.track = track;
+        timing.trackLevel = level;
+        timing.timestamp = at;
+        timing.duration = 2000;
+        timing.sourceDuration = 2000;
+        auto chain = changer.change(timeline());
+        chain->clips[clip] = timing;
+        clip->timeline = timeline();
+        return clip;
+    }
+    void remove(Timeline::Clip const* clip)
+    {
+        auto chain = changer.change(timeline());
+        chain->clips.erase(clip);
+    }
+    void resetResults()
+    {
+        editWidget->edit(nullptr);
+        workspace->gotoTool(WorkspaceWidget::NoTool);
+    }
+
+    Changer changer;
+    PlayerEditWidget* editWidget = nullptr;
+    WorkspaceWidget* workspace = nullptr;
+    TransitionSettingsDialog* inspector = nullptr;
+};
+
+TEST_F(EditRouting, TheEditedSetDecidesTheToolPageAndWhatOpensInThePlayer)
+{
+    ASSERT_TRUE(timeline());
+    Timeline::Clip const* video = add(TrackTypes::MainVideo, false);
+    Timeline::Clip const* pip = add(TrackTypes::OverlayVideo, false);
+    Timeline::Clip const* title = add(TrackTypes::Titles, true);
+    Timeline::Clip const* secondTitle = add(TrackTypes::Titles, true, 0, 1);
+    Timeline::Clip loose; // in no timeline
+    struct Row
+    {
+        char const* name;
+        std::set<Timeline::Clip const*> clips;
+        WorkspaceWidget::Tool tool;
+        Timeline::Clip const* opened;
+    };
+    Row const rows[] = {
+        {"one title alone", {title}, WorkspaceWidget::NoTool, title},
+        {"two titles", {title, secondTitle}, WorkspaceWidget::NoTool, nullptr},
+        {"one picture-in-picture clip", {pip}, WorkspaceWidget::VideoClipTool, pip},
+        {"a main-track clip", {video}, WorkspaceWidget::VideoClipTool, nullptr},
+        {"one of each group leaves the title open", {video, pip, title}, WorkspaceWidget::VideoClipTool, title},
+        {"a clip of no timeline", {&loose}, WorkspaceWidget::NoTool, nullptr},
+    };
+    auto* contextMenu = window->findChild<EditorCollection::ContextMenuController*>();
+    ASSERT_TRUE(contextMenu);
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        resetResults();
+        changer.select(timeline(), row.clips);
+        emit window->form()->editPanel->editRequested();
+        EXPECT_EQ(workspace->currentTool(), row.tool);
+        EXPECT_EQ(editWidget->currentClip(), row.opened);
+        if (row.clips.size() != 1)
+            continue;
+        // A clip added from a collection and opened at once takes the same way.
+        resetResults();
+        emit contextMenu->editRequested(*row.clips.begin());
+        EXPECT_EQ(workspace->currentTool(), row.tool);
+        EXPECT_EQ(editWidget->currentClip(), row.opened);
+    }
+
+    // A clip edited on the timeline: sound opens the audio page only.
+    Timeline::Clip const* sound = add(TrackTypes::Music, false, 0, 0, Timeline::Clip::AudioClip);
+    resetResults();
+    emit window->form()->timeline->clipEditRequested(sound);
+    EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::AudioTool);
+    EXPECT_EQ(editWidget->currentClip(), nullptr);
+    resetResults();
+    emit window->form()->timeline->clipEditRequested(pip);
+    EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::VideoClipTool);
+    EXPECT_EQ(editWidget->currentClip(), pip);
+}
+
+TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInstead)
+{
+    ASSERT_TRUE(timeline());
+    Timeline::Clip const* transition = add(TrackTypes::MainVideo, false);
+    Timeline::Clip const* title = add(TrackTypes::Titles, true);
+    changer.select(timeline(), {title});
+
+    emit window->form()->timeline->transitionSelected(transition);
+    emit window->form()->editPanel->editRequested();
+    EXPECT_EQ(inspector->inspectedClip(), transition);
+    EXPECT_EQ(editWidget->currentClip(), nullptr);
+
+    remove(transition);
+    changer.select(timeline(), {title});
+    emit window->form()->editPanel->editRequested();
+    EXPECT_EQ(editWidget->currentClip(), title);
+
+    // A null selection forgets the transition too.
+    Timeline::Clip const* other = add(TrackTypes::MainVideo, false, 4000);
+    emit window->form()->timeline->transitionSelected(other);
+    emit window->form()->timeline->transitionSelected(nullptr);
+    workspace->gotoTool(WorkspaceWidget::NoTool);
+    changer.select(timeline(), {other});
+    emit window->form()->editPanel->editRequested();
+    EXPECT_EQ(inspector->inspectedClip(), transition);
+    EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::VideoClipTool);
+}
+
+TEST_F(EditRouting, ADoubleClickInThePlayerOpensTheTopmostTitleUnderThePlayPosition)
+{
+    ASSERT_TRUE(timeline());
+    Timeline::Clip const* low = add(TrackTypes::Titles, true, 0, 0);
+    Timeline::Clip const* high = add(TrackTypes::Titles, true, 0, 2);
+    // The main track has no gaps: its clips lie at 0, 2000 and 4000.
+    add(TrackTypes::MainVideo, false, 0);
+    Timeline::Clip const* onMain = add(TrackTypes::MainVideo, true, 5000);
+    add(TrackTypes::MainVideo, false, 10000);
+    ASSERT_TRUE(spinUntil([this] { return timeline()->composition && timeline()->composition->marker; }, 10000));
+    (void)low;
+    struct Row
+    {
+        char const* name;
+        long long at;
+        Timeline::Clip const* opened;
+    };
+    Row const rows[] = {
+        {"the title track's topmost title", 1000, high},
+        {"a title on the main track when the title track is empty there", 3000, onMain},
+        {"a video clip is no title", 5000, nullptr},
+    };
+    PlayerView* player = window->form()->playerView;
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        editWidget->edit(nullptr);
+        changer.moveMarker(timeline()->composition->marker, row.at);
+        ASSERT_EQ(window->timelineProvider()->markerPosition(), row.at);
+        emit player->mouseDoubleClicked();
+        EXPECT_EQ(editWidget->currentClip(), row.opened);
+        if (row.opened)
+            EXPECT_EQ(window->timelineProvider()->selectedItems(), std::set<Timeline::Clip const*> {row.opened});
+    }
+}
+
+TEST_F(EditRouting, ARestartedPlayerEditIsTwoUndoSteps)
+{
+    ASSERT_TRUE(timeline());
+    emit editWidget->editStarted();
+    Timeline::Clip const* first = add(TrackTypes::MainVideo, false);
+    emit editWidget->editRestarted();
+    Timeline::Clip const* second = add(TrackTypes::MainVideo, false, 4000);
+    emit editWidget->editFinished();
+    settle();
+    ASSERT_EQ(timeline()->clips.size(), 2u);
+
+    window->executeUndo();
+    settle();
+    EXPECT_EQ(timeline()->clips.count(first), 1u);
+    EXPECT_EQ(timeline()->clips.count(second), 0u);
+    window->executeUndo();
+    settle();
+    EXPECT_TRUE(timeline()->clips.empty());
+}
+
+} // namespace
