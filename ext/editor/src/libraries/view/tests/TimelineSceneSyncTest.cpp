@@ -4,6 +4,7 @@
 #include "Timeline/ClipMoveController.h"
 #include "Timeline/ResizeDecoration.h"
 #include "Timeline/TapeItem.h"
+#include "Timeline/TrackHeaderItem.h"
 #include "Timeline/TransformationEnvelopeDecoration.h"
 #include "Timeline/VolumeEnvelopeDecoration.h"
 
@@ -158,10 +159,42 @@ TEST_F(SyncFixture, DependentTracksNeedAVideoOnTheMainTrack)
     put({{makeClip(), timing(MainVideo, 0, 4000)}});
     // The native audio tape takes a clip only into the slot of a video under it.
     for (Row const& row : rows) {
-        if (row.track != VideoAudio)
+        if (row.track != VideoAudio) {
             EXPECT_TRUE(scene()->trackInfo(row.track).tape->isAcceptable({row.item})) << int(row.track);
+        }
     }
     EXPECT_FALSE(scene()->trackInfo(Music).tape->isAcceptable({&video})) << "music takes audio only";
+}
+
+TEST_F(SyncFixture, HeadersShowByTheirTracksContentAndDragsHoldByTheirBands)
+{
+    auto const shown = [this](TrackType track) { return scene()->trackInfo(track).header->isVisible(); };
+    struct Row
+    {
+        TrackType track;
+        bool emptyTimeline;
+        bool withMainClip;
+    };
+    Row const rows[] = {{MainVideo, true, true}, {Music, true, true}, {VideoAudio, false, false},
+        {OverlayVideo, false, true}, {Titles, false, true}, {LinkedAudio, false, false}};
+    for (Row const& row : rows)
+        EXPECT_EQ(shown(row.track), row.emptyTimeline) << int(row.track);
+    put({{makeClip(), timing(MainVideo, 0, 4000)}});
+    for (Row const& row : rows)
+        EXPECT_EQ(shown(row.track), row.withMainClip) << int(row.track);
+
+    auto const holds = [this](TrackType track, double top, double height) {
+        return scene()->trackInfo(track).tape->isMovingHolded(QRectF(0, top, 100, height));
+    };
+    QRectF const main = scene()->trackInfo(MainVideo).header->sceneBoundingRect();
+    QRectF const music = scene()->trackInfo(Music).header->sceneBoundingRect();
+    EXPECT_TRUE(holds(MainVideo, main.top() - 19, 40)) << "less than half its height above";
+    EXPECT_FALSE(holds(MainVideo, main.top() - 21, 40));
+    EXPECT_TRUE(holds(Music, music.top() + 1, 40));
+    EXPECT_FALSE(holds(Music, music.top(), 40));
+    EXPECT_TRUE(holds(Titles, -1, 40));
+    EXPECT_FALSE(holds(Titles, 0, 40));
+    EXPECT_FALSE(holds(VideoAudio, main.bottom() + 1, 40)) << "native audio never holds";
 }
 
 TEST_F(SyncFixture, FirstClipsAreSelectedMarkedAndZoomedOnce)
@@ -448,8 +481,9 @@ TEST_F(SyncFixture, AnEmptyTimelineDrawsNoBand)
     QPoint const middle = widget.view()->viewport()->rect().center();
     mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton);
     for (QGraphicsItem* candidate : scene()->items()) {
-        if (auto* rect = dynamic_cast<QGraphicsRectItem*>(candidate); rect && rect->zValue() == 100)
+        if (auto* rect = dynamic_cast<QGraphicsRectItem*>(candidate); rect && rect->zValue() == 100) {
             EXPECT_FALSE(rect->isVisible());
+        }
     }
     mouse(QEvent::MouseButtonRelease, middle, Qt::NoButton);
 }
