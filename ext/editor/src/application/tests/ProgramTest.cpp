@@ -80,6 +80,7 @@ protected:
     }
 
     QRect openWithTallTimeline(QString const& project, char const* title, QString& window, QProcess*& editor);
+    void clickEmptyTimeline(QRect const& timeline);
 
     QProcess* startEditor(QStringList const& arguments)
     {
@@ -322,12 +323,16 @@ QRect EditorProgram::openWithTallTimeline(QString const& project, char const* ti
             QStringLiteral("1")});
     // The timeline: below the raised splitter, above the status area.
     QRect const timeline(geometry.left(), geometry.top() + 300, geometry.width(), geometry.height() - 400);
-    // A loaded project comes with all its clips selected; a click on empty ground right of them
-    // clears the selection, so that the clips show their normal colours.
-    session.run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(geometry.right() - 100), QString::number(timeline.top() + 80),
-            QStringLiteral("click"), QStringLiteral("1")});
     return timeline;
+}
+
+// A loaded project comes with all its clips selected once they arrive; a click on empty ground right of
+// them clears the selection, so that the clips show their normal colours.
+void EditorProgram::clickEmptyTimeline(QRect const& timeline)
+{
+    session.run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(timeline.right() - 100), QString::number(timeline.top() + 300),
+            QStringLiteral("click"), QStringLiteral("1")});
 }
 
 TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
@@ -344,14 +349,20 @@ TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
     QProcess* editor = nullptr;
     QRect const timeline = openWithTallTimeline(project, "^Klipwerk - mixed *$", window, editor);
     ASSERT_FALSE(timeline.isEmpty());
+    // The marker highlights the clips under it: a click on the ruler at 5 s keeps it off the probed clips.
+    session.run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(timeline.left() + 174), QString::number(timeline.top() + 120),
+            QStringLiteral("click"), QStringLiteral("1")});
     QColor const title(0x6f, 0x3a, 0x66);
     QColor const musicWave(0xf5, 0xd7, 0x6e);
     QColor const soundWave(0xe0, 0xcc, 0x7c);
     QColor const soundBackground(0x6b, 0x60, 0x32);
+    QColor const soundUnderMarker(0x7e, 0x71, 0x40);
     QColor const transitionOverVideo(0x65, 0x95, 0xa5);
     QImage shot;
     ASSERT_TRUE(ProgramSession::waitFor(
         [&] {
+            clickEmptyTimeline(timeline);
             shot = session.grab("timeline");
             int const start = columnsOf(shot, timeline, musicWave).first;
             return start >= 0 && columnsOf(shot, timeline, title).first >= 0
@@ -373,7 +384,9 @@ TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
     auto const [toneLeft, toneRight] = columnsOf(shot, QRect(soundStart, timeline.top(), 58, timeline.height()), soundWave);
     EXPECT_LE(toneLeft, soundStart + 3);
     EXPECT_NEAR(toneRight - soundStart, 30, 4) << "bars up to the end of the tone";
-    EXPECT_GE(columnsOf(shot, QRect(soundStart + 36, timeline.top(), 10, timeline.height()), soundBackground).first, 0)
+    // The sound that lies under the marker shows its highlighted background.
+    QRect const silence(soundStart + 36, timeline.top(), 10, timeline.height());
+    EXPECT_TRUE(columnsOf(shot, silence, soundBackground).first >= 0 || columnsOf(shot, silence, soundUnderMarker).first >= 0)
         << "silence after the tone";
     // The transition marker's left half over the end of the first video, from 2.5 s to 3 s.
     auto const [markerLeft, markerRight] = columnsOf(shot, timeline, transitionOverVideo, 1);
@@ -410,6 +423,7 @@ TEST_F(EditorProgram, TimelineDrawsHeadersMarkerThumbnailsAndTitles)
     QImage shot;
     bool const drawn = ProgramSession::waitFor(
         [&] {
+            clickEmptyTimeline(timeline);
             shot = session.grab("timeline");
             return columnsOf(shot, timeline, red, 10).first >= 0 && columnsOf(shot, timeline, titleBody, 10).first >= 0;
         },
