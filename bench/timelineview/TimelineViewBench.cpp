@@ -2,6 +2,12 @@
 // 2,000 plain rectangle items in a bare graphics view:
 //   ZoomStep     a zoom step: the new scale laid out and the viewport repainted
 //   Scroll       a horizontal scroll by a quarter of the viewport and its repaint
+//   Edit*        one edit (move, trim, delete) of a six-track timeline with links, from the owner's
+//                broadcast to the end of a synchronous repaint of a 1600 x 400 view; "AsProposed" has an
+//                owner that applies the change as proposed, "Controller" the real timeline controller,
+//                "ControllerAlone" the controller's pass without a view; BareEditMove moves one of
+//                2,000 rectangles in a plain scene. The counters give the median and the p99 of the edits
+//                in milliseconds.
 // Times are wall-clock per step.
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineScene.h"
@@ -21,7 +27,10 @@
 #include <QGraphicsView>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -157,6 +166,239 @@ void BareScroll(benchmark::State& state)
         scrollOnce(fixture, &fixture.view, step);
 }
 BENCHMARK(BareScroll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Six tracks, the main video's sound on 48 and titles and linked audio tied to it by links.
+void fillSixTracks(Timeline::Object& edited, std::vector<Timeline::Clip const*>& main, std::vector<Timeline::Clip const*>& music)
+{
+    using namespace TrackTypes;
+    auto const add = [&](Timeline::Clip::ClipType type, TrackType track, long long at, long long length,
+                         Timeline::Clip const* master) {
+        auto* clip = new Timeline::Clip;
+        clip->type = type;
+        clip->sourceDuration = kLength;
+        clip->unlimitedDuration = type == Timeline::Clip::OverlayClip;
+        Timeline::ClipTiming timing;
+        timing.track = track;
+        timing.timestamp = at;
+        timing.duration = length;
+        timing.sourceDuration = kLength;
+        edited.clips[clip] = timing;
+        if (master) {
+            Timeline::Link link;
+            link.master = master;
+            link.offset = at - edited.clips.at(master).timestamp;
+            edited.links[clip] = link;
+        }
+        return clip;
+    };
+    int made = 0;
+    for (int i = 0; made < kClips; ++i) {
+        long long const at = i * kLength;
+        Timeline::Clip const* video = add(Timeline::Clip::VideoClip, MainVideo, at, kLength, nullptr);
+        main.push_back(video);
+        ++made;
+        int const kind = i % 5;
+        if (kind == 0 && made < kClips) {
+            add(Timeline::Clip::AudioClip, VideoAudio, at, kLength, video);
+            ++made;
+        } else if (kind == 1 && made < kClips) {
+            add(Timeline::Clip::OverlayClip, Titles, at + 500, 2000, video);
+            ++made;
+        } else if (kind == 2 && made < kClips) {
+            add(Timeline::Clip::VideoClip, OverlayVideo, at + 1000, 2000, video);
+            ++made;
+        } else if (kind == 3 && made < kClips) {
+            add(Timeline::Clip::AudioClip, LinkedAudio, at, 3000, video);
+            ++made;
+        } else if (made < kClips) {
+            music.push_back(add(Timeline::Clip::AudioClip, Music, at, 3000, nullptr));
+            ++made;
+        }
+    }
+}
+
+// `controller` false: the client owns the timeline and applies its own changes as proposed.
+struct Edits2000
+{
+    Edits2000(bool withController, bool withView)
+    {
+        if (withController)
+            controller = std::make_unique<Timeline::Controller>();
+        if (withController) {
+            timeline = client.addTimeline();
+        } else {
+            auto* owned = new Timeline::Object;
+            Message::View<Timeline::Object>::SetterChain chain(
+                static_cast<Message::View<Timeline::Object>*>(&client), owned, true);
+            timeline = owned;
+        }
+        if (withView) {
+            widget = std::make_unique<TimelineWidget>();
+            widget->resize(1600, 400 + 40);
+            widget->setTimeline(timeline);
+        }
+        client.propose(timeline, [this](Timeline::Object& edited) { fillSixTracks(edited, main, music); });
+        if (widget) {
+            widget->setScale(17);
+            widget->show();
+        }
+        settle();
+    }
+    ~Edits2000()
+    {
+        if (widget)
+            widget->setTimeline(nullptr);
+    }
+
+    void repaint()
+    {
+        if (widget)
+            widget->view()->viewport()->repaint();
+    }
+
+    Effect::Helper helper;
+    std::unique_ptr<Timeline::Controller> controller;
+    Client client;
+    Timeline::Object const* timeline = nullptr;
+    std::unique_ptr<TimelineWidget> widget;
+    std::vector<Timeline::Clip const*> main;
+    std::vector<Timeline::Clip const*> music;
+};
+
+// Per-edit times in seconds; the counters in milliseconds.
+struct EditTimes
+{
+    explicit EditTimes(benchmark::State& state)
+        : state(state)
+    { }
+    ~EditTimes()
+    {
+        if (times.empty())
+            return;
+        std::sort(times.begin(), times.end());
+        auto const at = [this](double share) {
+            return times[std::min(times.size() - 1, std::size_t(double(times.size()) * share))] * 1000.0;
+        };
+        state.counters["median_ms"] = at(0.5);
+        state.counters["p99_ms"] = at(0.99);
+    }
+    void add(std::chrono::steady_clock::time_point start)
+    {
+        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        times.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+
+    benchmark::State& state;
+    std::vector<double> times;
+};
+
+template <class Edit> void timedEdits(benchmark::State& state, Edits2000& fixture, Edit edit)
+{
+    EditTimes times(state);
+    int step = 0;
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        edit(step++);
+        fixture.repaint();
+        times.add(start);
+        // Deferred deletions and selection write-backs are part of the edit's cost, but not of its repaint.
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void editMove(benchmark::State& state, bool controller, bool view)
+{
+    Edits2000 fixture(controller, view);
+    Timeline::Clip const* clip = fixture.music[fixture.music.size() / 20];
+    timedEdits(state, fixture, [&](int step) {
+        fixture.client.propose(fixture.timeline, [&](Timeline::Object& edited) {
+            edited.clips[clip].timestamp += step % 2 ? -1000 : 1000;
+        });
+    });
+}
+
+void editTrim(benchmark::State& state, bool controller, bool view)
+{
+    Edits2000 fixture(controller, view);
+    Timeline::Clip const* clip = fixture.main[5];
+    timedEdits(state, fixture, [&](int step) {
+        fixture.client.propose(fixture.timeline, [&](Timeline::Object& edited) {
+            edited.clips[clip].duration += step % 2 ? 500 : -500;
+        });
+    });
+}
+
+void editDelete(benchmark::State& state, bool controller, bool view)
+{
+    Edits2000 fixture(controller, view);
+    EditTimes times(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* clip = new Timeline::Clip;
+        clip->type = Timeline::Clip::AudioClip;
+        clip->sourceDuration = kLength;
+        fixture.client.propose(fixture.timeline, [&](Timeline::Object& edited) {
+            Timeline::ClipTiming timing;
+            timing.track = TrackTypes::Music;
+            timing.timestamp = 40 * kLength;
+            timing.duration = 1000;
+            timing.sourceDuration = kLength;
+            edited.clips[clip] = timing;
+        });
+        settle();
+        state.ResumeTiming();
+        auto const start = std::chrono::steady_clock::now();
+        fixture.client.propose(fixture.timeline, [&](Timeline::Object& edited) { edited.clips.erase(clip); });
+        fixture.repaint();
+        times.add(start);
+    }
+}
+
+#define KW_EDIT_BENCH(name, call)                                                                                      \
+    void name(benchmark::State& state) { call; }                                                                       \
+    BENCHMARK(name)                                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->UseManualTime()                                                                                              \
+        ->Iterations(200);
+
+KW_EDIT_BENCH(EditMoveAsProposed, editMove(state, false, true))
+KW_EDIT_BENCH(EditMoveController, editMove(state, true, true))
+KW_EDIT_BENCH(EditMoveControllerAlone, editMove(state, true, false))
+KW_EDIT_BENCH(EditTrimAsProposed, editTrim(state, false, true))
+KW_EDIT_BENCH(EditTrimController, editTrim(state, true, true))
+KW_EDIT_BENCH(EditTrimControllerAlone, editTrim(state, true, false))
+KW_EDIT_BENCH(EditDeleteAsProposed, editDelete(state, false, true))
+KW_EDIT_BENCH(EditDeleteController, editDelete(state, true, true))
+KW_EDIT_BENCH(EditDeleteControllerAlone, editDelete(state, true, false))
+
+void BareEditMove(benchmark::State& state)
+{
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    std::vector<QGraphicsRectItem*> items;
+    for (int i = 0; i < kClips; ++i) {
+        auto* item = scene.addRect(0, 0, kLength, 50, QPen(Qt::black), QBrush(QColor(0x3f, 0x6b, 0x3a)));
+        item->setPos((i / 6) * kLength, (i % 6) * 60);
+        items.push_back(item);
+    }
+    view.resize(1600, 400);
+    view.setTransform(QTransform::fromScale(1.0 / 50, 1));
+    view.show();
+    settle();
+    QGraphicsRectItem* moved = items[items.size() / 20];
+    EditTimes times(state);
+    int step = 0;
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        moved->moveBy(step++ % 2 ? -1000 : 1000, 0);
+        view.viewport()->repaint();
+        times.add(start);
+    }
+}
+BENCHMARK(BareEditMove)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 } // namespace
 

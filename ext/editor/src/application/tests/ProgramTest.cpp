@@ -45,6 +45,12 @@ QString toneClip()
         {"-f", "lavfi", "-i", "color=c=0x3060c0:s=320x180:r=25:d=3", "-f", "lavfi", "-i",
             "sine=f=440:d=1.5,apad=whole_dur=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-t", "3"});
 }
+QString redClip()
+{
+    return Klipwerk::Test::TestMedia::generate("program-red-3s.mp4",
+        {"-f", "lavfi", "-i", "color=c=red:s=320x180:r=25:d=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-t", "3"});
+}
+
 QString musicFile()
 {
     return Klipwerk::Test::TestMedia::generate(
@@ -72,6 +78,9 @@ protected:
         EXPECT_EQ(code, 0);
         return project;
     }
+
+    QRect openWithTallTimeline(QString const& project, char const* title, QString& window, QProcess*& editor);
+    void clickEmptyTimeline(QRect const& timeline);
 
     QProcess* startEditor(QStringList const& arguments)
     {
@@ -291,19 +300,15 @@ std::pair<int, int> columnsOf(QImage const& image, QRect const& area, QColor con
     return {first, last};
 }
 
-TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
+// Opens the project in a tall window with the timeline dragged up; the timeline's area, empty when the
+// window does not show.
+QRect EditorProgram::openWithTallTimeline(QString const& project, char const* title, QString& window, QProcess*& editor)
 {
-    QString const media = toneClip();
-    QString const music = musicFile();
-    ASSERT_FALSE(media.isEmpty());
-    ASSERT_FALSE(music.isEmpty());
-    QString const project = session.home() + QStringLiteral("/mixed.klwp");
-    int code = -1;
-    session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project, QStringLiteral("2"), music}, &code);
-    ASSERT_EQ(code, 0);
-    QProcess* editor = startEditor({project});
-    QString const window = session.waitForWindow("^Klipwerk - mixed *$");
-    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    editor = startEditor({project});
+    window = session.waitForWindow(QString::fromLatin1(title));
+    EXPECT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    if (window.isEmpty())
+        return {};
     // Tall enough for every track.
     session.run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
     session.run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window, QStringLiteral("1900"), QStringLiteral("1060")});
@@ -318,14 +323,46 @@ TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
             QStringLiteral("1")});
     // The timeline: below the raised splitter, above the status area.
     QRect const timeline(geometry.left(), geometry.top() + 300, geometry.width(), geometry.height() - 400);
+    return timeline;
+}
+
+// A loaded project comes with all its clips selected once they arrive; a click on empty ground right of
+// them clears the selection, so that the clips show their normal colours.
+void EditorProgram::clickEmptyTimeline(QRect const& timeline)
+{
+    session.run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(timeline.right() - 100), QString::number(timeline.top() + 300),
+            QStringLiteral("click"), QStringLiteral("1")});
+}
+
+TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
+{
+    QString const media = toneClip();
+    QString const music = musicFile();
+    ASSERT_FALSE(media.isEmpty());
+    ASSERT_FALSE(music.isEmpty());
+    QString const project = session.home() + QStringLiteral("/mixed.klwp");
+    int code = -1;
+    session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project, QStringLiteral("2"), music}, &code);
+    ASSERT_EQ(code, 0);
+    QString window;
+    QProcess* editor = nullptr;
+    QRect const timeline = openWithTallTimeline(project, "^Klipwerk - mixed *$", window, editor);
+    ASSERT_FALSE(timeline.isEmpty());
+    // The marker highlights the clips under it: a click on the ruler at 5 s keeps it off the probed clips.
+    session.run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(timeline.left() + 174), QString::number(timeline.top() + 120),
+            QStringLiteral("click"), QStringLiteral("1")});
     QColor const title(0x6f, 0x3a, 0x66);
     QColor const musicWave(0xf5, 0xd7, 0x6e);
     QColor const soundWave(0xe0, 0xcc, 0x7c);
     QColor const soundBackground(0x6b, 0x60, 0x32);
+    QColor const soundUnderMarker(0x7e, 0x71, 0x40);
     QColor const transitionOverVideo(0x65, 0x95, 0xa5);
     QImage shot;
     ASSERT_TRUE(ProgramSession::waitFor(
         [&] {
+            clickEmptyTimeline(timeline);
             shot = session.grab("timeline");
             int const start = columnsOf(shot, timeline, musicWave).first;
             return start >= 0 && columnsOf(shot, timeline, title).first >= 0
@@ -347,7 +384,9 @@ TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
     auto const [toneLeft, toneRight] = columnsOf(shot, QRect(soundStart, timeline.top(), 58, timeline.height()), soundWave);
     EXPECT_LE(toneLeft, soundStart + 3);
     EXPECT_NEAR(toneRight - soundStart, 30, 4) << "bars up to the end of the tone";
-    EXPECT_GE(columnsOf(shot, QRect(soundStart + 36, timeline.top(), 10, timeline.height()), soundBackground).first, 0)
+    // The sound that lies under the marker shows its highlighted background.
+    QRect const silence(soundStart + 36, timeline.top(), 10, timeline.height());
+    EXPECT_TRUE(columnsOf(shot, silence, soundBackground).first >= 0 || columnsOf(shot, silence, soundUnderMarker).first >= 0)
         << "silence after the tone";
     // The transition marker's left half over the end of the first video, from 2.5 s to 3 s.
     auto const [markerLeft, markerRight] = columnsOf(shot, timeline, transitionOverVideo, 1);
@@ -362,5 +401,48 @@ TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
     ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
 }
 
-} // namespace
+TEST_F(EditorProgram, TimelineDrawsHeadersMarkerThumbnailsAndTitles)
+{
+    QString const media = redClip();
+    QString const music = musicFile();
+    ASSERT_FALSE(media.isEmpty());
+    ASSERT_FALSE(music.isEmpty());
+    QString const project = session.home() + QStringLiteral("/red.klwp");
+    int code = -1;
+    session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project, QStringLiteral("1"), music}, &code);
+    ASSERT_EQ(code, 0);
+    QString window;
+    QProcess* editor = nullptr;
+    QRect const timeline = openWithTallTimeline(project, "^Klipwerk - red *$", window, editor);
+    ASSERT_FALSE(timeline.isEmpty());
+    QColor const background(0x23, 0x24, 0x27);
+    QColor const mainHeader(0x26, 0x37, 0x2a);
+    QColor const marker(0xe8, 0x6e, 0x59);
+    QColor const red(0xfe, 0x00, 0x00);
+    QColor const titleBody(0x6f, 0x3a, 0x66);
+    QImage shot;
+    bool const drawn = ProgramSession::waitFor(
+        [&] {
+            clickEmptyTimeline(timeline);
+            shot = session.grab("timeline");
+            return columnsOf(shot, timeline, red, 10).first >= 0 && columnsOf(shot, timeline, titleBody, 10).first >= 0;
+        },
+        30000);
+    ASSERT_TRUE(drawn) << "the red thumbnail and the title show";
+    // The right part of the timeline is empty ground.
+    EXPECT_TRUE(ProgramSession::hasColour(
+        shot, QRect(timeline.right() - 300, timeline.top() + 60, 150, timeline.height() - 120), background, 6, 10000));
+    EXPECT_TRUE(ProgramSession::hasColour(shot, QRect(timeline.left(), timeline.top(), 80, timeline.height()), mainHeader, 8, 400))
+        << "the main track's header";
+    auto const [markerLeft, markerRight] = columnsOf(shot, timeline, marker, 100);
+    EXPECT_GE(markerLeft, 0) << "a marker line down the tracks";
+    EXPECT_LE(markerRight - markerLeft, 3);
+    auto const [redLeft, redRight] = columnsOf(shot, timeline, red, 20);
+    EXPECT_GT(redRight - redLeft, 10) << "the thumbnail of the red video";
+    auto const [titleLeft, titleRight] = columnsOf(shot, timeline, titleBody, 10);
+    EXPECT_GT(titleRight - titleLeft, 10) << "the title's body beside its caption";
+    ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+f", "x"));
+    ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
+}
 
+} // namespace

@@ -17,13 +17,17 @@ bool ClipTimestampOrder::operator()(ClipTiming const& a, ClipTiming const& b) co
     return a.timestamp < b.timestamp;
 }
 
-ClipOrder::ClipOrder(Object const* timeline)
+template <class TimingOrder>
+ClipOrderT<TimingOrder>::ClipOrderT(Object const* timeline)
     : m_timeline(timeline)
 { }
 
-bool ClipOrder::operator()(Clip const* a, Clip const* b) const
+template <class TimingOrder> bool ClipOrderT<TimingOrder>::operator()(Clip const* a, Clip const* b) const
 {
-    return ClipTimingOrder()(m_timeline->clips.at(a), m_timeline->clips.at(b));
+    return TimingOrder()(m_timeline->clips.at(a), m_timeline->clips.at(b));
 }
+
+template class ClipOrderT<ClipTimingOrder>;
+template class ClipOrderT<ClipTimestampOrder>;
 
 } // namespace Timeline

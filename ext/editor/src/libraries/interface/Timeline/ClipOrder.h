@@ -17,16 +17,22 @@ struct ClipTimestampOrder
     bool operator()(ClipTiming const& a, ClipTiming const& b) const;
 };
 
-// Clips by their timings in one timeline, as ClipTimingOrder; a clip that is not in the timeline
+// Clips by their timings in one timeline, as the timing order; a clip that is not in the timeline
 // throws std::out_of_range.
-class ClipOrder
+template <class TimingOrder> class ClipOrderT
 {
 public:
-    explicit ClipOrder(Object const* timeline);
+    explicit ClipOrderT(Object const* timeline);
     bool operator()(Clip const* a, Clip const* b) const;
 
 private:
     Object const* m_timeline;
 };
+
+extern template class ClipOrderT<ClipTimingOrder>;
+extern template class ClipOrderT<ClipTimestampOrder>;
+
+using ClipOrder = ClipOrderT<ClipTimingOrder>;
+using ClipStartOrder = ClipOrderT<ClipTimestampOrder>;
 
 } // namespace Timeline

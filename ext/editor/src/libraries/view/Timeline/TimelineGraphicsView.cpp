@@ -3,7 +3,6 @@
 #include "Timeline/TimelineScene.h"
 
 #include <gfxbase/GraphicsViewportMouseGuard.h>
-#include <libVQtUtil/CursorGuard.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,11 +14,16 @@ TimelineStyle::~TimelineStyle() = default;
 
 TimelineGraphicsView::TimelineGraphicsView(QWidget* parent)
     : QGraphicsView(parent)
+    , m_mouseGuard(new GraphicsViewportMouseGuard(this))
 {
-    viewport()->installEventFilter(new GraphicsViewportMouseGuard(this));
+    viewport()->installEventFilter(m_mouseGuard);
 }
 
-TimelineGraphicsView::~TimelineGraphicsView() = default;
+TimelineGraphicsView::~TimelineGraphicsView()
+{
+    // A pan cut short by the view going still gives its cursor back.
+    m_mouseGuard->releaseCursor();
+}
 
 QPixmap TimelineGraphicsView::invitationPixmap() const
 {
@@ -35,16 +39,18 @@ void TimelineGraphicsView::mousePressEvent(QMouseEvent* event)
     QGraphicsView::mousePressEvent(event);
     if (event->button() == Qt::MiddleButton) {
         event->accept();
+        // A pan that replaces another gives the other's cursor back first.
+        m_mouseGuard->releaseCursor();
         QApplication::setOverrideCursor(Qt::ClosedHandCursor);
-        // The guard it replaces gives its own cursor back.
-        m_panGuard = std::make_unique<Vorlix::Util::QtRAII::CursorGuard>(nullptr, QCursor(Qt::ClosedHandCursor));
+        m_mouseGuard->holdCursor(nullptr);
+        m_panning = true;
     }
 }
 
 void TimelineGraphicsView::mouseMoveEvent(QMouseEvent* event)
 {
     QPoint const position = event->localPos().toPoint();
-    if (m_panGuard && event->buttons() == Qt::MiddleButton) {
+    if (m_panning && event->buttons() == Qt::MiddleButton) {
         int const dx = layoutDirection() == Qt::RightToLeft ? position.x() - m_lastPosition.x()
                                                             : m_lastPosition.x() - position.x();
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
@@ -56,8 +62,10 @@ void TimelineGraphicsView::mouseMoveEvent(QMouseEvent* event)
 
 void TimelineGraphicsView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton)
-        m_panGuard.reset();
+    if (event->button() == Qt::MiddleButton && m_panning) {
+        m_panning = false;
+        m_mouseGuard->releaseCursor();
+    }
     QGraphicsView::mouseReleaseEvent(event);
     m_lastPosition = event->localPos().toPoint();
     emit focusRequested();

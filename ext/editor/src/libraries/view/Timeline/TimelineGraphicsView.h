@@ -5,11 +5,7 @@
 #include <QGraphicsView>
 #include <QPoint>
 
-#include <memory>
-
-namespace Vorlix::Util::QtRAII {
-class CursorGuard;
-}
+class GraphicsViewportMouseGuard;
 
 // The view of the timeline scene and the carrier of the timeline's look: every style value is a
 // property, empty until the application's style sheet fills it. The middle button pans, Control and
@@ -32,7 +28,8 @@ public:
 #undef KW_TIMELINE_STYLE_ACCESSORS
 
     QPixmap invitationPixmap() const override;
-    bool isPanning() const { return m_panGuard != nullptr; }
+    bool isPanning() const { return m_panning; }
+    GraphicsViewportMouseGuard* mouseGuard() const { return m_mouseGuard; }
 
 signals:
     void focusRequested();
@@ -52,5 +49,6 @@ private:
     KW_TIMELINE_STYLE_PROPERTIES(KW_TIMELINE_STYLE_MEMBER)
 #undef KW_TIMELINE_STYLE_MEMBER
     QPoint m_lastPosition;
-    std::unique_ptr<Vorlix::Util::QtRAII::CursorGuard> m_panGuard;
+    GraphicsViewportMouseGuard* m_mouseGuard;
+    bool m_panning = false;
 };

@@ -23,12 +23,16 @@
 #include "Timeline/Object.h"
 #include "Utility/ScopedFlagInvert.h"
 
+#include <libVQtUtil/LambdaQt4.h>
+
 #include <QCoreApplication>
 #include <QAction>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainterPath>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
@@ -76,6 +80,32 @@ public:
         : PubSub::Agent("TimelineScene")
     { }
 };
+
+// The first clip that no other precedes in the order; ties keep the earlier clip.
+template <class Order, class Sequence> Timeline::Clip const* minClipBy(Order const& order, Sequence const& clips)
+{
+    return *std::min_element(clips.begin(), clips.end(), order);
+}
+
+quint64 squaredDistance(qint64 a, qint64 b)
+{
+    quint64 const d = static_cast<quint64>(a - b);
+    return d * d;
+}
+
+// The anchor of one set nearest to the time; the earlier on equal distance, the time itself without one.
+qint64 nearestIn(std::set<qint64> const* anchors, qint64 time)
+{
+    if (!anchors || anchors->empty())
+        return time;
+    auto const after = anchors->lower_bound(time);
+    if (after == anchors->begin())
+        return *after;
+    qint64 const before = *std::prev(after);
+    if (after == anchors->end())
+        return before;
+    return squaredDistance(*after, time) < squaredDistance(before, time) ? *after : before;
+}
 
 bool fuzzyEqualRects(QRectF const& a, QRectF const& b)
 {
@@ -329,6 +359,23 @@ TrackTypes::TrackType TimelineScene::tapeTrack(StickyArea const* area) const
     return TrackTypes::NoTrack;
 }
 
+qint64 TimelineScene::duration() const
+{
+    double longest = 0;
+    for (TrackEngine const& engine : qAsConst(m_tracks))
+        longest = std::max(longest, engine.tape->width());
+    return qint64(longest);
+}
+
+void TimelineScene::retranslate()
+{
+    retranslateMenuActions();
+    updateTrackHeaders();
+    updateInvitationItem();
+    for (ClipItem* item : qAsConst(m_clipItems))
+        item->updateContent();
+}
+
 void TimelineScene::updateTrackHeaders()
 {
     for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
@@ -432,7 +479,7 @@ void TimelineScene::timelineChanged(
     for (TrackEngine const& engine : qAsConst(m_tracks))
         engine.tape->resetKeyState();
     processClipsRemoved(before, after);
-    std::size_t const added = processClipsAdded(before, after);
+    std::deque<Timeline::Clip const*> const added = processClipsAdded(before, after);
     processClipsMoved(after);
     for (TrackEngine const& engine : qAsConst(m_tracks)) {
         engine.tape->updateLayout(nullptr);
@@ -441,15 +488,42 @@ void TimelineScene::timelineChanged(
     loadLinks(after);
     Timeline::View::timelineChanged(timeline, before, after);
     followComposition(timeline ? timeline->composition : nullptr);
+    updateMouseAnchors();
     updateTrackHeaders();
     updateEditedItem();
     updateZOrder();
     rescale();
+    if (!added.empty() && timeline && after)
+        selectAddedClips(timeline, after, added);
+}
+
+void TimelineScene::selectAddedClips(Timeline::Object const* timeline, Timeline::Object const* after,
+    std::deque<Timeline::Clip const*> const& added)
+{
+    writeSelection(std::set<Timeline::Clip const*>(added.begin(), added.end()));
+    Timeline::Clip const* first = minClipBy(Timeline::ClipStartOrder(after), added);
+    markerUserChange(after->clips.at(first).timestamp);
+    autoscrollTo(first);
     // Every clip is new: an empty timeline got its first clips, or a project was loaded.
-    if (added > 0 && after && after->clips.size() == added) {
-        AppEvents::Sender sender;
-        sender.publish(AppEvents::AppEventNotification(AppEvents::TimelineClipsAdded));
-    }
+    if (added.size() != timeline->clips.size())
+        return;
+    Timeline::Clip const* lead = minClipBy(Timeline::ClipOrder(after), added);
+    auto const leadTiming = timeline->clips.find(lead);
+    qint64 const duration = leadTiming != timeline->clips.end() ? leadTiming->second.duration : 0;
+    if (duration >= 60001)
+        emit scaleToFit(duration);
+    else
+        emit scaleDefault();
+    AppEvents::Sender sender;
+    sender.publish(AppEvents::AppEventNotification(AppEvents::TimelineClipsAdded));
+}
+
+void TimelineScene::writeSelection(std::set<Timeline::Clip const*> const& clips)
+{
+    using SelectionView = Message::View<Selection::Set<Timeline::Clip>>;
+    Selection::Set<Timeline::Clip> const* current = m_timeline ? m_timeline->selection : nullptr;
+    SelectionView::SetterChain chain(static_cast<SelectionView*>(this), current);
+    chain->items = clips;
 }
 
 void TimelineScene::processClipsRemoved(Timeline::Object const* before, Timeline::Object const* after)
@@ -490,20 +564,24 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* before, Timeline
         m_stepMaker.removeItem(item);
         if (item->stickyArea() && m_compositeTape)
             m_compositeTape->removeStickySlot(item->stickyArea());
-        // The item may still be in the middle of its own event handling.
-        QTimer::singleShot(0, this, [this, item] {
+        // The item may still be in the middle of its own event handling. Removed items always go,
+        // also while a selection is mirrored: only the write-back of the selection is held back.
+        auto* deleter = new Vorlix::Util::LambdaQt4(this, [this, item] {
             m_moveController->disconnectItem(item);
             removeItem(item);
             delete item;
         });
+        QTimer::singleShot(0, deleter, SLOT(execute()));
+        QTimer::singleShot(0, deleter, SLOT(deleteLater()));
     }
 }
 
-std::size_t TimelineScene::processClipsAdded(Timeline::Object const* before, Timeline::Object const* after)
+std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
+    Timeline::Object const* before, Timeline::Object const* after)
 {
     if (!after)
-        return 0;
-    std::vector<Timeline::Clip const*> added;
+        return {};
+    std::deque<Timeline::Clip const*> added;
     for (auto const& entry : after->clips) {
         if (!before || !before->clips.count(entry.first))
             added.push_back(entry.first);
@@ -545,7 +623,7 @@ std::size_t TimelineScene::processClipsAdded(Timeline::Object const* before, Tim
         m_linksSynchronizer->connectItem(item);
         item->setTiming(timing);
     }
-    return added.size();
+    return added;
 }
 
 void TimelineScene::processClipsMoved(Timeline::Object const* after)
@@ -626,11 +704,31 @@ void TimelineScene::followComposition(Composition::Object const* composition)
 
 void TimelineScene::markerChanged(Composition::Object const* composition)
 {
-    if (composition != m_composition)
+    if (composition != m_composition || !m_timeline)
         return;
     updateMarker();
+    updatePlaybackHighlight();
+    // A held scroll slider wins over the marker.
+    if (m_view && m_view->horizontalScrollBar()->isSliderDown())
+        return;
     if (m_composition && m_composition->marker)
         scrollToMarker(m_composition->marker->user);
+}
+
+void TimelineScene::updatePlaybackHighlight()
+{
+    Composition::Marker const* marker = m_composition ? m_composition->marker : nullptr;
+    if (!marker)
+        return;
+    qint64 const position = marker->position;
+    for (ClipItem* item : qAsConst(m_clipItems)) {
+        Timeline::ClipTiming const timing = item->timing();
+        bool const under = timing.timestamp <= position && position <= timing.timestamp + timing.duration;
+        int const bits = item->highlight();
+        int const wanted = under ? bits | 1 : bits & ~1;
+        if (wanted != bits)
+            item->setHighlight(wanted);
+    }
 }
 
 void TimelineScene::updateMarker()
@@ -658,12 +756,64 @@ QList<TimelineScene::ClipItem*> TimelineScene::selectedClips() const
     return clips;
 }
 
-void TimelineScene::onSelectionChanged()
+void TimelineScene::selectionChanged(Selection::Set<Timeline::Clip> const* selection)
 {
-    if (m_syncingSelection)
+    if (m_syncingSelection || !m_timeline || selection != m_timeline->selection)
         return;
+    {
+        Vorlix::Util::ScopedFlagInvert const syncing(m_syncingSelection);
+        clearSelection();
+        if (selection) {
+            // Selecting can reach listeners that change the model, and the set with it.
+            std::set<Timeline::Clip const*> const wanted = selection->items;
+            for (Timeline::Clip const* clip : wanted) {
+                if (ClipItem* item = m_clipItems.value(clip))
+                    item->setSelected(true);
+            }
+        }
+    }
     updateEditedItem();
     updateZOrder();
+    // What the scene could show goes back to the model once.
+    QTimer::singleShot(0, this, &TimelineScene::onSelectionChanged);
+}
+
+void TimelineScene::onSelectionChanged()
+{
+    if (m_syncingSelection || m_fakeAudioClip)
+        return;
+    TransitionItem* const previous = m_currentTransition;
+    m_currentTransition = nullptr;
+    QList<QGraphicsItem*> const selected = selectedItems();
+    if (selected.size() == 1) {
+        m_currentTransition = dynamic_cast<TransitionItem*>(selected.first());
+    } else {
+        // A transition is only selected alone; among others its clip stands for it.
+        for (QGraphicsItem* item : selected) {
+            if (auto* transition = dynamic_cast<TransitionItem*>(item)) {
+                transition->setSelected(false);
+                if (ClipItem* holder = transition->clipHolder())
+                    holder->setSelected(true);
+            }
+        }
+    }
+    if (m_currentTransition != previous) {
+        ClipItem* holder = m_currentTransition ? m_currentTransition->clipHolder() : nullptr;
+        emit transitionSelected(holder ? holder->clip() : nullptr);
+    }
+    updateEditedItem();
+    updateZOrder();
+    if (!m_timeline)
+        return;
+    std::set<Timeline::Clip const*> clips;
+    for (ClipItem* item : selectedClips()) {
+        if (item->clip())
+            clips.insert(item->clip());
+    }
+    Selection::Set<Timeline::Clip> const* model = m_timeline->selection;
+    if (model ? model->items == clips : clips.empty())
+        return;
+    writeSelection(clips);
 }
 
 void TimelineScene::updateEditedItem()
@@ -814,8 +964,10 @@ void TimelineScene::onDragFinished(QList<QGraphicsItem*> items)
     Timeline::Clip const* focusClip = focus ? focus->clip() : nullptr;
     exportToModel();
     emit editFinished();
-    if (ClipItem* item = m_clipItems.value(focusClip))
+    if (ClipItem* item = m_clipItems.value(focusClip)) {
         markerUserChange(qint64(item->scenePos().x()));
+        autoscrollTo(focusClip);
+    }
 }
 
 void TimelineScene::exportToModel()
@@ -952,10 +1104,80 @@ QRectF TimelineScene::visibleArea(QGraphicsItem const* item) const
     return item->mapRectFromScene(visibleClipsArea()).intersected(item->boundingRect());
 }
 
+QRectF TimelineScene::clipsArea() const
+{
+    QRectF area = sceneRect();
+    if (area.left() < 0)
+        area.setLeft(0);
+    return area;
+}
+
+void TimelineScene::centerOn(QGraphicsItem* item)
+{
+    if (!m_view || !item)
+        return;
+    int const vertical = m_view->verticalScrollBar()->value();
+    Qt::ScrollBarPolicy const policy = m_view->horizontalScrollBarPolicy();
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->centerOn(item);
+    m_view->setHorizontalScrollBarPolicy(policy);
+    m_view->verticalScrollBar()->setValue(vertical);
+}
+
+double TimelineScene::autoscrollSpeed() const
+{
+    if (!m_view)
+        return 0;
+    return m_view->transform().inverted().map(QPointF(m_view->autoscrollSpeed(), 0)).x();
+}
+
+QMarginsF TimelineScene::autoscrollMargins() const
+{
+    if (!m_view)
+        return {};
+    QPointF const margin = m_view->transform().inverted().map(QPointF(m_view->autoscrollMargin(), m_view->autoscrollMargin()));
+    return QMarginsF(margin.x(), margin.y(), margin.x(), margin.y());
+}
+
+void TimelineScene::autoscrollTo(Timeline::Clip const* clip)
+{
+    ClipItem* item = m_clipItems.value(clip);
+    if (!item || !m_view)
+        return;
+    QRectF const bounds = item->sceneBoundingRect();
+    QPointF const point(bounds.left(), bounds.top() + bounds.height() / 2);
+    QPointF const margin = m_view->transform().inverted().map(QPointF(m_view->autoscrollMargin(), m_view->autoscrollMargin()));
+    double const vertical = margin.y() + bounds.height() / 2;
+    applyAutoscroll(point, QMarginsF(margin.x(), vertical, margin.x(), vertical));
+}
+
+void TimelineScene::applyAutoscroll(QPointF const& position, QMarginsF const& margins)
+{
+    if (!m_view)
+        return;
+    QRectF const visible = visibleClipsArea();
+    if (visible.marginsRemoved(margins).contains(position))
+        return;
+    double const speed = autoscrollSpeed();
+    QRectF const viewport = viewportArea();
+    double x = position.x();
+    if (x <= visible.left() + margins.left())
+        x = viewport.left() - speed;
+    else if (x >= visible.left() + visible.width() - margins.right())
+        x = viewport.left() + viewport.width() + speed;
+    // The scene grows with a drag beyond its end.
+    rescale();
+    m_view->ensureVisible(QRectF(x - margins.left(), position.y() - margins.top(), margins.left() + margins.right(),
+                              margins.top() + margins.bottom()),
+        0, 0);
+}
+
 void TimelineScene::setScaleFactor(double scaleFactor)
 {
     m_scaleFactor = scaleFactor;
     rescale();
+    if (m_markerItem->isVisible())
+        centerOn(m_markerItem);
 }
 
 void TimelineScene::setLeftHeaderSpace(int space)
@@ -1074,21 +1296,180 @@ void TimelineScene::scrollToMarker(bool force)
     }
     if (inView || !m_followMarker)
         return;
-    int const vertical = m_view->verticalScrollBar()->value();
-    Qt::ScrollBarPolicy const policy = m_view->horizontalScrollBarPolicy();
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->centerOn(m_markerItem);
-    m_view->setHorizontalScrollBarPolicy(policy);
-    m_view->verticalScrollBar()->setValue(vertical);
+    centerOn(m_markerItem);
     m_followMarker = true;
 }
 
-void TimelineScene::updateMouseAnchors(int, std::set<Timeline::Clip const*> const&)
-{ }
-
-qint64 TimelineScene::findNearestAnchor(qint64 time, int) const
+void TimelineScene::updateMouseAnchors(int kinds, std::function<bool(Timeline::Clip const*)> const& exclude)
 {
-    return time;
+    m_mouseAnchors.clear();
+    if (!m_timeline)
+        return;
+    std::set<Timeline::Clip const*> excluded;
+    std::set<TrackTypes::TrackType> taking;
+    // What is being edited does not attract itself.
+    if (m_moveController->dragInProgress()) {
+        for (QGraphicsItem* dragged : m_moveController->draggedItems()) {
+            if (auto const* item = dynamic_cast<ClipItem const*>(dragged))
+                excluded.insert(item->clip());
+        }
+    }
+    if (m_resizeDecoration->resizeInProgress()) {
+        if (ClipItem const* item = m_resizeDecoration->clipItem()) {
+            excluded.insert(item->clip());
+            auto const timing = m_timeline->clips.find(item->clip());
+            if (timing != m_timeline->clips.end() && timing->second.track == TrackTypes::MainVideo
+                && m_resizeDecoration->clipContext().border == ClipItem::RightBorder) {
+                for (auto const& entry : m_timeline->trackTiming(TrackTypes::MainVideo))
+                    excluded.insert(entry.second);
+                taking.insert(TrackTypes::MainVideo);
+            }
+        }
+    }
+    if (m_volumeDecoration->editInProgress())
+        excluded.insert(m_volumeDecoration->target()->clip());
+    if (m_cropDecoration->editInProgress())
+        excluded.insert(m_cropDecoration->target()->clip());
+    if (m_moveDecoration->editInProgress())
+        excluded.insert(m_moveDecoration->target()->clip());
+    for (auto const& [clip, timing] : m_timeline->clips) {
+        if (excluded.count(clip) || (exclude && exclude(clip)))
+            continue;
+        taking.insert(timing.track);
+        std::set<qint64>& anchors = m_mouseAnchors[timing.track];
+        if (kinds & (1 | 8))
+            anchors.insert(timing.timestamp);
+        if (kinds & (2 | 4 | 8))
+            anchors.insert(timing.timestamp + timing.duration);
+    }
+    if ((kinds & 16) && m_ruler) {
+        for (TrackTypes::TrackType track : taking) {
+            std::set<qint64>& anchors = m_mouseAnchors[track];
+            for (auto const& beat : m_ruler->beats)
+                anchors.insert(beat.first);
+        }
+    }
+}
+
+qint64 TimelineScene::findNearestAnchor(TrackTypes::TrackType track, qint64 time) const
+{
+    auto const anchorsOf = [this](TrackTypes::TrackType of) -> std::set<qint64> const* {
+        auto const found = m_mouseAnchors.find(of);
+        return found == m_mouseAnchors.end() ? nullptr : &found->second;
+    };
+    qint64 const own = nearestIn(anchorsOf(track), time);
+    qint64 const main = nearestIn(anchorsOf(TrackTypes::MainVideo), time);
+    // The time itself stands for a missing anchor.
+    if (own == time)
+        return main;
+    if (main == time)
+        return own;
+    return squaredDistance(own, time) < squaredDistance(main, time) ? own : main;
+}
+
+TrackTypes::TrackType TimelineScene::currentAnchorTrack() const
+{
+    if (m_moveController->dragInProgress()) {
+        TrackTypes::TrackType const track = tapeTrack(m_moveController->target().area);
+        // The magnetic main tape places its clips by itself.
+        return track == TrackTypes::MainVideo ? TrackTypes::NoTrack : track;
+    }
+    bool const enveloping = m_volumeDecoration->editInProgress() || m_cropDecoration->editInProgress()
+        || m_moveDecoration->editInProgress();
+    if (!m_resizeDecoration->resizeInProgress() && !enveloping)
+        return TrackTypes::NoTrack;
+    TrackTypes::TrackType const track = tapeTrack(m_linksSynchronizer->findArea(m_editedItem));
+    if (track == TrackTypes::MainVideo)
+        return m_resizeDecoration->clipContext().border == ClipItem::RightBorder ? track : TrackTypes::NoTrack;
+    return track;
+}
+
+QPointF TimelineScene::anchoredPosition(QPointF const& position, TrackTypes::TrackType track) const
+{
+    if (track == TrackTypes::NoTrack || !m_view)
+        return position;
+    qint64 const x = qint64(position.x()) - m_grabOffset;
+    qint64 const anchor = findNearestAnchor(track, x);
+    double const pixel = m_view->viewportTransform().inverted().mapRect(QRectF(0, 0, 1, 1)).width();
+    if (double(std::llabs(x - anchor)) > m_view->mouseAnchorArea() * pixel)
+        return position;
+    return QPointF(double(anchor + m_grabOffset), position.y());
+}
+
+// --- mouse -------------------------------------------------------------------------------------
+
+void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_rubberBand->hide();
+    m_rubberBand->setRect(QRectF());
+    // The context menu comes through its own event; the middle button pans the view.
+    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
+        return;
+    QGraphicsScene::mousePressEvent(event);
+    if (QGraphicsItem* grabber = mouseGrabberItem()) {
+        m_grabOffset = m_resizeDecoration->resizeInProgress()
+            ? qint64(event->scenePos().x()) - m_resizeDecoration->resizeTimestamp()
+            : qint64(grabber->mapFromScene(event->scenePos()).x());
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    QGraphicsItem* top = itemAt(event->scenePos(), m_view ? m_view->transform() : QTransform());
+    auto* clicked = dynamic_cast<ClipItem*>(top);
+    if (!clicked && top)
+        clicked = dynamic_cast<ClipItem*>(top->parentItem());
+    if (clicked && event->modifiers() == Qt::NoModifier && m_composition && m_composition->range
+        && m_composition->marker) {
+        qint64 const x = qint64(event->scenePos().x());
+        if (x >= 0 && x <= m_composition->range->to - m_composition->range->from)
+            markerUserChange(x);
+    }
+    if (m_clipItems.isEmpty() || event->isAccepted())
+        return;
+    TimelineStyle const* look = timelineStyle();
+    m_rubberBand->setBrush(QBrush(look ? look->rectangleSelectionAreaColor() : QColor(), Qt::SolidPattern));
+    m_rubberBand->setRect(QRectF());
+    m_rubberBand->show();
+}
+
+void TimelineScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_inMouseMove)
+        return;
+    Vorlix::Util::ScopedFlagInvert const moving(m_inMouseMove);
+    if (!selectedClips().isEmpty())
+        updatePlaybackHighlight();
+    QPointF const position = event->scenePos();
+    if (mouseGrabberItem())
+        event->setScenePos(anchoredPosition(position, currentAnchorTrack()));
+    QGraphicsScene::mouseMoveEvent(event);
+    if (event->buttons() != Qt::LeftButton)
+        return;
+    if (m_rubberBand->isVisible()) {
+        QRectF const band(event->buttonDownScenePos(Qt::LeftButton), event->scenePos());
+        QPainterPath path;
+        path.addRect(band);
+        setSelectionArea(path, Qt::IntersectsItemShape, QTransform());
+        m_rubberBand->setRect(band.normalized());
+    }
+    bool const grabbed = mouseGrabberItem() != nullptr;
+    if (grabbed) {
+        m_resizeDecoration->updateDecoration();
+        m_volumeDecoration->updateDecoration();
+        m_cropDecoration->updateDecoration();
+        m_moveDecoration->updateDecoration();
+    }
+    if (grabbed || m_placeholderLine->isVisible() || m_rubberBand->isVisible() || editInProgress())
+        applyAutoscroll(position, autoscrollMargins());
+}
+
+void TimelineScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_grabOffset = 0;
+    if (event->button() == Qt::RightButton)
+        return;
+    m_rubberBand->hide();
+    m_rubberBand->setRect(QRectF());
+    QGraphicsScene::mouseReleaseEvent(event);
 }
 
 // --- commands ----------------------------------------------------------------------------------

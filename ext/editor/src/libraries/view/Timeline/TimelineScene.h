@@ -12,8 +12,11 @@
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <QMarginsF>
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -150,6 +153,8 @@ public:
     TimelineStyle const* timelineStyle() const;
 
     void setTimeline(Timeline::Object const* timeline);
+    // Renews every text of the scene after a language change.
+    void retranslate();
     Timeline::Object const* timeline() const { return m_timeline; }
     void setRuler(Ruler::Object const* ruler);
     void setSupportedFileExtensions(QSet<QString> const& videoAndPictures, QSet<QString> const& music);
@@ -164,6 +169,8 @@ public:
     TrackEngine trackInfo(TrackTypes::TrackType track) const;
     TrackTypes::TrackType tapeTrack(StickyArea const* area) const;
     void updateTrackHeaders();
+    // The end of the longest tape, in ms.
+    qint64 duration() const;
     void updateTrackHeadersVisibility();
     void alignTracks();
 
@@ -198,14 +205,32 @@ public:
     QRectF visibleArea(QGraphicsItem const* item) const;
     QRectF viewportArea() const;
     QRectF visibleClipsArea() const;
+    // The scene rectangle without what lies left of time 0.
+    QRectF clipsArea() const;
     bool followMarker() const { return m_followMarker; }
+    // Centres the view horizontally on the item; the vertical scroll stays.
+    void centerOn(QGraphicsItem* item);
+    // Scrolls so that the clip's left edge is in view.
+    void autoscrollTo(Timeline::Clip const* clip);
+    double autoscrollSpeed() const;
+    QMarginsF autoscrollMargins() const;
+    // Scrolls once when the position is within the margins of the visible clips area's edge.
+    void applyAutoscroll(QPointF const& position, QMarginsF const& margins);
+    void updatePlaybackHighlight();
 
     void rescale();
     void updateStaticContent();
     void updateInvitationItem();
     void scrollToMarker(bool force);
-    void updateMouseAnchors(int kindMask = 19, std::set<Timeline::Clip const*> const& filter = {});
-    qint64 findNearestAnchor(qint64 time, int kindMask) const;
+    // Anchor kinds: 1 clip starts, 2 and 4 clip ends, 8 starts and ends, 16 the ruler's beats.
+    void updateMouseAnchors(int kinds = 19, std::function<bool(Timeline::Clip const*)> const& exclude = {});
+    // The anchor to snap to, `time` itself when there is none; the main video track's anchor wins ties.
+    qint64 findNearestAnchor(TrackTypes::TrackType track, qint64 time) const;
+    std::map<TrackTypes::TrackType, std::set<qint64>> const& mouseAnchors() const { return m_mouseAnchors; }
+    // The track whose anchors apply to the current drag, 0 for none.
+    TrackTypes::TrackType currentAnchorTrack() const;
+    // The position snapped to the nearest anchor within the anchor area, else unchanged.
+    QPointF anchoredPosition(QPointF const& position, TrackTypes::TrackType track) const;
 
     // Edits of the decorations and items.
     void onEditStarted();
@@ -274,6 +299,12 @@ protected:
     void markerChanged(Composition::Object const* composition) override;
     using Ruler::View::rulerChanged;
     void rulerChanged(Ruler::Object const* ruler) override;
+    using Selection::View<Timeline::Clip>::selectionChanged;
+    void selectionChanged(Selection::Set<Timeline::Clip> const* selection) override;
+
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
@@ -323,8 +354,11 @@ private slots:
 
 private:
     void processClipsRemoved(Timeline::Object const* before, Timeline::Object const* after);
-    // The number of clips the change added, shown or not.
-    std::size_t processClipsAdded(Timeline::Object const* before, Timeline::Object const* after);
+    // The clips the change added, shown or not, in track, level and time order.
+    std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* before, Timeline::Object const* after);
+    void selectAddedClips(Timeline::Object const* timeline, Timeline::Object const* after,
+        std::deque<Timeline::Clip const*> const& added);
+    void writeSelection(std::set<Timeline::Clip const*> const& clips);
     void setEditedItem(ClipItem* item, ClipItem* soundSource);
     void processClipsMoved(Timeline::Object const* after);
     void loadLinks(Timeline::Object const* after);
@@ -365,7 +399,9 @@ private:
     QSet<QString> m_videoExtensions;
     QSet<QString> m_musicExtensions;
     QSet<QString> m_supportedExtensions;
-    QMap<TrackTypes::TrackType, std::set<qint64>> m_mouseAnchors;
+    std::map<TrackTypes::TrackType, std::set<qint64>> m_mouseAnchors;
+    qint64 m_grabOffset = 0;
+    bool m_inMouseMove = false;
     QMap<MenuAction, QAction*> m_actions;
     std::unique_ptr<QMenu> m_toolMenu;
     ContextMenuContext m_context;

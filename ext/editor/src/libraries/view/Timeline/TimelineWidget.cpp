@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,6 +105,7 @@ TimelineWidget::TimelineWidget(QWidget* parent)
              30000, 60000, 90000, 120000, 180000, 240000, 300000, 420000, 600000, 900000, 1200000, 1800000, 3600000})
         m_scales[interval] = double(interval) / 100.0;
 
+    connect(m_scene, &TimelineScene::scaleToFit, this, &TimelineWidget::scaleToFit);
     connect(m_scene, &TimelineScene::scaleDefault, this, [this] { setScale(defaultScale()); });
     connect(m_view, &TimelineGraphicsView::scaleChanged, this, [this](int diff) {
         // One step whatever the size of the turn.
@@ -112,6 +114,18 @@ TimelineWidget::TimelineWidget(QWidget* parent)
         else if (diff < 0)
             zoomOut();
     });
+
+    auto const shortcut = [this](QKeySequence const& keys, Qt::ShortcutContext context, void (TimelineWidget::*slot)()) {
+        auto* made = new QShortcut(keys, this);
+        made->setContext(context);
+        connect(made, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence::SelectAll, Qt::WidgetShortcut, &TimelineWidget::selectAll);
+    shortcut(QKeySequence::Delete, Qt::WidgetShortcut, &TimelineWidget::remove);
+    // Adding a key frame works from any window of the application.
+    shortcut(QKeySequence(Qt::CTRL + Qt::Key_T), Qt::ApplicationShortcut, &TimelineWidget::addKeyFrame);
+    shortcut(QKeySequence(Qt::Key_Backspace), Qt::WidgetShortcut, &TimelineWidget::remove);
+    shortcut(QKeySequence(Qt::CTRL + Qt::Key_Backspace), Qt::WidgetShortcut, &TimelineWidget::remove);
 }
 
 TimelineWidget::~TimelineWidget()
@@ -231,6 +245,17 @@ void TimelineWidget::setScale(int index)
     emit scaleChanged(Format::formatSignificant(step.first));
 }
 
+void TimelineWidget::scaleToFit(qint64 duration)
+{
+    // The most zoomed-in step that shows the whole duration in fewer than ten big intervals.
+    qint64 const tenth = duration / 10;
+    auto const wider = m_scales.upper_bound(tenth);
+    int index = 0;
+    if (wider != m_scales.end())
+        index = int(std::distance(wider, m_scales.end())) - 1;
+    setScale(index);
+}
+
 void TimelineWidget::requestFocus()
 {
     emit focusRequested();
@@ -265,7 +290,7 @@ void TimelineWidget::mouseReleaseEvent(QMouseEvent* event)
 void TimelineWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        m_scene->retranslateMenuActions();
+        m_scene->retranslate();
         emit scaleChanged(Format::formatSignificant(currentScale().first));
     }
     QFrame::changeEvent(event);

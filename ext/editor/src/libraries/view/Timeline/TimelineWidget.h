@@ -65,6 +65,8 @@ public slots:
     void zoomIn();
     void zoomOut();
     void setScale(int index);
+    // Picks the step for a clip of that duration (ms).
+    void scaleToFit(qint64 duration);
     void requestFocus();
 
 signals:

@@ -20,28 +20,6 @@ protected:
         widget.show();
         settle();
     }
-
-    QPoint viewPointOf(double time, TimelineScene::ClipItem const* on) const
-    {
-        QPointF const scenePoint(time, on->sceneBoundingRect().center().y());
-        return widget.view()->mapFromScene(scenePoint);
-    }
-
-    void mouse(QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, at, widget.view()->viewport()->mapToGlobal(at),
-            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(widget.view()->viewport(), &event);
-    }
-
-    void drag(QPoint const& from, QPoint const& to)
-    {
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        for (int step = 1; step <= 10; ++step)
-            mouse(QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
-        settle();
-    }
 };
 
 TEST_F(MoveFixture, PressedVideoTakesItsLinkedItemsButNotItsOwnSound)
@@ -53,6 +31,8 @@ TEST_F(MoveFixture, PressedVideoTakesItsLinkedItemsButNotItsOwnSound)
     put({{video, timing(MainVideo, 0, 4000)}, {sound, timing(VideoAudio, 0, 4000)}, {title, timing(Titles, 500, 1000)},
             {music, timing(Music, 0, 3000)}},
         {{sound, linkTo(video)}, {title, linkTo(video, 500)}});
+    // New clips come selected, and selected clips travel together.
+    widget.scene()->clearSelection();
     TimelineScene::ClipMoveController* controller = widget.scene()->moveController();
     QList<QGraphicsItem*> const withVideo = controller->itemsToMove(item(video));
     EXPECT_TRUE(withVideo.contains(item(video)));
@@ -84,6 +64,7 @@ TEST_F(MoveFixture, DraggedVideoIsWrittenBackOnceWithItsSound)
     put({{first, timing(MainVideo, 0, 4000)}, {second, timing(MainVideo, 4000, 4000)},
             {sound, timing(VideoAudio, 0, 4000)}},
         {{sound, linkTo(first)}});
+    widget.scene()->clearSelection();
     std::size_t changes = 0;
     QObject::connect(widget.scene(), &TimelineScene::editFinished, [&] { ++changes; });
     drag(viewPointOf(2000, item(first)), viewPointOf(7900, item(first)));

@@ -153,6 +153,9 @@ protected:
 TEST_F(RulerFixture, DraggedPositionPinsAtTheRightMarginAndScrolls)
 {
     put({{makeClip(), timing(MainVideo, 0, 600000)}});
+    // The first clip zoomed the view to fit; the ruler is measured at the default step.
+    widget.setScale(widget.defaultScale());
+    settle();
     ASSERT_NE(timeline->composition, nullptr);
     ASSERT_NE(timeline->composition->marker, nullptr);
     TimelineRuler* ruler = widget.ruler();

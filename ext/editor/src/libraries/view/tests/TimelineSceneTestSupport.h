@@ -15,7 +15,9 @@
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,30 @@ protected:
     }
 
     TimelineScene::ClipItem* item(Clip const* clip) const { return widget.scene()->itemOf(clip); }
+
+    QPoint viewPointOf(double time, TimelineScene::ClipItem const* on) const
+    {
+        QPointF const scenePoint(time, on->sceneBoundingRect().center().y());
+        return widget.view()->mapFromScene(scenePoint);
+    }
+
+    // Mouse events on the viewport; moves carry their buttons, which QTest's moves do not.
+    void mouse(QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons, Qt::MouseButton button = Qt::LeftButton,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, at, widget.view()->viewport()->mapToGlobal(at),
+            type == QEvent::MouseMove ? Qt::NoButton : button, buttons, modifiers);
+        QApplication::sendEvent(widget.view()->viewport(), &event);
+    }
+
+    void drag(QPoint const& from, QPoint const& to)
+    {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int step = 1; step <= 10; ++step)
+            mouse(QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        settle();
+    }
 
     Effect::Helper helper;
     Composition::Controller compositions;

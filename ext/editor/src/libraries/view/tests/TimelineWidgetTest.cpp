@@ -1,5 +1,11 @@
+#include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineWidget.h"
 
+#include "Format.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -33,6 +39,41 @@ TEST(TimelineWidget, TwentyEightZoomStepsClampedAndNamed)
     widget.zoomIn();
     EXPECT_EQ(widget.scale(), 27) << "zooming in at the end re-emits the same step";
     EXPECT_EQ(steps.count(), 2);
+    EXPECT_EQ(Format::formatSignificant(0), QString());
+}
+
+TEST(TimelineWidget, OffersItsShortcutsEvenWhenEmpty)
+{
+    TimelineWidget widget;
+    int application = 0;
+    int local = 0;
+    for (QShortcut* shortcut : widget.findChildren<QShortcut*>()) {
+        if (shortcut->context() == Qt::ApplicationShortcut) {
+            ++application;
+            EXPECT_EQ(shortcut->key(), QKeySequence(Qt::CTRL + Qt::Key_T)) << "only the key frame works everywhere";
+        } else {
+            ++local;
+        }
+    }
+    EXPECT_EQ(application, 1);
+    EXPECT_EQ(local, 4);
+}
+
+TEST(TimelineGraphicsView, AViewGoneMidPanGivesTheCursorBack)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    auto* view = new TimelineGraphicsView;
+    view->resize(300, 200);
+    view->show();
+    QPoint const at(100, 100);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::MiddleButton,
+        Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    ASSERT_TRUE(view->isPanning());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    delete view;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
