@@ -354,6 +354,7 @@ TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
         {QStringLiteral("mousemove"), QString::number(timeline.left() + 174), QString::number(timeline.top() + 120),
             QStringLiteral("click"), QStringLiteral("1")});
     QColor const title(0x6f, 0x3a, 0x66);
+    QColor const selectedTitle(0xa3, 0x58, 0x96);
     QColor const musicWave(0xf5, 0xd7, 0x6e);
     QColor const soundWave(0xe0, 0xcc, 0x7c);
     QColor const soundBackground(0x6b, 0x60, 0x32);
@@ -365,11 +366,13 @@ TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
             clickEmptyTimeline(timeline);
             shot = session.grab("timeline");
             int const start = columnsOf(shot, timeline, musicWave).first;
+            // The loaded project's selection must be gone too: a selected title is drawn in another colour.
             return start >= 0 && columnsOf(shot, timeline, title).first >= 0
+                && columnsOf(shot, timeline, selectedTitle).first < 0
                 && columnsOf(shot, timeline, soundWave).first >= 0;
         },
         30000))
-        << "the title and the waveforms show";
+        << "the title and the waveforms show, nothing selected";
     // At the default 50 ms per pixel, from the music's start at time 0.
     auto const [musicLeft, musicRight] = columnsOf(shot, timeline, musicWave);
     EXPECT_NEAR(musicRight - musicLeft, 81, 5) << "four seconds of music";
