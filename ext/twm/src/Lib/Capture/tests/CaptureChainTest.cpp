@@ -111,13 +111,11 @@ TEST(CaptureChain, APausedRecordingComesOutContinuous)
     const auto& pictures = videoConsumer.packets;
     ASSERT_GT(pictures.size(), 10u);
     EXPECT_EQ(worstSeam(pictures), 0);
-    // The last frame made lies on the recording's time line where the clock says, the pauses left
-    // out; a busy machine may make it a while before the stop, and one made after the stop is cut.
-    long long frame = 0;
-    for (const Packet& picture : pictures)
-        frame = std::max(frame, picture.duration);
-    const long long lastMade = recorded - (stopped - std::min(frames->LastStamp(), stopped));
-    EXPECT_LE(std::llabs(pictures.back().stamp - lastMade), frame)
+    // The last frame made before the stop lies on the recording's time line where the clock says,
+    // the pause left out; a busy machine may make it well before the stop, and one made after the
+    // stop is cut whole. The clock's readings above are a moment apart.
+    const long long lastMade = recorded - (stopped - frames->LastStampBefore(stopped));
+    EXPECT_LE(std::llabs(pictures.back().stamp - lastMade), 1000)
         << "last frame at " << pictures.back().stamp << " instead of " << lastMade;
     // Frames go on in order, and those grabbed during the pause are missing.
     int skipped = 0;

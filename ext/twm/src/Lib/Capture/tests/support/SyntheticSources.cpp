@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include <formatconf/PixFmt.h>
 #include <framealloc/DataAudioFF.h>
@@ -94,6 +95,7 @@ int FrameGenerator::IndexOf(const Proc::IDataVideo& frame)
 void FrameGenerator::Restart()
 {
     m_index = 0;
+    m_stamps.clear();
     m_duration = 0;
 }
 
@@ -120,10 +122,11 @@ long long FrameGenerator::GetDuration() const
     return m_duration;
 }
 
-long long FrameGenerator::LastStamp() const
+long long FrameGenerator::LastStampBefore(long long stampUs) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lastStamp;
+    const auto after = std::lower_bound(m_stamps.begin(), m_stamps.end(), stampUs);
+    return after == m_stamps.begin() ? 0 : *std::prev(after);
 }
 
 RefPtr<Proc::IDataVideo> FrameGenerator::Read()
@@ -150,7 +153,7 @@ RefPtr<Proc::IDataVideo> FrameGenerator::Read()
     const long long stamp = m_pacer.Now();
     if (index == 0)
         m_firstStamp = stamp;
-    m_lastStamp = stamp;
+    m_stamps.push_back(stamp);
     frame->SetTimeStamp(stamp);
     frame->SetDuration(interval);
     m_duration += interval;

@@ -100,8 +100,8 @@ public:
     RefPtr<Proc::IDataVideo> Read() override;
     RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override;
 
-    // The clock's stamp of the last frame made.
-    long long LastStamp() const;
+    // The clock's stamp of the last frame made before `stampUs`, 0 for none.
+    long long LastStampBefore(long long stampUs) const;
 
 private:
     ~FrameGenerator() override;
@@ -110,7 +110,7 @@ private:
     Options m_options;
     int m_index = 0;
     long long m_firstStamp = 0;
-    long long m_lastStamp = 0;
+    std::vector<long long> m_stamps;
     long long m_duration = 0;
 };
 
