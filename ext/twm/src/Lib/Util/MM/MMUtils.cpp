@@ -1,5 +1,7 @@
 #include "Util/MM/MMUtils.h"
 
+#include <optional>
+
 #include <corebase/Exception.h>
 #include <formatconf/DataHelper.h>
 #include <formatconf/ExportTags.h>
@@ -84,6 +86,25 @@ std::string containerAudioCodec(const std::string& container, std::string codecI
     return codecId;
 }
 
+// The preset's first stream of a type with its codec settings; nothing when the preset has none.
+struct StreamEntry
+{
+    Core::Property settings;
+    Core::Property codec;
+    std::string codecId;
+};
+
+std::optional<StreamEntry> streamEntry(const PresetPtr& preset, const char* type, const char* codecKey)
+{
+    StreamEntry entry;
+    entry.settings = GetStreamSettingsByType(type, preset);
+    if (isEmpty(entry.settings))
+        return std::nullopt;
+    entry.codec = childOf(entry.settings, codecKey);
+    entry.codecId = codecIdOf(entry.codec, codecKey);
+    return entry;
+}
+
 } // namespace
 
 RefPtr<Proc::IStreamReader> CreateStreamReader(const ioPath& path)
@@ -142,11 +163,11 @@ Conf::SampleInfo GetSampleInfo(const PresetPtr& preset, const RefPtr<const Conf:
 RefPtr<Conf::IFormatCodecVideo> CorrectFormatCodec(
     const PresetPtr& preset, const RefPtr<const Conf::IFormatCodecVideo>& codec)
 {
-    const Core::Property settings = GetStreamSettingsByType(Conf::IPreset::STREAM_TYPE_VIDEO, preset);
-    if (isEmpty(settings))
+    const std::optional<StreamEntry> entry
+        = streamEntry(preset, Conf::IPreset::STREAM_TYPE_VIDEO, Conf::IPreset::KEY_FILTER_VIDEO_CODEC);
+    if (!entry)
         return nullptr;
-    const Core::Property& codecSettings = childOf(settings, Conf::IPreset::KEY_FILTER_VIDEO_CODEC);
-    const std::string codecId = codecIdOf(codecSettings, Conf::IPreset::KEY_FILTER_VIDEO_CODEC);
+    const std::string& codecId = entry->codecId;
     const Conf::FrameInfo frame = GetFrameInfo(preset, codec);
     if (frame == Conf::FrameInfo(0, 0, 0, 0))
         return nullptr;
@@ -154,9 +175,9 @@ RefPtr<Conf::IFormatCodecVideo> CorrectFormatCodec(
     RefPtr<Conf::IFormatCodecVideo> result = Conf::IFormatCodecVideo::Create();
     result->InitByFrameAspect(frame.width, frame.height, frame.aspectX, frame.aspectY);
     setTag(*result, Conf::IFormatCodec::TAG_CODEC_ID, codecId);
-    if (const Core::Property* bitrate = codecSettings.FindChild(Conf::IFormatCodec::TAG_BITRATE))
+    if (const Core::Property* bitrate = entry->codec.FindChild(Conf::IFormatCodec::TAG_BITRATE))
         setTag(*result, Conf::IFormatCodec::TAG_BITRATE, bitrate->GetValue());
-    const Core::Property& rate = childOf(settings, Proc::FrameRateEntry::CLASS_ID);
+    const Core::Property& rate = childOf(entry->settings, Proc::FrameRateEntry::CLASS_ID);
     if (const Core::Property* fps = rate.FindChild(Conf::IFormatCodecVideo::TAG_FPS)) {
         if (const auto ratio = fps->GetRatio())
             result->SetFrameRate(ratio->num, ratio->den);
@@ -168,11 +189,11 @@ RefPtr<Conf::IFormatCodecVideo> CorrectFormatCodec(
 RefPtr<Conf::IFormatCodecAudio> CorrectFormatCodec(
     const PresetPtr& preset, const RefPtr<const Conf::IFormatCodecAudio>& codec)
 {
-    const Core::Property settings = GetStreamSettingsByType(Conf::IPreset::STREAM_TYPE_AUDIO, preset);
-    if (isEmpty(settings))
+    const std::optional<StreamEntry> entry
+        = streamEntry(preset, Conf::IPreset::STREAM_TYPE_AUDIO, Conf::IPreset::KEY_FILTER_AUDIO_CODEC);
+    if (!entry)
         return nullptr;
-    const Core::Property& codecSettings = childOf(settings, Conf::IPreset::KEY_FILTER_AUDIO_CODEC);
-    std::string codecId = codecIdOf(codecSettings, Conf::IPreset::KEY_FILTER_AUDIO_CODEC);
+    std::string codecId = entry->codecId;
     const std::string container = containerOf(preset);
     if (codecId == Conf::IFormatCodec::CODEC_ID_AUTO) {
         const Core::Property* own = codec ? codec->GetProperty().FindChild(Conf::IFormatCodec::TAG_CODEC_ID) : nullptr;
@@ -191,7 +212,7 @@ RefPtr<Conf::IFormatCodecAudio> CorrectFormatCodec(
     result->SetSampleFormat(info.GetSampleFormat());
     setTag(*result, Conf::IFormatCodec::TAG_CODEC_ID, codecId);
     // Lossless presets carry no bitrate.
-    if (const Core::Property* bitrate = codecSettings.FindChild(Conf::IFormatCodec::TAG_BITRATE))
+    if (const Core::Property* bitrate = entry->codec.FindChild(Conf::IFormatCodec::TAG_BITRATE))
         setTag(*result, Conf::IFormatCodec::TAG_BITRATE, bitrate->GetValue());
     adjust(*result, Conf::IPreset::KEY_FILTER_AUDIO_CODEC, codecId, container);
     return result;

@@ -317,3 +317,14 @@ TEST(MediaHelpersTest, EncodersAreMadeFromCorrectedDescriptions)
     unknown.SetChild(IFormatCodec::TAG_CODEC_ID, std::string("no-such-codec"));
     EXPECT_THROW(CreateEncoder(video, unknown), Proc::ProcessingError);
 }
+
+TEST(MediaHelpersTest, StreamEntryWithoutCodecIdIsRefused)
+{
+    Core::Property stream("stream");
+    stream.SetChild(IPreset::KEY_TYPE_ID, std::string(IPreset::STREAM_TYPE_VIDEO));
+    stream[IPreset::KEY_FILTER_VIDEO_CODEC].SetChild(IFormatCodec::TAG_BITRATE, 1000000LL);
+    const PresetPtr preset = IPreset::Create("no id", "mp4", {}, false, Core::Property(IPreset::KEY_FORMAT), {stream});
+    RefPtr<IFormatCodecVideo> codec = IFormatCodecVideo::Create();
+    codec->InitByFrameAspect(320, 240, 1, 1);
+    EXPECT_THROW(CorrectFormatCodec(preset, RefPtr<const IFormatCodecVideo>(codec)), InvalidArgumentException);
+}
