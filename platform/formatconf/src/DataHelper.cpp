@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "formatconf/IFormatCodecAudio.h"
@@ -56,6 +57,57 @@ private:
     std::vector<long long> m_rates;
 };
 
+// The codecs a container's files get when a preset leaves them open.
+class ContainerDefaults final : public IDataHelper
+{
+public:
+    ContainerDefaults(const char* video, const char* audio)
+        : m_video(video)
+        , m_audio(audio)
+    { }
+    void Adjust(Core::Property&) const override { }
+    Core::Property GetDescription() const override
+    {
+        Core::Property description(IPreset::KEY_FORMAT);
+        Core::Property& streams = description[IPreset::KEY_STREAMS];
+        int index = 0;
+        const auto add = [&](const char* type, const char* key, const char* codec) {
+            if (!codec)
+                return;
+            Core::Property& stream = streams[std::to_string(index++)];
+            stream.SetChild(IPreset::KEY_TYPE_ID, std::string(type));
+            stream[key].SetChild(IFormatCodec::TAG_CODEC_ID, std::string(codec));
+        };
+        add(IPreset::STREAM_TYPE_VIDEO, IPreset::KEY_FILTER_VIDEO_CODEC, m_video);
+        add(IPreset::STREAM_TYPE_AUDIO, IPreset::KEY_FILTER_AUDIO_CODEC, m_audio);
+        return description;
+    }
+
+private:
+    const char* m_video;
+    const char* m_audio;
+};
+
+struct ContainerCodecs
+{
+    const char* container;
+    const char* video;
+    const char* audio;
+};
+
+// The containers of the shipped presets and of recordings.
+constexpr ContainerCodecs kContainerCodecs[] = {
+    {"mp4", "h264", "aac"},
+    {"mov", "h264", "aac"},
+    {"ipod", "h264", "aac"},
+    {"matroska", "h264", "aac"},
+    {"webm", "vp9", "opus"},
+    {"avi", "mpeg4", "mp3"},
+    {"mp3", nullptr, "mp3"},
+    {"wav", nullptr, "pcm_s16le"},
+    {"gif", "gif", nullptr},
+};
+
 } // namespace
 
 std::unique_ptr<IDataHelper> CreateDataHelper(const std::string& kind, const std::string& name)
@@ -68,6 +120,12 @@ std::unique_ptr<IDataHelper> CreateDataHelper(const std::string& kind, const std
         if (name == "mp3")
             return std::make_unique<SampleRates>(
                 std::initializer_list<long long> {48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000});
+    }
+    if (kind == IPreset::KEY_FORMAT) {
+        for (const ContainerCodecs& entry : kContainerCodecs) {
+            if (name == entry.container)
+                return std::make_unique<ContainerDefaults>(entry.video, entry.audio);
+        }
     }
     return std::make_unique<Unchanged>();
 }

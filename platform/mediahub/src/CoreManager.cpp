@@ -3,6 +3,7 @@
 #include "CodecFactory.h"
 #include "EffectFactory.h"
 #include "FilterFactory.h"
+#include "ParserFactory.h"
 
 #include <corebase/Exception.h>
 
@@ -22,6 +23,7 @@ CoreManager::CoreManager()
     : m_filterFactory(new Proc::FilterFactory())
     , m_codecFactory(new Proc::CodecFactory())
     , m_effectFactory(new Proc::EffectFactory())
+    , m_parserFactory(Proc::CreateParserFactory())
 { }
 
 CoreManager::~CoreManager() = default;
@@ -73,6 +75,11 @@ RefPtr<Proc::ICodecFactory> CoreManager::GetCodecFactory() const
 RefPtr<Proc::IEffectFactory> CoreManager::GetEffectFactory() const
 {
     return m_effectFactory;
+}
+
+RefPtr<Proc::IParserFactory> CoreManager::GetParserFactory() const
+{
+    return m_parserFactory;
 }
 
 } // namespace Vorlix::Core

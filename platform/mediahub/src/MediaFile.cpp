@@ -1,13 +1,18 @@
 #include "mediahub/MediaFile.h"
 
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include <corebase/Exception.h>
 #include <formatconf/IFormatCodecAudio.h>
 #include <formatconf/IFormatCodecVideo.h>
 
+#include "mediahub/CoreManager.h"
+#include "mediahub/MediaInput.h"
+
 #include "AvCommon.h"
+#include "ParserFactory.h"
 #include "RawStream.h"
 
 extern "C" {
@@ -125,10 +130,34 @@ RefPtr<const Conf::IFormatCodec> describeOther(AVStream* stream)
     return codec;
 }
 
-class StreamReader final : public RefCountImpl<IStreamReader>
+// The file opened, its streams not yet probed.
+class FileInput final : public RefCountImpl<IDataInput>
 {
 public:
-    StreamReader(long long duration, RefPtr<const Conf::IFormatFile> format, std::vector<RefPtr<IStreamRaw>> streams)
+    explicit FileInput(std::string path)
+        : m_path(std::move(path))
+        , m_context(Av::openInput(m_path, false))
+    { }
+
+    std::string GetPath() const override { return m_path; }
+
+    // The opened file for the first parser; later parsers open it again.
+    Av::FormatContextPtr take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_context ? std::move(m_context) : Av::openInput(m_path, false);
+    }
+
+private:
+    std::string m_path;
+    std::mutex m_mutex;
+    Av::FormatContextPtr m_context;
+};
+
+class Parser final : public RefCountImpl<IParser>
+{
+public:
+    Parser(long long duration, RefPtr<const Conf::IFormatFile> format, std::vector<RefPtr<IStreamRaw>> streams)
         : m_duration(duration)
         , m_format(std::move(format))
         , m_streams(std::move(streams))
@@ -136,13 +165,7 @@ public:
 
     long long GetDuration() const override { return m_duration; }
     RefPtr<const Conf::IFormatFile> GetFormatFile() const override { return m_format; }
-    int GetStreamCount() const override { return static_cast<int>(m_streams.size()); }
-    RefPtr<IStreamRaw> GetStream(int index) const override
-    {
-        if (index < 0 || index >= GetStreamCount())
-            VORLIX_THROW(InvalidArgumentException, "No stream " + std::to_string(index));
-        return m_streams[static_cast<std::size_t>(index)];
-    }
+    std::vector<RefPtr<IStreamRaw>> GetStreams() const override { return m_streams; }
 
 private:
     long long m_duration;
@@ -150,12 +173,12 @@ private:
     std::vector<RefPtr<IStreamRaw>> m_streams;
 };
 
-} // namespace
-
-RefPtr<IStreamReader> OpenMediaFile(const std::string& path)
+RefPtr<IParser> parse(const std::string& path, Av::FormatContextPtr context)
 {
-    Av::FormatContextPtr context = Av::openInput(path, true);
     AVFormatContext* ctx = context.get();
+    const int found = avformat_find_stream_info(ctx, nullptr);
+    if (found < 0)
+        Av::fail("Cannot read the streams of " + path, found);
 
     long long duration = ctx->duration != AV_NOPTS_VALUE ? ctx->duration : 0;
     bool encrypted = false;
@@ -217,7 +240,95 @@ RefPtr<IStreamReader> OpenMediaFile(const std::string& path)
     copyTags(ctx->metadata, tree[Conf::IFormat::TAG_METADATA]);
     format->SetProperty(tree);
 
-    return new StreamReader(duration, format, std::move(streams));
+    return new Parser(duration, format, std::move(streams));
+}
+
+class ParserFactory final : public RefCountImpl<IParserFactory>
+{
+public:
+    RefPtr<IParser> CreateParser(const RefPtr<IDataInput>& input) const override
+    {
+        if (!input)
+            VORLIX_THROW(InvalidArgumentException, "No input to parse");
+        // An input of another kind is opened by its path, with the same checks.
+        auto* file = dynamic_cast<FileInput*>(input.get());
+        return parse(input->GetPath(), file ? file->take() : Av::openInput(input->GetPath(), false));
+    }
+};
+
+class Demuxer final : public RefCountImpl<IDemuxer>
+{
+public:
+    explicit Demuxer(RefPtr<IParser> parser)
+        : m_parser(std::move(parser))
+    { }
+
+    RefPtr<IParser> GetParser() const override { return m_parser; }
+    std::vector<RefPtr<IStreamRaw>> GetStreams() const override { return m_parser->GetStreams(); }
+
+private:
+    RefPtr<IParser> m_parser;
+};
+
+class Reader final : public RefCountImpl<IStreamReader>
+{
+public:
+    explicit Reader(const RefPtr<IDemuxer>& demuxer)
+        : m_duration(demuxer->GetParser()->GetDuration())
+        , m_format(demuxer->GetParser()->GetFormatFile())
+        , m_streams(demuxer->GetStreams())
+    { }
+
+    long long GetDuration() const override { return m_duration; }
+    RefPtr<const Conf::IFormatFile> GetFormatFile() const override { return m_format; }
+    int GetStreamCount() const override { return static_cast<int>(m_streams.size()); }
+    RefPtr<IStreamRaw> GetStream(int index) const override
+    {
+        if (index < 0 || index >= GetStreamCount())
+            VORLIX_THROW(InvalidArgumentException, "No stream " + std::to_string(index));
+        return m_streams[static_cast<std::size_t>(index)];
+    }
+
+private:
+    long long m_duration;
+    RefPtr<const Conf::IFormatFile> m_format;
+    std::vector<RefPtr<IStreamRaw>> m_streams;
+};
+
+} // namespace
+
+RefPtr<IParserFactory> CreateParserFactory()
+{
+    return new ParserFactory();
+}
+
+RefPtr<IDemuxer> DemuxerQueue::Create(const RefPtr<IParser>& parser)
+{
+    if (!parser)
+        VORLIX_THROW(InvalidArgumentException, "No parser to demux");
+    return new Demuxer(parser);
+}
+
+RefPtr<IStreamReader> StreamReader::Create(const RefPtr<IDemuxer>& demuxer)
+{
+    if (!demuxer)
+        VORLIX_THROW(InvalidArgumentException, "No demuxer to read");
+    return new Reader(demuxer);
+}
+
+RefPtr<IStreamReader> OpenMediaFile(const std::string& path)
+{
+    return StreamReader::Create(DemuxerQueue::Create(
+        Core::CoreManager::Instance().GetParserFactory()->CreateParser(Core::DataInputFF::Create(path))));
 }
 
 } // namespace Vorlix::Proc
+
+namespace Vorlix::Core {
+
+RefPtr<Proc::IDataInput> DataInputFF::Create(const ioPath& path)
+{
+    return new Proc::FileInput(path.string());
+}
+
+} // namespace Vorlix::Core

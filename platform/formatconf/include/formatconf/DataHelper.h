@@ -13,6 +13,10 @@ class IDataHelper
 public:
     virtual ~IDataHelper() = default;
     virtual void Adjust(Core::Property& codec) const = 0;
+    // What the codec or container takes when nothing else is asked for. A container's description
+    // lists its default streams under IPreset::KEY_STREAMS, each with its codec settings; empty when
+    // the helper knows no defaults.
+    virtual Core::Property GetDescription() const { return Core::Property(); }
 };
 
 // For `kind` IPreset::KEY_FILTER_VIDEO_CODEC or KEY_FILTER_AUDIO_CODEC, `name` is a codec id; for

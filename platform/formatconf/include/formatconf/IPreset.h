@@ -20,6 +20,8 @@ public:
     static constexpr const char* KEY_FILTER_VIDEO_CODEC = "video_codec";
     static constexpr const char* KEY_FILTER_AUDIO_CODEC = "audio_codec";
     static constexpr const char* KEY_FORMAT = "format";
+    // The list of stream entries in a description (a container's default streams).
+    static constexpr const char* KEY_STREAMS = "streams";
 
     // The identifier the preset library finds the preset by.
     virtual std::string GetName() const = 0;

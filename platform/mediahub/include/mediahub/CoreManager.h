@@ -4,6 +4,7 @@
 #include <mediahub/ICodecFactory.h>
 #include <mediahub/IEffectFactory.h>
 #include <mediahub/IFilterFactory.h>
+#include <mediahub/MediaInput.h>
 #include <mediahub/PluginManager.h>
 
 #include <functional>
@@ -31,6 +32,8 @@ public:
     RefPtr<Proc::IFilterFactory> GetFilterFactory() const;
     RefPtr<Proc::ICodecFactory> GetCodecFactory() const;
     RefPtr<Proc::IEffectFactory> GetEffectFactory() const;
+    // Parsers of opened media files; needs no Initialize.
+    RefPtr<Proc::IParserFactory> GetParserFactory() const;
 
     CoreManager(const CoreManager&) = delete;
     CoreManager& operator=(const CoreManager&) = delete;
@@ -42,6 +45,7 @@ private:
     RefPtr<Proc::IFilterFactory> m_filterFactory;
     RefPtr<Proc::ICodecFactory> m_codecFactory;
     RefPtr<Proc::IEffectFactory> m_effectFactory;
+    RefPtr<Proc::IParserFactory> m_parserFactory;
     mutable std::mutex m_stateMutex;
     bool m_initialized = false;
 };

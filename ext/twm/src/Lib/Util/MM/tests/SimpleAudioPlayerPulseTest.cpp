@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <testsupport/PulseDaemon.h>
+#include <testsupport/TestMedia.h>
+
+#include "Util/MM/SimpleAudioPlayer.h"
+
+using Klipwerk::Test::PulseDaemon;
+
+namespace {
+
+// Lines of a short listing of the server ("list short sinks").
+QStringList listing(const PulseDaemon& daemon, const QString& what)
+{
+    return daemon.control({QStringLiteral("list"), QStringLiteral("short"), what}).split('\n', Qt::SkipEmptyParts);
+}
+
+// A private sound server with its null sink alone.
+class SimpleAudioPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!PulseDaemon::isInstalled())
+            GTEST_SKIP() << "pulseaudio is not installed";
+        PulseDaemon::Options options;
+        options.toneInput = false;
+        ASSERT_TRUE(daemon.start(options)) << daemon.error().toStdString();
+    }
+
+    PulseDaemon daemon;
+};
+
+} // namespace
+
+TEST_F(SimpleAudioPlayerTest, TwoSoundsStartedAtOncePlayTogetherOnTheSoundServer)
+{
+    Klipwerk::Test::AudioSpec spec;
+    spec.durationSec = 6.0;
+    const QString wave = Klipwerk::Test::TestMedia::audio(spec);
+    ASSERT_FALSE(wave.isEmpty());
+
+    const QStringList sinks = listing(daemon, QStringLiteral("sinks"));
+    ASSERT_EQ(sinks.size(), 1);
+    const QString nullSink = sinks.front().section('\t', 0, 0);
+
+    Vorlix::Tarnwell::SimpleAudioPlayer player;
+    player.AsyncPlay(Vorlix::ioPath(wave.toStdString()));
+    player.AsyncPlay(Vorlix::ioPath(wave.toStdString()));
+
+    // Both sounds are streams into the null sink at the same time, and the sink plays.
+    QStringList inputs;
+    QString state;
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        inputs = listing(daemon, QStringLiteral("sink-inputs"));
+        state = listing(daemon, QStringLiteral("sinks")).value(0).section('\t', -1);
+        if (inputs.size() == 2 && state == QStringLiteral("RUNNING"))
+            break;
+        QTest::qWait(50);
+    }
+    ASSERT_EQ(inputs.size(), 2) << inputs.join('\n').toStdString();
+    EXPECT_EQ(state, QStringLiteral("RUNNING"));
+    for (const QString& input : inputs)
+        EXPECT_EQ(input.section('\t', 1, 1), nullSink) << input.toStdString();
+}
+
+TEST_F(SimpleAudioPlayerTest, FileThatCannotBePlayedIsSilentlyNotHeard)
+{
+    Vorlix::Tarnwell::SimpleAudioPlayer().AsyncPlay(Vorlix::ioPath("/nonexistent/kw-no-sound.wav"));
+    QTest::qWait(200);
+    EXPECT_TRUE(listing(daemon, QStringLiteral("sink-inputs")).isEmpty());
+}
