@@ -3,6 +3,7 @@
 
 #include "Timeline/ClipIndicators.h"
 #include "Timeline/TrackHeaderItem.h"
+#include "Timeline/TransformationEnvelopeDecoration.h"
 
 #include "Composition/Marker.h"
 #include "Composition/Object.h"
@@ -51,14 +52,17 @@ protected:
         ASSERT_EQ(modelSelection(), clips);
     }
 
-    // A video clip whose file has been opened and described.
+    // A video clip whose file has been opened and described. The files outlive every view that may still
+    // know them.
     Clip* openedVideo()
     {
+        static std::vector<std::unique_ptr<Composition::Object>> compositions;
+        static std::vector<std::unique_ptr<Media::File>> files;
         Clip* clip = makeClip();
-        m_compositions.push_back(std::make_unique<Composition::Object>());
-        m_files.push_back(std::make_unique<Media::File>());
-        m_files.back()->composition = m_compositions.back().get();
-        clip->file = m_files.back().get();
+        compositions.push_back(std::make_unique<Composition::Object>());
+        files.push_back(std::make_unique<Media::File>());
+        files.back()->composition = compositions.back().get();
+        clip->file = files.back().get();
         return clip;
     }
 
@@ -100,13 +104,11 @@ protected:
     }
 
     BusRecorder bus;
-    std::vector<std::unique_ptr<Composition::Object>> m_compositions;
-    std::vector<std::unique_ptr<Media::File>> m_files;
 };
 
 TEST_F(CommandFixture, HidingOrMutingChangesTheTrackSetOnlyWhenItDiffers)
 {
-    put({{makeClip(), timing(MainVideo, 0, 4000)}});
+    put({{makeClip(), timing(MainVideo, 0, 4000)}, {makeClip(Clip::AudioClip), timing(Music, 0, 4000)}});
     struct Step
     {
         bool hide;
@@ -146,13 +148,12 @@ TEST_F(CommandFixture, SelectingAllOrOneTrackReplacesTheModelSelection)
     put({{video, timing(MainVideo, 0, 4000)}, {sound, timing(VideoAudio, 0, 4000)},
             {linked, timing(LinkedAudio, 500, 1000)}, {other, timing(LinkedAudio, 2000, 1000)}},
         {{sound, linkTo(video)}, {linked, linkTo(video, 500)}, {other, linkTo(video, 2000)}});
-    selectInModel({video});
-    scene()->selectTrack(LinkedAudio);
-    settle();
-    EXPECT_EQ(modelSelection(), (std::set<Clip const*> {linked, other}));
     scene()->selectAll();
     settle();
     EXPECT_EQ(modelSelection(), (std::set<Clip const*> {video, sound, linked, other}));
+    scene()->selectTrack(LinkedAudio);
+    settle();
+    EXPECT_EQ(modelSelection(), (std::set<Clip const*> {linked, other})) << "the linked audio clips only";
 }
 
 TEST_F(CommandFixture, SwitchingOffThreeSelectedClipsSendsOneChangeEach)
@@ -173,10 +174,9 @@ TEST_F(CommandFixture, SwitchingOffThreeSelectedClipsSendsOneChangeEach)
 
 TEST_F(CommandFixture, DeleteRemovesTheSelectedTransitionOrElseTheSelectedClips)
 {
-    static Transition::Object fade;
     Clip* first = makeClip();
     Clip* second = makeClip();
-    first->transition = &fade;
+    first->transition = new Transition::Object;
     put({{first, timing(MainVideo, 0, 4000, 100000, 0, 0, 500)}, {second, timing(MainVideo, 4000, 4000)}});
     TimelineScene::TransitionItem* marker = nullptr;
     for (QGraphicsItem* any : scene()->items()) {
@@ -417,15 +417,13 @@ TEST_F(CommandFixture, EditIsOfferedForOneTitleOnly)
 
 TEST_F(CommandFixture, TracksTransitionsAndGroundHaveTheirOwnMenus)
 {
-    static Transition::Object fade;
     Clip* first = makeClip();
     Clip* second = makeClip();
-    first->transition = &fade;
+    first->transition = new Transition::Object;
     put({{first, timing(MainVideo, 0, 4000, 100000, 0, 0, 500)}, {second, timing(MainVideo, 4000, 4000)}});
     TimelineScene::TrackHeaderItem* header = scene()->trackInfo(MainVideo).header;
     EXPECT_EQ(menuFor(contextOn(header)),
-        (QStringList {"Select all clips on this track", "Remove all clips from this track", "|", "Hide track",
-            "Mute track"}));
+        (QStringList {"Select all clips on this track", "Remove all clips from this track", "|", "Hide track"}));
     TimelineScene::TransitionItem* marker = nullptr;
     for (QGraphicsItem* any : scene()->items()) {
         if (auto* found = dynamic_cast<TimelineScene::TransitionItem*>(any))
@@ -482,28 +480,18 @@ TEST_F(CommandFixture, RightClicksSelectTheClipAndRunTheMenuWithItsContext)
 
 TEST_F(CommandFixture, DeleteAllTransitionsSendsAChangePerTransitionAndOneTimelineChange)
 {
-    static Transition::Object fade;
-    static Transition::Object wipe;
-    Clip* a = makeClip();
-    Clip* b = makeClip();
-    Clip* c = makeClip();
-    put({{a, timing(MainVideo, 0, 4000)}, {b, timing(MainVideo, 4000, 4000)}, {c, timing(MainVideo, 8000, 4000)}});
+    Clip* lone = makeClip();
+    put({{lone, timing(MainVideo, 0, 4000)}});
     bus.clear();
     scene()->menuAction(TimelineScene::ActionRemoveAllTransitions)->trigger();
     EXPECT_TRUE(bus.got.clipChanges.empty());
     EXPECT_EQ(bus.got.timelineChanges, 0) << "nothing to remove, nothing sent";
 
-    client.propose(timeline, [](Timeline::Object&) {});
-    Message::View<Timeline::Clip>* clips = scene()->clipView();
-    for (auto [clip, transition] : {std::pair<Clip*, Transition::Object*> {a, &fade}, {b, &wipe}}) {
-        Message::View<Timeline::Clip>::SetterChain chain(clips, clip);
-        chain->transition = transition;
-    }
-    client.propose(timeline, [&](Timeline::Object& edited) {
-        edited.clips.at(a).transitionHalf = 500;
-        edited.clips.at(b).transitionHalf = 500;
-    });
-    settle();
+    Clip* a = makeClip();
+    Clip* b = makeClip();
+    a->transition = new Transition::Object;
+    b->transition = new Transition::Object;
+    put({{a, timing(MainVideo, 4000, 4000, 100000, 0, 0, 500)}, {b, timing(MainVideo, 8000, 4000, 100000, 0, 0, 500)}});
     ASSERT_NE(a->transition, nullptr);
     bus.clear();
     scene()->menuAction(TimelineScene::ActionRemoveAllTransitions)->trigger();

@@ -201,20 +201,22 @@ TEST_F(DropFixture, EffectsLandOnlyOnAClipOfTheirKind)
     crop.tag = "crop_tag";
     auto const videoEffect = archived(&crop, Effect::Object::videoMimeType);
     auto const audioEffect = archived(&crop, Effect::Object::audioMimeType);
+    QPointF const onVideo = item(video)->sceneBoundingRect().center();
+    QPointF const onSong = item(song)->sceneBoundingRect().center();
 
-    EXPECT_FALSE(move(videoEffect.get(), on(Music, 1000)));
-    EXPECT_FALSE(move(audioEffect.get(), on(MainVideo, 1000)));
-    EXPECT_TRUE(move(videoEffect.get(), on(MainVideo, 1000)));
-    EXPECT_TRUE(move(audioEffect.get(), on(Music, 1000)));
+    EXPECT_FALSE(move(videoEffect.get(), onSong));
+    EXPECT_FALSE(move(audioEffect.get(), onVideo));
+    EXPECT_TRUE(move(videoEffect.get(), onVideo));
+    EXPECT_TRUE(move(audioEffect.get(), onSong));
     EXPECT_FALSE(scene()->placeholderLine()->isVisible());
 
-    EXPECT_TRUE(drop(videoEffect.get(), on(Music, 1000)));
-    EXPECT_TRUE(drop(audioEffect.get(), on(MainVideo, 1000)));
+    EXPECT_TRUE(drop(videoEffect.get(), onSong));
+    EXPECT_TRUE(drop(audioEffect.get(), onVideo));
     settle();
     EXPECT_TRUE(bus.got.clipChanges.empty()) << "the wrong kind changes nothing";
     EXPECT_TRUE(bus.got.usage.empty());
 
-    drop(videoEffect.get(), on(MainVideo, 1000));
+    drop(videoEffect.get(), onVideo);
     settle();
     ASSERT_EQ(video->effects.size(), 1u);
     EXPECT_EQ(video->effects.front()->tag, "crop_tag");
@@ -223,7 +225,7 @@ TEST_F(DropFixture, EffectsLandOnlyOnAClipOfTheirKind)
     EXPECT_EQ(bus.got.usage[0].name, "crop_tag");
     EXPECT_EQ(bus.got.usage[0].method, Statistics::DragAndDrop);
     bus.clear();
-    drop(audioEffect.get(), on(Music, 1000));
+    drop(audioEffect.get(), onSong);
     EXPECT_EQ(bus.got.clipChanges, std::vector<Clip const*> {song});
     EXPECT_TRUE(bus.got.usage.empty()) << "audio effects are not counted";
 }
@@ -261,7 +263,8 @@ TEST_F(DropFixture, ADroppedTitleIsOpenedForEditing)
 {
     put({{makeClip(), timing(MainVideo, 0, 8000)}});
     auto const data = presetDrag(2, "callout_tag");
-    QSignalSpy edit(scene(), &TimelineScene::clipEditRequested);
+    std::vector<Clip const*> edit;
+    QObject::connect(scene(), &TimelineScene::clipEditRequested, [&](Clip const* clip) { edit.push_back(clip); });
     enter(data.get());
     move(data.get(), on(Titles, 3000));
     ASSERT_EQ(scene()->placeholderLine()->track(), Titles);
@@ -275,8 +278,7 @@ TEST_F(DropFixture, ADroppedTitleIsOpenedForEditing)
             added = clip;
     }
     ASSERT_NE(added, nullptr);
-    ASSERT_EQ(edit.count(), 1);
-    EXPECT_EQ(edit.at(0).at(0).value<Clip const*>(), added);
+    EXPECT_EQ(edit, std::vector<Clip const*> {added});
     ASSERT_EQ(bus.got.usage.size(), 1u);
     EXPECT_EQ(bus.got.usage[0].type, Statistics::CalloutItem);
     EXPECT_EQ(bus.got.usage[0].name, "callout_tag");

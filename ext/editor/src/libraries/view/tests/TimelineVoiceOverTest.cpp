@@ -79,9 +79,9 @@ TEST_F(VoiceOverFixture, TheItemGoesToMusicOnAnEmptyMainTrackElseToLinkedAudio)
 TEST_F(VoiceOverFixture, ARecordingGrowsFromTheMarkerAndBecomesOneClipRequest)
 {
     widget.resize(1000, 160);
-    widget.setScale(0);
     put({{makeClip(), timing(MainVideo, 0, 30000)}, {makeClip(Clip::AudioClip), timing(Music, 0, 30000)}});
     scene()->markerUserChange(12000);
+    widget.setScale(widget.scalesCount() - 1);
     settle();
     ASSERT_EQ(timeline->composition->marker->position, 12000);
     QScrollBar* vertical = widget.view()->verticalScrollBar();
