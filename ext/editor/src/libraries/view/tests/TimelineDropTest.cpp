@@ -16,9 +16,11 @@
 #include "Overlay/Preset.h"
 #include "Resource/Controller.h"
 #include "Selection/Set.h"
-#include "Settings.h"
 #include "Transition/Object.h"
 
+
+#include <libApplication/Application.h>
+#include <libApplication/CustomizationManager.h>
 
 #include <QDir>
 #include <QFile>
@@ -123,10 +125,12 @@ TEST_F(DropFixture, EnterRefusesWhatTheTimelineCannotTake)
     EXPECT_TRUE(enter(urls({"/media/a.mp4"}).get()));
     EXPECT_FALSE(enter(urls({"/media/notes.txt"}).get()));
     EXPECT_FALSE(enter(urls({"/media/a.mp4", "/media/pack.vpack"}).get())) << "content packages go elsewhere";
-    QString const project = Settings::supportedProjectFileExtensions().value(0);
-    if (!project.isEmpty())
-        EXPECT_FALSE(enter(urls({"/media/a.mp4", "/media/p." + project}).get())) << "projects go elsewhere";
-    EXPECT_EQ(focus.count(), project.isEmpty() ? 6 : 7);
+    Vorlix::App::Application::SetCustomizationManager(std::make_shared<Vorlix::App::CustomizationManager>(
+        std::map<std::string, std::string> {{"ProjectFileExtension", "klwp"}}));
+    EXPECT_FALSE(enter(urls({"/media/a.mp4", "/media/p.klwp"}).get())) << "projects go elsewhere";
+    EXPECT_TRUE(enter(urls({"/media/a.mp4"}).get()));
+    Vorlix::App::Application::SetCustomizationManager(nullptr);
+    EXPECT_EQ(focus.count(), 8);
 
     put({{makeClip(), timing(MainVideo, 0, 4000)}});
     EXPECT_TRUE(enter(transitionData.get()));
