@@ -107,6 +107,9 @@ class TimelineScene::FakeAudioClipItem : public TimelineScene::ClipItem
 public:
     FakeAudioClipItem();
 
+    // The recording's length and file, as the scene words it.
+    using ClipItem::setCaption;
+
     QPixmap leftResizeHandler() const override { return {}; }
     QPixmap rightResizeHandler() const override { return {}; }
     QPixmap envelopeHandlePixmap() const override { return {}; }

@@ -785,6 +785,8 @@ void TimelineScene::onSelectionChanged()
     TransitionItem* const previous = m_currentTransition;
     m_currentTransition = nullptr;
     QList<QGraphicsItem*> const selected = selectedItems();
+    if (selected.isEmpty())
+        m_steppingClip = nullptr;
     if (selected.size() == 1) {
         m_currentTransition = dynamic_cast<TransitionItem*>(selected.first());
     } else {
@@ -1417,6 +1419,8 @@ void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
     auto* clicked = dynamic_cast<ClipItem*>(top);
     if (!clicked && top)
         clicked = dynamic_cast<ClipItem*>(top->parentItem());
+    if (clicked && clicked->clip() && clicked->isSelected())
+        m_steppingClip = clicked->clip();
     if (clicked && event->modifiers() == Qt::NoModifier && m_composition && m_composition->range
         && m_composition->marker) {
         qint64 const x = qint64(event->scenePos().x());
@@ -1470,87 +1474,4 @@ void TimelineScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     m_rubberBand->hide();
     m_rubberBand->setRect(QRectF());
     QGraphicsScene::mouseReleaseEvent(event);
-}
-
-// --- commands ----------------------------------------------------------------------------------
-
-void TimelineScene::changeTrackSet(TrackTypes::TrackType track, bool add, bool hidden)
-{
-    if (!m_timeline)
-        return;
-    std::set<TrackTypes::TrackType> const& current = hidden ? m_timeline->hiddenTracks : m_timeline->mutedTracks;
-    if ((current.count(track) != 0) == add)
-        return;
-    auto chain = timelineChange(m_timeline);
-    std::set<TrackTypes::TrackType>& edited = hidden ? chain->hiddenTracks : chain->mutedTracks;
-    if (add)
-        edited.insert(track);
-    else
-        edited.erase(track);
-}
-
-void TimelineScene::hideTrack(TrackTypes::TrackType track, bool hide)
-{
-    changeTrackSet(track, hide, true);
-}
-
-void TimelineScene::muteTrack(TrackTypes::TrackType track, bool mute)
-{
-    changeTrackSet(track, mute, false);
-}
-
-void TimelineScene::makeStep(StepMaker::Direction direction)
-{
-    if (editInProgress())
-        return;
-    ClipItem* current = m_clipItems.value(m_steppingClip);
-    if (!current) {
-        QList<ClipItem*> const selected = selectedClips();
-        current = selected.isEmpty() ? nullptr : selected.first();
-    }
-    if (!current || !m_stepMaker.contains(current))
-        return;
-    auto* next = dynamic_cast<ClipItem*>(m_stepMaker.nextStepItem(current, direction));
-    if (!next)
-        return;
-    clearSelection();
-    next->setSelected(true);
-    m_steppingClip = next->clip();
-}
-
-void TimelineScene::selectAll()
-{ }
-
-void TimelineScene::selectTrack(TrackTypes::TrackType)
-{ }
-
-void TimelineScene::enableClips(bool)
-{ }
-
-void TimelineScene::copy()
-{ }
-
-void TimelineScene::cut()
-{ }
-
-void TimelineScene::paste()
-{ }
-
-void TimelineScene::remove()
-{ }
-
-void TimelineScene::freeze()
-{ }
-
-void TimelineScene::addKeyFrame()
-{ }
-
-void TimelineScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
-{
-    QGraphicsScene::contextMenuEvent(event);
-}
-
-bool TimelineScene::fillContextMenu(QMenu*, ContextMenuContext const&)
-{
-    return false;
 }

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QMarginsF>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <functional>
@@ -123,6 +125,12 @@ public:
         ActionDetectBeats = 40,
         ActionRemoveBeats = 41,
     };
+
+    // How a drag places its line on one track: at the cursor (snapped near an anchor) or always at an anchor.
+    enum PlaceholderLineMode : int { Free = 1, Magnetic = 2 };
+
+    // Runs an assembled context menu at a screen position; the default blocks in QMenu::exec.
+    using MenuRunner = std::function<void(QMenu* menu, QPoint const& screenPosition)>;
 
     // A track's header, its tape (a sticky area) and its delimiter line; all null for a track without tape.
     struct TrackEngine
@@ -250,6 +258,16 @@ public:
     ContextMenuContext const& context() const { return m_context; }
     void setContext(ContextMenuContext const& context) { m_context = context; }
     bool fillContextMenu(QMenu* menu, ContextMenuContext const& context);
+    void setMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+
+    // Drag and drop from outside the timeline.
+    void updatePlaceholderLine(QMap<TrackTypes::TrackType, PlaceholderLineMode> const& modes, QPointF const& pos);
+    QMarginsF autoscrollDropMargins() const;
+
+    // The clip the arrow keys step from: the one a click or a step selected last.
+    Timeline::Clip const* stepAnchor() const { return m_steppingClip; }
+    // The item of the running voice-over recording, or null.
+    FakeAudioClipItem* captureItem() const { return m_fakeAudioClip.get(); }
 
 public slots:
     void setScaleFactor(double scaleFactor);
@@ -267,6 +285,8 @@ public slots:
     void freeze();
     void makeStep(StepMaker::Direction direction);
     void addKeyFrame();
+    void addFiles(QStringList const& paths);
+    void actionFreezeFrame();
 
 signals:
     void scaleToFit(qint64 duration);
@@ -307,6 +327,15 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+
+    using Capture::Details::AudioViewBase::audioChanged;
+    void audioChanged(Capture::Audio const* audio, Capture::Audio const* before, Capture::Audio const* after) override;
+    void captureStarted() override;
+    void captureStopped() override;
 
 private slots:
     void onDragStarted();
@@ -340,7 +369,6 @@ private slots:
     void actionMoveEnvelopePointReset();
     void actionMoveEnvelopePointCopy();
     void actionMoveEnvelopePointPaste();
-    void actionFreezeFrame();
     void actionSelectTrack();
     void actionRemoveTrack();
     void actionHideTrack();
@@ -367,6 +395,13 @@ private:
     void updateEditedItem();
     void updateZOrder();
     void changeTrackSet(TrackTypes::TrackType track, bool add, bool hidden);
+    // Selects the item alone, brings it into view and puts the marker at its start.
+    void stepTo(ClipItem* item);
+    // The placeholder-line modes a list of dragged files asks for; empty when none fits.
+    QMap<TrackTypes::TrackType, PlaceholderLineMode> fileLineModes(QList<QUrl> const& urls);
+    // The clip item at a scene position (the item itself or its parent), or null.
+    ClipItem* clipItemAt(QPointF const& position) const;
+    void recordingProgress(Capture::Audio const* audio);
 
     TimelineGraphicsView* m_view;
     double m_scaleFactor = 1.0;
@@ -409,4 +444,7 @@ private:
     TransitionItem* m_currentTransition = nullptr;
     StepMaker m_stepMaker;
     std::unique_ptr<FakeAudioClipItem> m_fakeAudioClip;
+    // The recording whose change is being handled; set only during that call.
+    Capture::Audio const* m_recording = nullptr;
+    MenuRunner m_menuRunner;
 };

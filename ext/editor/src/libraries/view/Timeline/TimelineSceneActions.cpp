@@ -206,9 +206,6 @@ void TimelineScene::actionEditClip()
         emit clipEditRequested(m_context.clip);
 }
 
-void TimelineScene::actionRemoveAllTransitions()
-{ }
-
 void TimelineScene::actionVolumeEnvelopePointRemove()
 {
     m_volumeDecoration->removePoint(m_context.item);
@@ -282,19 +279,6 @@ void TimelineScene::actionMoveEnvelopePointCopy()
 void TimelineScene::actionMoveEnvelopePointPaste()
 {
     m_moveDecoration->pastePoint(m_context.position);
-}
-
-void TimelineScene::actionFreezeFrame()
-{
-    QList<ClipItem*> const selected = selectedClips();
-    if (selected.size() != 1 || !m_timeline)
-        return;
-    Timeline::Clip const* clip = selected.first()->clip();
-    if (!clip || clip->type != Timeline::Clip::VideoClip || !clip->file || clip->broken)
-        return;
-    long long const time = m_composition && m_composition->marker ? m_composition->marker->position : 0;
-    PubSub::Details::SinglePublisher<Timeline::FreezeFrameRequest>::publish(
-        Timeline::FreezeFrameRequest(m_timeline, clip, time));
 }
 
 void TimelineScene::actionSelectTrack()

@@ -20,19 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Sends the files to add to the timeline controller.
-class FileAdder : public PubSub::Publisher<Timeline::FileAddRequest>
-{
-public:
-    FileAdder()
-        : PubSub::Agent("TimelineWidget")
-    { }
-};
-
-} // namespace
-
 TimelineWidget::TimelineWidget(QWidget* parent)
     : QFrame(parent)
 {
@@ -177,16 +164,7 @@ void TimelineWidget::scrollToBegin()
 
 void TimelineWidget::addFiles(QStringList files)
 {
-    Timeline::Object const* shown = timeline();
-    if (!shown)
-        return;
-    FileAdder adder;
-    for (QString const& file : files) {
-        Types::String const path(file);
-        adder.publish(Timeline::FileAddRequest(shown, &path));
-    }
-    if (!files.isEmpty())
-        requestFocus();
+    m_scene->addFiles(files);
 }
 
 void TimelineWidget::remove()
