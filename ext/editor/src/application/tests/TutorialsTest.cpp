@@ -168,6 +168,7 @@ TEST_F(TutorialPages, ClosingTheFirstPagesIsReportedWithHowAndTheCollectionPages
         log.closed.clear();
         log.states.clear();
         send(row.event);
+        settle();
         TutorialWidget* shown = page();
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->size(), window.size());
@@ -183,6 +184,7 @@ TEST_F(TutorialPages, ClosingTheFirstPagesIsReportedWithHowAndTheCollectionPages
 TEST_F(TutorialPages, AVisiblePageFollowsTheWindowsSizeAndStaysOnTop)
 {
     send(AppEvents::MainWindowStarted);
+    settle();
     TutorialWidget* shown = page();
     ASSERT_TRUE(shown);
     window.resize(1000, 700);

@@ -8,6 +8,7 @@ TutorialConditions::TutorialConditions(QObject* parent)
     : PubSub::Agent("TutorialConditions")
     , QObject(parent)
 {
+    qRegisterMetaType<TutorialConditions::Tutorial>();
     qRegisterMetaType<TutorialConditions::Tutorial>("Tutorial");
     subscribe(AppEvents::globalObject());
 }

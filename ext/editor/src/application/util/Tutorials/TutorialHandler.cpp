@@ -72,7 +72,10 @@ TutorialHandler::TutorialHandler(QWidget* parent)
     // While a page shows, the player keeps to this provider's (empty) composition.
     m_provider->exclusive = true;
     CompositionProviderRegistrator(m_provider, false);
-    connect(m_conditions, &TutorialConditions::happened, this, &TutorialHandler::showPage);
+    // A tutorial may fall due inside the event handling of the window (a drop adding the first
+    // clips): a page made there would add its event filter to the window while the window's
+    // filters run, and Qt would then call the running filter once more.
+    connect(m_conditions, &TutorialConditions::happened, this, &TutorialHandler::showPage, Qt::QueuedConnection);
     m_statistics << TutorialConditions::EditorStarted << TutorialConditions::ClipsAvailable;
 }
 
