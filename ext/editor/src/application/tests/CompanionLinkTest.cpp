@@ -6,12 +6,12 @@
 #include "Types/String.h"
 
 #include <AppManager/AppManager.h>
+#include <ipctest/FastClock.h>
 #include <ipctest/LogCapture.h>
 #include <ipctest/SiblingLock.h>
 #include <ipctest/TestCustomization.h>
 #include <libApplication/Application.h>
 #include <testsupport/TempDir.h>
-#include <timekit/SteadyClock.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 
 #include <sys/stat.h>
@@ -185,14 +184,17 @@ protected:
     {
         qputenv("KW_SIBLING_LOG", QFile::encodeName(filePath("launched.log")));
         qputenv("KW_SIBLING_MODE", "normal");
-        // Read on the next turn of the loop, as the control availability does.
-        QObject::connect(IPC::Controller::instance(), &IPC::Controller::startStateChanged, [this] {
-            QTimer::singleShot(0, [this] { states << IPC::Controller::instance()->canStartTW(); });
+        // Read when told, and on the next turn of the loop as the control availability does.
+        QObject::connect(IPC::Controller::instance(), &IPC::Controller::startStateChanged, &context, [this] {
+            states << IPC::Controller::instance()->canStartTW();
+            QTimer::singleShot(0, &context, [this] { settled << IPC::Controller::instance()->canStartTW(); });
         });
-        QObject::connect(IPC::Controller::instance(), &IPC::Controller::childProcessTerminated, [this] { ++ended; });
+        QObject::connect(
+            IPC::Controller::instance(), &IPC::Controller::childProcessTerminated, &context, [this] { ++ended; });
         // The editor's own joining is told too.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !states.isEmpty(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !settled.isEmpty(); }, 20000));
         states.clear();
+        settled.clear();
     }
     ~ToolLaunch() override
     {
@@ -240,7 +242,10 @@ protected:
     }
 
     QList<bool> states;
+    QList<bool> settled;
     int ended = 0;
+    // Ends the readings with the case.
+    QObject context;
 };
 
 TEST_F(ToolLaunch, ARunningConnectedRecorderIsAskedToPrepareAndNotStartedAgain)
@@ -285,31 +290,16 @@ TEST_F(ToolLaunch, ALaunchDisablesTheButtonUntilTheToolJoinsAndItsLeavingCallsTh
     EXPECT_FALSE(errors.Contains("Can't run"));
 
     log.lines.clear();
-    states.clear();
+    settled.clear();
     int const pid = lines().filter("pid ").value(0).mid(4).toInt();
     ASSERT_GT(pid, 0);
     ::kill(pid, SIGKILL);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended > 0 && !states.isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended > 0 && !settled.isEmpty(); }, 30000));
     QTest::qWait(0);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(states, QList<bool> {true});
+    EXPECT_EQ(settled, QList<bool> {true});
     EXPECT_EQ(log.lines, QStringList {"restore"});
 }
-
-// Runs the bus's waits four times faster than the wall clock.
-class FastClock
-{
-public:
-    FastClock()
-    {
-        auto const origin = std::chrono::steady_clock::now();
-        Vorlix::TimeKit::SetSteadyClockForTesting([origin] {
-            auto const real = std::chrono::steady_clock::now() - origin;
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(origin.time_since_epoch() + real * 4);
-        });
-    }
-    ~FastClock() { Vorlix::TimeKit::SetSteadyClockForTesting({}); }
-};
 
 TEST_F(ToolLaunch, AFailedLaunchIsLoggedAndGivesTheButtonBack)
 {
@@ -329,7 +319,7 @@ TEST_F(ToolLaunch, AFailedLaunchIsLoggedAndGivesTheButtonBack)
         QString folder;
     };
     Row const rows[] = {{"nothing installed", QString()}, {"the started copy never joins", installed.path()}};
-    FastClock clock;
+    Klipwerk::Test::FastClock clock;
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         if (!row.folder.isEmpty())
@@ -337,11 +327,9 @@ TEST_F(ToolLaunch, AFailedLaunchIsLoggedAndGivesTheButtonBack)
         Klipwerk::Test::LogCapture errors(google::GLOG_ERROR);
         states.clear();
         IPC::Controller::instance()->runTW();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return states.size() >= 2; }, 20000));
         EXPECT_EQ(errors.Count("Can't run 0"), 1);
         // Told when the launch began and again when it failed, so the button comes back.
-        EXPECT_EQ(states.size(), 2);
-        EXPECT_TRUE(states.value(1));
+        EXPECT_EQ(states, (QList<bool> {false, true}));
         EXPECT_TRUE(IPC::Controller::instance()->canStartTW());
         EXPECT_FALSE(log.lines.contains("minimize"));
         EXPECT_EQ(ended, 0);

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,12 @@ protected:
 TEST_F(PlayerPlacement, TheFreeStandingWindowTakesThePlayerAndItsCloseGivesItBack)
 {
     KW_REQUIRE_DISPLAY();
+    // A shortcut of the window, as a menu entry has it.
+    auto* probe = new QAction(window.get());
+    probe->setShortcut(QKeySequence(Qt::CTRL + Qt::ALT + Qt::Key_P));
+    window->addAction(probe);
+    int triggered = 0;
+    QObject::connect(probe, &QAction::triggered, [&] { ++triggered; });
     borrower->makeFree(true);
     QPointer<QWidget> player = freeWindow();
     ASSERT_TRUE(player);
@@ -136,6 +143,9 @@ TEST_F(PlayerPlacement, TheFreeStandingWindowTakesThePlayerAndItsCloseGivesItBac
         }
     }
     EXPECT_GT(actions, 0);
+    QApplication::setActiveWindow(player);
+    QTest::keyClick(player, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(triggered, 1);
 
     // Already free-standing: the request changes nothing.
     borrower->makeFree(true);
