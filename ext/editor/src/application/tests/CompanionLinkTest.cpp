@@ -113,7 +113,8 @@ protected:
         sibling.setProcessEnvironment(environment);
         sibling.start(QStringLiteral(KW_SIBLING), QStringList());
         ASSERT_TRUE(sibling.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log.restores() >= restores; }, 30000)) << log.lines.join(", ").toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.restores() >= restores; }, 30000))
+            << log.lines.join(", ").toStdString();
         // Whatever else was said arrived before the last restore.
         QTest::qWait(0);
     }
@@ -171,8 +172,7 @@ TEST_F(CompanionLink, OnceReadyRequestsAreCarriedOutAtOnce)
     QString const project = file("project.klwp");
     log.ready();
     say({"files:" + first, "open:" + project}, 2);
-    EXPECT_EQ(log.lines,
-        (QStringList {"add " + first, "tools", "restore", "open " + project, "tools", "restore"}));
+    EXPECT_EQ(log.lines, (QStringList {"add " + first, "tools", "restore", "open " + project, "tools", "restore"}));
 }
 
 // The editor starting the screen-recording program, which is installed where the sibling program
@@ -203,10 +203,18 @@ protected:
             if (pid > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/dappleton"))
                 ::kill(pid, SIGKILL);
         }
+        noRecorderRuns();
         QSettings list(Vorlix::App::AppManager::GetProductListPath(), QSettings::IniFormat);
         list.setIniCodec("UTF-16");
         list.remove("ProductList");
         qunsetenv("KW_SIBLING_MODE");
+    }
+
+    // Programs under the recorder's name that other tests ended may take a moment to go.
+    static bool noRecorderRuns()
+    {
+        return QTest::qWaitFor(
+            [] { return !Vorlix::App::AppManager::IsProcessRunning(Vorlix::App::AppManager::ScreenRecorder); }, 30000);
     }
 
     static QString editorId()
@@ -218,7 +226,8 @@ protected:
     static void install(QString const& folder)
     {
         auto const customization = std::make_shared<Klipwerk::Test::TestCustomization>();
-        QString const id = Vorlix::App::AppManager::GetCurrentConnectId(customization, Vorlix::App::AppManager::ScreenRecorder);
+        QString const id
+            = Vorlix::App::AppManager::GetCurrentConnectId(customization, Vorlix::App::AppManager::ScreenRecorder);
         QString const path = Vorlix::App::AppManager::GetProductListPath();
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSettings list(path, QSettings::IniFormat);
@@ -250,7 +259,7 @@ protected:
 
 TEST_F(ToolLaunch, ARunningConnectedRecorderIsAskedToPrepareAndNotStartedAgain)
 {
-    ASSERT_FALSE(Vorlix::App::AppManager::IsProcessRunning(Vorlix::App::AppManager::ScreenRecorder));
+    ASSERT_TRUE(noRecorderRuns());
     sibling.start(QStringLiteral(KW_SIBLING), QStringList());
     ASSERT_TRUE(sibling.waitForStarted());
     // Joined, and the join told.
@@ -275,7 +284,7 @@ TEST_F(ToolLaunch, ARunningConnectedRecorderIsAskedToPrepareAndNotStartedAgain)
 
 TEST_F(ToolLaunch, ALaunchDisablesTheButtonUntilTheToolJoinsAndItsLeavingCallsTheWindowBack)
 {
-    ASSERT_FALSE(Vorlix::App::AppManager::IsProcessRunning(Vorlix::App::AppManager::ScreenRecorder));
+    ASSERT_TRUE(noRecorderRuns());
     install(QFileInfo(QStringLiteral(KW_SIBLING)).absolutePath());
     Klipwerk::Test::LogCapture errors(google::GLOG_ERROR);
 
@@ -303,7 +312,7 @@ TEST_F(ToolLaunch, ALaunchDisablesTheButtonUntilTheToolJoinsAndItsLeavingCallsTh
 
 TEST_F(ToolLaunch, AFailedLaunchIsLoggedAndGivesTheButtonBack)
 {
-    ASSERT_FALSE(Vorlix::App::AppManager::IsProcessRunning(Vorlix::App::AppManager::ScreenRecorder));
+    ASSERT_TRUE(noRecorderRuns());
     // An installed copy that starts and ends without joining the bus.
     QTemporaryDir installed;
     ASSERT_TRUE(installed.isValid());

@@ -86,12 +86,13 @@ TEST_F(Tutorials, ATutorialIsDueOnceUntilItsMarkGoesAndLoadingAProjectKeepsTheFi
     EXPECT_EQ(shown, (std::vector<int> {TutorialConditions::StickersPage, TutorialConditions::StickersPage}));
     TutorialConditions::achieveAllTutorials(true);
     EXPECT_EQ(Settings::achievedTutorials(),
-        (QStringList {"EditorStarted", "ClipsAvailable", "EffectsPage", "TransitionsPage", "TitlesPage",
-            "CalloutsPage", "StickersPage"}));
+        (QStringList {"EditorStarted", "ClipsAvailable", "EffectsPage", "TransitionsPage", "TitlesPage", "CalloutsPage",
+            "StickersPage"}));
 }
 
 // What the editor is told of the pages.
-class PageLog : public PubSub::Subscriber<Statistics::TutorialAchievedNotification, AppEvents::TutorialStateNotification>
+class PageLog
+    : public PubSub::Subscriber<Statistics::TutorialAchievedNotification, AppEvents::TutorialStateNotification>
 {
 public:
     PageLog()
@@ -155,9 +156,7 @@ TEST_F(TutorialPages, ClosingTheFirstPagesIsReportedWithHowAndTheCollectionPages
         {"a click on the second", AppEvents::TimelineClipsAdded,
             [](TutorialWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(5, 5)); }, {"PAGE_2 2"}},
         {"its own button", AppEvents::MainWindowStarted,
-            [](TutorialWidget* p) {
-                p->findChild<QPushButton*>(QStringLiteral("tutorialCloseButton"))->click();
-            },
+            [](TutorialWidget* p) { p->findChild<QPushButton*>(QStringLiteral("tutorialCloseButton"))->click(); },
             {"PAGE_1 0"}},
         {"a collection page", AppEvents::EffectsPageShown,
             [](TutorialWidget* p) { QTest::keyClick(p, Qt::Key_Escape); }, {}},

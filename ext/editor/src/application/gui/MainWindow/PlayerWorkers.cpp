@@ -30,8 +30,7 @@ MainWindow::FreeStandingPlayerWorker::FreeStandingPlayerWorker(MainWindow* windo
     , m_window(window)
     , m_playerFrame(playerFrame)
 {
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-        &FreeStandingPlayerWorker::handleAppStateChanged);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &FreeStandingPlayerWorker::handleAppStateChanged);
 }
 
 MainWindow::FreeStandingPlayerWorker::~FreeStandingPlayerWorker()

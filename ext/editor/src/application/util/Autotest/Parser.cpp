@@ -33,7 +33,8 @@ Parser::Parser()
         option("frame-rate", "fpsN_fpsD", "Set export frame rate <fpsN_fpsD>."),
         option("sample-rate", "rate", "Set export sample rate <rate>."),
         option("resize-mode", "mode", "Set video resize mode <mode>."),
-        option("quality", "mode", "Set video quality <mode>."), option("preset", "preset", "Set export preset <preset>."),
+        option("quality", "mode", "Set video quality <mode>."),
+        option("preset", "preset", "Set export preset <preset>."),
         option("save-check-path", "path", "Set path for check result <path>."),
         option("frame-count", "frames_count", "Set frame count <frame_count>."),
         option("input-files", "input_files", "Set input file paths <input_file>."),
@@ -92,7 +93,8 @@ void Parser::start()
         return;
     m_run = std::make_unique<Run>();
     auto test = std::make_unique<Object>();
-    static char const* const types[] = {"export-time-measure", "check-video-effects", "check-transitions", "open-files"};
+    static char const* const types[]
+        = {"export-time-measure", "check-video-effects", "check-transitions", "open-files"};
     QString const type = m_parser.value(QStringLiteral("test-type"));
     for (int i = 0; i < 4; ++i) {
         if (type == QLatin1String(types[i]) || type == QString::number(i))
