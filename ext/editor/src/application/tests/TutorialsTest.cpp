@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "Statistics/Notifications.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -186,6 +187,16 @@ TEST_F(TutorialPages, AVisiblePageFollowsTheWindowsSizeAndStaysOnTop)
     settle();
     TutorialWidget* shown = page();
     ASSERT_TRUE(shown);
+    // It dims the window and writes what it is about.
+    window.setStyleSheet(QStringLiteral("background: rgb(200, 200, 200);"));
+    QImage const shot = window.grab().toImage();
+    EXPECT_LT(qGray(shot.pixel(5, 5)), 120);
+    int bright = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            bright += qGray(shot.pixel(x, y)) > 230 ? 1 : 0;
+    }
+    EXPECT_GT(bright, 50);
     window.resize(1000, 700);
     settle();
     EXPECT_EQ(shown->size(), QSize(1000, 700));
