@@ -18,4 +18,11 @@ void disableWidgetZoomButton(WId windowId)
         window->setWindowFlags(flags & ~Qt::WindowMaximizeButtonHint);
 }
 
+QRect GetGlobalWidgetRect(QWidget const* widget)
+{
+    if (!widget)
+        return QRect();
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 } // namespace Vorlix::Util

@@ -3,6 +3,7 @@
 #include <DefaultProtocol/DefaultProtocol.h>
 #include <Dizovi/Context.h>
 #include <corebase/AppLocations.h>
+#include <ipctest/FastClock.h>
 #include <ipctest/LogCapture.h>
 #include <ipctest/SiblingLock.h>
 #include <ipctest/TestCustomization.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 using namespace Vorlix::App;
+using Klipwerk::Test::FastClock;
 using Klipwerk::Test::LogCapture;
 using Klipwerk::Test::TestCustomization;
 
@@ -84,22 +86,6 @@ public:
     void OnNewMember(QString const&) override { }
     void OnMemberQuit(QString const&) override { }
     QStringList messages;
-};
-
-// Runs the long waits of the controller four times faster than the wall clock. Faster, a sibling
-// program started on a loaded machine could miss its (shortened) start wait.
-class FastClock
-{
-public:
-    FastClock()
-    {
-        const auto origin = std::chrono::steady_clock::now();
-        Vorlix::TimeKit::SetSteadyClockForTesting([origin] {
-            const auto real = std::chrono::steady_clock::now() - origin;
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(origin.time_since_epoch() + real * 4);
-        });
-    }
-    ~FastClock() { Vorlix::TimeKit::SetSteadyClockForTesting({}); }
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui_MainWindow.h"
 #include "Workspace/WorkspaceWidget.h"
 #include "util/Actions/ControlAvailabilityController.h"
+#include "util/IPC/Controller.h"
 
 #include "AppEvents/Messages.h"
 #include "Capture/CountDown.h"
@@ -372,6 +373,14 @@ TEST_F(MainWindowTest, AFileHandedOverDuringAQuestionIsAddedAtOnce)
     }});
     window->restoreProject();
     EXPECT_TRUE(cancelled);
+}
+
+TEST_F(MainWindowTest, AToolTheEditorStartedLeavingCallsTheWindowBack)
+{
+    makeWindow();
+    ASSERT_FALSE(window->isVisible());
+    emit IPC::Controller::instance()->childProcessTerminated();
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, ProjectNamesDropTheLastSuffixOnly)

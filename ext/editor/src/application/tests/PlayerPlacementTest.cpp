@@ -1,5 +1,6 @@
 #include "WindowRig.h"
 
+#include "gui/FilmMaker/EmbeddedPlayerHelper.h"
 #include "gui/MainWindow/PlayerWorkers.h"
 #include "ui_MainWindow.h"
 
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -103,6 +105,12 @@ protected:
 TEST_F(PlayerPlacement, TheFreeStandingWindowTakesThePlayerAndItsCloseGivesItBack)
 {
     KW_REQUIRE_DISPLAY();
+    // A shortcut of the window, as a menu entry has it.
+    auto* probe = new QAction(window.get());
+    probe->setShortcut(QKeySequence(Qt::CTRL + Qt::ALT + Qt::Key_P));
+    window->addAction(probe);
+    int triggered = 0;
+    QObject::connect(probe, &QAction::triggered, [&] { ++triggered; });
     borrower->makeFree(true);
     QPointer<QWidget> player = freeWindow();
     ASSERT_TRUE(player);
@@ -135,6 +143,9 @@ TEST_F(PlayerPlacement, TheFreeStandingWindowTakesThePlayerAndItsCloseGivesItBac
         }
     }
     EXPECT_GT(actions, 0);
+    QApplication::setActiveWindow(player);
+    QTest::keyClick(player, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(triggered, 1);
 
     // Already free-standing: the request changes nothing.
     borrower->makeFree(true);
@@ -184,45 +195,67 @@ TEST_F(PlayerPlacement, ALendMovesTheWholePlayerOrTheViewAloneAndASecondLendChan
     {
         char const* name;
         Device::EmbeddedPlayerRequest::PlayerPart part;
+        bool freeStandingFirst;
         bool panelMoves;
     };
     Row const rows[] = {
-        {"the whole player", Device::EmbeddedPlayerRequest::WholePlayer, true},
-        {"the view alone", Device::EmbeddedPlayerRequest::PlayerView, false},
+        {"the whole player", Device::EmbeddedPlayerRequest::WholePlayer, false, true},
+        {"the view alone", Device::EmbeddedPlayerRequest::PlayerView, false, false},
+        {"the whole player out of the free-standing window", Device::EmbeddedPlayerRequest::WholePlayer, true, true},
     };
+    VideoOutput const* output = view()->videoOutput();
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
+        QPointer<QWidget> player;
+        if (row.freeStandingFirst) {
+            borrower->makeFree(true);
+            player = freeWindow();
+            ASSERT_TRUE(player);
+        }
+        QWidget* const holder = row.freeStandingFirst ? player.data() : frame();
         borrower->lent.clear();
-        QWidget host;
-        auto* hostLayout = new QVBoxLayout(&host);
-        borrower->lend(&host, row.part);
-        ASSERT_EQ(borrower->lent.size(), 1u);
-        QWidget* container = borrower->lent.front();
-        ASSERT_TRUE(container);
-        hostLayout->addWidget(container);
-        EXPECT_EQ(container->parentWidget(), &host);
-        EXPECT_EQ(container->objectName(), QStringLiteral("embeddedPlayer"));
-        EXPECT_TRUE(isInside(view(), container));
-        EXPECT_EQ(isInside(panel(), container), row.panelMoves);
-        EXPECT_TRUE(frame()->isHidden());
-        EXPECT_FALSE(view()->isFullscreenEnabled());
+        QWidget page;
+        auto* pageLayout = new QVBoxLayout(&page);
+        QPointer<QWidget> container;
+        {
+            Device::EmbeddedPlayerHelper helper(output);
+            container = helper.request(row.part);
+            ASSERT_TRUE(container);
+            EXPECT_EQ(borrower->lent, std::vector<QWidget*> {container.data()});
+            pageLayout->addWidget(container);
+            EXPECT_EQ(container->objectName(), QStringLiteral("embeddedPlayer"));
+            EXPECT_TRUE(isInside(view(), &page));
+            EXPECT_EQ(isInside(panel(), &page), row.panelMoves);
+            EXPECT_EQ(isInside(panel(), holder), !row.panelMoves);
+            EXPECT_TRUE(holder->isHidden());
+            EXPECT_FALSE(view()->isFullscreenEnabled());
 
-        QWidget other;
-        borrower->lend(&other, Device::EmbeddedPlayerRequest::WholePlayer);
-        EXPECT_EQ(borrower->lent.size(), 1u);
-        EXPECT_TRUE(isInside(view(), container));
-
-        borrower->release();
-        settle();
-        EXPECT_EQ(borrower->lent, (std::vector<QWidget*> {container, nullptr}));
-        EXPECT_TRUE(isInside(view(), frame()));
-        EXPECT_TRUE(isInside(panel(), frame()));
-        EXPECT_FALSE(frame()->isHidden());
-        EXPECT_TRUE(view()->isFullscreenEnabled());
+            // The first borrower keeps it.
+            QWidget other;
+            Device::EmbeddedPlayerHelper second(output);
+            EXPECT_EQ(second.request(Device::EmbeddedPlayerRequest::WholePlayer), nullptr);
+            EXPECT_EQ(borrower->lent.size(), 1u);
+            EXPECT_TRUE(isInside(view(), &page));
+        }
+        // The helper gave it back as it went.
+        settleAll();
+        EXPECT_FALSE(container);
+        ASSERT_EQ(borrower->lent.size(), 2u);
+        EXPECT_EQ(borrower->lent.back(), nullptr);
+        EXPECT_TRUE(isInside(view(), holder));
+        EXPECT_TRUE(isInside(panel(), holder));
+        EXPECT_FALSE(holder->isHidden());
+        EXPECT_EQ(view()->isFullscreenEnabled(), !row.freeStandingFirst);
 
         // Nothing lent: a release changes nothing.
         borrower->release();
         EXPECT_EQ(borrower->lent.size(), 2u);
+        if (player) {
+            player->close();
+            settleAll();
+            EXPECT_TRUE(isInside(view(), frame()));
+            EXPECT_TRUE(view()->isFullscreenEnabled());
+        }
     }
 }
 

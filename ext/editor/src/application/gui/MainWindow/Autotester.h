@@ -4,12 +4,17 @@
 
 #include <QObject>
 
+#include <memory>
+
+namespace Autotest {
+class Object;
+}
 namespace Timeline {
 class Object;
 }
 
-// Carries out the steps of an automated test that need the main window. Not built in full yet: it
-// tells whether an automated test runs (the command line's test mode) and keeps the timeline.
+// Carries out the steps of an automated test that need the main window: opening the test project,
+// adding the test files and waiting for their analysis, the preview checks and closing the editor.
 class MainWindow::Autotester : public QObject
 {
     Q_OBJECT
@@ -17,13 +22,19 @@ public:
     explicit Autotester(MainWindow* window);
     ~Autotester() override;
 
+    // A test run is observed.
     bool isTestMode() const;
-    void setTimeline(Timeline::Object const* timeline) { m_timeline = timeline; }
-    Timeline::Object const* timeline() const { return m_timeline; }
+    void setTimeline(Timeline::Object const* timeline);
+    // In test mode a failed load ends the test.
     void projectLoadFailed();
-    int loadFailures() const { return m_loadFailures; }
+
+    void openProject(Autotest::Object const* test);
+    void exitEditor(Autotest::Object const* test);
+    void checkVideoEffects(Autotest::Object const* test);
+    void checkTransitions(Autotest::Object const* test);
+    void openFiles(Autotest::Object const* test);
 
 private:
-    Timeline::Object const* m_timeline = nullptr;
-    int m_loadFailures = 0;
+    class Impl;
+    std::unique_ptr<Impl> d;
 };

@@ -5,17 +5,13 @@
 
 #include "Player/PlayerView.h"
 
+#include <libVQtUtil/WidgetTweaks.h>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
 
 namespace {
-
-// Global rectangle of a widget; right and bottom are inclusive as QRect has them.
-QRect globalRect(QWidget const* widget)
-{
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
 
 // The widget's own actions first, then its children's, depth first in child order.
 void parseActions(QObject* object, QList<QAction*>& actions)
@@ -34,8 +30,7 @@ MainWindow::FreeStandingPlayerWorker::FreeStandingPlayerWorker(MainWindow* windo
     , m_window(window)
     , m_playerFrame(playerFrame)
 {
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-        &FreeStandingPlayerWorker::handleAppStateChanged);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &FreeStandingPlayerWorker::handleAppStateChanged);
 }
 
 MainWindow::FreeStandingPlayerWorker::~FreeStandingPlayerWorker()
@@ -99,8 +94,8 @@ void MainWindow::FreeStandingPlayerWorker::makeFree(bool free)
     m_playerFrame->hide();
     m_window->form()->playerView->setFullscreenEnabled(false);
 
-    QRect const main = globalRect(m_window);
-    QRect const own = globalRect(player);
+    QRect const main = Vorlix::Util::GetGlobalWidgetRect(m_window);
+    QRect const own = Vorlix::Util::GetGlobalWidgetRect(player);
     int const x = (main.left() + main.right()) / 2 - (own.right() - own.left()) / 2;
     int const y = (main.top() + main.bottom()) / 2 - (own.bottom() - own.top()) / 2;
     player->move(x, y);
@@ -181,7 +176,8 @@ void MainWindow::EmbeddedPlayerWorker::notify(Device::ReleaseEmbeddedPlayerReque
 
 void MainWindow::EmbeddedPlayerWorker::makeEmbedded(QWidget* host, Device::EmbeddedPlayerRequest::PlayerPart part)
 {
-    if (m_container || !host)
+    // A null host is fine: the borrower puts the container into a layout of its own.
+    if (m_container)
         return;
     QWidget* holder = m_freestanding ? m_freestanding.data() : m_playerFrame.data();
     if (!holder)

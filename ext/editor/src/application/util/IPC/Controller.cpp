@@ -13,6 +13,9 @@
 
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
+
+#include <memory>
 
 #include <glog/logging.h>
 
@@ -99,6 +102,10 @@ public:
     void OnNewApplication(QString const& name) override
     {
         VLOG(30) << "OnNewMember: " << name.toStdString();
+        for (AppID id : {kRecorder, kCapture}) {
+            if (Vorlix::App::AppManager::IsVaildAppId(id, name))
+                m_present.insert(id);
+        }
         emit m_owner.startStateChanged();
         for (AppID id : {kRecorder, kCapture}) {
             if (Vorlix::App::AppManager::IsVaildAppId(id, name) && isStarted(id))
@@ -111,6 +118,10 @@ public:
     void OnApplicationQuit(QString const& name) override
     {
         VLOG(30) << "OnMemberQuit: " << name.toStdString();
+        for (AppID id : {kRecorder, kCapture}) {
+            if (Vorlix::App::AppManager::IsVaildAppId(id, name))
+                m_present.remove(id);
+        }
         emit m_owner.startStateChanged();
         for (AppID id : {kRecorder, kCapture}) {
             if (Vorlix::App::AppManager::IsVaildAppId(id, name) && isStarted(id)) {
@@ -159,12 +170,29 @@ private:
     {
         m_started[id] = true;
         emit m_owner.startStateChanged();
+        auto answered = std::make_shared<bool>(false);
         Run(
-            id, arguments, [this] { publish(Command::Minimize()); },
-            [this, id] {
-                LOG(ERROR) << "Can't run " << int(id);
-                m_started[id] = false;
+            id, arguments,
+            [this, answered] {
+                *answered = true;
+                publish(Command::Minimize());
+            },
+            [this, id, answered] {
+                *answered = true;
+                launchFailed(id);
             });
+        // The bus reports nothing when no copy could be started or the started one never joined;
+        // without this the tool's button would stay disabled for good.
+        if (!*answered && !m_present.contains(id) && isStarted(id))
+            launchFailed(id);
+    }
+
+    void launchFailed(AppID id)
+    {
+        LOG(ERROR) << "Can't run " << int(id);
+        m_started[id] = false;
+        // The buttons that waited for the launch become usable again.
+        emit m_owner.startStateChanged();
     }
 
     void publishProject(QString const& path)
@@ -197,6 +225,8 @@ private:
     QString m_pendingProject;
     bool m_ready = false;
     QMap<AppID, bool> m_started;
+    // The tools that are members of the bus now.
+    QSet<AppID> m_present;
 };
 
 Controller* Controller::instance()

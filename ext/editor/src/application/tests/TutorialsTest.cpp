@@ -1,0 +1,211 @@
+#include "ShellTestSupport.h"
+
+#include "util/Tutorials/TutorialConditions.h"
+#include "util/Tutorials/TutorialHandler.h"
+#include "util/Tutorials/TutorialWidget.h"
+
+#include "AppEvents/Messages.h"
+#include "PubSub/Subscriber.h"
+#include "Settings.h"
+#include "Statistics/Notifications.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace ShellTest;
+
+namespace {
+
+using Tutorial = TutorialConditions::Tutorial;
+
+void send(AppEvents::Event event)
+{
+    AppEvents::Sender().publish(AppEvents::AppEventNotification(event));
+}
+
+using Tutorials = Fixture;
+
+TEST_F(Tutorials, ATutorialIsDueOnceUntilItsMarkGoesAndLoadingAProjectKeepsTheFirstTwoAway)
+{
+    struct Row
+    {
+        char const* name;
+        std::vector<AppEvents::Event> events;
+        std::vector<int> shown;
+    };
+    Row const rows[] = {
+        {"start, clips and a page, each once",
+            {AppEvents::MainWindowStarted, AppEvents::TimelineClipsAdded, AppEvents::EffectsPageShown,
+                AppEvents::MainWindowStarted, AppEvents::EffectsPageShown},
+            {TutorialConditions::EditorStarted, TutorialConditions::ClipsAvailable, TutorialConditions::EffectsPage}},
+        {"a project load keeps the first two away",
+            {AppEvents::ProjectLoadStarting, AppEvents::MainWindowStarted, AppEvents::TimelineClipsAdded,
+                AppEvents::TitlesPageShown},
+            {TutorialConditions::TitlesPage}},
+        {"so does the restore question",
+            {AppEvents::AutosaveQuestionAnswered, AppEvents::MainWindowStarted, AppEvents::TimelineClipsAdded}, {}},
+        {"the film maker holds the first back until it closes with 0",
+            {AppEvents::FilmMakerOpening, AppEvents::MainWindowStarted, AppEvents::TimelineClipsAdded,
+                AppEvents::FilmMakerClosed, AppEvents::MainWindowStarted, AppEvents::FilmMakerAccepted,
+                AppEvents::MainWindowStarted},
+            {TutorialConditions::ClipsAvailable, TutorialConditions::EditorStarted}},
+        {"a built slideshow shows the titles page and keeps the first two away",
+            {AppEvents::SlideshowWizardOpening, AppEvents::SlideshowWizardBuilt, AppEvents::MainWindowStarted,
+                AppEvents::TimelineClipsAdded},
+            {TutorialConditions::TitlesPage}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::setAchievedTutorials({});
+        TutorialConditions conditions;
+        std::vector<int> shown;
+        QObject::connect(&conditions, &TutorialConditions::happened, [&](Tutorial t) { shown.push_back(t); });
+        for (AppEvents::Event event : row.events)
+            send(event);
+        EXPECT_EQ(shown, row.shown);
+    }
+
+    // Marks are kept per user; taking one away makes it due again.
+    Settings::setAchievedTutorials({});
+    TutorialConditions conditions;
+    std::vector<int> shown;
+    QObject::connect(&conditions, &TutorialConditions::happened, [&](Tutorial t) { shown.push_back(t); });
+    conditions.showTutorial(TutorialConditions::StickersPage);
+    EXPECT_EQ(Settings::achievedTutorials(), QStringList {"StickersPage"});
+    conditions.showTutorial(TutorialConditions::StickersPage);
+    TutorialConditions::achieveTutorial(TutorialConditions::StickersPage, false);
+    EXPECT_FALSE(TutorialConditions::isTutorialAchieved(TutorialConditions::StickersPage));
+    conditions.showTutorial(TutorialConditions::StickersPage);
+    EXPECT_EQ(shown, (std::vector<int> {TutorialConditions::StickersPage, TutorialConditions::StickersPage}));
+    TutorialConditions::achieveAllTutorials(true);
+    EXPECT_EQ(Settings::achievedTutorials(),
+        (QStringList {"EditorStarted", "ClipsAvailable", "EffectsPage", "TransitionsPage", "TitlesPage", "CalloutsPage",
+            "StickersPage"}));
+}
+
+// What the editor is told of the pages.
+class PageLog
+    : public PubSub::Subscriber<Statistics::TutorialAchievedNotification, AppEvents::TutorialStateNotification>
+{
+public:
+    PageLog()
+        : PubSub::Agent("TutorialsTest::PageLog")
+    {
+        subscribe(Statistics::globalObject());
+        subscribe(AppEvents::globalObject());
+    }
+    ~PageLog() override
+    {
+        unsubscribe(Statistics::globalObject());
+        unsubscribe(AppEvents::globalObject());
+    }
+    void notify(Statistics::TutorialAchievedNotification const& message) override
+    {
+        closed.push_back(message.name + " " + std::to_string(int(message.trigger)));
+    }
+    void notify(AppEvents::TutorialStateNotification const& message) override { states.push_back(message.active); }
+
+    std::vector<std::string> closed;
+    std::vector<bool> states;
+};
+
+class TutorialPages : public Fixture
+{
+protected:
+    TutorialPages()
+    {
+        Settings::setAchievedTutorials({});
+        window.resize(800, 600);
+        window.show();
+        settle();
+    }
+
+    TutorialWidget* page() const
+    {
+        for (TutorialWidget* found : window.findChildren<TutorialWidget*>()) {
+            if (found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+
+    QWidget window;
+    TutorialHandler handler {&window};
+    PageLog log;
+};
+
+TEST_F(TutorialPages, ClosingTheFirstPagesIsReportedWithHowAndTheCollectionPagesAreNot)
+{
+    struct Row
+    {
+        char const* name;
+        AppEvents::Event event;
+        std::function<void(TutorialWidget*)> close;
+        std::vector<std::string> closed;
+    };
+    Row const rows[] = {
+        {"escape on the first page", AppEvents::MainWindowStarted,
+            [](TutorialWidget* p) { QTest::keyClick(p, Qt::Key_Escape); }, {"PAGE_1 1"}},
+        {"a click on the second", AppEvents::TimelineClipsAdded,
+            [](TutorialWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(5, 5)); }, {"PAGE_2 2"}},
+        {"its own button", AppEvents::MainWindowStarted,
+            [](TutorialWidget* p) { p->findChild<QPushButton*>(QStringLiteral("tutorialCloseButton"))->click(); },
+            {"PAGE_1 0"}},
+        {"a collection page", AppEvents::EffectsPageShown,
+            [](TutorialWidget* p) { QTest::keyClick(p, Qt::Key_Escape); }, {}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::setAchievedTutorials({});
+        log.closed.clear();
+        log.states.clear();
+        send(row.event);
+        settle();
+        TutorialWidget* shown = page();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->size(), window.size());
+        EXPECT_EQ(log.states, std::vector<bool> {true});
+        row.close(shown);
+        settle();
+        EXPECT_FALSE(page());
+        EXPECT_EQ(log.states, (std::vector<bool> {true, false}));
+        EXPECT_EQ(log.closed, row.closed);
+    }
+}
+
+TEST_F(TutorialPages, AVisiblePageFollowsTheWindowsSizeAndStaysOnTop)
+{
+    send(AppEvents::MainWindowStarted);
+    settle();
+    TutorialWidget* shown = page();
+    ASSERT_TRUE(shown);
+    // It dims the window and writes what it is about.
+    window.setStyleSheet(QStringLiteral("background: rgb(200, 200, 200);"));
+    QImage const shot = window.grab().toImage();
+    EXPECT_LT(qGray(shot.pixel(5, 5)), 120);
+    int bright = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            bright += qGray(shot.pixel(x, y)) > 230 ? 1 : 0;
+    }
+    EXPECT_GT(bright, 50);
+    window.resize(1000, 700);
+    settle();
+    EXPECT_EQ(shown->size(), QSize(1000, 700));
+
+    auto* later = new QWidget(&window);
+    later->setGeometry(0, 0, 300, 300);
+    later->show();
+    EXPECT_EQ(window.children().last(), shown);
+    EXPECT_EQ(window.childAt(10, 10), shown);
+}
+
+} // namespace
