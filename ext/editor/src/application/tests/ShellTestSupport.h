@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/IPC/Controller.h"
+
 #include <libApplication/Application.h>
 #include <libApplication/CustomizationManager.h>
 #include <libApplication/SettingsManager.h>
@@ -11,12 +13,24 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace ShellTest {
+
+// The companion link that a window's controls start lives on as a singleton; its bus threads must
+// end while the application object still exists, not among the static destructors at exit.
+class CompanionLinkTeardown : public ::testing::Environment
+{
+public:
+    void TearDown() override { IPC::Controller::destroy(); }
+};
+
+inline auto const* const g_companionLinkTeardown = ::testing::AddGlobalTestEnvironment(new CompanionLinkTeardown);
 
 // A fixture with the settings store and the customization of the editor installed over a
 // temporary folder (project files "*.klwp").
