@@ -95,6 +95,12 @@ protected:
         return QRect(window.left() + window.width() / 2, window.top() + window.height() / 20, window.width() / 2,
             window.height() * 2 / 5);
     }
+    // The LED time: left under the player.
+    static QRect ledArea(QRect const& window)
+    {
+        return QRect(window.left() + window.width() / 2, window.top() + window.height() * 2 / 5, window.width() / 5,
+            window.height() / 8);
+    }
     static QRect exportArea(QRect const& window)
     {
         return QRect(window.left() + window.width() * 3 / 4, window.top() + window.height() * 4 / 5, window.width() / 4,
@@ -446,6 +452,46 @@ TEST_F(EditorProgram, TimelineDrawsHeadersMarkerThumbnailsAndTitles)
     EXPECT_GT(titleRight - titleLeft, 10) << "the title's body beside its caption";
     ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+f", "x"));
     ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
+}
+
+TEST_F(EditorProgram, SpacePlaysThePreviewAndLightsTheLedTime)
+{
+    QString const media = toneClip();
+    ASSERT_FALSE(media.isEmpty());
+    QString const project = session.home() + QStringLiteral("/tone.klwp");
+    int code = -1;
+    session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project}, &code);
+    ASSERT_EQ(code, 0);
+    QProcess* editor = startEditor({project});
+    QString const window = session.waitForWindow("^Klipwerk - tone *$");
+    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    QColor const blue(0x30, 0x60, 0xc0);
+    QColor const active(232, 110, 89);
+    QColor const soundWave(0xe0, 0xcc, 0x7c);
+    ASSERT_TRUE(playerShows(window, blue, "opened"));
+    QRect const leds = ledArea(session.geometry(window));
+    EXPECT_FALSE(ProgramSession::hasColour(session.grab("stopped"), leds, active, 30, 20)) << "zero is all idle";
+
+    ASSERT_TRUE(session.key(window, "space"));
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] { return ProgramSession::hasColour(session.grab("playing"), leds, active, 30, 20); }, 30000))
+        << "the time runs in the active colour";
+    ASSERT_TRUE(session.key(window, "space"));
+    QRect const player = playerArea(session.geometry(window));
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] { return session.grab("paused-a").copy(player) == session.grab("paused-b").copy(player); }, 30000));
+    QImage const paused = session.grab("paused");
+    QRect const geometry = session.geometry(window);
+    EXPECT_TRUE(ProgramSession::hasColour(paused, player, blue, 60, 5000));
+    EXPECT_TRUE(ProgramSession::hasColour(paused, leds, active, 30, 20));
+    EXPECT_TRUE(ProgramSession::hasColour(paused,
+        QRect(geometry.left(), geometry.top() + geometry.height() / 2, geometry.width(), geometry.height() / 2),
+        soundWave, 40, 10))
+        << "the clip's sound on the timeline";
+
+    ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+f", "x"));
+    ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
+    EXPECT_EQ(editor->exitCode(), 0) << editor->readAllStandardError().toStdString();
 }
 
 } // namespace
