@@ -95,11 +95,30 @@ protected:
         return QRect(window.left() + window.width() / 2, window.top() + window.height() / 20, window.width() / 2,
             window.height() * 2 / 5);
     }
-    // The LED time: left under the player.
+    // The band of the player's controls with the LED time, above the timeline's ruler.
     static QRect ledArea(QRect const& window)
     {
-        return QRect(window.left() + window.width() / 2, window.top() + window.height() * 2 / 5, window.width() / 5,
-            window.height() / 8);
+        return QRect(window.left() + window.width() / 2, window.top() + window.height() * 53 / 100, window.width() / 2,
+            window.height() * 55 / 1000);
+    }
+    // Whether the units digit of the seconds is lit in the active colour: the time is 1 s or more. The
+    // display's 59 columns are found from its lit dots.
+    static bool secondsActive(QImage const& image, QRect const& area, QColor const& active)
+    {
+        QRect lit;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                QColor const c = image.pixelColor(x, y);
+                bool const idle = c.red() > 230 && c.green() > 230 && c.blue() > 230;
+                bool const on = qAbs(c.red() - active.red()) < 30 && qAbs(c.green() - active.green()) < 30
+                    && qAbs(c.blue() - active.blue()) < 30;
+                if (idle || on)
+                    lit |= QRect(x, y, 1, 1);
+            }
+        if (lit.width() < 59)
+            return false;
+        QRect const units(lit.left() + lit.width() * 34 / 59, lit.top(), lit.width() * 5 / 59, lit.height());
+        return ProgramSession::hasColour(image, units, active, 30, 3);
     }
     static QRect exportArea(QRect const& window)
     {
@@ -472,9 +491,9 @@ TEST_F(EditorProgram, SpacePlaysThePreviewAndLightsTheLedTime)
     QRect const leds = ledArea(session.geometry(window));
     EXPECT_FALSE(ProgramSession::hasColour(session.grab("stopped"), leds, active, 30, 20)) << "zero is all idle";
 
+    // Space plays; a second Space pauses once the time has passed one second.
     ASSERT_TRUE(session.key(window, "space"));
-    EXPECT_TRUE(ProgramSession::waitFor(
-        [&] { return ProgramSession::hasColour(session.grab("playing"), leds, active, 30, 20); }, 30000))
+    EXPECT_TRUE(ProgramSession::waitFor([&] { return secondsActive(session.grab("playing"), leds, active); }, 30000))
         << "the time runs in the active colour";
     ASSERT_TRUE(session.key(window, "space"));
     QRect const player = playerArea(session.geometry(window));

@@ -19,6 +19,8 @@
 #include "Player/PlayerView.h"
 #include "Transition/SettingsFactory.h"
 
+#include <testsupport/Display.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
@@ -93,6 +95,7 @@ protected:
 
 TEST_F(PlayerControllersTest, PlaysStepsAndStopsAtTheEndOfAGeneratedClip)
 {
+    KW_REQUIRE_DISPLAY();
     Composition::Object* composition = composeClip();
     ASSERT_NE(composition, nullptr);
     QWidget window;
@@ -134,14 +137,17 @@ TEST_F(PlayerControllersTest, PlaysStepsAndStopsAtTheEndOfAGeneratedClip)
     EXPECT_EQ(play->property("action").toString(), QStringLiteral("stop"));
     ASSERT_TRUE(waitFor([&] { return composition->marker->position > 200; }));
 
+    // Paused at a known place, a frame step moves the marker one frame on.
+    panel->stop();
+    ASSERT_TRUE(waitFor([&] { return playback->state == Playback::Object::Stopped; }));
+    panel->seekTo(1000);
+    ASSERT_TRUE(waitFor([&] { return composition->marker->position == 1000; }));
     PlayerTest::StepRecorder steps(playback);
     panel->nextFrame();
     EXPECT_EQ(playback->state, Playback::Object::Stopped);
     EXPECT_EQ(steps.steps, std::vector<int> {1});
-    long long const paused = composition->marker->position;
-    ASSERT_TRUE(waitFor([&] { return composition->marker->position > paused; }))
-        << "the marker moves a frame on";
-    EXPECT_LE(composition->marker->position, paused + 80);
+    ASSERT_TRUE(waitFor([&] { return composition->marker->position > 1000; })) << "the marker moves a frame on";
+    EXPECT_LE(composition->marker->position, 1080);
 
     // Played on to its end, the player stops and the panel shows play again.
     panel->seekTo(1500);
