@@ -227,6 +227,7 @@ void PlayerControlPanel::retranslate()
     m_nextButton->setToolTip(tr("Go to next"));
     m_fullScreenButton->setToolTip(tr("Toggle fullscreen mode"));
     m_volumeButton->setToolTip(tr("Preview volume"));
+    m_spaceEater1->setToolTip(tr("Preview volume"));
     if (m_freestanding)
         m_freestanding->retranslate();
 }
