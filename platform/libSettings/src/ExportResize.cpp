@@ -53,15 +53,17 @@ SettingsResizer IFilterResize::Property2Settings(const Core::Property& entry)
 
 Conf::FrameInfo GetOutputFrameSize(const SettingsResizer& resizer, const Conf::FrameInfo& source)
 {
+    if (ResizerMode(resizer) == 0 || ResizerFit(resizer) == SettingsResizer::SourceSize || resizer.width == 0
+        || resizer.height == 0)
+        return Conf::FrameInfo(even(source.width), even(source.height), source.aspectX, source.aspectY);
+    return Conf::FrameInfo(even(resizer.width), even(resizer.height), resizer.aspectX, resizer.aspectY);
+}
+
+Conf::FrameInfo GetFittedFrameSize(const SettingsResizer& resizer, const Conf::FrameInfo& source)
+{
     if (ResizerMode(resizer) == 0 || resizer.width == 0 || resizer.height == 0)
         return Conf::FrameInfo(even(source.width), even(source.height), source.aspectX, source.aspectY);
-    if (ResizerFit(resizer) == SettingsResizer::SourceSize) {
-        // A box of the source's own size asks for the source as it is.
-        if (resizer.width == source.width && resizer.height == source.height)
-            return Conf::FrameInfo(even(source.width), even(source.height), source.aspectX, source.aspectY);
-        return fitInside(resizer, source);
-    }
-    return Conf::FrameInfo(even(resizer.width), even(resizer.height), resizer.aspectX, resizer.aspectY);
+    return fitInside(resizer, source);
 }
 
 } // namespace Vorlix::Proc

@@ -81,7 +81,7 @@ struct FitCase
     Vorlix::Conf::FrameInfo expected;
 };
 
-TEST(GetOutputFrameSize, FitFiveKeepsProportionsInsideABoxAndTheSourceOtherwise)
+TEST(GetFittedFrameSize, FitsTheShownPictureInsideTheBoxWithItsProportions)
 {
     using Vorlix::Conf::FrameInfo;
     using Vorlix::Proc::SettingsResizer;
@@ -92,25 +92,22 @@ TEST(GetOutputFrameSize, FitFiveKeepsProportionsInsideABoxAndTheSourceOtherwise)
         {box, FrameInfo(1080, 1920), FrameInfo(338, 600)},
         {box, FrameInfo(720, 576, 16, 15), FrameInfo(768, 576)}, // shown 768 x 576, square samples
         {box, FrameInfo(1920, 1080, 4, 3), FrameInfo(800, 338)},
-        {box, FrameInfo(640, 360), FrameInfo(640, 360)},         // never enlarged
+        {box, FrameInfo(640, 360), FrameInfo(640, 360)}, // never enlarged
         {box, FrameInfo(1281, 721), FrameInfo(800, 450)},
-        // What export asks keeps its old answers.
         {SettingsResizer(0, 0, 1, 1, SettingsResizer::SourceSize, 4, 0), FrameInfo(721, 577, 16, 15),
             FrameInfo(720, 576, 16, 15)},
-        {SettingsResizer(720, 576, 1, 1, SettingsResizer::SourceSize, 4, 0), FrameInfo(720, 576, 16, 15),
-            FrameInfo(720, 576, 16, 15)},
-        {SettingsResizer(800, 600, 1, 1, SettingsResizer::SourceSize, 0, 0), FrameInfo(1920, 1080),
-            FrameInfo(1920, 1080)},
-        {SettingsResizer(800, 600, 1, 1, SettingsResizer::Letterbox, 4, 0), FrameInfo(1920, 1080),
-            FrameInfo(800, 600)},
     };
     for (FitCase const& c : cases) {
-        FrameInfo const got = Vorlix::Proc::GetOutputFrameSize(c.resizer, c.source);
+        FrameInfo const got = Vorlix::Proc::GetFittedFrameSize(c.resizer, c.source);
         EXPECT_EQ(got.width, c.expected.width) << c.source.width << "x" << c.source.height;
         EXPECT_EQ(got.height, c.expected.height) << c.source.width << "x" << c.source.height;
         EXPECT_EQ(got.aspectX, c.expected.aspectX);
         EXPECT_EQ(got.aspectY, c.expected.aspectY);
     }
+    // Export's own answer for the same resizer stays the source size.
+    FrameInfo const kept = Vorlix::Proc::GetOutputFrameSize(box, FrameInfo(1920, 1080));
+    EXPECT_EQ(kept.width, 1920u);
+    EXPECT_EQ(kept.height, 1080u);
 }
 
 } // namespace

@@ -109,8 +109,6 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* progressFrame = new QFrame(this);
     progressFrame->setObjectName(QStringLiteral("progressFrame"));
-    progressFrame->setFrameShape(QFrame::StyledPanel);
-    progressFrame->setFrameShadow(QFrame::Raised);
     auto* progressLayout = new QHBoxLayout(progressFrame);
     progressLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
     progressLayout->setContentsMargins(0, 5, 0, 3);
@@ -123,8 +121,6 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
 
     auto* controlFrame = new QFrame(this);
     controlFrame->setObjectName(QStringLiteral("controlFrame"));
-    controlFrame->setFrameShape(QFrame::StyledPanel);
-    controlFrame->setFrameShadow(QFrame::Raised);
     auto* controls = new QHBoxLayout(controlFrame);
     controls->setObjectName(QStringLiteral("horizontalLayout"));
     controls->setSpacing(0);
@@ -514,7 +510,8 @@ void PlayerControlPanel::showVolumeTooltip(int value)
 {
     QSlider* slider = m_volumeButton->slider();
     slider->setToolTip(tr("%1%").arg(value));
-    if (isVisible())
+    // Only the user's own change shows it: a change from the model would pop it up wherever the mouse is.
+    if (isVisible() && !m_updating)
         QToolTip::showText(QCursor::pos(), slider->toolTip(), slider);
 }
 

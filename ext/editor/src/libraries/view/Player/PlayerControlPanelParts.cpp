@@ -143,7 +143,8 @@ void PlayerControlPanel::VideoDownScaler::rescaleVideo()
     Vorlix::Conf::FrameInfo const frame(unsigned(std::max(0, source.width)), unsigned(std::max(0, source.height)),
         source.aspectX, source.aspectY);
     Vorlix::Proc::SettingsResizer const resizer(800, 600, 1, 1, Vorlix::Proc::SettingsResizer::SourceSize, 4, 0);
-    Vorlix::Conf::FrameInfo const size = Vorlix::Proc::GetOutputFrameSize(resizer, frame);
+    // Export reads fit 5 as the source size; the preview asks for the fit inside the box.
+    Vorlix::Conf::FrameInfo const size = Vorlix::Proc::GetFittedFrameSize(resizer, frame);
     auto chain = Media::View<Media::Video>::change(&m_video);
     chain->width = int(size.width);
     chain->height = int(size.height);
