@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <libSettings/ExportResize.h>
 #include <libSettings/SettingsEffects.h>
 #include <libSettings/SettingsFilters.h>
 
@@ -70,3 +71,43 @@ TEST(SettingsTest, ClonesKeepClassAndValues)
     EXPECT_EQ(rate.denominator, 1);
     EXPECT_TRUE(SettingsFilterFrameRate(30000, 1001).IsEqualTo(*SettingsFilterFrameRate(60000, 2002).Clone()));
 }
+
+namespace {
+
+struct FitCase
+{
+    Vorlix::Proc::SettingsResizer resizer;
+    Vorlix::Conf::FrameInfo source;
+    Vorlix::Conf::FrameInfo expected;
+};
+
+TEST(GetFittedFrameSize, FitsTheShownPictureInsideTheBoxWithItsProportions)
+{
+    using Vorlix::Conf::FrameInfo;
+    using Vorlix::Proc::SettingsResizer;
+    SettingsResizer const box(800, 600, 1, 1, SettingsResizer::SourceSize, 4, 0);
+    FitCase const cases[] = {
+        {box, FrameInfo(1920, 1080), FrameInfo(800, 450)},
+        {box, FrameInfo(1440, 1080), FrameInfo(800, 600)},
+        {box, FrameInfo(1080, 1920), FrameInfo(338, 600)},
+        {box, FrameInfo(720, 576, 16, 15), FrameInfo(768, 576)}, // shown 768 x 576, square samples
+        {box, FrameInfo(1920, 1080, 4, 3), FrameInfo(800, 338)},
+        {box, FrameInfo(640, 360), FrameInfo(640, 360)}, // never enlarged
+        {box, FrameInfo(1281, 721), FrameInfo(800, 450)},
+        {SettingsResizer(0, 0, 1, 1, SettingsResizer::SourceSize, 4, 0), FrameInfo(721, 577, 16, 15),
+            FrameInfo(720, 576, 16, 15)},
+    };
+    for (FitCase const& c : cases) {
+        FrameInfo const got = Vorlix::Proc::GetFittedFrameSize(c.resizer, c.source);
+        EXPECT_EQ(got.width, c.expected.width) << c.source.width << "x" << c.source.height;
+        EXPECT_EQ(got.height, c.expected.height) << c.source.width << "x" << c.source.height;
+        EXPECT_EQ(got.aspectX, c.expected.aspectX);
+        EXPECT_EQ(got.aspectY, c.expected.aspectY);
+    }
+    // Export's own answer for the same resizer stays the source size.
+    FrameInfo const kept = Vorlix::Proc::GetOutputFrameSize(box, FrameInfo(1920, 1080));
+    EXPECT_EQ(kept.width, 1920u);
+    EXPECT_EQ(kept.height, 1080u);
+}
+
+} // namespace

@@ -31,6 +31,10 @@ inline int ResizerFit(const SettingsResizer& resizer)
 // keeps the source size; otherwise the target, with missing parts from the source. Sizes for 4:2:0
 // encoders are made even.
 Conf::FrameInfo GetOutputFrameSize(const SettingsResizer& resizer, const Conf::FrameInfo& source);
+// The picture a preview plays for a source: the source's displayed picture fitted inside the
+// resizer's box, proportions kept, never enlarged, in square samples, even; the source itself for
+// mode 0 or an empty box.
+Conf::FrameInfo GetFittedFrameSize(const SettingsResizer& resizer, const Conf::FrameInfo& source);
 
 // Keys of the audio resampler and frame-rate entries of export streams.
 struct IFilterResample

@@ -95,6 +95,31 @@ protected:
         return QRect(window.left() + window.width() / 2, window.top() + window.height() / 20, window.width() / 2,
             window.height() * 2 / 5);
     }
+    // The band of the player's controls with the LED time, above the timeline's ruler.
+    static QRect ledArea(QRect const& window)
+    {
+        return QRect(window.left() + window.width() / 2, window.top() + window.height() * 53 / 100, window.width() / 2,
+            window.height() * 55 / 1000);
+    }
+    // Whether the units digit of the seconds is lit in the active colour: the time is 1 s or more. The
+    // display's 59 columns are found from its lit dots.
+    static bool secondsActive(QImage const& image, QRect const& area, QColor const& active)
+    {
+        QRect lit;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                QColor const c = image.pixelColor(x, y);
+                bool const idle = c.red() > 230 && c.green() > 230 && c.blue() > 230;
+                bool const on = qAbs(c.red() - active.red()) < 30 && qAbs(c.green() - active.green()) < 30
+                    && qAbs(c.blue() - active.blue()) < 30;
+                if (idle || on)
+                    lit |= QRect(x, y, 1, 1);
+            }
+        if (lit.width() < 59)
+            return false;
+        QRect const units(lit.left() + lit.width() * 34 / 59, lit.top(), lit.width() * 5 / 59, lit.height());
+        return ProgramSession::hasColour(image, units, active, 30, 3);
+    }
     static QRect exportArea(QRect const& window)
     {
         return QRect(window.left() + window.width() * 3 / 4, window.top() + window.height() * 4 / 5, window.width() / 4,
@@ -446,6 +471,46 @@ TEST_F(EditorProgram, TimelineDrawsHeadersMarkerThumbnailsAndTitles)
     EXPECT_GT(titleRight - titleLeft, 10) << "the title's body beside its caption";
     ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+f", "x"));
     ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
+}
+
+TEST_F(EditorProgram, SpacePlaysThePreviewAndLightsTheLedTime)
+{
+    QString const media = toneClip();
+    ASSERT_FALSE(media.isEmpty());
+    QString const project = session.home() + QStringLiteral("/tone.klwp");
+    int code = -1;
+    session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project}, &code);
+    ASSERT_EQ(code, 0);
+    QProcess* editor = startEditor({project});
+    QString const window = session.waitForWindow("^Klipwerk - tone *$");
+    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    QColor const blue(0x30, 0x60, 0xc0);
+    QColor const active(232, 110, 89);
+    QColor const soundWave(0xe0, 0xcc, 0x7c);
+    ASSERT_TRUE(playerShows(window, blue, "opened"));
+    QRect const leds = ledArea(session.geometry(window));
+    EXPECT_FALSE(ProgramSession::hasColour(session.grab("stopped"), leds, active, 30, 20)) << "zero is all idle";
+
+    // Space plays; a second Space pauses once the time has passed one second.
+    ASSERT_TRUE(session.key(window, "space"));
+    EXPECT_TRUE(ProgramSession::waitFor([&] { return secondsActive(session.grab("playing"), leds, active); }, 30000))
+        << "the time runs in the active colour";
+    ASSERT_TRUE(session.key(window, "space"));
+    QRect const player = playerArea(session.geometry(window));
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] { return session.grab("paused-a").copy(player) == session.grab("paused-b").copy(player); }, 30000));
+    QImage const paused = session.grab("paused");
+    QRect const geometry = session.geometry(window);
+    EXPECT_TRUE(ProgramSession::hasColour(paused, player, blue, 60, 5000));
+    EXPECT_TRUE(ProgramSession::hasColour(paused, leds, active, 30, 20));
+    EXPECT_TRUE(ProgramSession::hasColour(paused,
+        QRect(geometry.left(), geometry.top() + geometry.height() / 2, geometry.width(), geometry.height() / 2),
+        soundWave, 40, 10))
+        << "the clip's sound on the timeline";
+
+    ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+f", "x"));
+    ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
+    EXPECT_EQ(editor->exitCode(), 0) << editor->readAllStandardError().toStdString();
 }
 
 } // namespace

@@ -5,10 +5,11 @@
 #include "Composition/Object.h"
 #include "Composition/Range.h"
 #include "Device/FreestandingPlayerMessages.h"
-#include "Format.h"
+#include "Player/PlayerControlPanelParts.h"
 #include "Playback/FrameSeekRequest.h"
 #include "PubSub/Publisher.h"
 
+#include <QLedMatrix.h>
 #include <VSliderButton.h>
 #include <VTimelineSlider.h>
 
@@ -16,13 +17,17 @@
 #include <QEvent>
 #include <QVariant>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QCursor>
+#include <QFrame>
+#include <QSlider>
+#include <QToolTip>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdlib>
 #include <typeinfo>
 
 // The pin button: asks the shell for a free-standing player and follows its answer.
@@ -77,11 +82,10 @@ private:
 
 namespace {
 
-QToolButton* toolButton(QWidget* parent, char const* name, char const* condition, bool checkable = false)
+QToolButton* toolButton(QWidget* parent, char const* name, bool checkable = false)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("condition", QString::fromLatin1(condition));
     button->setCheckable(checkable);
     button->setAutoRaise(true);
     return button;
@@ -92,6 +96,8 @@ QToolButton* toolButton(QWidget* parent, char const* name, char const* condition
 PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     : PubSub::Agent("PlayerControlPanel")
     , QWidget(parent)
+    , m_ledFormatter(std::make_unique<LedFormatter>())
+    , m_downScaler(std::make_unique<VideoDownScaler>())
 {
     setObjectName(QStringLiteral("PlayerControlPanel"));
     PubSub::Subscriber<CompositionProviderRegisterRequest>::subscribeAll(
@@ -104,6 +110,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     auto* progressFrame = new QFrame(this);
     progressFrame->setObjectName(QStringLiteral("progressFrame"));
     auto* progressLayout = new QHBoxLayout(progressFrame);
+    progressLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
     progressLayout->setContentsMargins(0, 5, 0, 3);
     m_progressSlider = new VTimelineSlider(progressFrame);
     m_progressSlider->setObjectName(QStringLiteral("progressSlider"));
@@ -115,27 +122,42 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     auto* controlFrame = new QFrame(this);
     controlFrame->setObjectName(QStringLiteral("controlFrame"));
     auto* controls = new QHBoxLayout(controlFrame);
+    controls->setObjectName(QStringLiteral("horizontalLayout"));
     controls->setSpacing(0);
     controls->setContentsMargins(0, 0, 0, 0);
-    m_timer = new QLabel(controlFrame);
+    m_timer = new QLedMatrix(controlFrame);
     m_timer->setObjectName(QStringLiteral("timer"));
-    m_timer->setMinimumSize(160, 30);
+    m_timer->setFixedSize(160, 30);
+    m_timer->setBackgroundColor(QColor(0, 0, 0, 0));
+    m_timer->setDarkLedColor(QColor(34, 34, 34, 100));
+    m_timer->setRowCount(LedFormatter::Rows);
+    m_timer->setColumnCount(LedFormatter::Columns);
     controls->addWidget(m_timer);
     controls->addStretch(1);
+    m_spaceEater1 = new QWidget(controlFrame);
+    m_spaceEater1->setObjectName(QStringLiteral("spaceEater1"));
+    m_spaceEater1->setMinimumSize(15, 22);
+    controls->addWidget(m_spaceEater1);
     auto* transport = new QHBoxLayout;
+    transport->setObjectName(QStringLiteral("horizontalLayout_3"));
     transport->setSpacing(2);
-    m_prevButton = toolButton(controlFrame, "prevButton", "canBackward");
-    m_playButton = toolButton(controlFrame, "playButton", "composition");
-    m_nextButton = toolButton(controlFrame, "nextButton", "canForward");
+    m_prevButton = toolButton(controlFrame, "prevButton");
+    m_playButton = toolButton(controlFrame, "playButton");
+    m_nextButton = toolButton(controlFrame, "nextButton");
     transport->addWidget(m_prevButton);
     transport->addWidget(m_playButton);
     transport->addWidget(m_nextButton);
     controls->addLayout(transport);
+    auto* spaceEater2 = new QWidget(controlFrame);
+    spaceEater2->setObjectName(QStringLiteral("spaceEater2"));
+    spaceEater2->setFixedSize(55, 30);
+    controls->addWidget(spaceEater2);
     controls->addStretch(1);
     auto* right = new QHBoxLayout;
+    right->setObjectName(QStringLiteral("horizontalLayout_4"));
     right->setSpacing(2);
-    m_pinButton = toolButton(controlFrame, "pinUnpinButton", "freestandingPlayer", true);
-    m_fullScreenButton = toolButton(controlFrame, "fullScreenButton", "fullscreen", true);
+    m_pinButton = toolButton(controlFrame, "pinUnpinButton", true);
+    m_fullScreenButton = toolButton(controlFrame, "fullScreenButton", true);
     m_volumeButton = new VSliderButton(controlFrame);
     m_volumeButton->setObjectName(QStringLiteral("volumeButton"));
     m_volumeButton->setProperty("condition", QStringLiteral("composition"));
@@ -151,6 +173,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     connect(m_nextButton, &QAbstractButton::clicked, this, &PlayerControlPanel::nextFrame);
     connect(m_playButton, &QAbstractButton::clicked, this, &PlayerControlPanel::togglePlaying);
     connect(m_volumeButton, &VSliderButton::valueChanged, this, &PlayerControlPanel::setVolume);
+    connect(m_volumeButton, &VSliderButton::valueChanged, this, &PlayerControlPanel::showVolumeTooltip);
     connect(m_progressSlider, &VTimelineSlider::timeChanged, this, &PlayerControlPanel::seekTo);
     connect(m_fullScreenButton, &QAbstractButton::clicked, this, &PlayerControlPanel::toggleFullScreen);
     setAction("play");
@@ -164,11 +187,12 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
         chain->volume = 1.0;
         chain->playback = &m_record;
     }
-    m_volumeButton->setValue(100);
+    m_volumeButton->setValue(m_volumeButton->slider()->maximum());
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
     space->setContext(Qt::ApplicationShortcut);
     connect(space, &QShortcut::activated, m_playButton, [this] { m_playButton->animateClick(); });
-    refreshTime();
+    m_bounder = std::make_unique<PlaybackBounder>(&m_record, m_progressSlider);
+    repaintTimer();
 }
 
 PlayerControlPanel::~PlayerControlPanel()
@@ -179,17 +203,27 @@ PlayerControlPanel::~PlayerControlPanel()
     Device::View<AudioOutput>::doRemove(&m_audioOutput);
     Playback::Details::ObjectViewBase::doRemove(&m_record);
     m_freestanding.reset();
+    m_bounder.reset();
+    m_downScaler.reset();
+    m_ledFormatter.reset();
     if (m_videoOutput)
         Device::View<VideoOutput>::forget(m_videoOutput);
 }
 
 void PlayerControlPanel::retranslate()
 {
+    // The control-availability service reads the translated conditions of the buttons.
+    m_prevButton->setProperty("condition", tr("canBackward"));
+    m_playButton->setProperty("condition", tr("composition"));
+    m_nextButton->setProperty("condition", tr("canForward"));
+    m_pinButton->setProperty("condition", tr("freestandingPlayer"));
+    m_fullScreenButton->setProperty("condition", tr("fullscreen"));
     m_prevButton->setToolTip(tr("Go to previous"));
     m_playButton->setToolTip(tr("Play/Pause"));
     m_nextButton->setToolTip(tr("Go to next"));
     m_fullScreenButton->setToolTip(tr("Toggle fullscreen mode"));
     m_volumeButton->setToolTip(tr("Preview volume"));
+    m_spaceEater1->setToolTip(tr("Preview volume"));
     if (m_freestanding)
         m_freestanding->retranslate();
 }
@@ -215,6 +249,7 @@ void PlayerControlPanel::setComposition(Composition::Object const* composition)
         Composition::RangeView::observe(m_range);
     if (composition)
         Composition::CompositionView::observe(composition);
+    m_downScaler->setComposition(composition);
     {
         const bool updating = m_updating;
         m_updating = true;
@@ -226,12 +261,12 @@ void PlayerControlPanel::setComposition(Composition::Object const* composition)
     }
     if (Playback::Details::ObjectViewBase::knows(&m_record)) {
         auto chain = Playback::Details::ObjectViewBase::change(&m_record);
-        chain->video = composition ? composition->video : nullptr;
+        chain->video = composition ? m_downScaler->video() : nullptr;
         chain->audio = composition ? composition->audio : nullptr;
         chain->position = composition ? composition->marker : nullptr;
         chain->state = Playback::Object::Stopped;
     }
-    refreshTime();
+    repaintTimer();
     emit newCompositionSet(composition);
 }
 
@@ -281,7 +316,10 @@ void PlayerControlPanel::togglePlaying()
 void PlayerControlPanel::start(bool fromBeginning)
 {
     Composition::Marker const* marker = positionMarker();
-    if (fromBeginning && marker && marker->position != 0)
+    // Without a marker there is no beginning to go back to.
+    if (fromBeginning && !marker)
+        return;
+    if (fromBeginning && marker->position != 0)
         moveMarker(0, false);
     if (m_record.state != Playback::Object::Playing)
         changeState(Playback::Object::Playing);
@@ -307,16 +345,20 @@ void PlayerControlPanel::seekTo(qlonglong position)
 
 void PlayerControlPanel::stepForward()
 {
+    Composition::Marker const* marker = positionMarker();
+    if (!marker)
+        return;
     changeState(Playback::Object::Stopped);
-    if (Composition::Marker const* marker = positionMarker())
-        moveMarker(marker->position + 500, true);
+    moveMarker(marker->position + 500, true);
 }
 
 void PlayerControlPanel::stepBackward()
 {
+    Composition::Marker const* marker = positionMarker();
+    if (!marker)
+        return;
     changeState(Playback::Object::Stopped);
-    if (Composition::Marker const* marker = positionMarker())
-        moveMarker(marker->position - 500, true);
+    moveMarker(marker->position - 500, true);
 }
 
 void PlayerControlPanel::nextFrame()
@@ -361,7 +403,7 @@ void PlayerControlPanel::setVolume(int value)
 {
     if (m_updating)
         return;
-    const double volume = double(value) / 100.0;
+    const double volume = double(value) / m_volumeButton->slider()->maximum();
     if (std::abs(volume - m_audioOutput.volume) <= 2.220446049250313e-16)
         return;
     auto chain = Device::View<AudioOutput>::change(&m_audioOutput);
@@ -385,7 +427,7 @@ void PlayerControlPanel::playbackStopped()
 {
     setAction("play");
     emit playingStateChanged(false);
-    refreshTime();
+    repaintTimer();
     Composition::Marker const* marker = m_record.position;
     if (!m_composition || !marker || !m_videoOutput || !m_videoOutput->fullScreen || !m_composition->range)
         return;
@@ -406,14 +448,14 @@ void PlayerControlPanel::positionChanged()
         m_updating = updating;
         emit positionChanged(qlonglong(marker->position));
     }
-    refreshTime();
+    repaintTimer();
 }
 
 void PlayerControlPanel::volumeChanged()
 {
     const bool updating = m_updating;
     m_updating = true;
-    m_volumeButton->setValue(int(100 * m_audioOutput.volume));
+    m_volumeButton->setValue(int(m_volumeButton->slider()->maximum() * m_audioOutput.volume));
     m_updating = updating;
 }
 
@@ -432,14 +474,45 @@ void PlayerControlPanel::rangeChanged(
     m_updating = true;
     m_progressSlider->setTimeRange(after->from, after->to);
     m_updating = updating;
-    refreshTime();
+    repaintTimer();
 }
 
-void PlayerControlPanel::refreshTime()
+void PlayerControlPanel::repaintTimer()
 {
-    const long long position = m_record.position ? m_record.position->position : 0;
-    const long long total = m_range ? m_range->to - m_range->from : 0;
-    m_timer->setText(Format::formatFull(position, false) + QStringLiteral(" / ") + Format::formatFull(total, false));
+    long long position = m_record.position ? m_record.position->position : 0;
+    // While playing, the display is redrawn at most once per 50 ms of media time.
+    if (m_record.state == Playback::Object::Playing && std::llabs(position - m_lastDrawn) < 50)
+        return;
+    m_lastDrawn = position;
+    if (m_record.boundRange)
+        position -= m_record.boundRange->from;
+    LedFormatter::Matrix const cells = m_ledFormatter->format(position);
+    unsigned const idle = m_timerIdleColor.rgba();
+    unsigned const active = m_timerActiveColor.rgba();
+    QVector<QVector<unsigned int>> colours(cells.size());
+    for (int column = 0; column < cells.size(); ++column) {
+        colours[column].resize(cells[column].size());
+        for (int row = 0; row < cells[column].size(); ++row) {
+            int const cell = cells[column][row];
+            colours[column][row] = cell < 0 ? idle : cell > 0 ? active : 0u;
+        }
+    }
+    m_timer->setColorMap(colours);
+}
+
+void PlayerControlPanel::showEvent(QShowEvent* event)
+{
+    repaintTimer();
+    QWidget::showEvent(event);
+}
+
+void PlayerControlPanel::showVolumeTooltip(int value)
+{
+    QSlider* slider = m_volumeButton->slider();
+    slider->setToolTip(tr("%1%").arg(value));
+    // Only the user's own change shows it: a change from the model would pop it up wherever the mouse is.
+    if (isVisible() && !m_updating)
+        QToolTip::showText(QCursor::pos(), slider->toolTip(), slider);
 }
 
 void PlayerControlPanel::notify(CompositionProviderRegisterRequest const& request)

@@ -11,13 +11,14 @@
 
 #include <QColor>
 #include <QList>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
 
 #include "CompositionProvider.h"
 class QAbstractButton;
-class QLabel;
+class QLedMatrix;
 class QToolButton;
 class VSliderButton;
 class VTimelineSlider;
@@ -41,6 +42,30 @@ public:
     using VideoOutput = Device::Output<Media::Video>;
     using AudioOutput = Device::Output<Media::Audio>;
     class FreestandingController;
+    class VideoDownScaler;
+    class PlaybackBounder;
+
+    // Draws a time as hours, minutes, seconds and milliseconds on a 59 x 7 dot matrix: cells -1 lit in
+    // the idle colour (leading zero groups), +1 lit in the active colour, 0 unlit. Column first.
+    class LedFormatter
+    {
+    public:
+        static constexpr int Columns = 59;
+        static constexpr int Rows = 7;
+        using Matrix = QVector<QVector<int>>;
+        static const int nums[10][Rows][5];
+
+        LedFormatter();
+        void clear();
+        // A time below 0 shows as 0.
+        Matrix format(qint64 time);
+        void drawNumber(int digit, int column, int value);
+        void drawDelimeter(int column, int value);
+        void drawDot(int column, int value);
+
+    private:
+        Matrix m_matrix;
+    };
 
     explicit PlayerControlPanel(QWidget* parent = nullptr);
     ~PlayerControlPanel() override;
@@ -53,6 +78,7 @@ public:
     AudioOutput const* audioOutput() const { return &m_audioOutput; }
     qint64 currentPosition() const;
     QList<CompositionProvider*> const& providers() const { return m_providers; }
+    VideoDownScaler const* downScaler() const { return m_downScaler.get(); }
     CompositionProvider* defaultProvider() const { return m_defaultProvider; }
 
     QColor timerIdleColor() const { return m_timerIdleColor; }
@@ -82,6 +108,7 @@ signals:
     void newCompositionSet(Composition::Object const* composition);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
     using Playback::View::playbackStarted;
@@ -100,6 +127,7 @@ protected:
 
 private slots:
     void setVolume(int value);
+    void showVolumeTooltip(int value);
     void useProvider();
     void useDefaultProvider();
 
@@ -109,7 +137,7 @@ private:
     void moveMarker(long long position, bool user);
     void changeState(Playback::Object::State state);
     void changeFullScreen(bool on);
-    void refreshTime();
+    void repaintTimer();
     void setAction(char const* action);
 
     QAbstractButton* m_prevButton = nullptr;
@@ -119,7 +147,9 @@ private:
     QToolButton* m_fullScreenButton = nullptr;
     VSliderButton* m_volumeButton = nullptr;
     VTimelineSlider* m_progressSlider = nullptr;
-    QLabel* m_timer = nullptr;
+    QLedMatrix* m_timer = nullptr;
+    QWidget* m_spaceEater1 = nullptr;
+    long long m_lastDrawn = 0;
     bool m_updating = false;
     CompositionProvider* m_defaultProvider = nullptr;
     QList<CompositionProvider*> m_providers;
@@ -130,5 +160,8 @@ private:
     VideoOutput const* m_videoOutput = nullptr;
     QColor m_timerIdleColor;
     QColor m_timerActiveColor;
+    std::unique_ptr<LedFormatter> m_ledFormatter;
+    std::unique_ptr<VideoDownScaler> m_downScaler;
+    std::unique_ptr<PlaybackBounder> m_bounder;
     std::unique_ptr<FreestandingController> m_freestanding;
 };

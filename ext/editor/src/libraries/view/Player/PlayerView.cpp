@@ -6,12 +6,15 @@
 #include "Media/Video.h"
 #include "Playback/Object.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,9 +50,9 @@ PlayerView::PlayerView(QWidget* parent)
     m_pages->setObjectName(QStringLiteral("playerStackedWidget"));
     layout->addWidget(m_pages, 1);
 
-    auto* emptyLabel = new QLabel;
-    emptyLabel->setObjectName(QStringLiteral("playerEmptyLabel"));
-    m_pages->addWidget(centredPage("emptyPage", emptyLabel));
+    m_logoLabel = new QLabel;
+    m_logoLabel->setObjectName(QStringLiteral("playerEmptyLabel"));
+    m_pages->addWidget(centredPage("emptyPage", m_logoLabel));
     auto* noVideoLabel = new QLabel;
     noVideoLabel->setObjectName(QStringLiteral("playerNoVideoLabel"));
     m_pages->addWidget(centredPage("noVideoPage", noVideoLabel));
@@ -69,9 +72,10 @@ PlayerView::PlayerView(QWidget* parent)
     videoLayout->addWidget(m_container);
     m_pages->addWidget(videoPage);
 
-    auto* loadingLabel = new QLabel(tr("Loading..."));
-    loadingLabel->setObjectName(QStringLiteral("playerLoadingLabel"));
-    m_pages->addWidget(centredPage("loadingPage", loadingLabel));
+    m_loadingLabel = new QLabel;
+    m_loadingLabel->setObjectName(QStringLiteral("playerLoadingLabel"));
+    m_pages->addWidget(centredPage("loadingPage", m_loadingLabel));
+    retranslate();
 
     auto* scenePage = new QWidget;
     scenePage->setObjectName(QStringLiteral("scenePage"));
@@ -91,7 +95,12 @@ PlayerView::PlayerView(QWidget* parent)
     m_pages->installEventFilter(this);
     m_pages->setAcceptDrops(true);
     updateView();
+    auto* focusTimer = new QTimer(this);
+    focusTimer->setInterval(500);
+    connect(focusTimer, &QTimer::timeout, this, &PlayerView::fixFocus);
+    focusTimer->start();
     connect(m_loadingTimer, &QTimer::timeout, this, &PlayerView::showLoadingPage);
+    updatePlaceholder();
 }
 
 PlayerView::~PlayerView()
@@ -222,6 +231,34 @@ void PlayerView::openPage(int page)
 {
     if (page == VideoPage || m_output.initialized)
         show(page);
+}
+
+void PlayerView::retranslate()
+{
+    m_loadingLabel->setText(tr("Loading..."));
+}
+
+void PlayerView::updatePlaceholder()
+{
+    // Each translation names its own logo picture.
+    m_logoLabel->setPixmap(QPixmap(QStringLiteral(":/icons/Player/player_logo_%1.png")
+                                       .arg(QCoreApplication::translate("QObject", "currentLocale"))));
+}
+
+void PlayerView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        updatePlaceholder();
+    }
+    QWidget::changeEvent(event);
+}
+
+void PlayerView::fixFocus()
+{
+    // A container made a window of its own would keep the keyboard from the main window.
+    if (QApplication::activeWindow() == m_container)
+        window()->setFocus(Qt::OtherFocusReason);
 }
 
 void PlayerView::onSceneEditModeChanged(bool mode)

@@ -59,11 +59,13 @@ public slots:
     void updateView();
     void toggleFullScreen();
     void showLoadingPage();
+    void fixFocus();
     void onSceneEditModeChanged(bool mode);
     void openPage(int page);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     using Device::View<VideoOutput>::outputAdded;
     using Device::View<VideoOutput>::outputChanged;
@@ -83,11 +85,15 @@ protected:
 
 private:
     void show(int page);
+    void retranslate();
+    void updatePlaceholder();
 
     QStackedWidget* m_pages = nullptr;
     QFrame* m_container = nullptr;
     PlayerSceneView* m_sceneView = nullptr;
     QTimer* m_loadingTimer = nullptr;
+    QLabel* m_logoLabel = nullptr;
+    QLabel* m_loadingLabel = nullptr;
     Playback::Object const* m_playback = nullptr;
     VideoOutput m_output;
     bool m_sceneEditMode = false;

@@ -40,10 +40,21 @@ TEST(PlayerView, ToggleFullScreenFlipsTheOutputOnlyWhileAllowed)
     EXPECT_EQ(output->paddingColor & 0xffffffu, 0x123456u);
 }
 
+// The compositions outlive the player that plays them, as the engine's do.
+struct Compositions
+{
+    Composition::Object project;
+    Composition::Object preview;
+    Composition::Object sticky;
+};
+
 // Providers as the clients of the player hold them, each with a composition of its own.
 struct Providers
 {
-    Providers()
+    explicit Providers(Compositions& compositions)
+        : projectComposition(compositions.project)
+        , previewComposition(compositions.preview)
+        , stickyComposition(compositions.sticky)
     {
         project.setComposition(&projectComposition);
         preview.setComposition(nullptr);
@@ -51,9 +62,9 @@ struct Providers
         CompositionProviderRegistrator(&preview, false);
         CompositionProviderRegistrator(&sticky, false);
     }
-    Composition::Object projectComposition;
-    Composition::Object previewComposition;
-    Composition::Object stickyComposition;
+    Composition::Object& projectComposition;
+    Composition::Object& previewComposition;
+    Composition::Object& stickyComposition;
     CompositionProvider project;
     CompositionProvider preview;
     CompositionProvider sticky;
@@ -61,10 +72,12 @@ struct Providers
 
 TEST(PlayerControlPanel, PlaysTheProviderThatActivatedLastAndFallsBackToTheDefault)
 {
+    Compositions compositions;
     PlayerControlPanel panel;
-    auto providers = std::make_unique<Providers>();
+    auto providers = std::make_unique<Providers>(compositions);
     std::vector<Composition::Object const*> shown;
-    QObject::connect(&panel, &PlayerControlPanel::newCompositionSet,
+    QObject listening; // goes before the list does
+    QObject::connect(&panel, &PlayerControlPanel::newCompositionSet, &listening,
         [&](Composition::Object const* composition) { shown.push_back(composition); });
     ASSERT_EQ(panel.defaultProvider(), &providers->project);
     ASSERT_EQ(panel.providers().size(), 3);

@@ -1,0 +1,7 @@
+#include "gfxdecor/StylingObject.h"
+
+StylingObject::StylingObject(QObject* parent)
+    : QObject(parent)
+{ }
+
+StylingObject::~StylingObject() = default;
