@@ -268,7 +268,11 @@ private:
     {
         if (!m_fullScreen)
             return;
-        delete m_delegate.data();
+        // Both go on the next turn: leaving is often asked from inside one of their own events, and the
+        // window system still has state changes of the full-screen window to deliver.
+        if (m_delegate)
+            m_delegate->deleteLater();
+        m_delegate = nullptr;
         if (!device) {
             for (auto& [output, candidate] : m_devices)
                 if (candidate.container && candidate.container->parentWidget() == m_fullScreen)
@@ -287,7 +291,9 @@ private:
         m_fullScreen->hide();
         if (device && device->filter)
             m_fullScreen->removeEventFilter(device->filter);
-        delete m_fullScreen.data();
+        QWidget* const leaving = m_fullScreen;
+        m_fullScreen = nullptr;
+        leaving->deleteLater();
     }
 
     Controller& m_controller;

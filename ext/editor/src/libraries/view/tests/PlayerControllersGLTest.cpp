@@ -149,13 +149,21 @@ TEST_F(PlayerControllersTest, PlaysStepsAndStopsAtTheEndOfAGeneratedClip)
     ASSERT_TRUE(waitFor([&] { return composition->marker->position > 1000; })) << "the marker moves a frame on";
     EXPECT_LE(composition->marker->position, 1080);
 
-    // Played on to its end, the player stops and the panel shows play again.
+    // Played on to its end in full screen, the player stops, leaves full screen and the panel shows
+    // play again.
     panel->seekTo(1500);
+    view->toggleFullScreen();
+    ASSERT_TRUE(waitFor([&] { return view->videoOutput()->fullScreen; }));
     panel->start();
     ASSERT_TRUE(waitFor([&] { return playback->state == Playback::Object::Playing; }));
     ASSERT_TRUE(waitFor([&] { return playback->state == Playback::Object::Stopped; }));
     EXPECT_GE(composition->marker->position, 1900);
     EXPECT_EQ(play->property("action").toString(), QStringLiteral("play"));
+    ASSERT_TRUE(waitFor([&] { return !view->videoOutput()->fullScreen; }));
+    // The video window is back in the view, and the events of the gone full-screen window are over.
+    QTest::qWait(200);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->currentPage(), PlayerView::VideoPage);
 
     panel->setComposition(nullptr);
     EXPECT_EQ(playback->video, nullptr);
