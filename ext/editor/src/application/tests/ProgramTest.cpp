@@ -386,13 +386,21 @@ TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)
     QColor const soundUnderMarker(0x7e, 0x71, 0x40);
     QColor const transitionOverVideo(0x65, 0x95, 0xa5);
     QImage shot;
+    // A busy machine may grab the timeline while it is still laid out anew: two grabs in a row must
+    // agree on where the music and the title are.
+    std::pair<int, int> lastMusic {-1, -1};
+    std::pair<int, int> lastTitle {-1, -1};
     ASSERT_TRUE(ProgramSession::waitFor(
         [&] {
             clickEmptyTimeline(timeline);
             shot = session.grab("timeline");
-            int const start = columnsOf(shot, timeline, musicWave).first;
+            auto const music = columnsOf(shot, timeline, musicWave);
+            auto const titleColumns = columnsOf(shot, timeline, title);
+            bool const steady = music == lastMusic && titleColumns == lastTitle;
+            lastMusic = music;
+            lastTitle = titleColumns;
             // The loaded project's selection must be gone too: a selected title is drawn in another colour.
-            return start >= 0 && columnsOf(shot, timeline, title).first >= 0
+            return steady && music.first >= 0 && titleColumns.first >= 0
                 && columnsOf(shot, timeline, selectedTitle).first < 0
                 && columnsOf(shot, timeline, soundWave).first >= 0;
         },
