@@ -246,6 +246,29 @@ FramePtr toAvFrame(const IDataVideo& frame)
     return result;
 }
 
+FramePtr borrowAvFrame(const IDataVideo& frame)
+{
+    if (dynamic_cast<const FrameView*>(&frame) || dynamic_cast<const FrameAV*>(&frame))
+        return toAvFrame(frame);
+    const AVPixelFormat format = toAvPixelFormat(frame.GetPixelFormat());
+    const Conf::FrameInfo info = frame.GetFrameInfo();
+    if (format == AV_PIX_FMT_NONE || info.width == 0 || info.height == 0)
+        return nullptr;
+    // No buffers of its own: freeing the frame leaves the pixels alone.
+    FramePtr result(av_frame_alloc());
+    result->format = format;
+    result->width = static_cast<int>(info.width);
+    result->height = static_cast<int>(info.height);
+    result->sample_aspect_ratio = AVRational {info.aspectX, info.aspectY};
+    const int planes = std::min({av_pix_fmt_count_planes(format), frame.GetPlaneCount(), AV_NUM_DATA_POINTERS});
+    for (int plane = 0; plane < planes; ++plane) {
+        result->data[plane] = const_cast<std::uint8_t*>(frame.GetPlaneData(plane));
+        result->linesize[plane] = frame.GetLineSize(plane);
+    }
+    result->pts = frame.GetTimeStamp();
+    return result;
+}
+
 RefPtr<IDataVideo> fromAvFrame(const AVFrame* frame, long long timeStamp, long long duration)
 {
     if (fromAvPixelFormat(static_cast<AVPixelFormat>(frame->format)) >= 0)
