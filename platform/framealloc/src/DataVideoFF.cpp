@@ -138,11 +138,14 @@ void VideoFrame::fillPattern(int plane, const std::uint8_t* pattern, int pattern
     const PlaneLayout& layout = m_layout.plane[plane];
     const unsigned width = (m_info.width + (1u << layout.shiftX) - 1) >> layout.shiftX;
     const std::size_t used = static_cast<std::size_t>(width) * layout.bytesPerPixel;
-    for (unsigned row = 0; row < m_rows[plane]; ++row) {
-        std::uint8_t* line = m_planes[plane].data() + static_cast<std::size_t>(row) * m_lineSize[plane];
-        for (std::size_t i = 0; i < used; ++i)
-            line[i] = pattern[i % patternSize];
-    }
+    if (m_rows[plane] == 0 || used == 0)
+        return;
+    // The first row by the pattern, the others copies of it: frames are large and made often.
+    std::uint8_t* first = m_planes[plane].data();
+    for (std::size_t i = 0; i < used; ++i)
+        first[i] = pattern[i % patternSize];
+    for (unsigned row = 1; row < m_rows[plane]; ++row)
+        std::memcpy(first + static_cast<std::size_t>(row) * m_lineSize[plane], first, used);
 }
 
 void VideoFrame::Fill(const Color& c)

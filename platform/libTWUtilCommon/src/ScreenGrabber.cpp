@@ -1,5 +1,7 @@
 #include "libTWUtilCommon/ScreenGrabber.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <sys/ipc.h>
@@ -36,9 +38,13 @@ bool copyImage(const XImage& image, Proc::IDataVideo& frame)
         const auto* in = reinterpret_cast<const std::uint8_t*>(image.data) + static_cast<long>(y) * image.bytes_per_line;
         std::uint8_t* row = out + static_cast<long>(y) * stride;
         if (native) {
-            std::memcpy(row, in, static_cast<std::size_t>(image.width) * 4);
-            for (int x = 0; x < image.width; ++x)
-                row[4 * x + 3] = 255;
+            // One pass that copies and makes opaque (the compiler vectorises it).
+            for (int x = 0; x < image.width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, in + 4 * x, 4);
+                pixel |= 0xff000000u;
+                std::memcpy(row + 4 * x, &pixel, 4);
+            }
             continue;
         }
         for (int x = 0; x < image.width; ++x) {
@@ -158,10 +164,37 @@ public:
         return true;
     }
 
+    // A frame of the size that nobody holds any more, or a new one (kept for later when there is
+    // room): allocating and clearing a large frame for every grab costs more than the grab.
+    RefPtr<Proc::IDataVideo> frameOf(int width, int height)
+    {
+        const Conf::FrameInfo info(width, height);
+        for (const RefPtr<Proc::IDataVideo>& spare : spares) {
+            const Conf::FrameInfo size = spare->GetFrameInfo();
+            if (spare->GetRefCount() == 1 && size.width == info.width && size.height == info.height) {
+                spare->SetTimeStamp(0);
+                spare->SetDuration(0);
+                return spare;
+            }
+        }
+        RefPtr<Proc::IDataVideo> frame = Proc::DataVideoFF::Create(PixFmt::BGRA, info);
+        spares.erase(std::remove_if(spares.begin(), spares.end(),
+                         [&](const RefPtr<Proc::IDataVideo>& spare) {
+                             const Conf::FrameInfo size = spare->GetFrameInfo();
+                             return size.width != info.width || size.height != info.height;
+                         }),
+            spares.end());
+        if (spares.size() < MaxSpares)
+            spares.push_back(frame);
+        return frame;
+    }
+
+    static constexpr std::size_t MaxSpares = 4;
     Display* display = nullptr;
     bool useShm = false;
     XImage* image = nullptr;
     XShmSegmentInfo shm {};
+    std::vector<RefPtr<Proc::IDataVideo>> spares;
 };
 
 ScreenGrabber::ScreenGrabber()
@@ -175,8 +208,7 @@ RefPtr<Proc::IDataVideo> ScreenGrabber::Grab(const QRect& rect)
     if (!d->display || rect.width() <= 0 || rect.height() <= 0)
         return nullptr;
     const Window root = DefaultRootWindow(d->display);
-    RefPtr<Proc::IDataVideo> frame
-        = Proc::DataVideoFF::Create(PixFmt::BGRA, Conf::FrameInfo(rect.width(), rect.height()));
+    RefPtr<Proc::IDataVideo> frame = d->frameOf(rect.width(), rect.height());
     auto previous = XSetErrorHandler(&ignoreErrors);
     bool done = false;
     if (d->useShm && d->prepareShm(rect.width(), rect.height())) {

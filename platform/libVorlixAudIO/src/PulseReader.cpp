@@ -16,6 +16,14 @@ namespace {
 
 constexpr pa_usec_t kFragmentUs = 20000;
 
+// The stamps follow a steady change of the latency of 6 ms or more once it has lasted half a second:
+// a monitored sink's latency changes by as much as its buffer when a stream starts playing into it,
+// and the readings wander for a second or so meanwhile.
+SettlingStamps settlingStamps(int rate)
+{
+    return SettlingStamps(rate, 8, 400000, 6000, 500000);
+}
+
 int layoutOf(int channels)
 {
     return channels == 1 ? Conf::ChannelLayoutMono : Conf::ChannelLayoutStereo;
@@ -29,7 +37,8 @@ Reader::Reader(std::shared_ptr<Backend> backend, std::string uid, AudioFormat fo
     , m_uid(std::move(uid))
     , m_format(format)
     , m_chronometer(std::move(chronometer))
-    , m_stamps(m_format.sampleRate)
+    , m_stamps(settlingStamps(m_format.sampleRate))
+    , m_timeline(m_format.sampleRate)
 { }
 
 Reader::~Reader()
@@ -55,8 +64,10 @@ void Reader::Start()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_blocks.clear();
+        m_unstamped.clear();
         m_failure.clear();
-        m_stamps = SampleStamps(m_format.sampleRate);
+        m_stamps = settlingStamps(m_format.sampleRate);
+        m_timeline = ContiguousSamples(m_format.sampleRate);
         m_running = true;
     }
     pa_stream_set_read_callback(m_stream, &Reader::onRead, this);
@@ -98,6 +109,8 @@ void Reader::disconnect()
         m_stream = nullptr;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Sound held while the stamps settled is not lost when the recording stops early.
+    release(m_stamps.Flush());
     m_running = false;
 }
 
@@ -142,15 +155,16 @@ void Reader::onRead(pa_stream* stream, size_t, void* self)
             break;
         pa_usec_t latency = 0;
         int negative = 0;
-        const bool known = pa_stream_get_latency(stream, &latency, &negative) == 0 && !negative;
-        reader->take(data, bytes, known ? static_cast<long long>(latency) : -1);
+        const bool known = pa_stream_get_latency(stream, &latency, &negative) == 0;
+        const long long signedLatency = static_cast<long long>(latency) * (negative ? -1 : 1);
+        reader->take(data, bytes, signedLatency, known);
         pa_stream_drop(stream);
     }
     reader->m_arrived.notify_all();
 }
 
 // A hole in the server's buffer (null data) becomes silence, so that later sound keeps its time.
-void Reader::take(const void* data, size_t bytes, long long latencyUs)
+void Reader::take(const void* data, size_t bytes, long long latencyUs, bool known)
 {
     const size_t frameBytes = sizeof(int16_t) * m_format.channels;
     const auto count = static_cast<unsigned>(bytes / frameBytes);
@@ -162,13 +176,51 @@ void Reader::take(const void* data, size_t bytes, long long latencyUs)
         std::memcpy(block->GetPlaneData(0), data, std::min(block->GetPlaneSize(), count * frameBytes));
     const long long durationUs = static_cast<long long>(count) * 1000000 / m_format.sampleRate;
 
-    // The block's first sample was recorded one stream latency ago (everything buffered counts), or
-    // at least one block ago when the server has not told the latency yet.
-    const long long recorded = m_chronometer->GetCurrentTimeStamp() - std::max(latencyUs, durationUs);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    block->SetTimeStamp(m_stamps.Stamp(recorded, count));
+    // The block's first sample was recorded one stream latency ago (everything buffered counts); a
+    // monitor's latency is below 0 when its sink renders ahead of playing, and then the sound is of a
+    // moment still to come. Without a latency yet, the block is taken as just recorded.
+    const long long recorded = m_chronometer->GetCurrentTimeStamp() - (known ? latencyUs : durationUs);
     block->SetDuration(durationUs);
-    m_blocks.push_back(std::move(block));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unstamped.push_back(std::move(block));
+    release(m_stamps.Take(recorded, count, known));
+}
+
+// A change of the stamps becomes silence or dropped sound here, so that the encoder, which counts
+// samples, puts the sound where its stamps say.
+void Reader::release(const std::vector<long long>& stamps)
+{
+    const Conf::SampleInfo info(Conf::SampleFormatS16, m_format.sampleRate, layoutOf(m_format.channels));
+    const size_t frameBytes = sizeof(int16_t) * m_format.channels;
+    const auto toUs = [this](long long samples) { return samples * 1000000 / m_format.sampleRate; };
+    for (const long long stamp : stamps) {
+        if (m_unstamped.empty())
+            break;
+        RefPtr<Proc::IDataAudio> block = std::move(m_unstamped.front());
+        m_unstamped.pop_front();
+        const long long count = static_cast<long long>(block->GetSampleCount());
+        const ContiguousSamples::Placement placement = m_timeline.Place(stamp, count);
+        if (placement.silence > 0) {
+            RefPtr<Proc::IDataAudio> silence
+                = Proc::DataAudioFF::CreateBySampleCount(info, static_cast<unsigned>(placement.silence));
+            std::memset(silence->GetPlaneData(0), 0, silence->GetPlaneSize());
+            silence->SetTimeStamp(placement.stamp);
+            silence->SetDuration(toUs(placement.silence));
+            m_blocks.push_back(std::move(silence));
+        }
+        const long long kept = count - placement.drop;
+        if (kept <= 0)
+            continue;
+        if (placement.drop > 0) {
+            RefPtr<Proc::IDataAudio> rest = Proc::DataAudioFF::CreateBySampleCount(info, static_cast<unsigned>(kept));
+            std::memcpy(rest->GetPlaneData(0), block->GetPlaneData(0) + placement.drop * frameBytes,
+                static_cast<size_t>(kept) * frameBytes);
+            block = std::move(rest);
+        }
+        block->SetTimeStamp(placement.stamp + toUs(placement.silence));
+        block->SetDuration(toUs(kept));
+        m_blocks.push_back(std::move(block));
+    }
 }
 
 void Reader::onState(pa_stream* stream, void* self)

@@ -39,8 +39,10 @@ private:
     static void onRead(pa_stream* stream, size_t bytes, void* self);
     static void onState(pa_stream* stream, void* self);
 
-    // latencyUs: the stream's latency, -1 when unknown.
-    void take(const void* data, size_t bytes, long long latencyUs);
+    // latencyUs: the stream's latency (below 0 for a monitor whose sink plays ahead), when known.
+    void take(const void* data, size_t bytes, long long latencyUs, bool known);
+    // Hands the blocks that `stamps` dates over to Read; the mutex held.
+    void release(const std::vector<long long>& stamps);
     void disconnect();
 
     const std::shared_ptr<Backend> m_backend;
@@ -52,9 +54,11 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     mutable std::deque<RefPtr<Proc::IDataAudio>> m_blocks;
+    std::deque<RefPtr<Proc::IDataAudio>> m_unstamped; // held while the stamps settle
     bool m_running = false;
     std::string m_failure;
-    SampleStamps m_stamps;
+    SettlingStamps m_stamps;
+    ContiguousSamples m_timeline;
 };
 
 } // namespace Vorlix::AudIO::Pulse

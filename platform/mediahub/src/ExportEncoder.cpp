@@ -396,7 +396,7 @@ private:
 
     void take(const IDataVideo& data, std::vector<Av::PacketPtr>& packets)
     {
-        Av::FramePtr source = Av::toAvFrame(data);
+        Av::FramePtr source = Av::borrowAvFrame(data);
         if (!source)
             refuse("A video frame of the export has no usable pixel format");
         Av::FramePtr converted = convert(*source);
@@ -415,7 +415,7 @@ private:
     // A live frame goes out at its own stamp; stamps that do not grow are moved just past the last.
     void takeLive(const IDataVideo& data, std::vector<Av::PacketPtr>& packets)
     {
-        Av::FramePtr source = Av::toAvFrame(data);
+        Av::FramePtr source = Av::borrowAvFrame(data);
         if (!source)
             refuse("A video frame of the recording has no usable pixel format");
         Av::FramePtr converted = convert(*source);

@@ -2,6 +2,7 @@
 // stream processor.
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -322,6 +323,10 @@ private:
     {
         if (m_encoders.empty())
             refuse("Nothing to export");
+        if (m_muxer->live()) {
+            processLive();
+            return;
+        }
         for (const auto& encoder : m_encoders)
             encoder->open();
         openOutput();
@@ -362,6 +367,117 @@ private:
                 notify([&](IProcessingEvents& handler) { handler.OnProgress(percent, position, total, 0, remaining); });
             }
         }
+        checkWrite(av_write_trailer(m_context.get()), "Cannot finish the output file");
+        m_trailerWritten = true;
+    }
+
+    // Packets of the streams of a recording on their way from their encoders' threads to the writer.
+    struct Feed
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::pair<int, Av::PacketPtr>> packets;
+        std::size_t opened = 0;
+        std::size_t ended = 0;
+        std::exception_ptr error;
+    };
+
+    // Opens one encoder of a recording and pumps it to its end on a thread of its own.
+    void pumpLive(std::size_t index, Feed& feed, std::atomic<long long>& position)
+    {
+        const auto& encoder = m_encoders[index];
+        try {
+            encoder->open();
+            {
+                std::lock_guard<std::mutex> lock(feed.mutex);
+                ++feed.opened;
+            }
+            feed.changed.notify_all();
+            std::vector<Av::PacketPtr> packets;
+            bool more = true;
+            while (more && !m_stop.load() && !m_abort.load()) {
+                packets.clear();
+                more = encoder->pump(packets);
+                position.store(more ? encoder->position() : LLONG_MAX);
+                if (packets.empty())
+                    continue;
+                std::lock_guard<std::mutex> lock(feed.mutex);
+                for (Av::PacketPtr& packet : packets)
+                    feed.packets.emplace_back(static_cast<int>(index), std::move(packet));
+                feed.changed.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(feed.mutex);
+            if (!feed.error)
+                feed.error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(feed.mutex);
+            ++feed.ended;
+        }
+        feed.changed.notify_all();
+    }
+
+    // A recording's streams are read and encoded on threads of their own, so that a stream that waits
+    // for its input (sound that has not come yet) never holds up the others, whose sources drop what
+    // is not taken in time; this thread writes what they deliver. The muxer interleaves by time.
+    void processLive()
+    {
+        Feed feed;
+        const std::size_t count = m_encoders.size();
+        std::vector<std::atomic<long long>> positions(count);
+        std::vector<std::thread> pumps;
+        // A failure ends the other streams without counting as a stop.
+        const auto endPumps = [&] {
+            m_abort.store(true);
+            for (const auto& encoder : m_encoders)
+                encoder->terminate();
+            for (std::thread& pump : pumps)
+                pump.join();
+            pumps.clear();
+        };
+        for (std::size_t i = 0; i < count; ++i)
+            pumps.emplace_back([this, i, &feed, &positions] { pumpLive(i, feed, positions[i]); });
+        try {
+            {
+                std::unique_lock<std::mutex> lock(feed.mutex);
+                feed.changed.wait(lock, [&] { return feed.opened == count || feed.error || feed.ended == count; });
+                if (feed.error)
+                    std::rethrow_exception(feed.error);
+            }
+            if (feed.opened == count) {
+                openOutput();
+                notify([](IProcessingEvents& handler) { handler.OnStart(); });
+            }
+            std::deque<std::pair<int, Av::PacketPtr>> ready;
+            for (;;) {
+                {
+                    std::unique_lock<std::mutex> lock(feed.mutex);
+                    feed.changed.wait(lock, [&] { return !feed.packets.empty() || feed.error || feed.ended == count; });
+                    if (feed.error)
+                        std::rethrow_exception(feed.error);
+                    ready.swap(feed.packets);
+                    if (ready.empty() && feed.ended == count)
+                        break;
+                }
+                for (auto& [index, packet] : ready)
+                    writePacket(index, *packet);
+                ready.clear();
+                long long position = LLONG_MAX;
+                for (const auto& at : positions)
+                    position = std::min(position, at.load());
+                if (position != LLONG_MAX)
+                    m_position.store(position);
+            }
+            for (std::thread& pump : pumps)
+                pump.join();
+            pumps.clear();
+        } catch (...) {
+            endPumps();
+            throw;
+        }
+        if (!m_headerWritten)
+            refuse("Nothing to export");
         checkWrite(av_write_trailer(m_context.get()), "Cannot finish the output file");
         m_trailerWritten = true;
     }
@@ -477,12 +593,15 @@ private:
 
     void write(int index, std::vector<Av::PacketPtr>& packets)
     {
-        AVStream* stream = m_context->streams[index];
-        for (Av::PacketPtr& packet : packets) {
-            packet->stream_index = index;
-            av_packet_rescale_ts(packet.get(), m_encoders[index]->context()->time_base, stream->time_base);
-            checkWrite(av_interleaved_write_frame(m_context.get(), packet.get()), "Cannot write to the output file");
-        }
+        for (Av::PacketPtr& packet : packets)
+            writePacket(index, *packet);
+    }
+
+    void writePacket(int index, AVPacket& packet)
+    {
+        packet.stream_index = index;
+        av_packet_rescale_ts(&packet, m_encoders[index]->context()->time_base, m_context->streams[index]->time_base);
+        checkWrite(av_interleaved_write_frame(m_context.get(), &packet), "Cannot write to the output file");
     }
 
     void close(bool finished)
@@ -525,6 +644,7 @@ private:
     bool m_started = false;
     bool m_running = false;
     std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_abort {false};
     std::atomic<int> m_progress {0};
     std::atomic<long long> m_position {LLONG_MIN};
 

@@ -206,6 +206,25 @@ IDataVideo* FrameView::own()
 
 namespace Av {
 
+namespace {
+
+// A library frame with the frame's format and size and no pixels; null for a frame without either.
+FramePtr describedFrame(const IDataVideo& frame)
+{
+    const AVPixelFormat format = toAvPixelFormat(frame.GetPixelFormat());
+    const Conf::FrameInfo info = frame.GetFrameInfo();
+    if (format == AV_PIX_FMT_NONE || info.width == 0 || info.height == 0)
+        return nullptr;
+    FramePtr result(av_frame_alloc());
+    result->format = format;
+    result->width = static_cast<int>(info.width);
+    result->height = static_cast<int>(info.height);
+    result->sample_aspect_ratio = AVRational {info.aspectX, info.aspectY};
+    return result;
+}
+
+} // namespace
+
 FramePtr toAvFrame(const IDataVideo& frame)
 {
     if (const auto* view = dynamic_cast<const FrameView*>(&frame)) {
@@ -220,17 +239,10 @@ FramePtr toAvFrame(const IDataVideo& frame)
             result->pts = frame.GetTimeStamp();
         return result;
     }
-    const AVPixelFormat format = toAvPixelFormat(frame.GetPixelFormat());
-    const Conf::FrameInfo info = frame.GetFrameInfo();
-    if (format == AV_PIX_FMT_NONE || info.width == 0 || info.height == 0)
+    FramePtr result = describedFrame(frame);
+    if (!result || av_frame_get_buffer(result.get(), 32) < 0)
         return nullptr;
-    FramePtr result(av_frame_alloc());
-    result->format = format;
-    result->width = static_cast<int>(info.width);
-    result->height = static_cast<int>(info.height);
-    result->sample_aspect_ratio = AVRational {info.aspectX, info.aspectY};
-    if (av_frame_get_buffer(result.get(), 32) < 0)
-        return nullptr;
+    const auto format = static_cast<AVPixelFormat>(result->format);
     const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
     const int planes = std::min(av_pix_fmt_count_planes(format), frame.GetPlaneCount());
     for (int plane = 0; plane < planes; ++plane) {
@@ -241,6 +253,23 @@ FramePtr toAvFrame(const IDataVideo& frame)
         const int bytes = std::min(std::abs(frame.GetLineSize(plane)), result->linesize[plane]);
         av_image_copy_plane(result->data[plane], result->linesize[plane], frame.GetPlaneData(plane),
             frame.GetLineSize(plane), bytes, rows);
+    }
+    result->pts = frame.GetTimeStamp();
+    return result;
+}
+
+FramePtr borrowAvFrame(const IDataVideo& frame)
+{
+    if (dynamic_cast<const FrameView*>(&frame) || dynamic_cast<const FrameAV*>(&frame))
+        return toAvFrame(frame);
+    // No buffers of its own: freeing the frame leaves the pixels alone.
+    FramePtr result = describedFrame(frame);
+    if (!result)
+        return nullptr;
+    const int planes = std::min({av_pix_fmt_count_planes(static_cast<AVPixelFormat>(result->format)), frame.GetPlaneCount(), AV_NUM_DATA_POINTERS});
+    for (int plane = 0; plane < planes; ++plane) {
+        result->data[plane] = const_cast<std::uint8_t*>(frame.GetPlaneData(plane));
+        result->linesize[plane] = frame.GetLineSize(plane);
     }
     result->pts = frame.GetTimeStamp();
     return result;

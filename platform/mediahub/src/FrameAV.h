@@ -81,6 +81,9 @@ namespace Av {
 // A library frame holding the frame's pixels (a new reference, or a copy for frames of other
 // kinds); pts in microseconds. Null for a frame whose pixel format has no library format.
 FramePtr toAvFrame(const IDataVideo& frame);
+// A library frame over the frame's own pixels, to be read while `frame` lives and is not written:
+// nothing is copied. Null as for toAvFrame.
+FramePtr borrowAvFrame(const IDataVideo& frame);
 // The frame as one of ours: wraps `frame` when its format has a code, else converts it to BGRA
 // (with alpha) or YUV420P. Null when it cannot.
 RefPtr<IDataVideo> fromAvFrame(const AVFrame* frame, long long timeStamp, long long duration);

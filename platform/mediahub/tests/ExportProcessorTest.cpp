@@ -1,3 +1,5 @@
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -49,6 +51,8 @@ public:
     {
         if (m_terminated || m_next >= m_duration)
             return nullptr;
+        if (onRead)
+            onRead();
         RefPtr<Proc::IDataVideo> frame = Proc::DataVideoFF::Create(PixFmt::BGRA, Conf::FrameInfo(64, 48));
         const auto level = static_cast<std::uint8_t>((m_next / 40000) % 256);
         frame->Fill(Proc::Color {level, level, level, 255});
@@ -59,10 +63,67 @@ public:
     }
     RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return nullptr; }
 
+    std::function<void()> onRead;
+
 private:
     long long m_duration;
     long long m_next = 0;
     std::atomic<bool> m_terminated {false};
+};
+
+// Sound whose first block comes only once the gate opens (or after 20 s), as a recording's sound can
+// come a second or more after its pictures.
+class GatedAudio final : public RefCountImpl<Proc::IStreamAudio>
+{
+public:
+    explicit GatedAudio(RefPtr<Proc::IStreamAudio> inner)
+        : m_inner(std::move(inner))
+    { }
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    bool openedInTime() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_openedInTime;
+    }
+
+    void Initialize(const Core::Property&) override { }
+    Core::Property GetSettings() const override { return {}; }
+    long long GetDuration() const override { return m_inner->GetDuration(); }
+    long long GetPosition() override { return m_inner->GetPosition(); }
+    RefPtr<Proc::IData> ReadStream() override { return Read(); }
+    void RequestSeek(long long, const RefPtr<Proc::IStream>&) override { }
+    void DoSeek() override { }
+    bool GetSeekResult() override { return true; }
+    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override { return GetFormatCodec(); }
+    Core::Property GetStatistic() override { return {}; }
+    void Terminate() override { m_inner->Terminate(); }
+    bool IsTerminated() const override { return m_inner->IsTerminated(); }
+    void ReleaseInternalData() override { }
+    RefPtr<Proc::IDataAudio> Read() override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_waited) {
+                m_waited = true;
+                m_openedInTime = m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
+            }
+        }
+        return m_inner->Read();
+    }
+    RefPtr<const Conf::IFormatCodecAudio> GetFormatCodec() const override { return m_inner->GetFormatCodec(); }
+
+private:
+    RefPtr<Proc::IStreamAudio> m_inner;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+    bool m_waited = false;
+    bool m_openedInTime = false;
 };
 
 class Events : public Proc::IProcessingEvents
@@ -114,11 +175,13 @@ Core::Property codec(const char* id)
     return settings;
 }
 
-RefPtr<Proc::IMuxer> muxer(const char* container, const std::string& path)
+RefPtr<Proc::IMuxer> muxer(const char* container, const std::string& path, bool live = false)
 {
     RefPtr<Conf::IFormatFile> format = Conf::IFormatFile::Create();
     Core::Property settings("format");
     settings.SetChild(Conf::IFormatFile::TAG_CONTAINER, std::string(container));
+    if (live)
+        settings.SetChild(Tags::TAG_LIVE, true);
     format->SetProperty(settings);
     return Core::GetMuxerFactory()->CreateMuxer(format, Core::DataOutputFF::Create(ioPath(path)));
 }
@@ -186,6 +249,39 @@ TEST_F(ExportProcessor, EncodesVideoAndSoundAtAConstantRateForTheInputsLength)
     EXPECT_EQ(a["codec_name"].toString(), "aac");
     EXPECT_EQ(a["sample_rate"].toString(), "48000");
     EXPECT_NEAR(probed["format"].toObject()["duration"].toString().toDouble(), 2.0, 0.06);
+}
+
+// A recording's pictures are taken while its sound has not come yet: its sources drop what is not
+// taken in time.
+TEST_F(ExportProcessor, ARecordingsLateSoundHoldsUpNoPicture)
+{
+    const std::string path = filePath("live.mkv").toStdString();
+    Core::Property video = codec("h264");
+    video.SetChild(Tags::TAG_PRESET, std::string("ultrafast"));
+    video.SetChild(Conf::IFormatCodecVideo::TAG_FPS, Core::Ratio {25, 1});
+    video.SetChild(Tags::TAG_GLOBAL_HEADER, true);
+    video.SetChild(Tags::TAG_LIVE, true);
+    Core::Property audio = codec("aac");
+    audio.SetChild(Tags::TAG_GLOBAL_HEADER, true);
+    audio.SetChild(Tags::TAG_LIVE, true);
+    RefPtr<GatedAudio> sound(new GatedAudio(silence(1000000)));
+    RefPtr<CountingVideo> pictures(new CountingVideo(1000000));
+    std::atomic<int> taken {0};
+    pictures->onRead = [&] {
+        if (++taken == 20)
+            sound->open();
+    };
+    auto encoders = Core::GetEncoderFactory();
+    const auto events = run(
+        {encoders->CreateEncoderVideo(pictures, video), encoders->CreateEncoderAudio(sound, audio)},
+        muxer("matroska", path, true));
+    EXPECT_TRUE(sound->openedInTime()) << "the pictures waited for the sound";
+    EXPECT_EQ(events.front(), "start");
+    EXPECT_EQ(events.back(), "stop");
+    const QJsonObject probed = probe(QString::fromStdString(path));
+    ASSERT_EQ(probed["streams"].toArray().size(), 2);
+    EXPECT_EQ(probed["streams"].toArray()[0].toObject()["nb_read_frames"].toString(), "25");
+    EXPECT_EQ(probed["streams"].toArray()[1].toObject()["codec_name"].toString(), "aac");
 }
 
 TEST_F(ExportProcessor, UnknownCodecsContainersAndMissingStreamsAreRefused)

@@ -230,9 +230,7 @@ protected:
 // The sound of a flash is where its picture is: the picture's time line is read from the painted
 // time code, the sound's from the beeps' onsets, and over a dozen beeps (less the first two) their mean
 // distance stays within 20 ms.
-// Disabled while the sound's stamps still come 20 to 40 ms ahead of the picture here; run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(DesktopSync, DISABLED_BeepsAndFlashesOfAScreenRecordingStayTogether)
+TEST_F(DesktopSync, BeepsAndFlashesOfAScreenRecordingStayTogether)
 {
     const AudIO::AudioDeviceInfo monitor = CaptureTest::waitForInput(daemon.monitorName().toStdString());
     ASSERT_TRUE(monitor.IsValid());
