@@ -167,6 +167,9 @@ public:
     // Write access; call before the value changes.
     ClipTiming& touch(Clip const* clip, ClipTiming& timing)
     {
+        auto const order = m_orders.find(timing.track);
+        if (order != m_orders.end())
+            order->second.stale = true;
         if (m_journal) {
             auto const known = m_journal->clips.lower_bound(clip);
             if (known == m_journal->clips.end() || known->first != clip)
@@ -271,18 +274,36 @@ public:
         return found == m_tracks->end() ? none : found->second;
     }
 
-    // The clips of a track by timestamp; equal timestamps keep the order of `clips`.
+    // The clips of a track by timestamp; equal timestamps keep the order of `clips`. Kept from one call to the
+    // next: after writes to the track only the clips that moved are put back in place.
     std::vector<Placed> order(TrackTypes::TrackType track)
     {
-        auto const& clips = onTrack(track);
-        std::vector<Placed> result;
-        result.reserve(clips.size());
-        for (auto const& [clip, timing] : clips)
-            result.push_back(Placed {timing->timestamp, clip, timing});
-        std::sort(result.begin(), result.end(), [](Placed const& a, Placed const& b) {
+        auto const earlier = [](Placed const& a, Placed const& b) {
             return a.timestamp != b.timestamp ? a.timestamp < b.timestamp : before(a.clip, b.clip);
-        });
-        return result;
+        };
+        TrackOrder& kept = m_orders[track];
+        if (!kept.built || kept.erasures != erasures) {
+            auto const& clips = onTrack(track);
+            kept.placed.clear();
+            kept.placed.reserve(clips.size());
+            for (auto const& [clip, timing] : clips)
+                kept.placed.push_back(Placed {timing->timestamp, clip, timing});
+            std::sort(kept.placed.begin(), kept.placed.end(), earlier);
+            kept.built = true;
+            kept.erasures = erasures;
+        } else if (kept.stale) {
+            for (Placed& placed : kept.placed)
+                placed.timestamp = placed.timing->timestamp;
+            // Mostly in order already: an insertion sort moves only what changed place.
+            for (auto it = kept.placed.begin(); it != kept.placed.end(); ++it) {
+                if (it == kept.placed.begin() || !earlier(*it, *std::prev(it)))
+                    continue;
+                auto const at = std::upper_bound(kept.placed.begin(), it, *it, earlier);
+                std::rotate(at, it, std::next(it));
+            }
+        }
+        kept.stale = false;
+        return kept.placed;
     }
 
     Object& timeline;
@@ -300,8 +321,17 @@ private:
         return found == timeline.clips.end() ? nullptr : &found->second;
     }
 
+    struct TrackOrder
+    {
+        std::vector<Placed> placed;
+        bool built = false;
+        bool stale = false;
+        unsigned erasures = 0;
+    };
+
     Object const* m_current;
     Changes* m_journal;
+    std::map<TrackTypes::TrackType, TrackOrder> m_orders;
     std::optional<std::map<TrackTypes::TrackType, std::vector<std::pair<Clip const*, ClipTiming*>>>> m_tracks;
     unsigned m_tracksErasures = 0;
     std::optional<SlaveIndex> m_slaves;
