@@ -87,16 +87,117 @@ struct PlacementRules::SlaveIndex
     unsigned erasures;
 };
 
+// Each track's clips in address order and by start, with where their timings are. Completing one timeline in place
+// again and again, the rules keep it from one pass to the next and bring it up to date from what each proposal
+// changed; the owner of the timeline says when the timeline changed any other way.
+struct PlacementRules::TrackIndex
+{
+    struct Track
+    {
+        std::vector<std::pair<Clip const*, ClipTiming*>> byAddress;
+        std::vector<Placed> byStart; // taken when first asked for
+        bool ordered = false;
+        bool stale = false; // starts written since `byStart` was put in order
+    };
+
+    explicit TrackIndex(Object& timeline)
+        : timeline(&timeline)
+    {
+        for (auto& [clip, timing] : timeline.clips)
+            tracks[timing.track].byAddress.emplace_back(clip, &timing);
+        size = timeline.clips.size();
+    }
+
+    void insert(Clip const* clip, ClipTiming* timing)
+    {
+        Track& track = tracks[timing->track];
+        auto const at = std::lower_bound(track.byAddress.begin(), track.byAddress.end(), clip,
+            [](auto const& entry, Clip const* key) { return before(entry.first, key); });
+        track.byAddress.emplace(at, clip, timing);
+        if (track.ordered) {
+            track.byStart.push_back(Placed {timing->timestamp, clip, timing});
+            track.stale = true;
+        }
+        ++size;
+    }
+    // False when the clip is not where the index has it.
+    bool erase(Clip const* clip, TrackTypes::TrackType on)
+    {
+        auto const found = tracks.find(on);
+        if (found == tracks.end())
+            return false;
+        Track& track = found->second;
+        auto const at = std::lower_bound(track.byAddress.begin(), track.byAddress.end(), clip,
+            [](auto const& entry, Clip const* key) { return before(entry.first, key); });
+        if (at == track.byAddress.end() || at->first != clip)
+            return false;
+        track.byAddress.erase(at);
+        if (track.ordered) {
+            track.byStart.erase(std::find_if(
+                track.byStart.begin(), track.byStart.end(), [clip](Placed const& placed) { return placed.clip == clip; }));
+        }
+        --size;
+        return true;
+    }
+    void touched(TrackTypes::TrackType on)
+    {
+        auto const found = tracks.find(on);
+        if (found != tracks.end())
+            found->second.stale = true;
+    }
+
+    // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
+    bool follow(Object& live, Changes const& proposal)
+    {
+        for (auto const& [clip, change] : proposal.clips) {
+            if (change.before && !erase(clip, change.before->track))
+                return false;
+            auto const now = live.clips.find(clip);
+            if (now != live.clips.end())
+                insert(clip, &now->second);
+        }
+        return size == live.clips.size();
+    }
+
+    Object const* timeline;
+    std::map<TrackTypes::TrackType, Track> tracks;
+    std::size_t size = 0;
+};
+
 // The edit being completed: the state the rules change and where they read what was there before. Completing in
 // place, every first change of a clip, a link or a track flag leaves its previous value in the change set.
 class PlacementRules::Pass
 {
 public:
-    Pass(Object& timeline, Object const* current, Changes* journal)
+    // `kept`, when given, is the index of this timeline kept from the last pass, brought up to date.
+    Pass(Object& timeline, Object const* current, Changes* journal, TrackIndex* index = nullptr, bool kept = false)
         : timeline(timeline)
         , m_current(current)
         , m_journal(journal)
+        , m_index(index)
+        , m_kept(kept)
     { }
+
+    // Whether the index came from the last pass, which left no link of a missing clip.
+    bool keptIndex() const { return m_kept; }
+    // Completing in place: the slaves whose links the proposal set or whose clips it took out, when their clips are
+    // not in the timeline and their links are; ascending.
+    std::vector<Clip const*> proposedLinksOfMissingClips() const
+    {
+        std::set<Clip const*> found;
+        auto const dangling = [this](Clip const* slave) {
+            return !timeline.clips.count(slave) && timeline.links.count(slave);
+        };
+        for (auto const& entry : m_journal->links) {
+            if (dangling(entry.first))
+                found.insert(entry.first);
+        }
+        for (auto const& [clip, change] : m_journal->clips) {
+            if (change.before && dangling(clip))
+                found.insert(clip);
+        }
+        return {found.begin(), found.end()};
+    }
 
     bool inPlace() const { return m_journal != nullptr; }
 
@@ -167,9 +268,8 @@ public:
     // Write access; call before the value changes.
     ClipTiming& touch(Clip const* clip, ClipTiming& timing)
     {
-        auto const order = m_orders.find(timing.track);
-        if (order != m_orders.end())
-            order->second.stale = true;
+        if (TrackIndex* const built = index(false))
+            built->touched(timing.track);
         if (m_journal) {
             auto const known = m_journal->clips.lower_bound(clip);
             if (known == m_journal->clips.end() || known->first != clip)
@@ -184,6 +284,8 @@ public:
         if (found == timeline.clips.end())
             return;
         touch(clip, found->second);
+        if (TrackIndex* const built = index(false))
+            built->erase(clip, found->second.track);
         timeline.clips.erase(found);
         ++erasures;
     }
@@ -260,18 +362,13 @@ public:
     }
 
     // The clips of a track in address order with their timings. The rules never add a clip or move one to
-    // another track, so the table is taken once and again only after something was taken out.
+    // another track; what they take out leaves the index as it goes.
     std::vector<std::pair<Clip const*, ClipTiming*>> const& onTrack(TrackTypes::TrackType track)
     {
-        if (!m_tracks || m_tracksErasures != erasures) {
-            m_tracks.emplace();
-            for (auto& [clip, timing] : timeline.clips)
-                (*m_tracks)[timing.track].emplace_back(clip, &timing);
-            m_tracksErasures = erasures;
-        }
         static std::vector<std::pair<Clip const*, ClipTiming*>> const none;
-        auto const found = m_tracks->find(track);
-        return found == m_tracks->end() ? none : found->second;
+        TrackIndex& tracks = *index(true);
+        auto const found = tracks.tracks.find(track);
+        return found == tracks.tracks.end() ? none : found->second.byAddress;
     }
 
     // The clips of a track by timestamp; equal timestamps keep the order of `clips`. Kept from one call to the
@@ -281,29 +378,31 @@ public:
         auto const earlier = [](Placed const& a, Placed const& b) {
             return a.timestamp != b.timestamp ? a.timestamp < b.timestamp : before(a.clip, b.clip);
         };
-        TrackOrder& kept = m_orders[track];
-        if (!kept.built || kept.erasures != erasures) {
-            auto const& clips = onTrack(track);
-            kept.placed.clear();
-            kept.placed.reserve(clips.size());
-            for (auto const& [clip, timing] : clips)
-                kept.placed.push_back(Placed {timing->timestamp, clip, timing});
-            std::sort(kept.placed.begin(), kept.placed.end(), earlier);
-            kept.built = true;
-            kept.erasures = erasures;
+        TrackIndex& tracks = *index(true);
+        auto const found = tracks.tracks.find(track);
+        if (found == tracks.tracks.end())
+            return {};
+        TrackIndex::Track& kept = found->second;
+        if (!kept.ordered) {
+            kept.byStart.clear();
+            kept.byStart.reserve(kept.byAddress.size());
+            for (auto const& [clip, timing] : kept.byAddress)
+                kept.byStart.push_back(Placed {timing->timestamp, clip, timing});
+            std::sort(kept.byStart.begin(), kept.byStart.end(), earlier);
+            kept.ordered = true;
         } else if (kept.stale) {
-            for (Placed& placed : kept.placed)
+            for (Placed& placed : kept.byStart)
                 placed.timestamp = placed.timing->timestamp;
             // Mostly in order already: an insertion sort moves only what changed place.
-            for (auto it = kept.placed.begin(); it != kept.placed.end(); ++it) {
-                if (it == kept.placed.begin() || !earlier(*it, *std::prev(it)))
+            for (auto it = kept.byStart.begin(); it != kept.byStart.end(); ++it) {
+                if (it == kept.byStart.begin() || !earlier(*it, *std::prev(it)))
                     continue;
-                auto const at = std::upper_bound(kept.placed.begin(), it, *it, earlier);
+                auto const at = std::upper_bound(kept.byStart.begin(), it, *it, earlier);
                 std::rotate(at, it, std::next(it));
             }
         }
         kept.stale = false;
-        return kept.placed;
+        return kept.byStart;
     }
 
     Object& timeline;
@@ -321,19 +420,21 @@ private:
         return found == timeline.clips.end() ? nullptr : &found->second;
     }
 
-    struct TrackOrder
+    // The pass's own index is taken when first needed; null when not asked to build one and none is there.
+    TrackIndex* index(bool build)
     {
-        std::vector<Placed> placed;
-        bool built = false;
-        bool stale = false;
-        unsigned erasures = 0;
-    };
+        if (m_index)
+            return m_index;
+        if (!m_own && build)
+            m_own.emplace(timeline);
+        return m_own ? &*m_own : nullptr;
+    }
 
     Object const* m_current;
     Changes* m_journal;
-    std::map<TrackTypes::TrackType, TrackOrder> m_orders;
-    std::optional<std::map<TrackTypes::TrackType, std::vector<std::pair<Clip const*, ClipTiming*>>>> m_tracks;
-    unsigned m_tracksErasures = 0;
+    TrackIndex* m_index;
+    bool m_kept;
+    std::optional<TrackIndex> m_own;
     std::optional<SlaveIndex> m_slaves;
     unsigned m_slavesErasures = 0;
     unsigned m_linkWrites = 0;
@@ -356,6 +457,7 @@ public:
         , m_previous(rules.m_pass)
     {
         if (!rules.m_pass || &rules.m_pass->timeline != timeline) {
+            rules.forgetIndex(timeline);
             m_own.emplace(*timeline, nullptr, nullptr);
             rules.m_pass = &*m_own;
         }
@@ -403,7 +505,14 @@ std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const& t
 
 } // namespace
 
+PlacementRules::PlacementRules() = default;
 PlacementRules::~PlacementRules() = default;
+
+void PlacementRules::forgetIndex(Object const* timeline)
+{
+    if (m_kept && m_kept->timeline == timeline)
+        m_kept.reset();
+}
 
 void PlacementRules::updateEffects(Clip const*, ClipTiming const&)
 { }
@@ -422,6 +531,8 @@ bool PlacementRules::sameTiming(ClipTiming const& a, ClipTiming const& b)
 
 void PlacementRules::processClipsChanges(Object const* current, Object* edited)
 {
+    forgetIndex(current);
+    forgetIndex(edited);
     Pass pass(*edited, current, nullptr);
     Scope const scope(*this, pass);
     std::vector<Clip const*> changed;
@@ -440,8 +551,24 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
 
 void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
 {
-    Pass pass(*timeline, nullptr, &changes);
+    if (!m_kept || m_kept->timeline != timeline || !m_kept->follow(*timeline, changes))
+        m_kept.reset();
+    bool const kept = m_kept != nullptr;
+    if (!kept)
+        m_kept = std::make_unique<TrackIndex>(*timeline);
+    Pass pass(*timeline, nullptr, &changes, m_kept.get(), kept);
     Scope const scope(*this, pass);
+    try {
+        complete(pass, timeline, changes);
+    } catch (...) {
+        // The caller puts the timeline back as it was.
+        m_kept.reset();
+        throw;
+    }
+}
+
+void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
+{
     std::vector<Clip const*> changed;
     std::vector<Clip const*> inserted;
     for (auto const& [clip, change] : changes.clips) {
@@ -460,15 +587,21 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
 void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip const*> insertedClips)
 {
     Object& timeline = m_pass->timeline;
-    // Links of clips the edit no longer holds go first; one walk over both maps.
-    auto clip = timeline.clips.begin();
-    for (auto it = timeline.links.begin(); it != timeline.links.end();) {
-        while (clip != timeline.clips.end() && before(clip->first, it->first))
-            ++clip;
-        if (clip == timeline.clips.end() || clip->first != it->first)
-            it = m_pass->eraseLink(it);
-        else
-            ++it;
+    // Links of clips the edit no longer holds go first. After a pass there are none, so when the index is kept
+    // from it only what the proposal changed can have one; else one walk over both maps.
+    if (m_pass->keptIndex()) {
+        for (Clip const* slave : m_pass->proposedLinksOfMissingClips())
+            m_pass->eraseLink(slave);
+    } else {
+        auto clip = timeline.clips.begin();
+        for (auto it = timeline.links.begin(); it != timeline.links.end();) {
+            while (clip != timeline.clips.end() && before(clip->first, it->first))
+                ++clip;
+            if (clip == timeline.clips.end() || clip->first != it->first)
+                it = m_pass->eraseLink(it);
+            else
+                ++it;
+        }
     }
 
     changed = byTrack(std::move(changed), timeline);
@@ -554,6 +687,7 @@ void PlacementRules::updateTiming(Object* timeline, Clip const* clip)
 
 void PlacementRules::updateDuration(Object* edited, Object const* current, Clip const* clip)
 {
+    forgetIndex(edited);
     Pass pass(*edited, current, nullptr);
     Scope const scope(*this, pass);
     scaleLinks(clip);
