@@ -289,10 +289,13 @@ public:
         timeline.clips.erase(found);
         ++erasures;
     }
-    Link& link(Clip const* slave)
+    // A link to write; `master` is the master it will name, which tells whether the slave index still holds.
+    Link& link(Clip const* slave, Clip const* master)
     {
-        ++m_linkWrites;
         auto const found = timeline.links.find(slave);
+        // The index holds where each link is, so a new offset alone leaves it as it is.
+        if (found == timeline.links.end() || found->second.master != master)
+            ++m_linkWrites;
         if (found != timeline.links.end()) {
             if (m_journal)
                 m_journal->links.try_emplace(slave, Changes::LinkChange {found->second, std::nullopt});
@@ -350,7 +353,7 @@ public:
     }
 
     static bool less(Clip const* a, Clip const* b) { return before(a, b); }
-    // Taken again only when a link or clip changed since the last one.
+    // Taken again only when a link came, went or took another master, or a clip went, since the last one.
     SlaveIndex const& slaveIndex()
     {
         if (!m_slaves || m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites) {
@@ -771,7 +774,7 @@ void PlacementRules::scaleLinks(Clip const* clip)
             continue;
         long long const offset = static_cast<long long>(double(link.offset) * ratio + 0.5);
         if (offset != link.offset)
-            m_pass->link(slave).offset = offset;
+            m_pass->link(slave, link.master).offset = offset;
     }
 }
 
@@ -1051,7 +1054,7 @@ void PlacementRules::master(Clip const* clip, Order const& mainTrack)
     if (existing != timeline.links.end() && existing->second.master == chosen->clip
         && existing->second.offset == offset)
         return;
-    Link& link = m_pass->link(clip);
+    Link& link = m_pass->link(clip, chosen->clip);
     link.master = chosen->clip;
     link.offset = offset;
 }
