@@ -176,7 +176,15 @@ public:
         , m_journal(journal)
         , m_index(index)
         , m_kept(kept)
-    { }
+    {
+        // Completing in place, the clips the proposal took out; the rules' own erasures are counted as they go.
+        if (m_journal) {
+            for (auto const& [clip, change] : m_journal->clips) {
+                if (change.before && !timeline.clips.count(clip))
+                    m_gone.push_back(clip);
+            }
+        }
+    }
 
     // Whether the index came from the last pass, which left no link of a missing clip.
     bool keptIndex() const { return m_kept; }
@@ -244,9 +252,11 @@ public:
     {
         std::vector<std::pair<TrackTypes::TrackType, Clip const*>> removed;
         if (m_journal) {
-            for (auto const& [clip, change] : m_journal->clips) {
-                if (change.before && !timeline.clips.count(clip))
-                    removed.emplace_back(change.before->track, clip);
+            std::set<Clip const*> const gone(m_gone.begin(), m_gone.end());
+            for (Clip const* clip : gone) {
+                auto const change = m_journal->clips.find(clip);
+                if (change != m_journal->clips.end() && change->second.before && !timeline.clips.count(clip))
+                    removed.emplace_back(change->second.before->track, clip);
             }
         } else {
             auto edited = timeline.clips.begin();
@@ -287,6 +297,8 @@ public:
         if (TrackIndex* const built = index(false))
             built->erase(clip, found->second.track);
         timeline.clips.erase(found);
+        if (m_journal)
+            m_gone.push_back(clip);
         ++erasures;
     }
     // A link to write; `master` is the master it will name, which tells whether the slave index still holds.
@@ -437,6 +449,7 @@ private:
     Changes* m_journal;
     TrackIndex* m_index;
     bool m_kept;
+    std::vector<Clip const*> m_gone;
     std::optional<TrackIndex> m_own;
     std::optional<SlaveIndex> m_slaves;
     unsigned m_slavesErasures = 0;
