@@ -156,12 +156,48 @@ struct PlacementRules::TrackIndex
             if (now != live.clips.end())
                 insert(clip, &now->second);
         }
-        return size == live.clips.size();
+        if (size != live.clips.size())
+            return false;
+        followSlaves(live, proposal);
+        return true;
     }
 
     Object const* timeline;
     std::map<TrackTypes::TrackType, Track> tracks;
     std::size_t size = 0;
+    // The slave index as the last pass left it, when it still held then.
+    std::optional<SlaveIndex> slaves;
+
+private:
+    // A proposal that sets or takes out links or takes out clips changes the index; new timings of clips that stay
+    // leave it as it is, as long as they stayed where they were.
+    void followSlaves(Object& live, Changes const& proposal)
+    {
+        if (!slaves)
+            return;
+        if (!proposal.links.empty()) {
+            slaves.reset();
+            return;
+        }
+        for (auto const& [clip, change] : proposal.clips) {
+            auto const now = live.clips.find(clip);
+            if (change.before && now == live.clips.end()) {
+                slaves.reset();
+                return;
+            }
+            auto const link = live.links.find(clip);
+            if (link == live.links.end())
+                continue;
+            auto const range = slaves->of(link->second.master);
+            auto const entry = std::find_if(
+                range.first, range.second, [clip = clip](SlaveIndex::Entry const& each) { return each.slave == clip; });
+            if (entry == range.second || entry->timing != now || entry->link != link) {
+                slaves.reset();
+                return;
+            }
+        }
+        slaves->erasures = 0;
+    }
 };
 
 // The edit being completed: the state the rules change and where they read what was there before. Completing in
@@ -368,12 +404,23 @@ public:
     // Taken again only when a link came, went or took another master, or a clip went, since the last one.
     SlaveIndex const& slaveIndex()
     {
-        if (!m_slaves || m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites) {
-            m_slaves.emplace(timeline, erasures);
+        std::optional<SlaveIndex>& slaves = m_index && m_kept ? m_index->slaves : m_slaves;
+        if (!slaves || m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites) {
+            slaves.emplace(timeline, erasures);
             m_slavesErasures = erasures;
             m_slavesLinkWrites = m_linkWrites;
         }
-        return *m_slaves;
+        return *slaves;
+    }
+    // At the end of a pass that keeps its index: the slave index goes with it only when it still holds.
+    void keepSlaveIndex()
+    {
+        if (!m_index)
+            return;
+        if (!m_kept)
+            m_index->slaves = std::move(m_slaves);
+        if (m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites)
+            m_index->slaves.reset();
     }
 
     // The clips of a track in address order with their timings. The rules never add a clip or move one to
@@ -598,6 +645,7 @@ void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
     }
     run(std::move(changed), std::move(inserted));
     pass.finish();
+    pass.keepSlaveIndex();
 }
 
 void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip const*> insertedClips)
