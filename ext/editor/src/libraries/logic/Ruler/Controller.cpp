@@ -1,6 +1,7 @@
 #include "Ruler/Controller.h"
 
 #include "Selection/Set.h"
+#include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Util/Scheduler.h"
@@ -42,6 +43,18 @@ void Controller::timelineChanged(
     for (auto const& entry : after->clips) {
         Timeline::Clip const* clip = entry.first;
         if (clip->rhythm && !before->clips.count(clip) && !m_engines.count(clip))
+            m_engines[clip] = std::make_shared<Engine>(clip);
+    }
+    scheduleUpdate();
+}
+
+void Controller::timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    followChanges(timeline, changes);
+    for (auto const& [clip, change] : changes.clips) {
+        if (change.before && !change.after)
+            m_engines.erase(clip);
+        else if (!change.before && change.after && clip->rhythm && !m_engines.count(clip))
             m_engines[clip] = std::make_shared<Engine>(clip);
     }
     scheduleUpdate();

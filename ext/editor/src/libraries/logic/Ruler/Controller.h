@@ -44,6 +44,8 @@ protected:
     using Timeline::View::timelineChanged;
     void timelineChanged(
         Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
+    // Changes come as change sets, so that an edit in place is not copied to show the state before it.
+    void timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes) override;
     void timelineRemoved(Timeline::Object const* timeline) override;
     using Timeline::Details::ClipViewBase::clipChanged;
     void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before) override;

@@ -132,6 +132,7 @@ std::vector<Object const*> Controller::timelines() const
 
 void Controller::addRequested(Object* timeline)
 {
+    forgetIndex(timeline);
     m_leaving.clear();
     subscribe(timeline);
     Object const empty;
@@ -155,6 +156,7 @@ void Controller::changeRequested(Object* current, Object* edited)
 
 void Controller::store(Object* stored, Object* edited)
 {
+    forgetIndex(stored);
     // Both keep their ids: stored takes the new state, edited the previous one.
     Object previous(std::move(*stored));
     *stored = std::move(*edited);
@@ -187,6 +189,7 @@ void Controller::apply(Object* stored, ProposedChanges const& proposal)
         completeInPlace(stored, changes);
     } catch (...) {
         // A rule that fails leaves the timeline as it was, as it leaves the stored state of an edited copy.
+        forgetIndex(stored);
         changes.undo(*stored);
         throw;
     }
@@ -237,6 +240,7 @@ Controller::OwnEdit::~OwnEdit() noexcept(false)
 
 void Controller::removeRequested(Object* timeline)
 {
+    forgetIndex(timeline);
     m_leaving.clear();
     Object before(*timeline);
     bool const handedOver = Details::ObjectViewBase::holdsAdopted(timeline);

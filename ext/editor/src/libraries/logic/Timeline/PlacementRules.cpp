@@ -87,16 +87,161 @@ struct PlacementRules::SlaveIndex
     unsigned erasures;
 };
 
+// Each track's clips in address order and by start, with where their timings are. Completing one timeline in place
+// again and again, the rules keep it from one pass to the next and bring it up to date from what each proposal
+// changed; the owner of the timeline says when the timeline changed any other way.
+struct PlacementRules::TrackIndex
+{
+    struct Track
+    {
+        std::vector<std::pair<Clip const*, ClipTiming*>> byAddress;
+        std::vector<Placed> byStart; // taken when first asked for
+        bool ordered = false;
+        bool stale = false; // starts written since `byStart` was put in order
+    };
+
+    explicit TrackIndex(Object& timeline)
+        : timeline(&timeline)
+    {
+        for (auto& [clip, timing] : timeline.clips)
+            tracks[timing.track].byAddress.emplace_back(clip, &timing);
+        size = timeline.clips.size();
+    }
+
+    void insert(Clip const* clip, ClipTiming* timing)
+    {
+        Track& track = tracks[timing->track];
+        auto const at = std::lower_bound(track.byAddress.begin(), track.byAddress.end(), clip,
+            [](auto const& entry, Clip const* key) { return before(entry.first, key); });
+        track.byAddress.emplace(at, clip, timing);
+        if (track.ordered) {
+            track.byStart.push_back(Placed {timing->timestamp, clip, timing});
+            track.stale = true;
+        }
+        ++size;
+    }
+    // False when the clip is not where the index has it.
+    bool erase(Clip const* clip, TrackTypes::TrackType on)
+    {
+        auto const found = tracks.find(on);
+        if (found == tracks.end())
+            return false;
+        Track& track = found->second;
+        auto const at = std::lower_bound(track.byAddress.begin(), track.byAddress.end(), clip,
+            [](auto const& entry, Clip const* key) { return before(entry.first, key); });
+        if (at == track.byAddress.end() || at->first != clip)
+            return false;
+        track.byAddress.erase(at);
+        if (track.ordered) {
+            track.byStart.erase(std::find_if(
+                track.byStart.begin(), track.byStart.end(), [clip](Placed const& placed) { return placed.clip == clip; }));
+        }
+        --size;
+        return true;
+    }
+    void touched(TrackTypes::TrackType on)
+    {
+        auto const found = tracks.find(on);
+        if (found != tracks.end())
+            found->second.stale = true;
+    }
+
+    // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
+    bool follow(Object& live, Changes const& proposal)
+    {
+        for (auto const& [clip, change] : proposal.clips) {
+            if (change.before && !erase(clip, change.before->track))
+                return false;
+            auto const now = live.clips.find(clip);
+            if (now != live.clips.end())
+                insert(clip, &now->second);
+        }
+        if (size != live.clips.size())
+            return false;
+        followSlaves(live, proposal);
+        return true;
+    }
+
+    Object const* timeline;
+    std::map<TrackTypes::TrackType, Track> tracks;
+    std::size_t size = 0;
+    // The slave index as the last pass left it, when it still held then.
+    std::optional<SlaveIndex> slaves;
+
+private:
+    // A proposal that sets or takes out links or takes out clips changes the index; new timings of clips that stay
+    // leave it as it is, as long as they stayed where they were.
+    void followSlaves(Object& live, Changes const& proposal)
+    {
+        if (!slaves)
+            return;
+        if (!proposal.links.empty()) {
+            slaves.reset();
+            return;
+        }
+        for (auto const& [clip, change] : proposal.clips) {
+            auto const now = live.clips.find(clip);
+            if (change.before && now == live.clips.end()) {
+                slaves.reset();
+                return;
+            }
+            auto const link = live.links.find(clip);
+            if (link == live.links.end())
+                continue;
+            auto const range = slaves->of(link->second.master);
+            auto const entry = std::find_if(
+                range.first, range.second, [clip = clip](SlaveIndex::Entry const& each) { return each.slave == clip; });
+            if (entry == range.second || entry->timing != now || entry->link != link) {
+                slaves.reset();
+                return;
+            }
+        }
+        slaves->erasures = 0;
+    }
+};
+
 // The edit being completed: the state the rules change and where they read what was there before. Completing in
 // place, every first change of a clip, a link or a track flag leaves its previous value in the change set.
 class PlacementRules::Pass
 {
 public:
-    Pass(Object& timeline, Object const* current, Changes* journal)
+    // `kept`, when given, is the index of this timeline kept from the last pass, brought up to date.
+    Pass(Object& timeline, Object const* current, Changes* journal, TrackIndex* index = nullptr, bool kept = false)
         : timeline(timeline)
         , m_current(current)
         , m_journal(journal)
-    { }
+        , m_index(index)
+        , m_kept(kept)
+    {
+        // Completing in place, the clips the proposal took out; the rules' own erasures are counted as they go.
+        if (m_journal) {
+            for (auto const& [clip, change] : m_journal->clips) {
+                if (change.before && !timeline.clips.count(clip))
+                    m_gone.push_back(clip);
+            }
+        }
+    }
+
+    // Whether the index came from the last pass, which left no link of a missing clip.
+    bool keptIndex() const { return m_kept; }
+    // Completing in place: the slaves whose links the proposal set or whose clips it took out, when their clips are
+    // not in the timeline and their links are; ascending.
+    std::vector<Clip const*> proposedLinksOfMissingClips() const
+    {
+        std::set<Clip const*> found;
+        auto const dangling = [this](Clip const* slave) {
+            return !timeline.clips.count(slave) && timeline.links.count(slave);
+        };
+        for (auto const& entry : m_journal->links) {
+            if (dangling(entry.first))
+                found.insert(entry.first);
+        }
+        for (auto const& [clip, change] : m_journal->clips) {
+            if (change.before && dangling(clip))
+                found.insert(clip);
+        }
+        return {found.begin(), found.end()};
+    }
 
     bool inPlace() const { return m_journal != nullptr; }
 
@@ -143,9 +288,11 @@ public:
     {
         std::vector<std::pair<TrackTypes::TrackType, Clip const*>> removed;
         if (m_journal) {
-            for (auto const& [clip, change] : m_journal->clips) {
-                if (change.before && !timeline.clips.count(clip))
-                    removed.emplace_back(change.before->track, clip);
+            std::set<Clip const*> const gone(m_gone.begin(), m_gone.end());
+            for (Clip const* clip : gone) {
+                auto const change = m_journal->clips.find(clip);
+                if (change != m_journal->clips.end() && change->second.before && !timeline.clips.count(clip))
+                    removed.emplace_back(change->second.before->track, clip);
             }
         } else {
             auto edited = timeline.clips.begin();
@@ -167,6 +314,8 @@ public:
     // Write access; call before the value changes.
     ClipTiming& touch(Clip const* clip, ClipTiming& timing)
     {
+        if (TrackIndex* const built = index(false))
+            built->touched(timing.track);
         if (m_journal) {
             auto const known = m_journal->clips.lower_bound(clip);
             if (known == m_journal->clips.end() || known->first != clip)
@@ -181,13 +330,20 @@ public:
         if (found == timeline.clips.end())
             return;
         touch(clip, found->second);
+        if (TrackIndex* const built = index(false))
+            built->erase(clip, found->second.track);
         timeline.clips.erase(found);
+        if (m_journal)
+            m_gone.push_back(clip);
         ++erasures;
     }
-    Link& link(Clip const* slave)
+    // A link to write; `master` is the master it will name, which tells whether the slave index still holds.
+    Link& link(Clip const* slave, Clip const* master)
     {
-        ++m_linkWrites;
         auto const found = timeline.links.find(slave);
+        // The index holds where each link is, so a new offset alone leaves it as it is.
+        if (found == timeline.links.end() || found->second.master != master)
+            ++m_linkWrites;
         if (found != timeline.links.end()) {
             if (m_journal)
                 m_journal->links.try_emplace(slave, Changes::LinkChange {found->second, std::nullopt});
@@ -245,44 +401,70 @@ public:
     }
 
     static bool less(Clip const* a, Clip const* b) { return before(a, b); }
-    // Taken again only when a link or clip changed since the last one.
+    // Taken again only when a link came, went or took another master, or a clip went, since the last one.
     SlaveIndex const& slaveIndex()
     {
-        if (!m_slaves || m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites) {
-            m_slaves.emplace(timeline, erasures);
+        std::optional<SlaveIndex>& slaves = m_index && m_kept ? m_index->slaves : m_slaves;
+        if (!slaves || m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites) {
+            slaves.emplace(timeline, erasures);
             m_slavesErasures = erasures;
             m_slavesLinkWrites = m_linkWrites;
         }
-        return *m_slaves;
+        return *slaves;
+    }
+    // At the end of a pass that keeps its index: the slave index goes with it only when it still holds.
+    void keepSlaveIndex()
+    {
+        if (!m_index)
+            return;
+        if (!m_kept)
+            m_index->slaves = std::move(m_slaves);
+        if (m_slavesErasures != erasures || m_slavesLinkWrites != m_linkWrites)
+            m_index->slaves.reset();
     }
 
     // The clips of a track in address order with their timings. The rules never add a clip or move one to
-    // another track, so the table is taken once and again only after something was taken out.
+    // another track; what they take out leaves the index as it goes.
     std::vector<std::pair<Clip const*, ClipTiming*>> const& onTrack(TrackTypes::TrackType track)
     {
-        if (!m_tracks || m_tracksErasures != erasures) {
-            m_tracks.emplace();
-            for (auto& [clip, timing] : timeline.clips)
-                (*m_tracks)[timing.track].emplace_back(clip, &timing);
-            m_tracksErasures = erasures;
-        }
         static std::vector<std::pair<Clip const*, ClipTiming*>> const none;
-        auto const found = m_tracks->find(track);
-        return found == m_tracks->end() ? none : found->second;
+        TrackIndex& tracks = *index(true);
+        auto const found = tracks.tracks.find(track);
+        return found == tracks.tracks.end() ? none : found->second.byAddress;
     }
 
-    // The clips of a track by timestamp; equal timestamps keep the order of `clips`.
+    // The clips of a track by timestamp; equal timestamps keep the order of `clips`. Kept from one call to the
+    // next: after writes to the track only the clips that moved are put back in place.
     std::vector<Placed> order(TrackTypes::TrackType track)
     {
-        auto const& clips = onTrack(track);
-        std::vector<Placed> result;
-        result.reserve(clips.size());
-        for (auto const& [clip, timing] : clips)
-            result.push_back(Placed {timing->timestamp, clip, timing});
-        std::sort(result.begin(), result.end(), [](Placed const& a, Placed const& b) {
+        auto const earlier = [](Placed const& a, Placed const& b) {
             return a.timestamp != b.timestamp ? a.timestamp < b.timestamp : before(a.clip, b.clip);
-        });
-        return result;
+        };
+        TrackIndex& tracks = *index(true);
+        auto const found = tracks.tracks.find(track);
+        if (found == tracks.tracks.end())
+            return {};
+        TrackIndex::Track& kept = found->second;
+        if (!kept.ordered) {
+            kept.byStart.clear();
+            kept.byStart.reserve(kept.byAddress.size());
+            for (auto const& [clip, timing] : kept.byAddress)
+                kept.byStart.push_back(Placed {timing->timestamp, clip, timing});
+            std::sort(kept.byStart.begin(), kept.byStart.end(), earlier);
+            kept.ordered = true;
+        } else if (kept.stale) {
+            for (Placed& placed : kept.byStart)
+                placed.timestamp = placed.timing->timestamp;
+            // Mostly in order already: an insertion sort moves only what changed place.
+            for (auto it = kept.byStart.begin(); it != kept.byStart.end(); ++it) {
+                if (it == kept.byStart.begin() || !earlier(*it, *std::prev(it)))
+                    continue;
+                auto const at = std::upper_bound(kept.byStart.begin(), it, *it, earlier);
+                std::rotate(at, it, std::next(it));
+            }
+        }
+        kept.stale = false;
+        return kept.byStart;
     }
 
     Object& timeline;
@@ -300,10 +482,22 @@ private:
         return found == timeline.clips.end() ? nullptr : &found->second;
     }
 
+    // The pass's own index is taken when first needed; null when not asked to build one and none is there.
+    TrackIndex* index(bool build)
+    {
+        if (m_index)
+            return m_index;
+        if (!m_own && build)
+            m_own.emplace(timeline);
+        return m_own ? &*m_own : nullptr;
+    }
+
     Object const* m_current;
     Changes* m_journal;
-    std::optional<std::map<TrackTypes::TrackType, std::vector<std::pair<Clip const*, ClipTiming*>>>> m_tracks;
-    unsigned m_tracksErasures = 0;
+    TrackIndex* m_index;
+    bool m_kept;
+    std::vector<Clip const*> m_gone;
+    std::optional<TrackIndex> m_own;
     std::optional<SlaveIndex> m_slaves;
     unsigned m_slavesErasures = 0;
     unsigned m_linkWrites = 0;
@@ -326,6 +520,7 @@ public:
         , m_previous(rules.m_pass)
     {
         if (!rules.m_pass || &rules.m_pass->timeline != timeline) {
+            rules.forgetIndex(timeline);
             m_own.emplace(*timeline, nullptr, nullptr);
             rules.m_pass = &*m_own;
         }
@@ -373,7 +568,14 @@ std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const& t
 
 } // namespace
 
+PlacementRules::PlacementRules() = default;
 PlacementRules::~PlacementRules() = default;
+
+void PlacementRules::forgetIndex(Object const* timeline)
+{
+    if (m_kept && m_kept->timeline == timeline)
+        m_kept.reset();
+}
 
 void PlacementRules::updateEffects(Clip const*, ClipTiming const&)
 { }
@@ -392,6 +594,8 @@ bool PlacementRules::sameTiming(ClipTiming const& a, ClipTiming const& b)
 
 void PlacementRules::processClipsChanges(Object const* current, Object* edited)
 {
+    forgetIndex(current);
+    forgetIndex(edited);
     Pass pass(*edited, current, nullptr);
     Scope const scope(*this, pass);
     std::vector<Clip const*> changed;
@@ -410,8 +614,24 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
 
 void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
 {
-    Pass pass(*timeline, nullptr, &changes);
+    if (!m_kept || m_kept->timeline != timeline || !m_kept->follow(*timeline, changes))
+        m_kept.reset();
+    bool const kept = m_kept != nullptr;
+    if (!kept)
+        m_kept = std::make_unique<TrackIndex>(*timeline);
+    Pass pass(*timeline, nullptr, &changes, m_kept.get(), kept);
     Scope const scope(*this, pass);
+    try {
+        complete(pass, timeline, changes);
+    } catch (...) {
+        // The caller puts the timeline back as it was.
+        m_kept.reset();
+        throw;
+    }
+}
+
+void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
+{
     std::vector<Clip const*> changed;
     std::vector<Clip const*> inserted;
     for (auto const& [clip, change] : changes.clips) {
@@ -425,20 +645,27 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
     }
     run(std::move(changed), std::move(inserted));
     pass.finish();
+    pass.keepSlaveIndex();
 }
 
 void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip const*> insertedClips)
 {
     Object& timeline = m_pass->timeline;
-    // Links of clips the edit no longer holds go first; one walk over both maps.
-    auto clip = timeline.clips.begin();
-    for (auto it = timeline.links.begin(); it != timeline.links.end();) {
-        while (clip != timeline.clips.end() && before(clip->first, it->first))
-            ++clip;
-        if (clip == timeline.clips.end() || clip->first != it->first)
-            it = m_pass->eraseLink(it);
-        else
-            ++it;
+    // Links of clips the edit no longer holds go first. After a pass there are none, so when the index is kept
+    // from it only what the proposal changed can have one; else one walk over both maps.
+    if (m_pass->keptIndex()) {
+        for (Clip const* slave : m_pass->proposedLinksOfMissingClips())
+            m_pass->eraseLink(slave);
+    } else {
+        auto clip = timeline.clips.begin();
+        for (auto it = timeline.links.begin(); it != timeline.links.end();) {
+            while (clip != timeline.clips.end() && before(clip->first, it->first))
+                ++clip;
+            if (clip == timeline.clips.end() || clip->first != it->first)
+                it = m_pass->eraseLink(it);
+            else
+                ++it;
+        }
     }
 
     changed = byTrack(std::move(changed), timeline);
@@ -524,6 +751,7 @@ void PlacementRules::updateTiming(Object* timeline, Clip const* clip)
 
 void PlacementRules::updateDuration(Object* edited, Object const* current, Clip const* clip)
 {
+    forgetIndex(edited);
     Pass pass(*edited, current, nullptr);
     Scope const scope(*this, pass);
     scaleLinks(clip);
@@ -607,7 +835,7 @@ void PlacementRules::scaleLinks(Clip const* clip)
             continue;
         long long const offset = static_cast<long long>(double(link.offset) * ratio + 0.5);
         if (offset != link.offset)
-            m_pass->link(slave).offset = offset;
+            m_pass->link(slave, link.master).offset = offset;
     }
 }
 
@@ -887,7 +1115,7 @@ void PlacementRules::master(Clip const* clip, Order const& mainTrack)
     if (existing != timeline.links.end() && existing->second.master == chosen->clip
         && existing->second.offset == offset)
         return;
-    Link& link = m_pass->link(clip);
+    Link& link = m_pass->link(clip, chosen->clip);
     link.master = chosen->clip;
     link.offset = offset;
 }

@@ -4,6 +4,7 @@
 #include "TrackTypes/TrackType.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Timeline {
@@ -19,6 +20,7 @@ class Changes;
 class PlacementRules
 {
 public:
+    PlacementRules();
     virtual ~PlacementRules();
 
     // Completes `edited` against the stored `current`: drops links of missing clips, runs the rules for the
@@ -42,6 +44,10 @@ public:
     TrackTypes::TrackType storedTrack(Timeline::Clip const* clip) const;
     static bool sameTiming(Timeline::ClipTiming const& a, Timeline::ClipTiming const& b);
 
+    // Says that the timeline changed otherwise than through `completeInPlace`, or went: what the rules keep of it
+    // between passes no longer holds.
+    void forgetIndex(Timeline::Object const* timeline);
+
 protected:
     // Picture-in-picture effects of a clip that moves onto or off the overlay track; the owner of the clips
     // does it, the rules only say when.
@@ -53,7 +59,9 @@ private:
     struct Placed;
     using Order = std::vector<Placed>;
     struct SlaveIndex;
+    struct TrackIndex;
 
+    void complete(Pass& pass, Timeline::Object* timeline, Timeline::Changes& changes);
     void run(std::vector<Timeline::Clip const*> changed, std::vector<Timeline::Clip const*> inserted);
     void moved(Timeline::Clip const* clip);
     void inserted(Timeline::Clip const* clip);
@@ -75,6 +83,7 @@ private:
     void clearEmptiedTrackFlags();
 
     Pass* m_pass = nullptr;
+    std::unique_ptr<TrackIndex> m_kept;
 };
 
 } // namespace Timeline

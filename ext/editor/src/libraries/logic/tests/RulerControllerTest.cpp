@@ -75,6 +75,26 @@ TEST_F(RulerControllerBus, MarksFollowClipsSelectionAndExclusion)
     EXPECT_EQ(rulers.engines().count(music), 0u);
 }
 
+TEST_F(RulerControllerBus, MarksFollowClipsAnEditInPlaceAddsAndRemoves)
+{
+    Clip* music = rhythmClip({{2000000, 5.0}});
+    Clip* other = rhythmClip({{1000000, 5.0}});
+    put({{music, timing(Music, 20000, 3000, 100000, 2000)}});
+    RulerOwner owner(timeline);
+    settle();
+    ASSERT_EQ(owner.ruler.beats, (Marks {{20000, false}}));
+
+    client.timelineEdit(timeline).setTiming(other, timing(Music, 30000, 2000, 100000, 0));
+    settle();
+    EXPECT_EQ(rulers.engines().count(other), 1u);
+    EXPECT_EQ(owner.ruler.beats, (Marks {{20000, false}, {31000, false}}));
+
+    client.timelineEdit(timeline).removeClip(music);
+    settle();
+    EXPECT_EQ(rulers.engines().count(music), 0u);
+    EXPECT_EQ(owner.ruler.beats, (Marks {{31000, false}}));
+}
+
 TEST_F(RulerControllerBus, RemovedTimelineDropsItsEnginesOnly)
 {
     Clip* music = rhythmClip({{2000000, 5.0}});

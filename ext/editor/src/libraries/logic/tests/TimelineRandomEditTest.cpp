@@ -4,9 +4,11 @@
 #include "Timeline/Changes.h"
 #include "Timeline/SplitRequest.h"
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <type_traits>
 
 using namespace TimelineTest;
@@ -298,8 +300,7 @@ private:
             return "split refused";
         if constexpr (Backend::kSplitsInTheCopy) {
             // Split in the proposed copy, the way a view could.
-            this->pool.push_back(std::make_unique<Clip>(*clip));
-            Clip const* second = this->pool.back().get();
+            Clip const* second = this->copyClip(*clip);
             edited.clips[clip].duration = offset;
             edited.clips[clip].transitionHalf = 0;
             ClipTiming rest = t;
@@ -549,6 +550,67 @@ std::string describeComposition(ControllerBackend const& backend)
     return out.str();
 }
 
+// The twin rules with every clip in one block, so that address order is the order clips were made in and a run is
+// the same from one process to the next; each stored state is folded into one digest by clip number.
+class DigestBackend : public TwinRulesBackend
+{
+public:
+    DigestBackend() { m_arena.reserve(kCapacity); }
+
+    Clip const* newClip(Clip::ClipType type = Clip::VideoClip, bool unlimited = false)
+    {
+        Clip& clip = place(Clip());
+        clip.type = type;
+        clip.unlimitedDuration = unlimited;
+        clip.timeline = &stored;
+        return &clip;
+    }
+    Clip const* copyClip(Clip const& clip) { return &place(clip); }
+
+    void commit(Object& edited)
+    {
+        TwinRulesBackend::commit(edited);
+        auto const number = [this](Clip const* clip) { return static_cast<long long>(clip - m_arena.data()); };
+        for (auto const& [clip, t] : stored.clips) {
+            for (long long value : {number(clip), (long long)t.track, (long long)t.trackLevel, t.timestamp, t.duration,
+                     t.sourcePosition, t.sourceDuration, t.transitionHalf})
+                fold(value);
+        }
+        for (auto const& [slave, link] : stored.links) {
+            for (long long value : {number(slave), number(link.master), link.offset})
+                fold(value);
+        }
+        for (TrackType track : stored.hiddenTracks)
+            fold(track);
+        for (TrackType track : stored.mutedTracks)
+            fold(-1 - (long long)track);
+        fold(static_cast<long long>(rules.effectUpdates.size()));
+    }
+
+    std::uint64_t digest = 14695981039346656037ull;
+
+private:
+    static constexpr std::size_t kCapacity = 20000;
+
+    Clip& place(Clip const& clip)
+    {
+        // Growing the block would move every clip.
+        if (m_arena.size() == kCapacity)
+            throw std::length_error("clip block full");
+        m_arena.push_back(clip);
+        return m_arena.back();
+    }
+    void fold(long long value)
+    {
+        for (int i = 0; i < 8; ++i) {
+            digest ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xffu;
+            digest *= 1099511628211ull;
+        }
+    }
+
+    std::vector<Clip> m_arena;
+};
+
 template <class Backend> void runSequence(unsigned seed, int steps)
 {
     RandomEditor<Backend> editor(seed);
@@ -611,6 +673,38 @@ TEST(TimelineRandomEdits, EditsThatCopyNothingKeepTheInvariantsAndEveryViewSeesT
 {
     for (unsigned seed : {19u, 4243u})
         runSequence<EditingControllerBackend>(seed, 3000);
+}
+
+} // namespace
+
+namespace {
+
+// Every stored state of a long seeded run, as a digest; the rules' answers are pinned by these.
+std::uint64_t digestOfRun(unsigned seed, int steps)
+{
+    RandomEditor<DigestBackend> editor(seed);
+    for (int i = 0; i < steps; ++i) {
+        std::string const what = editor.step();
+        std::string const wrong = checkInvariants(editor.current()) + editor.problems();
+        if (!wrong.empty()) {
+            ADD_FAILURE() << "seed " << seed << ", step " << i << ": " << what << ": " << wrong;
+            return 0;
+        }
+    }
+    return editor.digest;
+}
+
+TEST(TimelineRandomEdits, RulesGiveThePinnedResultsOnBothPaths)
+{
+    struct Case
+    {
+        unsigned seed;
+        int steps;
+        std::uint64_t digest;
+    };
+    for (Case const& run : {Case {31u, 3000, 7061816128671429704ull}, Case {2718u, 3000, 12973012813344842811ull},
+             Case {99991u, 6000, 8258310646769532720ull}})
+        EXPECT_EQ(digestOfRun(run.seed, run.steps), run.digest) << "seed " << run.seed;
 }
 
 } // namespace

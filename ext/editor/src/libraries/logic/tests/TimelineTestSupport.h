@@ -64,6 +64,12 @@ public:
         pool.back()->timeline = &stored;
         return pool.back().get();
     }
+    // A second clip like `clip`, as a split in a proposed copy makes.
+    Clip const* copyClip(Clip const& clip)
+    {
+        pool.push_back(std::make_unique<Clip>(clip));
+        return pool.back().get();
+    }
 
     void commit(Object& edited)
     {
