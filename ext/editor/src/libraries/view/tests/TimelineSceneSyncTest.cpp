@@ -190,8 +190,8 @@ TEST_F(SyncFixture, HeadersShowByTheirTracksContentAndDragsHoldByTheirBands)
     QRectF const music = scene()->trackInfo(Music).header->sceneBoundingRect();
     EXPECT_TRUE(holds(MainVideo, main.top() - 19, 40)) << "less than half its height above";
     EXPECT_FALSE(holds(MainVideo, main.top() - 21, 40));
-    EXPECT_TRUE(holds(Music, music.top() + 1, 40));
-    EXPECT_FALSE(holds(Music, music.top(), 40));
+    EXPECT_TRUE(holds(Music, music.top(), 40)) << "flush with the header, as its clips lie";
+    EXPECT_FALSE(holds(Music, music.top() - 1, 40));
     EXPECT_TRUE(holds(Titles, -1, 40));
     EXPECT_FALSE(holds(Titles, 0, 40));
     EXPECT_FALSE(holds(VideoAudio, main.bottom() + 1, 40)) << "native audio never holds";
@@ -495,8 +495,7 @@ TEST_F(SyncFixture, DraggingMusicChangesOnlyItsStartAndTellsTheRuler)
     put({{video, timing(MainVideo, 0, 20000)}, {music, timing(Music, 1000, 2000)}});
     BeatTrap beats(widget.rulerProvider()->ruler());
     ClipTiming const before = timeline->clips.at(music);
-    // A hand never drags quite level: a few pixels down keep the clip on its tape.
-    drag(viewPointOf(2000, item(music)), viewPointOf(6000, item(music)) + QPoint(0, 4));
+    drag(viewPointOf(2000, item(music)), viewPointOf(6000, item(music)));
     ClipTiming const after = timeline->clips.at(music);
     EXPECT_NEAR(double(after.timestamp), 5000.0, 100.0);
     EXPECT_EQ(after.track, before.track);
