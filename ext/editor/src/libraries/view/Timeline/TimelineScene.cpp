@@ -318,7 +318,7 @@ StickyArea* TimelineScene::getTape(TrackTypes::TrackType track)
         tape->heightTracking = true;
         connect(tape, &StickyArea::heightChanged, this, [this, header, track](double height) {
             header->resize(QSizeF(header->boundingRect().width(), height + TrackHeaderItem::heightOf(track)));
-            rescale();
+            updateGeometry();
         });
     }
     rescale();
@@ -472,29 +472,107 @@ void TimelineScene::timelineRemoved(Timeline::Object const* timeline)
 void TimelineScene::timelineChanged(
     Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after)
 {
+    if (!before || !after) {
+        Timeline::View::timelineChanged(timeline, before, after);
+        return;
+    }
+    // An owner that tells only both states: what changed is what differs.
+    followChange(timeline, after, Timeline::Changes::between(*before, *after),
+        [&] { Timeline::View::timelineChanged(timeline, before, after); });
+}
+
+void TimelineScene::timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    followChange(timeline, timeline, changes, [&] { followChanges(timeline, changes); });
+}
+
+void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Object const* after,
+    Timeline::Changes const& changes, std::function<void()> const& followModel)
+{
     // The model wins over an edit it interrupts.
     if (editInProgress())
         abortEdits();
-    m_linksSynchronizer->resetLinks();
-    for (TrackEngine const& engine : qAsConst(m_tracks))
-        engine.tape->resetKeyState();
-    processClipsRemoved(before, after);
-    std::deque<Timeline::Clip const*> const added = processClipsAdded(before, after);
-    processClipsMoved(after);
-    for (TrackEngine const& engine : qAsConst(m_tracks)) {
-        engine.tape->updateLayout(nullptr);
-        engine.tape->storeKeyState();
+    // The change's own after-states may still be unset: the timeline's are the ones that hold.
+    std::vector<Timeline::Clip const*> removed, added, moved;
+    std::set<TrackTypes::TrackType> tracks;
+    bool trackSetChanged = changes.hiddenTracksBefore || changes.mutedTracksBefore;
+    for (auto const& [clip, change] : changes.clips) {
+        auto const now = after->clips.find(clip);
+        if (change.before)
+            tracks.insert(change.before->track);
+        if (now != after->clips.end())
+            tracks.insert(now->second.track);
+        if (now == after->clips.end())
+            removed.push_back(clip);
+        else if (!change.before)
+            added.push_back(clip);
+        else
+            moved.push_back(clip);
+        if (!change.before || now == after->clips.end() || change.before->track != now->second.track)
+            trackSetChanged = true;
     }
-    loadLinks(after);
-    Timeline::View::timelineChanged(timeline, before, after);
+    // Links the change touched, and those of clips it moved or brought, are made anew.
+    std::set<Timeline::Clip const*> relinked;
+    for (auto const& entry : changes.links)
+        relinked.insert(entry.first);
+    if (!added.empty() || !moved.empty()) {
+        std::set<Timeline::Clip const*> touched(moved.begin(), moved.end());
+        touched.insert(added.begin(), added.end());
+        for (auto const& [slave, link] : after->links) {
+            if (touched.count(slave) || touched.count(link.master))
+                relinked.insert(slave);
+        }
+    }
+    for (Timeline::Clip const* slave : relinked) {
+        auto const timing = after->clips.find(slave);
+        if (timing != after->clips.end())
+            tracks.insert(timing->second.track);
+        if (ClipItem* item = m_clipItems.value(slave))
+            m_linksSynchronizer->removeLink(item);
+    }
+    // The native audio slots hang on the main track's videos.
+    if (tracks.count(TrackTypes::MainVideo) || tracks.count(TrackTypes::VideoAudio)) {
+        tracks.insert(TrackTypes::MainVideo);
+        tracks.insert(TrackTypes::VideoAudio);
+    }
+    for (TrackTypes::TrackType track : tracks) {
+        if (StickyArea* tape = m_tracks.value(track).tape)
+            tape->resetKeyState();
+    }
+    processClipsRemoved(removed);
+    std::deque<Timeline::Clip const*> const shown = processClipsAdded(after, added);
+    // New items were put in at their tape's start: they take their places with the moved ones.
+    moved.insert(moved.end(), added.begin(), added.end());
+    processClipsMoved(after, moved);
+    for (TrackTypes::TrackType track : tracks) {
+        if (StickyArea* tape = m_tracks.value(track).tape) {
+            tape->updateLayout(nullptr);
+            tape->storeKeyState();
+        }
+    }
+    for (Timeline::Clip const* slave : relinked) {
+        auto const link = after->links.find(slave);
+        if (link == after->links.end())
+            continue;
+        ClipItem* item = m_clipItems.value(slave);
+        ClipItem* master = m_clipItems.value(link->second.master);
+        if (item && master)
+            m_linksSynchronizer->addLink(item, master, QPointF(double(link->second.offset), 0));
+    }
+    followModel();
     followComposition(timeline ? timeline->composition : nullptr);
     updateMouseAnchors();
-    updateTrackHeaders();
+    if (trackSetChanged)
+        updateTrackHeaders();
     updateEditedItem();
     updateZOrder();
-    rescale();
-    if (!added.empty() && timeline && after)
-        selectAddedClips(timeline, after, added);
+    // Muted and hidden tracks change how every clip of them looks.
+    if (changes.hiddenTracksBefore || changes.mutedTracksBefore)
+        rescale();
+    else
+        updateGeometry();
+    if (!shown.empty() && timeline)
+        selectAddedClips(timeline, after, shown);
 }
 
 void TimelineScene::selectAddedClips(Timeline::Object const* timeline, Timeline::Object const* after,
@@ -526,16 +604,8 @@ void TimelineScene::writeSelection(std::set<Timeline::Clip const*> const& clips)
     chain->items = clips;
 }
 
-void TimelineScene::processClipsRemoved(Timeline::Object const* before, Timeline::Object const* after)
+void TimelineScene::processClipsRemoved(std::vector<Timeline::Clip const*> const& removed)
 {
-    if (!before)
-        return;
-    std::vector<Timeline::Clip const*> removed;
-    for (auto const& entry : before->clips) {
-        if (!after || !after->clips.count(entry.first))
-            removed.push_back(entry.first);
-    }
-    std::sort(removed.begin(), removed.end());
     for (Timeline::Clip const* clip : removed) {
         ClipItem* item = m_clipItems.value(clip);
         if (!item)
@@ -577,14 +647,12 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* before, Timeline
 }
 
 std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
-    Timeline::Object const* before, Timeline::Object const* after)
+    Timeline::Object const* after, std::vector<Timeline::Clip const*> const& candidates)
 {
-    if (!after)
-        return {};
     std::deque<Timeline::Clip const*> added;
-    for (auto const& entry : after->clips) {
-        if (!before || !before->clips.count(entry.first))
-            added.push_back(entry.first);
+    for (Timeline::Clip const* clip : candidates) {
+        if (after->clips.count(clip))
+            added.push_back(clip);
     }
     std::stable_sort(added.begin(), added.end(), Timeline::ClipOrder(after));
     for (Timeline::Clip const* clip : added) {
@@ -626,13 +694,10 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
     return added;
 }
 
-void TimelineScene::processClipsMoved(Timeline::Object const* after)
+void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
 {
-    if (!after)
-        return;
-    std::vector<Timeline::Clip const*> clips;
-    for (auto const& entry : after->clips)
-        clips.push_back(entry.first);
+    clips.erase(std::remove_if(clips.begin(), clips.end(), [after](Timeline::Clip const* clip) { return !after->clips.count(clip); }),
+        clips.end());
     std::stable_sort(clips.begin(), clips.end(), Timeline::ClipOrder(after));
     for (Timeline::Clip const* clip : clips) {
         ClipItem* item = m_clipItems.value(clip);
@@ -654,18 +719,6 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after)
                 holder->removeItem(item);
             tape->insertItem(point, item, false);
         }
-    }
-}
-
-void TimelineScene::loadLinks(Timeline::Object const* after)
-{
-    if (!after)
-        return;
-    for (auto const& [slave, link] : after->links) {
-        ClipItem* item = m_clipItems.value(slave);
-        ClipItem* master = m_clipItems.value(link.master);
-        if (item && master)
-            m_linksSynchronizer->addLink(item, master, QPointF(double(link.offset), 0));
     }
 }
 
@@ -884,7 +937,8 @@ void TimelineScene::updateZOrder()
 {
     if (editInProgress())
         return;
-    QList<ClipItem*> const selected = selectedClips();
+    QList<ClipItem*> const list = selectedClips();
+    QSet<ClipItem*> const selected(list.begin(), list.end());
     for (ClipItem* item : qAsConst(m_clipItems))
         item->setZValue(selected.contains(item) ? 10 : 0);
 }
@@ -983,48 +1037,49 @@ void TimelineScene::exportToModel()
         if (auto const* item = dynamic_cast<ClipItem const*>(it.key()))
             linked.insert(item->clip());
     }
-    std::set<Timeline::Clip const*> unlinked;
-    for (auto const& entry : m_timeline->links) {
-        if (!linked.count(entry.first))
-            unlinked.insert(entry.first);
-    }
-    auto chain = timelineChange(m_timeline);
+    // Only what differs from the model goes into the edit: one request for the whole gesture.
+    Timeline::Edit edit = timelineEdit(m_timeline);
+    auto const remove = [&](Timeline::Clip const* clip) {
+        edit.removeClip(clip);
+        if (m_timeline->links.count(clip))
+            edit.removeLink(clip);
+    };
     for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
         StickyArea* tape = it->tape;
         for (QGraphicsItem* member : *tape) {
             auto* item = dynamic_cast<ClipItem*>(member);
             Timeline::Clip const* clip = item ? item->clip() : nullptr;
-            if (!clip)
+            if (!clip || !m_timeline->clips.count(clip))
                 continue;
             // Hidden items are clips on their way out.
             if (!item->isVisible()) {
-                chain->clips.erase(clip);
+                remove(clip);
                 continue;
             }
-            if (unlinked.count(clip)) {
-                chain->links.erase(clip);
-            } else if (linked.count(clip)) {
+            auto const modelLink = m_timeline->links.find(clip);
+            if (linked.count(clip)) {
                 StickyLinksSynchronizer::LinkDescription const link = links.value(item);
                 auto const* master = dynamic_cast<ClipItem const*>(link.master);
                 Timeline::Clip const* masterClip = master ? master->clip() : nullptr;
                 // A slave goes with its master.
-                if (!masterClip || !chain->clips.count(masterClip)) {
-                    chain->clips.erase(clip);
+                if (!masterClip || !edit.timing(masterClip)) {
+                    remove(clip);
                     continue;
                 }
-                Timeline::Link written;
+                Timeline::Link written = modelLink != m_timeline->links.end() ? modelLink->second : Timeline::Link();
                 written.master = masterClip;
                 written.offset = static_cast<long long>(link.offset.x());
-                chain->links[clip] = written;
+                if (modelLink == m_timeline->links.end() || !Timeline::sameLink(modelLink->second, written))
+                    edit.setLink(clip, written);
+            } else if (modelLink != m_timeline->links.end()) {
+                edit.removeLink(clip);
             }
             Timeline::ClipTiming timing = item->timing();
             StickyArea* holder = m_linksSynchronizer->findArea(item);
-            int const level = (holder ? holder : tape)->itemPoint(item).level;
-            if (level != timing.trackLevel || it.key() != timing.track) {
-                timing.trackLevel = level;
-                timing.track = it.key();
-            }
-            chain->clips[clip] = timing;
+            timing.trackLevel = (holder ? holder : tape)->itemPoint(item).level;
+            timing.track = it.key();
+            if (!Timeline::sameTiming(m_timeline->clips.at(clip), timing))
+                edit.setTiming(clip, timing);
         }
     }
 }
@@ -1047,7 +1102,10 @@ void TimelineScene::onEditFinished(qint64 x, bool exportToModel)
         this->exportToModel();
     } else if (m_timeline) {
         // An uncommitted edit must not stay on screen: the items go back to the model.
-        processClipsMoved(m_timeline);
+        std::vector<Timeline::Clip const*> clips;
+        for (auto const& entry : m_timeline->clips)
+            clips.push_back(entry.first);
+        processClipsMoved(m_timeline, std::move(clips));
         for (TrackEngine const& engine : qAsConst(m_tracks))
             engine.tape->updateLayout(nullptr);
     }
@@ -1166,7 +1224,7 @@ void TimelineScene::applyAutoscroll(QPointF const& position, QMarginsF const& ma
     else if (x >= visible.left() + visible.width() - margins.right())
         x = viewport.left() + viewport.width() + speed;
     // The scene grows with a drag beyond its end.
-    rescale();
+    updateGeometry();
     m_view->ensureVisible(QRectF(x - margins.left(), position.y() - margins.top(), margins.left() + margins.right(),
                               margins.top() + margins.bottom()),
         0, 0);
@@ -1193,6 +1251,14 @@ void TimelineScene::setFreeSpace(int space)
 }
 
 void TimelineScene::rescale()
+{
+    updateGeometry();
+    // Thumbnails, captions and waveforms follow the scale.
+    for (ClipItem* item : qAsConst(m_clipItems))
+        item->updateContent();
+}
+
+void TimelineScene::updateGeometry()
 {
     if (m_view) {
         // Zooming never moves the view vertically.
@@ -1223,8 +1289,6 @@ void TimelineScene::rescale()
     m_volumeDecoration->updateDecoration();
     m_cropDecoration->updateDecoration();
     m_moveDecoration->updateDecoration();
-    for (ClipItem* item : qAsConst(m_clipItems))
-        item->updateContent();
 }
 
 void TimelineScene::updateStaticContent()

@@ -17,6 +17,8 @@
 #include "Selection/Set.h"
 #include "Timeline/RulerProvider.h"
 
+#include "StickyLinksSynchronizer.h"
+
 #include <QGraphicsRectItem>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -330,6 +332,84 @@ TEST_F(SyncFixture, ExportDropsAHiddenMainClipWithEverythingLinkedToIt)
     EXPECT_EQ(timeline->clips.count(sound), 0u);
     EXPECT_EQ(timeline->clips.count(title), 0u);
     EXPECT_EQ(timeline->clips.count(music), 1u);
+}
+
+// Every shown clip's item where the model puts it, and the scene's links the model's.
+void expectInStep(TimelineScene const* scene, Timeline::Object const* timeline)
+{
+    int shown = 0;
+    for (auto const& [clip, model] : timeline->clips) {
+        TimelineScene::ClipItem const* item = scene->itemOf(clip);
+        if (!item)
+            continue;
+        ++shown;
+        ClipTiming const drawn = item->timing();
+        EXPECT_EQ(drawn.timestamp, model.timestamp);
+        EXPECT_EQ(drawn.duration, model.duration);
+        EXPECT_EQ(scene->tapeTrack(scene->linksSynchronizer()->findArea(item)), model.track);
+    }
+    EXPECT_EQ(scene->clipItems().size(), shown);
+    StickyLinksSynchronizer::LinkMap const links = scene->linksSynchronizer()->linkMap();
+    int linked = 0;
+    for (auto const& [slave, link] : timeline->links) {
+        TimelineScene::ClipItem const* item = scene->itemOf(slave);
+        if (!item || !scene->itemOf(link.master))
+            continue;
+        ++linked;
+        ASSERT_TRUE(links.contains(const_cast<TimelineScene::ClipItem*>(item)));
+        StickyLinksSynchronizer::LinkDescription const drawn = links.value(const_cast<TimelineScene::ClipItem*>(item));
+        EXPECT_EQ(drawn.master, scene->itemOf(link.master));
+        EXPECT_EQ(qint64(drawn.offset.x()), link.offset);
+    }
+    EXPECT_EQ(links.size(), linked);
+}
+
+TEST_F(SyncFixture, ModelEditsKeepTheItemsAndLinksTheyTouchInStep)
+{
+    Clip* first = makeClip();
+    Clip* second = makeClip();
+    Clip* sound = makeClip(Clip::AudioClip);
+    Clip* title = makeClip(Clip::OverlayClip);
+    Clip* music = makeClip(Clip::AudioClip);
+    put({{first, timing(MainVideo, 0, 4000)}, {second, timing(MainVideo, 4000, 4000)},
+            {sound, timing(VideoAudio, 4000, 4000)}, {title, timing(Titles, 4500, 1000)},
+            {music, timing(Music, 0, 3000)}},
+        {{sound, linkTo(second)}, {title, linkTo(second, 500)}});
+    expectInStep(scene(), timeline);
+    struct Step
+    {
+        char const* what;
+        std::function<void(Timeline::Object&)> edit;
+    };
+    Clip* added = makeClip(Clip::AudioClip);
+    Step const steps[] = {
+        {"a longer first video pushes the second with its sound and title",
+            [&](Timeline::Object& t) { t.clips[first].duration = 6000; }},
+        {"the title's link moves along its video", [&](Timeline::Object& t) {
+             t.links[title].offset = 1500;
+             t.clips[title].timestamp = t.clips[second].timestamp + 1500;
+         }},
+        {"the title goes over to the first video", [&](Timeline::Object& t) {
+             t.links[title] = linkTo(first, 500);
+             t.clips[title].timestamp = 500;
+         }},
+        {"the title comes loose", [&](Timeline::Object& t) { t.links.erase(title); }},
+        {"music moves and a new clip comes", [&](Timeline::Object& t) {
+             t.clips[music].timestamp = 9000;
+             t.clips[added] = timing(Music, 20000, 1000);
+         }},
+        {"the second video leaves with its sound", [&](Timeline::Object& t) {
+             t.clips.erase(second);
+             t.clips.erase(sound);
+             t.links.erase(sound);
+         }},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        client.propose(timeline, step.edit);
+        settle();
+        expectInStep(scene(), timeline);
+    }
 }
 
 TEST_F(SyncFixture, AnchorsSnapWithinTheAnchorAreaAndTheMainTrackWinsTies)
