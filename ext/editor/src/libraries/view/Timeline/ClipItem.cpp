@@ -534,7 +534,8 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
-    if (change == ItemScenePositionHasChanged && m_synchronizer) {
+    TimelineScene const* owner = timelineScene();
+    if (change == ItemScenePositionHasChanged && m_synchronizer && !(owner && owner->followingModel())) {
         if (!m_resizing)
             m_synchronizer->restoreSlaves(this);
         m_synchronizer->updateIndicator(this);

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QAction>
 #include <QGraphicsLineItem>
+#include <QHash>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneContextMenuEvent>
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -511,19 +513,28 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         if (!change.before || now == after->clips.end() || change.before->track != now->second.track)
             trackSetChanged = true;
     }
-    // Links the change touched, and those of clips it moved or brought, are made anew.
-    std::set<Timeline::Clip const*> relinked;
+    // Links the change touched, of clips it brought, and of masters whose length changed (that decides whether a
+    // slave shows) are made anew; links of clips that only moved keep their record and redraw their indicator:
+    // the model already holds where every slave goes.
+    std::set<Timeline::Clip const*> relinked, redrawn;
     for (auto const& entry : changes.links)
         relinked.insert(entry.first);
     if (!added.empty() || !moved.empty()) {
-        std::set<Timeline::Clip const*> touched(moved.begin(), moved.end());
-        touched.insert(added.begin(), added.end());
+        std::set<Timeline::Clip const*> const brought(added.begin(), added.end());
+        std::set<Timeline::Clip const*> resized, shifted(moved.begin(), moved.end());
+        for (Timeline::Clip const* clip : moved) {
+            if (changes.clips.at(clip).before->duration != after->clips.at(clip).duration)
+                resized.insert(clip);
+        }
         for (auto const& [slave, link] : after->links) {
-            if (touched.count(slave) || touched.count(link.master))
+            if (brought.count(slave) || brought.count(link.master) || resized.count(link.master))
                 relinked.insert(slave);
+            else if (shifted.count(slave) || shifted.count(link.master))
+                redrawn.insert(slave);
         }
     }
     for (Timeline::Clip const* slave : relinked) {
+        redrawn.erase(slave);
         auto const timing = after->clips.find(slave);
         if (timing != after->clips.end())
             tracks.insert(timing->second.track);
@@ -539,6 +550,8 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         if (StickyArea* tape = m_tracks.value(track).tape)
             tape->resetKeyState();
     }
+    std::optional<Vorlix::Util::ScopedFlagInvert> following;
+    following.emplace(m_followingModel);
     processClipsRemoved(removed);
     std::deque<Timeline::Clip const*> const shown = processClipsAdded(after, added);
     // New items were put in at their tape's start: they take their places with the moved ones.
@@ -550,6 +563,7 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             tape->storeKeyState();
         }
     }
+    following.reset();
     for (Timeline::Clip const* slave : relinked) {
         auto const link = after->links.find(slave);
         if (link == after->links.end())
@@ -558,6 +572,12 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         ClipItem* master = m_clipItems.value(link->second.master);
         if (item && master)
             m_linksSynchronizer->addLink(item, master, QPointF(double(link->second.offset), 0));
+    }
+    for (Timeline::Clip const* slave : redrawn) {
+        ClipItem* item = m_clipItems.value(slave);
+        auto* indicator = item ? dynamic_cast<LinkItem*>(m_linksSynchronizer->slaveIndicator(item).data()) : nullptr;
+        if (indicator)
+            indicator->updateLink(m_linksSynchronizer->masterOf(item));
     }
     followModel();
     followComposition(timeline ? timeline->composition : nullptr);
@@ -696,19 +716,51 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
 
 void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
 {
-    clips.erase(std::remove_if(clips.begin(), clips.end(), [after](Timeline::Clip const* clip) { return !after->clips.count(clip); }),
+    clips.erase(std::remove_if(clips.begin(), clips.end(),
+                    [after](Timeline::Clip const* clip) { return !after->clips.count(clip); }),
         clips.end());
     std::stable_sort(clips.begin(), clips.end(), Timeline::ClipOrder(after));
+    std::vector<ClipItem*> items;
+    items.reserve(clips.size());
     for (Timeline::Clip const* clip : clips) {
         ClipItem* item = m_clipItems.value(clip);
+        items.push_back(item);
         if (!item)
             continue;
-        Timeline::ClipTiming const& timing = after->clips.at(clip);
+        item->setTiming(after->clips.at(clip));
+        item->updateLeftShift();
+    }
+    // The main tape lays its clips out in its list's order: a clip that keeps its place among its
+    // neighbours needs no new place, which spares a search per clip when a trim shifts many.
+    StickyArea* const main = m_tracks.value(TrackTypes::MainVideo).tape;
+    QList<QGraphicsItem*> mainOrder;
+    QHash<QGraphicsItem*, int> mainIndex;
+    bool mainStale = true;
+    auto const keepsItsPlace = [&](QGraphicsItem* item) {
+        if (mainStale) {
+            mainOrder.clear();
+            mainIndex.clear();
+            for (QGraphicsItem* member : *main) {
+                mainIndex.insert(member, mainOrder.size());
+                mainOrder.append(member);
+            }
+            mainStale = false;
+        }
+        int const i = mainIndex.value(item, -1);
+        double const x = item->x();
+        return i >= 0 && (i == 0 || mainOrder.at(i - 1)->x() <= x)
+            && (i + 1 == mainOrder.size() || x <= mainOrder.at(i + 1)->x());
+    };
+    for (std::size_t k = 0; k < clips.size(); ++k) {
+        ClipItem* item = items[k];
+        if (!item)
+            continue;
+        Timeline::ClipTiming const& timing = after->clips.at(clips[k]);
         StickyArea* holder = m_linksSynchronizer->findArea(item);
         StickyArea* tape = getTape(timing.track);
-        item->setTiming(timing);
-        item->updateLeftShift();
         if (!tape)
+            continue;
+        if (tape == main && holder == main && keepsItsPlace(item))
             continue;
         StickyArea::StickyPoint point = tape->findStickyPoint(item->scenePos(), item);
         point.level = timing.trackLevel;
@@ -719,6 +771,8 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
                 holder->removeItem(item);
             tape->insertItem(point, item, false);
         }
+        if (tape == main || holder == main)
+            mainStale = true;
     }
 }
 

@@ -183,6 +183,8 @@ public:
     // Puts resize handles and envelopes on the item (null takes them away).
     void setEditedItem(ClipItem* item);
     bool editInProgress() const;
+    // While the scene lays out what the model changed: items then follow the model, not each other.
+    bool followingModel() const { return m_followingModel; }
     void abortEdits();
     void exportToModel();
     // The clip a decoration's setter chain is opened on when its item shows no model clip.
@@ -382,6 +384,7 @@ private:
     int m_freeSpace = 500;
     bool m_exporting = false;
     bool m_syncingSelection = false;
+    bool m_followingModel = false;
     bool m_rescaling = false;
     Timeline::Object const* m_timeline = nullptr;
     Ruler::Object const* m_ruler = nullptr;

@@ -360,6 +360,10 @@ void expectInStep(TimelineScene const* scene, Timeline::Object const* timeline)
         StickyLinksSynchronizer::LinkDescription const drawn = links.value(const_cast<TimelineScene::ClipItem*>(item));
         EXPECT_EQ(drawn.master, scene->itemOf(link.master));
         EXPECT_EQ(qint64(drawn.offset.x()), link.offset);
+        QSharedPointer<QGraphicsItem> const indicator = scene->linksSynchronizer()->slaveIndicator(
+            const_cast<TimelineScene::ClipItem*>(item));
+        ASSERT_TRUE(indicator);
+        EXPECT_DOUBLE_EQ(indicator->scenePos().x(), item->sceneBoundingRect().left()) << "the indicator is where its clip is";
     }
     EXPECT_EQ(links.size(), linked);
 }
