@@ -581,11 +581,12 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     }
     followModel();
     followComposition(timeline ? timeline->composition : nullptr);
-    updateMouseAnchors();
+    m_anchorsStale = true;
     if (trackSetChanged)
         updateTrackHeaders();
     updateEditedItem();
-    updateZOrder();
+    if (m_dragZOrder || !shown.empty())
+        updateZOrder();
     // Muted and hidden tracks change how every clip of them looks.
     if (changes.hiddenTracksBefore || changes.mutedTracksBefore)
         rescale();
@@ -991,6 +992,7 @@ void TimelineScene::updateZOrder()
 {
     if (editInProgress())
         return;
+    m_dragZOrder = false;
     QList<ClipItem*> const list = selectedClips();
     QSet<ClipItem*> const selected(list.begin(), list.end());
     for (ClipItem* item : qAsConst(m_clipItems))
@@ -1035,6 +1037,7 @@ void TimelineScene::onDragStarted()
     updateMouseAnchors();
     // The main track's clips stack from left to right, each with its own sound.
     if (StickyArea* main = trackInfo(TrackTypes::MainVideo).tape) {
+        m_dragZOrder = true;
         int const count = main->count();
         int k = 0;
         for (QGraphicsItem* member : *main) {
@@ -1420,6 +1423,7 @@ void TimelineScene::scrollToMarker(bool force)
 
 void TimelineScene::updateMouseAnchors(int kinds, std::function<bool(Timeline::Clip const*)> const& exclude)
 {
+    m_anchorsStale = false;
     m_mouseAnchors.clear();
     if (!m_timeline)
         return;
@@ -1518,6 +1522,8 @@ QPointF TimelineScene::anchoredPosition(QPointF const& position, TrackTypes::Tra
 
 void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    if (m_anchorsStale)
+        updateMouseAnchors();
     m_rubberBand->hide();
     m_rubberBand->setRect(QRectF());
     // The context menu comes through its own event; the middle button pans the view.

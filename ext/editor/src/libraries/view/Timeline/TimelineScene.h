@@ -385,6 +385,9 @@ private:
     bool m_exporting = false;
     bool m_syncingSelection = false;
     bool m_followingModel = false;
+    // Anchors and the stacking are only needed again by the next gesture or selection.
+    bool m_anchorsStale = false;
+    bool m_dragZOrder = false;
     bool m_rescaling = false;
     Timeline::Object const* m_timeline = nullptr;
     Ruler::Object const* m_ruler = nullptr;
