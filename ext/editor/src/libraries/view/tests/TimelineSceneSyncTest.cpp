@@ -82,6 +82,29 @@ private:
     bool m_counting = false;
 };
 
+// Counts the changes of a selection set.
+class SelectionWrites : public Selection::View<Timeline::Clip>
+{
+public:
+    explicit SelectionWrites(Selection::Set<Timeline::Clip> const* set)
+        : PubSub::Agent("SelectionWrites")
+        , m_set(set)
+    {
+        selectionObserve(set);
+        m_counting = true;
+    }
+    ~SelectionWrites() override { selectionForget(m_set); }
+    int writes = 0;
+
+protected:
+    using Selection::View<Timeline::Clip>::selectionChanged;
+    void selectionChanged(Selection::Set<Timeline::Clip> const*) override { writes += m_counting ? 1 : 0; }
+
+private:
+    Selection::Set<Timeline::Clip> const* m_set;
+    bool m_counting = false;
+};
+
 class SyncFixture : public SceneFixture
 {
 protected:
@@ -548,7 +571,10 @@ TEST_F(SyncFixture, ClickSeeksAndBandsSelectWhatTheyTouch)
     }
     ASSERT_NE(band, nullptr);
     EXPECT_TRUE(band->isVisible());
-    mouse(QEvent::MouseMove, viewPointOf(1000, item(music)), Qt::LeftButton);
+    SelectionWrites writes(timeline->selection);
+    for (double time : {1500, 1200, 1000})
+        mouse(QEvent::MouseMove, viewPointOf(time, item(music)), Qt::LeftButton);
+    EXPECT_EQ(writes.writes, 1) << "the band wrote the selection once";
     EXPECT_TRUE(item(music)->isSelected());
     EXPECT_FALSE(item(second)->isSelected());
     EXPECT_EQ(modelSelection(), std::set<Timeline::Clip const*> {music});
