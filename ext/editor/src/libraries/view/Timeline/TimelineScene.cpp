@@ -723,13 +723,15 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
     std::stable_sort(clips.begin(), clips.end(), Timeline::ClipOrder(after));
     std::vector<ClipItem*> items;
     items.reserve(clips.size());
+    Timeline::Object::TrackTiming const mainTiming
+        = clips.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
     for (Timeline::Clip const* clip : clips) {
         ClipItem* item = m_clipItems.value(clip);
         items.push_back(item);
         if (!item)
             continue;
         item->setTiming(after->clips.at(clip));
-        item->updateLeftShift();
+        item->updateLeftShift(clip->timeline == after ? &mainTiming : nullptr);
     }
     // The main tape lays its clips out in its list's order: a clip that keeps its place among its
     // neighbours needs no new place, which spares a search per clip when a trim shifts many.
