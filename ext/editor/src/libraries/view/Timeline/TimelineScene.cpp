@@ -765,6 +765,13 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
             continue;
         if (tape == main && holder == main && keepsItsPlace(item))
             continue;
+        // A video's own sound stays in the slot of its video while the link holds.
+        if (tape == m_compositeTape && holder == tape) {
+            auto const link = after->links.find(clips[k]);
+            auto* video = link != after->links.end() ? dynamic_cast<VideoClipItem*>(m_clipItems.value(link->second.master)) : nullptr;
+            if (video && m_compositeTape->itemSlot(item) == static_cast<StickyArea*>(video))
+                continue;
+        }
         StickyArea::StickyPoint point = tape->findStickyPoint(item->scenePos(), item);
         point.level = timing.trackLevel;
         if (holder == tape) {
