@@ -256,6 +256,12 @@ void StickyLinksSynchronizer::storeLinks()
     }
 }
 
+void StickyLinksSynchronizer::removeLink(QGraphicsItem* slave)
+{
+    dropLink(slave);
+    m_indicators.remove(slave);
+}
+
 void StickyLinksSynchronizer::resetLinks()
 {
     m_slavesOf.clear();

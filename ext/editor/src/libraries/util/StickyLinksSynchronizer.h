@@ -46,6 +46,8 @@ public:
     StickyArea* findArea(const QGraphicsItem* item) const;
 
     void addLink(QGraphicsItem* slave, QGraphicsItem* master, const QPointF& offset);
+    // Takes the slave's link and its indicator away; its own slaves keep theirs.
+    void removeLink(QGraphicsItem* slave);
     void restoreSlaves(QGraphicsItem* master, const Correction& correction = Correction());
     void ignoreRestore(QGraphicsItem* item);
     void storeLinks();

@@ -19,6 +19,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
@@ -244,6 +245,11 @@ void TimelineScene::ClipItem::finishResize()
 
 void TimelineScene::ClipItem::updateLeftShift()
 {
+    updateLeftShift(nullptr);
+}
+
+void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackTiming const* main)
+{
     prepareGeometryChange();
     m_leftShift = 0;
     if (!m_clip || !m_clip->timeline)
@@ -267,12 +273,14 @@ void TimelineScene::ClipItem::updateLeftShift()
         return;
     }
     long long const start = model->clips.at(subject).timestamp;
-    Timeline::Object::TrackTiming const main = model->trackTiming(TrackTypes::MainVideo);
-    Timeline::Clip const* before = nullptr;
-    for (auto const& [timestamp, clip] : main) {
-        if (timestamp < start)
-            before = clip;
+    Timeline::Object::TrackTiming computed;
+    if (!main) {
+        computed = model->trackTiming(TrackTypes::MainVideo);
+        main = &computed;
     }
+    // The last main clip that starts before this one.
+    auto const next = main->lower_bound(start);
+    Timeline::Clip const* before = next == main->begin() ? nullptr : std::prev(next)->second;
     // A clip must leave room for the incoming half of the transition before it.
     if (before)
         m_leftShift = model->clips.at(before).transitionHalf;
@@ -534,7 +542,8 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
-    if (change == ItemScenePositionHasChanged && m_synchronizer) {
+    TimelineScene const* owner = timelineScene();
+    if (change == ItemScenePositionHasChanged && m_synchronizer && !(owner && owner->followingModel())) {
         if (!m_resizing)
             m_synchronizer->restoreSlaves(this);
         m_synchronizer->updateIndicator(this);

@@ -4,6 +4,7 @@
 
 #include "Animation/ItemTypes.h"
 #include "Timeline/ClipTiming.h"
+#include "Timeline/Object.h"
 
 #include <QGraphicsItem>
 #include <QMarginsF>
@@ -65,6 +66,8 @@ public:
     qint64 spacing() const { return m_spacing; }
     qint64 leftShift() const { return m_leftShift; }
     void updateLeftShift();
+    // The same with the main track's timing of the clip's timeline at hand, for many items at once.
+    void updateLeftShift(Timeline::Object::TrackTiming const* main);
 
     // Appearance.
     void setHighlight(int highlight);

@@ -73,7 +73,8 @@ template <class Area> bool TimelineScene::TapeItem<Area>::isMovingHolded(QRectF 
     case TrackTypes::MainVideo:
         return rect.top() > band.top() - rect.height() / 2;
     case TrackTypes::Music:
-        return rect.top() > band.top();
+        // Clips lie flush with the header's top: a level drag must keep them.
+        return rect.top() >= band.top();
     case TrackTypes::LinkedAudio:
         return rect.top() > band.top() && rect.top() < band.bottom();
     default:

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QAction>
 #include <QGraphicsLineItem>
+#include <QHash>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneContextMenuEvent>
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -318,7 +320,7 @@ StickyArea* TimelineScene::getTape(TrackTypes::TrackType track)
         tape->heightTracking = true;
         connect(tape, &StickyArea::heightChanged, this, [this, header, track](double height) {
             header->resize(QSizeF(header->boundingRect().width(), height + TrackHeaderItem::heightOf(track)));
-            rescale();
+            updateGeometry();
         });
     }
     rescale();
@@ -472,29 +474,126 @@ void TimelineScene::timelineRemoved(Timeline::Object const* timeline)
 void TimelineScene::timelineChanged(
     Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after)
 {
+    if (!before || !after) {
+        Timeline::View::timelineChanged(timeline, before, after);
+        return;
+    }
+    // An owner that tells only both states: what changed is what differs.
+    followChange(timeline, after, Timeline::Changes::between(*before, *after),
+        [&] { Timeline::View::timelineChanged(timeline, before, after); });
+}
+
+void TimelineScene::timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    followChange(timeline, timeline, changes, [&] { followChanges(timeline, changes); });
+}
+
+void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Object const* after,
+    Timeline::Changes const& changes, std::function<void()> const& followModel)
+{
     // The model wins over an edit it interrupts.
     if (editInProgress())
         abortEdits();
-    m_linksSynchronizer->resetLinks();
-    for (TrackEngine const& engine : qAsConst(m_tracks))
-        engine.tape->resetKeyState();
-    processClipsRemoved(before, after);
-    std::deque<Timeline::Clip const*> const added = processClipsAdded(before, after);
-    processClipsMoved(after);
-    for (TrackEngine const& engine : qAsConst(m_tracks)) {
-        engine.tape->updateLayout(nullptr);
-        engine.tape->storeKeyState();
+    // The change's own after-states may still be unset: the timeline's are the ones that hold.
+    std::vector<Timeline::Clip const*> removed, added, moved;
+    std::set<TrackTypes::TrackType> tracks;
+    bool trackSetChanged = changes.hiddenTracksBefore || changes.mutedTracksBefore;
+    for (auto const& [clip, change] : changes.clips) {
+        auto const now = after->clips.find(clip);
+        if (change.before)
+            tracks.insert(change.before->track);
+        if (now != after->clips.end())
+            tracks.insert(now->second.track);
+        if (now == after->clips.end())
+            removed.push_back(clip);
+        else if (!change.before)
+            added.push_back(clip);
+        else
+            moved.push_back(clip);
+        if (!change.before || now == after->clips.end() || change.before->track != now->second.track)
+            trackSetChanged = true;
     }
-    loadLinks(after);
-    Timeline::View::timelineChanged(timeline, before, after);
+    // Links the change touched, of clips it brought, and of masters whose length changed (that decides whether a
+    // slave shows) are made anew; links of clips that only moved keep their record and redraw their indicator:
+    // the model already holds where every slave goes.
+    std::set<Timeline::Clip const*> relinked, redrawn;
+    for (auto const& entry : changes.links)
+        relinked.insert(entry.first);
+    if (!added.empty() || !moved.empty()) {
+        std::set<Timeline::Clip const*> const brought(added.begin(), added.end());
+        std::set<Timeline::Clip const*> resized, shifted(moved.begin(), moved.end());
+        for (Timeline::Clip const* clip : moved) {
+            if (changes.clips.at(clip).before->duration != after->clips.at(clip).duration)
+                resized.insert(clip);
+        }
+        for (auto const& [slave, link] : after->links) {
+            if (brought.count(slave) || brought.count(link.master) || resized.count(link.master))
+                relinked.insert(slave);
+            else if (shifted.count(slave) || shifted.count(link.master))
+                redrawn.insert(slave);
+        }
+    }
+    for (Timeline::Clip const* slave : relinked) {
+        redrawn.erase(slave);
+        auto const timing = after->clips.find(slave);
+        if (timing != after->clips.end())
+            tracks.insert(timing->second.track);
+        if (ClipItem* item = m_clipItems.value(slave))
+            m_linksSynchronizer->removeLink(item);
+    }
+    // The native audio slots hang on the main track's videos.
+    if (tracks.count(TrackTypes::MainVideo) || tracks.count(TrackTypes::VideoAudio)) {
+        tracks.insert(TrackTypes::MainVideo);
+        tracks.insert(TrackTypes::VideoAudio);
+    }
+    for (TrackTypes::TrackType track : tracks) {
+        if (StickyArea* tape = m_tracks.value(track).tape)
+            tape->resetKeyState();
+    }
+    std::optional<Vorlix::Util::ScopedFlagInvert> following;
+    following.emplace(m_followingModel);
+    processClipsRemoved(removed);
+    std::deque<Timeline::Clip const*> const shown = processClipsAdded(after, added);
+    // New items were put in at their tape's start: they take their places with the moved ones.
+    moved.insert(moved.end(), added.begin(), added.end());
+    processClipsMoved(after, moved);
+    for (TrackTypes::TrackType track : tracks) {
+        if (StickyArea* tape = m_tracks.value(track).tape) {
+            tape->updateLayout(nullptr);
+            tape->storeKeyState();
+        }
+    }
+    following.reset();
+    for (Timeline::Clip const* slave : relinked) {
+        auto const link = after->links.find(slave);
+        if (link == after->links.end())
+            continue;
+        ClipItem* item = m_clipItems.value(slave);
+        ClipItem* master = m_clipItems.value(link->second.master);
+        if (item && master)
+            m_linksSynchronizer->addLink(item, master, QPointF(double(link->second.offset), 0));
+    }
+    for (Timeline::Clip const* slave : redrawn) {
+        ClipItem* item = m_clipItems.value(slave);
+        auto* indicator = item ? dynamic_cast<LinkItem*>(m_linksSynchronizer->slaveIndicator(item).data()) : nullptr;
+        if (indicator)
+            indicator->updateLink(m_linksSynchronizer->masterOf(item));
+    }
+    followModel();
     followComposition(timeline ? timeline->composition : nullptr);
-    updateMouseAnchors();
-    updateTrackHeaders();
+    m_anchorsStale = true;
+    if (trackSetChanged)
+        updateTrackHeaders();
     updateEditedItem();
-    updateZOrder();
-    rescale();
-    if (!added.empty() && timeline && after)
-        selectAddedClips(timeline, after, added);
+    if (m_dragZOrder || !shown.empty())
+        updateZOrder();
+    // Muted and hidden tracks change how every clip of them looks.
+    if (changes.hiddenTracksBefore || changes.mutedTracksBefore)
+        rescale();
+    else
+        updateGeometry();
+    if (!shown.empty() && timeline)
+        selectAddedClips(timeline, after, shown);
 }
 
 void TimelineScene::selectAddedClips(Timeline::Object const* timeline, Timeline::Object const* after,
@@ -526,16 +625,8 @@ void TimelineScene::writeSelection(std::set<Timeline::Clip const*> const& clips)
     chain->items = clips;
 }
 
-void TimelineScene::processClipsRemoved(Timeline::Object const* before, Timeline::Object const* after)
+void TimelineScene::processClipsRemoved(std::vector<Timeline::Clip const*> const& removed)
 {
-    if (!before)
-        return;
-    std::vector<Timeline::Clip const*> removed;
-    for (auto const& entry : before->clips) {
-        if (!after || !after->clips.count(entry.first))
-            removed.push_back(entry.first);
-    }
-    std::sort(removed.begin(), removed.end());
     for (Timeline::Clip const* clip : removed) {
         ClipItem* item = m_clipItems.value(clip);
         if (!item)
@@ -577,14 +668,12 @@ void TimelineScene::processClipsRemoved(Timeline::Object const* before, Timeline
 }
 
 std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
-    Timeline::Object const* before, Timeline::Object const* after)
+    Timeline::Object const* after, std::vector<Timeline::Clip const*> const& candidates)
 {
-    if (!after)
-        return {};
     std::deque<Timeline::Clip const*> added;
-    for (auto const& entry : after->clips) {
-        if (!before || !before->clips.count(entry.first))
-            added.push_back(entry.first);
+    for (Timeline::Clip const* clip : candidates) {
+        if (after->clips.count(clip))
+            added.push_back(clip);
     }
     std::stable_sort(added.begin(), added.end(), Timeline::ClipOrder(after));
     for (Timeline::Clip const* clip : added) {
@@ -626,25 +715,63 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
     return added;
 }
 
-void TimelineScene::processClipsMoved(Timeline::Object const* after)
+void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
 {
-    if (!after)
-        return;
-    std::vector<Timeline::Clip const*> clips;
-    for (auto const& entry : after->clips)
-        clips.push_back(entry.first);
+    clips.erase(std::remove_if(clips.begin(), clips.end(),
+                    [after](Timeline::Clip const* clip) { return !after->clips.count(clip); }),
+        clips.end());
     std::stable_sort(clips.begin(), clips.end(), Timeline::ClipOrder(after));
+    std::vector<ClipItem*> items;
+    items.reserve(clips.size());
+    Timeline::Object::TrackTiming const mainTiming
+        = clips.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
     for (Timeline::Clip const* clip : clips) {
         ClipItem* item = m_clipItems.value(clip);
+        items.push_back(item);
         if (!item)
             continue;
-        Timeline::ClipTiming const& timing = after->clips.at(clip);
+        item->setTiming(after->clips.at(clip));
+        item->updateLeftShift(clip->timeline == after ? &mainTiming : nullptr);
+    }
+    // The main tape lays its clips out in its list's order: a clip that keeps its place among its
+    // neighbours needs no new place, which spares a search per clip when a trim shifts many.
+    StickyArea* const main = m_tracks.value(TrackTypes::MainVideo).tape;
+    QList<QGraphicsItem*> mainOrder;
+    QHash<QGraphicsItem*, int> mainIndex;
+    bool mainStale = true;
+    auto const keepsItsPlace = [&](QGraphicsItem* item) {
+        if (mainStale) {
+            mainOrder.clear();
+            mainIndex.clear();
+            for (QGraphicsItem* member : *main) {
+                mainIndex.insert(member, mainOrder.size());
+                mainOrder.append(member);
+            }
+            mainStale = false;
+        }
+        int const i = mainIndex.value(item, -1);
+        double const x = item->x();
+        return i >= 0 && (i == 0 || mainOrder.at(i - 1)->x() <= x)
+            && (i + 1 == mainOrder.size() || x <= mainOrder.at(i + 1)->x());
+    };
+    for (std::size_t k = 0; k < clips.size(); ++k) {
+        ClipItem* item = items[k];
+        if (!item)
+            continue;
+        Timeline::ClipTiming const& timing = after->clips.at(clips[k]);
         StickyArea* holder = m_linksSynchronizer->findArea(item);
         StickyArea* tape = getTape(timing.track);
-        item->setTiming(timing);
-        item->updateLeftShift();
         if (!tape)
             continue;
+        if (tape == main && holder == main && keepsItsPlace(item))
+            continue;
+        // A video's own sound stays in the slot of its video while the link holds.
+        if (tape == m_compositeTape && holder == tape) {
+            auto const link = after->links.find(clips[k]);
+            auto* video = link != after->links.end() ? dynamic_cast<VideoClipItem*>(m_clipItems.value(link->second.master)) : nullptr;
+            if (video && m_compositeTape->itemSlot(item) == static_cast<StickyArea*>(video))
+                continue;
+        }
         StickyArea::StickyPoint point = tape->findStickyPoint(item->scenePos(), item);
         point.level = timing.trackLevel;
         if (holder == tape) {
@@ -654,18 +781,8 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after)
                 holder->removeItem(item);
             tape->insertItem(point, item, false);
         }
-    }
-}
-
-void TimelineScene::loadLinks(Timeline::Object const* after)
-{
-    if (!after)
-        return;
-    for (auto const& [slave, link] : after->links) {
-        ClipItem* item = m_clipItems.value(slave);
-        ClipItem* master = m_clipItems.value(link.master);
-        if (item && master)
-            m_linksSynchronizer->addLink(item, master, QPointF(double(link.offset), 0));
+        if (tape == main || holder == main)
+            mainStale = true;
     }
 }
 
@@ -886,7 +1003,9 @@ void TimelineScene::updateZOrder()
 {
     if (editInProgress())
         return;
-    QList<ClipItem*> const selected = selectedClips();
+    m_dragZOrder = false;
+    QList<ClipItem*> const list = selectedClips();
+    QSet<ClipItem*> const selected(list.begin(), list.end());
     for (ClipItem* item : qAsConst(m_clipItems))
         item->setZValue(selected.contains(item) ? 10 : 0);
 }
@@ -929,6 +1048,7 @@ void TimelineScene::onDragStarted()
     updateMouseAnchors();
     // The main track's clips stack from left to right, each with its own sound.
     if (StickyArea* main = trackInfo(TrackTypes::MainVideo).tape) {
+        m_dragZOrder = true;
         int const count = main->count();
         int k = 0;
         for (QGraphicsItem* member : *main) {
@@ -985,48 +1105,49 @@ void TimelineScene::exportToModel()
         if (auto const* item = dynamic_cast<ClipItem const*>(it.key()))
             linked.insert(item->clip());
     }
-    std::set<Timeline::Clip const*> unlinked;
-    for (auto const& entry : m_timeline->links) {
-        if (!linked.count(entry.first))
-            unlinked.insert(entry.first);
-    }
-    auto chain = timelineChange(m_timeline);
+    // Only what differs from the model goes into the edit: one request for the whole gesture.
+    Timeline::Edit edit = timelineEdit(m_timeline);
+    auto const remove = [&](Timeline::Clip const* clip) {
+        edit.removeClip(clip);
+        if (m_timeline->links.count(clip))
+            edit.removeLink(clip);
+    };
     for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
         StickyArea* tape = it->tape;
         for (QGraphicsItem* member : *tape) {
             auto* item = dynamic_cast<ClipItem*>(member);
             Timeline::Clip const* clip = item ? item->clip() : nullptr;
-            if (!clip)
+            if (!clip || !m_timeline->clips.count(clip))
                 continue;
             // Hidden items are clips on their way out.
             if (!item->isVisible()) {
-                chain->clips.erase(clip);
+                remove(clip);
                 continue;
             }
-            if (unlinked.count(clip)) {
-                chain->links.erase(clip);
-            } else if (linked.count(clip)) {
+            auto const modelLink = m_timeline->links.find(clip);
+            if (linked.count(clip)) {
                 StickyLinksSynchronizer::LinkDescription const link = links.value(item);
                 auto const* master = dynamic_cast<ClipItem const*>(link.master);
                 Timeline::Clip const* masterClip = master ? master->clip() : nullptr;
                 // A slave goes with its master.
-                if (!masterClip || !chain->clips.count(masterClip)) {
-                    chain->clips.erase(clip);
+                if (!masterClip || !edit.timing(masterClip)) {
+                    remove(clip);
                     continue;
                 }
-                Timeline::Link written;
+                Timeline::Link written = modelLink != m_timeline->links.end() ? modelLink->second : Timeline::Link();
                 written.master = masterClip;
                 written.offset = static_cast<long long>(link.offset.x());
-                chain->links[clip] = written;
+                if (modelLink == m_timeline->links.end() || !Timeline::sameLink(modelLink->second, written))
+                    edit.setLink(clip, written);
+            } else if (modelLink != m_timeline->links.end()) {
+                edit.removeLink(clip);
             }
             Timeline::ClipTiming timing = item->timing();
             StickyArea* holder = m_linksSynchronizer->findArea(item);
-            int const level = (holder ? holder : tape)->itemPoint(item).level;
-            if (level != timing.trackLevel || it.key() != timing.track) {
-                timing.trackLevel = level;
-                timing.track = it.key();
-            }
-            chain->clips[clip] = timing;
+            timing.trackLevel = (holder ? holder : tape)->itemPoint(item).level;
+            timing.track = it.key();
+            if (!Timeline::sameTiming(m_timeline->clips.at(clip), timing))
+                edit.setTiming(clip, timing);
         }
     }
 }
@@ -1049,7 +1170,10 @@ void TimelineScene::onEditFinished(qint64 x, bool exportToModel)
         this->exportToModel();
     } else if (m_timeline) {
         // An uncommitted edit must not stay on screen: the items go back to the model.
-        processClipsMoved(m_timeline);
+        std::vector<Timeline::Clip const*> clips;
+        for (auto const& entry : m_timeline->clips)
+            clips.push_back(entry.first);
+        processClipsMoved(m_timeline, std::move(clips));
         for (TrackEngine const& engine : qAsConst(m_tracks))
             engine.tape->updateLayout(nullptr);
     }
@@ -1168,7 +1292,7 @@ void TimelineScene::applyAutoscroll(QPointF const& position, QMarginsF const& ma
     else if (x >= visible.left() + visible.width() - margins.right())
         x = viewport.left() + viewport.width() + speed;
     // The scene grows with a drag beyond its end.
-    rescale();
+    updateGeometry();
     m_view->ensureVisible(QRectF(x - margins.left(), position.y() - margins.top(), margins.left() + margins.right(),
                               margins.top() + margins.bottom()),
         0, 0);
@@ -1195,6 +1319,14 @@ void TimelineScene::setFreeSpace(int space)
 }
 
 void TimelineScene::rescale()
+{
+    updateGeometry();
+    // Thumbnails, captions and waveforms follow the scale.
+    for (ClipItem* item : qAsConst(m_clipItems))
+        item->updateContent();
+}
+
+void TimelineScene::updateGeometry()
 {
     if (m_view) {
         // Zooming never moves the view vertically.
@@ -1225,8 +1357,6 @@ void TimelineScene::rescale()
     m_volumeDecoration->updateDecoration();
     m_cropDecoration->updateDecoration();
     m_moveDecoration->updateDecoration();
-    for (ClipItem* item : qAsConst(m_clipItems))
-        item->updateContent();
 }
 
 void TimelineScene::updateStaticContent()
@@ -1304,6 +1434,7 @@ void TimelineScene::scrollToMarker(bool force)
 
 void TimelineScene::updateMouseAnchors(int kinds, std::function<bool(Timeline::Clip const*)> const& exclude)
 {
+    m_anchorsStale = false;
     m_mouseAnchors.clear();
     if (!m_timeline)
         return;
@@ -1402,6 +1533,8 @@ QPointF TimelineScene::anchoredPosition(QPointF const& position, TrackTypes::Tra
 
 void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    if (m_anchorsStale)
+        updateMouseAnchors();
     m_rubberBand->hide();
     m_rubberBand->setRect(QRectF());
     // The context menu comes through its own event; the middle button pans the view.

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 class QAction;
 class QGraphicsLineItem;
@@ -190,6 +191,8 @@ public:
     // Puts resize handles and envelopes on the item (null takes them away).
     void setEditedItem(ClipItem* item);
     bool editInProgress() const;
+    // While the scene lays out what the model changed: items then follow the model, not each other.
+    bool followingModel() const { return m_followingModel; }
     void abortEdits();
     void exportToModel();
     // The clip a decoration's setter chain is opened on when its item shows no model clip.
@@ -313,6 +316,7 @@ protected:
     void timelineRemoved(Timeline::Object const* timeline) override;
     void timelineChanged(
         Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
+    void timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes) override;
     using Timeline::Details::ClipViewBase::clipChanged;
     void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before) override;
     using Composition::View::markerChanged;
@@ -381,15 +385,21 @@ private slots:
     void actionRemoveBeats();
 
 private:
-    void processClipsRemoved(Timeline::Object const* before, Timeline::Object const* after);
+    // Brings the items and tapes the change touched in line with `after`, the state it led to; `followModel`
+    // lets the base view follow clips and selection once the items are there.
+    void followChange(Timeline::Object const* timeline, Timeline::Object const* after,
+        Timeline::Changes const& changes, std::function<void()> const& followModel);
+    void processClipsRemoved(std::vector<Timeline::Clip const*> const& removed);
     // The clips the change added, shown or not, in track, level and time order.
-    std::deque<Timeline::Clip const*> processClipsAdded(Timeline::Object const* before, Timeline::Object const* after);
+    std::deque<Timeline::Clip const*> processClipsAdded(
+        Timeline::Object const* after, std::vector<Timeline::Clip const*> const& candidates);
     void selectAddedClips(Timeline::Object const* timeline, Timeline::Object const* after,
         std::deque<Timeline::Clip const*> const& added);
     void writeSelection(std::set<Timeline::Clip const*> const& clips);
     void setEditedItem(ClipItem* item, ClipItem* soundSource);
-    void processClipsMoved(Timeline::Object const* after);
-    void loadLinks(Timeline::Object const* after);
+    void processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips);
+    // Scene rectangle, static items and decorations after the content changed at the same scale.
+    void updateGeometry();
     void followComposition(Composition::Object const* composition);
     void updateMarker();
     void updateEditedItem();
@@ -409,6 +419,10 @@ private:
     int m_freeSpace = 500;
     bool m_exporting = false;
     bool m_syncingSelection = false;
+    bool m_followingModel = false;
+    // Anchors and the stacking are only needed again by the next gesture or selection.
+    bool m_anchorsStale = false;
+    bool m_dragZOrder = false;
     bool m_rescaling = false;
     Timeline::Object const* m_timeline = nullptr;
     Ruler::Object const* m_ruler = nullptr;

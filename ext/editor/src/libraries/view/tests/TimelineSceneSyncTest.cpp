@@ -17,6 +17,8 @@
 #include "Selection/Set.h"
 #include "Timeline/RulerProvider.h"
 
+#include "StickyLinksSynchronizer.h"
+
 #include <QGraphicsRectItem>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -77,6 +79,29 @@ protected:
 
 private:
     Timeline::Object const* m_timeline;
+    bool m_counting = false;
+};
+
+// Counts the changes of a selection set.
+class SelectionWrites : public Selection::View<Timeline::Clip>
+{
+public:
+    explicit SelectionWrites(Selection::Set<Timeline::Clip> const* set)
+        : PubSub::Agent("SelectionWrites")
+        , m_set(set)
+    {
+        selectionObserve(set);
+        m_counting = true;
+    }
+    ~SelectionWrites() override { selectionForget(m_set); }
+    int writes = 0;
+
+protected:
+    using Selection::View<Timeline::Clip>::selectionChanged;
+    void selectionChanged(Selection::Set<Timeline::Clip> const*) override { writes += m_counting ? 1 : 0; }
+
+private:
+    Selection::Set<Timeline::Clip> const* m_set;
     bool m_counting = false;
 };
 
@@ -190,8 +215,8 @@ TEST_F(SyncFixture, HeadersShowByTheirTracksContentAndDragsHoldByTheirBands)
     QRectF const music = scene()->trackInfo(Music).header->sceneBoundingRect();
     EXPECT_TRUE(holds(MainVideo, main.top() - 19, 40)) << "less than half its height above";
     EXPECT_FALSE(holds(MainVideo, main.top() - 21, 40));
-    EXPECT_TRUE(holds(Music, music.top() + 1, 40));
-    EXPECT_FALSE(holds(Music, music.top(), 40));
+    EXPECT_TRUE(holds(Music, music.top(), 40)) << "flush with the header, as its clips lie";
+    EXPECT_FALSE(holds(Music, music.top() - 1, 40));
     EXPECT_TRUE(holds(Titles, -1, 40));
     EXPECT_FALSE(holds(Titles, 0, 40));
     EXPECT_FALSE(holds(VideoAudio, main.bottom() + 1, 40)) << "native audio never holds";
@@ -332,6 +357,88 @@ TEST_F(SyncFixture, ExportDropsAHiddenMainClipWithEverythingLinkedToIt)
     EXPECT_EQ(timeline->clips.count(music), 1u);
 }
 
+// Every shown clip's item where the model puts it, and the scene's links the model's.
+void expectInStep(TimelineScene const* scene, Timeline::Object const* timeline)
+{
+    int shown = 0;
+    for (auto const& [clip, model] : timeline->clips) {
+        TimelineScene::ClipItem const* item = scene->itemOf(clip);
+        if (!item)
+            continue;
+        ++shown;
+        ClipTiming const drawn = item->timing();
+        EXPECT_EQ(drawn.timestamp, model.timestamp);
+        EXPECT_EQ(drawn.duration, model.duration);
+        EXPECT_EQ(scene->tapeTrack(scene->linksSynchronizer()->findArea(item)), model.track);
+    }
+    EXPECT_EQ(scene->clipItems().size(), shown);
+    StickyLinksSynchronizer::LinkMap const links = scene->linksSynchronizer()->linkMap();
+    int linked = 0;
+    for (auto const& [slave, link] : timeline->links) {
+        TimelineScene::ClipItem const* item = scene->itemOf(slave);
+        if (!item || !scene->itemOf(link.master))
+            continue;
+        ++linked;
+        ASSERT_TRUE(links.contains(const_cast<TimelineScene::ClipItem*>(item)));
+        StickyLinksSynchronizer::LinkDescription const drawn = links.value(const_cast<TimelineScene::ClipItem*>(item));
+        EXPECT_EQ(drawn.master, scene->itemOf(link.master));
+        EXPECT_EQ(qint64(drawn.offset.x()), link.offset);
+        QSharedPointer<QGraphicsItem> const indicator = scene->linksSynchronizer()->slaveIndicator(
+            const_cast<TimelineScene::ClipItem*>(item));
+        ASSERT_TRUE(indicator);
+        EXPECT_DOUBLE_EQ(indicator->scenePos().x(), item->sceneBoundingRect().left()) << "the indicator is where its clip is";
+    }
+    EXPECT_EQ(links.size(), linked);
+}
+
+TEST_F(SyncFixture, ModelEditsKeepTheItemsAndLinksTheyTouchInStep)
+{
+    Clip* first = makeClip();
+    Clip* second = makeClip();
+    Clip* sound = makeClip(Clip::AudioClip);
+    Clip* title = makeClip(Clip::OverlayClip);
+    Clip* music = makeClip(Clip::AudioClip);
+    put({{first, timing(MainVideo, 0, 4000)}, {second, timing(MainVideo, 4000, 4000)},
+            {sound, timing(VideoAudio, 4000, 4000)}, {title, timing(Titles, 4500, 1000)},
+            {music, timing(Music, 0, 3000)}},
+        {{sound, linkTo(second)}, {title, linkTo(second, 500)}});
+    expectInStep(scene(), timeline);
+    struct Step
+    {
+        char const* what;
+        std::function<void(Timeline::Object&)> edit;
+    };
+    Clip* added = makeClip(Clip::AudioClip);
+    Step const steps[] = {
+        {"a longer first video pushes the second with its sound and title",
+            [&](Timeline::Object& t) { t.clips[first].duration = 6000; }},
+        {"the title's link moves along its video", [&](Timeline::Object& t) {
+             t.links[title].offset = 1500;
+             t.clips[title].timestamp = t.clips[second].timestamp + 1500;
+         }},
+        {"the title goes over to the first video", [&](Timeline::Object& t) {
+             t.links[title] = linkTo(first, 500);
+             t.clips[title].timestamp = 500;
+         }},
+        {"the title comes loose", [&](Timeline::Object& t) { t.links.erase(title); }},
+        {"music moves and a new clip comes", [&](Timeline::Object& t) {
+             t.clips[music].timestamp = 9000;
+             t.clips[added] = timing(Music, 20000, 1000);
+         }},
+        {"the second video leaves with its sound", [&](Timeline::Object& t) {
+             t.clips.erase(second);
+             t.clips.erase(sound);
+             t.links.erase(sound);
+         }},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        client.propose(timeline, step.edit);
+        settle();
+        expectInStep(scene(), timeline);
+    }
+}
+
 TEST_F(SyncFixture, AnchorsSnapWithinTheAnchorAreaAndTheMainTrackWinsTies)
 {
     Clip* video = makeClip();
@@ -464,7 +571,10 @@ TEST_F(SyncFixture, ClickSeeksAndBandsSelectWhatTheyTouch)
     }
     ASSERT_NE(band, nullptr);
     EXPECT_TRUE(band->isVisible());
-    mouse(QEvent::MouseMove, viewPointOf(1000, item(music)), Qt::LeftButton);
+    SelectionWrites writes(timeline->selection);
+    for (double time : {1500, 1200, 1000})
+        mouse(QEvent::MouseMove, viewPointOf(time, item(music)), Qt::LeftButton);
+    EXPECT_EQ(writes.writes, 1) << "the band wrote the selection once";
     EXPECT_TRUE(item(music)->isSelected());
     EXPECT_FALSE(item(second)->isSelected());
     EXPECT_EQ(modelSelection(), std::set<Timeline::Clip const*> {music});
@@ -495,8 +605,7 @@ TEST_F(SyncFixture, DraggingMusicChangesOnlyItsStartAndTellsTheRuler)
     put({{video, timing(MainVideo, 0, 20000)}, {music, timing(Music, 1000, 2000)}});
     BeatTrap beats(widget.rulerProvider()->ruler());
     ClipTiming const before = timeline->clips.at(music);
-    // A hand never drags quite level: a few pixels down keep the clip on its tape.
-    drag(viewPointOf(2000, item(music)), viewPointOf(6000, item(music)) + QPoint(0, 4));
+    drag(viewPointOf(2000, item(music)), viewPointOf(6000, item(music)));
     ClipTiming const after = timeline->clips.at(music);
     EXPECT_NEAR(double(after.timestamp), 5000.0, 100.0);
     EXPECT_EQ(after.track, before.track);

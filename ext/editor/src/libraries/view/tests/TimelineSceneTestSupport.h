@@ -7,6 +7,8 @@
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 
+#include "../../logic/tests/TimelineTestSupport.h"
+
 #include "Composition/Controller.h"
 #include "Effect/Helper.h"
 #include "Timeline/Clip.h"
@@ -32,19 +34,7 @@ using Timeline::Clip;
 using Timeline::ClipTiming;
 using namespace TrackTypes;
 
-inline ClipTiming timing(TrackType track, long long timestamp, long long duration, long long sourceDuration = 100000,
-    long long sourcePosition = 0, int level = 0, long long transitionHalf = 0)
-{
-    ClipTiming t;
-    t.track = track;
-    t.timestamp = timestamp;
-    t.duration = duration;
-    t.sourceDuration = sourceDuration;
-    t.sourcePosition = sourcePosition;
-    t.trackLevel = level;
-    t.transitionHalf = transitionHalf;
-    return t;
-}
+using TimelineTest::timing;
 
 // Adds a timeline and proposes its changes the way the editor's views do.
 class Client : public Timeline::View
