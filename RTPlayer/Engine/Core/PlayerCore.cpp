@@ -519,32 +519,35 @@ void PlayerCoreImpl::StopInternal(bool waitForThread, bool reportEnd)
 
 void PlayerCoreImpl::SetAudioStream(RefPtr<Proc::IStreamAudio> stream)
 {
+    // The container lock guards the stream only: the renderer's fill thread takes its own lock
+    // before asking for data under this one, so the renderer is never called while it is held.
     PlayerMutexLock lock(&m_controlMutex);
-    PlayerMutexLock containerLock(&m_containerMutex);
     RefPtr<IPlayerAudioStream> wrapped = MakePlayerAudioStreamInt(stream);
     if (!wrapped) {
         if (m_pAudioRenderer)
             m_pAudioRenderer->Stop();
+        PlayerMutexLock containerLock(&m_containerMutex);
         m_pAudioStream.reset();
     } else {
         const bool wasPaused = m_paused;
         bool reinitialize = false;
         const bool playing = m_status == IPlayerControl::StatusPlaying;
-        if (wasPaused || playing) {
-            if (playing) {
-                if (m_pAudioRenderer)
-                    m_pAudioRenderer->Stop();
-                m_paused = true;
-            }
-            reinitialize = m_pAudioStream
+        if (playing) {
+            if (m_pAudioRenderer)
+                m_pAudioRenderer->Stop();
+            m_paused = true;
+        }
+        {
+            PlayerMutexLock containerLock(&m_containerMutex);
+            reinitialize = (wasPaused || playing) && m_pAudioStream
                 && (m_pAudioStream->GetChannels() != wrapped->GetChannels()
                     || m_pAudioStream->GetFrequency() != wrapped->GetFrequency()
                     || m_pAudioStream->GetFormat() != wrapped->GetFormat());
+            m_pAudioStream = wrapped;
+            m_playStartPosition = wrapped->GetCurTime();
         }
-        m_pAudioStream = wrapped;
         if (reinitialize && m_pAudioRenderer)
             m_pAudioRenderer->Initialize(this);
-        m_playStartPosition = wrapped->GetCurTime();
         if (m_pAudioRenderer) {
             if (m_pAudioRenderer->IsPlaying())
                 m_pAudioRenderer->Stop();
@@ -556,6 +559,7 @@ void PlayerCoreImpl::SetAudioStream(RefPtr<Proc::IStreamAudio> stream)
             m_paused = false;
         }
     }
+    PlayerMutexLock containerLock(&m_containerMutex);
     m_audioEnded = false;
 }
 

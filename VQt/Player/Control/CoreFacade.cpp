@@ -1,7 +1,5 @@
 #include "playctl/CoreFacade.h"
 
-#include <QMutexLocker>
-
 namespace Vorlix::Player {
 
 // One call on the current renderer of a kind. The lock is not held during the call: the audio renderer
@@ -13,18 +11,18 @@ public:
     Use(CoreFacade& facade, Renderer* CoreFacade::*member)
         : m_facade(facade)
     {
-        QMutexLocker lock(&facade.m_lock);
+        std::lock_guard<std::mutex> lock(facade.m_lock);
         m_renderer = facade.*member;
         m_generation = facade.m_generation;
         ++facade.m_calls[m_generation];
     }
     ~Use()
     {
-        QMutexLocker lock(&m_facade.m_lock);
+        std::lock_guard<std::mutex> lock(m_facade.m_lock);
         auto const it = m_facade.m_calls.find(m_generation);
         if (--it->second == 0) {
             m_facade.m_calls.erase(it);
-            m_facade.m_callEnded.wakeAll();
+            m_facade.m_callEnded.notify_all();
         }
     }
     Use(Use const&) = delete;
@@ -49,14 +47,14 @@ void CoreFacade::setRenderers(IVideoRenderer* video, IAudioRenderer* audio)
 {
     IAudioRenderer* previous = nullptr;
     {
-        QMutexLocker lock(&m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         previous = m_audio;
         m_video = video;
         m_audio = audio;
         unsigned const replaced = m_generation++;
         // The owner may destroy the replaced renderers once this returns.
         while (!m_calls.empty() && m_calls.begin()->first <= replaced)
-            m_callEnded.wait(&m_lock);
+            m_callEnded.wait(lock);
     }
     if (previous)
         previous->Stop();

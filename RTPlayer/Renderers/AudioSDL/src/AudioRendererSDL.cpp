@@ -127,11 +127,11 @@ bool AudioRendererSDL::Initialize(IAudioDataProvider* provider)
     }
     ReleaseAudio();
 
+    // Asked before the renderer's locks: the provider's own lock comes before the clock lock.
+    const RefPtr<const Conf::IFormatCodecAudio> codec = provider->GetFormatCodec();
     PlayerMutexLock fill(&d->fillLock);
     PlayerMutexLock time(&d->timeLock);
     d->provider = provider;
-
-    const RefPtr<const Conf::IFormatCodecAudio> codec = provider->GetFormatCodec();
     if (!codec)
         return false;
     const Conf::SampleInfo info = codec->GetSampleInfo();

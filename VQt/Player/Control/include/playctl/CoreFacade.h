@@ -1,11 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
-#include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 
 #include <corebase/RefCountable.h>
 #include <rtengine/IAudioRenderer.h>
@@ -59,8 +59,9 @@ private:
     std::atomic<long long> m_lastPosition {0};
     std::atomic<IPlayerControl::Statuses> m_lastStatus {IPlayerControl::StatusStopped};
     // Guards the renderers and the count of calls in progress, never a call itself.
-    QMutex m_lock;
-    QWaitCondition m_callEnded;
+    // Standard primitives, whose hand-offs the thread checker sees.
+    std::mutex m_lock;
+    std::condition_variable m_callEnded;
     IVideoRenderer* m_video = nullptr;
     IAudioRenderer* m_audio = nullptr;
     unsigned m_generation = 0; // counts setRenderers calls

@@ -60,9 +60,6 @@ RefPtr<Proc::ISmartMapAudio> EngineAudio::level2map(int level)
         if (info.IsValid())
             map->SetSampleInfo(info);
     }
-    // unlock() releases every map once, so a map made while locked starts locked.
-    if (locked)
-        map->Lock();
     maps.insert(key, map);
     mixer->AddInput(map, 100);
     return map;
@@ -73,19 +70,18 @@ RefPtr<Proc::IStreamAudio> EngineAudio::impl()
     return output;
 }
 
+// Every reader comes through the output, so its lock alone keeps readers out during a rebuild.
+// Holding a map's lock as well would invert the reading order (mixer, then map) whenever the
+// rebuild calls up the chain: the mixer, the cut window and the output's seeks.
 void EngineAudio::lock()
 {
     locked = true;
     output->Lock();
-    for (auto const& map : maps)
-        map->Lock();
 }
 
 void EngineAudio::unlock()
 {
     locked = false;
-    for (auto const& map : maps)
-        map->Unlock();
     output->Unlock();
 }
 

@@ -23,7 +23,7 @@ public:
 
     static QList<int> crossfadingLevels();
 
-    // Creates the level's map on first use (locked at once while the engine is locked).
+    // Creates the level's map on first use.
     Vorlix::RefPtr<Vorlix::Proc::ISmartMapAudio> level2map(int level) override;
     Vorlix::RefPtr<Vorlix::Proc::IStreamAudio> impl() override;
     void lock() override;

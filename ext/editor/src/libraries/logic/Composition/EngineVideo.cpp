@@ -91,17 +91,16 @@ RefPtr<Proc::IStreamVideo> EngineVideo::impl()
     return output;
 }
 
+// Every reader comes through the output, so its lock alone keeps readers out during a rebuild.
+// Holding the maps' locks as well would invert the reading order (frame rate, cut window and
+// overlay, then the maps) whenever the rebuild sets the rate or seeks the output.
 void EngineVideo::lock()
 {
     output->Lock();
-    topMap->Lock();
-    mainMap->Lock();
 }
 
 void EngineVideo::unlock()
 {
-    mainMap->Unlock();
-    topMap->Unlock();
     output->Unlock();
 }
 
