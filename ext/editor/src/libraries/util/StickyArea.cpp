@@ -198,9 +198,18 @@ void StickyArea::storeKeyState()
 void StickyArea::resetKeyState()
 { }
 
+double sceneX(const QGraphicsItem* item)
+{
+    // Sorting and searching a tape read this for every member: the mapping is the dearest part.
+    if (!item->parentItem() && item->transform().isIdentity() && item->rotation() == 0.0 && item->scale() == 1.0
+        && item->transformations().isEmpty())
+        return item->pos().x();
+    return item->scenePos().x();
+}
+
 bool XOrder::operator()(QGraphicsItem* a, QGraphicsItem* b) const
 {
-    return a->scenePos().x() < b->scenePos().x();
+    return sceneX(a) < sceneX(b);
 }
 
 bool YOrder::operator()(QGraphicsItem* a, QGraphicsItem* b) const

@@ -97,6 +97,9 @@ private:
     double m_lastHeight = 0.0;
 };
 
+// An item's scene x; a top-level item without transformation gives its position without a scene mapping.
+double sceneX(const QGraphicsItem* item);
+
 // Orders of graphics items by scene position (strict: equal coordinates are equivalent).
 struct XOrder
 {

@@ -3,6 +3,7 @@
 #include <QGraphicsItem>
 
 #include <algorithm>
+#include <limits>
 
 StickyFreeLine::StickyFreeLine(QObject* parent)
     : StickyArea(parent)
@@ -16,7 +17,7 @@ bool StickyFreeLine::contains(const QGraphicsItem* item) const
 StickyArea::StickyPoint StickyFreeLine::findStickyPoint(const QPointF& point, QGraphicsItem*)
 {
     int index = 0;
-    while (index < items.size() && items.at(index)->scenePos().x() < point.x())
+    while (index < items.size() && sceneX(items.at(index)) < point.x())
         ++index;
     return {this, QPointF(point.x(), origin().y()), 0, index};
 }
@@ -33,7 +34,16 @@ QGraphicsItem* StickyFreeLine::itemAt(const StickyPoint& point)
 
 void StickyFreeLine::sortItems()
 {
-    std::sort(items.begin(), items.end(), XOrder());
+    // Distinct positions have one order only: a line already in it is left as the sort would leave it.
+    double last = -std::numeric_limits<double>::infinity();
+    for (QGraphicsItem* item : qAsConst(items)) {
+        const double x = sceneX(item);
+        if (!(x > last)) {
+            std::sort(items.begin(), items.end(), XOrder());
+            return;
+        }
+        last = x;
+    }
 }
 
 void StickyFreeLine::insertItemInternal(const StickyPoint& point, QGraphicsItem* item)

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 StickyMultiLine::StickyMultiLine(QObject* parent)
     : StickyFreeLine(parent)
@@ -105,10 +107,45 @@ int StickyMultiLine::itemLevel(const LevelMap& groups, QGraphicsItem* item)
     return 0;
 }
 
+// True when leveling would leave every item where it is: each item's row is already its level and no two items
+// of a row overlap. Equal starts count as an overlap unless both are empty, whatever order the leveler sees them in.
+bool StickyMultiLine::levelsSettled() const
+{
+    using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
+    std::map<int, std::vector<std::pair<double, double>>> rows;
+    for (QGraphicsItem* item : qAsConst(items)) {
+        const auto stored = storedLevels.find(item);
+        const int level = levelOf(item);
+        if (stored != storedLevels.end() && item != lastItem && stored->second != level)
+            return false;
+        rows[level].push_back({Traits::start(item), Traits::end(item)});
+    }
+    for (auto& [level, spans] : rows) {
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i) {
+            const auto& before = spans[i - 1];
+            const auto& span = spans[i];
+            if (before.second > span.first)
+                return false;
+            if (before.first == span.first && (before.second > before.first || span.second > span.first))
+                return false;
+        }
+    }
+    return true;
+}
+
 void StickyMultiLine::updateLevelCache()
 {
     if (layoutFrozen)
         return;
+
+    // A trim through the controller shifts most clips of a tape one by one: most of them land clear of the rest.
+    if (levelsSettled()) {
+        for (QGraphicsItem* item : touched)
+            storedLevels[item] = levelOf(item);
+        lastItem = nullptr;
+        return;
+    }
 
     GraphicsItemLeveler::Levels groups;
     for (QGraphicsItem* item : qAsConst(items)) {

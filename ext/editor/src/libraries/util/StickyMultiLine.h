@@ -56,4 +56,7 @@ protected:
     std::map<QGraphicsItem*, int> storedLevels; // the key state
     std::set<QGraphicsItem*> touched; // inserted since the key state was last taken or dropped
     QGraphicsItem* lastItem = nullptr; // changed last, waiting for the next level computation
+
+private:
+    bool levelsSettled() const;
 };

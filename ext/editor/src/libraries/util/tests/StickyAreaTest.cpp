@@ -184,6 +184,17 @@ TEST(StickyArea, ItemOrders)
     EXPECT_FALSE(YXOrder()(b, a));
     EXPECT_TRUE(YXOrder()(b, c));
     EXPECT_FALSE(YXOrder()(c, a));
+
+    // Children and transformed items order by where the scene shows them, not by their own position.
+    auto* child = box(scene, 1, 1, 2, 0);
+    child->setParentItem(b);
+    EXPECT_DOUBLE_EQ(sceneX(child), 7.0);
+    EXPECT_TRUE(XOrder()(b, child));
+    auto* scaled = box(scene, 1, 1, 1, 0);
+    scaled->setTransformOriginPoint(10, 0);
+    scaled->setScale(2);
+    EXPECT_DOUBLE_EQ(sceneX(scaled), scaled->scenePos().x());
+    EXPECT_TRUE(XOrder()(scaled, c));
 }
 
 // ---- free line -------------------------------------------------------------------------------------------------

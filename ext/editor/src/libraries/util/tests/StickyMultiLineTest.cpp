@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 using StickyTest::box;
 
 namespace {
@@ -90,6 +93,108 @@ TEST(GraphicsItemLeveler, EqualStartsKeepInsertionOrder)
     GraphicsItemLeveler::activate(levels, nullptr, false);
     EXPECT_EQ(levelOf(levels, second), 0); // met first, stays
     EXPECT_EQ(levelOf(levels, first), 1);
+}
+
+// Levels every change in full, the way the line did before it learnt to skip settled changes.
+class FullyLevelledLine : public StickyMultiLine
+{
+protected:
+    void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override
+    {
+        StickyFreeLine::insertItemInternal(point, item);
+        levels[item] = point.level;
+        lastItem = item;
+        touched.insert(item);
+        level();
+    }
+    void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) override
+    {
+        StickyFreeLine::moveItemInternal(point, item);
+        levels[item] = point.level;
+        lastItem = item;
+        level();
+    }
+    void removeItemInternal(QGraphicsItem* item) override
+    {
+        StickyFreeLine::removeItemInternal(item);
+        levels.erase(item);
+        storedLevels.erase(item);
+        touched.erase(item);
+        if (lastItem == item)
+            lastItem = nullptr;
+        level();
+    }
+
+private:
+    void level()
+    {
+        GraphicsItemLeveler::Levels groups;
+        for (QGraphicsItem* item : qAsConst(items)) {
+            const auto stored = storedLevels.find(item);
+            groups[stored != storedLevels.end() && item != lastItem ? stored->second : levelOf(item)].insert(item);
+        }
+        levels.clear();
+        GraphicsItemLeveler::Moved moved(touched.begin(), touched.end());
+        if (lastItem)
+            moved.insert(lastItem);
+        GraphicsItemLeveler::activate(groups, moved, true);
+        for (const auto& [number, members] : groups) {
+            for (QGraphicsItem* member : members)
+                levels[member] = number;
+        }
+        for (QGraphicsItem* item : touched)
+            storedLevels[item] = levelOf(item);
+        lastItem = nullptr;
+    }
+};
+
+TEST(StickyMultiLine, SeededEditsLevelExactlyAsAFullLevellingDoes)
+{
+    QGraphicsScene scene;
+    StickyMultiLine line;
+    FullyLevelledLine reference;
+    StickyMultiLine* const lines[] = {&line, &reference};
+    std::vector<std::pair<QGraphicsRectItem*, QGraphicsRectItem*>> pairs;
+    std::mt19937 random(7);
+    const auto at = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        const int kind = pairs.size() < 5 ? 0 : at(10);
+        const double x = at(200) * 10.0;
+        const int level = at(4);
+        if (kind == 0) {
+            const double width = 10.0 + at(30) * 10.0;
+            pairs.push_back({box(scene, width, 20), box(scene, width, 20)});
+        }
+        auto& pair = pairs[kind == 0 ? pairs.size() - 1 : std::size_t(at(int(pairs.size())))];
+        QGraphicsRectItem* const items[] = {pair.first, pair.second};
+        for (int i = 0; i < 2; ++i) {
+            StickyMultiLine& target = *lines[i];
+            StickyArea::StickyPoint p = target.findStickyPoint(QPointF(x, 0), items[i]);
+            p.level = level;
+            if (kind == 0) {
+                target.insertItem(p, items[i], false);
+            } else if (kind == 1 && pairs.size() > 5) {
+                target.removeItem(items[i]);
+            } else if (kind == 2) {
+                target.storeKeyState();
+            } else if (kind == 3) {
+                target.resetKeyState();
+            } else {
+                // A trim changes the width before the item is placed again.
+                if (kind == 4)
+                    items[i]->setRect(0, 0, items[i]->rect().width() + 10.0, 20);
+                target.moveItem(p, items[i]);
+            }
+        }
+        if (kind == 1 && pairs.size() > 5) {
+            delete pair.first;
+            delete pair.second;
+            pairs.erase(pairs.begin() + (&pair - pairs.data()));
+        }
+        for (const auto& [mine, theirs] : pairs)
+            ASSERT_EQ(line.levelOf(mine), reference.levelOf(theirs));
+    }
 }
 
 TEST(StickyMultiLine, LevelYFollowsTheDirection)
