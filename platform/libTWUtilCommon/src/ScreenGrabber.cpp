@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -34,12 +38,22 @@ bool copyImage(const XImage& image, Proc::IDataVideo& frame)
         && image.blue_mask == 0xff;
     std::uint8_t* out = frame.GetPlaneData(0);
     const int stride = frame.GetLineSize(0);
+    const int width = image.width;
     for (int y = 0; y < image.height; ++y) {
         const auto* in = reinterpret_cast<const std::uint8_t*>(image.data) + static_cast<long>(y) * image.bytes_per_line;
         std::uint8_t* row = out + static_cast<long>(y) * stride;
         if (native) {
-            // One pass that copies and makes opaque (the compiler vectorises it).
-            for (int x = 0; x < image.width; ++x) {
+            // One pass that copies and makes opaque, four pixels at a time: the compiler keeps this
+            // loop scalar (the rows might overlap the image), and it runs on every pixel of every frame.
+            int x = 0;
+#if defined(__SSE2__)
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            for (; x + 4 <= width; x += 4) {
+                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), _mm_or_si128(pixels, opaque));
+            }
+#endif
+            for (; x < width; ++x) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, in + 4 * x, 4);
                 pixel |= 0xff000000u;

@@ -84,6 +84,7 @@ TEST(ScreenGrabber, CopiesTheRootRectangleAsOpaqueBgra)
     EXPECT_EQ(pixel(15, 15), (std::vector<int> {0, 0, 255, 255})); // red window
     EXPECT_EQ(pixel(59, 49), (std::vector<int> {0, 0, 255, 255}));
     EXPECT_EQ(pixel(60, 50), (std::vector<int> {255, 0, 0, 255}));
+    EXPECT_EQ(pixel(69, 59), (std::vector<int> {255, 0, 0, 255})) << "the last pixel of a row past whole blocks";
 
     EXPECT_FALSE(grabber.Grab(QRect(600, 400, 100, 100))) << "a rectangle past the screen's edge";
     EXPECT_FALSE(grabber.Grab(QRect(0, 0, 0, 10)));

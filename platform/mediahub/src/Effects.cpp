@@ -148,7 +148,9 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
 {
     if (!frame)
         return;
-    Av::FramePtr source = Av::toAvFrame(*frame);
+    // Only read, and `frame` outlives it: copying a large picture just to find it needs no change
+    // would cost more than the check.
+    Av::FramePtr source = Av::borrowAvFrame(*frame);
     if (!source || source->width <= 0 || source->height <= 0)
         VORLIX_THROW(FilterException, "Unsupported pixel format for resizing");
     const Conf::FrameInfo info = frame->GetFrameInfo();

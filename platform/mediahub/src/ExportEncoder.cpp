@@ -432,9 +432,14 @@ private:
     Av::FramePtr convert(const AVFrame& source)
     {
         AVCodecContext* context = m_context.get();
-        m_scaler.reset(sws_getCachedContext(m_scaler.release(), source.width, source.height,
-            static_cast<AVPixelFormat>(source.format), m_pictureWidth, m_pictureHeight, context->pix_fmt, SWS_BICUBIC,
-            nullptr, nullptr, nullptr));
+        // Into a format without alpha the alpha bytes are never read, but the scaler still carries an
+        // alpha plane through its filters for BGRA; told it is BGR0 it gives the same picture sooner.
+        AVPixelFormat input = static_cast<AVPixelFormat>(source.format);
+        const AVPixFmtDescriptor* output = av_pix_fmt_desc_get(context->pix_fmt);
+        if (input == AV_PIX_FMT_BGRA && output && !(output->flags & AV_PIX_FMT_FLAG_ALPHA))
+            input = AV_PIX_FMT_BGR0;
+        m_scaler.reset(sws_getCachedContext(m_scaler.release(), source.width, source.height, input, m_pictureWidth,
+            m_pictureHeight, context->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_scaler)
             refuse("Cannot convert the video frames of the export");
         Av::FramePtr target(av_frame_alloc());

@@ -194,7 +194,7 @@ TEST(PixelBlending, BlitIsClippedToBothImagesThroughTheirStrides)
             EXPECT_EQ(dst[y * stride + x], 0xee) << "padding at " << x << ", " << y;
 }
 
-TEST(VideoSourceHelper, PacesFromTheLastStampAtAnIntegerRate)
+TEST(VideoSourceHelper, PacesAtAnIntegerRateAndTakesALateFrameAtOnce)
 {
     auto chronometer = std::make_shared<Time::ManualChronometer>(5000);
     auto clock = std::make_shared<CaptureClock>(chronometer);
@@ -219,6 +219,50 @@ TEST(VideoSourceHelper, PacesFromTheLastStampAtAnIntegerRate)
     pacer.Reset();
     EXPECT_EQ(pacer.GetDuration(), 0);
     EXPECT_THROW(VideoSourceHelper(nullptr), std::logic_error);
+}
+
+// Every sleep on the manual clock runs `oversleep` long, with a stall now and then: the count of frames
+// over a stretch of clock time must still be the rate's, each frame coming after the one before.
+TEST(VideoSourceHelper, KeepsTheRateWhenSleepsRunLong)
+{
+    struct Case
+    {
+        const char* name;
+        long long oversleepUs;
+        long long stallUs; // once, a third of the way in
+        long long expectedSkipped;
+    };
+    const Case cases[] = {
+        {"exact sleeps", 0, 0, 0},
+        {"every sleep 7 ms long", 7000, 0, 0},
+        {"every sleep 30 ms long", 30000, 0, 0},
+        {"a 300 ms stall", 2000, 300000, 0},
+        {"a 5 s stall", 2000, 5000000, 149},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chronometer = std::make_shared<Time::ManualChronometer>(1000);
+        auto clock = std::make_shared<CaptureClock>(chronometer);
+        VideoSourceHelper pacer(clock, [&](long long us) {
+            EXPECT_GT(us, 0);
+            chronometer->Advance(us + c.oversleepUs);
+        });
+        pacer.SetFramesPerSecond(30);
+        long long frames = 0;
+        long long last = -1;
+        while (pacer.GetDuration() < 10 * 1000000LL) {
+            const long long stamp = pacer.WaitTimeForNextFrame();
+            EXPECT_GE(stamp, last);
+            last = stamp;
+            ++frames;
+            chronometer->Advance(3000); // the grab
+            if (frames == 100)
+                chronometer->Advance(c.stallUs);
+        }
+        EXPECT_NEAR(pacer.GetSkippedFrames(), c.expectedSkipped, 1);
+        // 10 s at 30 a second from the first frame's stamp: 301 frames, the skipped ones aside.
+        EXPECT_NEAR(frames + pacer.GetSkippedFrames(), 301, 1);
+    }
 }
 
 // A chronometer that moves 100 ms each time it is read.
