@@ -1,6 +1,7 @@
 #include "CompositionTestSupport.h"
 #include "DeviceTestSupport.h"
 #include "MediaTestSupport.h"
+#include "PlaybackRig.h"
 #include "PlaybackTestSupport.h"
 
 #include "Composition/Controller.h"
@@ -38,7 +39,7 @@ public:
 };
 
 // A player view over the OpenGL window and the SDL output that the device layer makes.
-class PlaybackControllerGLTest : public ::testing::Test
+class PlaybackControllerGLTest : public ::testing::Test, protected PlaybackTest::Controllers
 {
 protected:
     void SetUp() override
@@ -53,15 +54,6 @@ protected:
         frame->resize(320, 180);
         frame->show();
     }
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
-    Device::Controller devices;
-    Playback::Controller playbacks;
-    MediaTest::FileRequester files;
     Media::Video output;
     std::unique_ptr<Media::Source<Media::Video>> videoSource;
     std::unique_ptr<Media::Source<Media::Audio>> audioSource;

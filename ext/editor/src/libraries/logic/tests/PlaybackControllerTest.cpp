@@ -1,6 +1,7 @@
 #include "CompositionTestSupport.h"
 #include "DeviceTestSupport.h"
 #include "MediaTestSupport.h"
+#include "PlaybackRig.h"
 #include "PlaybackTestSupport.h"
 
 #include "Composition/Controller.h"
@@ -101,7 +102,7 @@ private:
 };
 
 // The editor's controllers in start-up order, and one composition over a generated clip.
-class PlaybackControllerTest : public ::testing::Test
+class PlaybackControllerTest : public ::testing::Test, protected PlaybackTest::Controllers
 {
 protected:
     PlaybackControllerTest()
@@ -169,15 +170,6 @@ protected:
         return waitFor([&] { return !record->isWaiting; });
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
-    Device::Controller devices;
-    Playback::Controller playbacks;
-    MediaTest::FileRequester files;
     Media::Video output;
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     std::vector<std::unique_ptr<Media::Source<Media::Audio>>> audioSources;

@@ -1,6 +1,7 @@
 // The preview player on the engine's own controllers: a generated clip, a real video window.
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
+#include "PlaybackRig.h"
 #include "PlayerTestModel.h"
 
 #include "Composition/Controller.h"
@@ -42,7 +43,7 @@ QString toneClip()
             "sine=frequency=440:duration=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
 }
 
-class PlayerControllersTest : public ::testing::Test
+class PlayerControllersTest : public ::testing::Test, protected PlaybackTest::Controllers
 {
 protected:
     PlayerControllersTest()
@@ -77,15 +78,6 @@ protected:
         return composition;
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
-    Device::Controller devices;
-    Playback::Controller playbacks;
-    MediaTest::FileRequester files;
     Media::Video output;
     Media::Audio sound;
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
