@@ -5,6 +5,7 @@
 #include <corebase/AppLocations.h>
 #include <ipctest/FastClock.h>
 #include <ipctest/LogCapture.h>
+#include <ipctest/PrivateBus.h>
 #include <ipctest/SiblingLock.h>
 #include <ipctest/TestCustomization.h>
 #include <timekit/SteadyClock.h>
@@ -27,23 +28,8 @@ using Klipwerk::Test::TestCustomization;
 
 namespace {
 
-// Every bus socket and the product list of this process live in a private folder, inherited by the siblings
-// it starts, so parallel test processes never meet on the shared bus name.
-class PrivateBus : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
-    }
-
-private:
-    QTemporaryDir m_dir {QStringLiteral("/tmp/kwipc-XXXXXX")};
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PrivateBus);
+const auto* const g_environment
+    = ::testing::AddGlobalTestEnvironment(new Klipwerk::Test::PrivateBus(QStringLiteral("/tmp/kwipc-XXXXXX")));
 
 template <class Predicate> bool WaitFor(Predicate predicate, int timeoutMs = 20000)
 {

@@ -8,6 +8,7 @@
 #include <AppManager/AppManager.h>
 #include <ipctest/FastClock.h>
 #include <ipctest/LogCapture.h>
+#include <ipctest/PrivateBus.h>
 #include <ipctest/SiblingLock.h>
 #include <ipctest/TestCustomization.h>
 #include <libApplication/Application.h>
@@ -30,23 +31,8 @@
 
 namespace {
 
-// Bus sockets of this process and of the siblings it starts live in a private folder, so parallel
-// test processes never meet; the bus keeps the folder it found first.
-class PrivateBus : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
-    }
-
-private:
-    QTemporaryDir m_dir {QStringLiteral("/tmp/kwlink-XXXXXX")};
-};
-
-auto const* const g_environment = ::testing::AddGlobalTestEnvironment(new PrivateBus);
+auto const* const g_environment
+    = ::testing::AddGlobalTestEnvironment(new Klipwerk::Test::PrivateBus(QStringLiteral("/tmp/kwlink-XXXXXX")));
 
 // The commands the main window's receiver would carry out, as one text each.
 class CommandLog : public PubSub::Subscriber<Command::AddFile, Command::ShowToolsPage, Command::Minimize,
