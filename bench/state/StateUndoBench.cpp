@@ -1,17 +1,22 @@
 // Undo and redo of one edit on a timeline of 2,000 clips: the reorder each applies walks and
 // re-sends the whole clip map through the owner, whose placement rules complete it. The owner is
 // the stand-in of the undo tests; argument 0 runs it without the rules, which leaves the state
-// controller's own share.
+// controller's own share. Last, edits through the timeline controller with the state controller recording them.
 
 #include "../../ext/editor/src/libraries/logic/tests/StateUndoFakeOwner.h"
 
+#include "Effect/Helper.h"
 #include "State/Controller.h"
+#include "Timeline/Controller.h"
+#include "Timeline/Edit.h"
+#include "VUndoStack.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -134,11 +139,93 @@ void FlushHistory(benchmark::State& run)
     }
 }
 
+// An editor that follows change sets, so that it copies nothing itself.
+class ChangeSetEditor : public Editor
+{
+public:
+    ChangeSetEditor()
+        : PubSub::Agent("StateUndoBench::Editor")
+    { }
+
+protected:
+    using Timeline::View::timelineChanged;
+    void timelineChanged(Timeline::Object const* live, Timeline::Changes const& changes) override
+    {
+        followChanges(live, changes);
+    }
+};
+
+// Moves and trims made in place through the timeline controller on 2,000 clips, each followed by the event-loop
+// pass that rebuilds the composition and commits the undo step. Argument 0: the state controller hears whole
+// previous states (a copy of the timeline per edit); 1: it follows the change sets; 2: no state controller.
+void EditThroughTheTimelineController(benchmark::State& run)
+{
+    Effect::Helper helper;
+    Timeline::Controller controller;
+    ChangeSetEditor editor;
+    Timeline::Object const* timeline = editor.addTimeline();
+    std::unique_ptr<State::Controller> state;
+    int commits = 0;
+    if (run.range(0) != 2) {
+        state = std::make_unique<State::Controller>(false);
+        state->followsChangeSets = run.range(0) == 1;
+        QObject::connect(state.get(), &State::Controller::commited, [&commits] { ++commits; });
+        state->timelineObserve(timeline);
+    }
+    auto const pass = [&] {
+        int const before = commits;
+        for (int i = 0; i < 100 && (state ? commits == before : i == 0); ++i)
+            QCoreApplication::processEvents();
+    };
+    std::mt19937 random(42);
+    auto const pick = [&random](long long from, long long to) {
+        return std::uniform_int_distribution<long long>(from, to)(random);
+    };
+    {
+        auto edit = editor.timelineEdit(timeline);
+        for (int i = 0; i < 2000; ++i) {
+            auto* clip = new Clip;
+            bool const main = i % 2 == 0;
+            clip->type = main ? Clip::VideoClip : Clip::AudioClip;
+            clip->sourceDuration = 100000;
+            edit.setTiming(clip, timing(main ? MainVideo : Music, i / 2 * 1000LL, main ? 1000 : 900));
+        }
+    }
+    pass();
+    long long edits = 0;
+    for (auto _ : run) {
+        {
+            auto edit = editor.timelineEdit(timeline);
+            auto it = timeline->clips.begin();
+            std::advance(it, pick(0, static_cast<long long>(timeline->clips.size()) - 1));
+            ClipTiming t = it->second;
+            if (pick(0, 1))
+                t.timestamp = pick(0, 1000000);
+            else
+                t.duration = pick(500, 3000);
+            edit.setTiming(it->first, t);
+        }
+        pass();
+        // A long history holds two timing maps per step: dropped now and then, off the clock.
+        if (state && ++edits % 200 == 0) {
+            run.PauseTiming();
+            state->flushUndoStack(timeline);
+            run.ResumeTiming();
+        }
+    }
+    run.counters["clips"] = double(timeline->clips.size());
+    run.SetLabel(run.range(0) == 0 ? "whole previous states"
+            : run.range(0) == 1    ? "change sets"
+                                   : "no state controller");
+    state.reset();
+}
+
 BENCHMARK(FlushHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveMusicClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrimMainClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteMainClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChangeVolume)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditThroughTheTimelineController)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 } // namespace
 

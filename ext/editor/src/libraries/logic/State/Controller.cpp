@@ -332,6 +332,18 @@ void Controller::timelineChanged(Timeline::Object const* timeline, Timeline::Obj
         recordTimelineChange(timeline, previous);
 }
 
+void Controller::timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    if (!followsChangeSets) {
+        Timeline::Details::ObjectViewBase::timelineChanged(timeline, changes);
+        return;
+    }
+    // As the hooks with the previous state: the clips followed first, then the change recorded.
+    followChanges(timeline, changes);
+    if (engine(timeline))
+        recordTimelineChange(timeline, changes);
+}
+
 void Controller::timelineRemoved(Timeline::Object const* timeline)
 {
     auto it = engines.find(timeline);

@@ -137,6 +137,9 @@ public:
     qint64 now() const;
     // Waits until no autosave write is in flight and its outcome has been applied.
     void waitForAutosave();
+    // Off, changes told by a change set are heard as whole previous states, as views without change sets hear
+    // them (a copy of the timeline when the change brought none); kept to compare both ways.
+    bool followsChangeSets = true;
 
 signals:
     void commited();
@@ -149,6 +152,7 @@ protected:
     // recording below; settings changes only mark the project modified.
     void timelineAdded(Timeline::Object const* timeline) override;
     void timelineChanged(Timeline::Object const* timeline, Timeline::Object const* previous) override;
+    void timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes) override;
     void timelineRemoved(Timeline::Object const* timeline) override;
     void clipChanged(Timeline::Clip const* clip, Timeline::Clip const* previous) override;
     void videoChanged(Media::Video const* video, Media::Video const* previous) override;
@@ -165,6 +169,7 @@ private:
 
     // Change recording of a timeline and a clip (ControllerUndo.cpp).
     void recordTimelineChange(Timeline::Object const* timeline, Timeline::Object const* previous);
+    void recordTimelineChange(Timeline::Object const* timeline, Timeline::Changes const& changes);
     void recordClipChange(Timeline::Clip const* clip, Timeline::Clip const* previous);
 
     // One engine's autosave step of periodic(); false ends the pass.

@@ -9,6 +9,7 @@
 #include "Serialize/ObjectStorage.h"
 #include "State/ArchiveIO.h"
 #include "State/Engine.h"
+#include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Transition/Object.h"
@@ -18,6 +19,7 @@
 
 #include "VUndoStack.h"
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -25,28 +27,6 @@
 namespace State {
 
 namespace {
-
-bool clipsDiffer(Timeline::Object const& a, Timeline::Object const& b)
-{
-    if (a.clips.size() != b.clips.size())
-        return true;
-    for (auto x = a.clips.begin(), y = b.clips.begin(); x != a.clips.end(); ++x, ++y) {
-        if (x->first != y->first || !Timeline::sameTiming(x->second, y->second))
-            return true;
-    }
-    return false;
-}
-
-bool linksDiffer(Timeline::Object const& a, Timeline::Object const& b)
-{
-    if (a.links.size() != b.links.size())
-        return true;
-    for (auto x = a.links.begin(), y = b.links.begin(); x != a.links.end(); ++x, ++y) {
-        if (x->first != y->first || x->second.master != y->second.master || x->second.offset != y->second.offset)
-            return true;
-    }
-    return false;
-}
 
 bool contentDiffers(Timeline::Clip const& a, Timeline::Clip const& b)
 {
@@ -60,6 +40,285 @@ template <class T> T const* restoreAt(Controller::ObjectArchives const& archives
 {
     auto const found = archives.constFind(address);
     return found == archives.constEnd() ? nullptr : restoreObject<T>(found.value());
+}
+
+// What one change of a timeline brought in and took out, ascending by address.
+struct Comings
+{
+    std::vector<Media::File const*> filesIn;
+    std::vector<Timeline::Clip const*> clipsIn;
+    std::vector<Timeline::Clip const*> clipsOut;
+    std::vector<Media::File const*> filesOut;
+};
+
+// The state a timeline had before a change, read from a whole copy of it.
+class WholeBefore
+{
+public:
+    WholeBefore(Timeline::Object const& now, Timeline::Object const& previous)
+        : m_now(now)
+        , m_previous(previous)
+    { }
+
+    bool clipsChanged() const { return differ(m_now.clips, m_previous.clips, &Timeline::sameTiming); }
+    bool linksChanged() const { return differ(m_now.links, m_previous.links, &Timeline::sameLink); }
+
+    std::set<TrackTypes::TrackType> const& muted() const { return m_previous.mutedTracks; }
+    std::set<TrackTypes::TrackType> const& hidden() const { return m_previous.hiddenTracks; }
+
+    void comings(Comings& out) const
+    {
+        std::map<Timeline::Clip const*, int> clipMarks;
+        std::map<Media::File const*, int> fileMarks;
+        using Marked = std::pair<Timeline::Object const*, int>;
+        for (auto const& [object, mark] : {Marked {&m_previous, 0x01}, Marked {&m_now, 0x10}}) {
+            for (auto const& [clip, timing] : object->clips) {
+                clipMarks[clip] |= mark;
+                if (clip->file)
+                    fileMarks[clip->file] |= mark;
+            }
+        }
+        sortMarks(clipMarks, out.clipsIn, out.clipsOut);
+        sortMarks(fileMarks, out.filesIn, out.filesOut);
+    }
+
+    void timings(Controller& controller, Controller::Timings& before, Controller::Timings& after) const
+    {
+        for (auto const& [clip, timing] : m_previous.clips)
+            before.insert(clipIdOf(controller, clip), timing);
+        for (auto const& [clip, timing] : m_now.clips)
+            after.insert(clipIdOf(controller, clip), timing);
+    }
+
+    void links(Controller& controller, Controller::Links& before, Controller::Links& after) const
+    {
+        before = linksOf(controller, m_previous);
+        after = linksOf(controller, m_now);
+    }
+
+private:
+    template <class Map, class Same> static bool differ(Map const& a, Map const& b, Same const& same)
+    {
+        if (a.size() != b.size())
+            return true;
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+            if (x->first != y->first || !same(x->second, y->second))
+                return true;
+        }
+        return false;
+    }
+
+    template <class Key>
+    static void sortMarks(std::map<Key, int> const& marks, std::vector<Key>& in, std::vector<Key>& out)
+    {
+        for (auto const& [key, mark] : marks) {
+            if (mark == 0x10)
+                in.push_back(key);
+            else if (mark == 0x01)
+                out.push_back(key);
+        }
+    }
+
+    static Controller::Links linksOf(Controller& controller, Timeline::Object const& object)
+    {
+        Controller::Links links;
+        for (auto const& [slave, link] : object.links) {
+            if (object.clips.count(slave) && object.clips.count(link.master))
+                links.insert(clipIdOf(controller, slave), qMakePair(clipIdOf(controller, link.master), link.offset));
+        }
+        return links;
+    }
+
+    Timeline::Object const& m_now;
+    Timeline::Object const& m_previous;
+};
+
+// The same state read from the timeline as it is now with what the change set holds of before put back; nothing
+// is copied but the id maps themselves. It gives what a whole copy gives, ids registered in the same order.
+class ChangedBefore
+{
+public:
+    ChangedBefore(Timeline::Object const& now, Timeline::Changes const& changes)
+        : m_now(now)
+        , m_changes(changes)
+    { }
+
+    bool clipsChanged() const { return anyChanged(m_changes.clips, m_now.clips, &Timeline::sameTiming); }
+    bool linksChanged() const { return anyChanged(m_changes.links, m_now.links, &Timeline::sameLink); }
+
+    std::set<TrackTypes::TrackType> const& muted() const
+    {
+        return m_changes.mutedTracksBefore ? *m_changes.mutedTracksBefore : m_now.mutedTracks;
+    }
+    std::set<TrackTypes::TrackType> const& hidden() const
+    {
+        return m_changes.hiddenTracksBefore ? *m_changes.hiddenTracksBefore : m_now.hiddenTracks;
+    }
+
+    void comings(Comings& out) const
+    {
+        // Only the files of clips that came in or went out can come in or go out.
+        std::map<Media::File const*, int> fileMarks;
+        for (auto const& [clip, change] : m_changes.clips) {
+            bool const held = m_now.clips.count(clip) != 0;
+            if (held == change.before.has_value())
+                continue;
+            (held ? out.clipsIn : out.clipsOut).push_back(clip);
+            if (clip->file)
+                fileMarks.emplace(clip->file, 0);
+        }
+        if (fileMarks.empty())
+            return;
+        for (auto const& [clip, timing] : m_now.clips) {
+            auto const found = clip->file ? fileMarks.find(clip->file) : fileMarks.end();
+            if (found == fileMarks.end())
+                continue;
+            found->second |= 0x10;
+            if (!cameIn(clip))
+                found->second |= 0x01;
+        }
+        for (Timeline::Clip const* clip : out.clipsOut) {
+            if (clip->file)
+                fileMarks[clip->file] |= 0x01;
+        }
+        for (auto const& [file, mark] : fileMarks) {
+            if (mark == 0x10)
+                out.filesIn.push_back(file);
+            else if (mark == 0x01)
+                out.filesOut.push_back(file);
+        }
+    }
+
+    void timings(Controller& controller, Controller::Timings& before, Controller::Timings& after) const
+    {
+        // Ids go to the clips held before in address order, as a walk over the whole previous state gives them:
+        // the clips that went out are taken up between those held now.
+        std::less<Timeline::Clip const*> const less;
+        auto change = m_changes.clips.begin();
+        auto const wentOutUpTo = [&](Timeline::Clip const* clip) {
+            for (; change != m_changes.clips.end() && (!clip || !less(clip, change->first)); ++change) {
+                if (change->first != clip && change->second.before)
+                    clipIdOf(controller, change->first);
+            }
+        };
+        for (auto const& [clip, timing] : m_now.clips) {
+            wentOutUpTo(clip);
+            after.insert(clipIdOf(controller, clip), timing);
+        }
+        wentOutUpTo(nullptr);
+        before = after;
+        for (auto const& [clip, change] : m_changes.clips) {
+            if (change.before)
+                before.insert(clipIdOf(controller, clip), *change.before);
+            else if (m_now.clips.count(clip))
+                before.remove(clipIdOf(controller, clip));
+        }
+    }
+
+    void links(Controller& controller, Controller::Links& before, Controller::Links& after) const
+    {
+        for (auto const& [slave, link] : m_now.links) {
+            if (m_now.clips.count(slave) && m_now.clips.count(link.master))
+                after.insert(clipIdOf(controller, slave), qMakePair(clipIdOf(controller, link.master), link.offset));
+        }
+        auto const takeBefore = [&](Timeline::Clip const* slave, Timeline::Link const& link) {
+            if (heldBefore(slave) && heldBefore(link.master))
+                before.insert(clipIdOf(controller, slave), qMakePair(clipIdOf(controller, link.master), link.offset));
+        };
+        std::less<Timeline::Clip const*> const less;
+        auto change = m_changes.links.begin();
+        auto const changedUpTo = [&](Timeline::Clip const* slave) {
+            for (; change != m_changes.links.end() && (!slave || less(change->first, slave)); ++change) {
+                if (change->second.before)
+                    takeBefore(change->first, *change->second.before);
+            }
+        };
+        for (auto const& [slave, link] : m_now.links) {
+            changedUpTo(slave);
+            if (change != m_changes.links.end() && change->first == slave) {
+                if (change->second.before)
+                    takeBefore(slave, *change->second.before);
+                ++change;
+                continue;
+            }
+            takeBefore(slave, link);
+        }
+        changedUpTo(nullptr);
+    }
+
+private:
+    // A change set may name entries that came out as they were.
+    template <class Changed, class Map, class Same>
+    static bool anyChanged(Changed const& changes, Map const& now, Same const& same)
+    {
+        for (auto const& [key, change] : changes) {
+            auto const found = now.find(key);
+            bool const held = found != now.end();
+            if (held != change.before.has_value() || (held && !same(*change.before, found->second)))
+                return true;
+        }
+        return false;
+    }
+
+    bool cameIn(Timeline::Clip const* clip) const
+    {
+        auto const change = m_changes.clips.find(clip);
+        return change != m_changes.clips.end() && !change->second.before;
+    }
+
+    bool heldBefore(Timeline::Clip const* clip) const
+    {
+        auto const change = m_changes.clips.find(clip);
+        if (change != m_changes.clips.end())
+            return change->second.before.has_value();
+        return m_now.clips.count(clip) != 0;
+    }
+
+    Timeline::Object const& m_now;
+    Timeline::Changes const& m_changes;
+};
+
+// Turns one change of a timeline, read through `before`, into the undo commands it calls for.
+template <class Before>
+void recordChange(Controller& controller, Timeline::Object const* timeline, Before const& before)
+{
+    bool const clipsChanged = before.clipsChanged();
+    bool const linksChanged = before.linksChanged();
+    bool const mutedChanged = before.muted() != timeline->mutedTracks;
+    bool const hiddenChanged = before.hidden() != timeline->hiddenTracks;
+    if (!clipsChanged && !linksChanged && !mutedChanged && !hiddenChanged)
+        return;
+    controller.markAsDirty(timeline);
+    if (controller.applying)
+        return;
+    if (mutedChanged || hiddenChanged)
+        new Controller::TrackStateCommand(
+            controller, timeline, before.muted(), timeline->mutedTracks, before.hidden(), timeline->hiddenTracks);
+    if (!clipsChanged && !linksChanged)
+        return;
+
+    Comings comings;
+    before.comings(comings);
+    for (Media::File const* file : comings.filesIn)
+        controller.rememberFile(file);
+    for (Timeline::Clip const* clip : comings.clipsIn)
+        controller.rememberClip(clip);
+
+    // Clips the timeline held before it was followed get their ids here.
+    Controller::Timings timingsBefore;
+    Controller::Timings timingsAfter;
+    before.timings(controller, timingsBefore, timingsAfter);
+    Controller::Links linksBefore;
+    Controller::Links linksAfter;
+    before.links(controller, linksBefore, linksAfter);
+
+    // Clips first: parking a clip looks up its file's id.
+    for (Timeline::Clip const* clip : comings.clipsOut)
+        controller.slaughterClip(clip);
+    for (Media::File const* file : comings.filesOut)
+        controller.slaughterFile(file);
+    new Controller::ReorderCommand(controller, timeline, std::move(timingsBefore), std::move(timingsAfter),
+        std::move(linksBefore), std::move(linksAfter));
 }
 
 } // namespace
@@ -96,71 +355,14 @@ void Controller::recordTimelineChange(Timeline::Object const* timeline, Timeline
 {
     if (!timeline || !previous || !engine(timeline))
         return;
-    bool const clipsChanged = clipsDiffer(*timeline, *previous);
-    bool const linksChanged = linksDiffer(*timeline, *previous);
-    bool const mutedChanged = timeline->mutedTracks != previous->mutedTracks;
-    bool const hiddenChanged = timeline->hiddenTracks != previous->hiddenTracks;
-    if (!clipsChanged && !linksChanged && !mutedChanged && !hiddenChanged)
-        return;
-    markAsDirty(timeline);
-    if (applying)
-        return;
-    if (mutedChanged || hiddenChanged)
-        new TrackStateCommand(*this, timeline, previous->mutedTracks, timeline->mutedTracks, previous->hiddenTracks,
-            timeline->hiddenTracks);
-    if (!clipsChanged && !linksChanged)
-        return;
+    recordChange(*this, timeline, WholeBefore(*timeline, *previous));
+}
 
-    std::map<Timeline::Clip const*, int> clipMarks;
-    std::map<Media::File const*, int> fileMarks;
-    for (auto const& [clip, timing] : previous->clips) {
-        clipMarks[clip] |= 0x01;
-        if (clip->file)
-            fileMarks[clip->file] |= 0x01;
-    }
-    for (auto const& [clip, timing] : timeline->clips) {
-        clipMarks[clip] |= 0x10;
-        if (clip->file)
-            fileMarks[clip->file] |= 0x10;
-    }
-    for (auto const& [file, mark] : fileMarks) {
-        if (mark == 0x10)
-            rememberFile(file);
-    }
-    for (auto const& [clip, mark] : clipMarks) {
-        if (mark == 0x10)
-            rememberClip(clip);
-    }
-
-    // Clips the timeline held before it was followed get their ids here.
-    Timings timingsBefore;
-    Timings timingsAfter;
-    for (auto const& [clip, timing] : previous->clips)
-        timingsBefore.insert(clipIdOf(*this, clip), timing);
-    for (auto const& [clip, timing] : timeline->clips)
-        timingsAfter.insert(clipIdOf(*this, clip), timing);
-    auto const linksOf = [this](Timeline::Object const& object) {
-        Links links;
-        for (auto const& [slave, link] : object.links) {
-            if (object.clips.count(slave) && object.clips.count(link.master))
-                links.insert(clipIdOf(*this, slave), qMakePair(clipIdOf(*this, link.master), link.offset));
-        }
-        return links;
-    };
-    Links linksBefore = linksOf(*previous);
-    Links linksAfter = linksOf(*timeline);
-
-    // Clips first: parking a clip looks up its file's id.
-    for (auto const& [clip, mark] : clipMarks) {
-        if (mark == 0x01)
-            slaughterClip(clip);
-    }
-    for (auto const& [file, mark] : fileMarks) {
-        if (mark == 0x01)
-            slaughterFile(file);
-    }
-    new ReorderCommand(*this, timeline, std::move(timingsBefore), std::move(timingsAfter), std::move(linksBefore),
-        std::move(linksAfter));
+void Controller::recordTimelineChange(Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    if (!timeline || !engine(timeline))
+        return;
+    recordChange(*this, timeline, ChangedBefore(*timeline, changes));
 }
 
 void Controller::recordClipChange(Timeline::Clip const* clip, Timeline::Clip const* previous)

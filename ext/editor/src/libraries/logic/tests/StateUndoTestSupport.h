@@ -116,6 +116,9 @@ inline std::string dump(Timeline::Object const& timeline, bool levels = true)
             return x.trackLevel < y.trackLevel;
         if (x.duration != y.duration)
             return x.duration < y.duration;
+        // Else two parts of one split clip laid over each other would come in address order.
+        if (x.sourcePosition != y.sourcePosition)
+            return x.sourcePosition < y.sourcePosition;
         return contentKey(a.first) < contentKey(b.first);
     });
     std::map<Clip const*, std::size_t> place;
