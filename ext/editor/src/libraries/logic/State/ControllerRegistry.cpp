@@ -153,6 +153,18 @@ void holdClipId(Controller& controller, long long id)
         ++found->references;
 }
 
+void holdClipIds(Controller& controller, Controller::Timings const& timings)
+{
+    // Both ascend by id: one walk instead of a look-up per id.
+    auto info = controller.clipInfos.begin();
+    for (auto it = timings.constBegin(); it != timings.constEnd() && info != controller.clipInfos.end(); ++it) {
+        while (info != controller.clipInfos.end() && info.key() < it.key())
+            ++info;
+        if (info != controller.clipInfos.end() && info.key() == it.key())
+            ++info->references;
+    }
+}
+
 void releaseClipId(Controller& controller, long long id)
 {
     auto const found = controller.clipInfos.find(id);
@@ -166,6 +178,9 @@ long long clipIdOf(Controller& controller, Timeline::Clip const* clip)
 {
     if (!clip)
         return 0;
+    auto const found = controller.clipInfoOf.constFind(clip);
+    if (found != controller.clipInfoOf.constEnd())
+        return found.value()->id;
     controller.rememberClip(clip);
     return controller.clipInfoOf.value(clip)->id;
 }

@@ -19,6 +19,7 @@
 
 #include "VUndoStack.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -201,11 +202,17 @@ public:
                     clipIdOf(controller, change->first);
             }
         };
+        std::vector<std::pair<long long, Timeline::ClipTiming const*>> byId;
+        byId.reserve(m_now.clips.size());
         for (auto const& [clip, timing] : m_now.clips) {
             wentOutUpTo(clip);
-            after.insert(clipIdOf(controller, clip), timing);
+            byId.emplace_back(clipIdOf(controller, clip), &timing);
         }
         wentOutUpTo(nullptr);
+        // Put in ascending order, each goes to the end of the map at once.
+        std::sort(byId.begin(), byId.end());
+        for (auto const& [id, timing] : byId)
+            after.insert(after.constEnd(), id, *timing);
         before = after;
         for (auto const& [clip, change] : m_changes.clips) {
             if (change.before)

@@ -41,6 +41,8 @@ struct Controller::FileInfo
 // id; giving back the last one forgets the id. Unknown ids are ignored.
 void holdClipId(Controller& controller, long long id);
 void releaseClipId(Controller& controller, long long id);
+// Holds every id of a timing map once.
+void holdClipIds(Controller& controller, Controller::Timings const& timings);
 
 // The registry id of a live clip or media file, registering it when the controller has not seen it
 // yet (a clip that a timeline already held when it was first observed); 0 for null.

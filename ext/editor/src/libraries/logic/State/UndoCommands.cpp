@@ -129,7 +129,9 @@ Controller::ReorderCommand::ReorderCommand(Controller& controller, Timeline::Obj
     , linksBefore(std::move(linksBefore))
     , linksAfter(std::move(linksAfter))
 {
-    forEachReference([this](long long id) { holdClipId(this->controller, id); });
+    holdClipIds(this->controller, this->timingsBefore);
+    holdClipIds(this->controller, this->timingsAfter);
+    forEachLinkReference([this](long long id) { holdClipId(this->controller, id); });
 }
 
 Controller::ReorderCommand::~ReorderCommand()
@@ -143,6 +145,11 @@ template <class Visit> void Controller::ReorderCommand::forEachReference(Visit v
         visit(it.key());
     for (auto it = timingsAfter.constBegin(); it != timingsAfter.constEnd(); ++it)
         visit(it.key());
+    forEachLinkReference(visit);
+}
+
+template <class Visit> void Controller::ReorderCommand::forEachLinkReference(Visit visit) const
+{
     for (auto const* links : {&linksBefore, &linksAfter}) {
         for (auto it = links->constBegin(); it != links->constEnd(); ++it) {
             visit(it.key());

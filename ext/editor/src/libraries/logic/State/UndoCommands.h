@@ -85,6 +85,7 @@ public:
 
 private:
     template <class Visit> void forEachReference(Visit visit) const;
+    template <class Visit> void forEachLinkReference(Visit visit) const;
 };
 
 // The muted and hidden track sets of a timeline.
