@@ -97,6 +97,8 @@ public:
     void raiseClip(long long id, Timeline::Object const* timeline, Serialize::ObjectStorage& storage);
     void raiseFile(long long id, Serialize::ObjectStorage& storage);
     void forgetClip(long long id);
+    // forgetClip of each id, with the files swept once at the end.
+    void forgetClips(std::vector<long long> const& ids);
     void forgetFile(long long id);
     void cleanupFileInfos();
 

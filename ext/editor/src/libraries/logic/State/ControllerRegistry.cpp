@@ -106,13 +106,24 @@ void Controller::raiseFile(long long id, Serialize::ObjectStorage& storage)
 
 void Controller::forgetClip(long long id)
 {
-    auto const found = clipInfos.find(id);
-    if (found == clipInfos.end())
-        return;
-    if (found->clip)
-        clipInfoOf.remove(found->clip);
-    clipInfos.erase(found);
-    cleanupFileInfos();
+    forgetClips({id});
+}
+
+void Controller::forgetClips(std::vector<long long> const& ids)
+{
+    bool any = false;
+    for (long long id : ids) {
+        auto const found = clipInfos.find(id);
+        if (found == clipInfos.end())
+            continue;
+        if (found->clip)
+            clipInfoOf.remove(found->clip);
+        clipInfos.erase(found);
+        any = true;
+    }
+    // Once for all: what files are needed only shrinks as clips go.
+    if (any)
+        cleanupFileInfos();
 }
 
 void Controller::forgetFile(long long id)
@@ -162,6 +173,18 @@ void holdClipIds(Controller& controller, Controller::Timings const& timings)
             ++info;
         if (info != controller.clipInfos.end() && info.key() == it.key())
             ++info->references;
+    }
+}
+
+void releaseClipIds(Controller& controller, Controller::Timings const& timings, std::vector<long long>& forgotten)
+{
+    auto info = controller.clipInfos.begin();
+    for (auto it = timings.constBegin(); it != timings.constEnd() && info != controller.clipInfos.end(); ++it) {
+        while (info != controller.clipInfos.end() && info.key() < it.key())
+            ++info;
+        if (info != controller.clipInfos.end() && info.key() == it.key() && info->references > 0
+            && info->references-- == 1)
+            forgotten.push_back(it.key());
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <vector>
+
 namespace Media {
 class File;
 }
@@ -41,8 +43,10 @@ struct Controller::FileInfo
 // id; giving back the last one forgets the id. Unknown ids are ignored.
 void holdClipId(Controller& controller, long long id);
 void releaseClipId(Controller& controller, long long id);
-// Holds every id of a timing map once.
+// Holds, or gives back, every id of a timing map once; the ids whose last reference went are added to
+// `forgotten`, for the caller to forget.
 void holdClipIds(Controller& controller, Controller::Timings const& timings);
+void releaseClipIds(Controller& controller, Controller::Timings const& timings, std::vector<long long>& forgotten);
 
 // The registry id of a live clip or media file, registering it when the controller has not seen it
 // yet (a clip that a timeline already held when it was first observed); 0 for null.

@@ -136,16 +136,16 @@ Controller::ReorderCommand::ReorderCommand(Controller& controller, Timeline::Obj
 
 Controller::ReorderCommand::~ReorderCommand()
 {
-    forEachReference([this](long long id) { releaseClipId(controller, id); });
-}
-
-template <class Visit> void Controller::ReorderCommand::forEachReference(Visit visit) const
-{
-    for (auto it = timingsBefore.constBegin(); it != timingsBefore.constEnd(); ++it)
-        visit(it.key());
-    for (auto it = timingsAfter.constBegin(); it != timingsAfter.constEnd(); ++it)
-        visit(it.key());
-    forEachLinkReference(visit);
+    std::vector<long long> forgotten;
+    releaseClipIds(controller, timingsBefore, forgotten);
+    releaseClipIds(controller, timingsAfter, forgotten);
+    forEachLinkReference([this, &forgotten](long long id) {
+        auto const found = controller.clipInfos.find(id);
+        if (found != controller.clipInfos.end() && found->references > 0 && found->references-- == 1)
+            forgotten.push_back(id);
+    });
+    // Forgotten after the walks, which run over the entries.
+    controller.forgetClips(forgotten);
 }
 
 template <class Visit> void Controller::ReorderCommand::forEachLinkReference(Visit visit) const

@@ -84,7 +84,7 @@ public:
     QMap<long long, QPair<long long, long long>> linksAfter;
 
 private:
-    template <class Visit> void forEachReference(Visit visit) const;
+    // The clip ids the link maps name, each once per naming.
     template <class Visit> void forEachLinkReference(Visit visit) const;
 };
 
