@@ -101,6 +101,7 @@ Composition::Object const* Controller::CpstEngine::update(
     std::set<Composition::Range const*> ranges;
     long long const length = buildComposition(source, ranges);
     m_built = true;
+    m_length = length;
     m_plainMainTrack = std::none_of(source->clips.begin(), source->clips.end(),
         [](auto const& entry) { return makesGeneratedRanges(entry.first, entry.second); });
     return publish(&ranges, length);
@@ -179,10 +180,7 @@ Composition::Object const* Controller::CpstEngine::updateClips(
         }
         provider->reconnectPendingClips();
     }
-    // Every clip counts for the length, also one that does not play.
-    long long length = 0;
-    for (auto const& [clip, timing] : timeline->clips)
-        length = std::max(length, timing.timestamp + timing.duration + timing.transitionHalf);
+    long long const length = lengthAfter(timeline, changes);
     if (leaving.empty() && coming.empty())
         return publish(nullptr, length);
     std::set<Composition::Range const*> ranges = m_composition->ranges;
@@ -190,6 +188,31 @@ Composition::Object const* Controller::CpstEngine::updateClips(
         ranges.erase(range);
     ranges.insert(coming.begin(), coming.end());
     return publish(&ranges, length);
+}
+
+long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    // Every clip counts for the length, also one that does not play. Only a change that takes from a clip ending
+    // at the length can shorten it; then the clips are walked again.
+    auto const endOf = [](ClipTiming const& timing) {
+        return timing.timestamp + timing.duration + timing.transitionHalf;
+    };
+    long long length = m_length;
+    bool shortened = false;
+    for (auto const& [clip, change] : changes.clips) {
+        auto const now = timeline->clips.find(clip);
+        long long const after = now == timeline->clips.end() ? 0 : endOf(now->second);
+        if (change.before && endOf(*change.before) >= m_length && after < m_length)
+            shortened = true;
+        length = std::max(length, after);
+    }
+    if (shortened) {
+        length = 0;
+        for (auto const& [clip, timing] : timeline->clips)
+            length = std::max(length, endOf(timing));
+    }
+    m_length = length;
+    return length;
 }
 
 Composition::Object const* Controller::CpstEngine::publish(std::set<Composition::Range const*>* ranges, long long length)
