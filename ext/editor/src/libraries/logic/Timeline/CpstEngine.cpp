@@ -133,23 +133,28 @@ bool Controller::CpstEngine::makesGeneratedRanges(Timeline::Clip const* clip, Cl
 std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
     Timeline::Object const* timeline, Timeline::Changes const& changes) const
 {
-    std::set<Timeline::Clip const*> clips;
-    std::set<Timeline::Clip const*> retracked;
+    std::vector<Timeline::Clip const*> clips;
+    clips.reserve(changes.clips.size() + changes.links.size());
+    std::vector<Timeline::Clip const*> retracked;
     for (auto const& [clip, change] : changes.clips) {
-        clips.insert(clip);
+        clips.push_back(clip);
         if (change.before && change.after && change.before->track != change.after->track)
-            retracked.insert(clip);
+            retracked.push_back(clip);
     }
     // Companion audio plays on a level and is switched by the track of its master.
     for (auto const& [slave, change] : changes.links)
-        clips.insert(slave);
+        clips.push_back(slave);
     if (!retracked.empty()) {
         for (auto const& [slave, link] : timeline->links) {
-            if (retracked.count(link.master))
-                clips.insert(slave);
+            if (std::binary_search(retracked.begin(), retracked.end(), link.master, std::less<Timeline::Clip const*>()))
+                clips.push_back(slave);
         }
     }
-    return {clips.begin(), clips.end()};
+    if (!changes.links.empty() || !retracked.empty()) {
+        std::sort(clips.begin(), clips.end(), std::less<Timeline::Clip const*>());
+        clips.erase(std::unique(clips.begin(), clips.end()), clips.end());
+    }
+    return clips;
 }
 
 Composition::Object const* Controller::CpstEngine::updateClips(
@@ -162,19 +167,29 @@ Composition::Object const* Controller::CpstEngine::updateClips(
     std::vector<Composition::Range const*> leaving;
     std::vector<Composition::Range const*> coming;
     if (provider) {
+        // Both run by address: the change set holds each of its clips' timings as they are now, other clips are
+        // looked up.
+        auto change = changes.clips.begin();
         for (Timeline::Clip const* clip : clipsToUpdate(timeline, changes)) {
-            Composition::Range const* const range = provider->clipRange(clip);
-            auto const found = timeline->clips.find(clip);
-            if (found == timeline->clips.end() || !playable(timeline, clip)) {
+            while (change != changes.clips.end() && std::less<Timeline::Clip const*>()(change->first, clip))
+                ++change;
+            ClipTiming const* timing = nullptr;
+            if (change != changes.clips.end() && change->first == clip && change->second.after) {
+                timing = &*change->second.after;
+            } else {
+                auto const found = timeline->clips.find(clip);
+                timing = found == timeline->clips.end() ? nullptr : &found->second;
+            }
+            if (!timing || !playable(timeline, clip)) {
+                Composition::Range const* const range = provider->clipRange(clip);
                 if (range && m_composition->ranges.count(range))
                     leaving.push_back(range);
                 continue;
             }
-            ClipTiming const& timing = found->second;
-            RangeDesc const desc {
-                timing.timestamp, timing.timestamp + timing.duration, compositionLevel(timeline, clip), timing.trackLevel};
-            provider->updateRangeTiming(clip, desc, timeline);
-            provider->updateSourceTiming(clip, timing);
+            RangeDesc const desc {timing->timestamp, timing->timestamp + timing->duration,
+                Timeline::compositionLevel(timeline, clip, *timing), timing->trackLevel};
+            Composition::Range const* const range = provider->updateRangeTiming(clip, desc, timeline);
+            provider->updateSourceTiming(clip, *timing);
             if (range && !m_composition->ranges.count(range))
                 coming.push_back(range);
         }
@@ -200,8 +215,13 @@ long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, 
     long long length = m_length;
     bool shortened = false;
     for (auto const& [clip, change] : changes.clips) {
-        auto const now = timeline->clips.find(clip);
-        long long const after = now == timeline->clips.end() ? 0 : endOf(now->second);
+        long long after = 0;
+        if (change.after) {
+            after = endOf(*change.after);
+        } else {
+            auto const now = timeline->clips.find(clip);
+            after = now == timeline->clips.end() ? 0 : endOf(now->second);
+        }
         if (change.before && endOf(*change.before) >= m_length && after < m_length)
             shortened = true;
         length = std::max(length, after);
