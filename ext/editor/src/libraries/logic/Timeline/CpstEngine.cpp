@@ -198,11 +198,19 @@ Composition::Object const* Controller::CpstEngine::updateClips(
     long long const length = lengthAfter(timeline, changes);
     if (leaving.empty() && coming.empty())
         return publish(nullptr, length);
-    std::set<Composition::Range const*> ranges = m_composition->ranges;
-    for (Composition::Range const* range : leaving)
-        ranges.erase(range);
-    ranges.insert(coming.begin(), coming.end());
-    return publish(&ranges, length);
+    // Ranges that leave are in the composition and ranges that come are not: the set changes, and is edited in
+    // its one copy.
+    Composition::Object const* const activeBefore = activeComposition();
+    resizeMain(length);
+    {
+        auto edit = CompositionView::change(m_composition.get());
+        for (Composition::Range const* range : leaving)
+            edit->ranges.erase(range);
+        edit->ranges.insert(coming.begin(), coming.end());
+        if (Composition::Range const* const main = m_composition->range)
+            edit->ranges.insert(main);
+    }
+    return announce(activeBefore);
 }
 
 long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, Timeline::Changes const& changes)
@@ -241,15 +249,25 @@ Composition::Object const* Controller::CpstEngine::publish(std::set<Composition:
     if (main && ranges)
         ranges->insert(main);
     Composition::Object const* const activeBefore = activeComposition();
+    resizeMain(length);
+    if (ranges && m_composition->ranges != *ranges) {
+        auto edit = CompositionView::change(m_composition.get());
+        edit->ranges = std::move(*ranges);
+    }
+    return announce(activeBefore);
+}
 
+void Controller::CpstEngine::resizeMain(long long length)
+{
+    Composition::Range const* const main = m_composition->range;
     if (main && main->to != length) {
         auto edit = RangeView::change(main);
         edit->to = length;
     }
-    if (ranges && m_composition->ranges != *ranges) {
-        auto edit = CompositionView::change(m_composition.get());
-        edit->ranges = *ranges;
-    }
+}
+
+Composition::Object const* Controller::CpstEngine::announce(Composition::Object const* activeBefore)
+{
     Composition::Object const* const activeNow = activeComposition();
     if (activeNow != activeBefore || m_timeline->composition != activeBefore)
         m_controller.scheduleCpstUpdate();

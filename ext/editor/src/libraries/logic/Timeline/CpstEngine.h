@@ -73,6 +73,9 @@ protected:
     long long lengthAfter(Timeline::Object const* timeline, Timeline::Changes const& changes);
     // Stores the range set (none: unchanged) and the length.
     Composition::Object const* publish(std::set<Composition::Range const*>* ranges, long long length);
+    void resizeMain(long long length);
+    // Calls for the deferred pass when the active composition, or the one the timeline names, is not what it was.
+    Composition::Object const* announce(Composition::Object const* activeBefore);
     void markerChanged(Composition::Marker const* marker) override;
 
 private:
