@@ -10,6 +10,8 @@
 #include "Transition/Object.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -285,13 +287,21 @@ void Controller::notify(SplitRequest const& request)
         }
     }
     if (selection) {
-        // Parts that the rules took out again are not selected.
+        // Parts that the rules took out again are not selected. Both run by address: a large selection is matched
+        // in one walk over the clips.
         auto& items = (*selection)->items;
+        bool const walk = items.size() * 16 > timeline->clips.size();
+        auto clip = timeline->clips.begin();
         for (auto it = items.begin(); it != items.end();) {
-            if (!timeline->clips.count(*it))
-                it = items.erase(it);
-            else
-                ++it;
+            bool held = false;
+            if (walk) {
+                while (clip != timeline->clips.end() && std::less<Clip const*>()(clip->first, *it))
+                    ++clip;
+                held = clip != timeline->clips.end() && clip->first == *it;
+            } else {
+                held = timeline->clips.count(*it) != 0;
+            }
+            it = held ? std::next(it) : items.erase(it);
         }
     }
 }

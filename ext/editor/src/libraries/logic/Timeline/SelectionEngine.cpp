@@ -104,15 +104,15 @@ void Controller::SelectionEngine::changeRequested(ClipSet* current, ClipSet* edi
         for (auto const& [slave, link] : timeline->links) {
             if (!edited->items.count(link.master) || done.count(link.master))
                 continue;
-            // Only clips the controller holds are looked into; a view may still name one that has gone.
-            ClipEngine const* engine = m_controller.clipEngine(link.master);
-            if (!engine || engine->timeline() != timeline)
-                continue;
             auto const timing = timeline->clips.find(slave);
-            if (timing != timeline->clips.end() && timing->second.track == TrackTypes::VideoAudio) {
-                done.insert(link.master);
+            if (timing == timeline->clips.end() || timing->second.track != TrackTypes::VideoAudio)
+                continue;
+            // Its first companion decides for a master. Only clips the controller holds are looked into; a view may
+            // still name one that has gone.
+            done.insert(link.master);
+            ClipEngine const* engine = m_controller.clipEngine(link.master);
+            if (engine && engine->timeline() == timeline)
                 companions.push_back(slave);
-            }
         }
     }
     edited->items.insert(companions.begin(), companions.end());
