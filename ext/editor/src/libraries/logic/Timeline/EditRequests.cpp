@@ -10,8 +10,6 @@
 #include "Transition/Object.h"
 
 #include <algorithm>
-#include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -287,21 +285,13 @@ void Controller::notify(SplitRequest const& request)
         }
     }
     if (selection) {
-        // Parts that the rules took out again are not selected. Both run by address: a large selection is matched
-        // in one walk over the clips.
+        // Parts that the rules took out again are not selected.
         auto& items = (*selection)->items;
-        bool const walk = items.size() * 16 > timeline->clips.size();
-        auto clip = timeline->clips.begin();
         for (auto it = items.begin(); it != items.end();) {
-            bool held = false;
-            if (walk) {
-                while (clip != timeline->clips.end() && std::less<Clip const*>()(clip->first, *it))
-                    ++clip;
-                held = clip != timeline->clips.end() && clip->first == *it;
-            } else {
-                held = timeline->clips.count(*it) != 0;
-            }
-            it = held ? std::next(it) : items.erase(it);
+            if (!timeline->clips.count(*it))
+                it = items.erase(it);
+            else
+                ++it;
         }
     }
 }
