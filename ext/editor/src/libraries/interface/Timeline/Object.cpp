@@ -134,11 +134,17 @@ bool Object::canSplit(Clip const* clip, long long offset) const
     ClipTiming const& timing = clips.at(clip);
     long long lower = timing.timestamp + Clip::MIN_DURATION;
     if (timing.track == TrackTypes::MainVideo) {
-        // The clip that starts last before this one; one at the same timestamp is not a predecessor.
-        TrackTiming const mainTrack = trackTiming(TrackTypes::MainVideo);
-        auto const next = mainTrack.lower_bound(timing.timestamp);
-        if (next != mainTrack.begin())
-            lower += clips.at(std::prev(next)->second).transitionHalf;
+        // The clip that starts last before this one, the last in `clips` of those starting then; one at the same
+        // timestamp is not a predecessor. One walk, with nothing copied.
+        ClipTiming const* previous = nullptr;
+        for (auto const& entry : clips) {
+            ClipTiming const& other = entry.second;
+            if (other.track == TrackTypes::MainVideo && other.timestamp < timing.timestamp
+                && (!previous || other.timestamp >= previous->timestamp))
+                previous = &other;
+        }
+        if (previous)
+            lower += previous->transitionHalf;
     }
     long long const upper = timing.timestamp + timing.duration - timing.transitionHalf - Clip::MIN_DURATION;
     long long const position = timing.timestamp + offset;

@@ -417,6 +417,16 @@ TEST(TimelineRecords, SplitBoundsKeepMinimumPartsAndStayOutOfTransitions)
     alone.clips[&sameStart] = timing(MainVideo, 1000, 3000, 1000);
     EXPECT_TRUE(alone.canSplit(&clip, 10));
 
+    // Of two clips starting last before it, the later in address order is the predecessor.
+    std::array<Clip, 3> ordered;
+    for (long long const half : {0LL, 1000LL}) {
+        Timeline::Object two;
+        two.clips[&ordered[0]] = timing(MainVideo, 0, 1000, 1000 - half);
+        two.clips[&ordered[1]] = timing(MainVideo, 0, 1000, half);
+        two.clips[&ordered[2]] = timing(MainVideo, 1000, 5000);
+        EXPECT_EQ(two.canSplit(&ordered[2], 500), half == 0) << half;
+    }
+
     EXPECT_THROW(timeline.canSplit(&sameStart, 100), std::out_of_range);
 }
 

@@ -44,6 +44,8 @@ struct BuildContext
 
 // The composition level of a clip: its track, but companion audio of an overlay clip plays on its own level.
 int compositionLevel(Timeline::Object const* timeline, Timeline::Clip const* clip);
+// The same for a clip whose timing is at hand.
+int compositionLevel(Timeline::Object const* timeline, Timeline::Clip const* clip, ClipTiming const& timing);
 
 // Each master's first companion audio (track 48), in the order of the link map; one walk over the links.
 std::map<Clip const*, Clip const*> firstCompanions(Timeline::Object const& timeline);

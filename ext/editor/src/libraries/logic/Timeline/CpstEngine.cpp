@@ -101,6 +101,7 @@ Composition::Object const* Controller::CpstEngine::update(
     std::set<Composition::Range const*> ranges;
     long long const length = buildComposition(source, ranges);
     m_built = true;
+    m_length = length;
     m_plainMainTrack = std::none_of(source->clips.begin(), source->clips.end(),
         [](auto const& entry) { return makesGeneratedRanges(entry.first, entry.second); });
     return publish(&ranges, length);
@@ -132,23 +133,28 @@ bool Controller::CpstEngine::makesGeneratedRanges(Timeline::Clip const* clip, Cl
 std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
     Timeline::Object const* timeline, Timeline::Changes const& changes) const
 {
-    std::set<Timeline::Clip const*> clips;
-    std::set<Timeline::Clip const*> retracked;
+    std::vector<Timeline::Clip const*> clips;
+    clips.reserve(changes.clips.size() + changes.links.size());
+    std::vector<Timeline::Clip const*> retracked;
     for (auto const& [clip, change] : changes.clips) {
-        clips.insert(clip);
+        clips.push_back(clip);
         if (change.before && change.after && change.before->track != change.after->track)
-            retracked.insert(clip);
+            retracked.push_back(clip);
     }
     // Companion audio plays on a level and is switched by the track of its master.
     for (auto const& [slave, change] : changes.links)
-        clips.insert(slave);
+        clips.push_back(slave);
     if (!retracked.empty()) {
         for (auto const& [slave, link] : timeline->links) {
-            if (retracked.count(link.master))
-                clips.insert(slave);
+            if (std::binary_search(retracked.begin(), retracked.end(), link.master, std::less<Timeline::Clip const*>()))
+                clips.push_back(slave);
         }
     }
-    return {clips.begin(), clips.end()};
+    if (!changes.links.empty() || !retracked.empty()) {
+        std::sort(clips.begin(), clips.end(), std::less<Timeline::Clip const*>());
+        clips.erase(std::unique(clips.begin(), clips.end()), clips.end());
+    }
+    return clips;
 }
 
 Composition::Object const* Controller::CpstEngine::updateClips(
@@ -161,35 +167,80 @@ Composition::Object const* Controller::CpstEngine::updateClips(
     std::vector<Composition::Range const*> leaving;
     std::vector<Composition::Range const*> coming;
     if (provider) {
+        // Both run by address: the change set holds each of its clips' timings as they are now, other clips are
+        // looked up.
+        auto change = changes.clips.begin();
         for (Timeline::Clip const* clip : clipsToUpdate(timeline, changes)) {
-            Composition::Range const* const range = provider->clipRange(clip);
-            auto const found = timeline->clips.find(clip);
-            if (found == timeline->clips.end() || !playable(timeline, clip)) {
+            while (change != changes.clips.end() && std::less<Timeline::Clip const*>()(change->first, clip))
+                ++change;
+            ClipTiming const* timing = nullptr;
+            if (change != changes.clips.end() && change->first == clip && change->second.after) {
+                timing = &*change->second.after;
+            } else {
+                auto const found = timeline->clips.find(clip);
+                timing = found == timeline->clips.end() ? nullptr : &found->second;
+            }
+            if (!timing || !playable(timeline, clip)) {
+                Composition::Range const* const range = provider->clipRange(clip);
                 if (range && m_composition->ranges.count(range))
                     leaving.push_back(range);
                 continue;
             }
-            ClipTiming const& timing = found->second;
-            RangeDesc const desc {
-                timing.timestamp, timing.timestamp + timing.duration, compositionLevel(timeline, clip), timing.trackLevel};
-            provider->updateRangeTiming(clip, desc, timeline);
-            provider->updateSourceTiming(clip, timing);
+            RangeDesc const desc {timing->timestamp, timing->timestamp + timing->duration,
+                Timeline::compositionLevel(timeline, clip, *timing), timing->trackLevel};
+            Composition::Range const* const range = provider->updateRangeTiming(clip, desc, timeline);
+            provider->updateSourceTiming(clip, *timing);
             if (range && !m_composition->ranges.count(range))
                 coming.push_back(range);
         }
         provider->reconnectPendingClips();
     }
-    // Every clip counts for the length, also one that does not play.
-    long long length = 0;
-    for (auto const& [clip, timing] : timeline->clips)
-        length = std::max(length, timing.timestamp + timing.duration + timing.transitionHalf);
+    long long const length = lengthAfter(timeline, changes);
     if (leaving.empty() && coming.empty())
         return publish(nullptr, length);
-    std::set<Composition::Range const*> ranges = m_composition->ranges;
-    for (Composition::Range const* range : leaving)
-        ranges.erase(range);
-    ranges.insert(coming.begin(), coming.end());
-    return publish(&ranges, length);
+    // Ranges that leave are in the composition and ranges that come are not: the set changes, and is edited in
+    // its one copy.
+    Composition::Object const* const activeBefore = activeComposition();
+    resizeMain(length);
+    {
+        auto edit = CompositionView::change(m_composition.get());
+        for (Composition::Range const* range : leaving)
+            edit->ranges.erase(range);
+        edit->ranges.insert(coming.begin(), coming.end());
+        if (Composition::Range const* const main = m_composition->range)
+            edit->ranges.insert(main);
+    }
+    return announce(activeBefore);
+}
+
+long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, Timeline::Changes const& changes)
+{
+    // Every clip counts for the length, also one that does not play. Only a change that takes from a clip ending
+    // at the length can shorten it; then the clips are walked again.
+    auto const endOf = [](ClipTiming const& timing) {
+        return timing.timestamp + timing.duration + timing.transitionHalf;
+    };
+    long long length = m_length;
+    bool shortened = false;
+    for (auto const& [clip, change] : changes.clips) {
+        long long after = 0;
+        if (change.after) {
+            after = endOf(*change.after);
+        } else {
+            auto const now = timeline->clips.find(clip);
+            after = now == timeline->clips.end() ? 0 : endOf(now->second);
+        }
+        if (change.before && endOf(*change.before) >= m_length && after < m_length)
+            shortened = true;
+        length = std::max(length, after);
+    }
+    if (shortened) {
+        length = 0;
+        for (auto const& [clip, timing] : timeline->clips)
+            length = std::max(length, endOf(timing));
+    }
+    m_length = length;
+    return length;
 }
 
 Composition::Object const* Controller::CpstEngine::publish(std::set<Composition::Range const*>* ranges, long long length)
@@ -198,15 +249,25 @@ Composition::Object const* Controller::CpstEngine::publish(std::set<Composition:
     if (main && ranges)
         ranges->insert(main);
     Composition::Object const* const activeBefore = activeComposition();
+    resizeMain(length);
+    if (ranges && m_composition->ranges != *ranges) {
+        auto edit = CompositionView::change(m_composition.get());
+        edit->ranges = std::move(*ranges);
+    }
+    return announce(activeBefore);
+}
 
+void Controller::CpstEngine::resizeMain(long long length)
+{
+    Composition::Range const* const main = m_composition->range;
     if (main && main->to != length) {
         auto edit = RangeView::change(main);
         edit->to = length;
     }
-    if (ranges && m_composition->ranges != *ranges) {
-        auto edit = CompositionView::change(m_composition.get());
-        edit->ranges = *ranges;
-    }
+}
+
+Composition::Object const* Controller::CpstEngine::announce(Composition::Object const* activeBefore)
+{
     Composition::Object const* const activeNow = activeComposition();
     if (activeNow != activeBefore || m_timeline->composition != activeBefore)
         m_controller.scheduleCpstUpdate();

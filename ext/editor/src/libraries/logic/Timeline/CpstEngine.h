@@ -69,8 +69,13 @@ protected:
         Timeline::Object const* timeline, Timeline::Changes const& changes) const;
     // The composition's ranges and length after a change that touches only its clips.
     Composition::Object const* updateClips(Timeline::Object const* timeline, Timeline::Changes const& changes);
+    // The composition's length after a change that touches only its clips, from the length before it.
+    long long lengthAfter(Timeline::Object const* timeline, Timeline::Changes const& changes);
     // Stores the range set (none: unchanged) and the length.
     Composition::Object const* publish(std::set<Composition::Range const*>* ranges, long long length);
+    void resizeMain(long long length);
+    // Calls for the deferred pass when the active composition, or the one the timeline names, is not what it was.
+    Composition::Object const* announce(Composition::Object const* activeBefore);
     void markerChanged(Composition::Marker const* marker) override;
 
 private:
@@ -80,6 +85,8 @@ private:
     std::unique_ptr<Vorlix::Util::Scheduler<CpstEngine>> m_scheduler;
     // A whole rebuild has run since the engine was made, so a change can start from its ranges.
     bool m_built = false;
+    // The length the last rebuild found.
+    long long m_length = 0;
     // No main-track clip made generated ranges in the last whole rebuild, and none has been asked for since.
     bool m_plainMainTrack = false;
 };

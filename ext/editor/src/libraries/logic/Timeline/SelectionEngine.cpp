@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Timeline {
@@ -93,24 +94,26 @@ void Controller::SelectionEngine::unselect(ClipSet const* set, std::vector<Timel
 
 void Controller::SelectionEngine::changeRequested(ClipSet* current, ClipSet* edited)
 {
-    // Each timeline's first companion audio of each master, in the order of its links, found in one walk.
-    std::map<Timeline::Object const*, std::map<Timeline::Clip const*, Timeline::Clip const*>> firstCompanions;
-    auto const companionsOf = [&firstCompanions](Timeline::Object const* timeline) -> auto const& {
-        auto [entry, made] = firstCompanions.try_emplace(timeline);
-        if (made)
-            entry->second = Timeline::firstCompanions(*timeline);
-        return entry->second;
-    };
+    // Each selected master's first companion audio in the order of its timeline's links: one walk over the links
+    // of each timeline, looking only at the selected masters that belong to it.
     std::vector<Timeline::Clip const*> companions;
-    for (Timeline::Clip const* clip : edited->items) {
-        // Only clips the controller holds are looked into; a view may still name one that has gone.
-        ClipEngine const* engine = m_controller.clipEngine(clip);
-        if (!engine || !engine->timeline())
-            continue;
-        auto const& first = companionsOf(engine->timeline());
-        auto const companion = first.find(clip);
-        if (companion != first.end())
-            companions.push_back(companion->second);
+    std::set<Timeline::Clip const*> done;
+    for (auto const& entry : m_selections) {
+        Timeline::Object const* const timeline = entry.first;
+        done.clear();
+        for (auto const& [slave, link] : timeline->links) {
+            if (!edited->items.count(link.master) || done.count(link.master))
+                continue;
+            auto const timing = timeline->clips.find(slave);
+            if (timing == timeline->clips.end() || timing->second.track != TrackTypes::VideoAudio)
+                continue;
+            // Its first companion decides for a master. Only clips the controller holds are looked into; a view may
+            // still name one that has gone.
+            done.insert(link.master);
+            ClipEngine const* engine = m_controller.clipEngine(link.master);
+            if (engine && engine->timeline() == timeline)
+                companions.push_back(slave);
+        }
     }
     edited->items.insert(companions.begin(), companions.end());
     Selection::View<Timeline::Clip>::changeRequested(current, edited);

@@ -9,7 +9,11 @@ namespace Timeline {
 
 int compositionLevel(Timeline::Object const* timeline, Timeline::Clip const* clip)
 {
-    ClipTiming const& timing = timeline->clips.at(clip);
+    return compositionLevel(timeline, clip, timeline->clips.at(clip));
+}
+
+int compositionLevel(Timeline::Object const* timeline, Timeline::Clip const* clip, ClipTiming const& timing)
+{
     if (timing.track == TrackTypes::VideoAudio) {
         auto const link = timeline->links.find(clip);
         if (link != timeline->links.end() && link->second.master) {

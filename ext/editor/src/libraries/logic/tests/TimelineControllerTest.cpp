@@ -4,6 +4,9 @@
 #include "Animation/Item.h"
 #include "Transition/Object.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace TimelineTest;
 
 namespace {
@@ -306,6 +309,30 @@ TEST_F(ControllerFixture, SelectionFollowsCompanionsAndRemovals)
 
     client.propose(timeline, [&](Object& edited) { edited.clips.erase(other); });
     EXPECT_EQ(timeline->selection->items, (std::set<Clip const*> {video, audio}));
+}
+
+TEST_F(ControllerFixture, SelectionTakesOnlyTheFirstCompanionAudioOfEachSelectedMaster)
+{
+    Clip* video = makeClip();
+    Clip* other = makeClip();
+    std::vector<Clip*> audio;
+    for (int i = 0; i < 4; ++i)
+        audio.push_back(makeClip(Clip::AudioClip));
+    // The link map runs by slave address: the lowest is a music clip, which is no companion.
+    std::sort(audio.begin(), audio.end(), std::less<Clip*>());
+    Clip* const music = audio[0];
+    Clip* const first = audio[1];
+    Clip* const second = audio[2];
+    Clip* const otherAudio = audio[3];
+    put({{video, timing(MainVideo, 0, 3000)}, {music, timing(Music, 0, 3000)}, {first, timing(VideoAudio, 0, 3000)},
+            {second, timing(VideoAudio, 0, 3000)}, {other, timing(MainVideo, 3000, 3000)},
+            {otherAudio, timing(VideoAudio, 3000, 3000)}},
+        {{music, linkTo(video)}, {first, linkTo(video)}, {second, linkTo(video)}, {otherAudio, linkTo(other)}});
+
+    client.select(timeline, {video});
+    EXPECT_EQ(timeline->selection->items, (std::set<Clip const*> {video, first}));
+    client.select(timeline, {first, other});
+    EXPECT_EQ(timeline->selection->items, (std::set<Clip const*> {first, other, otherAudio}));
 }
 
 struct EffectCase

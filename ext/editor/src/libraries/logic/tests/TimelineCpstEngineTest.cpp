@@ -141,6 +141,38 @@ TEST_F(TimelineCpst, MainRangeEndsAfterEveryClipAndItsHalf)
     }
 }
 
+TEST_F(TimelineCpst, MainRangeFollowsEditsThatLengthenOrShortenTheTimeline)
+{
+    Clip* a = makeClip(Clip::AudioClip);
+    Clip* b = makeClip(Clip::AudioClip);
+    Clip* c = makeClip(Clip::AudioClip);
+    struct Step
+    {
+        char const* name;
+        std::function<void(Object&)> edit;
+        long long length;
+    } const steps[] = {
+        {"two clips", [&](Object& t) { t.clips[a] = timing(Music, 0, 3000); t.clips[b] = timing(Music, 1000, 4000); },
+            5000},
+        {"one grows past the end", [&](Object& t) { t.clips[a] = timing(Music, 0, 7000); }, 7000},
+        {"the last one shrinks", [&](Object& t) { t.clips[a] = timing(Music, 0, 2000); }, 5000},
+        {"the last one goes", [&](Object& t) { t.clips.erase(b); }, 2000},
+        {"one moves later", [&](Object& t) { t.clips[a] = timing(Music, 4000, 2000); }, 6000},
+        {"another ends there too", [&](Object& t) { t.clips[c] = timing(Music, 3000, 3000); }, 6000},
+        {"one of the two shrinks", [&](Object& t) { t.clips[a] = timing(Music, 4000, 1000); }, 6000},
+        {"an earlier one changes", [&](Object& t) { t.clips[a] = timing(Music, 0, 1000); }, 6000},
+        {"the rest goes", [&](Object& t) { t.clips.erase(c); }, 1000},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.name);
+        client.propose(timeline, step.edit);
+        ASSERT_NE(composition()->range, nullptr);
+        EXPECT_EQ(composition()->range->to, step.length);
+        engine()->update(nullptr);
+        EXPECT_EQ(composition()->range->to, step.length) << "built from nothing";
+    }
+}
+
 TEST_F(TimelineCpst, TimelineNamesItsCompositionOnlyAfterTheDeferredCall)
 {
     Clip* a = makeClip();

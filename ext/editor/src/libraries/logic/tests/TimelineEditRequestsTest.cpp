@@ -255,6 +255,44 @@ TEST_F(TimelineEditRequests, SplitMakesTwoPartsAndMovesSlaves)
     EXPECT_EQ(at(video).duration, 1500);
 }
 
+TEST_F(TimelineEditRequests, SplitSelectsItsPartsAndDropsSelectedClipsTheTimelineDoesNotHold)
+{
+    // Music clips beside the clips split; the selection names a few or all of them, and a clip of no timeline.
+    std::vector<Clip*> music;
+    std::vector<std::pair<Clip const*, ClipTiming>> clips;
+    for (int i = 0; i < 100; ++i) {
+        music.push_back(makeClip(Clip::AudioClip));
+        clips.emplace_back(music.back(), timing(Music, i * 1000, 1000));
+    }
+    Clip* videos[] = {makeClip(), makeClip()};
+    clips.emplace_back(videos[0], timing(MainVideo, 0, 4000));
+    clips.emplace_back(videos[1], timing(MainVideo, 4000, 4000));
+    put(clips);
+    Clip stranger;
+    struct
+    {
+        std::size_t selected;
+        Clip const* split;
+    } const cases[] = {{1, videos[0]}, {music.size(), videos[1]}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.selected);
+        std::set<Clip const*> some(music.begin(), music.begin() + std::ptrdiff_t(c.selected));
+        std::set<Clip const*> picked = some;
+        picked.insert(&stranger);
+        client.select(timeline, picked);
+        ASSERT_TRUE(timeline->selection->items.count(&stranger));
+
+        auto const before = clipSet();
+        requester.publish(Timeline::SplitRequest(timeline, {{c.split, 1000}}));
+        Clip const* part = newest(before);
+        ASSERT_TRUE(part);
+        std::set<Clip const*> expected = some;
+        expected.insert(c.split);
+        expected.insert(part);
+        EXPECT_EQ(timeline->selection->items, expected);
+    }
+}
+
 TEST_F(TimelineEditRequests, SplittingOnlyTheCompanionAudioKeepsTheTimelineConsistent)
 {
     Clip* video = makeClip();
