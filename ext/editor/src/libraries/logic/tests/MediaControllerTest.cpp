@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace MediaTest;
 using Vorlix::RefPtr;
 namespace Proc = Vorlix::Proc;
@@ -262,6 +264,51 @@ TEST(MediaControllerTest, CleanResultsAreReusedAtTheNextTurn)
     settle();
     EXPECT_EQ(tasks.parses, 2);
     EXPECT_EQ(first->size, 42);
+}
+
+TEST(MediaControllerTest, RecordsOfOnePathOpenedTogetherShareOneParse)
+{
+    Rig rig;
+    TaskCounter tasks;
+    FileRequester requester;
+    FailureListener failures;
+    std::vector<Media::File*> clips;
+    for (int i = 0; i < 3; ++i)
+        clips.push_back(requester.open(mp4()));
+    EXPECT_EQ(tasks.parses, 1);
+    for (Media::File* clip : clips) {
+        ASSERT_TRUE(requester.waitDone(clip));
+        EXPECT_TRUE(clip->isOpened);
+        EXPECT_FALSE(clip->isFailed);
+        ASSERT_EQ(clip->videoTracks.size(), 1u);
+        ASSERT_TRUE(clip->composition);
+        EXPECT_EQ(clip->length, clips.front()->length);
+    }
+    EXPECT_NE(clips[0]->videoTracks.front(), clips[1]->videoTracks.front());
+    EXPECT_NE(clips[1]->composition, clips[2]->composition);
+    EXPECT_EQ(requester.opened, 3);
+
+    // The record whose parse the others waited for goes: they still open.
+    Media::File* owner = requester.open(TestMedia::audio());
+    Media::File* waiting = requester.open(TestMedia::audio());
+    EXPECT_EQ(tasks.parses, 2);
+    requester.close(owner);
+    ASSERT_TRUE(requester.waitDone(waiting));
+    EXPECT_TRUE(waiting->isOpened);
+    EXPECT_EQ(requester.opened, 4);
+
+    // Without a clean result to share, each record reads the file and fails with its own errors.
+    QString const noise = TestMedia::written("controller-noise.mp4", QByteArray(4096, '\x55'));
+    ASSERT_FALSE(noise.isEmpty());
+    Media::File* first = requester.open(noise);
+    Media::File* second = requester.open(noise);
+    ASSERT_TRUE(requester.waitDone(first));
+    ASSERT_TRUE(requester.waitDone(second));
+    EXPECT_TRUE(first->isFailed);
+    EXPECT_TRUE(second->isFailed);
+    EXPECT_EQ(std::count(failures.files.begin(), failures.files.end(), first), 1);
+    EXPECT_EQ(std::count(failures.files.begin(), failures.files.end(), second), 1);
+    EXPECT_EQ(tasks.parses, 5);
 }
 
 TEST(MediaControllerTest, StreamsAreSharedReservedAndRecycled)
