@@ -144,9 +144,16 @@ void BareWindowFirstPaint(benchmark::State& state)
     timeStart(state, self(), {"--bare"}, "painted", false);
 }
 
+// The editor to time: the one built here, or another build named by KW_BENCH_APP (for side-by-side runs).
+QString editor()
+{
+    QString const other = qEnvironmentVariable("KW_BENCH_APP");
+    return other.isEmpty() ? QStringLiteral(KW_KLIPWERK_APP) : other;
+}
+
 void EditorFirstPaint(benchmark::State& state)
 {
-    timeStart(state, QStringLiteral(KW_KLIPWERK_APP), {}, "Main window painted", true);
+    timeStart(state, editor(), {}, "Main window painted", true);
 }
 
 // A 500-clip project of a red clip, made once.
@@ -211,7 +218,7 @@ void EditorFirstFrame500(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        Launch launch(QStringLiteral(KW_KLIPWERK_APP), QStringList {project});
+        Launch launch(editor(), QStringList {project});
         QProcess& process = launch.process;
         QElapsedTimer& clock = launch.clock;
         double seconds = -1;

@@ -21,7 +21,12 @@ DecoderVideo::DecoderVideo(RefPtr<RawStream> raw)
     const AVRational rate = m_raw->info().frameRate;
     if (rate.num > 0 && rate.den > 0)
         m_frameLength = std::max<long long>(1, av_rescale(AV_TIME_BASE, rate.den, rate.num));
+    // A project that lists a file many times makes as many decoders before anything is read: the
+    // check needs no decoding threads.
+    m_checking = true;
     openDecoder();
+    m_checking = false;
+    m_decoder.reset();
     // Mapped once the first frame shows the decoder's real output.
     if (codec->GetPixelFormat() < 0)
         codec->SetPixelFormat(PixFmt::YUV420P);
@@ -31,8 +36,9 @@ DecoderVideo::~DecoderVideo() = default;
 
 void DecoderVideo::configure(AVCodecContext& context)
 {
-    context.thread_count
-        = m_raw->info().isImage ? 1 : Av::decoderThreads(static_cast<long long>(context.width) * context.height);
+    context.thread_count = m_checking || m_raw->info().isImage
+        ? 1
+        : Av::decoderThreads(static_cast<long long>(context.width) * context.height);
     context.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
 }
 

@@ -8,7 +8,8 @@ namespace Vorlix::Proc {
 class DecoderVideo final : public DecoderBase<IStreamVideo, IDataVideo>
 {
 public:
-    // Opens the decoder once to check it; throws ProcessingError when it cannot.
+    // Opens the decoder once to check it, on one thread; throws ProcessingError when it cannot. The
+    // decoder that reads, on its threads, opens at the first read or seek.
     explicit DecoderVideo(RefPtr<RawStream> raw);
     ~DecoderVideo() override;
 
@@ -23,6 +24,7 @@ private:
     long long m_dropUntil = Av::NoTime; // frames ending at or before it are skipped
     long long m_lastEnd = 0;
     long long m_frameLength = 40000;
+    bool m_checking = false;
 };
 
 } // namespace Vorlix::Proc

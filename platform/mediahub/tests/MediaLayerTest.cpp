@@ -161,6 +161,24 @@ TEST(MediaLayerTest, ReleasedStreamReopensWhereItWas)
     EXPECT_EQ(eleventh->GetTimeStamp(), 400000);
 }
 
+TEST(MediaLayerTest, AFreshDecoderSeeksBeforeItsFirstRead)
+{
+    const QString path = mp4();
+    ASSERT_FALSE(path.isEmpty());
+    RefPtr<IStreamReader> reader = OpenMediaFile(path.toStdString());
+    for (long long target : {1020000LL, 0LL}) {
+        RefPtr<IStreamVideo> stream = decodedVideo(reader);
+        ASSERT_TRUE(stream);
+        stream->RequestSeek(target, nullptr);
+        stream->DoSeek();
+        RefPtr<IDataVideo> frame = stream->Read();
+        ASSERT_TRUE(frame) << target;
+        EXPECT_LE(frame->GetTimeStamp(), target);
+        EXPECT_GT(frame->GetTimeStamp() + frame->GetDuration(), target);
+        EXPECT_EQ(frame->GetWidth(), 640u);
+    }
+}
+
 TEST(MediaLayerTest, DecodedAudioIsContinuousAndSeekTrimsTheFirstBlock)
 {
     const QString path = TestMedia::audio();

@@ -1,5 +1,7 @@
 #include "Core/AudioDecoderImpl.h"
 
+#include "Core/SourceCache.h"
+
 #include <AudioAlg/AudioAlg.h>
 #include <StreamTemplates/BufferStream.h>
 
@@ -43,12 +45,14 @@ double rmsOf(Proc::IDataAudio const& piece)
 } // namespace
 
 AudioDecoderImpl::AudioDecoderImpl(Types::String const& path, int index, RefPtr<Proc::IStreamAudio> const& stream,
-    long long durationMs, bool withPreview, Vorlix::Core::CoreManager& coreManager)
+    long long durationMs, bool withPreview, Vorlix::Core::CoreManager& coreManager,
+    std::shared_ptr<SourceCache> sources)
     : m_path(path)
     , m_index(index)
     , m_stream(stream)
     , m_coreManager(coreManager)
     , m_durationMs(durationMs)
+    , m_sources(std::move(sources))
 {
     if (withPreview)
         m_previewPositions.insert(0);
@@ -77,7 +81,8 @@ void AudioDecoderImpl::execute(Task::Object::Reporter* reporter)
 
 void AudioDecoderImpl::decode()
 {
-    RefPtr<Proc::IStreamReader> source = Vorlix::ClientAPI::OpenSource(m_path.toUtf8().toStdString());
+    std::string const path = m_path.toUtf8().toStdString();
+    RefPtr<Proc::IStreamReader> source = m_sources ? m_sources->open(path) : Vorlix::ClientAPI::OpenSource(path);
     RefPtr<Proc::IStreamAudio> decoded
         = m_coreManager.GetCodecFactory()->CreateDecoderAudio(source->GetStream(m_index));
     if (!decoded)

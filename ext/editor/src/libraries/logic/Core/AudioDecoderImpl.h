@@ -3,11 +3,15 @@
 #include "Media/Decoders.h"
 #include "Types/String.h"
 
+#include <memory>
+
 namespace Vorlix::Core {
 class CoreManager;
 }
 
 namespace Core {
+
+class SourceCache;
 
 // Decodes one audio track of a file (or takes a given stream) and, when asked, makes its level
 // preview: 200 loudness bytes per second in buffers of at most 12000.
@@ -15,7 +19,8 @@ class AudioDecoderImpl : public Media::AudioDecoder
 {
 public:
     AudioDecoderImpl(Types::String const& path, int index, Vorlix::RefPtr<Vorlix::Proc::IStreamAudio> const& stream,
-        long long durationMs, bool withPreview, Vorlix::Core::CoreManager& coreManager);
+        long long durationMs, bool withPreview, Vorlix::Core::CoreManager& coreManager,
+        std::shared_ptr<SourceCache> sources = nullptr);
     ~AudioDecoderImpl() override;
 
     using Media::AudioDecoder::execute;
@@ -36,6 +41,7 @@ private:
     Vorlix::RefPtr<Vorlix::Proc::IStreamAudio> m_preview;
     std::set<long long> m_previewPositions;
     long long m_durationMs;
+    std::shared_ptr<SourceCache> m_sources;
 };
 
 } // namespace Core

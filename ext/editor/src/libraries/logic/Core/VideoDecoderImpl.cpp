@@ -1,6 +1,7 @@
 #include "Core/VideoDecoderImpl.h"
 
 #include "Core/Orientation.h"
+#include "Core/SourceCache.h"
 
 #include <glog/logging.h>
 
@@ -68,13 +69,15 @@ Turn turnOf(int orientation)
 } // namespace
 
 VideoDecoderImpl::VideoDecoderImpl(Types::String const& path, int index, RefPtr<Proc::IStreamVideo> const& stream,
-    std::set<long long> const& previewPositions, long long durationMs, Vorlix::Core::CoreManager& coreManager)
+    std::set<long long> const& previewPositions, long long durationMs, Vorlix::Core::CoreManager& coreManager,
+    std::shared_ptr<SourceCache> sources)
     : m_path(path)
     , m_index(index)
     , m_stream(stream)
     , m_previewPositions(previewPositions)
     , m_coreManager(coreManager)
     , m_durationMs(durationMs)
+    , m_sources(std::move(sources))
 { }
 
 VideoDecoderImpl::~VideoDecoderImpl() = default;
@@ -103,7 +106,7 @@ void VideoDecoderImpl::execute()
 void VideoDecoderImpl::decode()
 {
     std::string const path = m_path.toUtf8().toStdString();
-    RefPtr<Proc::IStreamReader> source = Vorlix::ClientAPI::OpenSource(path);
+    RefPtr<Proc::IStreamReader> source = m_sources ? m_sources->open(path) : Vorlix::ClientAPI::OpenSource(path);
     RefPtr<Proc::IStreamRaw> raw = source->GetStream(m_index);
     RefPtr<Proc::IStreamVideo> decoded = m_coreManager.GetCodecFactory()->CreateDecoderVideo(raw);
     if (!decoded)

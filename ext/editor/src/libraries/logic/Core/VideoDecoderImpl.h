@@ -3,6 +3,8 @@
 #include "Media/Decoders.h"
 #include "Types/String.h"
 
+#include <memory>
+
 #include <map>
 
 namespace Vorlix::Core {
@@ -11,13 +13,16 @@ class CoreManager;
 
 namespace Core {
 
+class SourceCache;
+
 // Decodes one video track of a file (or takes a given stream) and makes 110 x 110 one-frame
 // previews at the requested positions.
 class VideoDecoderImpl : public Media::VideoDecoder
 {
 public:
     VideoDecoderImpl(Types::String const& path, int index, Vorlix::RefPtr<Vorlix::Proc::IStreamVideo> const& stream,
-        std::set<long long> const& previewPositions, long long durationMs, Vorlix::Core::CoreManager& coreManager);
+        std::set<long long> const& previewPositions, long long durationMs, Vorlix::Core::CoreManager& coreManager,
+        std::shared_ptr<SourceCache> sources = nullptr);
     ~VideoDecoderImpl() override;
 
     void execute() override;
@@ -37,6 +42,7 @@ private:
     std::map<long long, Vorlix::RefPtr<Vorlix::Proc::IStreamVideo>> m_previews;
     Vorlix::Core::CoreManager& m_coreManager;
     long long m_durationMs;
+    std::shared_ptr<SourceCache> m_sources;
 };
 
 } // namespace Core

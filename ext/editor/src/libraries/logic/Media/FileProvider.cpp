@@ -63,7 +63,39 @@ void Controller::FileProvider::startParse(Controller::FileEngine* engine)
 {
     Media::FileParser* parser = m_controller.prepareParser(engine->path);
     track(parser, engine);
+    m_sharedParses.emplace(engine->path, parser);
     m_controller.start(parser);
+}
+
+void Controller::FileProvider::parseOrJoin(Controller::FileEngine* engine)
+{
+    // A project that lists one file many times reads it once: the others take its clean result.
+    if (m_sharedParses.count(engine->path) && engine->file) {
+        m_waitingFiles[engine->path].insert(engine->file);
+        return;
+    }
+    startParse(engine);
+}
+
+void Controller::FileProvider::releaseWaiting(QString const& path, bool parsedCleanly)
+{
+    auto found = m_waitingFiles.find(path);
+    if (found == m_waitingFiles.end())
+        return;
+    std::set<Media::File*> waiting = std::move(found->second);
+    m_waitingFiles.erase(found);
+    if (parsedCleanly) {
+        // As if the result had been cached when they came: opened at the next turn.
+        m_pendingFiles.insert(waiting.begin(), waiting.end());
+        m_processor->schedule();
+        return;
+    }
+    // No clean result to share: each reads the file itself, as it would have.
+    for (Media::File* file : waiting) {
+        Controller::FileEngine* engine = engineOf(file);
+        if (engine && engine->path == path && Media::View<Media::File>::knows(file))
+            startParse(engine);
+    }
 }
 
 void Controller::FileProvider::addRequested(Media::File* file)
@@ -77,7 +109,7 @@ void Controller::FileProvider::addRequested(Media::File* file)
             Media::View<Media::File>::addRequested(file);
             return;
         }
-        startParse(engine);
+        parseOrJoin(engine);
     }
     Media::View<Media::File>::addRequested(file);
 }
@@ -111,8 +143,10 @@ void Controller::FileProvider::changeRequested(Media::File* stored, Media::File*
             if (!recheck && m_resultCache.count(fresh->path)) {
                 m_pendingFiles.insert(stored);
                 m_processor->schedule();
-            } else {
+            } else if (recheck) {
                 startParse(fresh);
+            } else {
+                parseOrJoin(fresh);
             }
         }
     }
@@ -155,6 +189,10 @@ void Controller::FileProvider::finalize(Media::FileParser* parser)
     Controller::FileEngine* engine = found->second;
     Media::File* record = engine->file;
     BaseProvider::finalize(parser);
+    auto shared = m_sharedParses.find(engine->path);
+    bool const sharedParse = shared != m_sharedParses.end() && shared->second == parser;
+    if (sharedParse)
+        m_sharedParses.erase(shared);
 
     ParserResult result;
     result.fileSize = parser->fileSize();
@@ -169,10 +207,14 @@ void Controller::FileProvider::finalize(Media::FileParser* parser)
         result.audioStreamMissing = result.audioStreamMissing || !stream;
     for (std::exception_ptr const& error : parser->causedExceptions())
         result.errors.append(Vorlix::Proc::ProcessingError::MakeProcessingErrorFromException(error));
-    if (!result.videoStreamMissing && !result.audioStreamMissing && result.errors.isEmpty())
+    bool const clean = !result.videoStreamMissing && !result.audioStreamMissing && result.errors.isEmpty();
+    if (clean)
         m_resultCache[engine->path] = result;
+    QString const path = engine->path;
     if (record)
         processFile(record, result);
+    if (sharedParse)
+        releaseWaiting(path, clean);
 }
 
 void Controller::FileProvider::processFile(Media::File* file, ParserResult const& result)
@@ -372,8 +414,25 @@ void Controller::FileProvider::detach(Controller::FileEngine* engine, std::set<v
     engine->file = nullptr;
     engineToObject.erase(engine);
     objectToEngine.erase(file);
+    auto waiting = m_waitingFiles.find(engine->path);
+    if (waiting != m_waitingFiles.end()) {
+        waiting->second.erase(const_cast<Media::File*>(file));
+        if (waiting->second.empty())
+            m_waitingFiles.erase(waiting);
+    }
+    bool sharedParseCancelled = false;
+    auto shared = m_sharedParses.find(engine->path);
+    if (shared != m_sharedParses.end() && executorToEngine.count(shared->second)
+        && executorToEngine.at(shared->second) == engine) {
+        m_sharedParses.erase(shared);
+        sharedParseCancelled = true;
+    }
+    QString const path = engine->path;
     BaseProvider::cancel(engine);
     delete engine;
+    // The records that waited for the cancelled parse read the file themselves.
+    if (sharedParseCancelled)
+        releaseWaiting(path, false);
     m_controller.updateBusyStatus();
 }
 

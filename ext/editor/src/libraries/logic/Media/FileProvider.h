@@ -68,6 +68,10 @@ protected:
 
 private:
     void startParse(Controller::FileEngine* engine);
+    // Parses the engine's file, or lets it wait for the parse of the same path under way.
+    void parseOrJoin(Controller::FileEngine* engine);
+    // The parse of `path` that others waited for is over, with a result or not.
+    void releaseWaiting(QString const& path, bool parsedCleanly);
     void processFiles();
     void processFile(Media::File* file, ParserResult const& result);
     static bool isFileValid(Media::File const* file, ParserResult const& result);
@@ -80,6 +84,9 @@ private:
 
     std::map<QString, ParserResult> m_resultCache;
     std::set<Media::File*> m_pendingFiles;
+    // Per path, the parse under way that records of the same path wait for, and those records.
+    std::map<QString, Media::FileParser*> m_sharedParses;
+    std::map<QString, std::set<Media::File*>> m_waitingFiles;
     std::unique_ptr<Vorlix::Util::Scheduler<FileProvider>> m_processor;
 };
 

@@ -2,6 +2,8 @@
 
 #include "Composition/Object.h"
 #include "Composition/Range.h"
+#include "Core/SourceCache.h"
+#include "Media/Decoders.h"
 #include "Media/FileProvider.h"
 #include "Media/StreamProvider.h"
 #include "Stream/View.h"
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace MediaTest;
 using Vorlix::RefPtr;
@@ -262,6 +266,92 @@ TEST(MediaControllerTest, CleanResultsAreReusedAtTheNextTurn)
     settle();
     EXPECT_EQ(tasks.parses, 2);
     EXPECT_EQ(first->size, 42);
+}
+
+TEST(MediaControllerTest, RecordsOfOnePathOpenedTogetherShareOneParse)
+{
+    Rig rig;
+    TaskCounter tasks;
+    FileRequester requester;
+    FailureListener failures;
+    std::vector<Media::File*> clips;
+    for (int i = 0; i < 3; ++i)
+        clips.push_back(requester.open(mp4()));
+    EXPECT_EQ(tasks.parses, 1);
+    for (Media::File* clip : clips) {
+        ASSERT_TRUE(requester.waitDone(clip));
+        EXPECT_TRUE(clip->isOpened);
+        EXPECT_FALSE(clip->isFailed);
+        ASSERT_EQ(clip->videoTracks.size(), 1u);
+        ASSERT_TRUE(clip->composition);
+        EXPECT_EQ(clip->length, clips.front()->length);
+    }
+    EXPECT_NE(clips[0]->videoTracks.front(), clips[1]->videoTracks.front());
+    EXPECT_NE(clips[1]->composition, clips[2]->composition);
+    EXPECT_EQ(requester.opened, 3);
+
+    // The record whose parse the others waited for goes: they still open.
+    Media::File* owner = requester.open(TestMedia::audio());
+    Media::File* waiting = requester.open(TestMedia::audio());
+    EXPECT_EQ(tasks.parses, 2);
+    requester.close(owner);
+    ASSERT_TRUE(requester.waitDone(waiting));
+    EXPECT_TRUE(waiting->isOpened);
+    EXPECT_EQ(requester.opened, 4);
+
+    // Without a clean result to share, each record reads the file and fails with its own errors.
+    QString const noise = TestMedia::written("controller-noise.mp4", QByteArray(4096, '\x55'));
+    ASSERT_FALSE(noise.isEmpty());
+    Media::File* first = requester.open(noise);
+    Media::File* second = requester.open(noise);
+    ASSERT_TRUE(requester.waitDone(first));
+    ASSERT_TRUE(requester.waitDone(second));
+    EXPECT_TRUE(first->isFailed);
+    EXPECT_TRUE(second->isFailed);
+    EXPECT_EQ(std::count(failures.files.begin(), failures.files.end(), first), 1);
+    EXPECT_EQ(std::count(failures.files.begin(), failures.files.end(), second), 1);
+    EXPECT_EQ(tasks.parses, 5);
+}
+
+TEST(MediaControllerTest, DecodersOfOneFileProbeItOnceUntilItChanges)
+{
+    QTemporaryDir dir;
+    QString const path = dir.filePath("clip.mp4");
+    ASSERT_TRUE(QFile::copy(mp4(), path));
+    Core::ExecutorFactory factory;
+    auto decode = [&] {
+        std::unique_ptr<Media::VideoDecoder> decoder(factory.CreateVideoDecoder(path, 0, nullptr, {}, 3000));
+        decoder->execute();
+        return decoder->streamDecoded();
+    };
+    std::vector<RefPtr<Proc::IStreamVideo>> streams;
+    for (int i = 0; i < 3; ++i)
+        streams.push_back(decode());
+    EXPECT_EQ(factory.sources().probes(), 1);
+    // Each decoder still reads on its own: a read or seek of one leaves the others where they are.
+    for (auto const& stream : streams)
+        ASSERT_TRUE(stream);
+    streams[0]->RequestSeek(2000000, nullptr);
+    streams[0]->DoSeek();
+    RefPtr<Proc::IDataVideo> late = streams[0]->Read();
+    RefPtr<Proc::IDataVideo> early = streams[1]->Read();
+    ASSERT_TRUE(late && early);
+    EXPECT_EQ(early->GetWidth(), 640u);
+    EXPECT_GE(streams[0]->GetPosition(), 1900000);
+    EXPECT_LT(streams[1]->GetPosition(), 200000);
+    EXPECT_LT(streams[2]->GetPosition(), 200000);
+
+    // Another file under the same name is probed again.
+    QString const other = indexClip(25, 1);
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(other, path));
+    RefPtr<Proc::IStreamVideo> const fresh = decode();
+    EXPECT_EQ(factory.sources().probes(), 2);
+    ASSERT_TRUE(fresh);
+    RefPtr<Proc::IDataVideo> const frame = fresh->Read();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetWidth(), 64u);
 }
 
 TEST(MediaControllerTest, StreamsAreSharedReservedAndRecycled)
