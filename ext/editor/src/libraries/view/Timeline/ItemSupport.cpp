@@ -4,6 +4,7 @@
 #include "Timeline/TimelineScene.h"
 
 #include <QGraphicsItem>
+#include <QPainter>
 
 namespace TimelineItems {
 
@@ -50,6 +51,12 @@ QSizeF itemSizeOf(QGraphicsItem const* item, QSizeF const& pixels)
 {
     QRectF const mapped = item->deviceTransform(viewportOf(item)).inverted().mapRect(QRectF(QPointF(), pixels));
     return mapped.size();
+}
+
+void paintInPixels(QPainter* painter)
+{
+    QPointF const origin = painter->transform().map(QPointF());
+    painter->setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
 }
 
 } // namespace TimelineItems
