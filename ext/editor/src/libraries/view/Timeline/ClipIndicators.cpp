@@ -302,10 +302,15 @@ void TimelineScene::TapeIndicator::paint(QPainter* painter, QStyleOptionGraphics
         if (from.x() > to.x())
             return;
     }
-    painter->setPen(look.hDelimiterBorderColor());
-    painter->drawLine(from, to);
-    painter->setPen(look.hDelimiterColor());
-    painter->drawLine(from + QPointF(0, 1), to + QPointF(0, 1));
+    if (!TimelineItems::fillHorizontalLine(painter, QLineF(from, to), look.hDelimiterBorderColor())) {
+        painter->setPen(look.hDelimiterBorderColor());
+        painter->drawLine(from, to);
+    }
+    QLineF const below(from + QPointF(0, 1), to + QPointF(0, 1));
+    if (!TimelineItems::fillHorizontalLine(painter, below, look.hDelimiterColor())) {
+        painter->setPen(look.hDelimiterColor());
+        painter->drawLine(below);
+    }
 }
 
 TimelineScene::MarkerItem::MarkerItem() = default;

@@ -430,7 +430,8 @@ void TimelineScene::ClipItem::drawBorder(QPainter* painter, QStyleOptionGraphics
         painter->drawLine(r.topLeft(), r.topRight());
         painter->drawLine(r.bottomLeft(), r.bottomRight());
     } else if (option && (option->state & QStyle::State_Selected)) {
-        painter->drawRect(r);
+        if (!TimelineItems::fillRectOutline(painter, r, timelineStyle().clipBorderColor()))
+            painter->drawRect(r);
     }
 }
 

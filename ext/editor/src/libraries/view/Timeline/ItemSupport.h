@@ -2,6 +2,8 @@
 
 #include "Timeline/TimelineStyle.h"
 
+#include <QColor>
+#include <QLineF>
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
@@ -23,6 +25,13 @@ TimelineStyle const& emptyStyle();
 // Keeps the painter's origin and drops its scaling: what follows is drawn in device pixels, as an
 // item that ignores the view's transformations would be.
 void paintInPixels(QPainter* painter);
+
+// The raster engine strokes thin lines pixel by pixel; these give the same pixels as spans, where
+// they can be sure to. A false return draws nothing: the caller strokes as before.
+// A horizontal line in item units, stroked with a solid pen of width 1.
+bool fillHorizontalLine(QPainter* painter, QLineF const& line, QColor const& colour);
+// A rectangle's outline, stroked with a solid cosmetic pen.
+bool fillRectOutline(QPainter* painter, QRectF const& rect, QColor const& colour);
 
 // The item units of one device pixel, for a small item that keeps its pixel size at every zoom
 // without ignoring the view's transformations (the scene handles many of those slowly). Its
