@@ -169,12 +169,18 @@ void TimelineScene::VideoClipItem::updateContent()
             "Stabilized copy missing. Apply stabilization again to remove camera shake."));
     }
     updateScale();
+    // The view never scales vertically: the area under the clip stays where it is on a zoom step.
+    alignStickyArea();
 }
 
 void TimelineScene::VideoClipItem::updateScale()
 {
-    TimelineStyle const& look = timelineStyle();
     Timeline::Clip const* model = clip();
+    bool const marked = model && model->transition && storedTiming().transitionHalf != 0;
+    // Most clips have nothing that follows the zoom.
+    if (!marked && !m_transition && !m_adjustments->isVisible() && !m_stabilization->isVisible())
+        return;
+    TimelineStyle const& look = timelineStyle();
     Timeline::ClipTiming const shown = timing();
     QRectF const painted = paintedRect();
     if (model && model->transition && shown.transitionHalf != 0) {
@@ -210,7 +216,6 @@ void TimelineScene::VideoClipItem::updateScale()
         // Below the adjustments badge, or where it would be.
         m_stabilization->setPos(corner.x(), corner.y() + itemHeightOf(below));
     }
-    alignStickyArea();
 }
 
 int TimelineScene::VideoClipItem::cropEnvelopeMargin() const
