@@ -32,7 +32,11 @@ TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timelin
     setCursor(Qt::ArrowCursor);
 }
 
-TimelineScene::ClipItem::~ClipItem() = default;
+TimelineScene::ClipItem::~ClipItem()
+{
+    if (TimelineScene* owner = timelineScene())
+        owner->setFollowsScale(this, false);
+}
 
 TimelineScene* TimelineScene::ClipItem::timelineScene() const
 {
@@ -391,6 +395,23 @@ void TimelineScene::ClipItem::updateContent()
 void TimelineScene::ClipItem::updateScale()
 { }
 
+bool TimelineScene::ClipItem::followsScale() const
+{
+    return false;
+}
+
+void TimelineScene::ClipItem::noteFollowsScale()
+{
+    if (TimelineScene* owner = timelineScene())
+        owner->setFollowsScale(this, followsScale());
+    // A paint walks into the children of every item it passes, hidden ones too, unless the item
+    // clips them; while none shows, clipping them changes nothing.
+    QList<QGraphicsItem*> const children = childItems();
+    bool const shown = std::any_of(children.begin(), children.end(), [](QGraphicsItem* c) { return c->isVisible(); });
+    if (bool(flags() & ItemClipsChildrenToShape) == shown)
+        setFlag(ItemClipsChildrenToShape, !shown);
+}
+
 int TimelineScene::ClipItem::cropEnvelopeMargin() const
 {
     return 0;
@@ -547,6 +568,12 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
+    if (change == ItemSceneChange) {
+        if (TimelineScene* leaving = timelineScene())
+            leaving->setFollowsScale(this, false);
+    } else if (change == ItemSceneHasChanged) {
+        noteFollowsScale();
+    }
     TimelineScene const* owner = timelineScene();
     if (change == ItemScenePositionHasChanged && m_synchronizer && !(owner && owner->followingModel())) {
         if (!m_resizing)

@@ -95,8 +95,12 @@ public:
     virtual QPixmap leftResizeHandler() const = 0;
     virtual QPixmap rightResizeHandler() const = 0;
     virtual void updateContent();
-    // What follows the zoom alone (badges, markers): all that a zoom step updates.
+    // What follows the zoom alone (badges, markers): all that a zoom step updates, and only on the
+    // items that say they have any.
     virtual void updateScale();
+    virtual bool followsScale() const;
+    // Tells the scene whether the item follows the scale, and skips hidden badges in paints.
+    void noteFollowsScale();
     virtual int cropEnvelopeMargin() const;
     virtual int moveEnvelopeMargin() const;
     virtual QPixmap envelopeHandlePixmap() const = 0;

@@ -169,17 +169,25 @@ void TimelineScene::VideoClipItem::updateContent()
             "Stabilized copy missing. Apply stabilization again to remove camera shake."));
     }
     updateScale();
+    noteFollowsScale();
     // The view never scales vertically: the area under the clip stays where it is on a zoom step.
     alignStickyArea();
 }
 
-void TimelineScene::VideoClipItem::updateScale()
+bool TimelineScene::VideoClipItem::followsScale() const
 {
     Timeline::Clip const* model = clip();
     bool const marked = model && model->transition && storedTiming().transitionHalf != 0;
+    return marked || (m_transition && m_transition->isVisible()) || m_adjustments->isVisible()
+        || m_stabilization->isVisible();
+}
+
+void TimelineScene::VideoClipItem::updateScale()
+{
     // Most clips have nothing that follows the zoom.
-    if (!marked && !m_transition && !m_adjustments->isVisible() && !m_stabilization->isVisible())
+    if (!followsScale())
         return;
+    Timeline::Clip const* model = clip();
     TimelineStyle const& look = timelineStyle();
     Timeline::ClipTiming const shown = timing();
     QRectF const painted = paintedRect();
@@ -497,6 +505,12 @@ void TimelineScene::AudioClipItem::updateContent()
     if (m_adjustments->isVisible())
         m_adjustments->retranslate();
     updateScale();
+    noteFollowsScale();
+}
+
+bool TimelineScene::AudioClipItem::followsScale() const
+{
+    return m_adjustments->isVisible();
 }
 
 void TimelineScene::AudioClipItem::updateScale()

@@ -30,6 +30,7 @@ public:
     QPixmap rightResizeHandler() const override;
     void updateContent() override;
     void updateScale() override;
+    bool followsScale() const override;
     int cropEnvelopeMargin() const override;
     int moveEnvelopeMargin() const override;
     QPixmap envelopeHandlePixmap() const override;
@@ -76,6 +77,7 @@ public:
     QPixmap rightResizeHandler() const override;
     void updateContent() override;
     void updateScale() override;
+    bool followsScale() const override;
     QPixmap envelopeHandlePixmap() const override;
     QPixmap envelopeActiveHandlePixmap() const override;
     QPixmap envelopeArrowPixmap() const override;

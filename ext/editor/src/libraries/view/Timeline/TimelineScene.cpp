@@ -1308,10 +1308,18 @@ void TimelineScene::setScaleFactor(double scaleFactor)
     m_scaleFactor = scaleFactor;
     updateGeometry();
     // A zoom step changes nothing the model gives: only what follows the scale.
-    for (ClipItem* item : qAsConst(m_clipItems))
+    for (ClipItem* item : QSet<ClipItem*>(m_scaleFollowers))
         item->updateScale();
     if (m_markerItem->isVisible())
         centerOn(m_markerItem);
+}
+
+void TimelineScene::setFollowsScale(ClipItem* item, bool follows)
+{
+    if (follows)
+        m_scaleFollowers.insert(item);
+    else
+        m_scaleFollowers.remove(item);
 }
 
 void TimelineScene::setLeftHeaderSpace(int space)

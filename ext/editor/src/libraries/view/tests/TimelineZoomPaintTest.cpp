@@ -314,4 +314,45 @@ TEST_F(ZoomPaintFixture, AScrollShiftsThePictureAndNothingElse)
     EXPECT_EQ(differingRightOfHeaders(picture(), before), 0);
 }
 
+// A badge that shows after the clip was laid out follows later zoom steps, and is drawn whole even
+// where it reaches past a narrow clip.
+TEST_F(ZoomPaintFixture, ABadgeThatShowsLaterFollowsTheZoomWhole)
+{
+    Clip* sound = makeClip(Clip::AudioClip, 4000);
+    put({{sound, timing(Music, 0, 4000, 4000)}});
+    int const wide = widget.defaultScale() + 1;
+    int const narrow = widget.defaultScale() - 1;
+    scaleTo(wide);
+    ASSERT_NE(badgeOf(sound), nullptr);
+    EXPECT_FALSE(badgeOf(sound)->isVisible());
+    // Twice the speed: the badge shows.
+    Clip* fast = makeClip(Clip::AudioClip, 8000);
+    put({{fast, timing(Music, 8000, 4000, 4000)}});
+    scaleTo(narrow);
+    // Narrower than the badge at some zoom step.
+    Clip* narrowClip = makeClip(Clip::AudioClip, 200);
+    put({{narrowClip, timing(Music, 16000, 100, 100)}});
+    for (int index : {wide, narrow, 0}) {
+        scaleTo(index);
+        ASSERT_TRUE(badgeOf(fast)->isVisible());
+        QRect const badge = onView(badgeOf(fast));
+        QRect const clip = widget.view()->mapFromScene(item(fast)->mapToScene(item(fast)->paintedRect())).boundingRect();
+        EXPECT_NEAR(badge.left() - clip.left(), widget.view()->leftContentIndent(), 2) << index;
+        EXPECT_NEAR(badge.width(), 14, 1) << index;
+    }
+    bool reached = false;
+    for (int index = 0; index < widget.scalesCount() && !reached; ++index) {
+        scaleTo(index);
+        ASSERT_TRUE(badgeOf(narrowClip)->isVisible());
+        QRect const badge = onView(badgeOf(narrowClip));
+        QRect const clip = widget.view()->mapFromScene(item(narrowClip)->sceneBoundingRect()).boundingRect();
+        if (badge.right() < clip.right() + 3 || badge.width() < 12)
+            continue;
+        reached = true;
+        QImage const shown = picture();
+        EXPECT_EQ(shown.pixelColor(clip.right() + 2, badge.center().y()), kBadge) << index;
+    }
+    EXPECT_TRUE(reached);
+}
+
 } // namespace
