@@ -142,7 +142,7 @@ bool TimelineScene::AdjustmentsIndicator::updateState()
 {
     QStringList const list = ClipAdjustmentsEditor::adjustments(observedClip());
     bool const shown = !list.isEmpty();
-    // Every zoom step updates every item: nothing changes unless the adjustments do.
+    // Every layout of the clip asks again: nothing changes unless the adjustments do.
     if (shown == isVisible() && list == m_shownAdjustments)
         return false;
     bool const appears = shown != isVisible();
@@ -254,37 +254,14 @@ void TimelineScene::TapeIndicator::setLine(QPointF const& from, QPointF const& t
 {
     if (from == m_from && to == m_to)
         return;
-    QRectF const wanted = lineRect(from, to);
-    // Zoom steps change the length every time, and a changed bounding rect costs the scene's index a
-    // pass over every item: the bounds only grow along the line.
-    bool const inside = wanted.top() == m_bounds.top() && wanted.bottom() == m_bounds.bottom()
-        && wanted.left() >= m_bounds.left() && wanted.right() <= m_bounds.right();
-    if (inside) {
-        update();
-    } else {
-        prepareGeometryChange();
-        bool const sameBand = wanted.top() == m_bounds.top() && wanted.bottom() == m_bounds.bottom();
-        m_bounds = sameBand ? m_bounds.united(wanted) : wanted;
-    }
+    prepareGeometryChange();
     m_from = from;
     m_to = to;
 }
 
-QRectF TimelineScene::TapeIndicator::lineRect(QPointF const& from, QPointF const& to)
-{
-    return QRectF(from.x(), from.y(), to.x() - from.x(), to.y() + 2 - from.y());
-}
-
 QRectF TimelineScene::TapeIndicator::boundingRect() const
 {
-    return m_bounds;
-}
-
-QPainterPath TimelineScene::TapeIndicator::shape() const
-{
-    QPainterPath path;
-    path.addRect(lineRect(m_from, m_to));
-    return path;
+    return QRectF(m_from.x(), m_from.y(), m_to.x() - m_from.x(), m_to.y() + 2 - m_from.y());
 }
 
 void TimelineScene::TapeIndicator::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)

@@ -103,15 +103,11 @@ public:
     QPointF to() const { return m_to; }
 
     QRectF boundingRect() const override;
-    QPainterPath shape() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
 
 private:
-    static QRectF lineRect(QPointF const& from, QPointF const& to);
-
     QPointF m_from;
     QPointF m_to;
-    QRectF m_bounds = lineRect({}, {});
 };
 
 // The playback position line, one device pixel wide at every zoom.
