@@ -33,6 +33,9 @@ TimelineScene::TransitionItem::~TransitionItem()
 
 void TimelineScene::TransitionItem::setRect(QRectF const& rect)
 {
+    // Every zoom step lays every marker out again.
+    if (rect == m_rect)
+        return;
     prepareGeometryChange();
     m_rect = rect;
     update();
@@ -121,7 +124,6 @@ TimelineScene::AdjustmentsIndicator::AdjustmentsIndicator(Timeline::Clip const* 
     : PubSub::Agent("TimelineScene::AdjustmentsIndicator")
     , QGraphicsItem(parent)
 {
-    setFlag(ItemIgnoresTransformations);
     setAcceptHoverEvents(true);
     if (clip)
         clipObserve(clip);
@@ -136,17 +138,19 @@ Timeline::Clip const* TimelineScene::AdjustmentsIndicator::observedClip() const
     return known.empty() ? nullptr : known.begin()->first;
 }
 
-void TimelineScene::AdjustmentsIndicator::updateState()
+bool TimelineScene::AdjustmentsIndicator::updateState()
 {
     QStringList const list = ClipAdjustmentsEditor::adjustments(observedClip());
     bool const shown = !list.isEmpty();
-    // Every zoom step updates every item: nothing changes unless the adjustments do.
+    // Every layout of the clip asks again: nothing changes unless the adjustments do.
     if (shown == isVisible() && list == m_shownAdjustments)
-        return;
+        return false;
+    bool const appears = shown != isVisible();
     prepareGeometryChange();
     setVisible(shown);
     m_shownAdjustments = list;
     setToolTip(QFontMetrics(QFont()).elidedText(list.join(QStringLiteral(", ")), Qt::ElideRight, 400));
+    return appears;
 }
 
 void TimelineScene::AdjustmentsIndicator::retranslate()
@@ -157,25 +161,44 @@ void TimelineScene::AdjustmentsIndicator::retranslate()
 
 void TimelineScene::AdjustmentsIndicator::setMaxWidth(int width)
 {
+    if (width == m_maxWidth)
+        return;
     prepareGeometryChange();
     m_maxWidth = width;
+}
+
+void TimelineScene::AdjustmentsIndicator::setPixelUnits(QSizeF const& units)
+{
+    if (units == m_units.units())
+        return;
+    prepareGeometryChange();
+    m_units.set(units);
 }
 
 void TimelineScene::AdjustmentsIndicator::clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before)
 {
     if (clip && before && clip->effects == before->effects)
         return;
-    updateState();
+    // A badge that appears is laid out by its clip, which skips hidden ones.
+    if (updateState() && isVisible()) {
+        if (auto* holder = dynamic_cast<ClipItem*>(parentItem()))
+            holder->updateContent();
+    }
 }
 
-QRectF TimelineScene::AdjustmentsIndicator::boundingRect() const
+QSizeF TimelineScene::AdjustmentsIndicator::pixelSize() const
 {
     TimelineStyle const& look = TimelineItems::styleOf(this);
     QPixmap const shown = m_pixmap.isNull() ? look.effectsPixmapNormal() : m_pixmap;
     double const s = look.iconScaleFactor();
     double const w = double(std::lround(shown.width() * s));
     double const h = double(std::lround(shown.height() * s));
-    return QRectF(0, 0, std::min(w, double(m_maxWidth)), h);
+    return QSizeF(std::min(w, double(m_maxWidth)), h);
+}
+
+QRectF TimelineScene::AdjustmentsIndicator::boundingRect() const
+{
+    return m_units.rectOf(pixelSize());
 }
 
 void TimelineScene::AdjustmentsIndicator::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
@@ -188,6 +211,7 @@ void TimelineScene::AdjustmentsIndicator::paint(QPainter* painter, QStyleOptionG
     QRectF const target(0, 0, std::min(double(std::lround(m_pixmap.width() * s)), double(m_maxWidth)),
         double(std::lround(m_pixmap.height() * s)));
     painter->save();
+    TimelineItems::paintInPixels(painter);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->drawPixmap(
         target, m_pixmap, QRectF(0, 0, target.width() / sourceScale, target.height() / sourceScale));
@@ -228,6 +252,8 @@ TimelineScene::TapeIndicator::TapeIndicator(QGraphicsItem* parent)
 
 void TimelineScene::TapeIndicator::setLine(QPointF const& from, QPointF const& to)
 {
+    if (from == m_from && to == m_to)
+        return;
     prepareGeometryChange();
     m_from = from;
     m_to = to;
@@ -241,10 +267,27 @@ QRectF TimelineScene::TapeIndicator::boundingRect() const
 void TimelineScene::TapeIndicator::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
 {
     TimelineStyle const& look = TimelineItems::styleOf(this);
-    painter->setPen(look.hDelimiterBorderColor());
-    painter->drawLine(m_from, m_to);
-    painter->setPen(look.hDelimiterColor());
-    painter->drawLine(m_from + QPointF(0, 1), m_to + QPointF(0, 1));
+    // A line as long as the timeline costs its whole length to stroke: only what the device shows is drawn.
+    QPointF from = m_from;
+    QPointF to = m_to;
+    bool invertible = false;
+    QTransform const toItem = painter->transform().inverted(&invertible);
+    if (invertible && from.y() == to.y()) {
+        QRectF const shown = toItem.mapRect(QRectF(painter->viewport()).adjusted(-4, -4, 4, 4));
+        from.setX(std::max(std::min(from.x(), to.x()), shown.left()));
+        to.setX(std::min(std::max(m_from.x(), to.x()), shown.right()));
+        if (from.x() > to.x())
+            return;
+    }
+    if (!TimelineItems::fillHorizontalLine(painter, QLineF(from, to), look.hDelimiterBorderColor())) {
+        painter->setPen(look.hDelimiterBorderColor());
+        painter->drawLine(from, to);
+    }
+    QLineF const below(from + QPointF(0, 1), to + QPointF(0, 1));
+    if (!TimelineItems::fillHorizontalLine(painter, below, look.hDelimiterColor())) {
+        painter->setPen(look.hDelimiterColor());
+        painter->drawLine(below);
+    }
 }
 
 TimelineScene::MarkerItem::MarkerItem() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Timeline/ItemSupport.h"
 #include "Timeline/TimelineScene.h"
 
 #include "Timeline/Details/ClipViewBase.h"
@@ -61,10 +62,15 @@ public:
     AdjustmentsIndicator(Timeline::Clip const* clip, QGraphicsItem* parent);
     ~AdjustmentsIndicator() override;
 
-    void updateState();
+    // Whether the badge shows changed.
+    bool updateState();
     void retranslate();
     void setMaxWidth(int width);
     int maxWidth() const { return m_maxWidth; }
+    // The holder's units of one device pixel, given again on every zoom step.
+    void setPixelUnits(QSizeF const& units);
+    // The badge's size in device pixels.
+    QSizeF pixelSize() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
@@ -83,6 +89,7 @@ private:
     QStringList m_shownAdjustments;
     int m_maxWidth = 0;
     QPixmap m_pixmap;
+    TimelineItems::PixelUnits m_units;
 };
 
 // The delimiter line at a track's edge.

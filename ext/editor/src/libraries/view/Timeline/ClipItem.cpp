@@ -32,7 +32,11 @@ TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timelin
     setCursor(Qt::ArrowCursor);
 }
 
-TimelineScene::ClipItem::~ClipItem() = default;
+TimelineScene::ClipItem::~ClipItem()
+{
+    if (TimelineScene* owner = timelineScene())
+        owner->setFollowsScale(this, false);
+}
 
 TimelineScene* TimelineScene::ClipItem::timelineScene() const
 {
@@ -379,12 +383,33 @@ void TimelineScene::ClipItem::updateContent()
     QFont const font = owner && owner->view() ? owner->view()->font() : QFont();
     long long const duration = timing().duration;
     // Every zoom step updates every item: the text is shaped again only when it changes.
-    QString const source = m_caption + QChar(0) + QString::number(duration) + QChar(0) + font.key();
-    if (source == m_toolTipSource)
+    if (duration == m_toolTipDuration && m_caption == m_toolTipCaption && font == m_toolTipFont)
         return;
-    m_toolTipSource = source;
+    m_toolTipDuration = duration;
+    m_toolTipCaption = m_caption;
+    m_toolTipFont = font;
     QString const name = QFontMetrics(font).elidedText(m_caption, Qt::ElideRight, 500);
     setToolTip(QStringLiteral("%1\n%2").arg(name, Format::formatFull(duration, true)));
+}
+
+void TimelineScene::ClipItem::updateScale()
+{ }
+
+bool TimelineScene::ClipItem::followsScale() const
+{
+    return false;
+}
+
+void TimelineScene::ClipItem::noteFollowsScale()
+{
+    if (TimelineScene* owner = timelineScene())
+        owner->setFollowsScale(this, followsScale());
+    // A paint walks into the children of every item it passes, hidden ones too, unless the item
+    // clips them; while none shows, clipping them changes nothing.
+    QList<QGraphicsItem*> const children = childItems();
+    bool const shown = std::any_of(children.begin(), children.end(), [](QGraphicsItem* c) { return c->isVisible(); });
+    if (bool(flags() & ItemClipsChildrenToShape) == shown)
+        setFlag(ItemClipsChildrenToShape, !shown);
 }
 
 int TimelineScene::ClipItem::cropEnvelopeMargin() const
@@ -426,7 +451,8 @@ void TimelineScene::ClipItem::drawBorder(QPainter* painter, QStyleOptionGraphics
         painter->drawLine(r.topLeft(), r.topRight());
         painter->drawLine(r.bottomLeft(), r.bottomRight());
     } else if (option && (option->state & QStyle::State_Selected)) {
-        painter->drawRect(r);
+        if (!TimelineItems::fillRectOutline(painter, r, timelineStyle().clipBorderColor()))
+            painter->drawRect(r);
     }
 }
 
@@ -542,6 +568,12 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
+    if (change == ItemSceneChange) {
+        if (TimelineScene* leaving = timelineScene())
+            leaving->setFollowsScale(this, false);
+    } else if (change == ItemSceneHasChanged) {
+        noteFollowsScale();
+    }
     TimelineScene const* owner = timelineScene();
     if (change == ItemScenePositionHasChanged && m_synchronizer && !(owner && owner->followingModel())) {
         if (!m_resizing)
@@ -553,24 +585,43 @@ QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant
 
 TimelineScene::ClipItem::IndicationItem::IndicationItem(QGraphicsItem* parent)
     : QGraphicsItem(parent)
-{
-    setFlag(ItemIgnoresTransformations);
-}
+{ }
 
 void TimelineScene::ClipItem::IndicationItem::setPixmap(QPixmap const& pixmap)
 {
+    if (pixmap.cacheKey() == m_pixmap.cacheKey())
+        return;
     prepareGeometryChange();
     m_pixmap = pixmap;
 }
 
+void TimelineScene::ClipItem::IndicationItem::setPixelUnits(QSizeF const& units)
+{
+    if (units == m_units.units())
+        return;
+    prepareGeometryChange();
+    m_units.set(units);
+}
+
+void TimelineScene::ClipItem::IndicationItem::setIconScale(double scale)
+{
+    if (scale == m_iconScale)
+        return;
+    prepareGeometryChange();
+    m_iconScale = scale;
+}
+
 QRectF TimelineScene::ClipItem::IndicationItem::boundingRect() const
 {
-    return QRectF(m_pixmap.rect());
+    return m_units.rectOf(QSizeF(m_pixmap.size()) * m_iconScale);
 }
 
 void TimelineScene::ClipItem::IndicationItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
 {
     int const w = std::min(m_pixmap.width(), maxWidth);
-    QRect const part(0, 0, w, m_pixmap.height());
-    painter->drawPixmap(part, m_pixmap, part);
+    QRectF const part(0, 0, w, m_pixmap.height());
+    painter->save();
+    TimelineItems::paintInPixels(painter);
+    painter->drawPixmap(QRectF(0, 0, w * m_iconScale, m_pixmap.height() * m_iconScale), m_pixmap, part);
+    painter->restore();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Timeline/ItemSupport.h"
 #include "Timeline/TimelineScene.h"
 
 #include "Animation/ItemTypes.h"
 #include "Timeline/ClipTiming.h"
 #include "Timeline/Object.h"
 
+#include <QFont>
 #include <QGraphicsItem>
 #include <QMarginsF>
 #include <QPixmap>
@@ -93,6 +95,12 @@ public:
     virtual QPixmap leftResizeHandler() const = 0;
     virtual QPixmap rightResizeHandler() const = 0;
     virtual void updateContent();
+    // What follows the zoom alone (badges, markers): all that a zoom step updates, and only on the
+    // items that say they have any.
+    virtual void updateScale();
+    virtual bool followsScale() const;
+    // Tells the scene whether the item follows the scale, and skips hidden badges in paints.
+    void noteFollowsScale();
     virtual int cropEnvelopeMargin() const;
     virtual int moveEnvelopeMargin() const;
     virtual QPixmap envelopeHandlePixmap() const = 0;
@@ -147,7 +155,9 @@ private:
     float m_pixmapScale = 1.0f;
     QPixmap m_contentPixmap;
     QString m_caption;
-    QString m_toolTipSource;
+    QString m_toolTipCaption;
+    long long m_toolTipDuration = -1;
+    QFont m_toolTipFont;
     Animation::VolumeEnvelope const* m_volumeOverride = nullptr;
     Animation::TransformationEnvelope const* m_cropOverride = nullptr;
     Animation::TransformationEnvelope const* m_moveOverride = nullptr;
@@ -162,6 +172,10 @@ public:
 
     void setPixmap(QPixmap const& pixmap);
     QPixmap pixmap() const { return m_pixmap; }
+    // The holder's units of one device pixel, given again on every zoom step.
+    void setPixelUnits(QSizeF const& units);
+    void setIconScale(double scale);
+    double iconScale() const { return m_iconScale; }
     QRectF boundingRect() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
 
@@ -169,4 +183,6 @@ public:
 
 private:
     QPixmap m_pixmap;
+    double m_iconScale = 1.0;
+    TimelineItems::PixelUnits m_units;
 };

@@ -155,7 +155,40 @@ void TimelineScene::VideoClipItem::updateContent()
         }
     }
     ClipItem::updateContent();
+    m_adjustments->updateState();
+    Stabilization::Object const* stabilization = model ? model->stabilization : nullptr;
+    bool const haveFile = model && model->file && model->file->path;
+    bool const lost = stabilization && haveFile
+        && (!stabilization->pathStabilized || !stabilization->pathOriginal || stabilization->pathOriginal->isEmpty()
+            || *stabilization->pathStabilized != *model->file->path);
+    m_stabilization->setVisible(lost);
+    if (lost) {
+        m_stabilization->setPixmap(look.lostStabFileIndicatorPixmap());
+        m_stabilization->setIconScale(look.iconScaleFactor());
+        m_stabilization->setToolTip(QCoreApplication::translate("TimelineScene::VideoClipItem",
+            "Stabilized copy missing. Apply stabilization again to remove camera shake."));
+    }
+    updateScale();
+    noteFollowsScale();
+    // The view never scales vertically: the area under the clip stays where it is on a zoom step.
+    alignStickyArea();
+}
 
+bool TimelineScene::VideoClipItem::followsScale() const
+{
+    Timeline::Clip const* model = clip();
+    bool const marked = model && model->transition && storedTiming().transitionHalf != 0;
+    return marked || (m_transition && m_transition->isVisible()) || m_adjustments->isVisible()
+        || m_stabilization->isVisible();
+}
+
+void TimelineScene::VideoClipItem::updateScale()
+{
+    // Most clips have nothing that follows the zoom.
+    if (!followsScale())
+        return;
+    Timeline::Clip const* model = clip();
+    TimelineStyle const& look = timelineStyle();
     Timeline::ClipTiming const shown = timing();
     QRectF const painted = paintedRect();
     if (model && model->transition && shown.transitionHalf != 0) {
@@ -174,29 +207,23 @@ void TimelineScene::VideoClipItem::updateContent()
         m_transition->setVisible(false);
     }
 
-    double const ox = itemWidthOf(look.leftContentIndent() + 0.5);
-    double const oy = itemHeightOf(look.topContentIndent() + 1);
-    m_adjustments->updateState();
-    m_adjustments->setPos(painted.left() + ox, painted.top() + oy);
-    m_adjustments->setMaxWidth(int(imageContentRect().width()));
-    double const below = m_adjustments->isVisible() ? m_adjustments->boundingRect().height() + 1 : 0;
-
-    Stabilization::Object const* stabilization = model ? model->stabilization : nullptr;
-    bool const haveFile = model && model->file && model->file->path;
-    bool const lost = stabilization && haveFile
-        && (!stabilization->pathStabilized || !stabilization->pathOriginal || stabilization->pathOriginal->isEmpty()
-            || *stabilization->pathStabilized != *model->file->path);
-    m_stabilization->setVisible(lost);
-    if (lost) {
-        m_stabilization->setPixmap(look.lostStabFileIndicatorPixmap());
-        m_stabilization->setScale(look.iconScaleFactor());
-        m_stabilization->maxWidth = int(imageContentRect().width());
-        // Pixel offsets of a badge that ignores the zoom, below the adjustments badge.
-        m_stabilization->setPos(m_adjustments->pos().x(), m_adjustments->pos().y() + itemHeightOf(below));
-        m_stabilization->setToolTip(QCoreApplication::translate("TimelineScene::VideoClipItem",
-            "Stabilized copy missing. Apply stabilization again to remove camera shake."));
+    // Hidden badges are laid out when they show: a moved item costs the scene's index an update.
+    QSizeF const units(itemWidthOf(1), itemHeightOf(1));
+    QPointF const corner(painted.left() + itemWidthOf(look.leftContentIndent() + 0.5),
+        painted.top() + itemHeightOf(look.topContentIndent() + 1));
+    double below = 0;
+    if (m_adjustments->isVisible()) {
+        m_adjustments->setPixelUnits(units);
+        m_adjustments->setPos(corner);
+        m_adjustments->setMaxWidth(int(imageContentRect().width()));
+        below = m_adjustments->pixelSize().height() + 1;
     }
-    alignStickyArea();
+    if (m_stabilization->isVisible()) {
+        m_stabilization->setPixelUnits(units);
+        m_stabilization->maxWidth = int(imageContentRect().width());
+        // Below the adjustments badge, or where it would be.
+        m_stabilization->setPos(corner.x(), corner.y() + itemHeightOf(below));
+    }
 }
 
 int TimelineScene::VideoClipItem::cropEnvelopeMargin() const
@@ -474,13 +501,29 @@ QPixmap TimelineScene::AudioClipItem::rightResizeHandler() const
 void TimelineScene::AudioClipItem::updateContent()
 {
     ClipItem::updateContent();
+    m_adjustments->updateState();
+    if (m_adjustments->isVisible())
+        m_adjustments->retranslate();
+    updateScale();
+    noteFollowsScale();
+}
+
+bool TimelineScene::AudioClipItem::followsScale() const
+{
+    return m_adjustments->isVisible();
+}
+
+void TimelineScene::AudioClipItem::updateScale()
+{
+    // Hidden badges are laid out when they show: a moved item costs the scene's index an update.
+    if (!m_adjustments->isVisible())
+        return;
     TimelineStyle const& look = timelineStyle();
     QRectF const painted = paintedRect();
+    m_adjustments->setPixelUnits(QSizeF(itemWidthOf(1), itemHeightOf(1)));
     m_adjustments->setPos(painted.left() + itemWidthOf(look.leftContentIndent() + 0.5),
         painted.top() + itemHeightOf(look.topContentIndent() + 1));
     m_adjustments->setMaxWidth(30);
-    m_adjustments->retranslate();
-    m_adjustments->updateState();
 }
 
 QPixmap TimelineScene::AudioClipItem::envelopeHandlePixmap() const

@@ -29,6 +29,8 @@ public:
     QPixmap leftResizeHandler() const override;
     QPixmap rightResizeHandler() const override;
     void updateContent() override;
+    void updateScale() override;
+    bool followsScale() const override;
     int cropEnvelopeMargin() const override;
     int moveEnvelopeMargin() const override;
     QPixmap envelopeHandlePixmap() const override;
@@ -74,6 +76,8 @@ public:
     QPixmap leftResizeHandler() const override;
     QPixmap rightResizeHandler() const override;
     void updateContent() override;
+    void updateScale() override;
+    bool followsScale() const override;
     QPixmap envelopeHandlePixmap() const override;
     QPixmap envelopeActiveHandlePixmap() const override;
     QPixmap envelopeArrowPixmap() const override;

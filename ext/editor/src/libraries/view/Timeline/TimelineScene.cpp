@@ -140,6 +140,8 @@ TimelineScene::TimelineScene(TimelineGraphicsView* view)
     , QGraphicsScene(view)
     , m_view(view)
 {
+    // Every zoom step changes the scene rect, which makes a BSP index rebuild itself from scratch.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     m_markerItem = new MarkerItem;
     m_moveController = new ClipMoveController(this, this);
     m_linksSynchronizer = new ClipLinksSynchronizer(this);
@@ -389,7 +391,10 @@ void TimelineScene::updateTrackHeaders()
 
 void TimelineScene::updateTrackHeadersVisibility()
 {
-    bool const mainHasClips = m_timeline && !m_timeline->trackTiming(TrackTypes::MainVideo).empty();
+    // Runs on every scroll and zoom step: the first main clip answers, without the track's timing.
+    bool const mainHasClips = m_timeline
+        && std::any_of(m_timeline->clips.begin(), m_timeline->clips.end(),
+            [](auto const& entry) { return entry.second.track == TrackTypes::MainVideo; });
     bool const dragging = m_moveController->dragInProgress();
     for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
         bool const held = it->tape->count() > 0;
@@ -1301,9 +1306,20 @@ void TimelineScene::applyAutoscroll(QPointF const& position, QMarginsF const& ma
 void TimelineScene::setScaleFactor(double scaleFactor)
 {
     m_scaleFactor = scaleFactor;
-    rescale();
+    updateGeometry();
+    // A zoom step changes nothing the model gives: only what follows the scale.
+    for (ClipItem* item : QSet<ClipItem*>(m_scaleFollowers))
+        item->updateScale();
     if (m_markerItem->isVisible())
         centerOn(m_markerItem);
+}
+
+void TimelineScene::setFollowsScale(ClipItem* item, bool follows)
+{
+    if (follows)
+        m_scaleFollowers.insert(item);
+    else
+        m_scaleFollowers.remove(item);
 }
 
 void TimelineScene::setLeftHeaderSpace(int space)

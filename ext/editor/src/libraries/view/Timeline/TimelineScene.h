@@ -186,6 +186,8 @@ public:
     // Items and editing.
     QMap<Timeline::Clip const*, ClipItem*> const& clipItems() const { return m_clipItems; }
     ClipItem* itemOf(Timeline::Clip const* clip) const { return m_clipItems.value(clip); }
+    // The items that have something to lay out on a zoom step; the others are left alone.
+    void setFollowsScale(ClipItem* item, bool follows);
     QList<ClipItem*> selectedClips() const;
     ClipItem* editedItem() const { return m_editedItem; }
     // Puts resize handles and envelopes on the item (null takes them away).
@@ -437,6 +439,7 @@ private:
     QMap<TrackTypes::TrackType, TrackEngine> m_tracks;
     CompositeTape* m_compositeTape = nullptr;
     QMap<Timeline::Clip const*, ClipItem*> m_clipItems;
+    QSet<ClipItem*> m_scaleFollowers;
     ClipItem* m_editedItem = nullptr;
     bool m_followMarker = true;
     bool m_dragInside = false;

@@ -80,8 +80,10 @@ TimelineScene::TrackHeaderItem::~TrackHeaderItem()
 
 void TimelineScene::TrackHeaderItem::resize(QSizeF const& size)
 {
-    prepareGeometryChange();
-    m_rect.setSize(size);
+    if (size != m_rect.size()) {
+        prepareGeometryChange();
+        m_rect.setSize(size);
+    }
     if (m_alignment == BottomAlignment)
         m_indicator->setLine(m_rect.bottomLeft(), m_rect.bottomRight());
     else
