@@ -754,6 +754,11 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         return i >= 0 && (i == 0 || mainOrder.at(i - 1)->x() <= x)
             && (i + 1 == mainOrder.size() || x <= mainOrder.at(i + 1)->x());
     };
+    // Every item has its new timing now: from here on the tapes alone move their items.
+    QList<StickyArea*> tapes;
+    for (TrackEngine const& engine : qAsConst(m_tracks))
+        tapes.append(engine.tape);
+    StickyArea::GeometryHold const hold(tapes);
     for (std::size_t k = 0; k < clips.size(); ++k) {
         ClipItem* item = items[k];
         if (!item)
