@@ -717,21 +717,35 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
 
 void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
 {
-    clips.erase(std::remove_if(clips.begin(), clips.end(),
-                    [after](Timeline::Clip const* clip) { return !after->clips.count(clip); }),
-        clips.end());
-    std::stable_sort(clips.begin(), clips.end(), Timeline::ClipOrder(after));
-    std::vector<ClipItem*> items;
-    items.reserve(clips.size());
-    Timeline::Object::TrackTiming const mainTiming
-        = clips.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
+    // In the clip order, each clip's timing looked up once.
+    struct Placed
+    {
+        Timeline::Clip const* clip;
+        Timeline::ClipTiming const* timing;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(clips.size());
     for (Timeline::Clip const* clip : clips) {
-        ClipItem* item = m_clipItems.value(clip);
+        auto const found = after->clips.find(clip);
+        if (found != after->clips.end())
+            placed.push_back({clip, &found->second});
+    }
+    Timeline::ClipTimingOrder const order;
+    std::stable_sort(placed.begin(), placed.end(),
+        [&order](Placed const& a, Placed const& b) { return order(*a.timing, *b.timing); });
+    clips.clear();
+    std::vector<ClipItem*> items;
+    items.reserve(placed.size());
+    Timeline::Object::TrackTiming const mainTiming
+        = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
+    for (Placed const& entry : placed) {
+        clips.push_back(entry.clip);
+        ClipItem* item = m_clipItems.value(entry.clip);
         items.push_back(item);
         if (!item)
             continue;
-        item->setTiming(after->clips.at(clip));
-        item->updateLeftShift(clip->timeline == after ? &mainTiming : nullptr);
+        item->setTiming(*entry.timing);
+        item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
     }
     // The main tape lays its clips out in its list's order: a clip that keeps its place among its
     // neighbours needs no new place, which spares a search per clip when a trim shifts many.
@@ -763,7 +777,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         ClipItem* item = items[k];
         if (!item)
             continue;
-        Timeline::ClipTiming const& timing = after->clips.at(clips[k]);
+        Timeline::ClipTiming const& timing = *placed[k].timing;
         StickyArea* holder = m_linksSynchronizer->findArea(item);
         StickyArea* tape = getTape(timing.track);
         if (!tape)
