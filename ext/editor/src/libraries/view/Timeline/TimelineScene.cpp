@@ -140,6 +140,8 @@ TimelineScene::TimelineScene(TimelineGraphicsView* view)
     , QGraphicsScene(view)
     , m_view(view)
 {
+    // A trim shifts whole tapes: keeping a tree index of every clip up to date costs more than walking them.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     m_markerItem = new MarkerItem;
     m_moveController = new ClipMoveController(this, this);
     m_linksSynchronizer = new ClipLinksSynchronizer(this);
