@@ -220,6 +220,7 @@ TimelineScene::~TimelineScene()
     for (ClipItem* item : qAsConst(m_clipItems))
         delete item;
     m_clipItems.clear();
+    m_itemOf.clear();
     m_editedItem = nullptr;
     delete m_resizeDecoration;
     delete m_volumeDecoration;
@@ -540,7 +541,7 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         auto const timing = after->clips.find(slave);
         if (timing != after->clips.end())
             tracks.insert(timing->second.track);
-        if (ClipItem* item = m_clipItems.value(slave))
+        if (ClipItem* item = m_itemOf.value(slave))
             m_linksSynchronizer->removeLink(item);
     }
     // The native audio slots hang on the main track's videos.
@@ -570,13 +571,13 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         auto const link = after->links.find(slave);
         if (link == after->links.end())
             continue;
-        ClipItem* item = m_clipItems.value(slave);
-        ClipItem* master = m_clipItems.value(link->second.master);
+        ClipItem* item = m_itemOf.value(slave);
+        ClipItem* master = m_itemOf.value(link->second.master);
         if (item && master)
             m_linksSynchronizer->addLink(item, master, QPointF(double(link->second.offset), 0));
     }
     for (Timeline::Clip const* slave : redrawn) {
-        ClipItem* item = m_clipItems.value(slave);
+        ClipItem* item = m_itemOf.value(slave);
         auto* indicator = item ? dynamic_cast<LinkItem*>(m_linksSynchronizer->slaveIndicator(item).data()) : nullptr;
         if (indicator)
             indicator->updateLink(m_linksSynchronizer->masterOf(item));
@@ -630,13 +631,14 @@ void TimelineScene::writeSelection(std::set<Timeline::Clip const*> const& clips)
 void TimelineScene::processClipsRemoved(std::vector<Timeline::Clip const*> const& removed)
 {
     for (Timeline::Clip const* clip : removed) {
-        ClipItem* item = m_clipItems.value(clip);
+        ClipItem* item = m_itemOf.value(clip);
         if (!item)
             continue;
         m_linksSynchronizer->disconnectItem(item);
         if (StickyArea* area = m_linksSynchronizer->findArea(item))
             area->removeItem(item);
         m_clipItems.remove(clip);
+        m_itemOf.remove(clip);
         if (item == m_editedItem)
             m_editedItem = nullptr;
         if (m_resizeDecoration->clipItem() == item)
@@ -679,7 +681,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
     }
     std::stable_sort(added.begin(), added.end(), Timeline::ClipOrder(after));
     for (Timeline::Clip const* clip : added) {
-        if (m_clipItems.contains(clip))
+        if (m_itemOf.contains(clip))
             continue;
         Timeline::ClipTiming const& timing = after->clips.at(clip);
         StickyArea* tape = getTape(timing.track);
@@ -706,6 +708,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
         }
         addItem(item);
         m_clipItems.insert(clip, item);
+        m_itemOf.insert(clip, item);
         m_stepMaker.addItem(item);
         StickyArea::StickyPoint point = tape->findStickyPoint(item->scenePos(), item);
         point.level = timing.trackLevel;
@@ -742,7 +745,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
     for (Placed const& entry : placed) {
         clips.push_back(entry.clip);
-        ClipItem* item = m_clipItems.value(entry.clip);
+        ClipItem* item = m_itemOf.value(entry.clip);
         items.push_back(item);
         if (!item)
             continue;
@@ -789,7 +792,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         // A video's own sound stays in the slot of its video while the link holds.
         if (tape == m_compositeTape && holder == tape) {
             auto const link = after->links.find(clips[k]);
-            auto* video = link != after->links.end() ? dynamic_cast<VideoClipItem*>(m_clipItems.value(link->second.master)) : nullptr;
+            auto* video = link != after->links.end() ? dynamic_cast<VideoClipItem*>(m_itemOf.value(link->second.master)) : nullptr;
             if (video && m_compositeTape->itemSlot(item) == static_cast<StickyArea*>(video))
                 continue;
         }
@@ -958,7 +961,20 @@ void TimelineScene::onSelectionChanged()
 
 void TimelineScene::updateEditedItem()
 {
-    QList<ClipItem*> const selected = selectedClips();
+    // Only one or two selected clips give an edited item: a few found are enough, and the scene's own list of
+    // selected items costs a set of every selected item (after a load, every clip) each time.
+    QList<ClipItem*> selected;
+    auto const take = [&selected](ClipItem* item) {
+        if (item && item->isSelected())
+            selected.append(item);
+        return selected.size() <= 2;
+    };
+    if (take(m_fakeAudioClip.get())) {
+        for (ClipItem* item : qAsConst(m_clipItems)) {
+            if (!take(item))
+                break;
+        }
+    }
     ClipItem* candidate = nullptr;
     ClipItem* soundSource = nullptr;
     if (selected.size() == 1) {

@@ -10,6 +10,7 @@
 
 #include <QGraphicsScene>
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QMarginsF>
@@ -185,7 +186,7 @@ public:
 
     // Items and editing.
     QMap<Timeline::Clip const*, ClipItem*> const& clipItems() const { return m_clipItems; }
-    ClipItem* itemOf(Timeline::Clip const* clip) const { return m_clipItems.value(clip); }
+    ClipItem* itemOf(Timeline::Clip const* clip) const { return m_itemOf.value(clip); }
     QList<ClipItem*> selectedClips() const;
     ClipItem* editedItem() const { return m_editedItem; }
     // Puts resize handles and envelopes on the item (null takes them away).
@@ -437,6 +438,7 @@ private:
     QMap<TrackTypes::TrackType, TrackEngine> m_tracks;
     CompositeTape* m_compositeTape = nullptr;
     QMap<Timeline::Clip const*, ClipItem*> m_clipItems;
+    QHash<Timeline::Clip const*, ClipItem*> m_itemOf; // the same, for lookups
     ClipItem* m_editedItem = nullptr;
     bool m_followMarker = true;
     bool m_dragInside = false;
