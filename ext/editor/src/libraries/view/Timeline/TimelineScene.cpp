@@ -178,6 +178,7 @@ TimelineScene::TimelineScene(TimelineGraphicsView* view)
         // Scrolling by any means stops the view from following the marker.
         connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_followMarker = false; });
     }
+    connect(this, &QGraphicsScene::selectionChanged, this, [this] { m_selectedClipsStale = true; });
     connect(this, &QGraphicsScene::selectionChanged, this, &TimelineScene::onSelectionChanged);
 
     m_headerBackground->setZValue(500);
@@ -961,20 +962,13 @@ void TimelineScene::onSelectionChanged()
 
 void TimelineScene::updateEditedItem()
 {
-    // Only one or two selected clips give an edited item: a few found are enough, and the scene's own list of
-    // selected items costs a set of every selected item (after a load, every clip) each time.
-    QList<ClipItem*> selected;
-    auto const take = [&selected](ClipItem* item) {
-        if (item && item->isSelected())
-            selected.append(item);
-        return selected.size() <= 2;
-    };
-    if (take(m_fakeAudioClip.get())) {
-        for (ClipItem* item : qAsConst(m_clipItems)) {
-            if (!take(item))
-                break;
-        }
+    // Every change asks; after a load every clip is selected, and the scene builds its list of them anew
+    // each time: the list is read again only after the selection changed.
+    if (m_selectedClipsStale) {
+        m_selectedClips = selectedClips();
+        m_selectedClipsStale = false;
     }
+    QList<ClipItem*> const selected = m_selectedClips;
     ClipItem* candidate = nullptr;
     ClipItem* soundSource = nullptr;
     if (selected.size() == 1) {

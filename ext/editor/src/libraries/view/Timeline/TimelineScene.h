@@ -439,6 +439,8 @@ private:
     CompositeTape* m_compositeTape = nullptr;
     QMap<Timeline::Clip const*, ClipItem*> m_clipItems;
     QHash<Timeline::Clip const*, ClipItem*> m_itemOf; // the same, for lookups
+    QList<ClipItem*> m_selectedClips; // as selectedClips() gave them when the selection last changed
+    bool m_selectedClipsStale = true;
     ClipItem* m_editedItem = nullptr;
     bool m_followMarker = true;
     bool m_dragInside = false;

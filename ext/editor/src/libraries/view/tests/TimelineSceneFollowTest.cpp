@@ -91,8 +91,9 @@ protected:
         client.propose(timeline, [&](Timeline::Object& edited) {
             if (kind == 0) {
                 // A trim of a main clip shifts every clip after it.
-                auto& t = edited.clips.at(mains[std::size_t(pick(int(mains.size())))]);
-                t.duration = std::max<long long>(1000, t.duration + (pick(2) ? 500 : -500));
+                auto const video = edited.clips.find(mains[std::size_t(pick(int(mains.size())))]);
+                if (video != edited.clips.end())
+                    video->second.duration = std::max<long long>(1000, video->second.duration + (pick(2) ? 500 : -500));
                 return;
             }
             auto const found = edited.clips.find(others[std::size_t(pick(int(others.size())))]);
@@ -119,6 +120,8 @@ protected:
         other.show();
         settle();
     }
+
+    TimelineScene* scene() const { return widget.scene(); }
 
     std::vector<Clip*> mains;
     std::vector<Clip*> others;
@@ -147,6 +150,63 @@ TEST_F(SeededEdits, ItemsAfterSeededEditsShowWhatAFreshSceneShows)
             ASSERT_EQ(mine.master, theirs.master);
         }
         fresh.setTimeline(nullptr);
+    }
+}
+
+// The edited item follows the selection as the scene's own selected items give it, through selection changes,
+// edits and removals in any order.
+TEST_F(SeededEdits, EditedItemFollowsTheSelectionThroughEdits)
+{
+    auto const expected = [this]() -> TimelineScene::ClipItem* {
+        std::vector<TimelineScene::ClipItem*> selected;
+        for (QGraphicsItem* item : scene()->selectedItems()) {
+            if (auto* clipItem = dynamic_cast<TimelineScene::ClipItem*>(item))
+                selected.push_back(clipItem);
+        }
+        if (selected.size() == 1)
+            return selected.front();
+        if (selected.size() != 2)
+            return nullptr;
+        TimelineScene::ClipItem* video = nullptr;
+        TimelineScene::ClipItem* sound = nullptr;
+        for (TimelineScene::ClipItem* item : selected) {
+            TrackType const track = item->timing().track;
+            if (!video && (track == OverlayVideo || track == MainVideo))
+                video = item;
+            else if (!sound && track == VideoAudio)
+                sound = item;
+        }
+        return video && sound ? video : nullptr;
+    };
+    std::mt19937 random(29);
+    auto const pick = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE(step);
+        switch (pick(4)) {
+        case 0:
+            edit(random);
+            break;
+        case 1:
+            scene()->clearSelection();
+            break;
+        case 2: {
+            auto const items = scene()->clipItems().values();
+            items.at(pick(items.size()))->setSelected(true);
+            break;
+        }
+        default: {
+            // A selected clip may go.
+            Clip const* gone = std::next(timeline->clips.begin(), pick(int(timeline->clips.size())))->first;
+            if (timeline->clips.size() > 20) {
+                client.propose(timeline, [gone](Timeline::Object& edited) {
+                    edited.clips.erase(gone);
+                    edited.links.erase(gone);
+                });
+            }
+        }
+        }
+        settle();
+        ASSERT_EQ(scene()->editedItem(), expected());
     }
 }
 
