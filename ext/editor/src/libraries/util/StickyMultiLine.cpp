@@ -50,18 +50,37 @@ StickyArea::StickyPoint StickyMultiLine::findStickyPoint(const QPointF& point, Q
         const double offset = level * step;
         return down ? origin().y() + offset : origin().y() - offset;
     };
-    int best = levels.begin()->second;
-    double bestDistance = std::abs(point.y() - rowY(best));
-    int highest = best;
-    for (const auto& entry : levels) {
-        const int candidate = entry.second;
-        highest = std::max(highest, candidate);
-        if (candidate == best)
-            continue;
-        const double distance = std::abs(point.y() - rowY(candidate));
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
+    int best = 0;
+    double bestDistance = 0.0;
+    int highest = 0;
+    if (geometryHeld() && (m_rowsKnown || buildRows()) && m_spanOf.size() == levels.size()) {
+        // The kept rows are the levels in use; the level met first is the one holding the lowest address.
+        QGraphicsItem* bestFirst = nullptr;
+        for (const auto& [level, members] : m_membersOf) {
+            const double distance = std::abs(point.y() - rowY(level));
+            QGraphicsItem* const first = *members.begin();
+            if (!bestFirst || distance < bestDistance
+                || (distance == bestDistance && std::less<QGraphicsItem*>()(first, bestFirst))) {
+                best = level;
+                bestDistance = distance;
+                bestFirst = first;
+            }
+        }
+        highest = m_membersOf.rbegin()->first;
+    } else {
+        best = levels.begin()->second;
+        bestDistance = std::abs(point.y() - rowY(best));
+        highest = best;
+        for (const auto& entry : levels) {
+            const int candidate = entry.second;
+            highest = std::max(highest, candidate);
+            if (candidate == best)
+                continue;
+            const double distance = std::abs(point.y() - rowY(candidate));
+            if (distance < bestDistance) {
+                best = candidate;
+                bestDistance = distance;
+            }
         }
     }
     if (std::abs(point.y() - rowY(highest + 1)) < bestDistance)
@@ -161,6 +180,7 @@ void StickyMultiLine::forgetRows() const
     m_rowsKnown = false;
     m_rows.clear();
     m_spanOf.clear();
+    m_membersOf.clear();
     m_unsettledPairs = 0;
     m_offStoredLevel.clear();
 }
@@ -196,6 +216,7 @@ void StickyMultiLine::addSpan(QGraphicsItem* item) const
     if (next != row.end() && unsettledPair(span, *next))
         ++m_unsettledPairs;
     m_spanOf[item] = {level, span};
+    m_membersOf[level].insert(item);
 }
 
 void StickyMultiLine::removeSpan(QGraphicsItem* item) const
@@ -216,6 +237,10 @@ void StickyMultiLine::removeSpan(QGraphicsItem* item) const
     row.erase(at);
     if (row.empty())
         m_rows.erase(rowAt);
+    const auto members = m_membersOf.find(found->second.first);
+    members->second.erase(item);
+    if (members->second.empty())
+        m_membersOf.erase(members);
     m_spanOf.erase(found);
 }
 

@@ -84,6 +84,7 @@ private:
     mutable bool m_rowsKnown = false;
     mutable std::map<int, Row> m_rows;
     mutable std::map<QGraphicsItem*, std::pair<int, Span>> m_spanOf;
+    mutable std::map<int, std::set<QGraphicsItem*>> m_membersOf; // each kept row's items by address
     mutable int m_unsettledPairs = 0;
     mutable std::set<QGraphicsItem*> m_offStoredLevel;
 };

@@ -280,6 +280,50 @@ TEST(StickyMultiLine, SeededEditsUnderAGeometryHoldMatchTheLineWithout)
     }
 }
 
+// Halfway between two used levels the level of the item with the lowest address wins, held or not.
+TEST(StickyMultiLine, HeldLineBreaksLevelTiesByTheLowestAddress)
+{
+    QGraphicsScene scene;
+    StickyMultiLine line;
+    std::vector<QGraphicsRectItem*> items;
+    std::mt19937 random(13);
+    const auto at = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int i = 0; i < 12; ++i) {
+        items.push_back(box(scene, 10, 20));
+        StickyArea::StickyPoint p = line.findStickyPoint(QPointF(i * 100.0, 0), items.back());
+        p.level = at(4);
+        line.insertItem(p, items.back(), false);
+    }
+    line.storeKeyState();
+    line.updateLayout(nullptr);
+    // What the walk over every item in address order finds.
+    const auto walked = [&](double y) {
+        std::vector<QGraphicsItem*> byAddress(line.itemList().begin(), line.itemList().end());
+        std::sort(byAddress.begin(), byAddress.end(), std::less<QGraphicsItem*>());
+        int best = line.levelOf(byAddress.front());
+        int highest = best;
+        for (QGraphicsItem* item : byAddress) {
+            const int level = line.levelOf(item);
+            highest = std::max(highest, level);
+            if (std::abs(y - line.levelY(level)) < std::abs(y - line.levelY(best)))
+                best = level;
+        }
+        return std::abs(y - line.levelY(highest + 1)) < std::abs(y - line.levelY(best)) ? highest + 1 : best;
+    };
+    StickyArea::GeometryHold hold({&line});
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        QGraphicsRectItem* item = items[std::size_t(at(int(items.size())))];
+        StickyArea::StickyPoint p = line.findStickyPoint(QPointF(item->x(), 0), item);
+        p.level = at(5);
+        line.moveItem(p, item);
+        if (at(3) == 0)
+            line.storeKeyState();
+        for (int k = 0; k < 12; ++k)
+            ASSERT_EQ(line.findStickyPoint(QPointF(0, k * 15.0), nullptr).level, walked(k * 15.0)) << "y " << k * 15;
+    }
+}
+
 TEST(StickyMultiLine, LevelYFollowsTheDirection)
 {
     StickyMultiLine line;
