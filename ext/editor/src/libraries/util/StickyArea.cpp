@@ -55,6 +55,32 @@ void StickyArea::updateHeight()
     }
 }
 
+void StickyArea::setGeometryHeld(bool held)
+{
+    if (held == m_geometryHeld)
+        return;
+    m_geometryHeld = held;
+    geometryHoldChanged();
+}
+
+StickyArea::GeometryHold::GeometryHold(const QList<StickyArea*>& areas)
+{
+    for (StickyArea* area : areas) {
+        if (area && !area->geometryHeld()) {
+            area->setGeometryHeld(true);
+            m_areas.append(area);
+        }
+    }
+}
+
+StickyArea::GeometryHold::~GeometryHold()
+{
+    for (const QPointer<StickyArea>& area : qAsConst(m_areas)) {
+        if (area)
+            area->setGeometryHeld(false);
+    }
+}
+
 void StickyArea::setVerticalDirection(VerticalDirection direction)
 {
     const VerticalDirection old = m_verticalDirection;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 
 #include <set>
 
@@ -79,6 +80,24 @@ public:
     // While set, updateLayout and updateHeight report height changes through heightChanged.
     bool heightTracking = false;
 
+    // While held, the holder promises that the items' geometry and the area's membership change only through the
+    // area itself, so that it may keep what it derives from them instead of reading every item again.
+    void setGeometryHeld(bool held);
+    bool geometryHeld() const { return m_geometryHeld; }
+
+    // Holds the areas' geometry for its lifetime.
+    class GeometryHold
+    {
+    public:
+        explicit GeometryHold(const QList<StickyArea*>& areas);
+        ~GeometryHold();
+        GeometryHold(const GeometryHold&) = delete;
+        GeometryHold& operator=(const GeometryHold&) = delete;
+
+    private:
+        QList<QPointer<StickyArea>> m_areas;
+    };
+
 signals:
     void heightChanged(double height);
 
@@ -87,6 +106,8 @@ protected:
     virtual void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) = 0;
     virtual void removeItemInternal(QGraphicsItem* item) = 0;
     virtual void updateLayoutInner(QGraphicsItem* item) = 0;
+    // Called whenever the hold starts or ends: what was derived under it is stale now.
+    virtual void geometryHoldChanged() { }
 
     // Items of this area that were inserted as placeholders.
     std::set<QGraphicsItem*> placeholders;
@@ -95,6 +116,7 @@ private:
     QPointF m_origin;
     VerticalDirection m_verticalDirection = TopToBottom;
     double m_lastHeight = 0.0;
+    bool m_geometryHeld = false;
 };
 
 // An item's scene x; a top-level item without transformation gives its position without a scene mapping.

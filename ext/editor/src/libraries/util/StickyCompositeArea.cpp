@@ -24,6 +24,7 @@ void StickyCompositeArea::addStickySlot(StickyArea* area, QGraphicsItem* item)
     slotAreas[slot] = area;
     slotNumberOf[area] = slot;
     slotItems[slot] = item;
+    m_slotsKnown = false;
 }
 
 void StickyCompositeArea::removeStickySlot(StickyArea* area)
@@ -35,24 +36,44 @@ void StickyCompositeArea::removeStickySlot(StickyArea* area)
     slotNumberOf.erase(found);
     slotAreas.erase(slot);
     slotItems.erase(slot);
+    m_slotsKnown = false;
+}
+
+std::map<int, StickyArea*>::const_iterator StickyCompositeArea::slotHolding(const QGraphicsItem* item) const
+{
+    if (!geometryHeld()) {
+        for (auto it = slotAreas.cbegin(); it != slotAreas.cend(); ++it) {
+            if (it->second->contains(item))
+                return it;
+        }
+        return slotAreas.cend();
+    }
+    // Asked for every clip of a change: the sub-areas are read once while nothing else changes them.
+    if (!m_slotsKnown) {
+        m_slotOf.clear();
+        for (const auto& [slot, area] : slotAreas) {
+            const StickyArea* const held = area;
+            for (auto it = held->begin(); it != held->end(); ++it) {
+                if (!m_slotOf.contains(*it))
+                    m_slotOf.insert(*it, slot);
+            }
+        }
+        m_slotsKnown = true;
+    }
+    const auto found = m_slotOf.constFind(item);
+    return found == m_slotOf.cend() ? slotAreas.cend() : slotAreas.find(found.value());
 }
 
 QGraphicsItem* StickyCompositeArea::rootOf(QGraphicsItem* item)
 {
-    for (const auto& [slot, area] : slotAreas) {
-        if (area->contains(item))
-            return slotItems[slot];
-    }
-    return nullptr;
+    const auto holding = slotHolding(item);
+    return holding == slotAreas.cend() ? nullptr : slotItems[holding->first];
 }
 
 StickyArea* StickyCompositeArea::itemSlot(QGraphicsItem* item) const
 {
-    for (const auto& [slot, area] : slotAreas) {
-        if (area->contains(item))
-            return area;
-    }
-    return nullptr;
+    const auto holding = slotHolding(item);
+    return holding == slotAreas.cend() ? nullptr : holding->second;
 }
 
 QList<int> StickyCompositeArea::slotNumbers() const
@@ -79,7 +100,7 @@ bool StickyCompositeArea::isAcceptable(const QList<QGraphicsItem*>& candidates) 
 
 bool StickyCompositeArea::contains(const QGraphicsItem* item) const
 {
-    return items.contains(const_cast<QGraphicsItem*>(item));
+    return m_members.contains(item);
 }
 
 StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(const QPointF& point, QGraphicsItem* item)
@@ -105,13 +126,8 @@ StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(const QPointF& poin
 
 StickyArea::StickyPoint StickyCompositeArea::itemPoint(QGraphicsItem* item)
 {
-    int index = 0;
-    for (const auto& [slot, area] : slotAreas) {
-        if (area->contains(item)) {
-            index = slot;
-            break;
-        }
-    }
+    const auto holding = slotHolding(item);
+    const int index = holding == slotAreas.cend() ? 0 : holding->first;
     return {this, item ? item->scenePos() : QPointF(), 0, index};
 }
 
@@ -130,6 +146,8 @@ void StickyCompositeArea::insertItemInternal(const StickyPoint& point, QGraphics
         return;
     area->insertItem(area->findStickyPoint(point.point, item), item, false);
     items.insert(std::clamp(point.index, 0, int(items.size())), item);
+    m_members.insert(item);
+    m_slotsKnown = false;
 }
 
 void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
@@ -141,8 +159,16 @@ void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsIt
 void StickyCompositeArea::removeItemInternal(QGraphicsItem* item)
 {
     items.removeAll(item);
+    m_members.remove(item);
     if (StickyArea* area = itemSlot(item))
         area->removeItem(item);
+    m_slotsKnown = false;
+}
+
+void StickyCompositeArea::geometryHoldChanged()
+{
+    m_slotsKnown = false;
+    m_slotOf.clear();
 }
 
 void StickyCompositeArea::updateLayoutInner(QGraphicsItem*)

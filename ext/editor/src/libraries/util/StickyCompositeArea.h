@@ -2,6 +2,9 @@
 
 #include "StickyArea.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <map>
 
 // An area made of numbered slots, each a sub-area anchored at a graphics item; every item goes to the sub-area
@@ -40,10 +43,20 @@ protected:
     void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
+    void geometryHoldChanged() override;
 
     // The items that entered through the composite; each is also held, and placed, by a sub-area.
     QList<QGraphicsItem*> items;
     std::map<int, StickyArea*> slotAreas;
     std::map<StickyArea*, int> slotNumberOf;
     std::map<int, QGraphicsItem*> slotItems;
+
+private:
+    // The first slot holding an item, or none.
+    std::map<int, StickyArea*>::const_iterator slotHolding(const QGraphicsItem* item) const;
+
+    QSet<const QGraphicsItem*> m_members; // the items, for a quick lookup
+    // While the geometry is held: every sub-area's items with the first slot that holds them.
+    mutable QHash<const QGraphicsItem*, int> m_slotOf;
+    mutable bool m_slotsKnown = false;
 };

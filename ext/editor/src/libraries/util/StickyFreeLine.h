@@ -2,6 +2,8 @@
 
 #include "StickyArea.h"
 
+#include <QSet>
+
 // Items on one horizontal line, kept in x order, free to sit anywhere right of the origin.
 class StickyFreeLine : public StickyArea
 {
@@ -30,6 +32,13 @@ protected:
     void updateLayoutInner(QGraphicsItem* item) override;
 
     void sortItems();
+    // sortItems after only the item at index i took a new place.
+    void sortItemsAfter(int i);
+    void geometryHoldChanged() override;
 
     QList<QGraphicsItem*> items;
+
+private:
+    QSet<const QGraphicsItem*> m_members; // the items, for a quick lookup
+    bool m_strictlyOrdered = false; // known while the geometry is held: every x greater than the one before
 };

@@ -11,7 +11,7 @@ StickyMagneticLine::StickyMagneticLine(QObject* parent)
 
 bool StickyMagneticLine::contains(const QGraphicsItem* item) const
 {
-    return items.contains(const_cast<QGraphicsItem*>(item));
+    return m_members.contains(item);
 }
 
 double StickyMagneticLine::itemDuration(QGraphicsItem* item) const
@@ -23,10 +23,23 @@ double StickyMagneticLine::width() const
 {
     if (items.isEmpty())
         return 0.0;
+    // Every clip that follows the main track asks for its end while a change is followed.
+    if (geometryHeld() && m_widthKnown && m_knownOriginX == origin().x())
+        return m_knownWidth;
     double sum = origin().x();
     for (QGraphicsItem* item : items)
         sum += itemDuration(item);
+    if (geometryHeld()) {
+        m_widthKnown = true;
+        m_knownWidth = sum;
+        m_knownOriginX = origin().x();
+    }
     return sum;
+}
+
+void StickyMagneticLine::geometryHoldChanged()
+{
+    forgetWidth();
 }
 
 StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(const QPointF& point, QGraphicsItem*)
@@ -115,6 +128,8 @@ void StickyMagneticLine::insertItemInternal(const StickyPoint& point, QGraphicsI
         items.insert(std::max(point.index, 0), item);
     else
         items.append(item);
+    m_members.insert(item);
+    forgetWidth();
 }
 
 void StickyMagneticLine::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
@@ -123,15 +138,19 @@ void StickyMagneticLine::moveItemInternal(const StickyPoint& point, QGraphicsIte
     if (from < 0)
         return; // only held items move
     items.move(from, std::clamp(point.index, 0, int(items.size()) - 1));
+    forgetWidth();
 }
 
 void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
 {
     items.removeAll(item);
+    m_members.remove(item);
+    forgetWidth();
 }
 
 void StickyMagneticLine::updateLayoutInner(QGraphicsItem*)
 {
+    forgetWidth();
     double x = origin().x();
     for (QGraphicsItem* item : qAsConst(items)) {
         item->setPos(x, origin().y());

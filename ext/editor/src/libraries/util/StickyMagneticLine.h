@@ -2,6 +2,8 @@
 
 #include "StickyArea.h"
 
+#include <QSet>
+
 // Items laid end to end without gaps from the origin, like a tape.
 class StickyMagneticLine : public StickyArea
 {
@@ -33,6 +35,16 @@ protected:
     void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
+    void geometryHoldChanged() override;
 
     QList<QGraphicsItem*> items;
+
+private:
+    void forgetWidth() { m_widthKnown = false; }
+
+    QSet<const QGraphicsItem*> m_members; // the items, for a quick lookup
+    // The width summed once while the geometry is held, with the origin it was summed from.
+    mutable bool m_widthKnown = false;
+    mutable double m_knownWidth = 0.0;
+    mutable double m_knownOriginX = 0.0;
 };

@@ -42,24 +42,49 @@ StickyArea::StickyPoint StickyMultiLine::findStickyPoint(const QPointF& point, Q
     if (levels.empty())
         return result;
 
-    // Only the levels in use are offered, plus the one above the highest.
-    QList<int> candidates;
-    int highest = std::numeric_limits<int>::min();
-    for (const auto& entry : levels) {
-        candidates.append(entry.second);
-        highest = std::max(highest, entry.second);
-    }
-    candidates.append(highest + 1);
-
-    int best = candidates.first();
-    double bestDistance = std::abs(point.y() - levelY(best));
-    for (int candidate : qAsConst(candidates)) {
-        const double distance = std::abs(point.y() - levelY(candidate));
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
+    // Only the levels in use are offered, plus the one above the highest; on equal distances the level met
+    // first in the items' order wins.
+    const double step = levelHeight();
+    const bool down = verticalDirection() == TopToBottom;
+    const auto rowY = [&](int level) {
+        const double offset = level * step;
+        return down ? origin().y() + offset : origin().y() - offset;
+    };
+    int best = 0;
+    double bestDistance = 0.0;
+    int highest = 0;
+    if (geometryHeld() && (m_rowsKnown || buildRows()) && m_spanOf.size() == levels.size()) {
+        // The kept rows are the levels in use; the level met first is the one holding the lowest address.
+        QGraphicsItem* bestFirst = nullptr;
+        for (const auto& [level, members] : m_membersOf) {
+            const double distance = std::abs(point.y() - rowY(level));
+            QGraphicsItem* const first = *members.begin();
+            if (!bestFirst || distance < bestDistance
+                || (distance == bestDistance && std::less<QGraphicsItem*>()(first, bestFirst))) {
+                best = level;
+                bestDistance = distance;
+                bestFirst = first;
+            }
+        }
+        highest = m_membersOf.rbegin()->first;
+    } else {
+        best = levels.begin()->second;
+        bestDistance = std::abs(point.y() - rowY(best));
+        highest = best;
+        for (const auto& entry : levels) {
+            const int candidate = entry.second;
+            highest = std::max(highest, candidate);
+            if (candidate == best)
+                continue;
+            const double distance = std::abs(point.y() - rowY(candidate));
+            if (distance < bestDistance) {
+                best = candidate;
+                bestDistance = distance;
+            }
         }
     }
+    if (std::abs(point.y() - rowY(highest + 1)) < bestDistance)
+        best = highest + 1;
     result.level = best;
     result.point.setY(levelY(best));
     return result;
@@ -111,6 +136,10 @@ int StickyMultiLine::itemLevel(const LevelMap& groups, QGraphicsItem* item)
 // of a row overlap. Equal starts count as an overlap unless both are empty, whatever order the leveler sees them in.
 bool StickyMultiLine::levelsSettled() const
 {
+    if (geometryHeld() && (m_rowsKnown || buildRows())) {
+        const std::size_t off = m_offStoredLevel.size() - (lastItem && m_offStoredLevel.count(lastItem) ? 1 : 0);
+        return off == 0 && m_unsettledPairs == 0;
+    }
     using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
     std::map<int, std::vector<std::pair<double, double>>> rows;
     for (QGraphicsItem* item : qAsConst(items)) {
@@ -123,15 +152,121 @@ bool StickyMultiLine::levelsSettled() const
     for (auto& [level, spans] : rows) {
         std::sort(spans.begin(), spans.end());
         for (std::size_t i = 1; i < spans.size(); ++i) {
-            const auto& before = spans[i - 1];
-            const auto& span = spans[i];
-            if (before.second > span.first)
-                return false;
-            if (before.first == span.first && (before.second > before.first || span.second > span.first))
+            if (unsettledPair({spans[i - 1].first, spans[i - 1].second, nullptr}, {spans[i].first, spans[i].second, nullptr}))
                 return false;
         }
     }
     return true;
+}
+
+bool StickyMultiLine::Span::operator<(const Span& other) const
+{
+    if (start != other.start)
+        return start < other.start;
+    if (end != other.end)
+        return end < other.end;
+    return std::less<QGraphicsItem*>()(item, other.item);
+}
+
+bool StickyMultiLine::unsettledPair(const Span& before, const Span& after)
+{
+    if (before.end > after.start)
+        return true;
+    return before.start == after.start && (before.end > before.start || after.end > after.start);
+}
+
+void StickyMultiLine::forgetRows() const
+{
+    m_rowsKnown = false;
+    m_rows.clear();
+    m_spanOf.clear();
+    m_membersOf.clear();
+    m_unsettledPairs = 0;
+    m_offStoredLevel.clear();
+}
+
+bool StickyMultiLine::buildRows() const
+{
+    forgetRows();
+    for (QGraphicsItem* item : qAsConst(items)) {
+        if (m_spanOf.count(item)) {
+            // Listed twice: only the full check counts both.
+            forgetRows();
+            return false;
+        }
+        addSpan(item);
+        followStoredLevel(item);
+    }
+    m_rowsKnown = true;
+    return true;
+}
+
+void StickyMultiLine::addSpan(QGraphicsItem* item) const
+{
+    using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
+    const int level = levelOf(item);
+    const Span span {Traits::start(item), Traits::end(item), item};
+    Row& row = m_rows[level];
+    const auto at = row.insert(span).first;
+    const auto next = std::next(at);
+    if (at != row.begin() && next != row.end() && unsettledPair(*std::prev(at), *next))
+        --m_unsettledPairs;
+    if (at != row.begin() && unsettledPair(*std::prev(at), span))
+        ++m_unsettledPairs;
+    if (next != row.end() && unsettledPair(span, *next))
+        ++m_unsettledPairs;
+    m_spanOf[item] = {level, span};
+    m_membersOf[level].insert(item);
+}
+
+void StickyMultiLine::removeSpan(QGraphicsItem* item) const
+{
+    const auto found = m_spanOf.find(item);
+    if (found == m_spanOf.end())
+        return;
+    const auto rowAt = m_rows.find(found->second.first);
+    Row& row = rowAt->second;
+    const auto at = row.find(found->second.second);
+    const auto next = std::next(at);
+    if (at != row.begin() && unsettledPair(*std::prev(at), *at))
+        --m_unsettledPairs;
+    if (next != row.end() && unsettledPair(*at, *next))
+        --m_unsettledPairs;
+    if (at != row.begin() && next != row.end() && unsettledPair(*std::prev(at), *next))
+        ++m_unsettledPairs;
+    row.erase(at);
+    if (row.empty())
+        m_rows.erase(rowAt);
+    const auto members = m_membersOf.find(found->second.first);
+    members->second.erase(item);
+    if (members->second.empty())
+        m_membersOf.erase(members);
+    m_spanOf.erase(found);
+}
+
+void StickyMultiLine::followStoredLevel(QGraphicsItem* item) const
+{
+    const auto stored = storedLevels.find(item);
+    if (stored != storedLevels.end() && m_spanOf.count(item) && stored->second != levelOf(item))
+        m_offStoredLevel.insert(item);
+    else
+        m_offStoredLevel.erase(item);
+}
+
+void StickyMultiLine::followItem(QGraphicsItem* item)
+{
+    if (!m_rowsKnown)
+        return;
+    removeSpan(item);
+    if (contains(item))
+        addSpan(item);
+    followStoredLevel(item);
+}
+
+void StickyMultiLine::geometryHoldChanged()
+{
+    StickyFreeLine::geometryHoldChanged();
+    forgetRows();
 }
 
 void StickyMultiLine::updateLevelCache()
@@ -141,11 +276,15 @@ void StickyMultiLine::updateLevelCache()
 
     // A trim through the controller shifts most clips of a tape one by one: most of them land clear of the rest.
     if (levelsSettled()) {
-        for (QGraphicsItem* item : touched)
+        for (QGraphicsItem* item : touched) {
             storedLevels[item] = levelOf(item);
+            if (m_rowsKnown)
+                followStoredLevel(item);
+        }
         lastItem = nullptr;
         return;
     }
+    forgetRows();
 
     GraphicsItemLeveler::Levels groups;
     for (QGraphicsItem* item : qAsConst(items)) {
@@ -174,6 +313,7 @@ void StickyMultiLine::insertItemInternal(const StickyPoint& point, QGraphicsItem
 {
     StickyFreeLine::insertItemInternal(point, item);
     levels[item] = point.level;
+    followItem(item);
     lastItem = item;
     touched.insert(item);
     updateLevelCache();
@@ -183,6 +323,7 @@ void StickyMultiLine::moveItemInternal(const StickyPoint& point, QGraphicsItem* 
 {
     StickyFreeLine::moveItemInternal(point, item);
     levels[item] = point.level;
+    followItem(item);
     lastItem = item;
     updateLevelCache();
 }
@@ -193,6 +334,7 @@ void StickyMultiLine::removeItemInternal(QGraphicsItem* item)
     levels.erase(item);
     storedLevels.erase(item);
     touched.erase(item);
+    followItem(item);
     if (lastItem == item)
         lastItem = nullptr; // it may be deleted before the next computation
     updateLevelCache();
@@ -207,18 +349,21 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
     }
     for (QGraphicsItem* member : qAsConst(items))
         member->setY(levelY(levelOf(member)));
+    forgetRows();
 }
 
 void StickyMultiLine::storeKeyState()
 {
     storedLevels = levels;
     touched.clear();
+    m_offStoredLevel.clear();
 }
 
 void StickyMultiLine::resetKeyState()
 {
     storedLevels.clear();
     touched.clear();
+    m_offStoredLevel.clear();
 }
 
 void StickyMultiLine::insertItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& group)

@@ -51,6 +51,7 @@ protected:
     void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
+    void geometryHoldChanged() override;
 
     std::map<QGraphicsItem*, int> levels;
     std::map<QGraphicsItem*, int> storedLevels; // the key state
@@ -59,4 +60,31 @@ protected:
 
 private:
     bool levelsSettled() const;
+
+    // While the geometry is held, the rows' spans are kept sorted with a count of the neighbours that would make
+    // the leveler move something, and the items whose level differs from the key state: a change then costs a
+    // few lookups instead of sorting every row again.
+    struct Span
+    {
+        double start;
+        double end;
+        QGraphicsItem* item;
+        bool operator<(const Span& other) const;
+    };
+    using Row = std::set<Span>;
+    static bool unsettledPair(const Span& before, const Span& after);
+    bool buildRows() const;
+    void forgetRows() const;
+    void addSpan(QGraphicsItem* item) const;
+    void removeSpan(QGraphicsItem* item) const;
+    // Brings the kept rows up to date with one item's place and level.
+    void followItem(QGraphicsItem* item);
+    void followStoredLevel(QGraphicsItem* item) const;
+
+    mutable bool m_rowsKnown = false;
+    mutable std::map<int, Row> m_rows;
+    mutable std::map<QGraphicsItem*, std::pair<int, Span>> m_spanOf;
+    mutable std::map<int, std::set<QGraphicsItem*>> m_membersOf; // each kept row's items by address
+    mutable int m_unsettledPairs = 0;
+    mutable std::set<QGraphicsItem*> m_offStoredLevel;
 };

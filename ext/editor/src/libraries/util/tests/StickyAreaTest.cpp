@@ -6,6 +6,10 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using StickyTest::box;
@@ -293,6 +297,45 @@ TEST(StickyMagneticLine, WidthIncludesTheOrigin)
     EXPECT_DOUBLE_EQ(tape.width(), 80.0);
 }
 
+// Under a hold the width is summed once and kept; every change of the line must drop it.
+TEST(StickyMagneticLine, HeldWidthIsThePlainSumAfterEverySeededEdit)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    tape.setOrigin(QPointF(7, 0));
+    std::unique_ptr<StickyArea::GeometryHold> hold;
+    std::mt19937 random(5);
+    const auto rnd = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int step = 0; step < 800; ++step) {
+        SCOPED_TRACE(step);
+        const int kind = rnd(7);
+        if (kind == 0 || tape.count() == 0) {
+            tape.insertItem(at(&tape, 0, 0, rnd(tape.count() + 2) - 1), box(scene, 1 + rnd(50) * 0.1, 10), false);
+        } else if (kind == 1) {
+            QGraphicsItem* item = tape.itemList().at(rnd(tape.count()));
+            tape.removeItem(item);
+            delete item;
+        } else if (kind == 2) {
+            tape.moveItem(at(&tape, 0, 0, rnd(tape.count())), tape.itemList().at(rnd(tape.count())));
+        } else if (kind == 3) {
+            tape.updateLayout(nullptr);
+        } else if (kind == 4) {
+            // Durations change only without a hold.
+            hold.reset();
+            static_cast<QGraphicsRectItem*>(tape.itemList().at(rnd(tape.count())))->setRect(0, 0, rnd(50) * 0.1, 10);
+        } else if (kind == 5 && !hold) {
+            hold = std::make_unique<StickyArea::GeometryHold>(QList<StickyArea*> {&tape});
+        } else {
+            tape.setOrigin(QPointF(rnd(20), 0));
+        }
+        double sum = tape.origin().x();
+        for (QGraphicsItem* item : tape.itemList())
+            sum += item->boundingRect().width();
+        ASSERT_EQ(tape.width(), tape.count() ? sum : 0.0);
+        ASSERT_EQ(tape.width(), tape.count() ? sum : 0.0); // asked again, from what was kept
+    }
+}
+
 TEST(StickyMagneticLine, GroupsSnapByTheirLeftEdgeAndLandAsOneRun)
 {
     QGraphicsScene scene;
@@ -514,6 +557,75 @@ TEST(StickyCompositeArea, RoutesItemsToTheNearestSlot)
     composite.insertItem(p, b, false);
     EXPECT_FALSE(composite.contains(b));
     EXPECT_FALSE(composite.isAcceptable({b}));
+}
+
+// Under a hold the composite reads its slots once; what it answers must stay what walking the slots gives.
+TEST(StickyCompositeArea, HeldSlotLookupsMatchTheSlotsAfterEverySeededEdit)
+{
+    QGraphicsScene scene;
+    StickyCompositeArea composite;
+    std::vector<std::unique_ptr<StickyFreeLine>> areas;
+    std::vector<QGraphicsRectItem*> anchors;
+    std::vector<QGraphicsRectItem*> items;
+    std::unique_ptr<StickyArea::GeometryHold> hold;
+    std::mt19937 random(3);
+    const auto rnd = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int i = 0; i < 6; ++i) {
+        areas.push_back(std::make_unique<StickyFreeLine>());
+        areas.back()->setOrigin(QPointF(i * 100, 0));
+        anchors.push_back(box(scene, 100, 20, i * 100));
+        composite.addStickySlot(areas.back().get(), anchors.back());
+    }
+    for (int i = 0; i < 20; ++i)
+        items.push_back(box(scene, 10, 10));
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        QGraphicsRectItem* item = items[std::size_t(rnd(int(items.size())))];
+        const StickyArea::StickyPoint p = composite.findStickyPoint(QPointF(rnd(600), 0), item);
+        switch (rnd(6)) {
+        case 0:
+            if (!composite.contains(item))
+                composite.insertItem(p, item, false);
+            break;
+        case 1:
+            if (composite.contains(item))
+                composite.moveItem(p, item);
+            break;
+        case 2:
+            composite.removeItem(item);
+            break;
+        case 3: {
+            // Slots come and go only without a hold.
+            hold.reset();
+            const std::size_t slot = std::size_t(rnd(int(areas.size())));
+            composite.removeStickySlot(areas[slot].get());
+            if (rnd(2))
+                composite.addStickySlot(areas[slot].get(), anchors[slot]);
+            break;
+        }
+        case 4:
+            if (!hold)
+                hold = std::make_unique<StickyArea::GeometryHold>(QList<StickyArea*> {&composite});
+            break;
+        default:
+            hold.reset();
+        }
+        for (QGraphicsRectItem* probe : items) {
+            StickyArea* expected = nullptr;
+            int slotNumber = 0;
+            for (int number : composite.slotNumbers()) {
+                if (composite.slotArea(number)->contains(probe)) {
+                    expected = composite.slotArea(number);
+                    slotNumber = number;
+                    break;
+                }
+            }
+            ASSERT_EQ(composite.itemSlot(probe), expected);
+            ASSERT_EQ(composite.rootOf(probe), expected ? anchors[std::size_t(expected->origin().x() / 100)] : nullptr);
+            ASSERT_EQ(composite.itemPoint(probe).index, slotNumber);
+            ASSERT_EQ(composite.contains(probe), composite.itemList().contains(probe));
+        }
+    }
 }
 
 TEST(StickyCompositeArea, SlotNumbersGrowFromTheHighest)

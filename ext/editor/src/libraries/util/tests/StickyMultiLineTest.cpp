@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -194,6 +195,132 @@ TEST(StickyMultiLine, SeededEditsLevelExactlyAsAFullLevellingDoes)
         }
         for (const auto& [mine, theirs] : pairs)
             ASSERT_EQ(line.levelOf(mine), reference.levelOf(theirs));
+    }
+}
+
+// A held line keeps sorted rows, an order flag and binary searches; a line without a hold walks every item.
+// Both must level, order and place alike through any mix of changes, also when the geometry changes between
+// holds. Queries avoid points halfway between two levels, where the items' addresses decide.
+TEST(StickyMultiLine, SeededEditsUnderAGeometryHoldMatchTheLineWithout)
+{
+    QGraphicsScene scene;
+    StickyMultiLine held;
+    StickyMultiLine plain;
+    std::vector<std::pair<QGraphicsRectItem*, QGraphicsRectItem*>> pairs;
+    std::unique_ptr<StickyArea::GeometryHold> hold;
+    std::mt19937 random(11);
+    const auto at = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        const int kind = pairs.size() < 5 ? 0 : at(12);
+        // Coarse positions make equal starts, touching ends and overlaps common.
+        const double x = at(60) * 10.0;
+        const int level = at(4);
+        if (kind == 0) {
+            const double width = at(8) * 10.0;
+            pairs.push_back({box(scene, width, 20, x), box(scene, width, 20, x)});
+        }
+        auto& pair = pairs[kind == 0 ? pairs.size() - 1 : std::size_t(at(int(pairs.size())))];
+        if (kind == 5) {
+            // The holder changes geometry only between holds, the way a change's new timings arrive.
+            hold.reset();
+            const double width = at(8) * 10.0;
+            for (QGraphicsRectItem* item : {pair.first, pair.second}) {
+                item->setRect(0, 0, width, 20);
+                item->setX(x);
+            }
+        } else if (kind == 6) {
+            hold.reset();
+        } else if (kind == 7 && !hold) {
+            hold = std::make_unique<StickyArea::GeometryHold>(QList<StickyArea*> {&held});
+        }
+        QGraphicsRectItem* const items[] = {pair.first, pair.second};
+        StickyMultiLine* const lines[] = {&held, &plain};
+        const bool ofTheItem = at(2) != 0;
+        for (int i = 0; i < 2; ++i) {
+            StickyMultiLine& target = *lines[i];
+            const StickyArea::StickyPoint found = target.findStickyPoint(QPointF(x, level * 25.0 + 1.0), items[i]);
+            StickyArea::StickyPoint p = found;
+            p.level = level;
+            if (kind == 0) {
+                target.insertItem(p, items[i], false);
+            } else if (kind == 1 && pairs.size() > 5) {
+                target.removeItem(items[i]);
+            } else if (kind == 2) {
+                target.storeKeyState();
+            } else if (kind == 3) {
+                target.resetKeyState();
+            } else if (kind == 4) {
+                target.updateLayout(ofTheItem ? items[i] : nullptr);
+            } else if (kind >= 8) {
+                target.moveItem(kind == 8 ? found : p, items[i]);
+            }
+        }
+        if (kind == 1 && pairs.size() > 5) {
+            delete pair.first;
+            delete pair.second;
+            pairs.erase(pairs.begin() + (&pair - pairs.data()));
+        }
+        const StickyArea::StickyPoint mine = held.findStickyPoint(QPointF(at(60) * 10.0, at(100) + 0.5), nullptr);
+        const StickyArea::StickyPoint theirs = plain.findStickyPoint(mine.point, nullptr);
+        ASSERT_EQ(mine.index, theirs.index);
+        ASSERT_EQ(mine.level, theirs.level);
+        ASSERT_EQ(held.itemList().size(), plain.itemList().size());
+        for (int i = 0; i < held.itemList().size(); ++i) {
+            const auto* first = static_cast<QGraphicsRectItem*>(held.itemList().at(i));
+            const auto* second = static_cast<QGraphicsRectItem*>(plain.itemList().at(i));
+            ASSERT_EQ(first->pos(), second->pos());
+            ASSERT_EQ(first->rect(), second->rect());
+        }
+        for (const auto& [mineItem, theirItem] : pairs) {
+            ASSERT_EQ(held.levelOf(mineItem), plain.levelOf(theirItem));
+            ASSERT_EQ(held.hasStoredLevel(mineItem), plain.hasStoredLevel(theirItem));
+            ASSERT_EQ(mineItem->pos(), theirItem->pos());
+        }
+    }
+}
+
+// Halfway between two used levels the level of the item with the lowest address wins, held or not.
+TEST(StickyMultiLine, HeldLineBreaksLevelTiesByTheLowestAddress)
+{
+    QGraphicsScene scene;
+    StickyMultiLine line;
+    std::vector<QGraphicsRectItem*> items;
+    std::mt19937 random(13);
+    const auto at = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int i = 0; i < 12; ++i) {
+        items.push_back(box(scene, 10, 20));
+        StickyArea::StickyPoint p = line.findStickyPoint(QPointF(i * 100.0, 0), items.back());
+        p.level = at(4);
+        line.insertItem(p, items.back(), false);
+    }
+    line.storeKeyState();
+    line.updateLayout(nullptr);
+    // What the walk over every item in address order finds.
+    const auto walked = [&](double y) {
+        std::vector<QGraphicsItem*> byAddress(line.itemList().begin(), line.itemList().end());
+        std::sort(byAddress.begin(), byAddress.end(), std::less<QGraphicsItem*>());
+        int best = line.levelOf(byAddress.front());
+        int highest = best;
+        for (QGraphicsItem* item : byAddress) {
+            const int level = line.levelOf(item);
+            highest = std::max(highest, level);
+            if (std::abs(y - line.levelY(level)) < std::abs(y - line.levelY(best)))
+                best = level;
+        }
+        return std::abs(y - line.levelY(highest + 1)) < std::abs(y - line.levelY(best)) ? highest + 1 : best;
+    };
+    StickyArea::GeometryHold hold({&line});
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        QGraphicsRectItem* item = items[std::size_t(at(int(items.size())))];
+        StickyArea::StickyPoint p = line.findStickyPoint(QPointF(item->x(), 0), item);
+        p.level = at(5);
+        line.moveItem(p, item);
+        if (at(3) == 0)
+            line.storeKeyState();
+        for (int k = 0; k < 12; ++k)
+            ASSERT_EQ(line.findStickyPoint(QPointF(0, k * 15.0), nullptr).level, walked(k * 15.0)) << "y " << k * 15;
     }
 }
 

@@ -67,6 +67,17 @@ void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
 {
     Timeline::ClipTiming const previous = m_timing;
     m_timing = timing;
+    // A trim shifts most clips: a clip that only moves keeps its shape and content, and setX repaints it.
+    Timeline::ClipTiming shifted = previous;
+    shifted.timestamp = timing.timestamp;
+    if (sameTiming(shifted, timing) && m_rect.x() == 0 && m_rect.width() == double(timing.duration)
+        && m_rect.height() == height()) {
+        if (previous.timestamp == timing.timestamp)
+            update();
+        setX(double(timing.timestamp));
+        onTimingChanged(previous, m_timing);
+        return;
+    }
     prepareGeometryChange();
     setX(double(timing.timestamp));
     m_rect = QRectF(0, m_rect.y(), double(timing.duration), height());
@@ -254,27 +265,34 @@ void TimelineScene::ClipItem::updateLeftShift()
 
 void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackTiming const* main)
 {
-    prepareGeometryChange();
-    m_leftShift = 0;
-    if (!m_clip || !m_clip->timeline)
+    long long const shift = leftShiftIn(main);
+    if (shift == m_leftShift)
         return;
+    prepareGeometryChange();
+    m_leftShift = shift;
+}
+
+qint64 TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackTiming const* main) const
+{
+    if (!m_clip || !m_clip->timeline)
+        return 0;
     Timeline::Object const* model = m_clip->timeline;
     auto const own = model->clips.find(m_clip);
     if (own == model->clips.end())
-        return;
+        return 0;
     Timeline::Clip const* subject = nullptr;
     if (own->second.track == TrackTypes::VideoAudio) {
         auto const link = model->links.find(m_clip);
         if (link == model->links.end() || !link->second.master)
-            return;
+            return 0;
         auto const master = model->clips.find(link->second.master);
         if (master == model->clips.end() || master->second.track != TrackTypes::MainVideo)
-            return;
+            return 0;
         subject = link->second.master;
     } else if (own->second.track == TrackTypes::MainVideo) {
         subject = m_clip;
     } else {
-        return;
+        return 0;
     }
     long long const start = model->clips.at(subject).timestamp;
     Timeline::Object::TrackTiming computed;
@@ -286,8 +304,7 @@ void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackTiming cons
     auto const next = main->lower_bound(start);
     Timeline::Clip const* before = next == main->begin() ? nullptr : std::prev(next)->second;
     // A clip must leave room for the incoming half of the transition before it.
-    if (before)
-        m_leftShift = model->clips.at(before).transitionHalf;
+    return before ? model->clips.at(before).transitionHalf : 0;
 }
 
 void TimelineScene::ClipItem::setHighlight(int highlight)

@@ -141,6 +141,7 @@ protected:
 
 private:
     void drawEnvelope(QPainter* painter, Animation::TransformationEnvelope const* envelope, double y);
+    qint64 leftShiftIn(Timeline::Object::TrackTiming const* main) const;
 
     QRectF m_rect;
     StickyLinksSynchronizer* m_synchronizer;

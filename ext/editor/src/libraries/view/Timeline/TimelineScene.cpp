@@ -140,7 +140,8 @@ TimelineScene::TimelineScene(TimelineGraphicsView* view)
     , QGraphicsScene(view)
     , m_view(view)
 {
-    // Every zoom step changes the scene rect, which makes a BSP index rebuild itself from scratch.
+    // Every zoom step changes the scene rect and a trim shifts whole tapes: a tree index would rebuild itself
+    // on both, which costs more than walking the items.
     setItemIndexMethod(QGraphicsScene::NoIndex);
     m_markerItem = new MarkerItem;
     m_moveController = new ClipMoveController(this, this);
@@ -178,6 +179,7 @@ TimelineScene::TimelineScene(TimelineGraphicsView* view)
         // Scrolling by any means stops the view from following the marker.
         connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_followMarker = false; });
     }
+    connect(this, &QGraphicsScene::selectionChanged, this, [this] { m_selectedClipsStale = true; });
     connect(this, &QGraphicsScene::selectionChanged, this, &TimelineScene::onSelectionChanged);
 
     m_headerBackground->setZValue(500);
@@ -220,6 +222,7 @@ TimelineScene::~TimelineScene()
     for (ClipItem* item : qAsConst(m_clipItems))
         delete item;
     m_clipItems.clear();
+    m_itemOf.clear();
     m_editedItem = nullptr;
     delete m_resizeDecoration;
     delete m_volumeDecoration;
@@ -543,7 +546,7 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         auto const timing = after->clips.find(slave);
         if (timing != after->clips.end())
             tracks.insert(timing->second.track);
-        if (ClipItem* item = m_clipItems.value(slave))
+        if (ClipItem* item = m_itemOf.value(slave))
             m_linksSynchronizer->removeLink(item);
     }
     // The native audio slots hang on the main track's videos.
@@ -573,13 +576,13 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         auto const link = after->links.find(slave);
         if (link == after->links.end())
             continue;
-        ClipItem* item = m_clipItems.value(slave);
-        ClipItem* master = m_clipItems.value(link->second.master);
+        ClipItem* item = m_itemOf.value(slave);
+        ClipItem* master = m_itemOf.value(link->second.master);
         if (item && master)
             m_linksSynchronizer->addLink(item, master, QPointF(double(link->second.offset), 0));
     }
     for (Timeline::Clip const* slave : redrawn) {
-        ClipItem* item = m_clipItems.value(slave);
+        ClipItem* item = m_itemOf.value(slave);
         auto* indicator = item ? dynamic_cast<LinkItem*>(m_linksSynchronizer->slaveIndicator(item).data()) : nullptr;
         if (indicator)
             indicator->updateLink(m_linksSynchronizer->masterOf(item));
@@ -633,13 +636,14 @@ void TimelineScene::writeSelection(std::set<Timeline::Clip const*> const& clips)
 void TimelineScene::processClipsRemoved(std::vector<Timeline::Clip const*> const& removed)
 {
     for (Timeline::Clip const* clip : removed) {
-        ClipItem* item = m_clipItems.value(clip);
+        ClipItem* item = m_itemOf.value(clip);
         if (!item)
             continue;
         m_linksSynchronizer->disconnectItem(item);
         if (StickyArea* area = m_linksSynchronizer->findArea(item))
             area->removeItem(item);
         m_clipItems.remove(clip);
+        m_itemOf.remove(clip);
         if (item == m_editedItem)
             m_editedItem = nullptr;
         if (m_resizeDecoration->clipItem() == item)
@@ -682,7 +686,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
     }
     std::stable_sort(added.begin(), added.end(), Timeline::ClipOrder(after));
     for (Timeline::Clip const* clip : added) {
-        if (m_clipItems.contains(clip))
+        if (m_itemOf.contains(clip))
             continue;
         Timeline::ClipTiming const& timing = after->clips.at(clip);
         StickyArea* tape = getTape(timing.track);
@@ -709,6 +713,7 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
         }
         addItem(item);
         m_clipItems.insert(clip, item);
+        m_itemOf.insert(clip, item);
         m_stepMaker.addItem(item);
         StickyArea::StickyPoint point = tape->findStickyPoint(item->scenePos(), item);
         point.level = timing.trackLevel;
@@ -722,21 +727,35 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
 
 void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
 {
-    clips.erase(std::remove_if(clips.begin(), clips.end(),
-                    [after](Timeline::Clip const* clip) { return !after->clips.count(clip); }),
-        clips.end());
-    std::stable_sort(clips.begin(), clips.end(), Timeline::ClipOrder(after));
-    std::vector<ClipItem*> items;
-    items.reserve(clips.size());
-    Timeline::Object::TrackTiming const mainTiming
-        = clips.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
+    // In the clip order, each clip's timing looked up once.
+    struct Placed
+    {
+        Timeline::Clip const* clip;
+        Timeline::ClipTiming const* timing;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(clips.size());
     for (Timeline::Clip const* clip : clips) {
-        ClipItem* item = m_clipItems.value(clip);
+        auto const found = after->clips.find(clip);
+        if (found != after->clips.end())
+            placed.push_back({clip, &found->second});
+    }
+    Timeline::ClipTimingOrder const order;
+    std::stable_sort(placed.begin(), placed.end(),
+        [&order](Placed const& a, Placed const& b) { return order(*a.timing, *b.timing); });
+    clips.clear();
+    std::vector<ClipItem*> items;
+    items.reserve(placed.size());
+    Timeline::Object::TrackTiming const mainTiming
+        = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
+    for (Placed const& entry : placed) {
+        clips.push_back(entry.clip);
+        ClipItem* item = m_itemOf.value(entry.clip);
         items.push_back(item);
         if (!item)
             continue;
-        item->setTiming(after->clips.at(clip));
-        item->updateLeftShift(clip->timeline == after ? &mainTiming : nullptr);
+        item->setTiming(*entry.timing);
+        item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
     }
     // The main tape lays its clips out in its list's order: a clip that keeps its place among its
     // neighbours needs no new place, which spares a search per clip when a trim shifts many.
@@ -759,11 +778,16 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         return i >= 0 && (i == 0 || mainOrder.at(i - 1)->x() <= x)
             && (i + 1 == mainOrder.size() || x <= mainOrder.at(i + 1)->x());
     };
+    // Every item has its new timing now: from here on the tapes alone move their items.
+    QList<StickyArea*> tapes;
+    for (TrackEngine const& engine : qAsConst(m_tracks))
+        tapes.append(engine.tape);
+    StickyArea::GeometryHold const hold(tapes);
     for (std::size_t k = 0; k < clips.size(); ++k) {
         ClipItem* item = items[k];
         if (!item)
             continue;
-        Timeline::ClipTiming const& timing = after->clips.at(clips[k]);
+        Timeline::ClipTiming const& timing = *placed[k].timing;
         StickyArea* holder = m_linksSynchronizer->findArea(item);
         StickyArea* tape = getTape(timing.track);
         if (!tape)
@@ -773,7 +797,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         // A video's own sound stays in the slot of its video while the link holds.
         if (tape == m_compositeTape && holder == tape) {
             auto const link = after->links.find(clips[k]);
-            auto* video = link != after->links.end() ? dynamic_cast<VideoClipItem*>(m_clipItems.value(link->second.master)) : nullptr;
+            auto* video = link != after->links.end() ? dynamic_cast<VideoClipItem*>(m_itemOf.value(link->second.master)) : nullptr;
             if (video && m_compositeTape->itemSlot(item) == static_cast<StickyArea*>(video))
                 continue;
         }
@@ -942,7 +966,13 @@ void TimelineScene::onSelectionChanged()
 
 void TimelineScene::updateEditedItem()
 {
-    QList<ClipItem*> const selected = selectedClips();
+    // Every change asks; after a load every clip is selected, and the scene builds its list of them anew
+    // each time: the list is read again only after the selection changed.
+    if (m_selectedClipsStale) {
+        m_selectedClips = selectedClips();
+        m_selectedClipsStale = false;
+    }
+    QList<ClipItem*> const selected = m_selectedClips;
     ClipItem* candidate = nullptr;
     ClipItem* soundSource = nullptr;
     if (selected.size() == 1) {

@@ -10,6 +10,7 @@
 
 #include <QGraphicsScene>
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QMarginsF>
@@ -185,7 +186,7 @@ public:
 
     // Items and editing.
     QMap<Timeline::Clip const*, ClipItem*> const& clipItems() const { return m_clipItems; }
-    ClipItem* itemOf(Timeline::Clip const* clip) const { return m_clipItems.value(clip); }
+    ClipItem* itemOf(Timeline::Clip const* clip) const { return m_itemOf.value(clip); }
     // The items that have something to lay out on a zoom step; the others are left alone.
     void setFollowsScale(ClipItem* item, bool follows);
     QList<ClipItem*> selectedClips() const;
@@ -439,6 +440,9 @@ private:
     QMap<TrackTypes::TrackType, TrackEngine> m_tracks;
     CompositeTape* m_compositeTape = nullptr;
     QMap<Timeline::Clip const*, ClipItem*> m_clipItems;
+    QHash<Timeline::Clip const*, ClipItem*> m_itemOf; // the same, for lookups
+    QList<ClipItem*> m_selectedClips; // as selectedClips() gave them when the selection last changed
+    bool m_selectedClipsStale = true;
     QSet<ClipItem*> m_scaleFollowers;
     ClipItem* m_editedItem = nullptr;
     bool m_followMarker = true;

@@ -1,0 +1,213 @@
+#include "TimelineSceneTestSupport.h"
+
+#include "Timeline/ClipMoveController.h"
+
+#include "StickyLinksSynchronizer.h"
+
+#include <random>
+
+namespace {
+
+using namespace TimelineSceneTest;
+
+class FollowFixture : public SceneFixture
+{
+protected:
+    FollowFixture()
+    {
+        widget.show();
+        settle();
+    }
+
+    // What an item shows that does not hang on the order in which the scene met the edits: levels do, where
+    // overlapping clips meet in the middle of a change.
+    struct Shown
+    {
+        double x = 0;
+        QRectF rect;
+        TrackType track = NoTrack;
+        bool visible = false;
+        qint64 leftShift = 0;
+        QString toolTip;
+        Clip const* master = nullptr;
+    };
+
+    static Shown shownIn(TimelineScene const* scene, Clip const* clip)
+    {
+        Shown shown;
+        TimelineScene::ClipItem* item = scene->itemOf(clip);
+        if (!item)
+            return shown;
+        shown.x = item->x();
+        shown.rect = item->boundingRect();
+        shown.track = scene->tapeTrack(scene->linksSynchronizer()->findArea(item));
+        shown.visible = item->isVisible();
+        shown.leftShift = item->leftShift();
+        shown.toolTip = item->toolTip();
+        auto* master = dynamic_cast<TimelineScene::ClipItem*>(scene->linksSynchronizer()->masterOf(item));
+        shown.master = master ? master->clip() : nullptr;
+        return shown;
+    }
+};
+
+// Trims, moves, level changes and resizes through the controller, with every kind of link.
+class SeededEdits : public FollowFixture
+{
+protected:
+    SeededEdits()
+    {
+        std::vector<std::pair<Clip const*, ClipTiming>> clips;
+        std::map<Clip const*, Timeline::Link> links;
+        for (int i = 0; i < 12; ++i) {
+            Clip* video = makeClip();
+            mains.push_back(video);
+            clips.push_back({video, timing(MainVideo, i * 4000, 4000)});
+            Clip* slave = nullptr;
+            if (i % 3 == 0) {
+                slave = makeClip(Clip::AudioClip);
+                clips.push_back({slave, timing(VideoAudio, i * 4000, 4000)});
+                links[slave] = linkTo(video);
+            } else if (i % 3 == 1) {
+                slave = makeClip(Clip::OverlayClip);
+                clips.push_back({slave, timing(Titles, i * 4000 + 500, 2000)});
+                links[slave] = linkTo(video, 500);
+            } else {
+                slave = makeClip(Clip::AudioClip);
+                clips.push_back({slave, timing(LinkedAudio, i * 4000 + 1000, 2000)});
+                links[slave] = linkTo(video, 1000);
+            }
+            others.push_back(slave);
+            Clip* music = makeClip(Clip::AudioClip);
+            clips.push_back({music, timing(Music, i * 5000, 3000)});
+            others.push_back(music);
+        }
+        put(clips, links);
+    }
+
+    void edit(std::mt19937& random)
+    {
+        auto const pick = [&](int bound) { return int(random() % unsigned(bound)); };
+        int const kind = pick(4);
+        client.propose(timeline, [&](Timeline::Object& edited) {
+            if (kind == 0) {
+                // A trim of a main clip shifts every clip after it.
+                auto const video = edited.clips.find(mains[std::size_t(pick(int(mains.size())))]);
+                if (video != edited.clips.end())
+                    video->second.duration = std::max<long long>(1000, video->second.duration + (pick(2) ? 500 : -500));
+                return;
+            }
+            auto const found = edited.clips.find(others[std::size_t(pick(int(others.size())))]);
+            if (found == edited.clips.end())
+                return;
+            ClipTiming& t = found->second;
+            if (kind == 1)
+                t.timestamp = std::max<long long>(0, t.timestamp + pick(7) * 500 - 1500);
+            else if (kind == 2 && t.track != VideoAudio)
+                t.trackLevel = pick(3);
+            else
+                t.duration = std::max<long long>(500, t.duration + pick(5) * 250 - 500);
+        });
+        settle();
+    }
+
+    void showLike(TimelineWidget& other)
+    {
+        other.resize(widget.size());
+        other.view()->setSceneBackground(QColor(1, 2, 3));
+        other.view()->setAudioPreviewBarWidth(2);
+        other.setTimeline(timeline);
+        other.setScale(widget.scale());
+        other.show();
+        settle();
+    }
+
+    TimelineScene* scene() const { return widget.scene(); }
+
+    std::vector<Clip*> mains;
+    std::vector<Clip*> others;
+};
+
+// Items that only moved keep their content: what does not hang on the edit history (where on the time axis, how
+// long, the room before the clip, the tool tip, the link) must be what a scene built afresh on the timeline shows.
+TEST_F(SeededEdits, ItemsAfterSeededEditsShowWhatAFreshSceneShows)
+{
+    std::mt19937 random(23);
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        edit(random);
+        TimelineWidget fresh;
+        showLike(fresh);
+        ASSERT_EQ(fresh.scene()->clipItems().size(), widget.scene()->clipItems().size());
+        for (auto const& entry : timeline->clips) {
+            Shown const mine = shownIn(widget.scene(), entry.first);
+            Shown const theirs = shownIn(fresh.scene(), entry.first);
+            ASSERT_EQ(mine.x, theirs.x);
+            ASSERT_EQ(mine.rect, theirs.rect);
+            ASSERT_EQ(mine.track, theirs.track);
+            ASSERT_EQ(mine.visible, theirs.visible);
+            ASSERT_EQ(mine.leftShift, theirs.leftShift);
+            ASSERT_EQ(mine.toolTip.toStdString(), theirs.toolTip.toStdString());
+            ASSERT_EQ(mine.master, theirs.master);
+        }
+        fresh.setTimeline(nullptr);
+    }
+}
+
+// The edited item follows the selection as the scene's own selected items give it, through selection changes,
+// edits and removals in any order.
+TEST_F(SeededEdits, EditedItemFollowsTheSelectionThroughEdits)
+{
+    auto const expected = [this]() -> TimelineScene::ClipItem* {
+        std::vector<TimelineScene::ClipItem*> selected;
+        for (QGraphicsItem* item : scene()->selectedItems()) {
+            if (auto* clipItem = dynamic_cast<TimelineScene::ClipItem*>(item))
+                selected.push_back(clipItem);
+        }
+        if (selected.size() == 1)
+            return selected.front();
+        if (selected.size() != 2)
+            return nullptr;
+        TimelineScene::ClipItem* video = nullptr;
+        TimelineScene::ClipItem* sound = nullptr;
+        for (TimelineScene::ClipItem* item : selected) {
+            TrackType const track = item->timing().track;
+            if (!video && (track == OverlayVideo || track == MainVideo))
+                video = item;
+            else if (!sound && track == VideoAudio)
+                sound = item;
+        }
+        return video && sound ? video : nullptr;
+    };
+    std::mt19937 random(29);
+    auto const pick = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE(step);
+        switch (pick(4)) {
+        case 0:
+            edit(random);
+            break;
+        case 1:
+            scene()->clearSelection();
+            break;
+        case 2: {
+            auto const items = scene()->clipItems().values();
+            items.at(pick(items.size()))->setSelected(true);
+            break;
+        }
+        default: {
+            // A selected clip may go.
+            Clip const* gone = std::next(timeline->clips.begin(), pick(int(timeline->clips.size())))->first;
+            if (timeline->clips.size() > 20) {
+                client.propose(timeline, [gone](Timeline::Object& edited) {
+                    edited.clips.erase(gone);
+                    edited.links.erase(gone);
+                });
+            }
+        }
+        }
+        settle();
+        ASSERT_EQ(scene()->editedItem(), expected());
+    }
+}
+
+} // namespace
