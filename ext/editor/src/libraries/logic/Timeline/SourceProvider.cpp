@@ -66,6 +66,30 @@ template <class Source> void mapTiming(Timeline::Clip const* clip, ClipTiming co
     source.sourceDuration = clip->sourceDuration;
 }
 
+// Each is false where the clip has nothing to map its source from.
+bool mapSource(Timeline::Clip const* clip, ClipTiming const& timing, SourceProvider::VideoSource& source)
+{
+    if (clip->type != Clip::VideoClip || !clip->file || !clip->file->composition)
+        return false;
+    mapTiming(clip, timing, source);
+    return true;
+}
+
+bool mapSource(Timeline::Clip const* clip, ClipTiming const& timing, SourceProvider::AudioSource& source)
+{
+    if (clip->type != Clip::AudioClip || !clip->file || !clip->file->composition)
+        return false;
+    mapTiming(clip, timing, source);
+    return true;
+}
+
+bool mapSource(Timeline::Clip const*, ClipTiming const& timing, Media::OverlaySource& source)
+{
+    source.sourcePosition = timing.sourcePosition;
+    source.sourceDuration = timing.sourceDuration;
+    return true;
+}
+
 } // namespace
 
 SourceProvider::SourceProvider(Controller& controller)
@@ -155,19 +179,23 @@ void SourceProvider::applySourceTiming(Timeline::Clip const* clip, ClipState& st
     if (state.applied && sameMapping(*state.applied, timing))
         return;
     state.applied = timing;
+    // The clip's own stored source: connected again once mapped.
+    bool mapped = false;
     switch (clip->type) {
     case Clip::OverlayClip:
-        mapSourceTiming(clip, timing, m_overlaySources[clip]);
+        mapped = mapSource(clip, timing, m_overlaySources[clip]);
         break;
     case Clip::AudioClip:
-        mapSourceTiming(clip, timing, m_audioSources[clip]);
+        mapped = mapSource(clip, timing, m_audioSources[clip]);
         break;
     case Clip::VideoClip:
-        mapSourceTiming(clip, timing, m_videoSources[clip]);
+        mapped = mapSource(clip, timing, m_videoSources[clip]);
         break;
     default:
         break;
     }
+    if (mapped)
+        m_pending.insert(clip);
 }
 
 void SourceProvider::updateSourceContent(Timeline::Clip const* clip)
@@ -203,28 +231,20 @@ void SourceProvider::updateSourceContent(Timeline::Clip const* clip)
 
 void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, VideoSource& source)
 {
-    if (clip->type != Clip::VideoClip || !clip->file || !clip->file->composition)
-        return;
-    mapTiming(clip, timing, source);
     // Copies for generated ranges are connected by their own acquire.
-    if (storedOf(m_videoSources, clip) == &source)
+    if (mapSource(clip, timing, source) && storedOf(m_videoSources, clip) == &source)
         m_pending.insert(clip);
 }
 
 void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, AudioSource& source)
 {
-    if (clip->type != Clip::AudioClip || !clip->file || !clip->file->composition)
-        return;
-    mapTiming(clip, timing, source);
-    if (storedOf(m_audioSources, clip) == &source)
+    if (mapSource(clip, timing, source) && storedOf(m_audioSources, clip) == &source)
         m_pending.insert(clip);
 }
 
 void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, Media::OverlaySource& source)
 {
-    source.sourcePosition = timing.sourcePosition;
-    source.sourceDuration = timing.sourceDuration;
-    if (storedOf(m_overlaySources, clip) == &source)
+    if (mapSource(clip, timing, source) && storedOf(m_overlaySources, clip) == &source)
         m_pending.insert(clip);
 }
 

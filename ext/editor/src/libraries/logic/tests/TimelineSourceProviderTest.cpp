@@ -170,6 +170,13 @@ TEST_F(TimelineSourceProvider, ClipTimingMovesTheRangeAndRemapsTheSourceOnlyWhen
     EXPECT_EQ(own.videoSourceOf(clip)->from, 700);
     own.reconnectPendingClips();
 
+    // A copy for a generated range is mapped but leaves the clip's own source unconnected again.
+    SourceProvider::VideoSource copy;
+    own.mapSourceTiming(clip, timing(MainVideo, 5000, 3000, 10000, 1000), copy);
+    EXPECT_EQ(copy.from, 1200);
+    EXPECT_FALSE(own.isPending(clip));
+    EXPECT_EQ(own.videoSourceOf(clip)->from, 700);
+
     // Provided again with the same mapping, the source is mapped and connected again.
     own.provideSource(clip, timing(MainVideo, 5000, 3000, 10000, 500));
     EXPECT_TRUE(own.isPending(clip));
