@@ -1,7 +1,7 @@
 // Edits applied through the timeline controller on a timeline that grows to 2,000 clips: each edit is a
 // proposed change (insert, move, trim) or a split request, completed by the rules, applied, and followed by
 // the composition rebuild and one pass of the event loop for the deferred calls. A proposed change is a copy of
-// the whole timeline, or an edit that copies nothing.
+// the whole timeline, or an edit that copies nothing. With transitions, a quarter of the main-track clips end in one.
 
 #include "Effect/Helper.h"
 #include "Timeline/Clip.h"
@@ -10,6 +10,7 @@
 #include "Timeline/Object.h"
 #include "Timeline/SplitRequest.h"
 #include "Timeline/View.h"
+#include "Transition/Object.h"
 
 #include <QCoreApplication>
 
@@ -37,6 +38,7 @@ public:
 
     // Through an edit that copies nothing instead of a copy of the whole timeline.
     bool copyNothing = false;
+    bool transitions = false;
 
     void edit(bool grow)
     {
@@ -92,6 +94,10 @@ public:
         t.timestamp = pick(0, 2000000);
         t.sourceDuration = 10000;
         t.duration = pick(500, 8000);
+        if (transitions && track == MainVideo && pick(0, 3) == 0) {
+            clip->transition = new Transition::Object; // the clip owns it
+            t.transitionHalf = 200;
+        }
         return {clip, t};
     }
 
@@ -112,7 +118,11 @@ protected:
 
 struct Setup
 {
-    explicit Setup(bool copyNothing = false) { editor.copyNothing = copyNothing; }
+    explicit Setup(bool copyNothing = false, bool transitions = false)
+    {
+        editor.copyNothing = copyNothing;
+        editor.transitions = transitions;
+    }
 
     Effect::Helper helper;
     Timeline::Controller controller;
@@ -127,9 +137,9 @@ struct Setup
     }
 };
 
-void editsAt2000Clips(benchmark::State& state, bool copyNothing)
+void editsAt2000Clips(benchmark::State& state, bool copyNothing, bool transitions = false)
 {
-    Setup setup(copyNothing);
+    Setup setup(copyNothing, transitions);
     setup.growTo(2000);
     for (auto _ : state) {
         setup.editor.edit(false);
@@ -139,10 +149,10 @@ void editsAt2000Clips(benchmark::State& state, bool copyNothing)
     state.SetItemsProcessed(state.iterations());
 }
 
-void tenThousandEditsGrowingTo2000(benchmark::State& state, bool copyNothing)
+void tenThousandEditsGrowingTo2000(benchmark::State& state, bool copyNothing, bool transitions = false)
 {
     for (auto _ : state) {
-        Setup setup(copyNothing);
+        Setup setup(copyNothing, transitions);
         for (int i = 0; i < 10000; ++i) {
             setup.editor.edit(setup.editor.timeline->clips.size() < 2000 && i % 5 == 0);
             Editor::pass();
@@ -190,5 +200,17 @@ void BM_ControllerTenThousandEditsThatCopyNothingGrowingTo2000(benchmark::State&
     tenThousandEditsGrowingTo2000(state, true);
 }
 BENCHMARK(BM_ControllerTenThousandEditsThatCopyNothingGrowingTo2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+namespace {
+
+void BM_ControllerEditWithTransitionsThatCopiesNothingAt2000Clips(benchmark::State& state)
+{
+    editsAt2000Clips(state, true, true);
+}
+BENCHMARK(BM_ControllerEditWithTransitionsThatCopiesNothingAt2000Clips)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 } // namespace

@@ -188,8 +188,7 @@ Composition::Object const* Controller::CpstEngine::updateClips(
             }
             RangeDesc const desc {timing->timestamp, timing->timestamp + timing->duration,
                 Timeline::compositionLevel(timeline, clip, *timing), timing->trackLevel};
-            Composition::Range const* const range = provider->updateRangeTiming(clip, desc, timeline);
-            provider->updateSourceTiming(clip, *timing);
+            Composition::Range const* const range = provider->updateClipTiming(clip, desc, *timing, timeline);
             if (range && !m_composition->ranges.count(range))
                 coming.push_back(range);
         }
@@ -368,8 +367,7 @@ void Controller::CpstEngine::buildClips(
         // Only companion audio needs a look at its master.
         int const level = timing.track == TrackTypes::VideoAudio ? compositionLevel(timeline, clip) : int(timing.track);
         RangeDesc desc {timing.timestamp, timing.timestamp + timing.duration, level, timing.trackLevel};
-        Composition::Range const* const range = provider->updateRangeTiming(clip, desc, timeline);
-        provider->updateSourceTiming(clip, timing);
+        Composition::Range const* const range = provider->updateClipTiming(clip, desc, timing, timeline);
         if (range)
             ranges.insert(range);
         if (clip->type == Timeline::Clip::OverlayClip && timing.track == TrackTypes::MainVideo) {

@@ -66,6 +66,30 @@ template <class Source> void mapTiming(Timeline::Clip const* clip, ClipTiming co
     source.sourceDuration = clip->sourceDuration;
 }
 
+// Each is false where the clip has nothing to map its source from.
+bool mapSource(Timeline::Clip const* clip, ClipTiming const& timing, SourceProvider::VideoSource& source)
+{
+    if (clip->type != Clip::VideoClip || !clip->file || !clip->file->composition)
+        return false;
+    mapTiming(clip, timing, source);
+    return true;
+}
+
+bool mapSource(Timeline::Clip const* clip, ClipTiming const& timing, SourceProvider::AudioSource& source)
+{
+    if (clip->type != Clip::AudioClip || !clip->file || !clip->file->composition)
+        return false;
+    mapTiming(clip, timing, source);
+    return true;
+}
+
+bool mapSource(Timeline::Clip const*, ClipTiming const& timing, Media::OverlaySource& source)
+{
+    source.sourcePosition = timing.sourcePosition;
+    source.sourceDuration = timing.sourceDuration;
+    return true;
+}
+
 } // namespace
 
 SourceProvider::SourceProvider(Controller& controller)
@@ -81,8 +105,10 @@ SourceProvider::~SourceProvider()
             doRemove(range.get());
     }
     // Clip ranges belong to the clip engines, which are gone or about to go.
-    for (auto const& entry : m_clipRanges)
-        forget(entry.second);
+    for (auto const& entry : m_clips) {
+        if (entry.second.range)
+            forget(entry.second.range);
+    }
 }
 
 // --- clip side ---
@@ -119,38 +145,57 @@ void SourceProvider::provideSource(Timeline::Clip const* clip, ClipTiming const&
     if (!clip)
         return;
     chooseSource(clip);
-    if (!m_clipRanges.count(clip) && clip->range) {
+    ClipState& state = m_clips[clip];
+    if (!state.range && clip->range) {
         auto* const range = const_cast<Composition::Range*>(clip->range);
-        m_clipRanges[clip] = range;
+        state.range = range;
         if (!knows(range)) {
             range->parent = clip->timeline ? clip->timeline->composition : nullptr;
             doAdd(range, true);
         }
     }
-    m_appliedTimings.erase(clip);
-    updateSourceTiming(clip, timing);
+    state.applied.reset();
+    applySourceTiming(clip, state, timing);
     updateSourceContent(clip);
 }
 
 void SourceProvider::updateSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing)
 {
-    auto const applied = m_appliedTimings.find(clip);
-    if (applied != m_appliedTimings.end() && sameMapping(applied->second, timing))
+    applySourceTiming(clip, m_clips[clip], timing);
+}
+
+Composition::Range const* SourceProvider::updateClipTiming(
+    Timeline::Clip const* clip, RangeDesc const& desc, ClipTiming const& timing, Timeline::Object const* timeline)
+{
+    ClipState& state = m_clips[clip];
+    if (state.range)
+        changeRange(clip, state, desc, timeline);
+    applySourceTiming(clip, state, timing);
+    return state.range;
+}
+
+void SourceProvider::applySourceTiming(Timeline::Clip const* clip, ClipState& state, ClipTiming const& timing)
+{
+    if (state.applied && sameMapping(*state.applied, timing))
         return;
-    m_appliedTimings[clip] = timing;
+    state.applied = timing;
+    // The clip's own stored source: connected again once mapped.
+    bool mapped = false;
     switch (clip->type) {
     case Clip::OverlayClip:
-        mapSourceTiming(clip, timing, m_overlaySources[clip]);
+        mapped = mapSource(clip, timing, m_overlaySources[clip]);
         break;
     case Clip::AudioClip:
-        mapSourceTiming(clip, timing, m_audioSources[clip]);
+        mapped = mapSource(clip, timing, m_audioSources[clip]);
         break;
     case Clip::VideoClip:
-        mapSourceTiming(clip, timing, m_videoSources[clip]);
+        mapped = mapSource(clip, timing, m_videoSources[clip]);
         break;
     default:
         break;
     }
+    if (mapped)
+        m_pending.insert(clip);
 }
 
 void SourceProvider::updateSourceContent(Timeline::Clip const* clip)
@@ -186,43 +231,41 @@ void SourceProvider::updateSourceContent(Timeline::Clip const* clip)
 
 void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, VideoSource& source)
 {
-    if (clip->type != Clip::VideoClip || !clip->file || !clip->file->composition)
-        return;
-    mapTiming(clip, timing, source);
     // Copies for generated ranges are connected by their own acquire.
-    if (storedOf(m_videoSources, clip) == &source)
+    if (mapSource(clip, timing, source) && storedOf(m_videoSources, clip) == &source)
         m_pending.insert(clip);
 }
 
 void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, AudioSource& source)
 {
-    if (clip->type != Clip::AudioClip || !clip->file || !clip->file->composition)
-        return;
-    mapTiming(clip, timing, source);
-    if (storedOf(m_audioSources, clip) == &source)
+    if (mapSource(clip, timing, source) && storedOf(m_audioSources, clip) == &source)
         m_pending.insert(clip);
 }
 
 void SourceProvider::mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, Media::OverlaySource& source)
 {
-    source.sourcePosition = timing.sourcePosition;
-    source.sourceDuration = timing.sourceDuration;
-    if (storedOf(m_overlaySources, clip) == &source)
+    if (mapSource(clip, timing, source) && storedOf(m_overlaySources, clip) == &source)
         m_pending.insert(clip);
 }
 
 Composition::Range const* SourceProvider::updateRangeTiming(
     Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline)
 {
-    auto const found = m_clipRanges.find(clip);
-    if (found == m_clipRanges.end())
+    auto const found = m_clips.find(clip);
+    if (found == m_clips.end() || !found->second.range)
         return nullptr;
+    changeRange(clip, found->second, desc, timeline);
+    return found->second.range;
+}
+
+void SourceProvider::changeRange(
+    Timeline::Clip const* clip, ClipState const& state, RangeDesc const& desc, Timeline::Object const* timeline)
+{
     Timeline::Object const* const owner = timeline ? timeline : clip->timeline;
     bool const switchable = owner && !(owner->hiddenTracks.empty() && owner->mutedTracks.empty());
     bool const enabled
         = !clip->broken && clip->enabled && !(switchable && owner->clips.count(clip) && owner->isDisabledByTrack(clip));
-    changeRange(found->second, desc, enabled);
-    return found->second;
+    changeRange(state.range, desc, enabled);
 }
 
 void SourceProvider::changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled)
@@ -290,26 +333,27 @@ void SourceProvider::disconnectAll(Composition::Range const* range)
 
 void SourceProvider::cleanupSource(Timeline::Clip const* clip)
 {
-    auto const found = m_clipRanges.find(clip);
-    if (found != m_clipRanges.end()) {
-        Composition::Range const* const range = found->second;
-        disconnectAll(range);
-        if (knows(range))
-            doRemove(range);
-        m_clipRanges.erase(found);
+    auto const found = m_clips.find(clip);
+    if (found != m_clips.end()) {
+        if (Composition::Range const* const range = found->second.range) {
+            disconnectAll(range);
+            if (knows(range))
+                doRemove(range);
+        }
+        m_clips.erase(found);
     }
     m_videoSources.erase(clip);
     m_audioSources.erase(clip);
     m_overlaySources.erase(clip);
     m_pending.erase(clip);
-    m_appliedTimings.erase(clip);
 }
 
 void SourceProvider::link(Timeline::Object const* timeline, Composition::Object const* composition)
 {
-    for (auto const& [clip, range] : m_clipRanges) {
+    for (auto const& [clip, state] : m_clips) {
+        Composition::Range const* const range = state.range;
         // Only the ranges of this timeline's clips; another timeline's belong to its own composition.
-        if (timeline && clip->timeline != timeline)
+        if (!range || (timeline && clip->timeline != timeline))
             continue;
         if (range->parent == composition)
             continue;
@@ -336,8 +380,8 @@ Media::OverlaySource const* SourceProvider::overlaySourceOf(Timeline::Clip const
 
 Composition::Range const* SourceProvider::clipRange(Timeline::Clip const* clip) const
 {
-    auto const found = m_clipRanges.find(clip);
-    return found == m_clipRanges.end() ? nullptr : found->second;
+    auto const found = m_clips.find(clip);
+    return found == m_clips.end() ? nullptr : found->second.range;
 }
 
 // --- generated side ---

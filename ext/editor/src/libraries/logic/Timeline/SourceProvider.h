@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -45,6 +46,9 @@ public:
     // Clip side.
     void provideSource(Timeline::Clip const* clip, ClipTiming const& timing);
     void updateSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing);
+    // Both of the above for one clip, with one look-up.
+    Composition::Range const* updateClipTiming(Timeline::Clip const* clip, RangeDesc const& desc,
+        ClipTiming const& timing, Timeline::Object const* timeline = nullptr);
     void updateSourceContent(Timeline::Clip const* clip);
     void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, VideoSource& source);
     void mapSourceTiming(Timeline::Clip const* clip, ClipTiming const& timing, AudioSource& source);
@@ -96,19 +100,28 @@ private:
     void disconnectAll(Composition::Range const* range);
     void chooseSource(Timeline::Clip const* clip);
     void changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled);
+    struct ClipState;
+    void changeRange(Timeline::Clip const* clip, ClipState const& state, RangeDesc const& desc,
+        Timeline::Object const* timeline);
+    void applySourceTiming(Timeline::Clip const* clip, ClipState& state, ClipTiming const& timing);
 
     Controller& m_controller;
     Links<VideoSource> m_videoLinks;
     Links<AudioSource> m_audioLinks;
     Links<Media::OverlaySource> m_overlayLinks;
 
+    // A clip's range, null for none, and the timing its source was last mapped from; one look-up for both.
+    struct ClipState
+    {
+        Composition::Range const* range = nullptr;
+        std::optional<ClipTiming> applied;
+    };
     // Hashed: a rebuild looks every clip up several times. Stored sources keep their address.
-    std::unordered_map<Timeline::Clip const*, Composition::Range const*> m_clipRanges;
+    std::unordered_map<Timeline::Clip const*, ClipState> m_clips;
     std::unordered_map<Timeline::Clip const*, VideoSource> m_videoSources;
     std::unordered_map<Timeline::Clip const*, AudioSource> m_audioSources;
     std::unordered_map<Timeline::Clip const*, Media::OverlaySource> m_overlaySources;
     std::unordered_set<Timeline::Clip const*> m_pending;
-    std::unordered_map<Timeline::Clip const*, ClipTiming> m_appliedTimings;
 
     std::map<Composition::Range const*, VideoSource> m_generatedVideo;
     std::map<Composition::Range const*, AudioSource> m_generatedAudio;

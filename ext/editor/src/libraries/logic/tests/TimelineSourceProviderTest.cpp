@@ -146,6 +146,54 @@ TEST_F(TimelineSourceProvider, SourceFieldsFollowTheClip)
     EXPECT_FALSE(own.knows(range));
 }
 
+// The range and the source of one clip in one call: the range takes the place, the source only a new mapping;
+// a clip without a range still has its source mapped, and one provided again is mapped afresh.
+TEST_F(TimelineSourceProvider, ClipTimingMovesTheRangeAndRemapsTheSourceOnlyWhenItsMappingChanges)
+{
+    Clip* clip = clipOf(Clip::VideoClip, 10000, &file);
+    own.provideSource(clip, timing(MainVideo, 0, 4000, 10000));
+    own.reconnectPendingClips();
+    Composition::Range const* range = own.clipRange(clip);
+    ASSERT_NE(range, nullptr);
+
+    EXPECT_EQ(own.updateClipTiming(clip, RangeDesc {5000, 9000, 7, 1}, timing(MainVideo, 5000, 4000, 10000)), range);
+    EXPECT_EQ(range->from, 5000);
+    EXPECT_EQ(range->to, 9000);
+    EXPECT_EQ(range->level, 7);
+    EXPECT_EQ(range->zValue, 1);
+    EXPECT_FALSE(own.isPending(clip));
+    EXPECT_EQ(own.videoSourceOf(clip)->from, 200);
+
+    own.updateClipTiming(clip, RangeDesc {5000, 8000, 7, 1}, timing(MainVideo, 5000, 3000, 10000, 500));
+    EXPECT_EQ(range->to, 8000);
+    EXPECT_TRUE(own.isPending(clip));
+    EXPECT_EQ(own.videoSourceOf(clip)->from, 700);
+    own.reconnectPendingClips();
+
+    // A copy for a generated range is mapped but leaves the clip's own source unconnected again.
+    SourceProvider::VideoSource copy;
+    own.mapSourceTiming(clip, timing(MainVideo, 5000, 3000, 10000, 1000), copy);
+    EXPECT_EQ(copy.from, 1200);
+    EXPECT_FALSE(own.isPending(clip));
+    EXPECT_EQ(own.videoSourceOf(clip)->from, 700);
+
+    // Provided again with the same mapping, the source is mapped and connected again.
+    own.provideSource(clip, timing(MainVideo, 5000, 3000, 10000, 500));
+    EXPECT_TRUE(own.isPending(clip));
+    EXPECT_EQ(own.clipRange(clip), range);
+
+    Clip* bare = clipOf(Clip::VideoClip, 10000, &file);
+    bare->range = nullptr;
+    EXPECT_EQ(own.updateClipTiming(bare, RangeDesc {0, 4000, 7, 0}, timing(MainVideo, 0, 4000, 10000, 1000)), nullptr);
+    EXPECT_EQ(own.clipRange(bare), nullptr);
+    ASSERT_NE(own.videoSourceOf(bare), nullptr);
+    EXPECT_EQ(own.videoSourceOf(bare)->from, 1200);
+
+    own.cleanupSource(clip);
+    EXPECT_EQ(own.clipRange(clip), nullptr);
+    EXPECT_FALSE(own.knows(range));
+}
+
 TEST_F(TimelineSourceProvider, PoolKeepsEachCompositionsRanges)
 {
     Composition::Object first;
