@@ -1,16 +1,15 @@
 // The editor as a user meets it: started with a command line in a session of its own (X server,
 // home and runtime folders), watched through its windows, screen grabs, standard error and exit.
-#include <testsupport/ProgramSession.h>
-#include <testsupport/TestMedia.h>
+#include "ProgramSupport.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
-#include <QStandardPaths>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 
@@ -18,146 +17,32 @@
 #include <sys/types.h>
 
 using Klipwerk::Test::ProgramSession;
+using namespace Klipwerk::Test::Program;
 
 namespace {
 
-QColor const kRed(255, 0, 0);
-QColor const kGreen(0, 255, 0);
-QColor const kBlue(0, 0, 255);
-QColor const kYellow(255, 255, 0);
-QColor const kExportButton(0xe8, 0x6e, 0x59);
-
-// Four seconds, a colour per second: red, green, blue, yellow.
-QString colourClip()
+// The probes read the number a picture of the counter clip shows, scaled as the player scales it.
+TEST(EditorProgramMedia, CounterPicturesTellTheirFrameNumber)
 {
-    return Klipwerk::Test::TestMedia::generate("program-colours-4s.mp4",
-        {"-f", "lavfi", "-i", "color=c=0xff0000:s=320x180:r=25:d=1", "-f", "lavfi", "-i",
-            "color=c=0x00ff00:s=320x180:r=25:d=1", "-f", "lavfi", "-i", "color=c=0x0000ff:s=320x180:r=25:d=1", "-f",
-            "lavfi", "-i", "color=c=0xffff00:s=320x180:r=25:d=1", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo",
-            "-filter_complex", "[0:v][1:v][2:v][3:v]concat=n=4:v=1:a=0[v]", "-map", "[v]", "-map", "4:a", "-t", "4",
-            "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+    QString const counter = counterClip();
+    ASSERT_FALSE(counter.isEmpty());
+    QTemporaryDir folder;
+    for (int frame : {0, 1, 126, 249}) {
+        QString const png = folder.filePath(QStringLiteral("%1.png").arg(frame));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            {"-hide_banner", "-loglevel", "error", "-y", "-i", counter, "-vf",
+                QStringLiteral("select=eq(n\\,%1)").arg(frame), "-frames:v", "1", png});
+        ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+        QImage picture(png);
+        ASSERT_FALSE(picture.isNull()) << frame;
+        QImage shown(800, 600, QImage::Format_RGB32);
+        shown.fill(Qt::black);
+        QPainter(&shown).drawImage(QRect(37, 80, 700, 394), picture);
+        EXPECT_EQ(counterFrameIn(shown, shown.rect()), frame);
+        EXPECT_EQ(counterFrameIn(shown, QRect(0, 0, 30, 30)), -1);
+    }
 }
-
-// Three seconds of blue with a tone in its first half; four seconds of music.
-QString toneClip()
-{
-    return Klipwerk::Test::TestMedia::generate("program-tone-3s.mp4",
-        {"-f", "lavfi", "-i", "color=c=0x3060c0:s=320x180:r=25:d=3", "-f", "lavfi", "-i",
-            "sine=f=440:d=1.5,apad=whole_dur=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-t", "3"});
-}
-QString redClip()
-{
-    return Klipwerk::Test::TestMedia::generate("program-red-3s.mp4",
-        {"-f", "lavfi", "-i", "color=c=red:s=320x180:r=25:d=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-t", "3"});
-}
-
-QString musicFile()
-{
-    return Klipwerk::Test::TestMedia::generate(
-        "program-music-4s.mp3", {"-f", "lavfi", "-i", "sine=f=220:d=4", "-c:a", "libmp3lame"});
-}
-
-class EditorProgram : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
-            GTEST_SKIP() << "Xvfb and xdotool are needed";
-        ASSERT_TRUE(session.isReady()) << session.error().toStdString();
-    }
-
-    // A project of the colour clip in the session's home, saved by the editor's own controllers.
-    QString makeProject(QString const& name)
-    {
-        QString const media = colourClip();
-        EXPECT_FALSE(media.isEmpty());
-        QString const project = session.home() + QLatin1Char('/') + name;
-        int code = -1;
-        session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project}, &code);
-        EXPECT_EQ(code, 0);
-        return project;
-    }
-
-    QRect openWithTallTimeline(QString const& project, char const* title, QString& window, QProcess*& editor);
-    void clickEmptyTimeline(QRect const& timeline);
-
-    QProcess* startEditor(QStringList const& arguments)
-    {
-        QProcess* editor = session.start(QStringLiteral(KW_KLIPWERK_APP), arguments);
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-
-    // The player: the upper right part of the main window.
-    static QRect playerArea(QRect const& window)
-    {
-        return QRect(window.left() + window.width() / 2, window.top() + window.height() / 20, window.width() / 2,
-            window.height() * 2 / 5);
-    }
-    // The band of the player's controls with the LED time, above the timeline's ruler.
-    static QRect ledArea(QRect const& window)
-    {
-        return QRect(window.left() + window.width() / 2, window.top() + window.height() * 53 / 100, window.width() / 2,
-            window.height() * 55 / 1000);
-    }
-    // Whether the units digit of the seconds is lit in the active colour: the time is 1 s or more. The
-    // display's 59 columns are found from its lit dots.
-    static bool secondsActive(QImage const& image, QRect const& area, QColor const& active)
-    {
-        QRect lit;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                QColor const c = image.pixelColor(x, y);
-                bool const idle = c.red() > 230 && c.green() > 230 && c.blue() > 230;
-                bool const on = qAbs(c.red() - active.red()) < 30 && qAbs(c.green() - active.green()) < 30
-                    && qAbs(c.blue() - active.blue()) < 30;
-                if (idle || on)
-                    lit |= QRect(x, y, 1, 1);
-            }
-        if (lit.width() < 59)
-            return false;
-        QRect const units(lit.left() + lit.width() * 34 / 59, lit.top(), lit.width() * 5 / 59, lit.height());
-        return ProgramSession::hasColour(image, units, active, 30, 3);
-    }
-    static QRect exportArea(QRect const& window)
-    {
-        return QRect(window.left() + window.width() * 3 / 4, window.top() + window.height() * 4 / 5, window.width() / 4,
-            window.height() / 5);
-    }
-
-    bool playerShows(QString const& window, QColor const& colour, QString const& shot)
-    {
-        return ProgramSession::waitFor(
-            [&] {
-                QImage const image = session.grab(shot);
-                return ProgramSession::hasColour(image, playerArea(session.geometry(window)), colour, 60, 5000);
-            },
-            30000);
-    }
-
-    bool laterColourShown(QString const& window)
-    {
-        return ProgramSession::waitFor(
-            [&] {
-                QImage const image = session.grab("playing");
-                QRect const area = playerArea(session.geometry(window));
-                for (QColor const& colour : {kGreen, kBlue, kYellow}) {
-                    if (ProgramSession::hasColour(image, area, colour, 60, 5000))
-                        return true;
-                }
-                return false;
-            },
-            30000);
-    }
-
-    QStringList runtimeEntries() const
-    {
-        return QDir(session.runtime() + QStringLiteral("/klipwerk")).entryList(QDir::Files | QDir::System);
-    }
-
-    ProgramSession session;
-};
 
 TEST_F(EditorProgram, OpensPlaysSavesAndQuitsAProject)
 {
@@ -298,66 +183,6 @@ TEST_F(EditorProgram, AnOpenGlSwitchRestartsItOnceInSilentMode)
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGTERM);
     EXPECT_TRUE(session.waitForNoWindow("^Klipwerk", 20000));
-}
-
-} // namespace
-
-namespace {
-
-// The leftmost and rightmost columns of an area where a colour shows in at least `rows` pixels.
-std::pair<int, int> columnsOf(QImage const& image, QRect const& area, QColor const& colour, int rows = 3)
-{
-    int first = -1;
-    int last = -1;
-    for (int x = area.left(); x <= area.right(); ++x) {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            QColor const c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 12)
-                ++count;
-        }
-        if (count >= rows) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    return {first, last};
-}
-
-// Opens the project in a tall window with the timeline dragged up; the timeline's area, empty when the
-// window does not show.
-QRect EditorProgram::openWithTallTimeline(QString const& project, char const* title, QString& window, QProcess*& editor)
-{
-    editor = startEditor({project});
-    window = session.waitForWindow(QString::fromLatin1(title));
-    EXPECT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
-    if (window.isEmpty())
-        return {};
-    // Tall enough for every track.
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window, QStringLiteral("1900"), QStringLiteral("1060")});
-    ProgramSession::waitFor([&] { return session.geometry(window).height() > 1000; }, 10000);
-    QRect const geometry = session.geometry(window);
-    // The splitter above the timeline, dragged up.
-    QString const x = QString::number(geometry.left() + geometry.width() / 2);
-    session.run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), x, QString::number(geometry.top() + 724), QStringLiteral("mousedown"),
-            QStringLiteral("1"), QStringLiteral("mousemove"), x, QString::number(geometry.top() + 500),
-            QStringLiteral("mousemove"), x, QString::number(geometry.top() + 200), QStringLiteral("mouseup"),
-            QStringLiteral("1")});
-    // The timeline: below the raised splitter, above the status area.
-    QRect const timeline(geometry.left(), geometry.top() + 300, geometry.width(), geometry.height() - 400);
-    return timeline;
-}
-
-// A loaded project comes with all its clips selected once they arrive; a click on empty ground right of
-// them clears the selection, so that the clips show their normal colours.
-void EditorProgram::clickEmptyTimeline(QRect const& timeline)
-{
-    session.run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(timeline.right() - 100), QString::number(timeline.top() + 300),
-            QStringLiteral("click"), QStringLiteral("1")});
 }
 
 TEST_F(EditorProgram, TimelineShowsEveryKindOfItemAtItsTime)

@@ -1,0 +1,292 @@
+#pragma once
+
+// What the program tests share: generated media a new user would add, probes of the editor's window,
+// and the fixture that starts the editor in a session of its own.
+#include <testsupport/ProgramSession.h>
+#include <testsupport/TestMedia.h>
+
+#include <QDir>
+#include <QImage>
+#include <QRect>
+#include <QStandardPaths>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace Klipwerk::Test::Program {
+
+inline QColor const kRed(255, 0, 0);
+inline QColor const kGreen(0, 255, 0);
+inline QColor const kBlue(0, 0, 255);
+inline QColor const kYellow(255, 255, 0);
+inline QColor const kExportButton(0xe8, 0x6e, 0x59);
+
+// Four seconds, a colour per second: red, green, blue, yellow.
+inline QString colourClip()
+{
+    return TestMedia::generate("program-colours-4s.mp4",
+        {"-f", "lavfi", "-i", "color=c=0xff0000:s=320x180:r=25:d=1", "-f", "lavfi", "-i",
+            "color=c=0x00ff00:s=320x180:r=25:d=1", "-f", "lavfi", "-i", "color=c=0x0000ff:s=320x180:r=25:d=1", "-f",
+            "lavfi", "-i", "color=c=0xffff00:s=320x180:r=25:d=1", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo",
+            "-filter_complex", "[0:v][1:v][2:v][3:v]concat=n=4:v=1:a=0[v]", "-map", "[v]", "-map", "4:a", "-t", "4",
+            "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+}
+
+// Three seconds of blue with a tone in its first half.
+inline QString toneClip()
+{
+    return TestMedia::generate("program-tone-3s.mp4",
+        {"-f", "lavfi", "-i", "color=c=0x3060c0:s=320x180:r=25:d=3", "-f", "lavfi", "-i",
+            "sine=f=440:d=1.5,apad=whole_dur=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-t", "3"});
+}
+
+inline QString redClip()
+{
+    return TestMedia::generate("program-red-3s.mp4",
+        {"-f", "lavfi", "-i", "color=c=red:s=320x180:r=25:d=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-t", "3"});
+}
+
+// Four seconds of music.
+inline QString musicFile()
+{
+    return TestMedia::generate(
+        "program-music-4s.mp3", {"-f", "lavfi", "-i", "sine=f=220:d=4", "-c:a", "libmp3lame"});
+}
+
+// The media of a new user's first session.
+// Ten seconds of colour bars with a tone.
+inline QString barsClip()
+{
+    return TestMedia::generate("program-bars-10s.mp4",
+        {"-f", "lavfi", "-i", "smptebars=s=320x180:r=25:d=10", "-f", "lavfi", "-i", "sine=f=440:d=10", "-c:v",
+            "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-t", "10"});
+}
+
+// A still picture in one colour, seen nowhere else.
+inline QColor const kStillColour(0xc0, 0x20, 0xc0);
+inline QString stillPicture()
+{
+    return TestMedia::generate(
+        "program-still.png", {"-f", "lavfi", "-i", "color=c=0xc020c0:s=640x360:d=1", "-frames:v", "1"});
+}
+
+// An MP3 of six seconds of music.
+inline QString musicMp3()
+{
+    return TestMedia::generate("program-music-6s.mp3", {"-f", "lavfi", "-i", "sine=f=330:d=6", "-c:a", "libmp3lame"});
+}
+
+// Ten seconds at 25 frames a second with the frame's number burnt in twice: as digits for the eye,
+// and as eight black or white blocks across the upper half (bit 0 leftmost) for probes. The lower
+// half is a blue band that tells where the picture is.
+inline QString counterClip()
+{
+    return TestMedia::generate("program-counter-10s.mp4",
+        {"-f", "lavfi", "-i",
+            "nullsrc=s=320x180:r=25:d=10,format=yuv444p,"
+            "geq=lum='if(lt(Y\\,90)\\,16+219*mod(floor(N/pow(2\\,floor(X/40)))\\,2)\\,110)':"
+            "cb='if(lt(Y\\,90)\\,128\\,170)':cr='if(lt(Y\\,90)\\,128\\,70)',"
+            "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:text='%{frame_num}':x=120:y=110:"
+            "fontsize=48:fontcolor=white",
+            "-c:v", "libx264", "-pix_fmt", "yuv420p", "-t", "10"});
+}
+
+inline bool isCounterBand(QColor const& c)
+{
+    return c.blue() > 140 && c.red() < 90 && c.green() > 90 && c.green() < 190;
+}
+
+// The frame number a picture of the counter clip shows inside the area, or -1 where none shows.
+inline int counterFrameIn(QImage const& image, QRect const& area)
+{
+    QRect band;
+    QRect const bounds = area & image.rect();
+    for (int y = bounds.top(); y <= bounds.bottom(); y += 1)
+        for (int x = bounds.left(); x <= bounds.right(); x += 1)
+            if (isCounterBand(image.pixelColor(x, y)))
+                band |= QRect(x, y, 1, 1);
+    if (band.width() < 40 || band.height() < 10)
+        return -1;
+    // The blocks fill the half above the band, as tall as the band.
+    int const y = band.top() - band.height() / 2;
+    if (y < bounds.top())
+        return -1;
+    int number = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        int const x = band.left() + (2 * bit + 1) * band.width() / 16;
+        QColor const c = image.pixelColor(x, y);
+        int const level = (c.red() + c.green() + c.blue()) / 3;
+        if (level > 170)
+            number |= 1 << bit;
+        else if (level > 85)
+            return -1; // neither black nor white: not a settled picture
+    }
+    return number;
+}
+
+// The leftmost and rightmost columns of an area where a colour shows in at least `rows` pixels.
+inline std::pair<int, int> columnsOf(QImage const& image, QRect const& area, QColor const& colour, int rows = 3)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            QColor const c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 12)
+                ++count;
+        }
+        if (count >= rows) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+class EditorProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+            GTEST_SKIP() << "Xvfb and xdotool are needed";
+        ASSERT_TRUE(session.isReady()) << session.error().toStdString();
+    }
+
+    // A project of the colour clip in the session's home, saved by the editor's own controllers.
+    QString makeProject(QString const& name)
+    {
+        QString const media = colourClip();
+        EXPECT_FALSE(media.isEmpty());
+        QString const project = session.home() + QLatin1Char('/') + name;
+        int code = -1;
+        session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project}, &code);
+        EXPECT_EQ(code, 0);
+        return project;
+    }
+
+    QProcess* startEditor(QStringList const& arguments)
+    {
+        QProcess* editor = session.start(QStringLiteral(KW_KLIPWERK_APP), arguments);
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+
+    // The player: the upper right part of the main window.
+    static QRect playerArea(QRect const& window)
+    {
+        return QRect(window.left() + window.width() / 2, window.top() + window.height() / 20, window.width() / 2,
+            window.height() * 2 / 5);
+    }
+    // The band of the player's controls with the LED time, above the timeline's ruler.
+    static QRect ledArea(QRect const& window)
+    {
+        return QRect(window.left() + window.width() / 2, window.top() + window.height() * 53 / 100, window.width() / 2,
+            window.height() * 55 / 1000);
+    }
+    // Whether the units digit of the seconds is lit in the active colour: the time is 1 s or more. The
+    // display's 59 columns are found from its lit dots.
+    static bool secondsActive(QImage const& image, QRect const& area, QColor const& active)
+    {
+        QRect lit;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                QColor const c = image.pixelColor(x, y);
+                bool const idle = c.red() > 230 && c.green() > 230 && c.blue() > 230;
+                bool const on = qAbs(c.red() - active.red()) < 30 && qAbs(c.green() - active.green()) < 30
+                    && qAbs(c.blue() - active.blue()) < 30;
+                if (idle || on)
+                    lit |= QRect(x, y, 1, 1);
+            }
+        if (lit.width() < 59)
+            return false;
+        QRect const units(lit.left() + lit.width() * 34 / 59, lit.top(), lit.width() * 5 / 59, lit.height());
+        return ProgramSession::hasColour(image, units, active, 30, 3);
+    }
+    static QRect exportArea(QRect const& window)
+    {
+        return QRect(window.left() + window.width() * 3 / 4, window.top() + window.height() * 4 / 5, window.width() / 4,
+            window.height() / 5);
+    }
+
+    bool playerShows(QString const& window, QColor const& colour, QString const& shot)
+    {
+        return ProgramSession::waitFor(
+            [&] {
+                QImage const image = session.grab(shot);
+                return ProgramSession::hasColour(image, playerArea(session.geometry(window)), colour, 60, 5000);
+            },
+            30000);
+    }
+
+    bool laterColourShown(QString const& window)
+    {
+        return ProgramSession::waitFor(
+            [&] {
+                QImage const image = session.grab("playing");
+                QRect const area = playerArea(session.geometry(window));
+                for (QColor const& colour : {kGreen, kBlue, kYellow}) {
+                    if (ProgramSession::hasColour(image, area, colour, 60, 5000))
+                        return true;
+                }
+                return false;
+            },
+            30000);
+    }
+
+    QStringList runtimeEntries() const
+    {
+        return QDir(session.runtime() + QStringLiteral("/klipwerk")).entryList(QDir::Files | QDir::System);
+    }
+
+    // Opens the project in a tall window with the timeline dragged up; the timeline's area, empty when
+    // the window does not show.
+    QRect openWithTallTimeline(QString const& project, char const* title, QString& window, QProcess*& editor)
+    {
+        editor = startEditor({project});
+        window = session.waitForWindow(QString::fromLatin1(title));
+        EXPECT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+        if (window.isEmpty())
+            return {};
+        return tallTimeline(window);
+    }
+
+    // Makes the window tall enough for every track and drags the splitter above the timeline up; the
+    // timeline's area.
+    QRect tallTimeline(QString const& window)
+    {
+        session.run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowsize"), window, QStringLiteral("1900"), QStringLiteral("1060")});
+        ProgramSession::waitFor([&] { return session.geometry(window).height() > 1000; }, 10000);
+        QRect const geometry = session.geometry(window);
+        QString const x = QString::number(geometry.left() + geometry.width() / 2);
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), x, QString::number(geometry.top() + 724), QStringLiteral("mousedown"),
+                QStringLiteral("1"), QStringLiteral("mousemove"), x, QString::number(geometry.top() + 500),
+                QStringLiteral("mousemove"), x, QString::number(geometry.top() + 200), QStringLiteral("mouseup"),
+                QStringLiteral("1")});
+        // Below the raised splitter, above the status area.
+        return QRect(geometry.left(), geometry.top() + 300, geometry.width(), geometry.height() - 400);
+    }
+
+    // A loaded project comes with all its clips selected once they arrive; a click on empty ground
+    // right of them clears the selection, so that the clips show their normal colours.
+    void clickEmptyTimeline(QRect const& timeline)
+    {
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(timeline.right() - 100), QString::number(timeline.top() + 300),
+                QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    ProgramSession session;
+};
+
+} // namespace Klipwerk::Test::Program
