@@ -231,6 +231,17 @@ bool ProgramSession::key(const QString& windowId, const QString& keys) const
     return code == 0;
 }
 
+bool ProgramSession::type(const QString& windowId, const QString& text) const
+{
+    int code = 0;
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}, &code);
+    if (code != 0)
+        return false;
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
+        QStringLiteral("5"), text}, &code);
+    return code == 0;
+}
+
 bool ProgramSession::click(const QString& windowId, QPoint position) const
 {
     int code = 0;

@@ -67,6 +67,8 @@ public:
     QRect geometry(const QString& windowId) const;
     // Gives the window the keyboard focus and sends the keys by XTEST ("ctrl+s", "alt+f", "Return").
     bool key(const QString& windowId, const QString& keys) const;
+    // Gives the window the keyboard focus and types the text by XTEST.
+    bool type(const QString& windowId, const QString& text) const;
     // Opens a menu with its key, waits for the menu to show, then picks the entry with its key and
     // waits for the menu to go ("alt+f", "x" is File > Exit).
     bool chooseFromMenu(const QString& windowId, const QString& className, const QString& menuKey,

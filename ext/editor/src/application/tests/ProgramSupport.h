@@ -241,6 +241,50 @@ protected:
             30000);
     }
 
+    // The timeline's empty ground, undimmed: no tutorial page lies over the window.
+    static QColor timelineGround() { return QColor(0x23, 0x24, 0x27); }
+    bool showsUndimmed(QImage const& shot, QRect const& window) const
+    {
+        QRect const lower(window.left(), window.top() + window.height() * 3 / 5, window.width(), window.height() / 5);
+        return ProgramSession::countColour(shot, lower, timelineGround(), 4) > lower.width() * lower.height() / 4;
+    }
+
+    // Waits until the window has painted and no tutorial page lies over it (a page that shows is
+    // closed with Escape, as a user would). False when the window never settles.
+    bool waitUntilReady(QString const& window, int timeoutMs = 30000)
+    {
+        QImage last;
+        return ProgramSession::waitFor(
+            [&] {
+                QRect const area = session.geometry(window);
+                QImage const shot = session.grab(QStringLiteral("ready")).copy(area);
+                bool const settled = !last.isNull() && shot == last;
+                last = shot;
+                if (showsUndimmed(shot, shot.rect()))
+                    return settled;
+                // Dimmed by a page, or not painted yet: a page keeps the keyboard and Escape closes it.
+                session.key(window, QStringLiteral("Escape"));
+                last = QImage();
+                return false;
+            },
+            timeoutMs);
+    }
+
+    // File > Add Media File (Ctrl+O): the path typed into the file dialog's name field and opened.
+    // False when the dialog did not come or did not go.
+    bool addMediaFile(QString const& window, QString const& path)
+    {
+        if (!waitUntilReady(window) || !session.key(window, QStringLiteral("ctrl+o")))
+            return false;
+        QString const dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 15000);
+        if (dialog.isEmpty())
+            return false;
+        // The name field has the focus, its text selected: typing replaces it.
+        if (!session.type(dialog, path) || !session.key(dialog, QStringLiteral("Return")))
+            return false;
+        return session.waitForNoWindow(QStringLiteral("^Open Media Files$"), 15000);
+    }
+
     QStringList runtimeEntries() const
     {
         return QDir(session.runtime() + QStringLiteral("/klipwerk")).entryList(QDir::Files | QDir::System);
