@@ -122,6 +122,24 @@ void StickyMagneticLine::alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& 
     }
 }
 
+void StickyMagneticLine::arrange(const QList<QGraphicsItem*>& order)
+{
+    QSet<const QGraphicsItem*> listed;
+    QList<QGraphicsItem*> members;
+    members.reserve(order.size());
+    for (QGraphicsItem* item : order) {
+        if (m_members.contains(item) && !listed.contains(item)) {
+            listed.insert(item);
+            members.append(item);
+        }
+    }
+    int next = 0;
+    for (QGraphicsItem*& slot : items) {
+        if (listed.contains(slot))
+            slot = members.at(next++);
+    }
+}
+
 void StickyMagneticLine::insertItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
     if (point.index != -1 && point.index < items.size())

@@ -29,6 +29,9 @@ public:
     virtual double itemDuration(QGraphicsItem* item) const;
 
     const QList<QGraphicsItem*>& itemList() const { return items; }
+    // Puts the listed members in the listed order into the places they hold among the items; what is not
+    // listed keeps its place, what is not a member is ignored. The next layout shows the new order.
+    void arrange(const QList<QGraphicsItem*>& order);
 
 protected:
     void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override;

@@ -371,6 +371,36 @@ TEST(StickyMagneticLine, GroupsSnapByTheirLeftEdgeAndLandAsOneRun)
     EXPECT_EQ(tape.itemList().first(), b);
 }
 
+// The listed members swap among the places they hold; a placeholder, an unlisted member, an item of no line
+// and a repeated entry change nothing else.
+TEST(StickyMagneticLine, ArrangedMembersTakeTheListedOrderInTheirOwnPlaces)
+{
+    QGraphicsScene scene;
+    StickyMagneticLine tape;
+    auto* a = box(scene, 10, 10);
+    auto* holder = box(scene, 5, 10);
+    auto* b = box(scene, 20, 10);
+    auto* c = box(scene, 30, 10);
+    auto* d = box(scene, 40, 10);
+    auto* stranger = box(scene, 50, 10);
+    tape.insertItem(at(&tape, 0, 0, -1), a, false);
+    tape.insertItem(at(&tape, 0, 0, -1), holder, true);
+    tape.insertItem(at(&tape, 0, 0, -1), b, false);
+    tape.insertItem(at(&tape, 0, 0, -1), c, false);
+    tape.insertItem(at(&tape, 0, 0, -1), d, false);
+    const StickyArea::GeometryHold hold({&tape});
+    EXPECT_DOUBLE_EQ(tape.width(), 105.0);
+
+    tape.arrange({d, stranger, b, d, a});
+    EXPECT_EQ(tape.itemList(), (QList<QGraphicsItem*> {d, holder, b, c, a}));
+    tape.updateLayout(nullptr);
+    EXPECT_EQ(holder->pos().x(), 40.0);
+    EXPECT_EQ(b->pos().x(), 45.0);
+    EXPECT_EQ(a->pos().x(), 95.0);
+    EXPECT_DOUBLE_EQ(tape.width(), 105.0);
+    EXPECT_FALSE(tape.contains(stranger));
+}
+
 // ---- grid ------------------------------------------------------------------------------------------------------
 
 TEST(StickyGrid, RowsWrapStrictlyBeyondTheWidth)

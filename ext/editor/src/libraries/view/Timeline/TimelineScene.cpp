@@ -757,28 +757,9 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         item->setTiming(*entry.timing);
         item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
     }
-    // The main tape lays its clips out in its list's order: a clip that keeps its place among its
-    // neighbours needs no new place, which spares a search per clip when a trim shifts many.
-    StickyArea* const main = m_tracks.value(TrackTypes::MainVideo).tape;
-    QList<QGraphicsItem*> mainOrder;
-    QHash<QGraphicsItem*, int> mainIndex;
-    bool mainStale = true;
-    auto const keepsItsPlace = [&](QGraphicsItem* item) {
-        if (mainStale) {
-            mainOrder.clear();
-            mainIndex.clear();
-            for (QGraphicsItem* member : *main) {
-                mainIndex.insert(member, mainOrder.size());
-                mainOrder.append(member);
-            }
-            mainStale = false;
-        }
-        int const i = mainIndex.value(item, -1);
-        double const x = item->x();
-        return i >= 0 && (i == 0 || mainOrder.at(i - 1)->x() <= x)
-            && (i + 1 == mainOrder.size() || x <= mainOrder.at(i + 1)->x());
-    };
     // Every item has its new timing now: from here on the tapes alone move their items.
+    StickyArea* const main = m_tracks.value(TrackTypes::MainVideo).tape;
+    bool mainTouched = false;
     QList<StickyArea*> tapes;
     for (TrackEngine const& engine : qAsConst(m_tracks))
         tapes.append(engine.tape);
@@ -792,7 +773,10 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         StickyArea* tape = getTape(timing.track);
         if (!tape)
             continue;
-        if (tape == main && holder == main && keepsItsPlace(item))
+        if (tape == main || holder == main)
+            mainTouched = true;
+        // The main tape's order is set from the model's below.
+        if (tape == main && holder == main)
             continue;
         // A video's own sound stays in the slot of its video while the link holds.
         if (tape == m_compositeTape && holder == tape) {
@@ -810,8 +794,17 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
                 holder->removeItem(item);
             tape->insertItem(point, item, false);
         }
-        if (tape == main || holder == main)
-            mainStale = true;
+    }
+    // The main tape lays its clips end to end in its list's order. That order is the model's: a place searched from
+    // an item's new start would count the items whose places are still to be found, new ones among them.
+    if (auto* line = mainTouched ? qobject_cast<StickyMagneticLine*>(main) : nullptr) {
+        QList<QGraphicsItem*> order;
+        order.reserve(int(mainTiming.size()));
+        for (auto const& entry : mainTiming) {
+            if (ClipItem* item = m_itemOf.value(entry.second))
+                order.append(item);
+        }
+        line->arrange(order);
     }
 }
 

@@ -48,6 +48,68 @@ protected:
         shown.master = master ? master->clip() : nullptr;
         return shown;
     }
+
+    void showLike(TimelineWidget& other)
+    {
+        other.resize(widget.size());
+        other.view()->setSceneBackground(QColor(1, 2, 3));
+        other.view()->setAudioPreviewBarWidth(2);
+        other.setTimeline(timeline);
+        other.setScale(widget.scale());
+        other.show();
+        settle();
+    }
+
+    // Every clip's item where the model has the clip: at its start, as long as it lasts.
+    void expectShowsTheModel(TimelineScene const* scene) const
+    {
+        ASSERT_EQ(scene->clipItems().size(), int(timeline->clips.size()));
+        for (auto const& [clip, timing] : timeline->clips) {
+            SCOPED_TRACE(testing::Message() << "track " << int(timing.track) << " at " << timing.timestamp);
+            TimelineScene::ClipItem* item = scene->itemOf(clip);
+            ASSERT_NE(item, nullptr);
+            ASSERT_EQ(item->x(), double(timing.timestamp));
+            ASSERT_EQ(item->timing().duration, timing.duration);
+        }
+    }
+
+    // What the items show must be what a scene built afresh on the timeline shows.
+    void expectShowsWhatAFreshSceneShows()
+    {
+        TimelineWidget fresh;
+        showLike(fresh);
+        ASSERT_EQ(fresh.scene()->clipItems().size(), widget.scene()->clipItems().size());
+        for (auto const& entry : timeline->clips) {
+            Shown const mine = shownIn(widget.scene(), entry.first);
+            Shown const theirs = shownIn(fresh.scene(), entry.first);
+            ASSERT_EQ(mine.x, theirs.x);
+            ASSERT_EQ(mine.rect, theirs.rect);
+            ASSERT_EQ(mine.track, theirs.track);
+            ASSERT_EQ(mine.visible, theirs.visible);
+            ASSERT_EQ(mine.leftShift, theirs.leftShift);
+            ASSERT_EQ(mine.toolTip.toStdString(), theirs.toolTip.toStdString());
+            ASSERT_EQ(mine.master, theirs.master);
+        }
+        fresh.setTimeline(nullptr);
+    }
+
+    // A video of that length at the end of the main track, with its own sound when asked, as an added file
+    // comes; the controller places it.
+    Clip* addVideoAtEnd(long long duration, bool sound)
+    {
+        Clip* video = makeClip(Clip::VideoClip, duration);
+        Clip* audio = sound ? makeClip(Clip::AudioClip, duration) : nullptr;
+        client.propose(timeline, [&](Timeline::Object& edited) {
+            long long const end = edited.trackDuration(edited.trackTiming(MainVideo));
+            edited.clips[video] = timing(MainVideo, end, duration, duration);
+            if (audio) {
+                edited.clips[audio] = timing(VideoAudio, end, duration, duration);
+                edited.links[audio] = linkTo(video);
+            }
+        });
+        settle();
+        return video;
+    }
 };
 
 // Trims, moves, level changes and resizes through the controller, with every kind of link.
@@ -110,17 +172,6 @@ protected:
         settle();
     }
 
-    void showLike(TimelineWidget& other)
-    {
-        other.resize(widget.size());
-        other.view()->setSceneBackground(QColor(1, 2, 3));
-        other.view()->setAudioPreviewBarWidth(2);
-        other.setTimeline(timeline);
-        other.setScale(widget.scale());
-        other.show();
-        settle();
-    }
-
     TimelineScene* scene() const { return widget.scene(); }
 
     std::vector<Clip*> mains;
@@ -128,28 +179,35 @@ protected:
 };
 
 // Items that only moved keep their content: what does not hang on the edit history (where on the time axis, how
-// long, the room before the clip, the tool tip, the link) must be what a scene built afresh on the timeline shows.
+// long, the room before the clip, the tool tip, the link) must be what the model holds and what a scene built
+// afresh on the timeline shows.
 TEST_F(SeededEdits, ItemsAfterSeededEditsShowWhatAFreshSceneShows)
 {
     std::mt19937 random(23);
     for (int step = 0; step < 40; ++step) {
         SCOPED_TRACE(step);
         edit(random);
-        TimelineWidget fresh;
-        showLike(fresh);
-        ASSERT_EQ(fresh.scene()->clipItems().size(), widget.scene()->clipItems().size());
-        for (auto const& entry : timeline->clips) {
-            Shown const mine = shownIn(widget.scene(), entry.first);
-            Shown const theirs = shownIn(fresh.scene(), entry.first);
-            ASSERT_EQ(mine.x, theirs.x);
-            ASSERT_EQ(mine.rect, theirs.rect);
-            ASSERT_EQ(mine.track, theirs.track);
-            ASSERT_EQ(mine.visible, theirs.visible);
-            ASSERT_EQ(mine.leftShift, theirs.leftShift);
-            ASSERT_EQ(mine.toolTip.toStdString(), theirs.toolTip.toStdString());
-            ASSERT_EQ(mine.master, theirs.master);
+        ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    }
+}
+
+// Videos of any length added at the end of the main track among the edits: both the scene that followed and a
+// fresh one show every clip at the model's time.
+TEST_F(SeededEdits, VideosAddedAtTheEndAmongEditsShowWhereTheModelPutsThem)
+{
+    std::mt19937 random(31);
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        if (random() % 3 == 0) {
+            long long const duration = 500 * (1 + long(random() % 16));
+            bool const sound = random() % 2 == 0;
+            mains.push_back(addVideoAtEnd(duration, sound));
+        } else {
+            edit(random);
         }
-        fresh.setTimeline(nullptr);
+        ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
     }
 }
 
@@ -207,6 +265,51 @@ TEST_F(SeededEdits, EditedItemFollowsTheSelectionThroughEdits)
         }
         settle();
         ASSERT_EQ(scene()->editedItem(), expected());
+    }
+}
+
+// Files added one at a time through the menu each go to the end of their track: every item shows where the
+// model put its clip, whatever the lengths of the clips before it.
+TEST_F(FollowFixture, ClipsAddedOneAtATimeShowWhereTheModelPutsThem)
+{
+    // Each step adds a clip at the end of its track: a video on the main track, with its own sound where
+    // marked, or music from the start.
+    struct Step
+    {
+        TrackType track;
+        long long duration;
+        bool sound = false;
+    };
+    struct Case
+    {
+        char const* what;
+        std::vector<Step> steps;
+    };
+    Case const cases[] = {
+        {"a new user's first session: bars, a still, music, a counter",
+            {{MainVideo, 10000, true}, {MainVideo, 4000}, {Music, 6000}, {MainVideo, 10000}}},
+        {"a longer clip after a shorter one", {{MainVideo, 4000}, {MainVideo, 10000}}},
+        {"a clip longer than all before it", {{MainVideo, 1000}, {MainVideo, 2000, true}, {MainVideo, 9000, true}}},
+        {"falling and rising lengths",
+            {{MainVideo, 5000, true}, {MainVideo, 1000}, {MainVideo, 3000, true}, {MainVideo, 8000}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.propose(timeline, [](Timeline::Object& edited) {
+            edited.clips.clear();
+            edited.links.clear();
+        });
+        settle();
+        for (Step const& step : c.steps) {
+            if (step.track == MainVideo) {
+                addVideoAtEnd(step.duration, step.sound);
+            } else {
+                Clip* music = makeClip(Clip::AudioClip, step.duration);
+                put({{music, timing(step.track, 0, step.duration, step.duration)}});
+            }
+            ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+        }
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
     }
 }
 
