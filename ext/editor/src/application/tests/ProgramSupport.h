@@ -274,9 +274,14 @@ protected:
     // False when the dialog did not come or did not go.
     bool addMediaFile(QString const& window, QString const& path)
     {
-        if (!waitUntilReady(window) || !session.key(window, QStringLiteral("ctrl+o")))
-            return false;
-        QString const dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 15000);
+        // A tutorial page that comes up just after the window settled takes the keys: then the dialog
+        // does not come, and the next try finds the page and closes it first.
+        QString dialog;
+        for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
+            if (!waitUntilReady(window) || !session.key(window, QStringLiteral("ctrl+o")))
+                return false;
+            dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 8000);
+        }
         if (dialog.isEmpty())
             return false;
         // The name field has the focus, its text selected: typing replaces it.
