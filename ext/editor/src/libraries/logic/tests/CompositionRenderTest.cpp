@@ -5,6 +5,7 @@
 #include "Animation/KeyValue.h"
 #include "Composition/AudioStreamProvider.h"
 #include "Composition/Controller.h"
+#include "Composition/Slave.h"
 #include "Composition/VideoStreamProvider.h"
 #include "Effect/Helper.h"
 #include "Effect/SettingsFactory.h"
@@ -21,6 +22,8 @@
 
 #include <formatconf/PixFmt.h>
 #include <libVQtMediaUtil/ImageUtils.h>
+#include <mediahub/CoreManager.h>
+#include <mediahub/MediaFile.h>
 #include <procbase/IDataAudio.h>
 
 #include <gtest/gtest.h>
@@ -420,6 +423,49 @@ TEST_F(CompositionRenderTest, ARangeLinkedAgainAnnouncesItsPictureAgain)
         EXPECT_NEAR(colour.red(), 0xC0, 12);
         EXPECT_NEAR(colour.green(), 0x80, 12);
     }
+}
+
+// The video provider's preview step, for a slave made by hand.
+class PreviewStep : public Composition::Controller::VideoStreamProvider
+{
+public:
+    PreviewStep()
+        : PubSub::Agent("PreviewStep")
+        , VideoStreamProvider("PreviewStep")
+    { }
+    using VideoStreamProvider::generatePreview;
+};
+
+// A range whose preview did not come is tried again, and announced once it comes.
+TEST(CompositionPreviewStepTest, ARangeWithoutAPreviewIsNotCountedAsPreviewed)
+{
+    MediaTest::Rig rig;
+    PreviewStep step;
+    PreviewKeeper previews;
+    Composition::Range range;
+    previews.follow(&range);
+    Media::Source<Media::Video> source;
+    source.to = 4000;
+    source.sourceDuration = 4000;
+    step.sourceOfRange[&range] = &source;
+    RefPtr<Proc::IStreamReader> const reader = Proc::OpenMediaFile(colourClip("0xC08040", 4).toStdString());
+    Stream::VideoObject request;
+    request.preview = Vorlix::Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderVideo(reader->GetStream(0));
+    ASSERT_TRUE(request.preview);
+    Composition::Slave<Media::Video, Proc::IStreamVideo> const slave {&request, &range};
+
+    // Nobody makes previews yet.
+    EXPECT_FALSE(step.generatePreview(slave, nullptr));
+    EXPECT_EQ(step.previewedRanges.count(&range), 0u);
+    EXPECT_EQ(previews.kept, 0);
+
+    Media::SourceController sources;
+    EXPECT_TRUE(step.generatePreview(slave, nullptr));
+    EXPECT_EQ(step.previewedRanges.count(&range), 1u);
+    ASSERT_EQ(previews.kept, 1);
+    EXPECT_NEAR(previews.centres[&range].red(), 0xC0, 12);
+    EXPECT_FALSE(step.generatePreview(slave, nullptr)) << "once only";
+    EXPECT_EQ(previews.kept, 1);
 }
 
 TEST_F(CompositionRenderTest, SoundRangesAnnounceTheirWaveforms)
