@@ -34,8 +34,7 @@ RefPtr<Proc::IStreamAudio> Controller::AudioStreamProvider::prepareStream(
 
 bool Controller::AudioStreamProvider::generatePreview(SlaveType const& slave, Composition::EngineAudio* engine)
 {
-    // A waveform that did not come is asked for again at a later pass.
-    return buildPreview(slave, sampleInfo(engine), true, "audio");
+    return buildPreview(slave, sampleInfo(engine), "audio");
 }
 
 void Controller::AudioStreamProvider::fillHoles(Composition::EngineAudio* engine)

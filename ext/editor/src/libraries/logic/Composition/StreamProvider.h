@@ -307,10 +307,9 @@ protected:
     }
 
     // Has the static preview of the slave's range made and announces it; true when the range now
-    // counts as previewed. With `retryMissing` a range that got no preview is tried at a later pass;
-    // `kind` names the preview in the log.
-    template <class Settings>
-    bool buildPreview(SlaveType const& slave, Settings const& settings, bool retryMissing, char const* kind)
+    // counts as previewed. A range that got no preview is tried again at a later pass; `kind` names
+    // the preview in the log.
+    template <class Settings> bool buildPreview(SlaveType const& slave, Settings const& settings, char const* kind)
     {
         if (previewedRanges.count(slave.range))
             return false;
@@ -319,11 +318,9 @@ protected:
             if (found == sourceOfRange.end() || !slave.stream)
                 return false;
             Media::PreviewGenerator<M, IStream, Settings> generator(found->second, slave.stream->preview, settings);
-            if (generator.preview) {
-                Details::PreviewAdder adder(slave.range, generator.preview.get());
-            } else if (retryMissing) {
+            if (!generator.preview)
                 return false;
-            }
+            Details::PreviewAdder adder(slave.range, generator.preview.get());
             previewedRanges.insert(slave.range);
             return true;
         } catch (std::exception const& error) {

@@ -115,8 +115,7 @@ RefPtr<Proc::IStreamVideo> Controller::VideoStreamProvider::prepareStream(
 
 bool Controller::VideoStreamProvider::generatePreview(SlaveType const& slave, Composition::EngineVideo*)
 {
-    // A picture that did not come is not asked for again: the range shows none.
-    return buildPreview(slave, previewResizeSettings(), false, "video");
+    return buildPreview(slave, previewResizeSettings(), "video");
 }
 
 void Controller::VideoStreamProvider::detachEngine(Composition::EngineVideo* engine)

@@ -134,15 +134,22 @@ public:
             return;
         Engine* engine = found->second;
         Base::finalize(decoder);
-        if (engine->group) {
+        Group* const group = engine->group;
+        bool previewed = false;
+        if (group) {
             for (long long time : decoder->previewPositions()) {
                 Vorlix::RefPtr<I> preview = decoder->streamPreview(time);
-                if (preview && !engine->group->previews.count(time))
-                    engine->group->previews[time] = preview;
+                if (preview && !group->previews.count(time)) {
+                    group->previews[time] = preview;
+                    previewed = true;
+                }
             }
         }
         Vorlix::RefPtr<I> const decoded = decoder->streamDecoded();
         processDecodedStream(engine, decoded);
+        // Only one decode asks for a time, but every record of the file that wants it shares the preview.
+        if (previewed)
+            sharePreviews(group);
         if constexpr (!isVideo) {
             // The level preview comes from a second decode, once the sound is there.
             if (decoded && decoder->previewPositions().empty()) {
@@ -445,6 +452,25 @@ private:
         Group* group = engine->group;
         auto found = group ? group->previews.find(key->previewTime) : decltype(group->previews.end()) {};
         target->preview = group && found != group->previews.end() ? found->second : Vorlix::RefPtr<I>();
+    }
+
+    // Hands the group's previews to every request of its engines that wants one of them and lacks it.
+    void sharePreviews(Group const* group)
+    {
+        std::vector<Request const*> waiting;
+        for (auto const& [request, owner] : requestToEngine) {
+            auto found = owner->group == group ? group->previews.find(request->previewTime) : group->previews.end();
+            if (found != group->previews.end() && found->second != request->preview)
+                waiting.push_back(request);
+        }
+        // Each change is published on its own; its observers may drop requests meanwhile.
+        for (Request const* request : waiting) {
+            auto owner = requestToEngine.find(request);
+            if (owner == requestToEngine.end() || owner->second->group != group || !this->knows(request))
+                continue;
+            auto chain = this->change(request);
+            providePreview(owner->second, request, chain.edited());
+        }
     }
 
     void releaseStream(Engine* engine, Request const* request)

@@ -20,6 +20,7 @@
 #include <procbase/TimeToProgress.h>
 
 #include <climits>
+#include <memory>
 #include <numeric>
 
 #include "MediaSource/CoreAccess.h"
@@ -152,8 +153,15 @@ StaticPreview::ImageObject* SourceController::VideoSourceController::generatePre
     current = applyResize(resizer, current, implName);
     current = applyTransform(source, current, false, implName);
     current = applyEffects(split.pips, current, resizer, implName);
+    // Clips of one file share the preview stream, and an earlier preview has read its frame.
+    current->RequestSeek(0, nullptr);
+    current->DoSeek();
     RefPtr<Proc::IDataVideo> const frame = current->Read();
-    return new StaticPreview::ImageObject(frame ? frameToImage(frame, Qt::black) : nullptr);
+    std::unique_ptr<Types::Image> image(frame ? frameToImage(frame, Qt::black) : nullptr);
+    // No picture is no preview: the range is previewed again later.
+    if (!image || image->isNull())
+        return nullptr;
+    return new StaticPreview::ImageObject(image.release());
 }
 
 SourceController::VideoSourceController::Stream SourceController::VideoSourceController::prepareStream(

@@ -28,6 +28,7 @@ public:
 
     Stream buildStream(SourceType const* source, Resizer const& resizer, Stream const& stream,
         Media::Video const* output, long long duration) override;
+    // The first frame of the chain as a picture; none when no picture comes.
     StaticPreview::ImageObject* generatePreview(
         SourceType const* source, Resizer const& resizer, Stream const& stream) override;
 

@@ -5,6 +5,7 @@
 #include "Animation/KeyValue.h"
 #include "Composition/AudioStreamProvider.h"
 #include "Composition/Controller.h"
+#include "Composition/Slave.h"
 #include "Composition/VideoStreamProvider.h"
 #include "Effect/Helper.h"
 #include "Effect/SettingsFactory.h"
@@ -13,12 +14,16 @@
 #include "Media/File.h"
 #include "Media/Video.h"
 #include "MediaSource/SourceController.h"
+#include "StaticPreview/ImageObject.h"
 #include "StaticPreview/Object.h"
 #include "Transformation/Object.h"
 #include "Transition/SettingsFactory.h"
+#include "Types/Image.h"
 
 #include <formatconf/PixFmt.h>
 #include <libVQtMediaUtil/ImageUtils.h>
+#include <mediahub/CoreManager.h>
+#include <mediahub/MediaFile.h>
 #include <procbase/IDataAudio.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +35,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,12 +137,18 @@ public:
     { }
     void follow(Composition::Range const* range) { addSource(range); }
     int kept = 0;
+    // The centre of the last picture announced for each range; invalid for a preview without one.
+    std::map<Composition::Range const*, QColor> centres;
 
 protected:
-    void connectionAdded(Composition::Range const*, StaticPreview::Object const* preview) override
+    void connectionAdded(Composition::Range const* range, StaticPreview::Object const* preview) override
     {
-        if (preview)
-            ++kept;
+        if (!preview)
+            return;
+        ++kept;
+        auto const* picture = dynamic_cast<StaticPreview::ImageObject const*>(preview);
+        QImage const image = picture && picture->image ? picture->image->toImage() : QImage();
+        centres[range] = image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
     }
 };
 
@@ -356,6 +368,104 @@ TEST_F(CompositionRenderTest, GapsOfTheMainLevelAreBlackAndSilent)
     EXPECT_EQ(engine->mappedStreams.size(), 1u);
     QColor const colour = centre(frameAt(video, 8000));
     EXPECT_LE(colour.red() + colour.green() + colour.blue(), 6);
+}
+
+// Ranges that show one file from one time share its preview stream; each gets the picture.
+TEST_F(CompositionRenderTest, EveryRangeOfOneFileAnnouncesItsPicture)
+{
+    Media::File* file = open(colourClip("0xC08040", 10));
+    Composition::Object* composition = timeline.compose(&output);
+    constexpr int ranges = 6;
+    timeline.setLength(composition, ranges * 2000);
+    PreviewKeeper previews;
+    for (long long i = 0; i < ranges; ++i) {
+        Composition::Range* picture = timeline.range(composition, i * 2000, i * 2000 + 2000, 16);
+        previews.follow(picture);
+        timeline.link(picture, videoSource(file, 0, 2000));
+    }
+
+    auto const* video = player.request(composition->video);
+    ASSERT_TRUE(player.waitAvailable(video));
+    ASSERT_TRUE(waitFor([&] { return previews.centres.size() == std::size_t(ranges); }));
+    idle();
+    EXPECT_EQ(previews.kept, ranges) << "one announcement per range";
+    EXPECT_EQ(compositions.videoProvider().previewedRanges.size(), std::size_t(ranges));
+    for (auto const& [range, colour] : previews.centres) {
+        SCOPED_TRACE(range->from);
+        ASSERT_TRUE(colour.isValid());
+        EXPECT_NEAR(colour.red(), 0xC0, 12);
+        EXPECT_NEAR(colour.green(), 0x80, 12);
+        EXPECT_NEAR(colour.blue(), 0x40, 12);
+    }
+}
+
+// The timeline links a clip's range again whenever the clip's content changes, and on undo.
+TEST_F(CompositionRenderTest, ARangeLinkedAgainAnnouncesItsPictureAgain)
+{
+    Media::File* file = open(colourClip("0xC08040", 10));
+    Composition::Object* composition = timeline.compose(&output);
+    timeline.setLength(composition, 2000);
+    PreviewKeeper previews;
+    Composition::Range* picture = timeline.range(composition, 0, 2000, 16);
+    previews.follow(picture);
+    Media::Source<Media::Video>* source = videoSource(file, 0, 2000);
+    timeline.link(picture, source);
+    auto const* video = player.request(composition->video);
+    ASSERT_TRUE(player.waitAvailable(video));
+    ASSERT_TRUE(waitFor([&] { return previews.kept == 1; }));
+
+    for (int again = 2; again <= 3; ++again) {
+        timeline.unlink(picture, source);
+        timeline.link(picture, source);
+        ASSERT_TRUE(waitFor([&] { return previews.kept == again; })) << again;
+        QColor const colour = previews.centres[picture];
+        ASSERT_TRUE(colour.isValid()) << again;
+        EXPECT_NEAR(colour.red(), 0xC0, 12);
+        EXPECT_NEAR(colour.green(), 0x80, 12);
+    }
+}
+
+// The video provider's preview step, for a slave made by hand.
+class PreviewStep : public Composition::Controller::VideoStreamProvider
+{
+public:
+    PreviewStep()
+        : PubSub::Agent("PreviewStep")
+        , VideoStreamProvider("PreviewStep")
+    { }
+    using VideoStreamProvider::generatePreview;
+};
+
+// A range whose preview did not come is tried again, and announced once it comes.
+TEST(CompositionPreviewStepTest, ARangeWithoutAPreviewIsNotCountedAsPreviewed)
+{
+    MediaTest::Rig rig;
+    PreviewStep step;
+    PreviewKeeper previews;
+    Composition::Range range;
+    previews.follow(&range);
+    Media::Source<Media::Video> source;
+    source.to = 4000;
+    source.sourceDuration = 4000;
+    step.sourceOfRange[&range] = &source;
+    RefPtr<Proc::IStreamReader> const reader = Proc::OpenMediaFile(colourClip("0xC08040", 4).toStdString());
+    Stream::VideoObject request;
+    request.preview = Vorlix::Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderVideo(reader->GetStream(0));
+    ASSERT_TRUE(request.preview);
+    Composition::Slave<Media::Video, Proc::IStreamVideo> const slave {&request, &range};
+
+    // Nobody makes previews yet.
+    EXPECT_FALSE(step.generatePreview(slave, nullptr));
+    EXPECT_EQ(step.previewedRanges.count(&range), 0u);
+    EXPECT_EQ(previews.kept, 0);
+
+    Media::SourceController sources;
+    EXPECT_TRUE(step.generatePreview(slave, nullptr));
+    EXPECT_EQ(step.previewedRanges.count(&range), 1u);
+    ASSERT_EQ(previews.kept, 1);
+    EXPECT_NEAR(previews.centres[&range].red(), 0xC0, 12);
+    EXPECT_FALSE(step.generatePreview(slave, nullptr)) << "once only";
+    EXPECT_EQ(previews.kept, 1);
 }
 
 TEST_F(CompositionRenderTest, SoundRangesAnnounceTheirWaveforms)

@@ -3,6 +3,7 @@
 #include "Composition/Object.h"
 #include "Composition/Range.h"
 #include "Core/SourceCache.h"
+#include "Media/Creators.h"
 #include "Media/Decoders.h"
 #include "Media/FileProvider.h"
 #include "Media/StreamProvider.h"
@@ -17,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <set>
 
 using namespace MediaTest;
 using Vorlix::RefPtr;
@@ -97,6 +102,67 @@ Media::Audio const* audioOf(Media::File const* file)
 {
     return file->audioTracks.empty() ? nullptr : file->audioTracks.front();
 }
+
+// Makes the factory's video decoders; those that make previews wait until they are let go, so that
+// a test decides which decoder of a file finishes first.
+class HeldPreviewDecoders : public Media::ICreatorVideoDecoder
+{
+public:
+    explicit HeldPreviewDecoders(Media::ICreatorVideoDecoder& made)
+        : m_made(made)
+        , m_released(m_gate.get_future().share())
+    { }
+    ~HeldPreviewDecoders() override { release(); }
+
+    Media::VideoDecoder* CreateVideoDecoder(Types::String const& path, int index,
+        RefPtr<Proc::IStreamVideo> const& stream, std::set<long long> const& previewPositions,
+        long long durationMs) override
+    {
+        Media::VideoDecoder* decoder = m_made.CreateVideoDecoder(path, index, stream, previewPositions, durationMs);
+        if (previewPositions.empty())
+            return decoder;
+        ++held;
+        return new Held(decoder, m_released);
+    }
+
+    void release()
+    {
+        if (!m_open.exchange(true))
+            m_gate.set_value();
+    }
+
+    std::atomic<int> held {0};
+
+private:
+    class Held : public Media::VideoDecoder
+    {
+    public:
+        Held(Media::VideoDecoder* decoder, std::shared_future<void> released)
+            : m_decoder(decoder)
+            , m_released(std::move(released))
+        { }
+        void execute(Task::Object::Reporter* reporter) override
+        {
+            m_released.wait();
+            m_decoder->execute(reporter);
+        }
+        RefPtr<Proc::IStreamVideo> const& streamDecoded() const override { return m_decoder->streamDecoded(); }
+        RefPtr<Proc::IStreamVideo> streamPreview(long long position) const override
+        {
+            return m_decoder->streamPreview(position);
+        }
+        std::set<long long> const& previewPositions() const override { return m_decoder->previewPositions(); }
+
+    private:
+        std::unique_ptr<Media::VideoDecoder> m_decoder;
+        std::shared_future<void> m_released;
+    };
+
+    Media::ICreatorVideoDecoder& m_made;
+    std::promise<void> m_gate;
+    std::shared_future<void> m_released;
+    std::atomic<bool> m_open {false};
+};
 
 } // namespace
 
@@ -428,6 +494,38 @@ TEST(MediaControllerTest, RequestsWaitForTheirFileAndGetPreviews)
     EXPECT_FALSE(picture->isAvailable);
     videos.drop(picture);
     sounds.drop(sound);
+}
+
+// Two records of one file ask for the preview at one time; only the first decode makes it. When the
+// other decode ends first, its request still gets the preview once the first decode brings it.
+TEST(MediaControllerTest, APreviewReachesEveryRecordOfItsFile)
+{
+    Connection::Synchronizer links;
+    Task::Controller tasks;
+    Core::ExecutorFactory factory;
+    HeldPreviewDecoders decoders(factory);
+    Media::Controller media(&factory, &decoders, &factory);
+    FileRequester requester;
+    VideoUser users;
+    QString const path = mp4();
+    Media::File* fileA = requester.open(path);
+    Media::File* fileB = requester.open(path);
+    ASSERT_TRUE(requester.waitDone(fileA));
+    ASSERT_TRUE(requester.waitDone(fileB));
+
+    auto* first = users.request(videoOf(fileA), true, 0);
+    auto* second = users.request(videoOf(fileB), true, 0);
+    EXPECT_EQ(decoders.held.load(), 1) << "one decode makes the preview";
+    ASSERT_TRUE(waitUntil([&] { return second->isAvailable; }));
+    EXPECT_FALSE(second->preview);
+
+    decoders.release();
+    ASSERT_TRUE(waitUntil([&] { return first->isAvailable && first->preview; }));
+    settle();
+    EXPECT_TRUE(second->preview);
+    EXPECT_EQ(second->preview, first->preview);
+    users.drop(first);
+    users.drop(second);
 }
 
 TEST(MediaControllerTest, GroupsOutliveTheirTrackForFiveSeconds)

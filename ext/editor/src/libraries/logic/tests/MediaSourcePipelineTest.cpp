@@ -29,6 +29,7 @@
 #include <mediahub/CoreManager.h>
 #include <mediahub/IClipStreams.h>
 #include <mediahub/MediaFile.h>
+#include <mediahub/StreamOneFrameVideo.h>
 #include <procbase/ImplNames.h>
 #include <testsupport/TestMedia.h>
 
@@ -412,6 +413,41 @@ TEST_F(MediaSourceVideoTest, PreviewIsTheFirstFrameOfTheChain)
     // Frame 0: red and green 8 (the image conversion may round by one).
     EXPECT_NEAR(qRed(picture.pixel(32, 24)), 8, 1);
     EXPECT_NEAR(qGreen(picture.pixel(32, 24)), 8, 1);
+}
+
+// Clips of one file at one time share the decoder's one-frame preview stream: every clip that is
+// previewed over it, one after the other, gets the picture.
+TEST_F(MediaSourceVideoTest, EveryPreviewOverASharedOneFrameStreamShowsThePicture)
+{
+    RefPtr<Proc::IDataVideo> const first = video(indexClip(25, 10))->Read();
+    ASSERT_TRUE(first);
+    RefPtr<Proc::IStreamOneFrameVideo> const shared = Proc::StreamOneFrameVideo::Create(first);
+    shared->Configure(Proc::SettingsStreamOneFrame(1));
+    std::vector<Media::Source<Media::Video>> sources(3, window(0, 3000));
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        Media::PreviewGenerator<Media::Video, Proc::IStreamVideo, Proc::SettingsResizer> const generator(
+            &sources[i], shared, resizer);
+        auto const* image = dynamic_cast<StaticPreview::ImageObject const*>(generator.preview.get());
+        ASSERT_TRUE(image && image->image && !image->image->isNull()) << "preview " << i;
+        EXPECT_NEAR(qRed(image->image->toImage().pixel(32, 24)), 8, 1) << "preview " << i;
+    }
+}
+
+// A stream that gives no frame at all.
+class FramelessVideo : public BrokenVideo
+{
+public:
+    using BrokenVideo::BrokenVideo;
+    RefPtr<Proc::IDataVideo> Read() override { return nullptr; }
+};
+
+TEST_F(MediaSourceVideoTest, APreviewStreamWithoutAFrameGivesNoPreview)
+{
+    Media::Source<Media::Video> source = window(0, 10000);
+    RefPtr<FramelessVideo> const frameless(new FramelessVideo(video(indexClip(25, 10))));
+    Media::PreviewGenerator<Media::Video, Proc::IStreamVideo, Proc::SettingsResizer> const generator(
+        &source, frameless, resizer);
+    EXPECT_FALSE(generator.preview);
 }
 
 TEST(MediaSourceRequestersTest, UnansweredRequestsLeaveTheAnswersEmpty)
