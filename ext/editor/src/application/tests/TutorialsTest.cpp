@@ -181,6 +181,51 @@ TEST_F(TutorialPages, ClosingTheFirstPagesIsReportedWithHowAndTheCollectionPages
     }
 }
 
+TEST_F(TutorialPages, AClickOnThePageClosesItAndReachesWhatLiesUnderIt)
+{
+    // A control of the window under the page, made before the page.
+    auto* below = new QPushButton(QStringLiteral("below"), &window);
+    below->setGeometry(40, 40, 120, 30);
+    below->show();
+    int clicks = 0;
+    QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
+    struct Row
+    {
+        char const* name;
+        std::function<void(TutorialWidget*)> click;
+        int clicks;
+        std::vector<std::string> closed;
+    };
+    Row const rows[] = {
+        {"on the control under the page",
+            [&](TutorialWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, below->geometry().center()); }, 1,
+            {"PAGE_1 2"}},
+        {"on empty ground", [](TutorialWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(700, 500)); }, 0,
+            {"PAGE_1 2"}},
+        {"on the page's own button",
+            [](TutorialWidget* p) {
+                auto* own = p->findChild<QPushButton*>(QStringLiteral("tutorialCloseButton"));
+                QTest::mouseClick(own, Qt::LeftButton);
+            },
+            0, {"PAGE_1 0"}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::setAchievedTutorials({});
+        log.closed.clear();
+        clicks = 0;
+        send(AppEvents::MainWindowStarted);
+        settle();
+        TutorialWidget* shown = page();
+        ASSERT_TRUE(shown);
+        row.click(shown);
+        settle();
+        EXPECT_FALSE(page());
+        EXPECT_EQ(clicks, row.clicks);
+        EXPECT_EQ(log.closed, row.closed);
+    }
+}
+
 TEST_F(TutorialPages, AVisiblePageFollowsTheWindowsSizeAndStaysOnTop)
 {
     send(AppEvents::MainWindowStarted);

@@ -8,7 +8,10 @@
 #include "PubSub/Publisher.h"
 #include "Statistics/Notifications.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -81,6 +84,32 @@ TutorialHandler::TutorialHandler(QWidget* parent)
 
 TutorialHandler::~TutorialHandler() = default;
 
+void TutorialHandler::passClickOn(
+    QPoint pressedAt, QPoint releasedAt, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    // Once the page's release has been handled: the click then reaches the window as if no page had
+    // been there, and the controls the page held back are usable again.
+    QPointer<QWidget> window = m_window;
+    QMetaObject::invokeMethod(
+        this,
+        [window, pressedAt, releasedAt, button, modifiers] {
+            if (!window || !window->isVisible())
+                return;
+            QPointer<QWidget> target = window->childAt(window->mapFromGlobal(pressedAt));
+            if (!target)
+                target = window;
+            QMouseEvent press(
+                QEvent::MouseButtonPress, target->mapFromGlobal(pressedAt), pressedAt, button, button, modifiers);
+            QApplication::sendEvent(target, &press);
+            if (!target)
+                return;
+            QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(releasedAt), releasedAt, button,
+                Qt::NoButton, modifiers);
+            QApplication::sendEvent(target, &release);
+        },
+        Qt::QueuedConnection);
+}
+
 void TutorialHandler::showPage(TutorialConditions::Tutorial tutorial)
 {
     TutorialWidget* page = m_pages.value(tutorial);
@@ -101,10 +130,21 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
     if (!page)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonPress:
+        // The page's own controls take their presses; this one began on the page itself.
+        m_pressedAt = static_cast<QMouseEvent*>(event)->globalPos();
+        m_pressed = true;
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto const* release = static_cast<QMouseEvent*>(event);
+        bool const click = m_pressed;
+        m_pressed = false;
         m_closeTrigger = 2;
         page->close();
+        if (click)
+            passClickOn(m_pressedAt, release->globalPos(), release->button(), release->modifiers());
         break;
+    }
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             m_closeTrigger = 1;
@@ -117,6 +157,7 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
             page->setFocus(Qt::OtherFocusReason);
         break;
     case QEvent::Show:
+        m_pressed = false;
         m_provider->activate();
         AppEvents::Sender().publish(AppEvents::TutorialStateNotification(true));
         m_shownAt = QTime::currentTime();
