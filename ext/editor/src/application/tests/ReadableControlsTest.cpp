@@ -1,0 +1,286 @@
+// What the user reads in the editor's windows and dialogs, in the program's own look: text against
+// its ground, whole texts and labels, and the names a screen reader gives the controls.
+#include "ShellTestSupport.h"
+
+#include "Application.h"
+#include "gui/HotkeyDialog.h"
+#include "util/Update/Update.h"
+
+#include <libApplication/AlertBox.h>
+#include <libVQtUtil/StyledPalette.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace ShellTest;
+
+namespace {
+
+// Relative luminance and contrast ratio as the web content guidelines define them.
+double luminance(QColor const& colour)
+{
+    auto const channel = [](int value) {
+        double const c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+double contrast(QColor const& a, QColor const& b)
+{
+    double const la = luminance(a);
+    double const lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of the area have: the ground the text is drawn on.
+QColor groundOf(QImage const& shot, QRect const& area)
+{
+    QMap<QRgb, int> counts;
+    QRect const bounded = area & shot.rect();
+    for (int y = bounded.top(); y <= bounded.bottom(); ++y)
+        for (int x = bounded.left(); x <= bounded.right(); ++x)
+            ++counts[shot.pixel(x, y) | 0xff000000u];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor(best);
+}
+
+// The pixel of the area that stands out most from the ground: where glyphs are drawn, their colour.
+QColor inkOf(QImage const& shot, QRect const& area, QColor const& ground)
+{
+    QColor ink = ground;
+    double most = 1.0;
+    QRect const bounded = area & shot.rect();
+    for (int y = bounded.top(); y <= bounded.bottom(); ++y)
+        for (int x = bounded.left(); x <= bounded.right(); ++x) {
+            QColor const c(shot.pixel(x, y));
+            double const ratio = contrast(c, ground);
+            if (ratio > most) {
+                most = ratio;
+                ink = c;
+            }
+        }
+    return ink;
+}
+
+// The columns of the area whose pixels differ from the ground: where the text is drawn.
+std::pair<int, int> inkColumns(QImage const& shot, QRect const& area, QColor const& ground)
+{
+    int first = -1;
+    int last = -1;
+    QRect const bounded = area & shot.rect();
+    for (int x = bounded.left(); x <= bounded.right(); ++x)
+        for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
+            if (contrast(QColor(shot.pixel(x, y)), ground) > 1.5) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+// The program's look, as the editor starts with it: the theme's style sheet and the palette the
+// sheet gives the application through the styled-palette widget.
+class ProgramLook : public Fixture
+{
+protected:
+    ProgramLook()
+    {
+        QFile sheet(QStringLiteral(":/themes/Default/style.qss"));
+        EXPECT_TRUE(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        m_palette = std::make_unique<Vorlix::Util::StyledPalette>();
+    }
+    ~ProgramLook() override
+    {
+        m_palette.reset();
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(m_before);
+    }
+
+    // Every text the dialog shows, with its contrast against its ground, "name: ratio" for those below
+    // 4.5:1; checked counts the texts looked at. Controls switched off are left out, as the guidelines
+    // leave them out.
+    static QStringList poorTexts(QWidget* dialog, int& checked)
+    {
+        QStringList poor;
+        auto const check = [&](QWidget* widget, QString const& text, QRect const& area, QColor const* foreground) {
+            QWidget* const painted = paintedIn(widget, dialog);
+            QImage const shot = painted->grab().toImage();
+            QRect const inShot(widget->mapTo(painted, area.topLeft()), area.size());
+            QColor const ground = groundOf(shot, inShot);
+            QColor const ink = foreground ? *foreground : inkOf(shot, inShot, ground);
+            double const ratio = contrast(ink, ground);
+            ++checked;
+            if (ratio < 4.5)
+                poor << QStringLiteral("%1 \"%2\": %3 (%4 on %5)")
+                            .arg(widget->metaObject()->className(), text)
+                            .arg(ratio, 0, 'f', 2)
+                            .arg(ink.name(), ground.name());
+        };
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(dialog) || !widget->isEnabled() || widget->width() < 4 || widget->height() < 4)
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                if (!label->text().isEmpty())
+                    check(label, label->text(), label->contentsRect(), nullptr);
+            } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                if (!edit->text().isEmpty())
+                    check(edit, edit->text(), edit->rect().adjusted(3, 3, -3, -3), nullptr);
+            } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                if (combo->isEditable() || combo->currentText().isEmpty())
+                    continue;
+                // Right of the item's icon, left of the arrow.
+                int const left = combo->itemIcon(combo->currentIndex()).isNull() ? 4 : combo->iconSize().width() + 8;
+                check(combo, combo->currentText(),
+                    QRect(left, 3, combo->width() - left - combo->height(), combo->height() - 6), nullptr);
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                // Buttons carry icons beside their texts: the text's colour is the palette's.
+                QColor const text = button->palette().color(button->foregroundRole());
+                if (!button->text().isEmpty())
+                    check(button, button->text(), button->rect().adjusted(2, 2, -2, -2), &text);
+            } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+                QColor const text = header->palette().color(QPalette::ButtonText);
+                check(header, QStringLiteral("header"), header->rect().adjusted(2, 2, -2, -2), &text);
+            } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+                QColor const text = view->palette().color(QPalette::Text);
+                check(view, view->objectName(), view->viewport()->geometry(), &text);
+            }
+        }
+        return poor;
+    }
+
+    // What to grab to see the widget whole: the dialog, or the contents of the scroll area it lies in
+    // (a grab of those shows the parts scrolled out of sight as well).
+    static QWidget* paintedIn(QWidget* widget, QWidget* dialog)
+    {
+        for (QWidget* up = widget; up && up != dialog; up = up->parentWidget()) {
+            if (auto* area
+                = qobject_cast<QScrollArea*>(up->parentWidget() ? up->parentWidget()->parentWidget() : nullptr))
+                if (area->widget() == up)
+                    return up;
+        }
+        return dialog;
+    }
+
+private:
+    QPalette const m_before = QApplication::palette();
+    std::unique_ptr<Vorlix::Util::StyledPalette> m_palette;
+};
+
+using ReadableDialogs = ProgramLook;
+
+TEST_F(ReadableDialogs, EveryTextOfTheStandardDialogsStandsOutFromItsGround)
+{
+    QDir(path()).mkpath(QStringLiteral("holiday"));
+    touch(QStringLiteral("clip.mp4"));
+    QObject owner;
+    Vorlix::App::ActionParser* parser = Application::createActionParser(&owner, nullptr);
+    QWidget window;
+    window.resize(800, 600);
+    struct Row
+    {
+        char const* name;
+        std::function<QWidget*()> open;
+    };
+    Row const rows[] = {
+        {"keyboard shortcuts", [&] { return new HotkeyDialog(&window, parser); }},
+        {"open media files",
+            [&] {
+                auto* dialog = new QFileDialog(&window, QStringLiteral("Open Media Files"), path(),
+                    QStringLiteral("Media Files (*.mp4 *.mp3 *.png)"));
+                dialog->setOption(QFileDialog::HideNameFilterDetails);
+                dialog->setFileMode(QFileDialog::ExistingFiles);
+                return dialog;
+            }},
+        {"message box",
+            [&] {
+                return new Vorlix::App::AlertBox(2, QStringLiteral("Can't load project file"),
+                    QStringLiteral("The project file cannot be read."), QMessageBox::Ok, &window);
+            }},
+        {"update check",
+            [&]() -> QWidget* {
+                Update::verboseCheck(&window);
+                return window.findChild<QMessageBox*>(QStringLiteral("updateCheckMessage"));
+            }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QWidget> dialog(row.open());
+        ASSERT_TRUE(dialog);
+        dialog->show();
+        settle(20);
+        if (auto* files = qobject_cast<QFileDialog*>(dialog.get())) {
+            // The folder's entries arrive from a thread of the file system model.
+            auto* list = files->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            ASSERT_TRUE(list);
+            EXPECT_TRUE(spinUntil([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+            settle();
+        }
+        int checked = 0;
+        QStringList const poor = poorTexts(dialog.get(), checked);
+        EXPECT_TRUE(poor.isEmpty()) << poor.join('\n').toStdString();
+        EXPECT_GE(checked, 2);
+    }
+}
+
+TEST_F(ReadableDialogs, TheKeyboardShortcutsShowEveryKeyWholeInOneColumn)
+{
+    QObject owner;
+    HotkeyDialog dialog(nullptr, Application::createActionParser(&owner, nullptr));
+    dialog.show();
+    settle(20);
+    QWidget* contents = dialog.findChild<QScrollArea*>()->widget();
+    QImage const shot = contents->grab().toImage();
+    QList<QLineEdit*> const edits = dialog.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 13);
+    int column = -1;
+    for (QLineEdit* edit : edits) {
+        SCOPED_TRACE(edit->text().toStdString());
+        ASSERT_FALSE(edit->text().isEmpty());
+        QRect const inner(edit->mapTo(contents, QPoint(3, 3)), edit->size() - QSize(6, 6));
+        QColor const ground = groundOf(shot, inner);
+        auto const [left, right] = inkColumns(shot, inner, ground);
+        // A clipped text loses part of its width and runs up to the edges of the box.
+        EXPECT_GE(right - left + 1, edit->fontMetrics().horizontalAdvance(edit->text()) - 3);
+        EXPECT_GE(left - inner.left(), 2);
+        EXPECT_GE(inner.right() - right, 2);
+        int const x = edit->mapTo(contents, QPoint()).x();
+        if (column < 0)
+            column = x;
+        EXPECT_EQ(x, column) << "the keys line up";
+    }
+    // The labels are whole too.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+}
+
+} // namespace
