@@ -1,9 +1,12 @@
 // What the user reads in the editor's windows and dialogs, in the program's own look: text against
 // its ground, whole texts and labels, and the names a screen reader gives the controls.
 #include "ShellTestSupport.h"
+#include "WindowRig.h"
 
 #include "Application.h"
 #include "gui/HotkeyDialog.h"
+#include "gui/MainWindow.h"
+#include "ui_MainWindow.h"
 #include "util/Update/Update.h"
 
 #include <libApplication/AlertBox.h>
@@ -24,6 +27,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QScrollArea>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +285,51 @@ TEST_F(ReadableDialogs, TheKeyboardShortcutsShowEveryKeyWholeInOneColumn)
     // The labels are whole too.
     for (QLabel* label : dialog.findChildren<QLabel*>())
         EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+}
+
+// The real main window in the program's look, as a new user first sees it.
+class ReadableWindow : public ProgramLook
+{
+protected:
+    ReadableWindow() { Settings::setProjectPath(path()); }
+    ~ReadableWindow() override
+    {
+        window.reset();
+        settle();
+    }
+
+    void makeWindow()
+    {
+        window = std::make_unique<MainWindow>();
+        Vorlix::App::Application::SetMainWindow(window.get());
+        window->restoreSettings();
+        window->resize(1280, 707);
+        window->show();
+        settle(20);
+    }
+    Ui_MainWindow* form() const { return window->form(); }
+
+    WindowRig rig;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ReadableWindow, TheWorkspaceTabsShowTheirLabelsWhole)
+{
+    makeWindow();
+    QWidget* panel = form()->navigationFrame;
+    QImage const shot = panel->grab().toImage();
+    QList<QToolButton*> const tabs = panel->findChildren<QToolButton*>();
+    ASSERT_EQ(tabs.size(), 6);
+    for (QToolButton* tab : tabs) {
+        SCOPED_TRACE(tab->text().toStdString());
+        EXPECT_GE(tab->width(), tab->sizeHint().width());
+        QRect const inner(tab->mapTo(panel, QPoint(2, 2)), tab->size() - QSize(4, 4));
+        QColor const ground = groundOf(shot, inner);
+        auto const [left, right] = inkColumns(shot, inner, ground);
+        EXPECT_GE(right - left + 1, tab->fontMetrics().horizontalAdvance(tab->text()) - 3) << "the label is cut";
+        EXPECT_GE(left - inner.left(), 2);
+        EXPECT_GE(inner.right() - right, 2);
+    }
 }
 
 } // namespace
