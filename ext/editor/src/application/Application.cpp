@@ -59,6 +59,7 @@ QString packageSuffix()
 Application::Application(int& argc, char** argv)
     : Vorlix::App::Application(argc, argv)
 {
+    setApplicationVersion(QStringLiteral(KW_VERSION));
     QCommandLineOption const customization(QStringLiteral("test-customization-config"),
         QStringLiteral("Use test customization configuration"), QStringLiteral("path"));
     m_commandProvider = std::make_shared<CommandProvider>(*this);
