@@ -4,13 +4,19 @@
 #include "WindowRig.h"
 
 #include "Application.h"
+#include "Workspace/WorkspaceWidget.h"
 #include "gui/HotkeyDialog.h"
 #include "gui/MainWindow.h"
+#include "gui/MainWindow/TimelineProvider.h"
 #include "ui_MainWindow.h"
 #include "util/Update/Update.h"
 
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
+
 #include <libApplication/AlertBox.h>
 #include <libVQtUtil/StyledPalette.h>
+#include <testsupport/TestMedia.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -24,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScrollArea>
@@ -309,6 +316,20 @@ protected:
     }
     Ui_MainWindow* form() const { return window->form(); }
 
+    // Adds the media through the window and waits until its clips are on the timeline, playable.
+    void addAndWait(QString const& media)
+    {
+        Timeline::Object const* timeline = window->timelineProvider()->timeline();
+        window->addFile(media);
+        EXPECT_TRUE(spinUntil([&] {
+            for (auto const& entry : timeline->clips) {
+                if (entry.first->file && entry.first->file->isOpened && timeline->composition)
+                    return true;
+            }
+            return false;
+        }));
+    }
+
     WindowRig rig;
     std::unique_ptr<MainWindow> window;
 };
@@ -330,6 +351,61 @@ TEST_F(ReadableWindow, TheWorkspaceTabsShowTheirLabelsWhole)
         EXPECT_GE(left - inner.left(), 2);
         EXPECT_GE(inner.right() - right, 2);
     }
+}
+
+TEST_F(ReadableWindow, TheStatusAreaKeepsASpaceBetweenEachCaptionAndItsValue)
+{
+    makeWindow();
+    QWidget* area = form()->statusBar;
+    ASSERT_FALSE(form()->projectSettings->text().isEmpty());
+    QImage const shot = area->grab().toImage();
+    for (auto const& [caption, value] : {std::pair {form()->labelProjectSettings, form()->projectSettings},
+             std::pair {form()->labelTotalTime, form()->totalTime}}) {
+        SCOPED_TRACE(caption->text().toStdString());
+        QRect const captionArea(caption->mapTo(area, QPoint()), caption->size());
+        QRect const valueArea(value->mapTo(area, QPoint()), value->size());
+        QColor const ground = groundOf(shot, captionArea);
+        int const captionEnd = inkColumns(shot, captionArea, ground).second;
+        int const valueStart = inkColumns(shot, valueArea, ground).first;
+        ASSERT_GE(captionEnd, 0);
+        ASSERT_GE(valueStart, 0);
+        EXPECT_GE(valueStart - captionEnd - 1, caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    }
+}
+
+TEST_F(ReadableWindow, EditItemOffersOnlyTheToolsOfTheSelection)
+{
+    QString const video = Klipwerk::Test::TestMedia::generate("readable-silent-2s.mp4",
+        {"-f", "lavfi", "-i", "color=c=0x3060c0:s=160x90:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(video.isEmpty());
+    makeWindow();
+    QMenu* const menus[] = {form()->menuEditItem, form()->timeline->toolMenu()};
+    auto const offered = [&](QMenu* menu) {
+        QStringList names;
+        for (QAction* action : menu->actions())
+            if (action->isVisible())
+                names << action->text().trimmed();
+        return names;
+    };
+    for (QMenu* menu : menus) {
+        EXPECT_FALSE(menu->menuAction()->isEnabled()) << "an empty project: nothing to edit";
+        EXPECT_TRUE(offered(menu).isEmpty());
+    }
+
+    addAndWait(video);
+    form()->timeline->selectAll();
+    ASSERT_TRUE(spinUntil([&] { return form()->menuEditItem->menuAction()->isEnabled(); }));
+    for (QMenu* menu : menus) {
+        EXPECT_TRUE(menu->isEnabled());
+        EXPECT_EQ(offered(menu),
+            (QStringList {"Clip properties", "Color adjustments", "Crop and rotate", "Pan and zoom", "Animation"}))
+            << "a video without sound";
+    }
+    QAction* properties = window->findChild<QAction*>(QStringLiteral("videoClipTool"));
+    ASSERT_TRUE(properties);
+    properties->trigger();
+    EXPECT_EQ(form()->workspaceWidget->currentPage(), WorkspaceWidget::ToolsPage);
+    EXPECT_EQ(form()->workspaceWidget->currentTool(), WorkspaceWidget::VideoClipTool);
 }
 
 } // namespace
