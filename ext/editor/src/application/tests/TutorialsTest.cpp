@@ -226,6 +226,32 @@ TEST_F(TutorialPages, AClickOnThePageClosesItAndReachesWhatLiesUnderIt)
     }
 }
 
+TEST_F(TutorialPages, APageShownOverAnotherTakesTheKeyboardAndGivesItBackWhenItGoes)
+{
+    send(AppEvents::MainWindowStarted);
+    settle();
+    TutorialWidget* first = page();
+    ASSERT_TRUE(first);
+    // Clips arrive while the first page shows.
+    send(AppEvents::TimelineClipsAdded);
+    settle();
+    QList<TutorialWidget*> shown;
+    for (TutorialWidget* found : window.findChildren<TutorialWidget*>())
+        if (found->isVisible())
+            shown << found;
+    ASSERT_EQ(shown.size(), 2);
+    TutorialWidget* second = shown.front() == first ? shown.back() : shown.front();
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_TRUE(first->hasFocus()) << "the page under it has the keyboard again";
+    QTest::keyClick(first, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(page());
+    EXPECT_EQ(log.closed, (std::vector<std::string> {"PAGE_2 1", "PAGE_1 1"}));
+}
+
 TEST_F(TutorialPages, AVisiblePageFollowsTheWindowsSizeAndStaysOnTop)
 {
     send(AppEvents::MainWindowStarted);

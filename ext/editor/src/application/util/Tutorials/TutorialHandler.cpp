@@ -43,6 +43,16 @@ public:
     }
 };
 
+// The tutorial page the widget belongs to, if any.
+TutorialWidget* pageOf(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* page = qobject_cast<TutorialWidget*>(widget))
+            return page;
+    }
+    return nullptr;
+}
+
 TutorialWidget* makePage(TutorialConditions::Tutorial tutorial, QWidget* parent)
 {
     switch (tutorial) {
@@ -152,8 +162,9 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusOut:
-        // The page keeps the keyboard while it is visible.
-        if (page->isVisible())
+        // The page keeps the keyboard while it is visible, unless a page shown over it takes it (two
+        // pages taking it back from each other would never end).
+        if (page->isVisible() && !pageOf(QApplication::focusWidget()))
             page->setFocus(Qt::OtherFocusReason);
         break;
     case QEvent::Show:
@@ -170,6 +181,13 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
         if (m_statistics.contains(tutorial))
             StatHelper::sendTutorialClosed(page->tutorialName().toStdString(), seconds, m_closeTrigger);
         m_provider->deactivate();
+        // A page still shown under this one takes the keyboard back.
+        for (TutorialWidget* other : qAsConst(m_pages)) {
+            if (other != page && other->isVisible()) {
+                other->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
         break;
     }
     default:
