@@ -12,7 +12,12 @@
 #include "util/Update/Update.h"
 
 #include "Timeline/Clip.h"
+#include "Timeline/ClipItem.h"
 #include "Timeline/Object.h"
+#include "Timeline/TimelineGraphicsView.h"
+#include "Timeline/TimelineScene.h"
+#include "Timeline/TimelineWidget.h"
+#include "Timeline/TrackHeaderItem.h"
 
 #include <libApplication/AlertBox.h>
 #include <libVQtUtil/StyledPalette.h>
@@ -20,11 +25,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsProxyWidget>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +42,8 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -406,6 +416,188 @@ TEST_F(ReadableWindow, EditItemOffersOnlyTheToolsOfTheSelection)
     properties->trigger();
     EXPECT_EQ(form()->workspaceWidget->currentPage(), WorkspaceWidget::ToolsPage);
     EXPECT_EQ(form()->workspaceWidget->currentTool(), WorkspaceWidget::VideoClipTool);
+}
+
+// Whether the way up from the interface leads to the window's.
+bool leadsTo(QAccessibleInterface* from, QAccessibleInterface* window)
+{
+    for (int steps = 0; from && steps < 64; ++steps, from = from->parent()) {
+        if (from == window)
+            return true;
+    }
+    return false;
+}
+
+// Whether the interface is found going down from the root.
+bool reaches(QAccessibleInterface* root, QAccessibleInterface* target, int depth = 0)
+{
+    if (root == target)
+        return true;
+    if (!root || depth > 40)
+        return false;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (reaches(root->child(i), target, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// The controls below the root that a reader meets without a name.
+void collectUnnamed(QAccessibleInterface* root, QStringList& unnamed, int depth = 0)
+{
+    if (!root || depth > 40 || root->state().invisible)
+        return;
+    static QList<QAccessible::Role> const controls {QAccessible::Button, QAccessible::CheckBox,
+        QAccessible::RadioButton, QAccessible::ComboBox, QAccessible::Slider, QAccessible::SpinBox,
+        QAccessible::EditableText, QAccessible::MenuItem, QAccessible::PageTab, QAccessible::ButtonMenu,
+        QAccessible::ButtonDropDown, QAccessible::PopupMenu};
+    if (controls.contains(root->role()) && root->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject const* object = root->object();
+        unnamed << QStringLiteral("%1#%2 (role %3)")
+                       .arg(object ? object->metaObject()->className() : "-", object ? object->objectName() : QString())
+                       .arg(int(root->role()));
+    }
+    for (int i = 0; i < root->childCount(); ++i)
+        collectUnnamed(root->child(i), unnamed, depth + 1);
+}
+
+struct Control
+{
+    char const* what;
+    std::function<QObject*()> find;
+    char const* name;
+    QAccessible::Role role;
+};
+
+// Each control: its name and role, on the way down from the window and with the way up to it.
+void checkControls(std::vector<Control> const& table, QAccessibleInterface* window)
+{
+    for (Control const& row : table) {
+        SCOPED_TRACE(row.what);
+        QObject* control = row.find();
+        ASSERT_TRUE(control);
+        QAccessibleInterface* found = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->text(QAccessible::Name).toStdString(), row.name);
+        EXPECT_EQ(found->role(), row.role);
+        EXPECT_TRUE(leadsTo(found, window)) << "the way up ends outside the main window";
+        EXPECT_TRUE(reaches(window, found)) << "not found going down from the main window";
+    }
+}
+
+TEST_F(ReadableWindow, EveryControlHasANameAndARoleInsideTheMainWindow)
+{
+    QString const video = Klipwerk::Test::TestMedia::generate("readable-silent-2s.mp4",
+        {"-f", "lavfi", "-i", "color=c=0x3060c0:s=160x90:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(video.isEmpty());
+    // The window takes input once it has started; without the start dialog it starts on its own.
+    Settings::setDontShowStartDialog(true);
+    makeWindow();
+    ASSERT_TRUE(spinUntil([&] { return form()->timeline->isEnabled(); }));
+    addAndWait(video);
+    settle();
+    TimelineScene* scene = form()->timeline->scene();
+    auto const header = [scene](TrackTypes::TrackType track) -> QWidget* {
+        TimelineScene::TrackHeaderItem* item = scene->trackInfo(track).header;
+        return item ? item->proxy()->widget() : nullptr;
+    };
+    auto const headerButton = [header](TrackTypes::TrackType track, char const* name) -> QObject* {
+        QWidget* widget = header(track);
+        return widget ? widget->findChild<QToolButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    auto const named
+        = [this](char const* name) -> QObject* { return window->findChild<QWidget*>(QString::fromLatin1(name)); };
+    std::vector<Control> const table {
+        {"previous frame", [&] { return named("prevButton"); }, "Go to previous", QAccessible::Button},
+        {"play", [&] { return named("playButton"); }, "Play/Pause", QAccessible::Button},
+        {"next frame", [&] { return named("nextButton"); }, "Go to next", QAccessible::Button},
+        {"pin", [&] { return named("pinUnpinButton"); }, "Unpin player", QAccessible::CheckBox},
+        {"full screen", [&] { return named("fullScreenButton"); }, "Toggle fullscreen mode", QAccessible::CheckBox},
+        {"volume",
+            [&]() -> QObject* {
+                auto* stack = named("volumeButton")->findChild<QStackedWidget*>();
+                return stack ? stack->currentWidget() : nullptr;
+            },
+            "Preview volume", QAccessible::CheckBox},
+        {"position", [&] { return named("progressSlider"); }, "Playback position", QAccessible::Slider},
+        {"zoom out", [&] { return form()->zoomOut; }, "Zoom out", QAccessible::Button},
+        {"zoom in", [&] { return form()->zoomIn; }, "Zoom in", QAccessible::Button},
+        {"scale", [&] { return form()->scaleSlider; }, "Scale", QAccessible::Slider},
+        {"project settings", [&] { return form()->projectSettingsButton; }, "Project settings", QAccessible::Button},
+        {"export", [&] { return form()->exportButton; }, "Export", QAccessible::Button},
+        {"transitions tab", [&] { return named("transitionsButton"); }, "Transitions", QAccessible::CheckBox},
+        {"timeline", [&] { return named("timelineView"); }, "Timeline", QAccessible::Client},
+        {"video track", [&] { return header(TrackTypes::MainVideo); }, "Video track", QAccessible::Grouping},
+        {"hide the video track", [&] { return headerButton(TrackTypes::MainVideo, "hide"); }, "Hide track",
+            QAccessible::CheckBox},
+        {"mute the video track", [&] { return headerButton(TrackTypes::MainVideo, "mute"); }, "Mute track",
+            QAccessible::CheckBox},
+        {"music track", [&] { return header(TrackTypes::Music); }, "Music track", QAccessible::Grouping},
+        {"mute the music", [&] { return headerButton(TrackTypes::Music, "mute"); }, "Mute track",
+            QAccessible::CheckBox},
+    };
+    QAccessibleInterface* main = QAccessible::queryAccessibleInterface(window.get());
+    checkControls(table, main);
+
+    // The application's windows: the main window, and none of its parts on their own.
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_TRUE(application);
+    for (int i = 0; i < application->childCount(); ++i)
+        EXPECT_EQ(application->child(i)->object(), window.get())
+            << application->child(i)->text(QAccessible::Name).toStdString();
+    QStringList unnamed;
+    collectUnnamed(main, unnamed);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join('\n').toStdString();
+
+    // The clip's menu, while it is open.
+    Timeline::Clip const* clip = nullptr;
+    for (auto const& entry : window->timelineProvider()->timeline()->clips)
+        clip = entry.first;
+    ASSERT_TRUE(clip && scene->itemOf(clip));
+    QGraphicsView* view = scene->view();
+    QPoint const at = view->mapFromScene(scene->itemOf(clip)->sceneBoundingRect().center());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        opened = true;
+        auto const entry = [menu](char const* text) -> QObject* {
+            for (QAction* action : menu->actions())
+                if (action->text() == QString::fromLatin1(text))
+                    return action;
+            return nullptr;
+        };
+        std::vector<Control> const open {
+            {"clip menu", [menu] { return menu; }, "Clip menu", QAccessible::PopupMenu},
+            {"split entry", [&] { return entry("Split"); }, "Split", QAccessible::MenuItem},
+            {"edit item entry", [&] { return entry("Edit Item"); }, "Edit Item", QAccessible::MenuItem},
+        };
+        // The entries are no objects of their own: found through the menu.
+        QAccessibleInterface* menuInterface = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_TRUE(menuInterface);
+        for (Control const& row : open) {
+            SCOPED_TRACE(row.what);
+            QObject* control = row.find();
+            ASSERT_TRUE(control);
+            QAccessibleInterface* found = control == menu ? menuInterface : nullptr;
+            for (int i = 0; !found && i < menuInterface->childCount(); ++i) {
+                if (menuInterface->child(i)->object() == control)
+                    found = menuInterface->child(i);
+            }
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->text(QAccessible::Name).toStdString(), row.name);
+            EXPECT_EQ(found->role(), row.role);
+            EXPECT_TRUE(leadsTo(found, main)) << "the way up ends outside the main window";
+            EXPECT_TRUE(reaches(main, found)) << "not found going down from the main window";
+        }
+        QStringList unnamedInMenu;
+        collectUnnamed(menuInterface, unnamedInMenu);
+        EXPECT_TRUE(unnamedInMenu.isEmpty()) << unnamedInMenu.join('\n').toStdString();
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &click);
+    EXPECT_TRUE(opened);
 }
 
 } // namespace
