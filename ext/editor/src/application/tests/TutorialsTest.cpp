@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "Statistics/Notifications.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -173,6 +174,11 @@ TEST_F(TutorialPages, ClosingTheFirstPagesIsReportedWithHowAndTheCollectionPages
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->size(), window.size());
         EXPECT_EQ(log.states, std::vector<bool> {true});
+        // What the page paints, a screen reader reads.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(shown->caption().isEmpty());
+        EXPECT_EQ(read->text(QAccessible::Name), shown->caption());
         row.close(shown);
         settle();
         EXPECT_FALSE(page());
