@@ -195,6 +195,8 @@ TEST_F(TutorialPages, AClickOnThePageClosesItAndReachesWhatLiesUnderIt)
     below->show();
     int clicks = 0;
     QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
+    below->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(below, &QWidget::customContextMenuRequested, [&] { clicks += 10; });
     struct Row
     {
         char const* name;
@@ -205,6 +207,9 @@ TEST_F(TutorialPages, AClickOnThePageClosesItAndReachesWhatLiesUnderIt)
     Row const rows[] = {
         {"on the control under the page",
             [&](TutorialWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, below->geometry().center()); }, 1,
+            {"PAGE_1 2"}},
+        {"with the right button: a context menu",
+            [&](TutorialWidget* p) { QTest::mouseClick(p, Qt::RightButton, {}, below->geometry().center()); }, 10,
             {"PAGE_1 2"}},
         {"on empty ground", [](TutorialWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(700, 500)); }, 0,
             {"PAGE_1 2"}},

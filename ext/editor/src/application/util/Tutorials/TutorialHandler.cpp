@@ -9,6 +9,7 @@
 #include "Statistics/Notifications.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -113,6 +114,14 @@ void TutorialHandler::passClickOn(
             QApplication::sendEvent(target, &press);
             if (!target)
                 return;
+            // As the window system would: a right press asks for the context menu too.
+            if (button == Qt::RightButton) {
+                QContextMenuEvent menu(
+                    QContextMenuEvent::Mouse, target->mapFromGlobal(pressedAt), pressedAt, modifiers);
+                QApplication::sendEvent(target, &menu);
+                if (!target)
+                    return;
+            }
             QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(releasedAt), releasedAt, button,
                 Qt::NoButton, modifiers);
             QApplication::sendEvent(target, &release);
