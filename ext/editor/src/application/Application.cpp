@@ -13,6 +13,8 @@
 #include "Filesystem.h"
 #include "Settings.h"
 
+#include <SceneAccessibility.h>
+
 #include <QASupport/CustomizationManager.h>
 #include <appactions/ActionParser.h>
 #include <appactions/HotkeyActionHandler.h>
@@ -59,6 +61,9 @@ QString packageSuffix()
 Application::Application(int& argc, char** argv)
     : Vorlix::App::Application(argc, argv)
 {
+    setApplicationVersion(QStringLiteral(KW_VERSION));
+    // Before a screen reader first asks for the application's windows.
+    SceneAccessibility::install();
     QCommandLineOption const customization(QStringLiteral("test-customization-config"),
         QStringLiteral("Use test customization configuration"), QStringLiteral("path"));
     m_commandProvider = std::make_shared<CommandProvider>(*this);

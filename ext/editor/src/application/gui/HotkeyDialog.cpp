@@ -8,6 +8,12 @@
 #include <appactions/HotkeyActionHandler.h>
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +56,39 @@ HotkeyDialog::HotkeyDialog(QWidget* parent, Vorlix::App::ActionParser const* par
         QList<QKeySequence> const keys = bindings.value(QString::fromLatin1(tag));
         edit->setText(keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText));
     }
+    fitKeys();
+}
+
+void HotkeyDialog::fitKeys()
+{
+    // The boxes come from the form as wide as the labels leave them; a long key text ("Ctrl+Shift+Right")
+    // needs more. Every box takes the width of the longest, so the column of keys stays straight.
+    ensurePolished();
+    QList<QLineEdit*> const edits = m_ui->scrollAreaWidgetContents->findChildren<QLineEdit*>();
+    int boxWidth = 0;
+    for (QLineEdit* edit : edits) {
+        boxWidth = std::max(boxWidth, edit->minimumSizeHint().width());
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        QMargins const margins = edit->textMargins();
+        // The line edit's own margin of two pixels and four more on each side, and one for the cursor.
+        QSize const text(
+            edit->fontMetrics().horizontalAdvance(edit->text()) + 2 * 6 + 1 + margins.left() + margins.right(),
+            edit->fontMetrics().height());
+        boxWidth
+            = std::max(boxWidth, edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+    }
+    for (QLineEdit* edit : edits)
+        edit->setFixedWidth(boxWidth);
+    // The scroll area does not widen for its contents (and scrolls only up and down): the dialog does.
+    m_ui->scrollAreaWidgetContents->layout()->activate();
+    QMargins const around = m_ui->verticalLayout->contentsMargins();
+    int const needed = m_ui->scrollAreaWidgetContents->minimumSizeHint().width()
+        + m_ui->scrollArea->verticalScrollBar()->sizeHint().width() + 2 * m_ui->scrollArea->frameWidth() + around.left()
+        + around.right();
+    if (needed > width())
+        resize(needed, height());
 }
 
 HotkeyDialog::~HotkeyDialog()

@@ -27,5 +27,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Widens the key boxes, and the dialog, so that every key text shows whole.
+    void fitKeys();
+
     Ui_HotkeyDialog* m_ui;
 };

@@ -179,6 +179,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_controlAvailability->parse(static_cast<QWidget*>(this));
     m_controlAvailability->parse(m_ui->menubar);
     m_controlAvailability->parse(m_ui->timeline->menuActions());
+    m_controlAvailability->parse(workspace->toolActions().values());
     m_controlAvailability->setEditingEnabled(true);
 
     StatisticsWidgetsParser::parseWidgets(this);

@@ -10,6 +10,7 @@
 #include "PubSub/Subscriber.h"
 
 #include <appactions/SingleInstance.h>
+#include <updatecheck/UpdateManager.h>
 
 #include <QCloseEvent>
 #include <QFileOpenEvent>
@@ -144,6 +145,12 @@ int holder(Application& app)
     return 0;
 }
 
+int version(Application&)
+{
+    print("text", Vorlix::App::UpdateManager::NoUpdateText().replace('\n', ' '));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,7 +158,8 @@ int main(int argc, char** argv)
     FLAGS_logtostderr = true;
     google::InitGoogleLogging(argv[0]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: klipwerk-app-probe busy-quit|refusing-restart|accepted-restart|file-open|holder\n");
+        std::fprintf(
+            stderr, "usage: klipwerk-app-probe busy-quit|refusing-restart|accepted-restart|file-open|holder|version\n");
         return 2;
     }
     char const* scenario = argv[1];
@@ -167,6 +175,8 @@ int main(int argc, char** argv)
         return fileOpen(app);
     if (std::strcmp(scenario, "holder") == 0)
         return holder(app);
+    if (std::strcmp(scenario, "version") == 0)
+        return version(app);
     return 2;
 }
 

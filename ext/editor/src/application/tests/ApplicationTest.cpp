@@ -63,6 +63,13 @@ TEST(Application, FileOpenEventsWaitForTheWindowAndLateOnesGoAtOnce)
     EXPECT_EQ(result.value("late"), "open /p/a.klwp,deploy /p/b.vpack,open /p/late.klwp");
 }
 
+TEST(Application, TheUpdateCheckNamesTheVersionOfTheBuild)
+{
+    QString const text = probe("version").value("text");
+    EXPECT_TRUE(text.contains(QStringLiteral(" version " KW_VERSION "."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("?"))) << text.toStdString();
+}
+
 TEST(Application, AQuittingHolderDoesNotTakeALaunchOver)
 {
     QMap<QString, QString> const result = probe("holder");

@@ -3,6 +3,8 @@
 #include "util/Hotkeys/KlipwerkHotkeys.h"
 #include "util/Actions/ControlAvailabilityController.h"
 
+#include "AppEvents/Messages.h"
+
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 
@@ -330,6 +332,23 @@ TEST_F(Availability, ControlsAreRegisteredByTheirConditionAndHiddenOnAsk)
 
     delete other;
     EXPECT_FALSE(controller.controlsOf(C::COND_SELECTION).contains(other));
+}
+
+TEST_F(Availability, ATutorialPageHoldsTheProjectControlsAndGivesThemBackAtOnce)
+{
+    QStringList const held {C::COND_TUTORIAL, C::COND_PROJECT, C::COND_PROJECT_SETTINGS};
+    for (bool const active : {true, false}) {
+        AppEvents::Sender().publish(AppEvents::TutorialStateNotification(active));
+        // Before the pass: a click that closes a page goes on to these controls right away.
+        for (QString const& name : held)
+            EXPECT_EQ(controls.value(name)->isEnabled(), !active) << name.toStdString() << " " << active;
+        for (QString const& name : held)
+            EXPECT_EQ(on(name), !active) << name.toStdString() << " after the pass";
+    }
+    controller.setProjectActionsEnabled(false);
+    settle();
+    AppEvents::Sender().publish(AppEvents::TutorialStateNotification(false));
+    EXPECT_FALSE(controls.value(C::COND_PROJECT)->isEnabled()) << "still switched off by the window";
 }
 
 TEST_F(Availability, AnEmbeddedPlayerHidesItsButtonsAtOnce)

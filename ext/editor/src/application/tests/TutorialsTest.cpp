@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "Statistics/Notifications.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -173,12 +174,93 @@ TEST_F(TutorialPages, ClosingTheFirstPagesIsReportedWithHowAndTheCollectionPages
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->size(), window.size());
         EXPECT_EQ(log.states, std::vector<bool> {true});
+        // What the page paints, a screen reader reads.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(shown->caption().isEmpty());
+        EXPECT_EQ(read->text(QAccessible::Name), shown->caption());
         row.close(shown);
         settle();
         EXPECT_FALSE(page());
         EXPECT_EQ(log.states, (std::vector<bool> {true, false}));
         EXPECT_EQ(log.closed, row.closed);
     }
+}
+
+TEST_F(TutorialPages, AClickOnThePageClosesItAndReachesWhatLiesUnderIt)
+{
+    // A control of the window under the page, made before the page.
+    auto* below = new QPushButton(QStringLiteral("below"), &window);
+    below->setGeometry(40, 40, 120, 30);
+    below->show();
+    int clicks = 0;
+    QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
+    below->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(below, &QWidget::customContextMenuRequested, [&] { clicks += 10; });
+    struct Row
+    {
+        char const* name;
+        std::function<void(TutorialWidget*)> click;
+        int clicks;
+        std::vector<std::string> closed;
+    };
+    Row const rows[] = {
+        {"on the control under the page",
+            [&](TutorialWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, below->geometry().center()); }, 1,
+            {"PAGE_1 2"}},
+        {"with the right button: a context menu",
+            [&](TutorialWidget* p) { QTest::mouseClick(p, Qt::RightButton, {}, below->geometry().center()); }, 10,
+            {"PAGE_1 2"}},
+        {"on empty ground", [](TutorialWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(700, 500)); }, 0,
+            {"PAGE_1 2"}},
+        {"on the page's own button",
+            [](TutorialWidget* p) {
+                auto* own = p->findChild<QPushButton*>(QStringLiteral("tutorialCloseButton"));
+                QTest::mouseClick(own, Qt::LeftButton);
+            },
+            0, {"PAGE_1 0"}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::setAchievedTutorials({});
+        log.closed.clear();
+        clicks = 0;
+        send(AppEvents::MainWindowStarted);
+        settle();
+        TutorialWidget* shown = page();
+        ASSERT_TRUE(shown);
+        row.click(shown);
+        settle();
+        EXPECT_FALSE(page());
+        EXPECT_EQ(clicks, row.clicks);
+        EXPECT_EQ(log.closed, row.closed);
+    }
+}
+
+TEST_F(TutorialPages, APageShownOverAnotherTakesTheKeyboardAndGivesItBackWhenItGoes)
+{
+    send(AppEvents::MainWindowStarted);
+    settle();
+    TutorialWidget* first = page();
+    ASSERT_TRUE(first);
+    // Clips arrive while the first page shows.
+    send(AppEvents::TimelineClipsAdded);
+    settle();
+    QList<TutorialWidget*> shown;
+    for (TutorialWidget* found : window.findChildren<TutorialWidget*>())
+        if (found->isVisible())
+            shown << found;
+    ASSERT_EQ(shown.size(), 2);
+    TutorialWidget* second = shown.front() == first ? shown.back() : shown.front();
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_TRUE(first->hasFocus()) << "the page under it has the keyboard again";
+    QTest::keyClick(first, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(page());
+    EXPECT_EQ(log.closed, (std::vector<std::string> {"PAGE_2 1", "PAGE_1 1"}));
 }
 
 TEST_F(TutorialPages, AVisiblePageFollowsTheWindowsSizeAndStaysOnTop)

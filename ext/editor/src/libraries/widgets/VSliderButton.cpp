@@ -160,6 +160,17 @@ void VSliderButton::showSlider()
     d->slider->setFocus(Qt::OtherFocusReason);
 }
 
+bool VSliderButton::event(QEvent* event)
+{
+    // The level buttons show icons only: a screen reader names them, and the slider, after the button.
+    if (event->type() == QEvent::ToolTipChange) {
+        for (QToolButton* button : d->buttons)
+            button->setAccessibleName(toolTip());
+        d->slider->setAccessibleName(toolTip());
+    }
+    return QWidget::event(event);
+}
+
 bool VSliderButton::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == d->slider) {

@@ -50,6 +50,7 @@ protected slots:
     void showSlider();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -505,7 +505,11 @@ void ControlAvailabilityController::handleStartState()
 void ControlAvailabilityController::notify(AppEvents::TutorialStateNotification const& notification)
 {
     m_tutorialActive = notification.active;
-    markAsDirty({COND_TUTORIAL, COND_PROJECT, COND_PROJECT_SETTINGS});
+    QStringList const names {COND_TUTORIAL, COND_PROJECT, COND_PROJECT_SETTINGS};
+    // At once as well: the click that closes a page goes on to the control under it, which must
+    // take it without waiting for the next pass.
+    apply(QSet<QString>(names.begin(), names.end()));
+    markAsDirty(names);
 }
 
 void ControlAvailabilityController::stateChanged()
@@ -628,19 +632,24 @@ bool ControlAvailabilityController::value(QString const& name, Pass& pass) const
 void ControlAvailabilityController::updateControls()
 {
     ++m_passes;
-    Pass pass(m_timeline, m_composition, m_playback, m_systemVersion ? m_systemVersion() : std::make_pair(0, 0));
     QSet<QString> const dirty = m_dirtyConditions;
+    apply(dirty);
+    m_dirtyConditions.subtract(dirty);
+}
+
+void ControlAvailabilityController::apply(QSet<QString> const& names)
+{
+    Pass pass(m_timeline, m_composition, m_playback, m_systemVersion ? m_systemVersion() : std::make_pair(0, 0));
     QMap<QString, bool> values;
-    for (QString const& name : dirty)
+    for (QString const& name : names)
         values.insert(name, value(name, pass));
-    for (QString const& name : dirty) {
+    for (QString const& name : names) {
         auto it = m_controls.constFind(name);
         if (it == m_controls.constEnd())
             continue;
         for (QObject* control : it.value())
             setState(control, values.value(name));
     }
-    m_dirtyConditions.subtract(dirty);
 }
 
 } // namespace Action

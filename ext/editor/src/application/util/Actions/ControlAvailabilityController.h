@@ -145,6 +145,8 @@ private:
     class Pass;
 
     bool value(QString const& name, Pass& pass) const;
+    // Computes the conditions and sets their controls now.
+    void apply(QSet<QString> const& names);
 
     QMap<QString, QSet<QObject*>> m_controls;
     QSet<QString> m_dirtyConditions;

@@ -8,7 +8,11 @@
 #include "PubSub/Publisher.h"
 #include "Statistics/Notifications.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,6 +43,16 @@ public:
             name, seconds, Statistics::TutorialAchievedNotification::Trigger(trigger)));
     }
 };
+
+// The tutorial page the widget belongs to, if any.
+TutorialWidget* pageOf(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* page = qobject_cast<TutorialWidget*>(widget))
+            return page;
+    }
+    return nullptr;
+}
 
 TutorialWidget* makePage(TutorialConditions::Tutorial tutorial, QWidget* parent)
 {
@@ -81,6 +95,40 @@ TutorialHandler::TutorialHandler(QWidget* parent)
 
 TutorialHandler::~TutorialHandler() = default;
 
+void TutorialHandler::passClickOn(
+    QPoint pressedAt, QPoint releasedAt, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    // Once the page's release has been handled: the click then reaches the window as if no page had
+    // been there, and the controls the page held back are usable again.
+    QPointer<QWidget> window = m_window;
+    QMetaObject::invokeMethod(
+        this,
+        [window, pressedAt, releasedAt, button, modifiers] {
+            if (!window || !window->isVisible())
+                return;
+            QPointer<QWidget> target = window->childAt(window->mapFromGlobal(pressedAt));
+            if (!target)
+                target = window;
+            QMouseEvent press(
+                QEvent::MouseButtonPress, target->mapFromGlobal(pressedAt), pressedAt, button, button, modifiers);
+            QApplication::sendEvent(target, &press);
+            if (!target)
+                return;
+            // As the window system would: a right press asks for the context menu too.
+            if (button == Qt::RightButton) {
+                QContextMenuEvent menu(
+                    QContextMenuEvent::Mouse, target->mapFromGlobal(pressedAt), pressedAt, modifiers);
+                QApplication::sendEvent(target, &menu);
+                if (!target)
+                    return;
+            }
+            QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(releasedAt), releasedAt, button,
+                Qt::NoButton, modifiers);
+            QApplication::sendEvent(target, &release);
+        },
+        Qt::QueuedConnection);
+}
+
 void TutorialHandler::showPage(TutorialConditions::Tutorial tutorial)
 {
     TutorialWidget* page = m_pages.value(tutorial);
@@ -101,10 +149,21 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
     if (!page)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonPress:
+        // The page's own controls take their presses; this one began on the page itself.
+        m_pressedAt = static_cast<QMouseEvent*>(event)->globalPos();
+        m_pressed = true;
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto const* release = static_cast<QMouseEvent*>(event);
+        bool const click = m_pressed;
+        m_pressed = false;
         m_closeTrigger = 2;
         page->close();
+        if (click)
+            passClickOn(m_pressedAt, release->globalPos(), release->button(), release->modifiers());
         break;
+    }
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             m_closeTrigger = 1;
@@ -112,11 +171,13 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusOut:
-        // The page keeps the keyboard while it is visible.
-        if (page->isVisible())
+        // The page keeps the keyboard while it is visible, unless a page shown over it takes it (two
+        // pages taking it back from each other would never end).
+        if (page->isVisible() && !pageOf(QApplication::focusWidget()))
             page->setFocus(Qt::OtherFocusReason);
         break;
     case QEvent::Show:
+        m_pressed = false;
         m_provider->activate();
         AppEvents::Sender().publish(AppEvents::TutorialStateNotification(true));
         m_shownAt = QTime::currentTime();
@@ -129,6 +190,13 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
         if (m_statistics.contains(tutorial))
             StatHelper::sendTutorialClosed(page->tutorialName().toStdString(), seconds, m_closeTrigger);
         m_provider->deactivate();
+        // A page still shown under this one takes the keyboard back.
+        for (TutorialWidget* other : qAsConst(m_pages)) {
+            if (other != page && other->isVisible()) {
+                other->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
         break;
     }
     default:

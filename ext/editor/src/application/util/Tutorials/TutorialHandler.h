@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPoint>
 #include <QTime>
 
 class CompositionProvider;
@@ -24,12 +25,18 @@ public:
 
 private:
     void showPage(TutorialConditions::Tutorial tutorial);
+    // Gives a click that closed a page to the widget of the window under it.
+    void passClickOn(QPoint pressedAt, QPoint releasedAt, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
     QWidget* m_window;
     QMap<TutorialConditions::Tutorial, TutorialWidget*> m_pages;
     QList<TutorialConditions::Tutorial> m_statistics;
     QTime m_shownAt;
     int m_closeTrigger = 0;
+    // Where a press on a page (not on its own controls) began, in global coordinates; none when the
+    // release that comes does not end a click on the page.
+    QPoint m_pressedAt;
+    bool m_pressed = false;
     TutorialConditions* m_conditions;
     CompositionProvider* m_provider;
 };

@@ -9,6 +9,8 @@ TutorialWidget::TutorialWidget(QWidget* parent, QString const& caption)
     , m_caption(caption)
 {
     setObjectName(QStringLiteral("tutorialPage"));
+    // The caption is painted: a screen reader reads it as the page's name.
+    setAccessibleName(caption);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     auto* close = new QPushButton(tr("Got it"), this);

@@ -65,6 +65,7 @@ public:
     {
         m_button->setToolTip(m_button->isChecked() ? QCoreApplication::translate("PlayerControlPanel", "Pin player")
                                                    : QCoreApplication::translate("PlayerControlPanel", "Unpin player"));
+        m_button->setAccessibleName(m_button->toolTip());
     }
 
     void notify(Device::FreestandingPlayerNotification const& notification) override
@@ -224,6 +225,14 @@ void PlayerControlPanel::retranslate()
     m_fullScreenButton->setToolTip(tr("Toggle fullscreen mode"));
     m_volumeButton->setToolTip(tr("Preview volume"));
     m_spaceEater1->setToolTip(tr("Preview volume"));
+    // The buttons show icons only: a screen reader reads what their tool tips say.
+    for (QWidget* control :
+        {static_cast<QWidget*>(m_prevButton), static_cast<QWidget*>(m_playButton), static_cast<QWidget*>(m_nextButton),
+            static_cast<QWidget*>(m_fullScreenButton), static_cast<QWidget*>(m_volumeButton)})
+        control->setAccessibleName(control->toolTip());
+    m_progressSlider->setAccessibleName(tr("Playback position"));
+    if (VSliderThumb* thumb = m_progressSlider->defaultThumb())
+        thumb->setAccessibleName(m_progressSlider->accessibleName());
     if (m_freestanding)
         m_freestanding->retranslate();
 }

@@ -82,7 +82,12 @@ void TimelineScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
         clicked->setSelected(true);
     }
 
-    QMenu menu;
+    // A child of the view, so that a screen reader finds it in the window the view lies in.
+    QMenu menu(m_view);
+    menu.setObjectName(QStringLiteral("timelineContextMenu"));
+    menu.setAccessibleName(context.transition ? QCoreApplication::translate("TimelineScene", "Transition menu")
+            : context.clip                    ? QCoreApplication::translate("TimelineScene", "Clip menu")
+                                              : QCoreApplication::translate("TimelineScene", "Timeline menu"));
     if (!fillContextMenu(&menu, context))
         return;
     m_context = context;

@@ -2,6 +2,7 @@
 
 #include "Timeline/TimelineScene.h"
 
+#include <SceneAccessibility.h>
 #include <gfxbase/GraphicsViewportMouseGuard.h>
 
 #include <QApplication>
@@ -17,6 +18,8 @@ TimelineGraphicsView::TimelineGraphicsView(QWidget* parent)
     , m_mouseGuard(new GraphicsViewportMouseGuard(this))
 {
     viewport()->installEventFilter(m_mouseGuard);
+    // The track headers the scene embeds and its context menus belong to the view for a screen reader.
+    SceneAccessibility::install();
 }
 
 TimelineGraphicsView::~TimelineGraphicsView()

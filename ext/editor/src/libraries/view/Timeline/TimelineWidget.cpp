@@ -113,6 +113,13 @@ TimelineWidget::TimelineWidget(QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL + Qt::Key_T), Qt::ApplicationShortcut, &TimelineWidget::addKeyFrame);
     shortcut(QKeySequence(Qt::Key_Backspace), Qt::WidgetShortcut, &TimelineWidget::remove);
     shortcut(QKeySequence(Qt::CTRL + Qt::Key_Backspace), Qt::WidgetShortcut, &TimelineWidget::remove);
+    retranslate();
+}
+
+void TimelineWidget::retranslate()
+{
+    m_view->setAccessibleName(tr("Timeline"));
+    m_ruler->setAccessibleName(tr("Time ruler"));
 }
 
 TimelineWidget::~TimelineWidget()
@@ -268,6 +275,7 @@ void TimelineWidget::mouseReleaseEvent(QMouseEvent* event)
 void TimelineWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        retranslate();
         m_scene->retranslate();
         emit scaleChanged(Format::formatSignificant(currentScale().first));
     }

@@ -96,6 +96,8 @@ protected:
 
 private:
     void updateSpacing();
+    // The names a screen reader gives the view and the ruler.
+    void retranslate();
 
     TimelineRuler* m_ruler;
     TimelineGraphicsView* m_view;

@@ -20,6 +20,26 @@ QString translated(char const* text)
     return QCoreApplication::translate("TrackHeaderItem", text);
 }
 
+QString trackName(TrackTypes::TrackType track)
+{
+    switch (track) {
+    case TrackTypes::MainVideo:
+        return translated("Video track");
+    case TrackTypes::OverlayVideo:
+        return translated("Overlay video track");
+    case TrackTypes::VideoAudio:
+        return translated("Sound of the videos");
+    case TrackTypes::LinkedAudio:
+        return translated("Linked audio track");
+    case TrackTypes::Titles:
+        return translated("Titles track");
+    case TrackTypes::Music:
+        return translated("Music track");
+    default:
+        return translated("Track");
+    }
+}
+
 } // namespace
 
 TimelineScene::TrackHeaderItem* TimelineScene::TrackHeaderItem::create(TrackTypes::TrackType track)
@@ -105,6 +125,10 @@ void TimelineScene::TrackHeaderItem::updateContents()
 {
     m_form->mute->setToolTip(m_form->mute->isChecked() ? translated("Unmute track") : translated("Mute track"));
     m_form->hide->setToolTip(m_form->hide->isChecked() ? translated("Show track") : translated("Hide track"));
+    // The buttons show icons only: a screen reader says what they do, and of which track.
+    m_form->mute->setAccessibleName(m_form->mute->toolTip());
+    m_form->hide->setAccessibleName(m_form->hide->toolTip());
+    m_proxy->widget()->setAccessibleName(trackName(m_track));
 }
 
 void TimelineScene::TrackHeaderItem::updateActions()

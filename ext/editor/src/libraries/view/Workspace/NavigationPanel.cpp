@@ -1,8 +1,11 @@
 #include "Workspace/NavigationPanel.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 NavigationPanel::NavigationPanel(QWidget* parent)
     : QFrame(parent)
@@ -22,6 +25,8 @@ NavigationPanel::NavigationPanel(QWidget* parent)
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setMinimumWidth(56);
+        // Every tab as wide as the column.
+        button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
         m_group.addButton(button);
         layout->addWidget(button);
         connect(button, &QToolButton::clicked, this, signal);
@@ -39,6 +44,17 @@ void NavigationPanel::retranslate()
     const char* const texts[] = {"Media", "Transitions", "Titles", "Callouts", "Stickers", "Effects"};
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setText(tr(texts[i]));
+    fitLabels();
+}
+
+bool NavigationPanel::event(QEvent* event)
+{
+    bool const handled = QFrame::event(event);
+    if (event->type() == QEvent::Polish) {
+        m_givenMinimum = minimumWidth();
+        fitLabels();
+    }
+    return handled;
 }
 
 void NavigationPanel::changeEvent(QEvent* event)
@@ -46,6 +62,23 @@ void NavigationPanel::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QFrame::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitLabels();
+}
+
+void NavigationPanel::fitLabels()
+{
+    // The window's layout may give the panel no more than the minimum it was given, which is narrower
+    // than a label like "Transitions" in a tab.
+    if (m_givenMinimum < 0)
+        return;
+    int widest = 0;
+    for (QToolButton* button : m_buttons) {
+        button->ensurePolished();
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    QMargins const margins = layout()->contentsMargins();
+    setMinimumWidth(std::max(m_givenMinimum, widest + margins.left() + margins.right() + 2 * frameWidth()));
 }
 
 void NavigationPanel::addExclusiveButton(QAbstractButton* button)

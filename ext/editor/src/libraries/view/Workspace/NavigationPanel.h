@@ -33,12 +33,17 @@ signals:
     void gotoEffects();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void retranslate();
+    // Keeps the panel at least as wide as its widest tab needs, so that no label is cut.
+    void fitLabels();
 
     QButtonGroup m_group;
     QList<QToolButton*> m_buttons;
     QMap<WorkspaceWidget::Tool, QAction*> m_toolActions;
+    // The minimum width the panel was given by its window, taken when it is first polished.
+    int m_givenMinimum = -1;
 };

@@ -40,12 +40,23 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
         pageLayout->addStretch(1);
         m_pages->addWidget(widget);
     }
-    const std::pair<Tool, char const*> tools[] = {{VideoClipTool, "videoClipTool"}, {AudioTool, "audioTool"},
-        {ColorTool, "colorTool"}, {CropTool, "cropTool"}, {PanAndZoomTool, "panAndZoomTool"},
-        {AnimationTool, "animationTool"}, {BeatDetectionTool, "beatDetectionTool"}};
-    for (auto const& [tool, name] : tools) {
+    // A tool is offered while the selection gives it something to work on: the window's control
+    // availability shows and hides its entry by the condition.
+    struct ToolEntry
+    {
+        Tool tool;
+        char const* name;
+        char const* condition;
+    };
+    const ToolEntry tools[] = {{VideoClipTool, "videoClipTool", "videoselected"},
+        {AudioTool, "audioTool", "audioselected"}, {ColorTool, "colorTool", "videoselected"},
+        {CropTool, "cropTool", "videoselected"}, {PanAndZoomTool, "panAndZoomTool", "videoselected"},
+        {AnimationTool, "animationTool", "videoselected"}, {BeatDetectionTool, "beatDetectionTool", "beatdetection"}};
+    for (auto const& [tool, name, condition] : tools) {
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(name));
+        action->setProperty("condition", QString::fromLatin1(condition));
+        action->setProperty("conditionAction", QStringLiteral("hide"));
         const Tool chosen = tool;
         connect(action, &QAction::triggered, this, [this, chosen] { gotoTool(chosen); });
         m_toolActions.insert(tool, action);
@@ -108,8 +119,13 @@ void WorkspaceWidget::registerToolMenu(QMenu* menu)
 {
     if (!menu)
         return;
-    for (QAction* action : m_toolActions)
+    // The menu is usable while it offers a tool.
+    auto const evaluate = [menu] { menu->setEnabled(!menu->isEmpty()); };
+    for (QAction* action : m_toolActions) {
         menu->addAction(action);
+        connect(action, &QAction::changed, menu, evaluate);
+    }
+    evaluate();
 }
 
 void WorkspaceWidget::gotoAddMediaPage()
