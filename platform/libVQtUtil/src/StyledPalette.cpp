@@ -34,6 +34,20 @@ void StyledPalette::setColour(QPalette::ColorRole role, const QColor& colour)
     if (palette.color(role) == colour)
         return;
     palette.setColor(role, colour);
+    // Disabled text keeps standing apart from enabled text: halfway between the text and its ground.
+    struct Pair
+    {
+        QPalette::ColorRole text;
+        QPalette::ColorRole ground;
+    };
+    for (Pair const pair : {Pair {QPalette::WindowText, QPalette::Window}, Pair {QPalette::Text, QPalette::Base},
+             Pair {QPalette::ButtonText, QPalette::Button}}) {
+        QColor const text = palette.color(QPalette::Active, pair.text);
+        QColor const ground = palette.color(QPalette::Active, pair.ground);
+        palette.setColor(QPalette::Disabled, pair.text,
+            QColor((text.red() + ground.red()) / 2, (text.green() + ground.green()) / 2,
+                (text.blue() + ground.blue()) / 2));
+    }
     QApplication::setPalette(palette);
 }
 
