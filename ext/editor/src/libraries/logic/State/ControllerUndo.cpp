@@ -43,6 +43,18 @@ template <class T> T const* restoreAt(Controller::ObjectArchives const& archives
     return found == archives.constEnd() ? nullptr : restoreObject<T>(found.value());
 }
 
+// The rules completed a recorded state when it was made, so its owner takes it as it is; an owner that does not
+// know recorded states gets it as an ordinary change.
+template <class Fill> void takeAsRecorded(Controller& controller, Timeline::Object const* timeline, Fill const& fill)
+{
+    Timeline::Object state(*timeline);
+    fill(state);
+    if (controller.takeRecordedState(timeline, state))
+        return;
+    auto edit = controller.timelineChange(timeline);
+    fill(*edit);
+}
+
 // What one change of a timeline brought in and took out, ascending by address.
 struct Comings
 {
@@ -445,14 +457,13 @@ void Controller::reorder(
     }
 
     Vorlix::Util::ScopedFlagInvert const applyingGuard(applying);
-    {
-        auto edit = timelineChange(timeline);
-        edit->clips.clear();
-        edit->links.clear();
+    takeAsRecorded(*this, timeline, [&](Timeline::Object& state) {
+        state.clips.clear();
+        state.links.clear();
         for (auto it = target.constBegin(); it != target.constEnd(); ++it) {
             auto const info = clipInfos.constFind(it.key());
             if (info != clipInfos.constEnd() && info->clip)
-                edit->clips[info->clip] = it.value();
+                state.clips[info->clip] = it.value();
         }
         for (auto it = targetLinks.constBegin(); it != targetLinks.constEnd(); ++it) {
             auto const slave = clipInfos.constFind(it.key());
@@ -462,9 +473,9 @@ void Controller::reorder(
             Timeline::Link link;
             link.master = master->clip;
             link.offset = it.value().second;
-            edit->links[slave->clip] = link;
+            state.links[slave->clip] = link;
         }
-    }
+    });
     if (!raised.empty() && timeline->selection) {
         auto edit = Selection::View<Timeline::Clip>::change(timeline->selection);
         for (Timeline::Clip const* clip : raised) {
@@ -480,9 +491,10 @@ void Controller::trackState(Timeline::Object const* timeline, std::set<TrackType
     if (applying || !timeline)
         return;
     Vorlix::Util::ScopedFlagInvert const applyingGuard(applying);
-    auto edit = timelineChange(timeline);
-    edit->mutedTracks = muted;
-    edit->hiddenTracks = hidden;
+    takeAsRecorded(*this, timeline, [&](Timeline::Object& state) {
+        state.mutedTracks = muted;
+        state.hiddenTracks = hidden;
+    });
 }
 
 void Controller::clip(long long id, Timeline::Clip const* target, ObjectArchives const& transitions,
