@@ -348,16 +348,17 @@ TEST_P(StateUndoChangeSets, BothWaysRecordTheSameCommandsAndUndoToEveryStep)
     bool const walkChangeSets = walk == Walk::changeSets;
     (walkChangeSets ? viaCopies : viaChanges).reset();
     State::Controller& walker = walkChangeSets ? *viaChanges : *viaCopies;
-    for (int i = int(dumps.size()) - 2; i >= 0; --i) {
+    auto const undo = [&] {
         walker.undo(timeline);
         noteFiles();
-        ASSERT_EQ(dump(*timeline), dumps[std::size_t(i)]) << "undo to step " << i;
-    }
-    for (std::size_t i = 1; i < dumps.size(); ++i) {
+    };
+    auto const redo = [&] {
         walker.redo(timeline);
         noteFiles();
-        ASSERT_EQ(dump(*timeline), dumps[i]) << "redo to step " << i;
-    }
+    };
+    auto const now = [&] { return dump(*timeline); };
+    ASSERT_NO_FATAL_FAILURE(walkBack(dumps, undo, redo, now));
+    walkForward(dumps, redo, now);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StateUndoChangeSets,

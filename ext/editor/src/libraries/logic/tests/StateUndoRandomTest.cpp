@@ -110,15 +110,12 @@ TEST_P(StateUndoRandom, UndoAndRedoRestoreEveryStep)
     }
     ASSERT_EQ(stack().count(), int(dumps.size()) - 1);
 
-    for (int i = int(dumps.size()) - 2; i >= 0; --i) {
-        state->undo(timeline);
-        ASSERT_EQ(dump(*timeline), dumps[std::size_t(i)]) << "undo to step " << i;
-    }
+    auto const undo = [&] { state->undo(timeline); };
+    auto const redo = [&] { state->redo(timeline); };
+    auto const now = [&] { return dump(*timeline); };
+    ASSERT_NO_FATAL_FAILURE(walkBack(dumps, undo, redo, now));
     EXPECT_FALSE(record().canUndo);
-    for (std::size_t i = 1; i < dumps.size(); ++i) {
-        state->redo(timeline);
-        ASSERT_EQ(dump(*timeline), dumps[i]) << "redo to step " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(walkForward(dumps, redo, now));
     EXPECT_FALSE(record().canRedo);
     pass();
     EXPECT_EQ(stack().count(), int(dumps.size()) - 1);

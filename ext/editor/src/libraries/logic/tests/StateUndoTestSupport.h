@@ -168,4 +168,30 @@ inline std::string dump(Timeline::Object const& timeline)
     return out.str();
 }
 
+// Walks a recorded history back to its start, going forward and back again at every step: each state must be the one
+// recorded going forward (`states`, the first from before any step).
+inline void walkBack(std::vector<std::string> const& states, std::function<void()> const& undo,
+    std::function<void()> const& redo, std::function<std::string()> const& now)
+{
+    for (int i = int(states.size()) - 2; i >= 0; --i) {
+        auto const at = std::size_t(i);
+        undo();
+        ASSERT_EQ(now(), states[at]) << "undo to step " << i;
+        redo();
+        ASSERT_EQ(now(), states[at + 1]) << "redo to step " << i + 1;
+        undo();
+        ASSERT_EQ(now(), states[at]) << "undo again to step " << i;
+    }
+}
+
+// From the start of a recorded history to its end.
+inline void walkForward(
+    std::vector<std::string> const& states, std::function<void()> const& redo, std::function<std::string()> const& now)
+{
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        redo();
+        ASSERT_EQ(now(), states[i]) << "redo to step " << i;
+    }
+}
+
 } // namespace StateUndoTest

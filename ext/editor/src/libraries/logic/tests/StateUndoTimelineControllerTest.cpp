@@ -121,14 +121,11 @@ TEST_F(StateUndoTimelineController, RandomEditsUndoAndRedoToEveryStep)
             ASSERT_EQ(now, dumps.back()) << "step " << step;
     }
     EXPECT_GT(dumps.size(), 20u);
-    for (int i = int(dumps.size()) - 2; i >= 0; --i) {
-        state->undo(timeline);
-        ASSERT_EQ(dump(*timeline), dumps[std::size_t(i)]) << "undo to step " << i;
-    }
-    for (std::size_t i = 1; i < dumps.size(); ++i) {
-        state->redo(timeline);
-        ASSERT_EQ(dump(*timeline), dumps[i]) << "redo to step " << i;
-    }
+    auto const redo = [&] { state->redo(timeline); };
+    auto const now = [&] { return dump(*timeline); };
+    ASSERT_NO_FATAL_FAILURE(walkBack(
+        dumps, [&] { state->undo(timeline); }, redo, now));
+    walkForward(dumps, redo, now);
 }
 
 // Where completing a recorded state again as a new edit would place its clips otherwise than it was recorded.
