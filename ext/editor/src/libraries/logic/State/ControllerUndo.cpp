@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -508,20 +509,29 @@ void Controller::clip(long long id, Timeline::Clip const* target, ObjectArchives
     if (info == clipInfos.constEnd() || !info->clip)
         return;
     Vorlix::Util::ScopedFlagInvert const applyingGuard(applying);
-    auto edit = Timeline::Details::ClipViewBase::change(info->clip);
-    edit->enabled = target->enabled;
-    edit->volume = target->volume;
-    edit->volumeNormalize = target->volumeNormalize;
-    edit->volumeEnvelope = restoreAt<Animation::VolumeEnvelope>(volumeEnvelopes, target->volumeEnvelope);
-    edit->cropEnvelope = restoreAt<Animation::TransformationEnvelope>(cropEnvelopes, target->cropEnvelope);
-    edit->moveEnvelope = restoreAt<Animation::TransformationEnvelope>(moveEnvelopes, target->moveEnvelope);
-    edit->transition = restoreAt<Transition::Object>(transitions, target->transition);
-    edit->overlay = restoreAt<Overlay::Preset>(overlays, target->overlay);
-    edit->rhythm = restoreAt<BeatDetection::Object>(beats, target->rhythm);
-    edit->effects.clear();
-    for (QByteArray const& bytes : effects) {
-        if (Effect::Object* effect = restoreObject<Effect::Object>(bytes))
-            edit->effects.push_back(effect);
+    Timeline::Clip const* const live = info->clip;
+    std::set<Effect::Object const*> const replaced(live->effects.begin(), live->effects.end());
+    {
+        auto edit = Timeline::Details::ClipViewBase::change(live);
+        edit->enabled = target->enabled;
+        edit->volume = target->volume;
+        edit->volumeNormalize = target->volumeNormalize;
+        edit->volumeEnvelope = restoreAt<Animation::VolumeEnvelope>(volumeEnvelopes, target->volumeEnvelope);
+        edit->cropEnvelope = restoreAt<Animation::TransformationEnvelope>(cropEnvelopes, target->cropEnvelope);
+        edit->moveEnvelope = restoreAt<Animation::TransformationEnvelope>(moveEnvelopes, target->moveEnvelope);
+        edit->transition = restoreAt<Transition::Object>(transitions, target->transition);
+        edit->overlay = restoreAt<Overlay::Preset>(overlays, target->overlay);
+        edit->rhythm = restoreAt<BeatDetection::Object>(beats, target->rhythm);
+        edit->effects.clear();
+        for (QByteArray const& bytes : effects) {
+            if (Effect::Object* effect = restoreObject<Effect::Object>(bytes))
+                edit->effects.push_back(effect);
+        }
+    }
+    // The clip's owner deletes only the effects its own clean-up drops: those this edit took out are its own.
+    for (Effect::Object const* effect : replaced) {
+        if (std::find(live->effects.begin(), live->effects.end(), effect) == live->effects.end())
+            delete effect;
     }
 }
 

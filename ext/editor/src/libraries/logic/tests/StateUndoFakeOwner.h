@@ -184,10 +184,7 @@ protected:
         replace(stored->moveEnvelope, edited->moveEnvelope);
         replace(stored->rhythm, edited->rhythm);
         replace(stored->stabilization, edited->stabilization);
-        for (Effect::Object const* effect : stored->effects) {
-            if (std::find(edited->effects.begin(), edited->effects.end(), effect) == edited->effects.end())
-                replace(effect, static_cast<Effect::Object const*>(nullptr));
-        }
+        // Effects an edit takes out of the list are the editor's to delete, as with the timeline controller.
         Timeline::Details::ClipViewBase::changeRequested(stored, edited);
     }
 

@@ -1,6 +1,7 @@
 #include "StateUndoTestSupport.h"
 
 #include "Effect/Helper.h"
+#include "Effect/Object.h"
 #include "Timeline/Controller.h"
 
 #include <functional>
@@ -11,6 +12,19 @@
 namespace {
 
 using namespace StateUndoTest;
+
+// An effect that counts its deletion.
+class CountedEffect : public Effect::Object
+{
+public:
+    explicit CountedEffect(int& deleted)
+        : m_deleted(deleted)
+    { }
+    ~CountedEffect() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
 
 // Undo, redo and the clipboard over the timeline controller itself.
 class StateUndoTimelineController : public ::testing::Test
@@ -209,6 +223,23 @@ TEST_F(StateUndoTimelineController, UndoAndRedoGiveBackTheRecordedStates)
             EXPECT_EQ(dump(*timeline), is) << c.what << ", redo " << round;
         }
     }
+}
+
+// The clip's engine keeps the effects an edit puts in and deletes only those its own clean-up drops.
+TEST_F(StateUndoTimelineController, UndoAndRedoDeleteTheEffectsTheyTakeOut)
+{
+    Clip const* clip = put(MainVideo, 0, 3000);
+    pass();
+    int deleted = 0;
+    editor.editClip(clip)->effects.push_back(new CountedEffect(deleted));
+    pass();
+    ASSERT_EQ(clip->effects.size(), 1u);
+    state->undo(timeline);
+    EXPECT_TRUE(clip->effects.empty());
+    EXPECT_EQ(deleted, 1);
+    state->redo(timeline);
+    EXPECT_EQ(clip->effects.size(), 1u);
+    EXPECT_EQ(deleted, 1);
 }
 
 TEST_F(StateUndoTimelineController, PasteInsideAClipSplitsItInTheSameStep)
