@@ -69,10 +69,12 @@ protected:
         return state;
     }
 
+    // Until each controller has committed what it gathered: their commit timers need not fire in one pass.
     void pass()
     {
         int const before = commits;
-        for (int i = 0; i < 100 && commits == before; ++i)
+        int const controllers = int(viaChanges != nullptr) + int(viaCopies != nullptr);
+        for (int i = 0; i < 100 && commits - before < controllers; ++i)
             QCoreApplication::processEvents();
         noteFiles();
     }
