@@ -35,6 +35,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -136,7 +137,7 @@ std::string codecOfFormat(std::string const& format)
     return *name;
 }
 
-// Encodes the frame into the file at `path` on this thread; every failure reaches `events`.
+// Encodes the frame into the file at `path` and waits for the writer; every failure reaches `events`.
 void writeFrame(Vorlix::RefPtr<Proc::IDataVideo> const& frame, QString const& path, ProcessEvents& events)
 {
     Vorlix::RefPtr<Proc::IStreamProcessor> processor;
@@ -276,8 +277,11 @@ void Controller::onStreamReady(Pending const* pending)
         stream->RequestSeek(static_cast<long long>(source * 1000), nullptr);
         stream->DoSeek();
         frame = stream->Read();
-        stream->RequestSeek(back, nullptr);
-        stream->DoSeek();
+        // A stream that cannot tell where it stood is left where the frame was.
+        if (back != LLONG_MIN) {
+            stream->RequestSeek(back, nullptr);
+            stream->DoSeek();
+        }
         if (!frame)
             VORLIX_THROW(Proc::ProcessingError, "No frame at " + std::to_string(source) + " ms of the source");
     } catch (...) {
