@@ -18,6 +18,7 @@
 #include <libSettings/SettingsFilters.h>
 #include <mediahub/CoreManager.h>
 #include <mediahub/ExportServices.h>
+#include <mediahub/StreamOneFrameVideo.h>
 #include <procbase/ImplNames.h>
 #include <procbase/ProcessingError.h>
 #include <testsupport/TempDir.h>
@@ -347,4 +348,46 @@ TEST_F(ExportProcessor, StopEndsTheRunWithAReadableFileAndPathsStayLocalFiles)
     EXPECT_LT(duration, 600.0);
     Core::RemoveFile(ioPath(path));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+// A still picture: one frame, from a one-frame stream stamped anywhere, written as the picture file itself
+// (a name with "%" in it is no pattern).
+TEST_F(ExportProcessor, APictureFormatTakesOneFrameAsAPictureFile)
+{
+    const std::string path = filePath("frame 50%1d (1).png").toStdString();
+    RefPtr<Proc::IDataVideo> frame = Proc::DataVideoFF::Create(PixFmt::BGRA, Conf::FrameInfo(64, 48));
+    frame->Fill(Proc::Color {40, 120, 200, 255});
+    frame->SetTimeStamp(4200000);
+    frame->SetDuration(40000);
+    RefPtr<Proc::IMuxer> mux = muxer("png", path);
+    EXPECT_FALSE(mux->NeedsGlobalHeader());
+    EXPECT_TRUE(Core::GetMuxerFactory()->HasMuxer("png"));
+    Core::Property video = codec("png");
+    video.SetChild(Conf::IFormatCodecVideo::TAG_FPS, Core::Ratio {1, 1});
+    video.SetChild(Tags::TAG_GLOBAL_HEADER, false);
+    const auto events
+        = run({Core::GetEncoderFactory()->CreateEncoderVideo(Proc::StreamOneFrameVideo::Create(frame), video)}, mux);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "stop") << events.back();
+
+    const QString written = QString::fromStdString(path);
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) << "the file is the picture itself";
+    // The probing tools do read such a name as a pattern: they get a copy.
+    const QString probed = filePath("probed.png");
+    ASSERT_TRUE(QFile::copy(written, probed));
+    const QJsonArray streams = probe(probed)["streams"].toArray();
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_EQ(streams[0].toObject()["codec_name"].toString(), "png");
+    EXPECT_EQ(streams[0].toObject()["width"].toInt(), 64);
+    EXPECT_EQ(streams[0].toObject()["nb_read_frames"].toString(), "1");
+    QProcess pixels;
+    pixels.start("ffmpeg", {"-v", "error", "-i", probed, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ASSERT_TRUE(pixels.waitForFinished(60000));
+    const QByteArray rgb = pixels.readAllStandardOutput();
+    ASSERT_EQ(rgb.size(), 64 * 48 * 3);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[0]), 40);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[1]), 120);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[2]), 200);
 }

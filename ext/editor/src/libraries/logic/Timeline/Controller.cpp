@@ -499,6 +499,9 @@ void Controller::fileOpened(Media::File const* file)
         if (timing != timeline->clips.end())
             EngineCalls::provideSource(*this, clip, timing->second);
     }
+    // The compositions learn of the new pictures and sounds now: no edit of the timeline may follow.
+    if (!users.empty())
+        EngineCalls::reconnectPendingClips(*this);
 }
 
 void Controller::fileFailed(Media::File const* file)
