@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -296,6 +297,7 @@ struct Measured
     double fps = 0;
     double startup = 0; // seconds until the first kLead frames were out
     int threads = 0;
+    double load = 0; // the machine's load average when the row ended
 };
 std::map<int, std::map<int, std::map<std::string, std::vector<Measured>>>>& rates()
 {
@@ -306,6 +308,14 @@ std::map<int, std::map<int, std::map<std::string, std::vector<Measured>>>>& rate
 double steadyRate(double whole, double lead)
 {
     return whole > lead ? (kFrames - kLead) / (whole - lead) : 0;
+}
+
+// The machine's load average over the last minute, shown with each row: other work on the machine
+// slows every side.
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 // The best of a tool's rows in a round (0 when it has none).
@@ -344,10 +354,11 @@ void BM_EngineRender10s(benchmark::State& state)
         frames += read;
     }
     double const passes = static_cast<double>(state.iterations());
-    Measured ours {steadyRate(whole / passes, lead / passes), lead / passes, 0};
+    Measured ours {steadyRate(whole / passes, lead / passes), lead / passes, 0, loadAverage()};
     auto& row = rates()[size.height][round];
     row["engine"].push_back(ours);
     state.counters["fps"] = ours.fps;
+    state.counters["load1"] = ours.load;
     state.counters["frames_per_pass"] = static_cast<double>(frames) / passes;
     // Against the fastest form of each tool in this round.
     for (char const* tool : {"ffmpeg", "melt"}) {
@@ -388,9 +399,10 @@ void runTool(benchmark::State& state, char const* name, QString const& program,
     }
     double const passes = static_cast<double>(state.iterations());
     int const threads = static_cast<int>(state.range(2));
-    Measured const tool {steadyRate(whole / passes, lead / passes), lead / passes, threads};
+    Measured const tool {steadyRate(whole / passes, lead / passes), lead / passes, threads, loadAverage()};
     rates()[sizeOf(state).height][static_cast<int>(state.range(1))][name].push_back(tool);
     state.counters["fps"] = tool.fps;
+    state.counters["load1"] = tool.load;
     state.counters["startup_s"] = tool.startup;
     state.counters["fps_with_startup"] = kFrames / (whole / passes);
 }
@@ -491,8 +503,8 @@ int main(int argc, char** argv)
             if (engine == rows.end() || engine->second.empty() || engine->second.front().fps <= 0)
                 continue;
             double const ours = engine->second.front().fps;
-            std::printf("%dp round %d: composition engine %.1f fps (%.2fx real time, start-up %.2f s)", height, round,
-                ours, ours / kRate, engine->second.front().startup);
+            std::printf("%dp round %d (load %.1f): composition engine %.1f fps (%.2fx real time, start-up %.2f s)",
+                height, round, engine->second.front().load, ours, ours / kRate, engine->second.front().startup);
             for (char const* tool : {"ffmpeg", "melt"}) {
                 auto const found = rows.find(tool);
                 Measured const top = found == rows.end() ? Measured {} : best(found->second);

@@ -302,7 +302,9 @@ struct Outcome
 {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of all its threads
     double peakMB = 0;
+    double load = 0; // the machine's load average when it ended
 };
 
 // Runs a program to its end in a process of its own: its wall time and its own peak memory.
@@ -332,6 +334,10 @@ Outcome runProcess(const QString& program, const QStringList& arguments)
         return outcome;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     outcome.peakMB = double(usage.ru_maxrss) / 1024.0;
+    outcome.cpuSeconds
+        = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    double load[1] = {0};
+    outcome.load = getloadavg(load, 1) == 1 ? load[0] : -1;
     outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return outcome;
 }
@@ -360,6 +366,8 @@ void report(benchmark::State& state, const Outcome& outcome, const QString& outp
 {
     state.SetIterationTime(outcome.seconds);
     state.counters["peak_MB"] = outcome.peakMB;
+    state.counters["cpu_s"] = outcome.cpuSeconds;
+    state.counters["load1"] = outcome.load;
     state.counters["video_s"] = videoSeconds(output);
 }
 
@@ -484,11 +492,26 @@ int main(int argc, char** argv)
         const Row best = fastest(round);
         if (!best.outcome.ok)
             continue;
-        std::printf("round %d, encoder threads %d: timeline export %.2f s, peak %.0f MB; fastest ffmpeg (filter "
-                    "threads %d) %.2f s, peak %.0f MB; speed ratio (ffmpeg time / ours) %.2f, peak ratio (ours / "
-                    "ffmpeg) %.2f\n",
-            round, threads, ours.seconds, ours.peakMB, best.filterThreads, best.outcome.seconds, best.outcome.peakMB,
-            best.outcome.seconds / ours.seconds, ours.peakMB / best.outcome.peakMB);
+        std::printf("round %d (load %.1f), encoder threads %d: timeline export %.2f s (cpu %.1f s), peak %.0f MB; "
+                    "fastest ffmpeg (filter threads %d) %.2f s (cpu %.1f s), peak %.0f MB; speed ratio (ffmpeg time "
+                    "/ ours) %.2f, peak ratio (ours / ffmpeg) %.2f\n",
+            round, ours.load, threads, ours.seconds, ours.cpuSeconds, ours.peakMB, best.filterThreads,
+            best.outcome.seconds, best.outcome.cpuSeconds, best.outcome.peakMB, best.outcome.seconds / ours.seconds,
+            ours.peakMB / best.outcome.peakMB);
     }
+    // Every side at its best round, so that each form of ffmpeg and the export are sampled as often.
+    Outcome oursBest;
+    for (const auto& [round, ours] : ourRows)
+        oursBest = !oursBest.ok || ours.seconds < oursBest.seconds ? ours : oursBest;
+    Row toolBest;
+    for (const auto& [round, rows] : ffmpegRows) {
+        for (const Row& row : rows)
+            toolBest = !toolBest.outcome.ok || row.outcome.seconds < toolBest.outcome.seconds ? row : toolBest;
+    }
+    if (oursBest.ok && toolBest.outcome.ok)
+        std::printf("best of the rounds: timeline export %.2f s (load %.1f), ffmpeg (filter threads %d) %.2f s (load "
+                    "%.1f); speed ratio %.2f\n",
+            oursBest.seconds, oursBest.load, toolBest.filterThreads, toolBest.outcome.seconds, toolBest.outcome.load,
+            toolBest.outcome.seconds / oursBest.seconds);
     return 0;
 }
