@@ -460,7 +460,7 @@ void BM_MeltRender10s(benchmark::State& state)
 
 // Wall-clock time: all use threads. Each round runs every tool at each of a few thread counts and then
 // the engine, so that the engine's ratios are to the fastest form of each tool under the same load of
-// the machine. Two rounds at each size.
+// the machine; ffmpeg, the closer rival, runs right before the engine. Two rounds at each size.
 void registerRounds()
 {
     using Run = void (*)(benchmark::State&);
@@ -477,10 +477,10 @@ void registerRounds()
     int round = 0;
     for (int height : {1080, 1080, 2160, 2160}) {
         ++round;
-        for (int threads : {0, 8, 4, 2})
-            add("BM_FfmpegRender10s", BM_FfmpegRender10s, {height, round, threads}, 1);
         for (int threads : {1, 2, 4, 8})
             add("BM_MeltRender10s", BM_MeltRender10s, {height, round, threads}, 1);
+        for (int threads : {0, 8, 4, 2})
+            add("BM_FfmpegRender10s", BM_FfmpegRender10s, {height, round, threads}, 1);
         add("BM_EngineRender10s", BM_EngineRender10s, {height, round}, height > 1080 ? 2 : 3);
     }
 }
