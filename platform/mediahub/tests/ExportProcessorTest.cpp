@@ -451,6 +451,7 @@ TEST_F(ExportProcessor, APictureFormatTakesOneFrameAsAPictureFile)
     EXPECT_EQ(static_cast<unsigned char>(rgb[0]), 40);
     EXPECT_EQ(static_cast<unsigned char>(rgb[1]), 120);
     EXPECT_EQ(static_cast<unsigned char>(rgb[2]), 200);
+}
 
 // The encoder's conversion of BGRA pictures into 4:2:0 is the scaler's plain bicubic one, to the
 // byte, however many threads it is split among.
