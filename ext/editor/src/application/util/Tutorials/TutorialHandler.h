@@ -12,7 +12,7 @@ class QWidget;
 class TutorialWidget;
 
 // Shows the one-time tutorial pages over the main window, tells the editor while one is visible,
-// gives the player a composition of its own meanwhile and reports how the first pages were closed.
+// holds the player on the picture it shows meanwhile and reports how the first pages were closed.
 class TutorialHandler : public QObject
 {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
 
 private:
     void showPage(TutorialConditions::Tutorial tutorial);
+    void holdPlayer();
 
     QWidget* m_window;
     QMap<TutorialConditions::Tutorial, TutorialWidget*> m_pages;
