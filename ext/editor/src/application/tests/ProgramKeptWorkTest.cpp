@@ -209,6 +209,31 @@ protected:
         return project;
     }
 
+    // File > Add Media File by its key, pressed again while no dialog comes: a key that arrives just
+    // as a tutorial page goes is not always seen. The dialog's id; empty when it never came.
+    QString openAddMedia(QString const& window)
+    {
+        QString dialog;
+        ProgramSession::waitFor(
+            [&] {
+                if (!waitUntilReady(window, 10000) || !session.key(window, QStringLiteral("ctrl+o")))
+                    return false;
+                dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 5000);
+                return !dialog.isEmpty();
+            },
+            45000);
+        return dialog;
+    }
+
+    // The path typed into the dialog and opened; false when the dialog did not come or did not go.
+    bool addMedia(QString const& window, QString const& path)
+    {
+        QString const dialog = openAddMedia(window);
+        if (dialog.isEmpty() || !session.type(dialog, path) || !session.key(dialog, QStringLiteral("Return")))
+            return false;
+        return session.waitForNoWindow(QStringLiteral("^Open Media Files$"), 15000);
+    }
+
     QString errors(QProcess* editor)
     {
         m_log += QString::fromLocal8Bit(editor->readAllStandardError());
@@ -300,7 +325,7 @@ TEST_F(EditorKeptWork, AFreshHomeGetsItsFirstAutosave)
     QString const window = session.waitForWindow(QStringLiteral("^Klipwerk - New Project *$"));
     ASSERT_FALSE(window.isEmpty()) << errors(editor).toStdString();
     ASSERT_TRUE(waitForTutorialPage(window));
-    ASSERT_TRUE(addMediaFile(window, barsClip())) << errors(editor).toStdString();
+    ASSERT_TRUE(addMedia(window, barsClip())) << errors(editor).toStdString();
 
     QString const autosave = session.home() + QStringLiteral("/Videos/Vorlix Klipwerk/Projects/autosave.klwp");
     EXPECT_TRUE(ProgramSession::waitFor(
@@ -470,12 +495,10 @@ TEST_F(EditorKeptWork, AQuitWhileTheFileDialogWarnsClosesTheDialogsFirst)
     ASSERT_FALSE(window.isEmpty()) << errors(editor).toStdString();
     // A modified project, so that the quit asks about it.
     ASSERT_TRUE(waitForTutorialPage(window));
-    ASSERT_TRUE(addMediaFile(window, barsClip())) << errors(editor).toStdString();
+    ASSERT_TRUE(addMedia(window, barsClip())) << errors(editor).toStdString();
 
     // File > Add Media File with a path that does not exist: the dialog warns over itself.
-    ASSERT_TRUE(waitUntilReady(window));
-    ASSERT_TRUE(session.key(window, QStringLiteral("ctrl+o")));
-    QString const dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 15000);
+    QString const dialog = openAddMedia(window);
     ASSERT_FALSE(dialog.isEmpty());
     ASSERT_TRUE(session.type(dialog, session.home() + QStringLiteral("/no such clip.mp4")));
     ASSERT_TRUE(session.key(dialog, QStringLiteral("Return")));
