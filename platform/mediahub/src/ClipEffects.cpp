@@ -144,7 +144,7 @@ struct Sampler
         std::uint32_t sum[4] = {0, 0, 0, 0};
         if (inside(ix, iy)) {
             const std::uint8_t* p0 = in + iy * inLine + ix * 4;
-            const std::uint8_t* p1 = p0 + inLine;
+            const std::uint8_t* p1 = wy ? p0 + inLine : p0; // a tap of no weight need not be read
             const std::uint32_t w00 = (256 - wx) * (256 - wy), w01 = wx * (256 - wy), w10 = (256 - wx) * wy,
                                 w11 = wx * wy;
             for (int c = 0; c < 4; ++c)
@@ -179,8 +179,11 @@ struct Sampler
         const __m128i zero = _mm_setzero_si128();
         const __m128i row0 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0)),
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0)));
-        const __m128i row1 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0 + inLine)),
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0 + inLine)));
+        // Taps of no weight need not be read: the row below is then the row itself.
+        const std::uint8_t* a1 = syA & 0xFF00 ? a0 + inLine : a0;
+        const std::uint8_t* b1 = syB & 0xFF00 ? b0 + inLine : b0;
+        const __m128i row1 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a1)),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b1)));
         const auto wxA = static_cast<short>((sxA >> 8) & 255);
         const auto wxB = static_cast<short>((sxB >> 8) & 255);
         const auto wyA = static_cast<short>((syA >> 8) & 255);
@@ -234,6 +237,16 @@ struct Sampler
     void row(long long sx, long long sy, long long stepX, long long stepY, int count, std::uint8_t* out) const
     {
         int x = 0;
+        if (alpha == 256 && stepY == 0 && (stepX & 0xFFFF) == 0 && ((sx | sy) & 0xFF00) == 0) {
+            // Whole-pixel positions (a picture shrunk by a whole factor): each pixel is its first tap.
+            for (; x < count; ++x, sx += stepX, out += 4) {
+                if (inside(sx >> 16, sy >> 16))
+                    std::memcpy(out, in + (sy >> 16) * inLine + (sx >> 16) * 4, 4);
+                else
+                    pixel(sx, sy, out);
+            }
+            return;
+        }
 #if defined(__SSE2__)
         for (; x + 2 <= count; x += 2, sx += 2 * stepX, sy += 2 * stepY, out += 8) {
             const long long sxB = sx + stepX, syB = sy + stepY;

@@ -189,6 +189,9 @@ struct Placement
 
 const Placement placements[] = {
     {"a third in the upper right corner", 67, 41, 1.0 / 3, 0, 67 * 2.0 / 3, 0, 1},
+    {"a third at whole source pixels", 66, 42, 1.0 / 3, 0, 44, 0, 1},
+    {"half size at whole source pixels", 38, 26, 0.5, 0, 0.25, 10.25, 1},
+    {"half size at whole source pixels, half opacity", 38, 26, 0.5, 0, 0.25, 10.25, 0.5},
     {"a fractional scale and offset", 61, 37, 0.47, 0, 13.3, 7.8, 1},
     {"half opacity", 45, 29, 0.5, 0, 11.25, 7.25, 0.5},
     {"low opacity, upscaled", 33, 19, 1.7, 0, -4.6, -3.1, 0.3},
