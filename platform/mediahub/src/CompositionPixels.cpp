@@ -359,7 +359,11 @@ RefPtr<IDataVideo> composite(const std::vector<RefPtr<IDataVideo>>& layers, cons
         int x, y; // where those rows start on the canvas
         Overlap overlap;
     };
-    RefPtr<IDataVideo> result = uninitialised(info);
+    // A lowest layer of the canvas's size that nothing else holds is drawn on in place.
+    const IDataVideo& lowest = *layers[first];
+    const bool inPlace = lowest.GetPixelFormat() == PixFmt::BGRA && fullSize(lowest) && !PlacedFrame::of(lowest)
+        && Av::writableAlone(lowest);
+    RefPtr<IDataVideo> result = inPlace ? layers[first] : uninitialised(info);
     result->SetTimeStamp(layers[first]->GetTimeStamp());
     result->SetDuration(layers[first]->GetDuration());
     std::vector<Shown> shown;
@@ -382,7 +386,7 @@ RefPtr<IDataVideo> composite(const std::vector<RefPtr<IDataVideo>>& layers, cons
     const std::size_t bytes = static_cast<std::size_t>(width) * 4;
     const auto to = rowsOf(*result);
     forBands(width, static_cast<int>(result->GetHeight()), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
+        for (int y = begin; y < end && !inPlace; ++y) {
             if (copied && !base.placed)
                 std::memcpy(to(y), base.rows(y), bytes);
             else

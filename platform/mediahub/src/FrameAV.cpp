@@ -198,7 +198,8 @@ RefPtr<IDataVideo> FrameView::Clone() const
 IDataVideo* FrameView::own()
 {
     if (!m_owned) {
-        m_owned = m_shared->Clone();
+        // A frame that this view alone holds is its own to write; any other is copied first.
+        m_owned = m_shared->GetRefCount() == 1 ? const_cast<IDataVideo*>(m_shared.get()) : m_shared->Clone();
         m_shared = m_owned;
     }
     return m_owned.get();
@@ -361,6 +362,17 @@ FramePtr toAvFrame(const IDataVideo& frame)
     }
     result->pts = frame.GetTimeStamp();
     return result;
+}
+
+bool writableAlone(const IDataVideo& frame)
+{
+    if (frame.GetRefCount() != 1)
+        return false;
+    if (const auto* view = dynamic_cast<const FrameView*>(&frame))
+        return writableAlone(*view->sharedFrame());
+    if (const auto* av = dynamic_cast<const FrameAV*>(&frame))
+        return av_frame_is_writable(const_cast<AVFrame*>(av->avFrame())) > 0;
+    return false;
 }
 
 FramePtr borrowAvFrame(const IDataVideo& frame)

@@ -67,6 +67,7 @@ public:
     RefPtr<IDataVideo> Clone() const override;
 
     RefPtr<const IDataVideo> shared() const { return m_shared; }
+    const IDataVideo* sharedFrame() const { return m_shared.get(); }
 
 private:
     explicit FrameView(const RefPtr<const IDataVideo>& frame);
@@ -130,6 +131,9 @@ namespace Av {
 // A library frame holding the frame's pixels (a new reference, or a copy for frames of other
 // kinds); pts in microseconds. Null for a frame whose pixel format has no library format.
 FramePtr toAvFrame(const IDataVideo& frame);
+// True when the one reference to `frame` is the caller's and its pixels are nobody else's: writing
+// them through it copies nothing and is seen by no one else.
+bool writableAlone(const IDataVideo& frame);
 // A library frame over the frame's own pixels, to be read while `frame` lives and is not written:
 // nothing is copied. Null as for toAvFrame.
 FramePtr borrowAvFrame(const IDataVideo& frame);

@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <formatconf/PixFmt.h>
+#include <libSettings/SettingsComposition.h>
+#include <mediahub/CoreManager.h>
+#include <procbase/ImplNames.h>
 
 #include "ClipEffects.h"
 #include "CompositionPixels.h"
+#include "CompositionTestStreams.h"
 #include "FrameAV.h"
 
 using namespace Vorlix;
@@ -203,6 +207,56 @@ const Placement placements[] = {
     {"wholly outside", 40, 20, 0.5, 0, 60, 0, 1},
 };
 
+// `count` frames of `frameUs` each, of random premultiplied pixels (seeded by their index) in
+// frames like the decoders'. With `keep` it holds every frame it handed out, as a cache would.
+class RandomVideo final : public CompositionTest::TestStreamBase<IStreamVideo>
+{
+public:
+    RandomVideo(int count, long long frameUs, Alphas alphas, unsigned seed, bool keep)
+        : m_count(count)
+        , m_frame(frameUs)
+        , m_alphas(alphas)
+        , m_seed(seed)
+        , m_keep(keep)
+    { }
+
+    static constexpr int width = 37, height = 21;
+    Picture picture(long long index) const { return randomPicture(width, height, m_alphas, m_seed + index); }
+
+    long long GetDuration() const override { return m_count * m_frame; }
+    RefPtr<IDataVideo> Read() override
+    {
+        const long long index = m_position / m_frame;
+        if (index >= m_count)
+            return nullptr;
+        RefPtr<IDataVideo> frame = frameOf(picture(index));
+        frame->SetTimeStamp(index * m_frame);
+        frame->SetDuration(m_frame);
+        if (m_keep)
+            kept.push_back(frame);
+        m_position = (index + 1) * m_frame;
+        return frame;
+    }
+    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return nullptr; }
+
+    std::vector<RefPtr<IDataVideo>> kept;
+
+private:
+    int m_count;
+    long long m_frame;
+    Alphas m_alphas;
+    unsigned m_seed;
+    bool m_keep;
+};
+
+RefPtr<ISmartMapVideo> randomMap()
+{
+    RefPtr<ISmartMapVideo> map
+        = Core::CoreManager::Instance().GetFilterFactory()->CreateSmartMapVideo(ImplNames::DEFAULT);
+    map->SetCanvas(Conf::FrameInfo(RandomVideo::width, RandomVideo::height), 40000);
+    return map;
+}
+
 } // namespace
 
 TEST(PixelPathsTest, TransformedPicturesMatchThePlainBilinearLoop)
@@ -279,5 +333,53 @@ TEST(PixelPathsTest, DissolvesMatchThePlainLerpAtEveryWidth)
             Pixels::lerp(*outgoing, *outgoing, *frameOf(b), weight);
             EXPECT_TRUE(pictureOf(*outgoing) == expected);
         }
+    }
+}
+
+// Layers are drawn on in place once nothing else holds them: a frame that shows again (a lower
+// layer of longer frames, a nested map's, or one a stream keeps) must come out the same each time.
+TEST(PixelPathsTest, MapsCompositeEachFrameAfreshWhoeverHoldsTheLayers)
+{
+    const struct
+    {
+        const char* what;
+        bool blender, nested, keep;
+    } cases[] = {
+        {"placements", false, false, false},
+        {"placements under a blender", true, false, false},
+        {"a nested map under a blender", true, true, false},
+        {"kept frames under a blender", true, false, true},
+        {"kept frames of a nested map", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<RandomVideo> lower(new RandomVideo(3, 100000, Alphas::Mixed, 10, c.keep));
+        RefPtr<RandomVideo> upper(new RandomVideo(8, 40000, Alphas::Mixed, 20, false));
+        RefPtr<ISmartMapVideo> map = randomMap();
+        RefPtr<ISmartMapVideo> inner = c.nested ? randomMap() : nullptr;
+        RefPtr<IMappedStreamVideo> innerPlaced = inner ? inner->AddStream(lower, 0, 0) : nullptr;
+        RefPtr<IMappedStreamVideo> lowerPlaced
+            = map->AddStream(inner ? RefPtr<IStreamVideo>(inner) : RefPtr<IStreamVideo>(lower), 0, 0);
+        RefPtr<IMappedStreamVideo> upperPlaced = map->AddStream(upper, 0, 1);
+        RefPtr<IMappedEffect> blend;
+        if (c.blender)
+            blend = map->AddEffect(Core::CoreManager::Instance().GetEffectFactory()->CreateCompositionEffectVideo(
+                                       SettingsEffectImageBlender::CLASS_ID, ImplNames::OGL, nullptr),
+                0, 300000);
+        int frames = 0;
+        while (RefPtr<IDataVideo> frame = map->Read()) {
+            const long long t = frame->GetTimeStamp();
+            SCOPED_TRACE(t);
+            // The lower placement ends at 300 ms, the upper one at 320 ms.
+            Picture expected = lower->picture(t / 100000);
+            if (t >= 300000)
+                std::fill(expected.bytes.begin(), expected.bytes.end(), 0);
+            referenceOver(expected, upper->picture(t / 40000), 0, 0);
+            EXPECT_TRUE(pictureOf(*frame) == expected);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 10); // at 0, 40, 80, 100, 120, 160, 200, 240, 280 and 300 ms
+        for (std::size_t i = 0; i < lower->kept.size(); ++i)
+            EXPECT_TRUE(pictureOf(*lower->kept[i]) == lower->picture(static_cast<long long>(i))) << i;
     }
 }
