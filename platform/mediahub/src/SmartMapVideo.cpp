@@ -31,7 +31,8 @@ void SmartMapVideo::attach(Entry& entry)
 {
     // A smart map placed here reads its own placements ahead, and is read where this one reads.
     const bool nested = dynamic_cast<const ISmartMap*>(entry.stream.get()) != nullptr;
-    entry.reader = std::make_shared<PlacementReader>(entry.stream, !nested);
+    entry.ahead = !nested;
+    entry.reader = std::make_shared<PlacementReader>(entry.stream, entry.ahead);
     entry.length = nested ? -1 : std::max(0LL, entry.stream->GetDuration());
 }
 
@@ -42,6 +43,19 @@ void SmartMapVideo::restart(Entry& entry)
         entry.reader->stop();
         entry.reading = false;
     }
+}
+
+void SmartMapVideo::prepare(Entry& entry)
+{
+    // Once per seek: a placement read since then is under way already.
+    if (!entry.needSeek)
+        return;
+    entry.reader->restart(0);
+    entry.reading = true;
+    entry.needSeek = false;
+    entry.current = nullptr;
+    entry.ended = false;
+    entry.lastLocal = LLONG_MIN;
 }
 
 long long SmartMapVideo::lengthOf(const Entry& entry) const
@@ -79,9 +93,13 @@ RefPtr<IDataVideo> SmartMapVideo::Read()
     for (const auto& entry : m_entries) {
         const long long end = entry->start + lengthOf(*entry);
         if (entry->start > t) {
-            // Sorted by start: every later one starts later still.
+            // Sorted by start: every later one starts later still. The next to come is sought
+            // now, so that its decoder reaches the start while the frames before it are made.
             next = std::min(next, entry->start);
-            restart(*entry);
+            if (entry->ahead)
+                prepare(*entry);
+            else
+                restart(*entry);
             break;
         }
         if (end <= t) {
