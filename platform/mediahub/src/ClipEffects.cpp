@@ -443,16 +443,19 @@ void AlphaEnvelopeEffect::Process(RefPtr<IDataVideo>& frame)
     ClipPixels::toBgra(frame);
     if (alpha >= 1.0)
         return;
-    // A new frame, so that other holders of the input never see the change; every pixel is
-    // written below.
+    // Other holders of the input never see the change: a frame that nobody else holds is scaled in
+    // place, any other into a new frame whose every pixel is written below.
     const Conf::FrameInfo info = frame->GetFrameInfo();
-    RefPtr<FrameAV> target = ClipPixels::allocateBgra(
-        static_cast<int>(info.width), static_cast<int>(info.height), info.aspectX, info.aspectY);
+    const RefPtr<IDataVideo> target = Av::writableAlone(*frame)
+        ? frame
+        : RefPtr<IDataVideo>(ClipPixels::allocateBgra(
+            static_cast<int>(info.width), static_cast<int>(info.height), info.aspectX, info.aspectY));
+    // Written first: in place, reading then sees the same pixels.
+    std::uint8_t* out = target->GetPlaneData(0);
+    const int outLine = target->GetLineSize(0);
     const RefPtr<const IDataVideo> source = frame;
     const std::uint8_t* in = source->GetPlaneData(0);
     const int inLine = source->GetLineSize(0);
-    std::uint8_t* out = target->GetPlaneData(0);
-    const int outLine = target->GetLineSize(0);
     // Premultiplied: every channel scales with the opacity.
     std::uint8_t table[256];
     for (int v = 0; v < 256; ++v)

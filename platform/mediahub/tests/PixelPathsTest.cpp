@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <formatconf/PixFmt.h>
+#include <libSettings/SettingsClip.h>
 #include <libSettings/SettingsComposition.h>
 #include <mediahub/CoreManager.h>
 #include <procbase/ImplNames.h>
@@ -17,6 +18,7 @@
 #include "CompositionPixels.h"
 #include "CompositionTestStreams.h"
 #include "FrameAV.h"
+#include "SmartMapHandles.h"
 
 using namespace Vorlix;
 using namespace Vorlix::Proc;
@@ -381,5 +383,59 @@ TEST(PixelPathsTest, MapsCompositeEachFrameAfreshWhoeverHoldsTheLayers)
         EXPECT_EQ(frames, 10); // at 0, 40, 80, 100, 120, 160, 200, 240, 280 and 300 ms
         for (std::size_t i = 0; i < lower->kept.size(); ++i)
             EXPECT_TRUE(pictureOf(*lower->kept[i]) == lower->picture(static_cast<long long>(i))) << i;
+    }
+}
+
+// Fades and dissolves write into a frame that nothing else holds; one that is held elsewhere is
+// left as it was. Either way the picture is the plain per-byte formula's.
+TEST(PixelPathsTest, FadesAndDissolvesMatchThePlainFormulasWhoeverHoldsTheFrames)
+{
+    const RefPtr<IEffectFactory> effects = Core::CoreManager::Instance().GetEffectFactory();
+    unsigned seed = 700;
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        for (const double alpha : {0.0, 0.25, 0.5, 0.77}) {
+            RefPtr<IEffectVideo> fade
+                = effects->CreateEffectVideo(SettingsEffectVideoAlphaEnvelope::CLASS_ID, ImplNames::DEFAULT, nullptr);
+            fade->SetProgress(
+                TimeToProgress(0, 1, [alpha](const long long&, const long long&, const long long&) { return alpha; }));
+            const Picture source = randomPicture(37, 21, Alphas::Mixed, seed++);
+            Picture expected = source;
+            for (std::uint8_t& byte : expected.bytes)
+                byte = static_cast<std::uint8_t>(std::lround(byte * alpha));
+            RefPtr<IDataVideo> frame = frameOf(source);
+            const RefPtr<IDataVideo> holder = held ? frame : nullptr;
+            fade->Process(frame);
+            EXPECT_TRUE(pictureOf(*frame) == expected) << alpha;
+            if (holder)
+                EXPECT_TRUE(pictureOf(*holder) == source) << alpha;
+        }
+
+        RefPtr<RandomVideo> outgoing(new RandomVideo(3, 100000, Alphas::Mixed, seed++, held));
+        RefPtr<RandomVideo> incoming(new RandomVideo(8, 40000, Alphas::Mixed, seed++, false));
+        RefPtr<ISmartMapVideo> map = randomMap();
+        auto lower = map->AddStream(outgoing, 0, 0);
+        auto upper = map->AddStream(incoming, 0, 1);
+        const SettingsTransitionCrossfade crossfade;
+        RefPtr<IEffectVideo> dissolve
+            = effects->CreateCompositionEffectVideo(crossfade.GetClassId(), ImplNames::DEFAULT, &crossfade);
+        dissolve->SetProgress(TimeToProgress(0, IMappedEffect::LOCAL_SPAN, TimeToProgress::Linear));
+        auto placed = map->AddEffect(dissolve, 0, 300000);
+        while (RefPtr<IDataVideo> frame = map->Read()) {
+            const long long t = frame->GetTimeStamp();
+            if (t >= 300000)
+                break;
+            SCOPED_TRACE(t);
+            const double progress = TimeToProgress::Linear(effectLocalTime(t, 0, 300000), 0, IMappedEffect::LOCAL_SPAN);
+            const int weight = static_cast<int>(std::lround(progress * 256));
+            Picture expected = outgoing->picture(t / 100000);
+            const Picture in = incoming->picture(t / 40000);
+            for (std::size_t i = 0; i < expected.bytes.size(); ++i)
+                expected.bytes[i]
+                    = static_cast<std::uint8_t>((expected.bytes[i] * (256 - weight) + in.bytes[i] * weight + 128) >> 8);
+            EXPECT_TRUE(pictureOf(*frame) == expected);
+        }
+        for (std::size_t i = 0; i < outgoing->kept.size(); ++i)
+            EXPECT_TRUE(pictureOf(*outgoing->kept[i]) == outgoing->picture(static_cast<long long>(i))) << i;
     }
 }
