@@ -270,10 +270,9 @@ RefPtr<IDataVideo> resample(const IDataVideo& source, const Matrix3x3& sampling,
     const Conf::FrameInfo info = source.GetFrameInfo();
     const int width = static_cast<int>(info.width);
     const int height = static_cast<int>(info.height);
-    const Conf::FrameInfo canvas(info.width, info.height, info.aspectX, info.aspectY);
     const int alpha = static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
     const auto nothing = [&] {
-        RefPtr<IDataVideo> empty = PlacedFrame::Create(nullptr, 0, 0, canvas);
+        RefPtr<IDataVideo> empty = PlacedFrame::Create(nullptr, 0, 0, info);
         empty->SetTimeStamp(source.GetTimeStamp());
         empty->SetDuration(source.GetDuration());
         return empty;
@@ -326,7 +325,7 @@ RefPtr<IDataVideo> resample(const IDataVideo& source, const Matrix3x3& sampling,
         });
         // A picture that covers the canvas needs no placing.
         const bool whole = x0 == 0 && y0 == 0 && x1 == width && y1 == height;
-        RefPtr<IDataVideo> placed = whole ? RefPtr<IDataVideo>(covered) : PlacedFrame::Create(covered, x0, y0, canvas);
+        RefPtr<IDataVideo> placed = whole ? RefPtr<IDataVideo>(covered) : PlacedFrame::Create(covered, x0, y0, info);
         placed->SetTimeStamp(source.GetTimeStamp());
         placed->SetDuration(source.GetDuration());
         return placed;
