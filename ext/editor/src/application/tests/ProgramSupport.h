@@ -280,6 +280,23 @@ protected:
         return ProgramSession::countColour(shot, lower, timelineGround(), 4) > lower.width() * lower.height() / 4;
     }
 
+    // The timeline's empty ground under a tutorial page's dimming.
+    static QColor dimmedTimelineGround() { return QColor(13, 13, 15); }
+    // Waits until a tutorial page dims the window, as the welcome page does at a fresh home's first
+    // start; a window not painted yet does not count. False when none comes.
+    bool waitForTutorialPage(QString const& window, int timeoutMs = 30000)
+    {
+        return ProgramSession::waitFor(
+            [&] {
+                QRect const area = session.geometry(window);
+                QImage const shot = session.grab(QStringLiteral("page")).copy(area);
+                QRect const lower(0, shot.height() * 3 / 5, shot.width(), shot.height() / 5);
+                return ProgramSession::countColour(shot, lower, dimmedTimelineGround(), 4)
+                    > lower.width() * lower.height() / 4;
+            },
+            timeoutMs);
+    }
+
     // Waits until the window has painted and no tutorial page lies over it (a page that shows is
     // closed with Escape, as a user would). False when the window never settles.
     bool waitUntilReady(QString const& window, int timeoutMs = 30000)
