@@ -459,11 +459,39 @@ void AlphaEnvelopeEffect::Process(RefPtr<IDataVideo>& frame)
     std::uint8_t table[256];
     for (int v = 0; v < 256; ++v)
         table[v] = static_cast<std::uint8_t>(std::lround(v * alpha));
+#if defined(__SSE2__)
+    // The table as (v * factor + 2^15) >> 16, sixteen bytes at a time, where a factor near the
+    // opacity gives every entry of it; else the table alone.
+    unsigned factor = 0;
+    const long long nearest = std::llround(alpha * 65536);
+    for (long long m = std::max(0LL, nearest - 2); m <= std::min(65535LL, nearest + 2) && !factor; ++m) {
+        bool all = true;
+        for (unsigned v = 0; v < 256 && all; ++v)
+            all = ((v * m + 32768) >> 16) == table[v];
+        factor = all ? static_cast<unsigned>(m) : 0;
+    }
+#endif
     Parallel::forRows(static_cast<int>(info.height), info.width * 4LL, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* from = in + static_cast<std::ptrdiff_t>(y) * inLine;
             std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * outLine;
-            for (unsigned i = 0; i < info.width * 4; ++i)
+            unsigned i = 0;
+#if defined(__SSE2__)
+            if (factor) {
+                // The high half of the product plus the rounding bit of its low half.
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i scale = _mm_set1_epi16(static_cast<short>(factor));
+                auto scaled = [&](__m128i v) {
+                    return _mm_add_epi16(_mm_mulhi_epu16(v, scale), _mm_srli_epi16(_mm_mullo_epi16(v, scale), 15));
+                };
+                for (; i + 16 <= info.width * 4; i += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                        _mm_packus_epi16(scaled(_mm_unpacklo_epi8(v, zero)), scaled(_mm_unpackhi_epi8(v, zero))));
+                }
+            }
+#endif
+            for (; i < info.width * 4; ++i)
                 to[i] = table[from[i]];
         }
     });

@@ -407,8 +407,9 @@ TEST(PixelPathsTest, FadesAndDissolvesMatchThePlainFormulasWhoeverHoldsTheFrames
             const RefPtr<IDataVideo> holder = held ? frame : nullptr;
             fade->Process(frame);
             EXPECT_TRUE(pictureOf(*frame) == expected) << alpha;
-            if (holder)
+            if (holder) {
                 EXPECT_TRUE(pictureOf(*holder) == source) << alpha;
+            }
         }
 
         RefPtr<RandomVideo> outgoing(new RandomVideo(3, 100000, Alphas::Mixed, seed++, held));
@@ -437,5 +438,29 @@ TEST(PixelPathsTest, FadesAndDissolvesMatchThePlainFormulasWhoeverHoldsTheFrames
         }
         for (std::size_t i = 0; i < outgoing->kept.size(); ++i)
             EXPECT_TRUE(pictureOf(*outgoing->kept[i]) == outgoing->picture(static_cast<long long>(i))) << i;
+    }
+}
+
+// Every byte value at opacities across the range, where the rounding of some product lies near a half.
+TEST(PixelPathsTest, FadesRoundEveryByteAsTheProductAtAnyOpacity)
+{
+    const RefPtr<IEffectFactory> effects = Core::CoreManager::Instance().GetEffectFactory();
+    Picture source {67, 1, std::vector<std::uint8_t>(67 * 4)};
+    for (std::size_t i = 0; i < source.bytes.size(); ++i)
+        source.bytes[i] = static_cast<std::uint8_t>(i * 7); // 7 is prime to 256: all values, out of order
+    std::vector<double> alphas {1.0 / 3, 2.0 / 3, 0.5 + 1e-9, 0.5 - 1e-9, 1.0 / 255, 254.5 / 255, 0.999999};
+    for (int i = 1; i < 2000; ++i)
+        alphas.push_back(i / 2000.0);
+    for (const double alpha : alphas) {
+        RefPtr<IEffectVideo> fade
+            = effects->CreateEffectVideo(SettingsEffectVideoAlphaEnvelope::CLASS_ID, ImplNames::DEFAULT, nullptr);
+        fade->SetProgress(
+            TimeToProgress(0, 1, [alpha](const long long&, const long long&, const long long&) { return alpha; }));
+        Picture expected = source;
+        for (std::uint8_t& byte : expected.bytes)
+            byte = static_cast<std::uint8_t>(std::lround(byte * alpha));
+        RefPtr<IDataVideo> frame = frameOf(source);
+        fade->Process(frame);
+        ASSERT_TRUE(pictureOf(*frame) == expected) << alpha;
     }
 }
