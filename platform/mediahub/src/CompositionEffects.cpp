@@ -9,6 +9,7 @@
 #include <formatconf/PixFmt.h>
 
 #include "CompositionPixels.h"
+#include "FrameAV.h"
 
 namespace Vorlix::Proc {
 
@@ -61,8 +62,12 @@ public:
             TransitionEffect::ProcessLayers(layers, localTime);
             return;
         }
-        // Square pixels, as the copies of the layers have.
-        RefPtr<IDataVideo> result = Pixels::uninitialised(Conf::FrameInfo(out->GetWidth(), out->GetHeight()));
+        // Square pixels, as the copies of the layers have. An outgoing picture of square pixels that
+        // nothing else holds takes the mix itself.
+        const Conf::FrameInfo info = out->GetFrameInfo();
+        RefPtr<IDataVideo> result = info.aspectX == info.aspectY && Av::writableAlone(*out)
+            ? out
+            : Pixels::uninitialised(Conf::FrameInfo(out->GetWidth(), out->GetHeight()));
         Pixels::lerp(*result, *out, *in, weightOf(GetProgress()(localTime)));
         result->SetTimeStamp(out->GetTimeStamp());
         result->SetDuration(out->GetDuration());

@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <corebase/Exception.h>
 #include <formatconf/PixFmt.h>
 
@@ -62,6 +66,17 @@ bool formatHasAlpha(int code)
     return code == PixFmt::BGRA || code == PixFmt::RGBA || code == PixFmt::ARGB || code == PixFmt::ABGR;
 }
 
+// Copies the rows [begin, end) of the placed frame's rectangle into the rows of a canvas.
+void copyPlaced(Rows<std::uint8_t> to, const PlacedFrame& placed, int begin, int end)
+{
+    const IDataVideo& inner = *placed.inner();
+    const auto from = rowsOf(inner);
+    const std::size_t bytes = static_cast<std::size_t>(inner.GetWidth()) * 4;
+    const int top = placed.y();
+    for (int y = std::max(begin, top); y < std::min(end, top + static_cast<int>(inner.GetHeight())); ++y)
+        std::memcpy(to(y) + placed.x() * 4, from(y - top), bytes);
+}
+
 } // namespace
 
 RefPtr<IDataVideo> toBgra(const RefPtr<IDataVideo>& frame)
@@ -105,7 +120,15 @@ RefPtr<IDataVideo> ownedBgra(const RefPtr<IDataVideo>& frame, const Conf::FrameI
     RefPtr<IDataVideo> bgra = toBgra(frame);
     const IDataVideo& source = *bgra;
     RefPtr<IDataVideo> result;
-    if (source.GetFrameInfo().width == info.width && source.GetFrameInfo().height == info.height) {
+    const bool sameSize = source.GetFrameInfo().width == info.width && source.GetFrameInfo().height == info.height;
+    if (const PlacedFrame* placed = PlacedFrame::of(source)) {
+        // Only the placed rectangle holds anything.
+        result = canvas(info, true);
+        if (placed->inner() && sameSize)
+            copyPlaced(rowsOf(*result), *placed, 0, static_cast<int>(info.height));
+        else if (placed->inner())
+            sourceOver(*result, *placed->inner(), placed->x(), placed->y());
+    } else if (sameSize) {
         result = uninitialised(info);
         const std::size_t bytes = static_cast<std::size_t>(info.width) * 4;
         const auto to = rowsOf(*result);
@@ -125,6 +148,12 @@ RefPtr<IDataVideo> ownedBgra(const RefPtr<IDataVideo>& frame, const Conf::FrameI
 
 bool isOpaque(const IDataVideo& frame)
 {
+    if (const PlacedFrame* placed = PlacedFrame::of(frame)) {
+        // Transparent around its rectangle.
+        const IDataVideo* inner = placed->inner();
+        return inner && placed->x() == 0 && placed->y() == 0 && inner->GetWidth() == frame.GetWidth()
+            && inner->GetHeight() == frame.GetHeight() && isOpaque(*inner);
+    }
     if (!formatHasAlpha(frame.GetPixelFormat()))
         return true;
     if (frame.GetPixelFormat() != PixFmt::BGRA)
@@ -229,6 +258,12 @@ void sourceOverRows(
 
 void sourceOver(IDataVideo& dst, const IDataVideo& src, int x, int y)
 {
+    if (const PlacedFrame* placed = PlacedFrame::of(src)) {
+        // Transparent pixels leave dst as it is: only the rectangle draws.
+        if (placed->inner())
+            sourceOver(dst, *placed->inner(), x + placed->x(), y + placed->y());
+        return;
+    }
     const Overlap overlap = overlapOf(dst, src, x, y);
     if (overlap.x0 >= overlap.x1)
         return;
@@ -252,7 +287,26 @@ void lerp(IDataVideo& dst, const IDataVideo& a, const IDataVideo& b, int weight)
             const std::uint8_t* pa = ra(y);
             const std::uint8_t* pb = rb(y);
             std::uint8_t* pd = to(y);
-            for (int i = 0; i < w * 4; ++i)
+            int i = 0;
+#if defined(__SSE2__)
+            // 16 bytes at a time in 16-bit lanes: a * keep + b * weight + 128 stays below 65536.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
+            const __m128i weights = _mm_set1_epi16(static_cast<short>(weight));
+            const __m128i half = _mm_set1_epi16(128);
+            auto mix = [&](__m128i a, __m128i b) {
+                const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, keeps), _mm_mullo_epi16(b, weights));
+                return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+            };
+            for (; i + 16 <= w * 4; i += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + i));
+                const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+                const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + i), _mm_packus_epi16(low, high));
+            }
+#endif
+            for (; i < w * 4; ++i)
                 pd[i] = static_cast<std::uint8_t>((pa[i] * keep + pb[i] * weight + 128) >> 8);
         }
     });
@@ -296,32 +350,54 @@ RefPtr<IDataVideo> composite(const std::vector<RefPtr<IDataVideo>>& layers, cons
     if (opaque && first == layers.size() - 1)
         return layers[first];
     // As ownedBgra of the lowest, then sourceOver of each above, but band by band: a band of the
-    // result is finished while it is still in the cache.
-    std::vector<RefPtr<const IDataVideo>> shown;
-    for (std::size_t i = first; i < layers.size(); ++i)
-        shown.push_back(toBgra(layers[i]));
-    RefPtr<IDataVideo> result = uninitialised(info);
+    // result is finished while it is still in the cache. A placed layer draws its rectangle alone.
+    struct Shown
+    {
+        RefPtr<const IDataVideo> frame;
+        const PlacedFrame* placed;
+        Rows<const std::uint8_t> rows; // of the placed rectangle, or of the whole frame
+        int x, y; // where those rows start on the canvas
+        Overlap overlap;
+    };
+    // A lowest layer of the canvas's size that nothing else holds is drawn on in place.
+    const IDataVideo& lowest = *layers[first];
+    const bool inPlace = lowest.GetPixelFormat() == PixFmt::BGRA && fullSize(lowest) && !PlacedFrame::of(lowest)
+        && Av::writableAlone(lowest);
+    RefPtr<IDataVideo> result = inPlace ? layers[first] : uninitialised(info);
     result->SetTimeStamp(layers[first]->GetTimeStamp());
     result->SetDuration(layers[first]->GetDuration());
-    const IDataVideo& base = *shown.front();
-    const bool copied = base.GetWidth() == info.width && base.GetHeight() == info.height;
+    std::vector<Shown> shown;
+    for (std::size_t i = first; i < layers.size(); ++i) {
+        RefPtr<const IDataVideo> frame = toBgra(layers[i]);
+        const PlacedFrame* placed = PlacedFrame::of(*frame);
+        const IDataVideo* drawn = placed ? placed->inner() : frame.get();
+        Shown layer {frame, placed, {}, 0, 0, {0, 0, 0, 0}};
+        if (drawn) {
+            layer.rows = rowsOf(*drawn);
+            layer.x = placed ? placed->x() : 0;
+            layer.y = placed ? placed->y() : 0;
+            layer.overlap = overlapOf(*result, *drawn, layer.x, layer.y);
+        }
+        shown.push_back(std::move(layer));
+    }
+    const Shown& base = shown.front();
+    const bool copied = base.frame->GetWidth() == info.width && base.frame->GetHeight() == info.height;
     const int width = static_cast<int>(result->GetWidth());
     const std::size_t bytes = static_cast<std::size_t>(width) * 4;
     const auto to = rowsOf(*result);
-    std::vector<Overlap> overlaps;
-    for (const auto& layer : shown)
-        overlaps.push_back(overlapOf(*result, *layer, 0, 0));
     forBands(width, static_cast<int>(result->GetHeight()), [&](int begin, int end) {
-        const auto from = rowsOf(base);
-        for (int y = begin; y < end; ++y) {
-            if (copied)
-                std::memcpy(to(y), from(y), bytes);
+        for (int y = begin; y < end && !inPlace; ++y) {
+            if (copied && !base.placed)
+                std::memcpy(to(y), base.rows(y), bytes);
             else
                 std::memset(to(y), 0, bytes);
         }
+        if (copied && base.placed && base.placed->inner())
+            copyPlaced(to, *base.placed, begin, end);
         for (std::size_t i = copied ? 1 : 0; i < shown.size(); ++i) {
-            if (overlaps[i].x0 < overlaps[i].x1)
-                sourceOverRows(to, rowsOf(*shown[i]), 0, 0, overlaps[i], begin, end);
+            const Shown& layer = shown[i];
+            if (layer.overlap.x0 < layer.overlap.x1)
+                sourceOverRows(to, layer.rows, layer.x, layer.y, layer.overlap, begin, end);
         }
     });
     return result;

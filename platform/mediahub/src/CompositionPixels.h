@@ -25,7 +25,8 @@ void lerp(IDataVideo& dst, const IDataVideo& a, const IDataVideo& b, int weight)
 // Colour channels scaled by weight / 256 towards black, alpha kept (fading to black).
 void darken(IDataVideo& frame, int weight);
 // The layers composited source-over, lowest first, on a canvas of `info`. A full-size opaque
-// layer hides those below it; when it is the top one it is returned as it is.
+// layer hides those below it; when it is the top one it is returned as it is. The lowest one shown
+// is drawn on and returned when the list holds the only reference to it and to its pixels.
 RefPtr<IDataVideo> composite(const std::vector<RefPtr<IDataVideo>>& layers, const Conf::FrameInfo& info);
 
 } // namespace Vorlix::Proc::Pixels

@@ -198,10 +198,116 @@ RefPtr<IDataVideo> FrameView::Clone() const
 IDataVideo* FrameView::own()
 {
     if (!m_owned) {
-        m_owned = m_shared->Clone();
+        // A frame that this view alone holds is its own to write; any other is copied first.
+        m_owned = m_shared->GetRefCount() == 1 ? const_cast<IDataVideo*>(m_shared.get()) : m_shared->Clone();
         m_shared = m_owned;
     }
     return m_owned.get();
+}
+
+RefPtr<PlacedFrame> PlacedFrame::Create(
+    const RefPtr<const IDataVideo>& inner, int x, int y, const Conf::FrameInfo& canvas)
+{
+    RefPtr<PlacedFrame> result(new PlacedFrame());
+    result->m_inner = inner;
+    result->m_x = x;
+    result->m_y = y;
+    result->m_canvas = canvas;
+    if (inner) {
+        result->m_timeStamp = inner->GetTimeStamp();
+        result->m_duration = inner->GetDuration();
+    }
+    return result;
+}
+
+const PlacedFrame* PlacedFrame::of(const IDataVideo& frame)
+{
+    const IDataVideo* shown = &frame;
+    if (const auto* view = dynamic_cast<const FrameView*>(shown))
+        shown = view->shared().get();
+    const auto* placed = dynamic_cast<const PlacedFrame*>(shown);
+    return placed && !placed->m_written ? placed : nullptr;
+}
+
+int PlacedFrame::GetPixelFormat() const
+{
+    return PixFmt::BGRA;
+}
+
+std::uint8_t* PlacedFrame::GetPlaneData(int plane)
+{
+    return plane == 0 ? written().GetPlaneData(0) : nullptr;
+}
+
+const std::uint8_t* PlacedFrame::GetPlaneData(int plane) const
+{
+    return plane == 0 ? static_cast<const IDataVideo&>(whole()).GetPlaneData(0) : nullptr;
+}
+
+int PlacedFrame::GetLineSize(int plane) const
+{
+    return plane == 0 ? whole().GetLineSize(0) : 0;
+}
+
+void PlacedFrame::Fill(const Color& color)
+{
+    written().Fill(color);
+}
+
+RefPtr<IDataVideo> PlacedFrame::Clone() const
+{
+    RefPtr<IDataVideo> copy;
+    if (m_written)
+        copy = m_whole->Clone();
+    else
+        copy = Create(m_inner, m_x, m_y, m_canvas);
+    copy->SetTimeStamp(m_timeStamp);
+    copy->SetDuration(m_duration);
+    return copy;
+}
+
+IDataVideo& PlacedFrame::whole() const
+{
+    std::call_once(m_made, [this] {
+        Av::FramePtr frame(av_frame_alloc());
+        if (!frame)
+            VORLIX_THROW(RuntimeException, "Out of memory for a frame");
+        frame->format = AV_PIX_FMT_BGRA;
+        frame->width = static_cast<int>(std::max(1u, m_canvas.width));
+        frame->height = static_cast<int>(std::max(1u, m_canvas.height));
+        frame->sample_aspect_ratio = AVRational {std::max(1, m_canvas.aspectX), std::max(1, m_canvas.aspectY)};
+        if (!Av::getBuffers(frame.get()))
+            VORLIX_THROW(RuntimeException, "Out of memory for a frame");
+        const int width = frame->width;
+        const std::ptrdiff_t stride = frame->linesize[0];
+        std::uint8_t* const pixels = frame->data[0];
+        const IDataVideo* inner = m_inner.get();
+        const int innerWidth = inner ? static_cast<int>(inner->GetWidth()) : 0;
+        const int innerHeight = inner ? static_cast<int>(inner->GetHeight()) : 0;
+        Parallel::forRows(frame->height, width * 4LL, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                std::uint8_t* row = pixels + stride * y;
+                if (y < m_y || y >= m_y + innerHeight) {
+                    std::memset(row, 0, static_cast<std::size_t>(width) * 4);
+                    continue;
+                }
+                std::memset(row, 0, static_cast<std::size_t>(m_x) * 4);
+                std::memcpy(row + m_x * 4,
+                    inner->GetPlaneData(0) + static_cast<std::ptrdiff_t>(y - m_y) * inner->GetLineSize(0),
+                    static_cast<std::size_t>(innerWidth) * 4);
+                std::memset(row + (m_x + innerWidth) * 4, 0, static_cast<std::size_t>(width - m_x - innerWidth) * 4);
+            }
+        });
+        m_whole = FrameAV::Wrap(frame.get(), m_timeStamp, m_duration);
+    });
+    return *m_whole;
+}
+
+IDataVideo& PlacedFrame::written()
+{
+    IDataVideo& picture = whole();
+    m_written = true;
+    return picture;
 }
 
 namespace Av {
@@ -258,6 +364,17 @@ FramePtr toAvFrame(const IDataVideo& frame)
     return result;
 }
 
+bool writableAlone(const IDataVideo& frame)
+{
+    if (frame.GetRefCount() != 1)
+        return false;
+    if (const auto* view = dynamic_cast<const FrameView*>(&frame))
+        return writableAlone(*view->sharedFrame());
+    if (const auto* av = dynamic_cast<const FrameAV*>(&frame))
+        return av_frame_is_writable(const_cast<AVFrame*>(av->avFrame())) > 0;
+    return false;
+}
+
 FramePtr borrowAvFrame(const IDataVideo& frame)
 {
     if (dynamic_cast<const FrameView*>(&frame) || dynamic_cast<const FrameAV*>(&frame))
@@ -266,7 +383,8 @@ FramePtr borrowAvFrame(const IDataVideo& frame)
     FramePtr result = describedFrame(frame);
     if (!result)
         return nullptr;
-    const int planes = std::min({av_pix_fmt_count_planes(static_cast<AVPixelFormat>(result->format)), frame.GetPlaneCount(), AV_NUM_DATA_POINTERS});
+    const int planes = std::min({av_pix_fmt_count_planes(static_cast<AVPixelFormat>(result->format)),
+        frame.GetPlaneCount(), AV_NUM_DATA_POINTERS});
     for (int plane = 0; plane < planes; ++plane) {
         result->data[plane] = const_cast<std::uint8_t*>(frame.GetPlaneData(plane));
         result->linesize[plane] = frame.GetLineSize(plane);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include <procbase/IDataAudio.h>
 #include <procbase/IDataVideo.h>
 
@@ -65,6 +67,7 @@ public:
     RefPtr<IDataVideo> Clone() const override;
 
     RefPtr<const IDataVideo> shared() const { return m_shared; }
+    const IDataVideo* sharedFrame() const { return m_shared.get(); }
 
 private:
     explicit FrameView(const RefPtr<const IDataVideo>& frame);
@@ -76,11 +79,61 @@ private:
     long long m_duration = 0;
 };
 
+// A BGRA frame of a canvas size that is transparent except for one rectangle, whose pixels are
+// those of a smaller BGRA frame placed there. Compositing reads the rectangle alone; the whole
+// picture is only made for a caller that asks for the planes.
+class PlacedFrame final : public RefCountImpl<IDataVideo>
+{
+public:
+    // `inner` (BGRA, null for nothing) shows at (x, y) and must lie within the canvas.
+    static RefPtr<PlacedFrame> Create(
+        const RefPtr<const IDataVideo>& inner, int x, int y, const Conf::FrameInfo& canvas);
+    // The placed frame that `frame` shows unchanged (seen through views), else null.
+    static const PlacedFrame* of(const IDataVideo& frame);
+
+    const IDataVideo* inner() const { return m_inner.get(); }
+    int x() const { return m_x; }
+    int y() const { return m_y; }
+
+    long long GetTimeStamp() const override { return m_timeStamp; }
+    void SetTimeStamp(long long timeStamp) override { m_timeStamp = timeStamp; }
+    long long GetDuration() const override { return m_duration; }
+    void SetDuration(long long duration) override { m_duration = duration; }
+
+    int GetPixelFormat() const override;
+    Conf::FrameInfo GetFrameInfo() const override { return m_canvas; }
+    int GetPlaneCount() const override { return 1; }
+    std::uint8_t* GetPlaneData(int plane) override;
+    const std::uint8_t* GetPlaneData(int plane) const override;
+    int GetLineSize(int plane) const override;
+    void Fill(const Color& color) override;
+    RefPtr<IDataVideo> Clone() const override;
+
+private:
+    PlacedFrame() = default;
+    // The whole picture, made once; a writer then owns it and the rectangle no longer tells.
+    IDataVideo& whole() const;
+    IDataVideo& written();
+
+    RefPtr<const IDataVideo> m_inner;
+    int m_x = 0;
+    int m_y = 0;
+    Conf::FrameInfo m_canvas;
+    mutable std::once_flag m_made;
+    mutable RefPtr<IDataVideo> m_whole;
+    bool m_written = false;
+    long long m_timeStamp = 0;
+    long long m_duration = 0;
+};
+
 namespace Av {
 
 // A library frame holding the frame's pixels (a new reference, or a copy for frames of other
 // kinds); pts in microseconds. Null for a frame whose pixel format has no library format.
 FramePtr toAvFrame(const IDataVideo& frame);
+// True when the one reference to `frame` is the caller's and its pixels are nobody else's: writing
+// them through it copies nothing and is seen by no one else.
+bool writableAlone(const IDataVideo& frame);
 // A library frame over the frame's own pixels, to be read while `frame` lives and is not written:
 // nothing is copied. Null as for toAvFrame.
 FramePtr borrowAvFrame(const IDataVideo& frame);

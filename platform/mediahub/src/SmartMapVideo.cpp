@@ -31,7 +31,8 @@ void SmartMapVideo::attach(Entry& entry)
 {
     // A smart map placed here reads its own placements ahead, and is read where this one reads.
     const bool nested = dynamic_cast<const ISmartMap*>(entry.stream.get()) != nullptr;
-    entry.reader = std::make_shared<PlacementReader>(entry.stream, !nested);
+    entry.ahead = !nested;
+    entry.reader = std::make_shared<PlacementReader>(entry.stream, entry.ahead);
     entry.length = nested ? -1 : std::max(0LL, entry.stream->GetDuration());
 }
 
@@ -42,6 +43,19 @@ void SmartMapVideo::restart(Entry& entry)
         entry.reader->stop();
         entry.reading = false;
     }
+}
+
+void SmartMapVideo::prepare(Entry& entry)
+{
+    // Once per seek: a placement read since then is under way already.
+    if (!entry.needSeek)
+        return;
+    entry.reader->restart(0);
+    entry.reading = true;
+    entry.needSeek = false;
+    entry.current = nullptr;
+    entry.ended = false;
+    entry.lastLocal = LLONG_MIN;
 }
 
 long long SmartMapVideo::lengthOf(const Entry& entry) const
@@ -71,7 +85,7 @@ RefPtr<IDataVideo> SmartMapVideo::Read()
 
     struct Layer
     {
-        const Entry* entry;
+        Entry* entry;
         RefPtr<IDataVideo> frame;
     };
     std::vector<Layer> layers;
@@ -79,9 +93,13 @@ RefPtr<IDataVideo> SmartMapVideo::Read()
     for (const auto& entry : m_entries) {
         const long long end = entry->start + lengthOf(*entry);
         if (entry->start > t) {
-            // Sorted by start: every later one starts later still.
+            // Sorted by start: every later one starts later still. The next to come is sought
+            // now, so that its decoder reaches the start while the frames before it are made.
             next = std::min(next, entry->start);
-            restart(*entry);
+            if (entry->ahead)
+                prepare(*entry);
+            else
+                restart(*entry);
             break;
         }
         if (end <= t) {
@@ -121,11 +139,13 @@ RefPtr<IDataVideo> SmartMapVideo::Read()
     std::stable_sort(
         layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return below(*a.entry, *b.entry); });
 
-    std::vector<RefPtr<IDataVideo>> frames;
-    frames.reserve(layers.size());
-    for (const Layer& layer : layers)
-        frames.push_back(layer.frame);
-
+    // The effects over t, and where the next change is.
+    struct Active
+    {
+        IEffectVideo* effect;
+        long long local;
+    };
+    std::vector<Active> active;
     for (const auto& effect : m_effects) {
         if (effect->start > t) {
             next = std::min(next, effect->start);
@@ -134,20 +154,35 @@ RefPtr<IDataVideo> SmartMapVideo::Read()
         if (effect->end <= t)
             continue;
         next = std::min(next, effect->end);
-        const long long local = effectLocalTime(t, effect->start, effect->end);
-        if (auto* layered = dynamic_cast<IEffectVideoLayers*>(effect->effect.get())) {
-            if (layered->IsAnimated())
-                next = std::min(next, t + m_interval);
-            layered->ProcessLayers(frames, local);
-        } else if (!frames.empty()) {
-            RefPtr<IDataVideo> top = FrameView::Create(frames.back());
-            top->SetTimeStamp(local);
-            effect->effect->Process(top);
-            frames.back() = top;
-        }
+        const auto* layered = dynamic_cast<const IEffectVideoLayers*>(effect->effect.get());
+        if (layered && layered->IsAnimated())
+            next = std::min(next, t + m_interval);
+        active.push_back(Active {effect->effect.get(), effectLocalTime(t, effect->start, effect->end)});
     }
     if (next <= t)
         next = t + 1;
+
+    // A frame that ends by then is never shown again: the placement lets go of it, so that the
+    // stages below may draw on it in place.
+    std::vector<RefPtr<IDataVideo>> frames;
+    frames.reserve(layers.size());
+    for (Layer& layer : layers) {
+        Entry& entry = *layer.entry;
+        if (entry.start + layer.frame->GetTimeStamp() + std::max(1LL, layer.frame->GetDuration()) <= next)
+            entry.current = nullptr;
+        frames.push_back(std::move(layer.frame));
+    }
+
+    for (const Active& effect : active) {
+        if (auto* layered = dynamic_cast<IEffectVideoLayers*>(effect.effect)) {
+            layered->ProcessLayers(frames, effect.local);
+        } else if (!frames.empty()) {
+            RefPtr<IDataVideo> top = FrameView::Create(frames.back());
+            top->SetTimeStamp(effect.local);
+            effect.effect->Process(top);
+            frames.back() = top;
+        }
+    }
 
     // Layers are composited at the size of the largest; the canvas size is for empty stretches.
     Conf::FrameInfo info = m_canvas;

@@ -27,6 +27,7 @@ struct SmartMapVideoKind
         std::shared_ptr<PlacementReader> reader;
         bool reading = false; // the reader was started and not stopped since
         long long length = -1; // -1: asked of the stream each time
+        bool ahead = false; // read on a thread of its own
     };
 };
 
@@ -52,6 +53,8 @@ private:
     void seekTo(long long timeUs) override;
     void attach(Entry& entry) override;
     void restart(Entry& entry) override;
+    // Seeks a placement that is still to come to its start and has it read ahead from there.
+    void prepare(Entry& entry);
     long long lengthOf(const Entry& entry) const override;
 
     long long m_position = 0;

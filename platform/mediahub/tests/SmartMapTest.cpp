@@ -1,3 +1,6 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -80,6 +83,47 @@ private:
     int m_failing;
     bool m_failed = false;
 };
+
+// Frames as IndexedVideo gives them, counting seeks and reads where another thread can see them.
+class CountedVideo final : public TestStreamBase<IStreamVideo>
+{
+public:
+    CountedVideo(int count, long long frameUs, std::uint8_t tag)
+        : m_frames(count, frameUs, tag)
+    { }
+    long long GetDuration() const override { return m_frames.GetDuration(); }
+    void RequestSeek(long long time, const RefPtr<IStream>& context) override { m_frames.RequestSeek(time, context); }
+    void DoSeek() override
+    {
+        m_frames.DoSeek();
+        ++sought;
+    }
+    RefPtr<IDataVideo> Read() override
+    {
+        RefPtr<IDataVideo> frame = m_frames.Read();
+        read += frame ? 1 : 0;
+        return frame;
+    }
+    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return nullptr; }
+
+    std::atomic<int> sought {0};
+    std::atomic<int> read {0};
+
+private:
+    IndexedVideo m_frames;
+};
+
+// Polls until `condition` holds, for at most five seconds.
+template <class Condition> bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 long long blueAt(const RefPtr<ISmartMapVideo>& map, long long time)
 {
@@ -270,4 +314,30 @@ TEST(SmartMapVideoTest, WhatReadingAPlacementThrowsComesInOrder)
     // Taken off while frames wait in its queue.
     placed = nullptr;
     EXPECT_EQ(map->GetDuration(), 0);
+}
+
+// A decoder sought into a file may decode a long way to its first frame: the next placement to
+// come is sought and read while the map still shows what lies before it.
+TEST(SmartMapVideoTest, TheNextPlacementIsReadBeforeItStarts)
+{
+    RefPtr<ISmartMapVideo> map = videoMap();
+    auto first = map->AddStream(new IndexedVideo(10, 100000, 1), 0, 0);
+    RefPtr<CountedVideo> upcoming(new CountedVideo(5, 100000, 2));
+    auto second = map->AddStream(upcoming, 500000, 1);
+    auto third = map->AddStream(new CountedVideo(5, 100000, 3), 800000, 1);
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const int readBefore = upcoming->read;
+        EXPECT_EQ(pixelOf(map->Read()), (Pixel {0, 1, 0, 255}));
+        EXPECT_TRUE(eventually([&] { return upcoming->sought == pass && upcoming->read > readBefore; }))
+            << "sought and read ahead from its start";
+        for (int blue = 1; blue < 5; ++blue)
+            EXPECT_EQ(pixelOf(map->Read()), (Pixel {static_cast<std::uint8_t>(blue), 1, 0, 255}));
+        for (int blue = 0; blue < 3; ++blue)
+            EXPECT_EQ(pixelOf(map->Read()), (Pixel {static_cast<std::uint8_t>(blue), 2, 0, 255}));
+        EXPECT_EQ(upcoming->sought, pass) << "not sought again where it starts";
+        // Back before it: read ahead afresh.
+        map->RequestSeek(0, nullptr);
+        map->DoSeek();
+    }
 }
