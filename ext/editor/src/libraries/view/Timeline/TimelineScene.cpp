@@ -880,7 +880,11 @@ void TimelineScene::updateMarker()
 
 void TimelineScene::rulerChanged(Ruler::Object const*)
 {
-    updateMouseAnchors();
+    // A gesture snaps to the beats as they come; otherwise the walk over every clip waits for the next reader.
+    if (editInProgress())
+        updateMouseAnchors();
+    else
+        m_anchorsStale = true;
 }
 
 // --- selection and the edited item -------------------------------------------------------------
@@ -1473,6 +1477,23 @@ void TimelineScene::scrollToMarker(bool force)
 
 void TimelineScene::updateMouseAnchors(int kinds, std::function<bool(Timeline::Clip const*)> const& exclude)
 {
+    makeMouseAnchors(kinds, exclude);
+}
+
+void TimelineScene::refreshMouseAnchors() const
+{
+    if (m_anchorsStale)
+        makeMouseAnchors(19, {});
+}
+
+std::map<TrackTypes::TrackType, std::set<qint64>> const& TimelineScene::mouseAnchors() const
+{
+    refreshMouseAnchors();
+    return m_mouseAnchors;
+}
+
+void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Clip const*)> const& exclude) const
+{
     m_anchorsStale = false;
     m_mouseAnchors.clear();
     if (!m_timeline)
@@ -1525,6 +1546,7 @@ void TimelineScene::updateMouseAnchors(int kinds, std::function<bool(Timeline::C
 
 qint64 TimelineScene::findNearestAnchor(TrackTypes::TrackType track, qint64 time) const
 {
+    refreshMouseAnchors();
     auto const anchorsOf = [this](TrackTypes::TrackType of) -> std::set<qint64> const* {
         auto const found = m_mouseAnchors.find(of);
         return found == m_mouseAnchors.end() ? nullptr : &found->second;
