@@ -262,6 +262,30 @@ void StickyLinksSynchronizer::removeLink(QGraphicsItem* slave)
     m_indicators.remove(slave);
 }
 
+void StickyLinksSynchronizer::relink(QGraphicsItem* slave, QGraphicsItem* master, const QPointF& offset)
+{
+    if (!slave || !master)
+        return;
+    const auto found = m_links.find(slave);
+    const QSharedPointer<QGraphicsItem> indicator = m_indicators.value(slave);
+    if (found == m_links.end() || !indicator) {
+        removeLink(slave);
+        addLink(slave, master, offset);
+        return;
+    }
+    if (found->master != master) {
+        dropLink(slave);
+        m_links.insert(slave, {master, offset});
+    } else {
+        found->offset = offset;
+    }
+    m_slavesOf[master].insert(slave);
+    updateLinkIndicator(indicator.data(), master, slave);
+    const bool visible = offset.x() >= 0 && offset.x() < master->boundingRect().width();
+    slave->setVisible(visible);
+    indicator->setVisible(visible);
+}
+
 void StickyLinksSynchronizer::resetLinks()
 {
     m_slavesOf.clear();

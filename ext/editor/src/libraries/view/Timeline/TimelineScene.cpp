@@ -546,7 +546,10 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         auto const timing = after->clips.find(slave);
         if (timing != after->clips.end())
             tracks.insert(timing->second.track);
-        if (ClipItem* item = m_itemOf.value(slave))
+        // A slave that stays linked keeps its record and indicator until it is linked anew below.
+        auto const link = after->links.find(slave);
+        bool const staysLinked = link != after->links.end() && m_itemOf.contains(link->second.master);
+        if (ClipItem* item = m_itemOf.value(slave); item && !staysLinked)
             m_linksSynchronizer->removeLink(item);
     }
     // The native audio slots hang on the main track's videos.
@@ -579,7 +582,7 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         ClipItem* item = m_itemOf.value(slave);
         ClipItem* master = m_itemOf.value(link->second.master);
         if (item && master)
-            m_linksSynchronizer->addLink(item, master, QPointF(double(link->second.offset), 0));
+            m_linksSynchronizer->relink(item, master, QPointF(double(link->second.offset), 0));
     }
     for (Timeline::Clip const* slave : redrawn) {
         ClipItem* item = m_itemOf.value(slave);
