@@ -758,7 +758,10 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         if (!item)
             continue;
         item->setTiming(*entry.timing);
-        item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
+        // Only clips of the main track and their sound make room for a transition.
+        TrackTypes::TrackType const track = entry.timing->track;
+        if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0)
+            item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
     }
     // Every item has its new timing now: from here on the tapes alone move their items.
     StickyArea* const main = m_tracks.value(TrackTypes::MainVideo).tape;
@@ -772,10 +775,11 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         if (!item)
             continue;
         Timeline::ClipTiming const& timing = *placed[k].timing;
-        StickyArea* holder = m_linksSynchronizer->findArea(item);
         StickyArea* tape = getTape(timing.track);
         if (!tape)
             continue;
+        // Most clips stay on their track.
+        StickyArea* holder = tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
         if (tape == main || holder == main)
             mainTouched = true;
         // The main tape's order is set from the model's below.
