@@ -63,7 +63,7 @@ double TimelineScene::ClipItem::itemHeightOf(double pixels) const
     return TimelineItems::itemSizeOf(this, QSizeF(1, pixels)).height();
 }
 
-void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
+bool TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
 {
     Timeline::ClipTiming const previous = m_timing;
     m_timing = timing;
@@ -76,13 +76,14 @@ void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
             update();
         setX(double(timing.timestamp));
         onTimingChanged(previous, m_timing);
-        return;
+        return true;
     }
     prepareGeometryChange();
     setX(double(timing.timestamp));
     m_rect = QRectF(0, m_rect.y(), double(timing.duration), height());
     onTimingChanged(previous, m_timing);
     updateContent();
+    return false;
 }
 
 Timeline::ClipTiming TimelineScene::ClipItem::timing() const

@@ -43,7 +43,8 @@ public:
     QTransform viewportTransform() const;
 
     // Timing and geometry.
-    void setTiming(Timeline::ClipTiming const& timing);
+    // True when only the place changed: the shape, the content and the level stay.
+    bool setTiming(Timeline::ClipTiming const& timing);
     // The stored timing with the item's x and width, truncated: what the user sees.
     Timeline::ClipTiming timing() const;
     ResizeContext currentContext() const;

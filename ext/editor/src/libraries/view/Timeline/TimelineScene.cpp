@@ -749,15 +749,17 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
     clips.clear();
     std::vector<ClipItem*> items;
     items.reserve(placed.size());
+    std::vector<bool> shifted;
+    shifted.reserve(placed.size());
     Timeline::Object::TrackTiming const mainTiming
         = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
     for (Placed const& entry : placed) {
         clips.push_back(entry.clip);
         ClipItem* item = m_itemOf.value(entry.clip);
         items.push_back(item);
+        shifted.push_back(item && item->setTiming(*entry.timing));
         if (!item)
             continue;
-        item->setTiming(*entry.timing);
         // Only clips of the main track and their sound make room for a transition.
         TrackTypes::TrackType const track = entry.timing->track;
         if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0)
@@ -770,6 +772,8 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
     for (TrackEngine const& engine : qAsConst(m_tracks))
         tapes.append(engine.tape);
     StickyArea::GeometryHold const hold(tapes);
+    // The last clip of each tape of levels that only shifted along it, where the tape lets it start.
+    std::map<MultiTape*, ClipItem*> shiftedAlong;
     for (std::size_t k = 0; k < clips.size(); ++k) {
         ClipItem* item = items[k];
         if (!item)
@@ -785,6 +789,13 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         // The main tape's order is set from the model's below.
         if (tape == main && holder == main)
             continue;
+        // A ripple shifts most clips of a tape by one offset: such a clip already stands at its new place on its
+        // level, and its tape's layout below takes them all in at once.
+        if (auto* levels = holder == tape && shifted[k] ? dynamic_cast<MultiTape*>(tape) : nullptr;
+            levels && levels->placeX(double(timing.timestamp)) == double(timing.timestamp)) {
+            shiftedAlong[levels] = item;
+            continue;
+        }
         // A video's own sound stays in the slot of its video while the link holds.
         if (tape == m_compositeTape && holder == tape) {
             auto const link = after->links.find(clips[k]);
@@ -802,6 +813,8 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
             tape->insertItem(point, item, false);
         }
     }
+    for (auto const& [levels, last] : shiftedAlong)
+        levels->updateLayout(last);
     // The main tape lays its clips end to end in its list's order. That order is the model's: a place searched from
     // an item's new start would count the items whose places are still to be found, new ones among them.
     if (auto* line = mainTouched ? qobject_cast<StickyMagneticLine*>(main) : nullptr) {
