@@ -322,6 +322,18 @@ QSet<QGraphicsItem*> StickyLinksSynchronizer::slaves(QGraphicsItem* item) const
     return m_slavesOf.value(item);
 }
 
+StickyLinksSynchronizer::LinkedItem StickyLinksSynchronizer::linkOf(QGraphicsItem* slave) const
+{
+    LinkedItem linked;
+    const auto link = m_links.constFind(slave);
+    if (link != m_links.constEnd())
+        linked.master = link->master;
+    const auto indicator = m_indicators.constFind(slave);
+    if (indicator != m_indicators.constEnd())
+        linked.indicator = indicator->data();
+    return linked;
+}
+
 QGraphicsItem* StickyLinksSynchronizer::masterOf(QGraphicsItem* item) const
 {
     return m_links.value(item).master;

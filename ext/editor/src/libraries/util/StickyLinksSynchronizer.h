@@ -60,6 +60,13 @@ public:
     void updateIndicator(QGraphicsItem* item);
 
     LinkMap linkMap() const { return m_links; }
+    // A slave's master and indicator, either null; for walks over many slaves.
+    struct LinkedItem
+    {
+        QGraphicsItem* master = nullptr;
+        QGraphicsItem* indicator = nullptr;
+    };
+    LinkedItem linkOf(QGraphicsItem* slave) const;
     QSharedPointer<QGraphicsItem> slaveIndicator(QGraphicsItem* item) const;
     QSet<QGraphicsItem*> slaves(QGraphicsItem* item) const;
     QGraphicsItem* masterOf(QGraphicsItem* item) const;

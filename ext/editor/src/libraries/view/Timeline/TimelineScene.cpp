@@ -586,9 +586,9 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     }
     for (Timeline::Clip const* slave : redrawn) {
         ClipItem* item = m_itemOf.value(slave);
-        auto* indicator = item ? dynamic_cast<LinkItem*>(m_linksSynchronizer->slaveIndicator(item).data()) : nullptr;
-        if (indicator)
-            indicator->updateLink(m_linksSynchronizer->masterOf(item));
+        auto const link = item ? m_linksSynchronizer->linkOf(item) : StickyLinksSynchronizer::LinkedItem();
+        if (auto* indicator = dynamic_cast<LinkItem*>(link.indicator))
+            indicator->updateLink(link.master);
     }
     followModel();
     followComposition(timeline ? timeline->composition : nullptr);
@@ -782,8 +782,9 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         StickyArea* tape = getTape(timing.track);
         if (!tape)
             continue;
-        // Most clips stay on their track.
-        StickyArea* holder = tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
+        // Most clips stay on their track; one that only shifted along it is still held by its tape.
+        StickyArea* holder
+            = (shifted[k] && tape == main) || tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
         if (tape == main || holder == main)
             mainTouched = true;
         // The main tape's order is set from the model's below.
