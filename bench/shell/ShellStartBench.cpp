@@ -8,7 +8,8 @@
 //                            core: the clips' previews made), against a bare window idling over 20 s right before it
 //                            in each round, settled after its first paint the same way: shares of one core in per
 //                            cent, the voluntary context switches of all threads per second (how often the process
-//                            woke), and the editor's seconds from its first picture until it settled
+//                            woke), the editor's share over the 20 s right after its first picture (first_cpu_pct),
+//                            and its seconds from the end of those until it settled
 // Times are wall-clock seconds from the start of the process.
 #include <benchmark/benchmark.h>
 
@@ -356,7 +357,7 @@ void EditorIdle2000(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    double bareShare = 0, bareWakes = 0, editorShare = 0, editorWakes = 0, settle = 0;
+    double bareShare = 0, bareWakes = 0, editorShare = 0, editorWakes = 0, settle = 0, editorFirst = 0;
     int rounds = 0;
     for (auto _ : state) {
         {
@@ -384,6 +385,13 @@ void EditorIdle2000(benchmark::State& state)
             }
             process.waitForReadyRead(5);
         }
+        // The first window starts at the first picture: the clips' previews are made in it.
+        double firstShare = 0;
+        if (shown) {
+            auto const [share, wakes] = idleUsage(process);
+            (void)wakes;
+            firstShare = share;
+        }
         double const settled = shown ? settleTime(process, deadline) : -1;
         if (settled < 0) {
             stop(process);
@@ -391,6 +399,7 @@ void EditorIdle2000(benchmark::State& state)
             break;
         }
         settle += settled;
+        editorFirst += firstShare;
         auto const [share, wakes] = idleUsage(process);
         editorShare += share;
         editorWakes += wakes;
@@ -406,6 +415,7 @@ void EditorIdle2000(benchmark::State& state)
         state.counters["editor_wakes_s"] = editorWakes / rounds;
         state.counters["bare_wakes_s"] = bareWakes / rounds;
         state.counters["settle_s"] = settle / rounds;
+        state.counters["first_cpu_pct"] = editorFirst / rounds;
     }
 }
 
