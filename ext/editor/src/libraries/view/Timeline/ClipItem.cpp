@@ -19,8 +19,9 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
     : m_synchronizer(synchronizer)
@@ -65,13 +66,14 @@ double TimelineScene::ClipItem::itemHeightOf(double pixels) const
 
 bool TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
 {
-    Timeline::ClipTiming const previous = m_timing;
-    m_timing = timing;
-    // A trim shifts most clips: a clip that only moves keeps its shape and content, and setX repaints it.
-    Timeline::ClipTiming shifted = previous;
-    shifted.timestamp = timing.timestamp;
-    if (sameTiming(shifted, timing) && m_rect.x() == 0 && m_rect.width() == double(timing.duration)
-        && m_rect.height() == height()) {
+    // A trim shifts most clips: a clip that only moves keeps its shape and content, and setX repaints it. Timings
+    // are dear to copy, and a ripple sets thousands: the old one is compared in place and moved out.
+    long long const start = m_timing.timestamp;
+    m_timing.timestamp = timing.timestamp;
+    bool const shiftOnly = sameTiming(m_timing, timing);
+    m_timing.timestamp = start;
+    Timeline::ClipTiming const previous = std::exchange(m_timing, timing);
+    if (shiftOnly && m_rect.x() == 0 && m_rect.width() == double(timing.duration) && m_rect.height() == height()) {
         if (previous.timestamp == timing.timestamp)
             update();
         setX(double(timing.timestamp));
