@@ -280,11 +280,17 @@ qint64 TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackTiming const*
     if (!m_clip || !m_clip->timeline)
         return 0;
     Timeline::Object const* model = m_clip->timeline;
-    auto const own = model->clips.find(m_clip);
-    if (own == model->clips.end())
-        return 0;
+    Timeline::ClipTiming const* own = &m_timing;
+    // Without the main track at hand the stored timing may be older than the model's.
+    if (!main) {
+        auto const found = model->clips.find(m_clip);
+        if (found == model->clips.end())
+            return 0;
+        own = &found->second;
+    }
     Timeline::Clip const* subject = nullptr;
-    if (own->second.track == TrackTypes::VideoAudio) {
+    long long start = 0;
+    if (own->track == TrackTypes::VideoAudio) {
         auto const link = model->links.find(m_clip);
         if (link == model->links.end() || !link->second.master)
             return 0;
@@ -292,12 +298,13 @@ qint64 TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackTiming const*
         if (master == model->clips.end() || master->second.track != TrackTypes::MainVideo)
             return 0;
         subject = link->second.master;
-    } else if (own->second.track == TrackTypes::MainVideo) {
+        start = master->second.timestamp;
+    } else if (own->track == TrackTypes::MainVideo) {
         subject = m_clip;
+        start = own->timestamp;
     } else {
         return 0;
     }
-    long long const start = model->clips.at(subject).timestamp;
     Timeline::Object::TrackTiming computed;
     if (!main) {
         computed = model->trackTiming(TrackTypes::MainVideo);

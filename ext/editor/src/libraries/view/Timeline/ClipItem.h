@@ -69,7 +69,8 @@ public:
     qint64 spacing() const { return m_spacing; }
     qint64 leftShift() const { return m_leftShift; }
     void updateLeftShift();
-    // The same with the main track's timing of the clip's timeline at hand, for many items at once.
+    // The same with the main track's timing of the clip's timeline at hand, for many items at once, right after
+    // setTiming gave the item its timing in that timeline.
     void updateLeftShift(Timeline::Object::TrackTiming const* main);
 
     // Appearance.
