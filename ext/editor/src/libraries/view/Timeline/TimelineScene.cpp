@@ -503,7 +503,9 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     if (editInProgress())
         abortEdits();
     // The change's own after-states may still be unset: the timeline's are the ones that hold.
-    std::vector<Timeline::Clip const*> removed, added, moved;
+    // Each list in the change's order of clips, which is their addresses': a ripple's thousands are looked up in
+    // them by halving.
+    std::vector<Timeline::Clip const*> removed, added, moved, resized;
     std::set<TrackTypes::TrackType> tracks;
     bool trackSetChanged = changes.hiddenTracksBefore || changes.mutedTracksBefore;
     for (auto const& [clip, change] : changes.clips) {
@@ -512,37 +514,37 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             tracks.insert(change.before->track);
         if (now != after->clips.end())
             tracks.insert(now->second.track);
-        if (now == after->clips.end())
+        if (now == after->clips.end()) {
             removed.push_back(clip);
-        else if (!change.before)
+        } else if (!change.before) {
             added.push_back(clip);
-        else
+        } else {
             moved.push_back(clip);
+            if (change.before->duration != now->second.duration)
+                resized.push_back(clip);
+        }
         if (!change.before || now == after->clips.end() || change.before->track != now->second.track)
             trackSetChanged = true;
     }
     // Links the change touched, of clips it brought, and of masters whose length changed (that decides whether a
     // slave shows) are made anew; links of clips that only moved keep their record and redraw their indicator:
     // the model already holds where every slave goes.
-    std::set<Timeline::Clip const*> relinked, redrawn;
+    std::set<Timeline::Clip const*> relinked;
+    std::vector<Timeline::Clip const*> redrawn;
     for (auto const& entry : changes.links)
         relinked.insert(entry.first);
     if (!added.empty() || !moved.empty()) {
-        std::set<Timeline::Clip const*> const brought(added.begin(), added.end());
-        std::set<Timeline::Clip const*> resized, shifted(moved.begin(), moved.end());
-        for (Timeline::Clip const* clip : moved) {
-            if (changes.clips.at(clip).before->duration != after->clips.at(clip).duration)
-                resized.insert(clip);
-        }
+        auto const in = [](std::vector<Timeline::Clip const*> const& clips, Timeline::Clip const* clip) {
+            return std::binary_search(clips.begin(), clips.end(), clip, std::less<Timeline::Clip const*>());
+        };
         for (auto const& [slave, link] : after->links) {
-            if (brought.count(slave) || brought.count(link.master) || resized.count(link.master))
+            if (in(added, slave) || in(added, link.master) || in(resized, link.master))
                 relinked.insert(slave);
-            else if (shifted.count(slave) || shifted.count(link.master))
-                redrawn.insert(slave);
+            else if (in(moved, slave) || in(moved, link.master))
+                redrawn.push_back(slave);
         }
     }
     for (Timeline::Clip const* slave : relinked) {
-        redrawn.erase(slave);
         auto const timing = after->clips.find(slave);
         if (timing != after->clips.end())
             tracks.insert(timing->second.track);
@@ -585,6 +587,8 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             m_linksSynchronizer->relink(item, master, QPointF(double(link->second.offset), 0));
     }
     for (Timeline::Clip const* slave : redrawn) {
+        if (relinked.count(slave))
+            continue;
         ClipItem* item = m_itemOf.value(slave);
         auto const link = item ? m_linksSynchronizer->linkOf(item) : StickyLinksSynchronizer::LinkedItem();
         if (auto* indicator = dynamic_cast<LinkItem*>(link.indicator))
