@@ -272,6 +272,7 @@ TEST_F(SeededEdits, EditedItemFollowsTheSelectionThroughEdits)
 // keeps its indicator, which follows it.
 TEST_F(FollowFixture, TrimsKeepTheLinkIndicatorsOfTheMastersSlaves)
 {
+    constexpr int kKept = 0x6b65;
     Clip* video = makeClip();
     Clip* next = makeClip();
     Clip* title = makeClip(Clip::OverlayClip);
@@ -286,6 +287,8 @@ TEST_F(FollowFixture, TrimsKeepTheLinkIndicatorsOfTheMastersSlaves)
     for (Clip const* slave : {title, sound, music}) {
         indicators[slave] = links->slaveIndicator(item(slave)).data();
         ASSERT_NE(indicators[slave], nullptr);
+        // A new indicator may come at the address of a deleted one: the mark tells them apart.
+        indicators[slave]->setData(kKept, true);
     }
     for (long long const duration : {3600, 3000, 4500, 4000}) {
         SCOPED_TRACE(duration);
@@ -295,7 +298,9 @@ TEST_F(FollowFixture, TrimsKeepTheLinkIndicatorsOfTheMastersSlaves)
         ASSERT_EQ(timeline->clips.at(title).timestamp, 2500);
         for (Clip const* slave : {title, sound, music}) {
             SCOPED_TRACE(slave == title ? "title" : slave == sound ? "sound" : "music");
-            EXPECT_EQ(links->slaveIndicator(item(slave)).data(), indicators[slave]);
+            QGraphicsItem* const indicator = links->slaveIndicator(item(slave)).data();
+            ASSERT_EQ(indicator, indicators[slave]);
+            EXPECT_TRUE(indicator->data(kKept).toBool()) << "made anew";
             EXPECT_TRUE(indicators[slave]->isVisible());
             EXPECT_EQ(indicators[slave]->scenePos().x(), item(slave)->sceneBoundingRect().left());
         }
