@@ -15,7 +15,7 @@ double squaredDistance(const QPointF& a, const QPointF& b)
 } // namespace
 
 StickyCompositeArea::StickyCompositeArea(QObject* parent)
-    : StickyArea(parent)
+    : StickyListArea(parent)
 { }
 
 void StickyCompositeArea::addStickySlot(StickyArea* area, QGraphicsItem* item)
@@ -98,11 +98,6 @@ bool StickyCompositeArea::isAcceptable(const QList<QGraphicsItem*>& candidates) 
         slotAreas.begin(), slotAreas.end(), [&](const auto& entry) { return entry.second->isAcceptable(candidates); });
 }
 
-bool StickyCompositeArea::contains(const QGraphicsItem* item) const
-{
-    return m_members.contains(item);
-}
-
 StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(const QPointF& point, QGraphicsItem* item)
 {
     bool found = false;
@@ -145,8 +140,7 @@ void StickyCompositeArea::insertItemInternal(const StickyPoint& point, QGraphics
     if (!area)
         return;
     area->insertItem(area->findStickyPoint(point.point, item), item, false);
-    items.insert(std::clamp(point.index, 0, int(items.size())), item);
-    m_members.insert(item);
+    listItem(point.index, item);
     m_slotsKnown = false;
 }
 
@@ -158,8 +152,7 @@ void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsIt
 
 void StickyCompositeArea::removeItemInternal(QGraphicsItem* item)
 {
-    items.removeAll(item);
-    m_members.remove(item);
+    unlistItem(item);
     if (StickyArea* area = itemSlot(item))
         area->removeItem(item);
     m_slotsKnown = false;

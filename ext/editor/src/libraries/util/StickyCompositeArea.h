@@ -1,15 +1,15 @@
 #pragma once
 
-#include "StickyArea.h"
+#include "StickyListArea.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <map>
 
 // An area made of numbered slots, each a sub-area anchored at a graphics item; every item goes to the sub-area
-// that fits it. The composite owns neither its sub-areas nor their anchors.
-class StickyCompositeArea : public StickyArea
+// that fits it. The composite lists the items that entered through it, each also held and placed by a
+// sub-area; it owns neither its sub-areas nor their anchors.
+class StickyCompositeArea : public StickyListArea
 {
     Q_OBJECT
 
@@ -27,16 +27,10 @@ public:
     StickyArea* slotArea(int slot) const;
 
     bool isAcceptable(const QList<QGraphicsItem*>& items) const override;
-    bool contains(const QGraphicsItem* item) const override;
-    iterator begin() override { return items.begin(); }
-    iterator end() override { return items.end(); }
-    const_iterator begin() const override { return items.cbegin(); }
-    const_iterator end() const override { return items.cend(); }
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
+    // A composite's places are its slot numbers, not places in its list.
     StickyPoint itemPoint(QGraphicsItem* item) override;
     QGraphicsItem* itemAt(const StickyPoint& point) override;
-
-    const QList<QGraphicsItem*>& itemList() const { return items; }
 
 protected:
     void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
@@ -45,8 +39,6 @@ protected:
     void updateLayoutInner(QGraphicsItem* item) override;
     void geometryHoldChanged() override;
 
-    // The items that entered through the composite; each is also held, and placed, by a sub-area.
-    QList<QGraphicsItem*> items;
     std::map<int, StickyArea*> slotAreas;
     std::map<StickyArea*, int> slotNumberOf;
     std::map<int, QGraphicsItem*> slotItems;
@@ -55,7 +47,6 @@ private:
     // The first slot holding an item, or none.
     std::map<int, StickyArea*>::const_iterator slotHolding(const QGraphicsItem* item) const;
 
-    QSet<const QGraphicsItem*> m_members; // the items, for a quick lookup
     // While the geometry is held: every sub-area's items with the first slot that holds them.
     mutable QHash<const QGraphicsItem*, int> m_slotOf;
     mutable bool m_slotsKnown = false;

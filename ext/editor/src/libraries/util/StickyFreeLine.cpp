@@ -6,13 +6,8 @@
 #include <limits>
 
 StickyFreeLine::StickyFreeLine(QObject* parent)
-    : StickyArea(parent)
+    : StickyListArea(parent)
 { }
-
-bool StickyFreeLine::contains(const QGraphicsItem* item) const
-{
-    return m_members.contains(item);
-}
 
 StickyArea::StickyPoint StickyFreeLine::findStickyPoint(const QPointF& point, QGraphicsItem*)
 {
@@ -27,11 +22,6 @@ StickyArea::StickyPoint StickyFreeLine::findStickyPoint(const QPointF& point, QG
             ++index;
     }
     return {this, QPointF(point.x(), origin().y()), 0, index};
-}
-
-StickyArea::StickyPoint StickyFreeLine::itemPoint(QGraphicsItem* item)
-{
-    return {this, item ? item->scenePos() : QPointF(), 0, int(items.indexOf(item))};
 }
 
 QGraphicsItem* StickyFreeLine::itemAt(const StickyPoint& point)
@@ -77,9 +67,9 @@ void StickyFreeLine::geometryHoldChanged()
 
 void StickyFreeLine::insertItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
+    // No place (-1) puts the item first; the sort then gives it its place by x.
     const int at = std::clamp(point.index, 0, int(items.size()));
-    items.insert(at, item);
-    m_members.insert(item);
+    listItem(at, item);
     item->setPos(point.point);
     sortItemsAfter(at);
 }
@@ -92,8 +82,7 @@ void StickyFreeLine::moveItemInternal(const StickyPoint& point, QGraphicsItem* i
 
 void StickyFreeLine::removeItemInternal(QGraphicsItem* item)
 {
-    items.removeAll(item);
-    m_members.remove(item);
+    unlistItem(item);
 }
 
 void StickyFreeLine::updateLayoutInner(QGraphicsItem*)

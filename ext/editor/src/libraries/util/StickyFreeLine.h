@@ -1,11 +1,9 @@
 #pragma once
 
-#include "StickyArea.h"
-
-#include <QSet>
+#include "StickyListArea.h"
 
 // Items on one horizontal line, kept in x order, free to sit anywhere right of the origin.
-class StickyFreeLine : public StickyArea
+class StickyFreeLine : public StickyListArea
 {
     Q_OBJECT
 
@@ -14,16 +12,9 @@ public:
 
     using StickyArea::findStickyPoint;
 
-    bool contains(const QGraphicsItem* item) const override;
-    iterator begin() override { return items.begin(); }
-    iterator end() override { return items.end(); }
-    const_iterator begin() const override { return items.cbegin(); }
-    const_iterator end() const override { return items.cend(); }
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
-    StickyPoint itemPoint(QGraphicsItem* item) override;
+    // A place past either end names no item: a free line's places are the gaps a drop goes into.
     QGraphicsItem* itemAt(const StickyPoint& point) override;
-
-    const QList<QGraphicsItem*>& itemList() const { return items; }
 
 protected:
     void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
@@ -36,9 +27,6 @@ protected:
     void sortItemsAfter(int i);
     void geometryHoldChanged() override;
 
-    QList<QGraphicsItem*> items;
-
 private:
-    QSet<const QGraphicsItem*> m_members; // the items, for a quick lookup
     bool m_strictlyOrdered = false; // known while the geometry is held: every x greater than the one before
 };

@@ -15,7 +15,7 @@ double cityBlock(const QPointF& a, const QPointF& b)
 } // namespace
 
 StickyGrid::StickyGrid(QObject* parent)
-    : StickyArea(parent)
+    : StickyListArea(parent)
 { }
 
 void StickyGrid::setDirection(Direction direction)
@@ -70,11 +70,6 @@ void StickyGrid::sortItems(const std::function<bool(QGraphicsItem*, QGraphicsIte
     updateLayout(nullptr);
 }
 
-bool StickyGrid::contains(const QGraphicsItem* item) const
-{
-    return items.contains(const_cast<QGraphicsItem*>(item));
-}
-
 StickyArea::StickyPoint StickyGrid::findStickyPoint(const QPointF& point, QGraphicsItem*)
 {
     StickyPoint result {this, origin(), 0, 0};
@@ -92,29 +87,13 @@ StickyArea::StickyPoint StickyGrid::findStickyPoint(const QPointF& point, QGraph
 StickyArea::StickyPoint StickyGrid::findStickyPoint(
     const QPointF& point, QGraphicsItem* item, const QList<QGraphicsItem*>& group)
 {
-    if (group.isEmpty() || !item)
-        return findStickyPoint(point, item);
-    QRectF united;
-    for (QGraphicsItem* member : group)
-        united = united.united(member->sceneBoundingRect());
-    return findStickyPoint(point + (united.topLeft() - item->scenePos()), item);
-}
-
-StickyArea::StickyPoint StickyGrid::itemPoint(QGraphicsItem* item)
-{
-    return {this, item ? item->scenePos() : QPointF(), 0, int(items.indexOf(item))};
-}
-
-QGraphicsItem* StickyGrid::itemAt(const StickyPoint& point)
-{
-    if (items.isEmpty())
-        return nullptr;
-    return items.at(std::clamp(point.index, 0, int(items.size()) - 1));
+    return findGroupCornerPoint(point, item, group);
 }
 
 void StickyGrid::insertItems(const StickyPoint& point, QGraphicsItem*, const QList<QGraphicsItem*>& group)
 {
-    // The group lands as one block in its own order: member k goes k places after the point's index.
+    // The group lands as one block in its own order: member k goes k places after the point's index. A
+    // grid's places are places in the list; a tape finds each member's edge again instead.
     StickyPoint p = point;
     for (QGraphicsItem* member : group) {
         insertItem(p, member, false);
@@ -142,24 +121,19 @@ void StickyGrid::alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& group) c
 
 void StickyGrid::insertItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
-    if (point.index == -1 || point.index >= items.size())
-        items.append(item);
-    else
-        items.insert(std::max(point.index, 0), item);
+    listItem(point.index == -1 ? int(items.size()) : point.index, item);
     item->setPos(point.point);
 }
 
 void StickyGrid::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
-    const int from = items.indexOf(item);
-    if (from >= 0)
-        items.move(from, std::clamp(point.index, 0, int(items.size()) - 1));
+    relistItem(point.index, item);
     item->setPos(point.point);
 }
 
 void StickyGrid::removeItemInternal(QGraphicsItem* item)
 {
-    items.removeAll(item);
+    unlistItem(item);
 }
 
 void StickyGrid::updateLayoutInner(QGraphicsItem*)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StickyArea.h"
+#include "StickyListArea.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -8,7 +8,7 @@
 #include <functional>
 
 // Items flowing in rows (or columns) that wrap at a set width (or height).
-class StickyGrid : public StickyArea
+class StickyGrid : public StickyListArea
 {
     Q_OBJECT
 
@@ -32,27 +32,16 @@ public:
     QSizeF size() const;
     void sortItems(const std::function<bool(QGraphicsItem*, QGraphicsItem*)>& before);
 
-    bool contains(const QGraphicsItem* item) const override;
-    iterator begin() override { return items.begin(); }
-    iterator end() override { return items.end(); }
-    const_iterator begin() const override { return items.cbegin(); }
-    const_iterator end() const override { return items.cend(); }
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
-    StickyPoint itemPoint(QGraphicsItem* item) override;
-    QGraphicsItem* itemAt(const StickyPoint& point) override;
     void insertItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
     void alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& items) const override;
-
-    const QList<QGraphicsItem*>& itemList() const { return items; }
 
 protected:
     void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
     void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
-
-    QList<QGraphicsItem*> items;
 
 private:
     Direction m_direction = Horizontal;

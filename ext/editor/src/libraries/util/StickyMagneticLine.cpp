@@ -6,13 +6,8 @@
 #include <set>
 
 StickyMagneticLine::StickyMagneticLine(QObject* parent)
-    : StickyArea(parent)
+    : StickyListArea(parent)
 { }
-
-bool StickyMagneticLine::contains(const QGraphicsItem* item) const
-{
-    return m_members.contains(item);
-}
 
 double StickyMagneticLine::itemDuration(QGraphicsItem* item) const
 {
@@ -69,25 +64,8 @@ StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(const QPointF& point
 StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(
     const QPointF& point, QGraphicsItem* item, const QList<QGraphicsItem*>& group)
 {
-    if (group.isEmpty() || !item)
-        return findStickyPoint(point, item);
     // The left edge of the whole group snaps, not the leading item.
-    QRectF united;
-    for (QGraphicsItem* member : group)
-        united = united.united(member->sceneBoundingRect());
-    return findStickyPoint(point + (united.topLeft() - item->scenePos()), item);
-}
-
-StickyArea::StickyPoint StickyMagneticLine::itemPoint(QGraphicsItem* item)
-{
-    return {this, item ? item->scenePos() : QPointF(), 0, int(items.indexOf(item))};
-}
-
-QGraphicsItem* StickyMagneticLine::itemAt(const StickyPoint& point)
-{
-    if (items.isEmpty())
-        return nullptr;
-    return items.at(std::clamp(point.index, 0, int(items.size()) - 1));
+    return findGroupCornerPoint(point, item, group);
 }
 
 void StickyMagneticLine::insertItems(const StickyPoint& point, QGraphicsItem*, const QList<QGraphicsItem*>& group)
@@ -131,7 +109,7 @@ void StickyMagneticLine::arrange(const QList<QGraphicsItem*>& order)
     QList<QGraphicsItem*> members;
     members.reserve(order.size());
     for (QGraphicsItem* item : order) {
-        if (m_members.contains(item) && !listed.contains(item)) {
+        if (contains(item) && !listed.contains(item)) {
             listed.insert(item);
             members.append(item);
         }
@@ -145,27 +123,20 @@ void StickyMagneticLine::arrange(const QList<QGraphicsItem*>& order)
 
 void StickyMagneticLine::insertItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
-    if (point.index != -1 && point.index < items.size())
-        items.insert(std::max(point.index, 0), item);
-    else
-        items.append(item);
-    m_members.insert(item);
+    listItem(point.index == -1 ? int(items.size()) : point.index, item);
     forgetWidth();
 }
 
 void StickyMagneticLine::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
-    const int from = items.indexOf(item);
-    if (from < 0)
-        return; // only held items move
-    items.move(from, std::clamp(point.index, 0, int(items.size()) - 1));
-    forgetWidth();
+    // Only held items move; the layout places them, unlike a grid's, which take the point.
+    if (relistItem(point.index, item))
+        forgetWidth();
 }
 
 void StickyMagneticLine::removeItemInternal(QGraphicsItem* item)
 {
-    items.removeAll(item);
-    m_members.remove(item);
+    unlistItem(item);
     forgetWidth();
 }
 

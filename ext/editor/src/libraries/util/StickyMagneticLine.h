@@ -1,26 +1,17 @@
 #pragma once
 
-#include "StickyArea.h"
-
-#include <QSet>
+#include "StickyListArea.h"
 
 // Items laid end to end without gaps from the origin, like a tape.
-class StickyMagneticLine : public StickyArea
+class StickyMagneticLine : public StickyListArea
 {
     Q_OBJECT
 
 public:
     explicit StickyMagneticLine(QObject* parent = nullptr);
 
-    bool contains(const QGraphicsItem* item) const override;
-    iterator begin() override { return items.begin(); }
-    iterator end() override { return items.end(); }
-    const_iterator begin() const override { return items.cbegin(); }
-    const_iterator end() const override { return items.cend(); }
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
-    StickyPoint itemPoint(QGraphicsItem* item) override;
-    QGraphicsItem* itemAt(const StickyPoint& point) override;
     void insertItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
     void alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& items) const override;
     double width() const override;
@@ -28,7 +19,6 @@ public:
     // The length the item takes on the line; the width of its bounding rectangle by default.
     virtual double itemDuration(QGraphicsItem* item) const;
 
-    const QList<QGraphicsItem*>& itemList() const { return items; }
     // Puts the listed members in the listed order into the places they hold among the items; what is not
     // listed keeps its place, what is not a member is ignored. The next layout shows the new order.
     void arrange(const QList<QGraphicsItem*>& order);
@@ -40,12 +30,9 @@ protected:
     void updateLayoutInner(QGraphicsItem* item) override;
     void geometryHoldChanged() override;
 
-    QList<QGraphicsItem*> items;
-
 private:
     void forgetWidth() { m_widthKnown = false; }
 
-    QSet<const QGraphicsItem*> m_members; // the items, for a quick lookup
     // The width summed once while the geometry is held, with the origin it was summed from.
     mutable bool m_widthKnown = false;
     mutable double m_knownWidth = 0.0;

@@ -28,11 +28,7 @@ public:
     using IndexInterval = std::pair<std::optional<std::size_t>, std::optional<std::size_t>>;
     using Interval = std::pair<std::optional<Key>, std::optional<Key>>;
 
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override { return new Item; }
-    };
+    using Creator = Serialize::Creator<Item>;
 
     Item() = default;
     Item(Item const& other) = default;
@@ -53,10 +49,7 @@ public:
 
     static char const* NameInArchive();
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -10,11 +10,7 @@ namespace Animation {
 template <class T> class KeyValue : public Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override { return new KeyValue; }
-    };
+    using Creator = Serialize::Creator<KeyValue>;
 
     KeyValue() = default;
     KeyValue(double step, T const& value)
@@ -29,10 +25,7 @@ public:
 
     static char const* NameInArchive();
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -8,25 +8,7 @@ Object::Object() = default;
 
 Object::~Object() = default;
 
-std::string Object::GetNameInArchive() const
-{
-    return "AppEvents::Object";
-}
-
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "AppEvents::Object")
 
 Object* globalObject()
 {

@@ -6,11 +6,6 @@ namespace BeatDetection {
 
 Serialize::Registrator Object::s_registrator("BeatDetection::Object", new Object::Creator);
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -33,31 +28,13 @@ Object& Object::operator=(Object&& other)
 
 Object::~Object() = default;
 
-std::string Object::GetNameInArchive() const
-{
-    return "BeatDetection::Object";
-}
-
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "interval", interval);
     Serialize::field(archive, "beats", beats);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "BeatDetection::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

@@ -17,11 +17,7 @@ namespace Capture {
 class Audio : public Capture::Object<Audio>, public Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Audio>;
 
     enum State : int { Idle = 0, Recording = 1, Failed = 2, Preparing = 3 };
 
@@ -30,10 +26,7 @@ public:
     Audio& operator=(Audio const& other);
     ~Audio() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

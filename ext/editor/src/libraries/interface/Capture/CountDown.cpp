@@ -12,11 +12,6 @@ CountDown& CountDown::operator=(CountDown const& other) = default;
 
 CountDown::~CountDown() = default;
 
-std::string CountDown::GetNameInArchive() const
-{
-    return "Capture::CountDown";
-}
-
 template <class Archive> void CountDown::InteractionWithArchive(Archive& archive)
 {
     if constexpr (Serialize::IsLogging<Archive>)
@@ -25,19 +20,6 @@ template <class Archive> void CountDown::InteractionWithArchive(Archive& archive
         (void)archive;
 }
 
-void CountDown::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void CountDown::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void CountDown::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(CountDown, "Capture::CountDown")
 
 } // namespace Capture

@@ -6,11 +6,6 @@ namespace Connection {
 
 Serialize::Registrator RawObject::s_registrator("Connection", new RawObject::Creator);
 
-Serialize::ISerializable* RawObject::Creator::CreateObject() const
-{
-    return new RawObject;
-}
-
 RawObject::RawObject() = default;
 
 RawObject::RawObject(RawObject const& other) = default;
@@ -31,11 +26,6 @@ RawObject& RawObject::operator=(RawObject&& other)
 
 RawObject::~RawObject() = default;
 
-std::string RawObject::GetNameInArchive() const
-{
-    return "Connection";
-}
-
 template <class Archive> void RawObject::InteractionWithArchive(Archive& archive)
 {
     // Only the text log shows the links.
@@ -43,19 +33,6 @@ template <class Archive> void RawObject::InteractionWithArchive(Archive& archive
         Serialize::field(archive, "src2tgt", src2tgt);
 }
 
-void RawObject::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void RawObject::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void RawObject::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(RawObject, "Connection")
 
 } // namespace Connection

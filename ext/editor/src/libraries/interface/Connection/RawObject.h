@@ -16,11 +16,7 @@ namespace Connection {
 class RawObject : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<RawObject>;
 
     using Targets = std::set<void const*>;
     using Links = std::map<void const*, Targets>;
@@ -31,10 +27,7 @@ public:
     RawObject& operator=(RawObject&& other);
     ~RawObject() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

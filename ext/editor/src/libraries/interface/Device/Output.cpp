@@ -11,11 +11,6 @@ using AudioOutput = Output<Media::Audio>;
 Serialize::Registrator VideoOutput::s_registrator("VideoOutput", new VideoOutput::Creator);
 Serialize::Registrator AudioOutput::s_registrator("AudioOutput", new AudioOutput::Creator);
 
-Serialize::ISerializable* VideoOutput::Creator::CreateObject() const
-{
-    return new VideoOutput;
-}
-
 VideoOutput::Output() = default;
 
 VideoOutput::Output(Output const& other) = default;
@@ -23,11 +18,6 @@ VideoOutput::Output(Output const& other) = default;
 VideoOutput& VideoOutput::operator=(Output const& other) = default;
 
 VideoOutput::~Output() = default;
-
-std::string VideoOutput::GetNameInArchive() const
-{
-    return "VideoOutput";
-}
 
 template <class Archive> void VideoOutput::InteractionWithArchive(Archive& archive)
 {
@@ -43,25 +33,7 @@ template <class Archive> void VideoOutput::InteractionWithArchive(Archive& archi
     }
 }
 
-void VideoOutput::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void VideoOutput::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void VideoOutput::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
-
-Serialize::ISerializable* AudioOutput::Creator::CreateObject() const
-{
-    return new AudioOutput;
-}
+SERIALIZE_RECORD_DEFINITIONS(VideoOutput, "VideoOutput")
 
 AudioOutput::Output() = default;
 
@@ -70,11 +42,6 @@ AudioOutput::Output(Output const& other) = default;
 AudioOutput& AudioOutput::operator=(Output const& other) = default;
 
 AudioOutput::~Output() = default;
-
-std::string AudioOutput::GetNameInArchive() const
-{
-    return "AudioOutput";
-}
 
 template <class Archive> void AudioOutput::InteractionWithArchive(Archive& archive)
 {
@@ -86,19 +53,6 @@ template <class Archive> void AudioOutput::InteractionWithArchive(Archive& archi
     }
 }
 
-void AudioOutput::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void AudioOutput::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void AudioOutput::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(AudioOutput, "AudioOutput")
 
 } // namespace Device

@@ -21,21 +21,14 @@ template <class T> class Output;
 template <> class Output<Media::Video> : public PubSub::Object, public Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Output>;
 
     Output();
     Output(Output const& other);
     Output& operator=(Output const& other);
     ~Output() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 
@@ -52,21 +45,14 @@ public:
 template <> class Output<Media::Audio> : public PubSub::Object, public Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Output>;
 
     Output();
     Output(Output const& other);
     Output& operator=(Output const& other);
     ~Output() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

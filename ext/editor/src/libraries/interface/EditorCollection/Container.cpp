@@ -79,20 +79,7 @@ template <class T> template <class Archive> void Container<T>::InteractionWithAr
     }
 }
 
-template <class T> void Container<T>::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-template <class T> void Container<T>::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-template <class T> void Container<T>::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_TEMPLATE_RECORD_VISITS(template <class T>, Container<T>)
 
 template <class T>
 Container<T>& Container<T>::addItem(

@@ -6,11 +6,6 @@ namespace Effect {
 
 Serialize::Registrator Crop::s_registrator("Effect::Crop", new Crop::Creator);
 
-Serialize::ISerializable* Crop::Creator::CreateObject() const
-{
-    return new Crop;
-}
-
 Crop::Crop()
 {
     id = TYPE_ID;
@@ -24,31 +19,13 @@ Crop& Crop::operator=(Crop const& other) = default;
 
 Crop::~Crop() = default;
 
-std::string Crop::GetNameInArchive() const
-{
-    return "Effect::Crop";
-}
-
 template <class Archive> void Crop::InteractionWithArchive(Archive& archive)
 {
     Serialize::base<VideoEffect>(archive, *this);
     Serialize::field(archive, "transform", transform);
 }
 
-void Crop::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Crop::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Crop::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Crop, "Effect::Crop")
 
 SERIALIZE_INSTANTIATE_BODY(Crop);
 

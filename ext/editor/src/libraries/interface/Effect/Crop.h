@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Effect/VideoEffect.h"
+#include "Serialize/ObjectFactory.h"
 #include "Types/Transform.h"
 
 namespace Effect {
@@ -9,11 +10,7 @@ namespace Effect {
 class Crop : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Crop>;
 
     static constexpr uint32_t TYPE_ID = 31;
 
@@ -22,10 +19,7 @@ public:
     Crop& operator=(Crop const& other);
     ~Crop() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

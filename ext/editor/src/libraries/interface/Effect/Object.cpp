@@ -9,11 +9,6 @@ Serialize::Registrator Object::s_registrator("Effect::Object", new Object::Creat
 QString const Object::videoMimeType = QStringLiteral("x-application/VideoEffectObject-serialized");
 QString const Object::audioMimeType = QStringLiteral("x-application/AudioEffectObject-serialized");
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -32,11 +27,6 @@ int Object::impl() const
     return 0;
 }
 
-std::string Object::GetNameInArchive() const
-{
-    return "Effect::Object";
-}
-
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "id", id);
@@ -45,20 +35,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "description", description);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Effect::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Effect/VideoEffect.h"
+#include "Serialize/ObjectFactory.h"
 
 namespace Effect {
 
@@ -8,11 +9,7 @@ namespace Effect {
 class Transpose : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Transpose>;
 
     static constexpr uint32_t TYPE_ID = 35;
 
@@ -21,10 +18,7 @@ public:
     Transpose& operator=(Transpose const& other);
     ~Transpose() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -9,11 +9,6 @@ namespace Film {
 
 Serialize::Registrator Object::s_registrator("Film::Object", new Object::Creator);
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -21,11 +16,6 @@ Object::Object(Object const& other) = default;
 Object& Object::operator=(Object const& other) = default;
 
 Object::~Object() = default;
-
-std::string Object::GetNameInArchive() const
-{
-    return "Film::Object";
-}
 
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
@@ -37,19 +27,6 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "fitDurationToAudio", fitDurationToAudio);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Film::Object")
 
 } // namespace Film

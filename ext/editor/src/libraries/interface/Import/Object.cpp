@@ -8,11 +8,6 @@ Serialize::Registrator Object::s_registrator("Import::Object", new Object::Creat
 
 QString const Object::mimeType = QStringLiteral("x-application/ImportObject-serialized");
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -20,11 +15,6 @@ Object::Object(Object const& other) = default;
 Object& Object::operator=(Object const& other) = default;
 
 Object::~Object() = default;
-
-std::string Object::GetNameInArchive() const
-{
-    return "Import::Object";
-}
 
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
@@ -36,20 +26,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "category", category);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Import::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

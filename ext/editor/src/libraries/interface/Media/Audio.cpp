@@ -6,11 +6,6 @@ namespace Media {
 
 Serialize::Registrator Audio::s_registrator("Audio", new Audio::Creator);
 
-Serialize::ISerializable* Audio::Creator::CreateObject() const
-{
-    return new Audio;
-}
-
 Audio::Audio() = default;
 
 Audio::Audio(Audio const& other) = default;
@@ -33,11 +28,6 @@ Audio& Audio::operator=(Audio&& other)
 
 Audio::~Audio() = default;
 
-std::string Audio::GetNameInArchive() const
-{
-    return "Audio";
-}
-
 template <class Archive> void Audio::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "channelLayout", channelLayout);
@@ -45,20 +35,7 @@ template <class Archive> void Audio::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "sampleFormat", sampleFormat);
 }
 
-void Audio::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Audio::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Audio::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Audio, "Audio")
 
 SERIALIZE_INSTANTIATE_BODY(Audio);
 

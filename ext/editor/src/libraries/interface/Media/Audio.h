@@ -12,11 +12,7 @@ namespace Media {
 class Audio : public Media::Object, public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Audio>;
 
     // The media library's codes.
     using ChannelLayout = Vorlix::Conf::ChannelLayout;
@@ -29,10 +25,7 @@ public:
     Audio& operator=(Audio&& other);
     ~Audio() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

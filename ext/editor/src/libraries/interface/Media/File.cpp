@@ -8,11 +8,6 @@ namespace Media {
 
 Serialize::Registrator File::s_registrator("File", new File::Creator);
 
-Serialize::ISerializable* File::Creator::CreateObject() const
-{
-    return new File;
-}
-
 File::File() = default;
 
 File::File(File const& other) = default;
@@ -39,11 +34,6 @@ File& File::operator=(File&& other)
 
 File::~File() = default;
 
-std::string File::GetNameInArchive() const
-{
-    return "File";
-}
-
 template <class Archive> void File::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "path", path);
@@ -58,20 +48,7 @@ template <class Archive> void File::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "composition", composition);
 }
 
-void File::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void File::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void File::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(File, "File")
 
 SERIALIZE_INSTANTIATE_BODY(File);
 

@@ -21,21 +21,13 @@ namespace Media {
 class File : public Media::Object, public Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<File>;
 
     // What a video and an audio track share.
     class Track : public virtual Serialize::ISerializable
     {
     public:
-        class Creator : public Serialize::BaseCreator
-        {
-        public:
-            Serialize::ISerializable* CreateObject() const override;
-        };
+        using Creator = Serialize::Creator<Track>;
 
         class Video;
         class Audio;
@@ -47,10 +39,7 @@ public:
         Track& operator=(Track&& other);
         ~Track() override;
 
-        std::string GetNameInArchive() const override;
-        void Serialize(Serialize::ISerializer& serializer) const override;
-        void Deserialize(Serialize::IDeserializer& deserializer) override;
-        void Logging(Serialize::ILogger& logger) const override;
+        SERIALIZE_RECORD_OPERATIONS;
 
         template <class Archive> void InteractionWithArchive(Archive& archive);
 
@@ -69,10 +58,7 @@ public:
     File& operator=(File&& other);
     ~File() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 
@@ -94,11 +80,7 @@ public:
 class File::Track::Video : public File::Track, public Media::Video
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Video>;
 
     Video();
     Video(Video const& other);
@@ -107,10 +89,7 @@ public:
     Video& operator=(Video&& other);
     ~Video() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 
@@ -123,11 +102,7 @@ public:
 class File::Track::Audio : public File::Track, public Media::Audio
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Audio>;
 
     Audio();
     Audio(Audio const& other);
@@ -136,10 +111,7 @@ public:
     Audio& operator=(Audio&& other);
     ~Audio() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -27,11 +27,6 @@ FileTarget& FileTarget::operator=(FileTarget&& other)
 
 FileTarget::~FileTarget() = default;
 
-std::string FileTarget::GetNameInArchive() const
-{
-    return "FileTarget";
-}
-
 template <class Archive> void FileTarget::InteractionWithArchive(Archive& archive)
 {
     if constexpr (Serialize::IsLogging<Archive>) {
@@ -41,20 +36,7 @@ template <class Archive> void FileTarget::InteractionWithArchive(Archive& archiv
     }
 }
 
-void FileTarget::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void FileTarget::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void FileTarget::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(FileTarget, "FileTarget")
 
 SERIALIZE_INSTANTIATE_BODY(FileTarget);
 

@@ -9,11 +9,6 @@ namespace Media {
 
 Serialize::Registrator File::Track::s_registrator("Track", new File::Track::Creator);
 
-Serialize::ISerializable* File::Track::Creator::CreateObject() const
-{
-    return new Track;
-}
-
 File::Track::Track() = default;
 
 File::Track::Track(Track const& other) = default;
@@ -40,11 +35,6 @@ File::Track& File::Track::operator=(Track&& other)
 
 File::Track::~Track() = default;
 
-std::string File::Track::GetNameInArchive() const
-{
-    return "Track";
-}
-
 template <class Archive> void File::Track::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "file", file);
@@ -53,31 +43,13 @@ template <class Archive> void File::Track::InteractionWithArchive(Archive& archi
     Serialize::field(archive, "bitrate", bitrate);
 }
 
-void File::Track::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void File::Track::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void File::Track::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(File::Track, "Track")
 
 SERIALIZE_INSTANTIATE_BODY(File::Track);
 
 // --- File::Track::Video ---
 
 Serialize::Registrator File::Track::Video::s_registrator("VideoTrack", new File::Track::Video::Creator);
-
-Serialize::ISerializable* File::Track::Video::Creator::CreateObject() const
-{
-    return new Video;
-}
 
 File::Track::Video::Video() = default;
 
@@ -103,11 +75,6 @@ File::Track::Video& File::Track::Video::operator=(Video&& other)
 
 File::Track::Video::~Video() = default;
 
-std::string File::Track::Video::GetNameInArchive() const
-{
-    return "VideoTrack";
-}
-
 // The picture part comes before the track part, the reverse of the base order.
 template <class Archive> void File::Track::Video::InteractionWithArchive(Archive& archive)
 {
@@ -116,29 +83,11 @@ template <class Archive> void File::Track::Video::InteractionWithArchive(Archive
     Serialize::field(archive, "isImage", isImage);
 }
 
-void File::Track::Video::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void File::Track::Video::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void File::Track::Video::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(File::Track::Video, "VideoTrack")
 
 // --- File::Track::Audio ---
 
 Serialize::Registrator File::Track::Audio::s_registrator("AudioTrack", new File::Track::Audio::Creator);
-
-Serialize::ISerializable* File::Track::Audio::Creator::CreateObject() const
-{
-    return new Audio;
-}
 
 File::Track::Audio::Audio() = default;
 
@@ -162,30 +111,12 @@ File::Track::Audio& File::Track::Audio::operator=(Audio&& other)
 
 File::Track::Audio::~Audio() = default;
 
-std::string File::Track::Audio::GetNameInArchive() const
-{
-    return "AudioTrack";
-}
-
 template <class Archive> void File::Track::Audio::InteractionWithArchive(Archive& archive)
 {
     Serialize::base<Media::Audio>(archive, *this);
     Serialize::base<Track>(archive, *this);
 }
 
-void File::Track::Audio::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void File::Track::Audio::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void File::Track::Audio::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(File::Track::Audio, "AudioTrack")
 
 } // namespace Media

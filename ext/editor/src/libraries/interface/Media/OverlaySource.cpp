@@ -8,11 +8,6 @@ namespace Media {
 
 Serialize::Registrator OverlaySource::s_registrator("OverlaySource", new OverlaySource::Creator);
 
-Serialize::ISerializable* OverlaySource::Creator::CreateObject() const
-{
-    return new OverlaySource;
-}
-
 OverlaySource::OverlaySource() = default;
 
 OverlaySource::OverlaySource(OverlaySource const& other) = default;
@@ -20,11 +15,6 @@ OverlaySource::OverlaySource(OverlaySource const& other) = default;
 OverlaySource& OverlaySource::operator=(OverlaySource const& other) = default;
 
 OverlaySource::~OverlaySource() = default;
-
-std::string OverlaySource::GetNameInArchive() const
-{
-    return "OverlaySource";
-}
 
 template <class Archive> void OverlaySource::InteractionWithArchive(Archive& archive)
 {
@@ -36,20 +26,7 @@ template <class Archive> void OverlaySource::InteractionWithArchive(Archive& arc
     }
 }
 
-void OverlaySource::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void OverlaySource::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void OverlaySource::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(OverlaySource, "OverlaySource")
 
 SERIALIZE_INSTANTIATE_BODY(OverlaySource);
 

@@ -15,21 +15,14 @@ namespace Media {
 class OverlaySource : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<OverlaySource>;
 
     OverlaySource();
     OverlaySource(OverlaySource const& other);
     OverlaySource& operator=(OverlaySource const& other);
     ~OverlaySource() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -26,11 +26,6 @@ template <class T> Source<T>& Source<T>::operator=(Source const& other) = defaul
 
 template <class T> Source<T>::~Source() = default;
 
-template <class T> std::string Source<T>::GetNameInArchive() const
-{
-    return NameInArchive();
-}
-
 // "effects" comes before "reversed"; the envelopes are not archived.
 template <class T> template <class Archive> void Source<T>::InteractionWithArchive(Archive& archive)
 {
@@ -47,20 +42,7 @@ template <class T> template <class Archive> void Source<T>::InteractionWithArchi
     Serialize::field(archive, "reversed", reversed);
 }
 
-template <class T> void Source<T>::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-template <class T> void Source<T>::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-template <class T> void Source<T>::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_TEMPLATE_RECORD_DEFINITIONS(template <class T>, Source<T>, NameInArchive())
 
 template class Source<Video>;
 template class Source<Audio>;

@@ -6,11 +6,6 @@ namespace Media {
 
 Serialize::Registrator Video::s_registrator("Video", new Video::Creator);
 
-Serialize::ISerializable* Video::Creator::CreateObject() const
-{
-    return new Video;
-}
-
 Video::Video() = default;
 
 Video::Video(Video const& other) = default;
@@ -38,11 +33,6 @@ Video& Video::operator=(Video&& other)
 
 Video::~Video() = default;
 
-std::string Video::GetNameInArchive() const
-{
-    return "Video";
-}
-
 template <class Archive> void Video::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "width", width);
@@ -56,20 +46,7 @@ template <class Archive> void Video::InteractionWithArchive(Archive& archive)
         Serialize::field(archive, "forExport", forExport);
 }
 
-void Video::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Video::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Video::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Video, "Video")
 
 SERIALIZE_INSTANTIATE_BODY(Video);
 

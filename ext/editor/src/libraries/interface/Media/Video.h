@@ -10,11 +10,7 @@ namespace Media {
 class Video : public Media::Object, public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Video>;
 
     // How a picture of another shape is fitted.
     enum ResizeMode : int { Letterbox = 0, Stretch = 1, Crop = 2 };
@@ -26,10 +22,7 @@ public:
     Video& operator=(Video&& other);
     ~Video() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

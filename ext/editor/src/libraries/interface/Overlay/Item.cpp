@@ -9,11 +9,6 @@ namespace Overlay {
 
 Serialize::Registrator Item::s_registrator("Overlay::Item", new Item::Creator);
 
-Serialize::ISerializable* Item::Creator::CreateObject() const
-{
-    return new Item;
-}
-
 Item::Item() = default;
 
 Item::Item(Item const& other) = default;
@@ -21,11 +16,6 @@ Item::Item(Item const& other) = default;
 Item& Item::operator=(Item const& other) = default;
 
 Item::~Item() = default;
-
-std::string Item::GetNameInArchive() const
-{
-    return "Overlay::Item";
-}
 
 template <class Archive> void Item::InteractionWithArchive(Archive& archive)
 {
@@ -41,20 +31,7 @@ template <class Archive> void Item::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "arcRadius", arcRadius);
 }
 
-void Item::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Item::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Item::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Item, "Overlay::Item")
 
 bool operator==(Item const& a, Item const& b)
 {

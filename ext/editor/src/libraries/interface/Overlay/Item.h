@@ -14,11 +14,7 @@ namespace Overlay {
 class Item : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Item>;
 
     // Kinds that have an item editor; other values are kept as they are.
     enum Type : int { Text = 1, Svg = 2, Timer = 4, Video = 8 };
@@ -29,10 +25,7 @@ public:
     Item& operator=(Item const& other);
     ~Item() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -9,11 +9,6 @@ Serialize::Registrator Preset::s_registrator("Overlay::Preset", new Preset::Crea
 
 QString const Preset::mimeType = QStringLiteral("x-application/OverlayPreset-serialized");
 
-Serialize::ISerializable* Preset::Creator::CreateObject() const
-{
-    return new Preset;
-}
-
 Preset::Preset() = default;
 
 Preset::Preset(Preset const& other) = default;
@@ -21,11 +16,6 @@ Preset::Preset(Preset const& other) = default;
 Preset& Preset::operator=(Preset const& other) = default;
 
 Preset::~Preset() = default;
-
-std::string Preset::GetNameInArchive() const
-{
-    return "Overlay::Preset";
-}
 
 template <class Archive> void Preset::InteractionWithArchive(Archive& archive)
 {
@@ -37,20 +27,7 @@ template <class Archive> void Preset::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "description", description);
 }
 
-void Preset::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Preset::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Preset::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Preset, "Overlay::Preset")
 
 bool operator==(Preset const& a, Preset const& b)
 {

@@ -17,11 +17,7 @@ namespace Overlay {
 class Preset : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Preset>;
 
     Preset();
     // Copies every field, each item by its own copy; the copy takes a fresh object id.
@@ -29,10 +25,7 @@ public:
     Preset& operator=(Preset const& other);
     ~Preset() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

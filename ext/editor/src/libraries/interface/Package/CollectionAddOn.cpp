@@ -12,11 +12,6 @@ CollectionAddOn& CollectionAddOn::operator=(CollectionAddOn const& other) = defa
 
 CollectionAddOn::~CollectionAddOn() = default;
 
-std::string CollectionAddOn::GetNameInArchive() const
-{
-    return "Package::CollectionAddOn";
-}
-
 template <class Archive> void CollectionAddOn::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "contentPath", contentPath);
@@ -25,19 +20,6 @@ template <class Archive> void CollectionAddOn::InteractionWithArchive(Archive& a
     Serialize::field(archive, "resources", resources);
 }
 
-void CollectionAddOn::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void CollectionAddOn::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void CollectionAddOn::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(CollectionAddOn, "Package::CollectionAddOn")
 
 } // namespace Package

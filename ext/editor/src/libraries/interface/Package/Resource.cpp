@@ -12,11 +12,6 @@ Resource& Resource::operator=(Resource const& other) = default;
 
 Resource::~Resource() = default;
 
-std::string Resource::GetNameInArchive() const
-{
-    return "Package::Resource";
-}
-
 template <class Archive> void Resource::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "type", type);
@@ -24,19 +19,6 @@ template <class Archive> void Resource::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "file", file);
 }
 
-void Resource::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Resource::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Resource::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Resource, "Package::Resource")
 
 } // namespace Package

@@ -52,20 +52,7 @@ template <class T> template <class Archive> void PersistentItem<T>::InteractionW
     Serialize::field(archive, "customStrings", customStrings);
 }
 
-template <class T> void PersistentItem<T>::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-template <class T> void PersistentItem<T>::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-template <class T> void PersistentItem<T>::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_TEMPLATE_RECORD_VISITS(template <class T>, PersistentItem<T>)
 
 template class PersistentItem<Transition::Object>;
 template class PersistentItem<Effect::Object>;

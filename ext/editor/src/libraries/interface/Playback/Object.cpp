@@ -10,11 +10,6 @@ namespace Playback {
 
 Serialize::Registrator Object::s_registrator("Playback", new Object::Creator);
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -22,11 +17,6 @@ Object::Object(Object const& other) = default;
 Object& Object::operator=(Object const& other) = default;
 
 Object::~Object() = default;
-
-std::string Object::GetNameInArchive() const
-{
-    return "Playback";
-}
 
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
@@ -43,19 +33,6 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     }
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Playback")
 
 } // namespace Playback

@@ -20,11 +20,7 @@ namespace Playback {
 class Object : public PubSub::Object, public Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Object>;
 
     enum State : int { Stopped = 0, Playing = 1 };
 
@@ -33,10 +29,7 @@ public:
     Object& operator=(Object const& other);
     ~Object() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -43,20 +43,7 @@ template <class T> template <class Archive> void Object<T>::InteractionWithArchi
     }
 }
 
-template <class T> void Object<T>::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-template <class T> void Object<T>::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-template <class T> void Object<T>::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_TEMPLATE_RECORD_VISITS(template <class T>, Object<T>)
 
 template <>
 Serialize::Registrator TransitionPreview::s_registrator("TransitionPreview", new TransitionPreview::Creator);

@@ -39,21 +39,14 @@ namespace Preview {
 template <class T> class Object : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override { return new Object; }
-    };
+    using Creator = Serialize::Creator<Object>;
 
     Object();
     Object(Object const& other);
     Object& operator=(Object const& other);
     ~Object() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

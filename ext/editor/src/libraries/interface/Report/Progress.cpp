@@ -8,23 +8,12 @@ namespace Report {
 
 namespace {
 
-class Creator : public Serialize::BaseCreator
-{
-public:
-    Serialize::ISerializable* CreateObject() const override { return new Progress; }
-};
-
-Serialize::Registrator const s_registrator("Report::Progress", new Creator);
+Serialize::Registrator const s_registrator("Report::Progress", new Serialize::Creator<Progress>);
 
 } // namespace
 
 Progress::Progress() = default;
 Progress::~Progress() = default;
-
-std::string Progress::GetNameInArchive() const
-{
-    return "Report::Progress";
-}
 
 // Progress lives only at run time: the archive holds the record's header, the text log its fields.
 template <class Archive> void Progress::InteractionWithArchive(Archive& archive)
@@ -42,19 +31,6 @@ template <class Archive> void Progress::InteractionWithArchive(Archive& archive)
     }
 }
 
-void Progress::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Progress::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Progress::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Progress, "Report::Progress")
 
 } // namespace Report

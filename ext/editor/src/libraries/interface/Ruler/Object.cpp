@@ -27,11 +27,6 @@ Object& Object::operator=(Object&& other)
 
 Object::~Object() = default;
 
-std::string Object::GetNameInArchive() const
-{
-    return "Ruler::Object";
-}
-
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
     if constexpr (Serialize::IsLogging<Archive>) {
@@ -40,20 +35,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     }
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Ruler::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

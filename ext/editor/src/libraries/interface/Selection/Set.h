@@ -18,11 +18,7 @@ namespace Selection {
 template <class T> class Set : public virtual PubSub::Object, public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override { return new Set; }
-    };
+    using Creator = Serialize::Creator<Set>;
 
     Set() = default;
     // The copy takes a new id.
@@ -46,10 +42,7 @@ public:
     }
     ~Set() override = default;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -408,6 +408,31 @@ template <class Record> void DeserializeRecord(Record& record, IDeserializer& re
 
 } // namespace Serialize
 
+// Defines the operations that SERIALIZE_RECORD_OPERATIONS declares for the record named `name` in the
+// archive: each visitor walks InteractionWithArchive between the body's start and end.
+#define SERIALIZE_RECORD_DEFINITIONS(Record, name) SERIALIZE_TEMPLATE_RECORD_DEFINITIONS(, Record, name)
+// The same for the members of a class template, with its template head (`template <class T>`) first.
+#define SERIALIZE_TEMPLATE_RECORD_DEFINITIONS(Head, Record, name)                                                      \
+    Head std::string Record::GetNameInArchive() const                                                                  \
+    {                                                                                                                  \
+        return name;                                                                                                   \
+    }                                                                                                                  \
+    SERIALIZE_TEMPLATE_RECORD_VISITS(Head, Record)
+// The three visits alone, for a class template whose instances have names of their own.
+#define SERIALIZE_TEMPLATE_RECORD_VISITS(Head, Record)                                                                 \
+    Head void Record::Serialize(Serialize::ISerializer& serializer) const                                              \
+    {                                                                                                                  \
+        Serialize::SerializeRecord(*this, serializer);                                                                 \
+    }                                                                                                                  \
+    Head void Record::Deserialize(Serialize::IDeserializer& deserializer)                                              \
+    {                                                                                                                  \
+        Serialize::DeserializeRecord(*this, deserializer);                                                             \
+    }                                                                                                                  \
+    Head void Record::Logging(Serialize::ILogger& logger) const                                                        \
+    {                                                                                                                  \
+        Serialize::LogRecord(*this, logger);                                                                           \
+    }
+
 // Explicit instantiation of a record's body for the three visitors, for records whose
 // InteractionWithArchive is defined in a .cpp but used as a base elsewhere.
 #define SERIALIZE_INSTANTIATE_BODY(Record)                                                                             \

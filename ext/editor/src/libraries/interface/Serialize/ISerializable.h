@@ -51,3 +51,11 @@ private:
 };
 
 } // namespace Serialize
+
+// Declares, in a record's class, the four operations of a record whose fields InteractionWithArchive
+// visits; the record's .cpp defines them with SERIALIZE_RECORD_DEFINITIONS (Serialize/Archive.h).
+#define SERIALIZE_RECORD_OPERATIONS                                                                                    \
+    std::string GetNameInArchive() const override;                                                                     \
+    void Serialize(Serialize::ISerializer& serializer) const override;                                                 \
+    void Deserialize(Serialize::IDeserializer& deserializer) override;                                                 \
+    void Logging(Serialize::ILogger& logger) const override

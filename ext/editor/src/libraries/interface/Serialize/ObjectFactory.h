@@ -12,6 +12,13 @@ public:
     virtual ~BaseCreator();
 };
 
+// The creator of a record class: a default-constructed T. A record names it as its Creator.
+template <class T> class Creator : public BaseCreator
+{
+public:
+    ISerializable* CreateObject() const override { return new T; }
+};
+
 // Handle on the process-wide registry from archive type names to creators.
 class ObjectFactory
 {

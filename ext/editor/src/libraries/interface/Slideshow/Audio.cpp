@@ -7,11 +7,6 @@ namespace Slideshow {
 
 Serialize::Registrator Audio::s_registrator("Slideshow::Audio", new Audio::Creator);
 
-Serialize::ISerializable* Audio::Creator::CreateObject() const
-{
-    return new Audio;
-}
-
 Audio::Audio() = default;
 
 Audio::Audio(Audio const& other) = default;
@@ -19,11 +14,6 @@ Audio::Audio(Audio const& other) = default;
 Audio& Audio::operator=(Audio const& other) = default;
 
 Audio::~Audio() = default;
-
-std::string Audio::GetNameInArchive() const
-{
-    return "Slideshow::Audio";
-}
 
 template <class Archive> void Audio::InteractionWithArchive(Archive& archive)
 {
@@ -34,20 +24,7 @@ template <class Archive> void Audio::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "isBroken", isBroken);
 }
 
-void Audio::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Audio::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Audio::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Audio, "Slideshow::Audio")
 
 SERIALIZE_INSTANTIATE_BODY(Audio);
 

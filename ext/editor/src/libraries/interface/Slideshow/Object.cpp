@@ -10,11 +10,6 @@ namespace Slideshow {
 
 Serialize::Registrator Object::s_registrator("Slideshow::Object", new Object::Creator);
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -42,11 +37,6 @@ Object& Object::operator=(Object&& other)
 
 Object::~Object() = default;
 
-std::string Object::GetNameInArchive() const
-{
-    return "Slideshow::Object";
-}
-
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "slides", slides);
@@ -58,20 +48,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "adjustSlidesToBeats", adjustSlidesToBeats);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Slideshow::Object")
 
 void Object::removeSlide(Slide const* slide)
 {

@@ -17,11 +17,7 @@ class Audio;
 class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Object>;
 
     Object();
     Object(Object const& other);
@@ -30,10 +26,7 @@ public:
     Object& operator=(Object&& other);
     ~Object() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -7,11 +7,6 @@ namespace Slideshow {
 
 Serialize::Registrator Slide::s_registrator("Slideshow::Slide", new Slide::Creator);
 
-Serialize::ISerializable* Slide::Creator::CreateObject() const
-{
-    return new Slide;
-}
-
 Slide::Slide() = default;
 
 Slide::Slide(Slide const& other) = default;
@@ -19,11 +14,6 @@ Slide::Slide(Slide const& other) = default;
 Slide& Slide::operator=(Slide const& other) = default;
 
 Slide::~Slide() = default;
-
-std::string Slide::GetNameInArchive() const
-{
-    return "Slideshow::Slide";
-}
 
 template <class Archive> void Slide::InteractionWithArchive(Archive& archive)
 {
@@ -35,20 +25,7 @@ template <class Archive> void Slide::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "isBroken", isBroken);
 }
 
-void Slide::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Slide::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Slide::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Slide, "Slideshow::Slide")
 
 SERIALIZE_INSTANTIATE_BODY(Slide);
 

@@ -7,11 +7,6 @@ namespace Stabilization {
 
 Serialize::Registrator Object::s_registrator("Stabilization::Object", new Object::Creator);
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -19,11 +14,6 @@ Object::Object(Object const& other) = default;
 Object& Object::operator=(Object const& other) = default;
 
 Object::~Object() = default;
-
-std::string Object::GetNameInArchive() const
-{
-    return "Stabilization::Object";
-}
 
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
@@ -40,20 +30,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "sourceDurationOriginal", sourceDurationOriginal);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Stabilization::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

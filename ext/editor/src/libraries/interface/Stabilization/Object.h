@@ -14,11 +14,7 @@ namespace Stabilization {
 class Object : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Object>;
 
     // Zoom of the correction pass.
     enum OptZoom : int { ZoomDisabled = 0, ZoomStatic = 1, ZoomAdaptive = 2 };
@@ -28,10 +24,7 @@ public:
     Object& operator=(Object const& other);
     ~Object() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

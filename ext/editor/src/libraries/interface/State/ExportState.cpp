@@ -32,11 +32,6 @@ template <class T> ExportState<T>& ExportState<T>::operator=(ExportState&& other
 
 template <class T> ExportState<T>::~ExportState() = default;
 
-template <class T> std::string ExportState<T>::GetNameInArchive() const
-{
-    return "ExportState";
-}
-
 template <class T> template <class Archive> void ExportState<T>::InteractionWithArchive(Archive& archive)
 {
     if constexpr (Serialize::IsLogging<Archive>) {
@@ -62,20 +57,7 @@ template <class T> template <class Archive> void ExportState<T>::InteractionWith
     }
 }
 
-template <class T> void ExportState<T>::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-template <class T> void ExportState<T>::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-template <class T> void ExportState<T>::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_TEMPLATE_RECORD_DEFINITIONS(template <class T>, ExportState<T>, "ExportState")
 
 template <>
 Serialize::Registrator ExportState<Timeline::Object>::s_registrator(

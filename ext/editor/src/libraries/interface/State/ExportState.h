@@ -19,11 +19,7 @@ namespace State {
 template <class T> class ExportState : public Serialize::ISerializable, public PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override { return new ExportState; }
-    };
+    using Creator = Serialize::Creator<ExportState>;
 
     ExportState();
     // Copies and moves take fresh ids for the record and both settings records.
@@ -34,10 +30,7 @@ public:
     ExportState& operator=(ExportState&& other);
     ~ExportState() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

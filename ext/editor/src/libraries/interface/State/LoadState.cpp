@@ -14,11 +14,6 @@ template <class T> LoadState<T>& LoadState<T>::operator=(LoadState const& other)
 
 template <class T> LoadState<T>::~LoadState() = default;
 
-template <class T> std::string LoadState<T>::GetNameInArchive() const
-{
-    return "LoadState";
-}
-
 template <class T> template <class Archive> void LoadState<T>::InteractionWithArchive(Archive& archive)
 {
     if constexpr (Serialize::IsLogging<Archive>) {
@@ -37,20 +32,7 @@ template <class T> template <class Archive> void LoadState<T>::InteractionWithAr
     }
 }
 
-template <class T> void LoadState<T>::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-template <class T> void LoadState<T>::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-template <class T> void LoadState<T>::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_TEMPLATE_RECORD_DEFINITIONS(template <class T>, LoadState<T>, "LoadState")
 
 template <>
 Serialize::Registrator LoadState<Timeline::Object>::s_registrator(

@@ -21,21 +21,14 @@ namespace State {
 template <class T> class LoadState : public Serialize::ISerializable, public PubSub::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override { return new LoadState; }
-    };
+    using Creator = Serialize::Creator<LoadState>;
 
     LoadState();
     LoadState(LoadState const& other);
     LoadState& operator=(LoadState const& other);
     ~LoadState() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

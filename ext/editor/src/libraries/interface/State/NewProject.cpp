@@ -12,11 +12,6 @@ NewProject& NewProject::operator=(NewProject const& other) = default;
 
 NewProject::~NewProject() = default;
 
-std::string NewProject::GetNameInArchive() const
-{
-    return "State::NewProject";
-}
-
 template <class Archive> void NewProject::InteractionWithArchive(Archive& archive)
 {
     if constexpr (Serialize::IsLogging<Archive>) {
@@ -27,19 +22,6 @@ template <class Archive> void NewProject::InteractionWithArchive(Archive& archiv
     }
 }
 
-void NewProject::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void NewProject::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void NewProject::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(NewProject, "State::NewProject")
 
 } // namespace State

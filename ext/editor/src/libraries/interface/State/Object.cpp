@@ -14,11 +14,6 @@ template <class T> Object<T>& Object<T>::operator=(Object const& other) = defaul
 
 template <class T> Object<T>::~Object() = default;
 
-template <class T> std::string Object<T>::GetNameInArchive() const
-{
-    return "State";
-}
-
 template <class T> template <class Archive> void Object<T>::InteractionWithArchive(Archive& archive)
 {
     if constexpr (Serialize::IsLogging<Archive>) {
@@ -35,20 +30,7 @@ template <class T> template <class Archive> void Object<T>::InteractionWithArchi
     }
 }
 
-template <class T> void Object<T>::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-template <class T> void Object<T>::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-template <class T> void Object<T>::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_TEMPLATE_RECORD_DEFINITIONS(template <class T>, Object<T>, "State")
 
 template <>
 Serialize::Registrator Object<Timeline::Object>::s_registrator("State", new Object<Timeline::Object>::Creator);

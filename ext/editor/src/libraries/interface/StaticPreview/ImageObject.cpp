@@ -7,11 +7,6 @@ namespace StaticPreview {
 
 Serialize::Registrator ImageObject::s_registrator("StaticPreview::ImageObject", new ImageObject::Creator);
 
-Serialize::ISerializable* ImageObject::Creator::CreateObject() const
-{
-    return new ImageObject;
-}
-
 namespace {
 
 Types::Image const* copyOf(Types::Image const* image)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Serialize/ObjectFactory.h"
 #include "StaticPreview/Object.h"
 
 namespace Types {
@@ -13,11 +14,7 @@ namespace StaticPreview {
 class ImageObject : public Object, public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<ImageObject>;
 
     ImageObject();
     // Takes ownership of image (may be null).
@@ -32,10 +29,7 @@ public:
     // Replaces the picture, deleting the one held before; takes ownership of image.
     void setImage(Types::Image const* image);
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -6,11 +6,6 @@ namespace StaticPreview {
 
 Serialize::Registrator Object::s_registrator("StaticPreview::Object", new Object::Creator);
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -24,30 +19,12 @@ Object* Object::clone() const
     return nullptr;
 }
 
-std::string Object::GetNameInArchive() const
-{
-    return "StaticPreview::Object";
-}
-
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "type", type);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "StaticPreview::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

@@ -9,11 +9,7 @@ namespace StaticPreview {
 class Object : public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Object>;
 
     enum Type : int { Base = 0, Image = 1, Waveform = 2 };
 
@@ -25,10 +21,7 @@ public:
     // A new preview of the same kind and content, owned by the caller; null for the base.
     virtual Object* clone() const;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

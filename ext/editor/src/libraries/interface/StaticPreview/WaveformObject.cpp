@@ -7,11 +7,6 @@ namespace StaticPreview {
 
 Serialize::Registrator WaveformObject::s_registrator("StaticPreview::WaveformObject", new WaveformObject::Creator);
 
-Serialize::ISerializable* WaveformObject::Creator::CreateObject() const
-{
-    return new WaveformObject;
-}
-
 WaveformObject::WaveformObject()
 {
     type = Waveform;
@@ -39,30 +34,12 @@ WaveformObject* WaveformObject::clone() const
     return copy;
 }
 
-std::string WaveformObject::GetNameInArchive() const
-{
-    return "StaticPreview::WaveformObject";
-}
-
 template <class Archive> void WaveformObject::InteractionWithArchive(Archive& archive)
 {
     Serialize::base<StaticPreview::Object>(archive, *this);
     Serialize::field(archive, "waveform", waveform);
 }
 
-void WaveformObject::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void WaveformObject::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void WaveformObject::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(WaveformObject, "StaticPreview::WaveformObject")
 
 } // namespace StaticPreview

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Serialize/ObjectFactory.h"
 #include "StaticPreview/Object.h"
 
 #include <memory>
@@ -15,11 +16,7 @@ namespace StaticPreview {
 class WaveformObject : public Object, public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<WaveformObject>;
 
     WaveformObject();
     explicit WaveformObject(Types::Blob const* waveform);
@@ -30,10 +27,7 @@ public:
     // The clone holds a new blob sharing this one's bytes.
     WaveformObject* clone() const override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

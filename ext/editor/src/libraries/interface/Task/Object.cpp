@@ -7,13 +7,7 @@ namespace Task {
 
 namespace {
 
-class Creator : public Serialize::BaseCreator
-{
-public:
-    Serialize::ISerializable* CreateObject() const override { return new Object; }
-};
-
-Serialize::Registrator const s_registrator("Task", new Creator);
+Serialize::Registrator const s_registrator("Task", new Serialize::Creator<Object>);
 
 } // namespace
 
@@ -32,11 +26,6 @@ void Object::Executor::execute(Reporter*)
 Object::Object() = default;
 Object::~Object() = default;
 
-std::string Object::GetNameInArchive() const
-{
-    return "Task";
-}
-
 // Tasks live only at run time: the archive holds the record's header, the text log its fields.
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
@@ -51,20 +40,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     }
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Task")
 
 char const* TaskTypeStr(Object::Type type)
 {

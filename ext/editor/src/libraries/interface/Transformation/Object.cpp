@@ -8,11 +8,6 @@ namespace Transformation {
 
 Serialize::Registrator Object::s_registrator("Transformation::Object", new Object::Creator);
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -25,31 +20,13 @@ Object& Object::operator=(Object&& other) = default;
 
 Object::~Object() = default;
 
-std::string Object::GetNameInArchive() const
-{
-    return "Transformation::Object";
-}
-
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "matrix", matrix);
     Serialize::field(archive, "opacity", opacity);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Transformation::Object")
 
 bool Object::operator==(Object const& other) const
 {

@@ -8,11 +8,6 @@ Serialize::Registrator Object::s_registrator("Transition::Object", new Object::C
 
 QString const Object::mimeType = QStringLiteral("x-application/TransitionObject-serialized");
 
-Serialize::ISerializable* Object::Creator::CreateObject() const
-{
-    return new Object;
-}
-
 Object::Object() = default;
 
 Object::Object(Object const& other) = default;
@@ -20,11 +15,6 @@ Object::Object(Object const& other) = default;
 Object& Object::operator=(Object const& other) = default;
 
 Object::~Object() = default;
-
-std::string Object::GetNameInArchive() const
-{
-    return "Transition::Object";
-}
 
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
@@ -34,20 +24,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "strategy", strategy);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Transition::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

@@ -6,11 +6,6 @@ namespace Types {
 
 Serialize::Registrator ClipInfo::s_registrator("Types::ClipInfo", new ClipInfo::Creator);
 
-Serialize::ISerializable* ClipInfo::Creator::CreateObject() const
-{
-    return new ClipInfo;
-}
-
 ClipInfo::ClipInfo() = default;
 
 ClipInfo::ClipInfo(ClipInfo const& other) = default;
@@ -18,11 +13,6 @@ ClipInfo::ClipInfo(ClipInfo const& other) = default;
 ClipInfo& ClipInfo::operator=(ClipInfo const& other) = default;
 
 ClipInfo::~ClipInfo() = default;
-
-std::string ClipInfo::GetNameInArchive() const
-{
-    return "Types::ClipInfo";
-}
 
 template <class Archive> void ClipInfo::InteractionWithArchive(Archive& archive)
 {
@@ -34,20 +24,7 @@ template <class Archive> void ClipInfo::InteractionWithArchive(Archive& archive)
     }
 }
 
-void ClipInfo::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void ClipInfo::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void ClipInfo::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(ClipInfo, "Types::ClipInfo")
 
 SERIALIZE_INSTANTIATE_BODY(ClipInfo);
 

@@ -10,11 +10,7 @@ namespace Types {
 class ClipInfo : public Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<ClipInfo>;
 
     // Corner of a picture in picture; any other value is the top left.
     enum Position : int { TopLeft = 0, BottomRight = 1, TopRight = 2, BottomLeft = 4 };
@@ -24,10 +20,7 @@ public:
     ClipInfo& operator=(ClipInfo const& other);
     ~ClipInfo() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

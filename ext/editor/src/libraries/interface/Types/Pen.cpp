@@ -10,11 +10,6 @@ namespace Types {
 
 Serialize::Registrator Pen::s_registrator("Types::Pen", new Pen::Creator);
 
-Serialize::ISerializable* Pen::Creator::CreateObject() const
-{
-    return new Pen;
-}
-
 Pen::Pen() = default;
 
 Pen::Pen(Pen const& other) = default;
@@ -38,11 +33,6 @@ QPen Pen::toQPen() const
     return QPen(brush, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
-std::string Pen::GetNameInArchive() const
-{
-    return "Types::Pen";
-}
-
 template <class Archive> void Pen::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "color", color);
@@ -50,20 +40,7 @@ template <class Archive> void Pen::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "enabled", enabled);
 }
 
-void Pen::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Pen::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Pen::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Pen, "Types::Pen")
 
 SERIALIZE_INSTANTIATE_BODY(Pen);
 

@@ -11,11 +11,7 @@ namespace Types {
 class Pen : public Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<Pen>;
 
     Pen();
     Pen(Pen const& other);
@@ -25,10 +21,7 @@ public:
     static Pen fromQPen(QPen const& pen);
     QPen toQPen() const;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -8,11 +8,6 @@ namespace Types {
 
 Serialize::Registrator Rect::s_registrator("Types::Rect", new Rect::Creator);
 
-Serialize::ISerializable* Rect::Creator::CreateObject() const
-{
-    return new Rect;
-}
-
 Rect::Rect() = default;
 
 Rect::Rect(Rect const& other) = default;
@@ -20,11 +15,6 @@ Rect::Rect(Rect const& other) = default;
 Rect& Rect::operator=(Rect const& other) = default;
 
 Rect::~Rect() = default;
-
-std::string Rect::GetNameInArchive() const
-{
-    return "Types::Rect";
-}
 
 template <class Archive> void Rect::InteractionWithArchive(Archive& archive)
 {
@@ -34,20 +24,7 @@ template <class Archive> void Rect::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "right", right);
 }
 
-void Rect::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Rect::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Rect::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Rect, "Types::Rect")
 
 SERIALIZE_INSTANTIATE_BODY(Rect);
 

@@ -8,11 +8,6 @@ namespace Types {
 
 Serialize::Registrator Transform::s_registrator("Types::Transform", new Transform::Creator);
 
-Serialize::ISerializable* Transform::Creator::CreateObject() const
-{
-    return new Transform;
-}
-
 Transform::Transform() = default;
 
 Transform::Transform(Transform const& other) = default;
@@ -41,11 +36,6 @@ QTransform Transform::toQTransform() const
     return QTransform(m11, m12, m13, m21, m22, m23, m31, m32, m33);
 }
 
-std::string Transform::GetNameInArchive() const
-{
-    return "Types::Transform";
-}
-
 template <class Archive> void Transform::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "m11", m11);
@@ -59,20 +49,7 @@ template <class Archive> void Transform::InteractionWithArchive(Archive& archive
     Serialize::field(archive, "m33", m33);
 }
 
-void Transform::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Transform::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Transform::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Transform, "Types::Transform")
 
 SERIALIZE_INSTANTIATE_BODY(Transform);
 

@@ -55,6 +55,29 @@ TEST(ArchiveRegistry, CreatesRegisteredRecordsWithDefaultsAndNewIds)
     }
 }
 
+// What a project file names is what it gets: every type name of the archive makes a record that gives the
+// same name back.
+TEST(ArchiveRegistry, EveryTypeNameCreatesARecordOfThatName)
+{
+    ObjectFactory const factory;
+    for (char const* name : {"AnimationDoubleKeyValue", "AnimationTransformationKeyValue", "Audio", "AudioOutput",
+             "AudioTrack", "Autotest::Object", "BeatDetection::Object", "Capture::Audio", "ClipSelectionSet",
+             "Composition::Object", "Connection", "Editor::Object", "Effect::Crop", "Effect::Object",
+             "Effect::Transpose", "EffectPreview", "ExportState", "File", "FilePreview", "Film::Object",
+             "FilmStrip::Object", "Import::Object", "ImportPreview", "LoadState", "Marker", "Overlay::Item",
+             "Overlay::Preset", "OverlayPreview", "OverlaySource", "Package::Object", "Playback", "Predeclare",
+             "Predeclarator", "Range", "Report::Progress", "Slideshow::Audio", "Slideshow::Object", "Slideshow::Slide",
+             "Stabilization::Object", "State", "StaticPreview::ImageObject", "StaticPreview::Object",
+             "StaticPreview::WaveformObject", "StreamObjectAudio", "StreamObjectVideo", "Task", "Timeline::Clip",
+             "Timeline::ClipTiming", "Timeline::Link", "Timeline::Object", "Track", "TransformationEnvelope",
+             "Transformation::Object", "Transition::Object", "TransitionPreview", "Types::ClipInfo", "Types::Pen",
+             "Types::Rect", "Types::Transform", "Video", "VideoOutput", "VideoTrack", "VolumeEnvelope"}) {
+        std::unique_ptr<Serialize::ISerializable> const object(factory.CreateObject(name));
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(object->GetNameInArchive(), name);
+    }
+}
+
 TEST(ArchiveRegistry, UnknownNamesAreDomainErrorsAndCompareWithCase)
 {
     ObjectFactory const factory;

@@ -6,11 +6,6 @@ namespace FilePreset {
 
 Serialize::Registrator Preset::s_registrator("FilePreset::Preset", new Preset::Creator);
 
-Serialize::ISerializable* Preset::Creator::CreateObject() const
-{
-    return new Preset;
-}
-
 Preset::Preset() = default;
 
 Preset::Preset(Preset const& other)
@@ -28,11 +23,6 @@ Preset& Preset::operator=(Preset const& other)
 
 Preset::~Preset() = default;
 
-std::string Preset::GetNameInArchive() const
-{
-    return "FilePreset::Preset";
-}
-
 template <class Archive> void Preset::InteractionWithArchive(Archive& archive)
 {
     if constexpr (Serialize::IsLogging<Archive>) {
@@ -41,20 +31,7 @@ template <class Archive> void Preset::InteractionWithArchive(Archive& archive)
     }
 }
 
-void Preset::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Preset::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Preset::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Preset, "FilePreset::Preset")
 
 SERIALIZE_INSTANTIATE_BODY(Preset);
 

@@ -220,7 +220,7 @@ private:
 
 } // namespace State
 
-// The nested types, for every user of the controller.
+// The nested types, for every user of the controller. The undo commands are not among them: they are
+// Qt's undo commands, which Qt 5 keeps in its widgets module (State/UndoCommands.h).
 #include "State/Clipboard.h"
 #include "State/Registry.h"
-#include "State/UndoCommands.h"

@@ -9,6 +9,7 @@
 #include "Serialize/ObjectStorage.h"
 #include "State/ArchiveIO.h"
 #include "State/Engine.h"
+#include "State/UndoCommands.h"
 #include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"

@@ -1,5 +1,7 @@
 # The project state keeps its history in the editor's undo stack and names files after the settings.
-target_link_libraries(editor_logic PUBLIC editor_util editor_settings Qt5::Widgets)
+# Qt 5 keeps its undo commands in the widgets module: linked privately, so that users of the model
+# library do not carry widgets.
+target_link_libraries(editor_logic PUBLIC editor_settings PRIVATE editor_util Qt5::Widgets)
 
 # A process that saves a project, for the test that kills it halfway.
 if(BUILD_TESTING)

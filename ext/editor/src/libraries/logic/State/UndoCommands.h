@@ -1,7 +1,7 @@
 #pragma once
 
-// The undo commands of the project state controller. State/Controller.h includes this file after
-// the class, whose nested names these are; including it first works as well.
+// The undo commands of the project state controller, nested names of its class. Apart from
+// State/Controller.h, so that only their users need Qt's widgets module, where Qt 5 keeps QUndoCommand.
 #include "State/Controller.h"
 #include "Timeline/Clip.h"
 #include "Timeline/ClipTiming.h"

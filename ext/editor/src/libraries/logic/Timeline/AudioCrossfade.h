@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Serialize/ObjectFactory.h"
 #include "Transition/Object.h"
 
 namespace Transition {
@@ -10,19 +11,12 @@ namespace Transition {
 class AudioCrossfade : public Transition::Object
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<AudioCrossfade>;
 
     static constexpr uint32_t ID = 53;
 
     AudioCrossfade();
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

@@ -6,11 +6,6 @@ namespace Effect {
 
 Serialize::Registrator PictureInPicture::s_registrator("Effect::PictureInPicture", new PictureInPicture::Creator);
 
-Serialize::ISerializable* PictureInPicture::Creator::CreateObject() const
-{
-    return new PictureInPicture;
-}
-
 PictureInPicture::PictureInPicture()
 {
     id = TYPE_ID;
@@ -28,31 +23,13 @@ PictureInPicture& PictureInPicture::operator=(PictureInPicture const& other) = d
 
 PictureInPicture::~PictureInPicture() = default;
 
-std::string PictureInPicture::GetNameInArchive() const
-{
-    return "Effect::PictureInPicture";
-}
-
 template <class Archive> void PictureInPicture::InteractionWithArchive(Archive& archive)
 {
     Serialize::base<VideoEffect>(archive, *this);
     Serialize::field(archive, "transform", transform);
 }
 
-void PictureInPicture::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void PictureInPicture::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void PictureInPicture::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(PictureInPicture, "Effect::PictureInPicture")
 
 SERIALIZE_INSTANTIATE_BODY(PictureInPicture);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Effect/VideoEffect.h"
+#include "Serialize/ObjectFactory.h"
 #include "Types/Transform.h"
 
 namespace Effect {
@@ -10,11 +11,7 @@ namespace Effect {
 class PictureInPicture : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    class Creator : public Serialize::BaseCreator
-    {
-    public:
-        Serialize::ISerializable* CreateObject() const override;
-    };
+    using Creator = Serialize::Creator<PictureInPicture>;
 
     static constexpr uint32_t TYPE_ID = 12;
     static constexpr uint32_t UNIQUE_ID = 32769;
@@ -25,10 +22,7 @@ public:
     PictureInPicture& operator=(PictureInPicture const& other);
     ~PictureInPicture() override;
 
-    std::string GetNameInArchive() const override;
-    void Serialize(Serialize::ISerializer& serializer) const override;
-    void Deserialize(Serialize::IDeserializer& deserializer) override;
-    void Logging(Serialize::ILogger& logger) const override;
+    SERIALIZE_RECORD_OPERATIONS;
 
     template <class Archive> void InteractionWithArchive(Archive& archive);
 

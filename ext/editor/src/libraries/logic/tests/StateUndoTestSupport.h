@@ -6,6 +6,7 @@
 
 #include "State/Controller.h"
 #include "State/Engine.h"
+#include "State/UndoCommands.h"
 #include "VUndoStack.h"
 
 #include <QCoreApplication>

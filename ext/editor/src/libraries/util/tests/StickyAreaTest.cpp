@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -516,6 +517,66 @@ TEST(StickyGrid, EqualSpacingRunsNoLayout)
     EXPECT_EQ(a->pos(), QPointF(7, 7));
     grid.sortItems([](QGraphicsItem*, QGraphicsItem*) { return false; });
     EXPECT_EQ(a->pos(), QPointF(0, 0));
+}
+
+// ---- list bookkeeping of the grid and the tape ------------------------------------------------------------------
+
+// Both keep their items in one list of their own order: a place past either end means that end, -1 the end
+// of the list; a point asks for the item at its place, clamped; only members move.
+TEST(StickyListAreas, GridAndTapeKeepOneListWithClampedPlaces)
+{
+    struct Kind
+    {
+        const char* name;
+        std::function<std::unique_ptr<StickyListArea>()> make;
+    };
+    const std::vector<Kind> kinds {
+        {"grid", [] { return std::make_unique<StickyGrid>(); }},
+        {"tape", [] { return std::make_unique<StickyMagneticLine>(); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        QGraphicsScene scene;
+        std::unique_ptr<StickyListArea> area = kind.make();
+        EXPECT_EQ(area->itemAt(at(area.get(), 0, 0, 0)), nullptr);
+        auto* a = box(scene, 10, 10);
+        auto* b = box(scene, 10, 10);
+        auto* c = box(scene, 10, 10);
+        auto* d = box(scene, 10, 10);
+        auto* e = box(scene, 10, 10);
+        auto* stranger = box(scene, 10, 10);
+        area->insertItem(at(area.get(), 0, 0, -1), a, false);
+        area->insertItem(at(area.get(), 0, 0, -1), b, false);
+        area->insertItem(at(area.get(), 0, 0, 0), c, false);
+        area->insertItem(at(area.get(), 0, 0, 99), d, false);
+        area->insertItem(at(area.get(), 0, 0, -7), e, false);
+        EXPECT_EQ(area->itemList(), (QList<QGraphicsItem*> {e, c, a, b, d}));
+
+        const StickyArea::StickyPoint ofA = area->itemPoint(a);
+        EXPECT_EQ(ofA.area, area.get());
+        EXPECT_EQ(ofA.index, 2);
+        EXPECT_EQ(ofA.point, a->scenePos());
+        EXPECT_EQ(area->itemPoint(stranger).index, -1);
+        EXPECT_EQ(area->itemPoint(nullptr).point, QPointF());
+        EXPECT_TRUE(area->contains(a));
+        EXPECT_FALSE(area->contains(stranger));
+
+        const std::vector<std::pair<int, QGraphicsItem*>> places {{-3, e}, {0, e}, {3, b}, {4, d}, {99, d}};
+        for (const auto& [index, expected] : places)
+            EXPECT_EQ(area->itemAt(at(area.get(), 0, 0, index)), expected) << index;
+
+        area->moveItem(at(area.get(), 0, 0, 99), e);
+        area->moveItem(at(area.get(), 0, 0, -2), d);
+        area->moveItem(at(area.get(), 0, 0, 0), stranger);
+        EXPECT_EQ(area->itemList(), (QList<QGraphicsItem*> {d, c, a, b, e}));
+        EXPECT_FALSE(area->contains(stranger));
+
+        area->removeItem(c);
+        area->removeItem(stranger);
+        EXPECT_EQ(area->itemList(), (QList<QGraphicsItem*> {d, a, b, e}));
+        EXPECT_FALSE(area->contains(c));
+        EXPECT_EQ(area->count(), 4);
+    }
 }
 
 // ---- composite area --------------------------------------------------------------------------------------------

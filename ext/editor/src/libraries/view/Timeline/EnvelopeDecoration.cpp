@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 // --- handle and line ---------------------------------------------------------------------------
 
 TimelineScene::HandleItem::HandleItem(QGraphicsPixmapItem* item)
@@ -159,6 +161,158 @@ void TimelineScene::EnvelopeDecoration<T>::paint(QPainter*, QStyleOptionGraphics
 template <class T> bool TimelineScene::EnvelopeDecoration<T>::timingUsable() const
 {
     return m_target && m_target->timing().sourceDuration != 0;
+}
+
+template <class T> Timeline::Clip const* TimelineScene::EnvelopeDecoration<T>::modelClip() const
+{
+    TimelineScene* owner = TimelineItems::sceneOf(m_target);
+    if (!m_target || !owner)
+        return nullptr;
+    return m_target->clip() ? m_target->clip() : owner->supplyClip(m_target);
+}
+
+template <class T> T TimelineScene::EnvelopeDecoration<T>::clipEnvelope() const
+{
+    T const* model = clipEnvelopePointer();
+    return model ? *model : T();
+}
+
+template <class T> double TimelineScene::EnvelopeDecoration<T>::mapStepFromScenePoint(QPointF const& scenePos) const
+{
+    if (!m_target)
+        return 0;
+    Timeline::ClipTiming const t = m_target->timing();
+    return (double(t.sourcePosition) + (scenePos.x() - double(t.timestamp))) / double(t.sourceDuration);
+}
+
+template <class T> T* TimelineScene::EnvelopeDecoration<T>::workingCopyToShow()
+{
+    if (!isInitialized())
+        return nullptr;
+    if (!editInProgress())
+        m_currentEnvelope = clipEnvelope();
+    return &m_currentEnvelope;
+}
+
+template <class T> bool TimelineScene::EnvelopeDecoration<T>::showsTarget()
+{
+    m_line->setVisible(m_target != nullptr);
+    if (m_target && timingUsable())
+        return true;
+    m_line->setVisible(false);
+    for (auto const& handle : m_handles)
+        handle->setVisible(false);
+    return false;
+}
+
+template <class T>
+void TimelineScene::EnvelopeDecoration<T>::placeHandles(std::vector<QPointF> const& points, Qt::CursorShape cursor)
+{
+    ClipItem* clip = m_target;
+    QRectF const inside = clip->sceneBoundingRect().adjusted(-0.001, 0, 0.001, 0);
+    bool const muted = clip->isMuted();
+    float const scale = TimelineItems::styleOf(clip).iconScaleFactor();
+    for (std::size_t i = 0; i < points.size() && i < m_handles.size(); ++i) {
+        HandleItem* handle = m_handles[i].data();
+        handle->setNormalPixmap(clip->envelopeHandlePixmap());
+        handle->setActivePixmap(clip->envelopeActiveHandlePixmap());
+        handle->setScale(scale);
+        handle->align();
+        handle->setPos(points[i]);
+        handle->setVisible(!muted && inside.contains(points[i]));
+        handle->setZValue(clip->zValue() + 50);
+        handle->setEnabled(!muted);
+        if (muted)
+            handle->unsetCursor();
+        else
+            handle->setCursor(cursor);
+    }
+}
+
+template <class T> void TimelineScene::EnvelopeDecoration<T>::drawLine(QPainterPath const& path)
+{
+    ClipItem* clip = m_target;
+    m_line->setVisible(!clip->isMuted());
+    m_line->setPath(path);
+    m_line->setClipRect(clip->sceneBoundingRect());
+    QPen pen(clip->envelopeActiveColor());
+    pen.setWidth(TimelineItems::styleOf(clip).envelopeWidth());
+    pen.setCosmetic(true);
+    m_line->setPen(pen);
+    m_line->setZValue(clip->zValue() + 45);
+}
+
+template <class T>
+typename TimelineScene::EnvelopeDecoration<T>::StepLimits TimelineScene::EnvelopeDecoration<T>::stepLimits(
+    std::size_t index) const
+{
+    double const gap = clipMinimalGap();
+    QRectF const c = m_target->sceneBoundingRect();
+    double const clipEnd = mapStepFromScenePoint(QPointF(c.x() + c.width(), c.y()));
+    StepLimits limits {mapStepFromScenePoint(c.topLeft()), clipEnd, clipEnd};
+    auto const around = m_currentEnvelope.envelopeIntervalOf(index);
+    if (around.first)
+        limits.lowest = std::max(limits.lowest, around.first->step + gap);
+    if (around.second)
+        limits.highest = std::min(limits.highest, around.second->step - gap);
+    return limits;
+}
+
+template <class T>
+void TimelineScene::EnvelopeDecoration<T>::editStart(QGraphicsItem const* item, QPointF const& scenePos)
+{
+    if (!m_target || !timingUsable())
+        return;
+    std::size_t index = 0;
+    if (isEnvelope(item)) {
+        std::optional<std::size_t> const segment = segmentAt(scenePos);
+        if (!segment || *segment >= m_handles.size())
+            return;
+        index = *segment;
+    } else {
+        int const handle = handleIndexOf(m_handles, item);
+        if (handle < 0)
+            return;
+        index = std::size_t(handle);
+    }
+    m_currentIndex = int(index);
+    m_currentHandle = m_handles[index].data();
+    if (isEnvelope(item)) {
+        m_segmentDrag = true;
+        segmentGrabbed(index, scenePos);
+    }
+    showToolTipAt(scenePos);
+    m_target->setData(1, true);
+}
+
+template <class T>
+void TimelineScene::EnvelopeDecoration<T>::editProcess(QPointF const& pressScenePos, QPointF const& scenePos)
+{
+    if (!m_target || !m_currentHandle)
+        return;
+    TimelineScene* owner = TimelineItems::sceneOf(m_target);
+    if (owner && clipEnvelopePointer() == clipEnvelopePointerOverrided())
+        owner->onEditStarted();
+    if (!dragKeys(pressScenePos, scenePos))
+        return;
+    overrideClipEnvelope(&m_currentEnvelope);
+    updateDecoration();
+    showToolTipAt(scenePos);
+    if (owner)
+        owner->onEditProgress(editTimestamp(scenePos));
+}
+
+template <class T> void TimelineScene::EnvelopeDecoration<T>::editFinish(QPointF const& scenePos)
+{
+    if (!m_target)
+        return;
+    // Read before the drag's state goes: a segment's time is the pointer's.
+    qint64 const timestamp = editTimestamp(scenePos);
+    m_currentIndex = -1;
+    m_currentHandle = nullptr;
+    m_segmentDrag = false;
+    m_target->setData(1, false);
+    commitEdit(timestamp);
 }
 
 template <class T> void TimelineScene::EnvelopeDecoration<T>::enableEnvelope(ClipItem* item)

@@ -135,20 +135,33 @@ public:
     bool isInitialized() const { return scene() && m_line; }
     HandleItem* createHandle() const;
 
+    // A drag, as the scene's events drive it: the press on a handle or on the line (a segment between
+    // two keys), the moves, the release.
+    void editStart(QGraphicsItem const* item, QPointF const& scenePos);
+    void editProcess(QPointF const& pressScenePos, QPointF const& scenePos);
+    virtual void editFinish(QPointF const& scenePos);
+    bool segmentDrag() const { return m_segmentDrag; }
+
+    // The envelope's step at a scene point: the clip's source time over its source length.
+    virtual double mapStepFromScenePoint(QPointF const& scenePos) const;
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
 
 protected:
-    virtual void editStart(QGraphicsItem const* item, QPointF const& scenePos) = 0;
-    virtual void editProcess(QPointF const& pressScenePos, QPointF const& scenePos) = 0;
-    virtual void editFinish(QPointF const& scenePos) = 0;
-    virtual T clipEnvelope() const = 0;
+    // The segment a press on the line at the point drags (its left key's index), if the kind drags one there.
+    virtual std::optional<std::size_t> segmentAt(QPointF const& scenePos) const = 0;
+    // The segment's drag has begun: the kind keeps what its moves start from.
+    virtual void segmentGrabbed(std::size_t index, QPointF const& scenePos) = 0;
+    // Moves the working copy's keys for the pointer; false when there is nothing to move or show.
+    virtual bool dragKeys(QPointF const& pressScenePos, QPointF const& scenePos) = 0;
+    // A copy of the model's envelope, or an empty one.
+    virtual T clipEnvelope() const;
     virtual T const* clipEnvelopePointer() const = 0;
     virtual T const* clipEnvelopePointerOverrided() const = 0;
     virtual void setClipEnvelope(T* envelope) = 0;
     virtual void overrideClipEnvelope(T const* envelope) = 0;
     virtual Value mapValueFromScenePoint(QPointF const& scenePos) const = 0;
-    virtual double mapStepFromScenePoint(QPointF const& scenePos) const = 0;
     virtual QPointF mapScenePointFromKeyValue(Key const& key) const = 0;
     virtual void showToolTipAt(QPointF const& scenePos) const = 0;
     virtual bool pointAvailable(unsigned long index) const = 0;
@@ -164,6 +177,29 @@ protected:
     void rebuildHandles(std::size_t count);
     // Whether the target's timing maps envelope time to the scene (a source of no length does not).
     bool timingUsable() const;
+    // The model clip of the target, supplied by the scene while the item has none yet; null without either.
+    Timeline::Clip const* modelClip() const;
+
+    // The working copy to show: null before the decoration has a line, else refreshed from the model
+    // unless a drag is in progress.
+    T* workingCopyToShow();
+    // Hides the line and the handles when there is no target or its timing maps nothing; whether there is
+    // anything to show.
+    bool showsTarget();
+    // The handles at the points, one each in order: shown inside the clip, usable unless it is muted.
+    void placeHandles(std::vector<QPointF> const& points, Qt::CursorShape cursor);
+    // The line along the path, clipped to the clip; the kind sets its cursor.
+    void drawLine(QPainterPath const& path);
+
+    // The steps the key at the index may take in a drag: within the clip, and the minimal gap away from
+    // the keys on either side of it.
+    struct StepLimits
+    {
+        double lowest;
+        double highest;
+        double clipEnd; // the step at the clip's right edge
+    };
+    StepLimits stepLimits(std::size_t index) const;
 
 private:
     HandleList m_handles;
@@ -174,6 +210,7 @@ private:
     QScopedPointer<Vorlix::Util::QtRAII::CursorGuard> m_cursorGuard;
     ClipItem* m_target = nullptr;
     T m_currentEnvelope;
+    bool m_segmentDrag = false;
     bool m_abort = false;
     std::optional<Value> m_copied;
 };

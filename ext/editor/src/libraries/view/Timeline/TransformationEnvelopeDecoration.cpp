@@ -55,22 +55,13 @@ TimelineScene::TransformationEnvelopeDecoration::clipEnvelopePointerOverrided() 
     return shownEnvelope();
 }
 
-Animation::TransformationEnvelope TimelineScene::TransformationEnvelopeDecoration::clipEnvelope() const
-{
-    Animation::TransformationEnvelope const* model = clipEnvelopePointer();
-    return model ? *model : Animation::TransformationEnvelope();
-}
-
 void TimelineScene::TransformationEnvelopeDecoration::setClipEnvelope(Animation::TransformationEnvelope* envelope)
 {
     std::unique_ptr<Animation::TransformationEnvelope> owned(envelope);
-    TimelineScene* owner = TimelineItems::sceneOf(target());
-    if (!owner || !target() || (m_mode != Crop && m_mode != Move))
+    Timeline::Clip const* clip = modelClip();
+    if (!clip || (m_mode != Crop && m_mode != Move))
         return;
-    Timeline::Clip const* clip = target()->clip() ? target()->clip() : owner->supplyClip(target());
-    if (!clip)
-        return;
-    Message::View<Timeline::Clip>::SetterChain chain(owner->clipView(), clip);
+    Message::View<Timeline::Clip>::SetterChain chain(TimelineItems::sceneOf(target())->clipView(), clip);
     if (m_mode == Crop)
         chain->cropEnvelope = owned.release();
     else
@@ -86,14 +77,6 @@ void TimelineScene::TransformationEnvelopeDecoration::overrideClipEnvelope(
         target()->overrideCropEnvelope(envelope);
     else if (m_mode == Move)
         target()->overrideMoveEnvelope(envelope);
-}
-
-double TimelineScene::TransformationEnvelopeDecoration::mapStepFromScenePoint(QPointF const& scenePos) const
-{
-    if (!target())
-        return 0;
-    Timeline::ClipTiming const t = target()->timing();
-    return (double(t.sourcePosition) + (scenePos.x() - double(t.timestamp))) / double(t.sourceDuration);
 }
 
 Transformation::Object TimelineScene::TransformationEnvelopeDecoration::mapValueFromScenePoint(
@@ -116,11 +99,10 @@ QPointF TimelineScene::TransformationEnvelopeDecoration::mapScenePointFromKeyVal
 
 void TimelineScene::TransformationEnvelopeDecoration::updateDecoration()
 {
-    if (!isInitialized())
+    Animation::TransformationEnvelope* shown = workingCopyToShow();
+    if (!shown)
         return;
-    Animation::TransformationEnvelope& working = currentEnvelope();
-    if (!editInProgress())
-        working = clipEnvelope();
+    Animation::TransformationEnvelope const& working = *shown;
     if (handles().size() != working.keyValues.size()) {
         rebuildHandles(working.keyValues.size());
         m_arrows.clear();
@@ -134,64 +116,34 @@ void TimelineScene::TransformationEnvelopeDecoration::updateDecoration()
             m_arrows.insert(handle.data(), item);
         }
     }
-    EnvelopeItem* line = envelopeLine();
-    line->setVisible(target() != nullptr);
-    if (!target() || !timingUsable()) {
-        line->setVisible(false);
-        for (auto const& handle : handles())
-            handle->setVisible(false);
+    if (!showsTarget())
         return;
-    }
-    ClipItem* clip = target();
-    QRectF const c = clip->sceneBoundingRect();
-    QRectF const inside = c.adjusted(-0.001, 0, 0.001, 0);
-    bool const muted = clip->isMuted();
-    float const scale = TimelineItems::styleOf(clip).iconScaleFactor();
+    auto const& keys = working.keyValues;
+    std::vector<QPointF> points;
+    points.reserve(keys.size());
+    for (Key const& key : keys)
+        points.push_back(mapScenePointFromKeyValue(key));
+    placeHandles(points, Qt::SizeHorCursor);
 
     QPainterPath path;
-    auto const& keys = working.keyValues;
     if (!keys.empty()) {
-        path.moveTo(mapScenePointFromKeyValue(keys.front()));
+        path.moveTo(points.front());
         Transformation::Object previous = keys.front().value;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            QPointF const pos = mapScenePointFromKeyValue(keys[i]);
-            HandleItem* handle = handles()[i].data();
-            handle->setNormalPixmap(clip->envelopeHandlePixmap());
-            handle->setActivePixmap(clip->envelopeActiveHandlePixmap());
-            handle->setScale(scale);
-            handle->align();
-            handle->setPos(pos);
-            handle->setVisible(!muted && inside.contains(pos));
-            handle->setZValue(clip->zValue() + 50);
-            handle->setEnabled(!muted);
-            if (muted)
-                handle->unsetCursor();
-            else
-                handle->setCursor(Qt::SizeHorCursor);
-            QGraphicsItem* arrow = m_arrows.value(handle);
-            if (arrow)
-                arrow->setVisible(false);
+            QGraphicsItem* arrow = m_arrows.value(handles()[i].data());
             // The line runs only where the picture moves or zooms.
-            if (!(keys[i].value == previous)) {
-                path.lineTo(pos);
-                if (arrow)
-                    arrow->setVisible(true);
-            }
-            path.moveTo(pos);
+            bool const changes = !(keys[i].value == previous);
+            if (changes)
+                path.lineTo(points[i]);
+            if (arrow)
+                arrow->setVisible(changes);
+            path.moveTo(points[i]);
             previous = keys[i].value;
         }
         path.connectPath(path.toReversed());
     }
-    line->setVisible(!muted);
-    line->setPath(path);
-    line->setClipRect(c);
-    QPen pen(clip->envelopeActiveColor());
-    pen.setWidth(TimelineItems::styleOf(clip).envelopeWidth());
-    pen.setCosmetic(true);
-    pen.setStyle(Qt::SolidLine);
-    line->setPen(pen);
-    line->setZValue(clip->zValue() + 45);
-    line->setCursor(m_segmentDrag ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    drawLine(path);
+    envelopeLine()->setCursor(segmentDrag() ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
 }
 
 void TimelineScene::TransformationEnvelopeDecoration::addPoint(QPointF const& scenePos)
@@ -232,64 +184,40 @@ void TimelineScene::TransformationEnvelopeDecoration::notify(
         all[std::size_t(request.index)]->setActive(true);
 }
 
-void TimelineScene::TransformationEnvelopeDecoration::editStart(QGraphicsItem const* item, QPointF const& scenePos)
+std::optional<std::size_t> TimelineScene::TransformationEnvelopeDecoration::segmentAt(QPointF const& scenePos) const
 {
-    if (!target() || !timingUsable())
-        return;
-    auto const& keys = currentEnvelope().keyValues;
-    if (isEnvelope(item)) {
-        double const t = mapStepFromScenePoint(scenePos);
-        auto const index = currentEnvelope().indexIntervalOf(t).first;
-        // Left of the first key or from the last one on there is no segment to drag.
-        if (!index || *index + 1 >= keys.size() || *index >= handles().size())
-            return;
-        currentHandleIndex() = int(*index);
-        currentHandle() = handles()[*index].data();
-        envelopeLine()->setCursor(Qt::ClosedHandCursor);
-        m_segmentDrag = true;
-        m_pressOffset = t - keys[*index].step;
-    } else {
-        int const index = handleIndexOf(handles(), item);
-        if (index < 0)
-            return;
-        currentHandleIndex() = index;
-        currentHandle() = handles()[std::size_t(index)].data();
-    }
-    target()->setData(1, true);
+    auto const index = currentEnvelope().indexIntervalOf(mapStepFromScenePoint(scenePos)).first;
+    // Left of the first key or from the last one on there is no segment to drag.
+    if (!index || *index + 1 >= currentEnvelope().keyValues.size())
+        return std::nullopt;
+    return index;
 }
 
-void TimelineScene::TransformationEnvelopeDecoration::editProcess(QPointF const&, QPointF const& scenePos)
+void TimelineScene::TransformationEnvelopeDecoration::segmentGrabbed(std::size_t index, QPointF const& scenePos)
 {
-    if (!target() || !currentHandle())
-        return;
-    TimelineScene* owner = TimelineItems::sceneOf(target());
-    if (owner && clipEnvelopePointer() == clipEnvelopePointerOverrided())
-        owner->onEditStarted();
+    envelopeLine()->setCursor(Qt::ClosedHandCursor);
+    m_pressOffset = mapStepFromScenePoint(scenePos) - currentEnvelope().keyValues[index].step;
+}
+
+bool TimelineScene::TransformationEnvelopeDecoration::dragKeys(QPointF const&, QPointF const& scenePos)
+{
     Animation::TransformationEnvelope& working = currentEnvelope();
     std::size_t const i = std::size_t(currentHandleIndex());
     if (i >= working.keyValues.size())
-        return;
+        return false;
     double const t0 = working.keyValues[i].step;
     double const t = mapStepFromScenePoint(scenePos) - m_pressOffset;
-    double const gap = clipMinimalGap();
-    QRectF const c = target()->sceneBoundingRect();
-    double tMin = mapStepFromScenePoint(c.topLeft());
-    double const right = mapStepFromScenePoint(QPointF(c.x() + c.width(), c.y()));
-    double tMax = right;
-    auto const around = working.envelopeIntervalOf(i);
-    if (around.first)
-        tMin = std::max(tMin, around.first->step + gap);
-    if (around.second)
-        tMax = std::min(tMax, around.second->step - gap);
-    if (m_segmentDrag && i + 1 < working.keyValues.size()) {
+    StepLimits limits = stepLimits(i);
+    if (segmentDrag() && i + 1 < working.keyValues.size()) {
+        // The segment's right key keeps its distance and its own gap to the key after it.
         double const width = working.keyValues[i + 1].step - t0;
         auto const beyond = working.envelopeIntervalOf(i + 1);
-        tMax = beyond.second ? (beyond.second->step - gap) - width : right - width;
+        limits.highest = beyond.second ? (beyond.second->step - clipMinimalGap()) - width : limits.clipEnd - width;
     }
-    if (tMin <= tMax) {
-        double const delta = std::max(std::min(t, tMax), tMin) - t0;
+    if (limits.lowest <= limits.highest) {
+        double const delta = std::max(std::min(t, limits.highest), limits.lowest) - t0;
         working.keyValues[i].step += delta;
-        if (m_segmentDrag && i + 1 < working.keyValues.size())
+        if (segmentDrag() && i + 1 < working.keyValues.size())
             working.keyValues[i + 1].step += delta;
         Animation::TransformationEnvelope sorted;
         sorted.defaultValue = working.defaultValue;
@@ -297,25 +225,16 @@ void TimelineScene::TransformationEnvelopeDecoration::editProcess(QPointF const&
             sorted.addKeyValue(key);
         working.keyValues = std::move(sorted.keyValues);
     }
-    overrideClipEnvelope(&working);
-    updateDecoration();
-    if (owner)
-        owner->onEditProgress(editTimestamp(scenePos));
+    return true;
 }
 
 void TimelineScene::TransformationEnvelopeDecoration::editFinish(QPointF const& scenePos)
 {
-    if (!target())
-        return;
-    qint64 const ts = editTimestamp(scenePos);
-    currentHandleIndex() = -1;
-    currentHandle() = nullptr;
-    m_segmentDrag = false;
-    m_pressOffset = 0;
-    if (envelopeLine())
+    // The line shows the open hand again also when the drag changed nothing and nothing is redrawn.
+    if (target() && envelopeLine())
         envelopeLine()->setCursor(Qt::OpenHandCursor);
-    target()->setData(1, false);
-    commitEdit(ts);
+    m_pressOffset = 0;
+    Base::editFinish(scenePos);
 }
 
 void TimelineScene::TransformationEnvelopeDecoration::showToolTipAt(QPointF const&) const

@@ -27,7 +27,6 @@ public:
     ~TransformationEnvelopeDecoration() override;
 
     Mode mode() const { return m_mode; }
-    bool segmentDrag() const { return m_segmentDrag; }
     QGraphicsItem* arrowOf(HandleItem* handle) const { return m_arrows.value(handle); }
 
     void updateDecoration() override;
@@ -35,27 +34,29 @@ public:
     void clearPoints() override;
     void notify(Animation::KeyValueEditRequest<Animation::TransformationEnvelope> const& request) override;
 
-    void editStart(QGraphicsItem const* item, QPointF const& scenePos) override;
-    void editProcess(QPointF const& pressScenePos, QPointF const& scenePos) override;
     void editFinish(QPointF const& scenePos) override;
-    Animation::TransformationEnvelope clipEnvelope() const override;
     Animation::TransformationEnvelope const* clipEnvelopePointer() const override;
     Animation::TransformationEnvelope const* clipEnvelopePointerOverrided() const override;
     void setClipEnvelope(Animation::TransformationEnvelope* envelope) override;
     void overrideClipEnvelope(Animation::TransformationEnvelope const* envelope) override;
     Transformation::Object mapValueFromScenePoint(QPointF const& scenePos) const override;
-    double mapStepFromScenePoint(QPointF const& scenePos) const override;
     QPointF mapScenePointFromKeyValue(Key const& key) const override;
     void showToolTipAt(QPointF const& scenePos) const override;
     bool pointAvailable(unsigned long index) const override;
     void editPointByIndex(unsigned long index) override;
+
+protected:
+    // A segment needs a key on each side.
+    std::optional<std::size_t> segmentAt(QPointF const& scenePos) const override;
+    void segmentGrabbed(std::size_t index, QPointF const& scenePos) override;
+    // Keys move in time only: their values are the player tools'.
+    bool dragKeys(QPointF const& pressScenePos, QPointF const& scenePos) override;
 
 private:
     // The target's envelope of this mode as the item shows it.
     Animation::TransformationEnvelope const* shownEnvelope() const;
 
     Mode m_mode;
-    bool m_segmentDrag = false;
-    double m_pressOffset = 0;
+    double m_pressOffset = 0; // from the pointer's step to the dragged segment's left key
     QMap<HandleItem*, QGraphicsItem*> m_arrows;
 };

@@ -22,12 +22,6 @@ TimelineScene::VolumeEnvelopeDecoration::VolumeEnvelopeDecoration() = default;
 
 TimelineScene::VolumeEnvelopeDecoration::~VolumeEnvelopeDecoration() = default;
 
-Animation::VolumeEnvelope TimelineScene::VolumeEnvelopeDecoration::clipEnvelope() const
-{
-    Animation::VolumeEnvelope const* model = clipEnvelopePointer();
-    return model ? *model : Animation::VolumeEnvelope();
-}
-
 Animation::VolumeEnvelope const* TimelineScene::VolumeEnvelopeDecoration::clipEnvelopePointer() const
 {
     return target() && target()->clip() ? target()->clip()->volumeEnvelope : nullptr;
@@ -41,11 +35,10 @@ Animation::VolumeEnvelope const* TimelineScene::VolumeEnvelopeDecoration::clipEn
 void TimelineScene::VolumeEnvelopeDecoration::setClipEnvelope(Animation::VolumeEnvelope* envelope)
 {
     std::unique_ptr<Animation::VolumeEnvelope> owned(envelope);
-    TimelineScene* owner = TimelineItems::sceneOf(target());
-    Timeline::Clip const* clip = !target() ? nullptr : target()->clip() ? target()->clip() : owner ? owner->supplyClip(target()) : nullptr;
-    if (!owner || !clip)
+    Timeline::Clip const* clip = modelClip();
+    if (!clip)
         return;
-    Message::View<Timeline::Clip>::SetterChain chain(owner->clipView(), clip);
+    Message::View<Timeline::Clip>::SetterChain chain(TimelineItems::sceneOf(target())->clipView(), clip);
     chain->volumeEnvelope = owned.release();
 }
 
@@ -70,17 +63,9 @@ QRectF TimelineScene::VolumeEnvelopeDecoration::valueBand() const
 
 qint64 TimelineScene::VolumeEnvelopeDecoration::editTimestamp(QPointF const& scenePos) const
 {
-    if (m_segmentDrag)
+    if (segmentDrag())
         return qint64(scenePos.x());
     return EnvelopeDecoration::editTimestamp(scenePos);
-}
-
-double TimelineScene::VolumeEnvelopeDecoration::mapStepFromScenePoint(QPointF const& scenePos) const
-{
-    if (!target())
-        return 0;
-    Timeline::ClipTiming const t = target()->timing();
-    return (double(t.sourcePosition) + (scenePos.x() - double(t.timestamp))) / double(t.sourceDuration);
 }
 
 double TimelineScene::VolumeEnvelopeDecoration::mapValueFromScenePoint(QPointF const& scenePos) const
@@ -105,11 +90,10 @@ QPointF TimelineScene::VolumeEnvelopeDecoration::mapScenePointFromKeyValue(Key c
 
 void TimelineScene::VolumeEnvelopeDecoration::updateDecoration()
 {
-    if (!isInitialized())
+    Animation::VolumeEnvelope* shown = workingCopyToShow();
+    if (!shown)
         return;
-    Animation::VolumeEnvelope& working = currentEnvelope();
-    if (!editInProgress())
-        working = clipEnvelope();
+    Animation::VolumeEnvelope& working = *shown;
     auto const hasKeyAt = [&working](double step) {
         return std::any_of(working.keyValues.begin(), working.keyValues.end(),
             [step](Key const& key) { return qFuzzyCompare(key.step, step); });
@@ -122,97 +106,48 @@ void TimelineScene::VolumeEnvelopeDecoration::updateDecoration()
     if (handles().size() != working.keyValues.size())
         rebuildHandles(working.keyValues.size());
 
-    EnvelopeItem* line = envelopeLine();
-    line->setVisible(target() != nullptr);
-    if (!target() || !timingUsable()) {
-        line->setVisible(false);
-        for (auto const& handle : handles())
-            handle->setVisible(false);
+    if (!showsTarget())
         return;
-    }
-    ClipItem* clip = target();
-    QPointF const p0 = mapScenePointFromKeyValue(Key(0.0, working.valueAt(0.0)));
-    QPointF const p1 = mapScenePointFromKeyValue(Key(1.0, working.valueAt(1.0)));
-    QRectF const c = clip->sceneBoundingRect();
-    QRectF const inside = c.adjusted(-0.001, 0, 0.001, 0);
-    bool const muted = clip->isMuted();
-    float const scale = TimelineItems::styleOf(clip).iconScaleFactor();
+    std::vector<QPointF> points;
+    points.reserve(working.keyValues.size());
+    for (Key const& key : working.keyValues)
+        points.push_back(mapScenePointFromKeyValue(key));
+    placeHandles(points, Qt::SizeAllCursor);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        handles()[i]->setToolTip(percent(working.keyValues[i].value));
 
-    QPainterPath path(p0);
-    for (std::size_t i = 0; i < working.keyValues.size(); ++i) {
-        Key const& key = working.keyValues[i];
-        QPointF const pos = mapScenePointFromKeyValue(key);
-        HandleItem* handle = handles()[i].data();
-        handle->setNormalPixmap(clip->envelopeHandlePixmap());
-        handle->setActivePixmap(clip->envelopeActiveHandlePixmap());
-        handle->setScale(scale);
-        handle->align();
-        handle->setPos(pos);
-        handle->setToolTip(percent(key.value));
-        handle->setVisible(!muted && inside.contains(pos));
-        handle->setZValue(clip->zValue() + 50);
-        handle->setEnabled(!muted);
-        if (muted)
-            handle->unsetCursor();
-        else
-            handle->setCursor(Qt::SizeAllCursor);
-        path.lineTo(pos);
-    }
-    path.lineTo(p1);
+    QPainterPath path(mapScenePointFromKeyValue(Key(0.0, working.valueAt(0.0))));
+    for (QPointF const& point : points)
+        path.lineTo(point);
+    path.lineTo(mapScenePointFromKeyValue(Key(1.0, working.valueAt(1.0))));
     path.connectPath(path.toReversed());
-
-    line->setVisible(!muted);
-    line->setPath(path);
-    line->setClipRect(c);
-    QPen pen(clip->envelopeActiveColor());
-    pen.setWidth(TimelineItems::styleOf(clip).envelopeWidth());
-    pen.setCosmetic(true);
-    line->setPen(pen);
-    line->setZValue(clip->zValue() + 45);
-    if (muted)
-        line->unsetCursor();
+    drawLine(path);
+    if (target()->isMuted())
+        envelopeLine()->unsetCursor();
     else
-        line->setCursor(Qt::SizeVerCursor);
+        envelopeLine()->setCursor(Qt::SizeVerCursor);
 }
 
-void TimelineScene::VolumeEnvelopeDecoration::editStart(QGraphicsItem const* item, QPointF const& scenePos)
+std::optional<std::size_t> TimelineScene::VolumeEnvelopeDecoration::segmentAt(QPointF const& scenePos) const
 {
-    if (!target() || !timingUsable())
-        return;
-    Animation::VolumeEnvelope const& working = currentEnvelope();
-    if (isEnvelope(item)) {
-        auto const index = working.indexIntervalOf(mapStepFromScenePoint(scenePos)).first;
-        if (!index || *index >= handles().size())
-            return;
-        currentHandleIndex() = int(*index);
-        currentHandle() = handles()[*index].data();
-        m_segmentDrag = true;
-        m_leftStart = working.keyValues[*index].value;
-        m_rightStart = *index + 1 < working.keyValues.size() ? working.keyValues[*index + 1].value : m_leftStart;
-    } else {
-        int const index = handleIndexOf(handles(), item);
-        if (index < 0)
-            return;
-        currentHandleIndex() = index;
-        currentHandle() = handles()[std::size_t(index)].data();
-    }
-    showToolTipAt(scenePos);
-    target()->setData(1, true);
+    return currentEnvelope().indexIntervalOf(mapStepFromScenePoint(scenePos)).first;
 }
 
-void TimelineScene::VolumeEnvelopeDecoration::editProcess(QPointF const& pressScenePos, QPointF const& scenePos)
+void TimelineScene::VolumeEnvelopeDecoration::segmentGrabbed(std::size_t index, QPointF const&)
 {
-    if (!target() || !currentHandle())
-        return;
-    TimelineScene* owner = TimelineItems::sceneOf(target());
-    if (owner && clipEnvelopePointer() == clipEnvelopePointerOverrided())
-        owner->onEditStarted();
+    auto const& keys = currentEnvelope().keyValues;
+    m_leftStart = keys[index].value;
+    m_rightStart = index + 1 < keys.size() ? keys[index + 1].value : m_leftStart;
+}
+
+bool TimelineScene::VolumeEnvelopeDecoration::dragKeys(QPointF const& pressScenePos, QPointF const& scenePos)
+{
     Animation::VolumeEnvelope& working = currentEnvelope();
     auto& keys = working.keyValues;
     std::size_t const i = std::size_t(currentHandleIndex());
     double const vp = mapValueFromScenePoint(pressScenePos);
     double const v = mapValueFromScenePoint(scenePos);
-    if (m_segmentDrag) {
+    if (segmentDrag()) {
         // Both ends keep their difference; the drag stops when either reaches a limit.
         double d = v - vp;
         d = std::min(d, 1 - std::max(m_leftStart, m_rightStart));
@@ -224,39 +159,15 @@ void TimelineScene::VolumeEnvelopeDecoration::editProcess(QPointF const& pressSc
     } else if (i == 0 || i + 1 == keys.size()) {
         keys[i].value = std::clamp(v, 0.0, 1.0);
     } else {
-        double const gap = clipMinimalGap();
         double const t = mapStepFromScenePoint(scenePos);
-        QRectF const c = target()->sceneBoundingRect();
-        double tMin = mapStepFromScenePoint(c.topLeft());
-        double tMax = mapStepFromScenePoint(QPointF(c.x() + c.width(), c.y()));
-        auto const around = working.envelopeIntervalOf(i);
-        if (around.first)
-            tMin = std::max(tMin, around.first->step + gap);
-        if (around.second)
-            tMax = std::min(tMax, around.second->step - gap);
-        if (tMin <= tMax) {
-            keys[i].step = std::max(std::min(t, tMax), tMin);
+        StepLimits const limits = stepLimits(i);
+        if (limits.lowest <= limits.highest) {
+            keys[i].step = std::max(std::min(t, limits.highest), limits.lowest);
             keys[i].value = std::clamp(v, 0.0, 1.0);
             std::stable_sort(keys.begin(), keys.end(), [](Key const& a, Key const& b) { return a.step < b.step; });
         }
     }
-    overrideClipEnvelope(&working);
-    updateDecoration();
-    showToolTipAt(scenePos);
-    if (owner)
-        owner->onEditProgress(editTimestamp(scenePos));
-}
-
-void TimelineScene::VolumeEnvelopeDecoration::editFinish(QPointF const& scenePos)
-{
-    if (!target())
-        return;
-    qint64 const ts = editTimestamp(scenePos);
-    currentHandleIndex() = -1;
-    currentHandle() = nullptr;
-    m_segmentDrag = false;
-    target()->setData(1, false);
-    commitEdit(ts);
+    return true;
 }
 
 void TimelineScene::VolumeEnvelopeDecoration::showToolTipAt(QPointF const& scenePos) const

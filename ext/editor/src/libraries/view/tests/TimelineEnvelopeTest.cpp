@@ -29,7 +29,10 @@ protected:
     using VolumeKey = Animation::VolumeEnvelope::Key;
 
     // The scene point of a gain at a time of the music clip.
-    QPointF at(Volume* volume, double step, double value) const { return volume->mapScenePointFromKeyValue(VolumeKey(step, value)); }
+    QPointF at(Volume* volume, double step, double value) const
+    {
+        return volume->mapScenePointFromKeyValue(VolumeKey(step, value));
+    }
 };
 
 TEST_F(EnvelopeFixture, FlatVolumeLineDraggedDownWritesTwoKeys)
@@ -168,6 +171,98 @@ TEST_F(EnvelopeFixture, SegmentDragNeedsAKeyOnEachSide)
         EXPECT_EQ(decoration->editInProgress(), row.drags) << row.what;
         decoration->abortEdit();
     }
+}
+
+// Crop keys move in time only: a point between its neighbours, a segment with both its keys, each stopping
+// the minimal gap short of the next key or at the clip's start.
+TEST_F(EnvelopeFixture, TransformationKeysMoveInTimeBetweenTheirNeighbours)
+{
+    using Key = Animation::TransformationEnvelope::Key;
+    Transformation::Object close;
+    close.opacity = 50;
+    auto const keys = [&close] {
+        auto* crop = new Animation::TransformationEnvelope;
+        crop->keyValues = {Key(0.2, Transformation::Object()), Key(0.5, close), Key(0.8, Transformation::Object())};
+        return crop;
+    };
+    Clip* video = makeClip(Clip::VideoClip, 10000);
+    video->cropEnvelope = keys();
+    put({{video, timing(MainVideo, 0, 10000, 10000)}});
+    TimelineScene* scene = widget.scene();
+    scene->setEditedItem(item(video));
+    TimelineScene::TransformationEnvelopeDecoration* decoration = scene->cropDecoration();
+    ASSERT_EQ(decoration->handles().size(), 3u);
+    double const gap = decoration->clipMinimalGap();
+    ASSERT_GT(gap, 0.0);
+    double const y = decoration->handles()[0]->scenePos().y();
+    auto const x = [](double step) { return 10000 * step; };
+    struct Row
+    {
+        char const* what;
+        bool segment; // else the middle key's handle
+        double press;
+        double to;
+        std::vector<double> steps;
+    };
+    std::vector<Row> const rows {
+        {"a point stops short of its right neighbour", false, 0.5, 0.95, {0.2, 0.8 - gap, 0.8}},
+        {"a point stops short of its left neighbour", false, 0.5, 0.05, {0.2, 0.2 + gap, 0.8}},
+        {"a segment moves both its keys", true, 0.3, 0.4, {0.3, 0.6, 0.8}},
+        {"a segment stops short of the next key", true, 0.3, 0.9, {0.5 - gap, 0.8 - gap, 0.8}},
+        {"a segment stops at the clip's start", true, 0.3, 0.05, {0.0, 0.3, 0.8}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        decoration->setClipEnvelope(keys());
+        settle();
+        QGraphicsItem* grabbed
+            = row.segment ? static_cast<QGraphicsItem*>(decoration->envelopeLine()) : decoration->handles()[1].data();
+        decoration->editStart(grabbed, QPointF(x(row.press), y));
+        ASSERT_TRUE(decoration->editInProgress());
+        EXPECT_EQ(decoration->segmentDrag(), row.segment);
+        decoration->editProcess(QPointF(x(row.press), y), QPointF(x(row.to), y));
+        EXPECT_EQ(
+            decoration->envelopeLine()->cursor().shape(), row.segment ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+        EXPECT_EQ(video->cropEnvelope->keyValues[1].step, 0.5) << "nothing is written while dragging";
+        decoration->editFinish(QPointF(x(row.to), y));
+        settle();
+        EXPECT_FALSE(decoration->editInProgress());
+        EXPECT_FALSE(decoration->segmentDrag());
+        EXPECT_EQ(decoration->envelopeLine()->cursor().shape(), Qt::OpenHandCursor);
+        ASSERT_NE(video->cropEnvelope, nullptr);
+        ASSERT_EQ(video->cropEnvelope->keyValues.size(), row.steps.size());
+        for (std::size_t i = 0; i < row.steps.size(); ++i)
+            EXPECT_NEAR(video->cropEnvelope->keyValues[i].step, row.steps[i], 1e-9) << i;
+        for (auto const& handle : decoration->handles())
+            EXPECT_EQ(handle->cursor().shape(), Qt::SizeHorCursor);
+    }
+}
+
+// The volume's handles show their gain and move every way; its line moves up and down.
+TEST_F(EnvelopeFixture, VolumeHandlesShowTheirGain)
+{
+    Clip* music = makeClip(Clip::AudioClip, 10000);
+    auto* envelope = new Animation::VolumeEnvelope;
+    envelope->keyValues = {VolumeKey(0.0, 1.0), VolumeKey(0.5, 0.25), VolumeKey(1.0, 0.8)};
+    music->volumeEnvelope = envelope;
+    put({{music, timing(Music, 0, 10000, 10000)}});
+    TimelineScene* scene = widget.scene();
+    scene->setEditedItem(item(music));
+    Volume* volume = scene->volumeDecoration();
+    ASSERT_EQ(volume->handles().size(), 3u);
+    QStringList tips;
+    for (std::size_t i = 0; i < 3; ++i) {
+        TimelineScene::HandleItem const* handle = volume->handles()[i].data();
+        VolumeKey const& key = envelope->keyValues[i];
+        tips << handle->toolTip();
+        EXPECT_EQ(handle->scenePos(), at(volume, key.step, key.value)) << i;
+        EXPECT_EQ(handle->cursor().shape(), Qt::SizeAllCursor) << i;
+        EXPECT_EQ(handle->zValue(), item(music)->zValue() + 50) << i;
+    }
+    EXPECT_EQ(tips, (QStringList {"100%", "25%", "80%"}));
+    EXPECT_EQ(volume->envelopeLine()->cursor().shape(), Qt::SizeVerCursor);
+    EXPECT_TRUE(volume->envelopeLine()->isVisible());
+    EXPECT_EQ(volume->envelopeLine()->zValue(), item(music)->zValue() + 45);
 }
 
 TEST(EnvelopeHandles, ReleasedHandlesPendingWhenTheSceneGoesAreDeletedOnce)
