@@ -3,6 +3,13 @@
 //   BareWindowFirstPaint     the bare window's first paint
 //   EditorFirstPaint         the editor's first paint of its main window (no project)
 //   EditorFirstFrame500      the first picture of a 500-clip project in the editor's player
+//   EditorIdle2000           the processor time of the editor over 20 s with a 2,000-clip project open and the
+//                            player paused, from when it settled after its first picture (a second under 5 % of a
+//                            core: the clips' previews made), against a bare window idling over 20 s right before it
+//                            in each round, settled after its first paint the same way: shares of one core in per
+//                            cent, the voluntary context switches of all threads per second (how often the process
+//                            woke), the editor's share over the 20 s right after its first picture (first_cpu_pct),
+//                            and its seconds from the end of those until it settled
 // Times are wall-clock seconds from the start of the process.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
@@ -20,15 +28,23 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // The bare window: a main window whose central widget draws through OpenGL.
 class Surface : public QOpenGLWidget, protected QOpenGLFunctions
 {
+public:
+    // `stay`: the window stays open after its first paint.
+    explicit Surface(bool stay)
+        : m_stay(stay)
+    { }
+
 protected:
     void initializeGL() override { initializeOpenGLFunctions(); }
     void paintGL() override
@@ -39,20 +55,22 @@ protected:
             m_reported = true;
             std::printf("painted\n");
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (!m_stay)
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
     }
 
 private:
+    bool m_stay;
     bool m_reported = false;
 };
 
-int runBareWindow(int argc, char** argv)
+int runBareWindow(int argc, char** argv, bool stay)
 {
     QApplication application(argc, argv);
     QMainWindow window;
     window.resize(1280, 707);
-    window.setCentralWidget(new Surface);
+    window.setCentralWidget(new Surface(stay));
     window.show();
     return application.exec();
 }
@@ -75,6 +93,8 @@ struct Folders
         environment.insert("HOME", dir.path() + "/home");
         environment.insert("XDG_CONFIG_HOME", dir.path() + "/config");
         environment.insert("XDG_RUNTIME_DIR", dir.path() + "/runtime");
+        // Local sockets go to the temporary folder: other programs running on the machine stay apart.
+        environment.insert("TMPDIR", dir.path() + "/runtime");
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("SDL_AUDIODRIVER", "dummy");
         environment.insert("GLOG_minloglevel", "0");
@@ -241,16 +261,175 @@ void EditorFirstFrame500(benchmark::State& state)
     XCloseDisplay(display);
 }
 
+// A 2,000-clip project of a red clip, made once.
+QString const& idleProject()
+{
+    static QTemporaryDir dir;
+    static QString project = [] {
+        QString const media = dir.path() + "/red.mp4";
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg",
+            {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0xff0000:s=320x180:r=25:d=2",
+                "-c:v", "libx264", "-pix_fmt", "yuv420p", media});
+        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+            return QString();
+        QString const path = dir.path() + "/idle.klwp";
+        QProcess fixture;
+        fixture.start(QStringLiteral(KW_PROJECT_FIXTURE), QStringList {media, path, "2000"});
+        if (!fixture.waitForFinished(900000) || fixture.exitCode() != 0)
+            return QString();
+        return path;
+    }();
+    return project;
+}
+
+// What the process's threads used so far: processor seconds and voluntary context switches.
+struct Usage
+{
+    double seconds = 0;
+    double switches = 0;
+};
+
+Usage usageOf(qint64 pid)
+{
+    Usage usage;
+    QDir const tasks(QString("/proc/%1/task").arg(pid));
+    for (QString const& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task) + "/schedstat");
+        if (schedstat.open(QIODevice::ReadOnly))
+            usage.seconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+        QFile status(tasks.filePath(task) + "/status");
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (QByteArray const& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                usage.switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+        }
+    }
+    return usage;
+}
+
+constexpr int kIdleSeconds = 20;
+
+// The process's usage over the idle window: processor share of one core in per cent, and wakes per second.
+std::pair<double, double> idleUsage(QProcess& process)
+{
+    qint64 const pid = process.processId();
+    Usage const before = usageOf(pid);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kIdleSeconds * 1000 && process.state() != QProcess::NotRunning)
+        process.waitForFinished(int(kIdleSeconds * 1000 - clock.elapsed()));
+    Usage const after = usageOf(pid);
+    double const seconds = clock.nsecsElapsed() / 1e9;
+    return {(after.seconds - before.seconds) / seconds * 100.0, (after.switches - before.switches) / seconds};
+}
+
+// Waits until a whole second passes with the process under 5 % of a core; the seconds that took, or -1.
+double settleTime(QProcess& process, QDeadlineTimer const& deadline)
+{
+    QElapsedTimer settling;
+    settling.start();
+    while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+        Usage const before = usageOf(process.processId());
+        QElapsedTimer second;
+        second.start();
+        while (second.elapsed() < 1000 && process.state() != QProcess::NotRunning) {
+            process.readAllStandardError();
+            process.readAllStandardOutput();
+            process.waitForReadyRead(int(std::max<qint64>(1, 1000 - second.elapsed())));
+        }
+        if (usageOf(process.processId()).seconds - before.seconds < 0.05)
+            return settling.nsecsElapsed() / 1e9;
+    }
+    return -1;
+}
+
+void EditorIdle2000(benchmark::State& state)
+{
+    QString const project = idleProject();
+    if (project.isEmpty()) {
+        state.SkipWithError("no 2,000-clip project");
+        return;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("no display");
+        return;
+    }
+    double bareShare = 0, bareWakes = 0, editorShare = 0, editorWakes = 0, settle = 0, editorFirst = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        {
+            Launch bare(self(), {"--bare", "--stay"});
+            if (timeToText(bare.process, bare.clock, "painted", false) < 0
+                || settleTime(bare.process, QDeadlineTimer(60000)) < 0) {
+                stop(bare.process);
+                state.SkipWithError("the bare window did not settle");
+                break;
+            }
+            auto const [share, wakes] = idleUsage(bare.process);
+            bareShare += share;
+            bareWakes += wakes;
+            stop(bare.process);
+        }
+        Launch launch(editor(), QStringList {project});
+        QProcess& process = launch.process;
+        QDeadlineTimer deadline(180000);
+        bool shown = false;
+        while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+            process.readAllStandardError();
+            if (redShare(display) > 0.1) {
+                shown = true;
+                break;
+            }
+            process.waitForReadyRead(5);
+        }
+        // The first window starts at the first picture: the clips' previews are made in it.
+        double firstShare = 0;
+        if (shown) {
+            auto const [share, wakes] = idleUsage(process);
+            (void)wakes;
+            firstShare = share;
+        }
+        double const settled = shown ? settleTime(process, deadline) : -1;
+        if (settled < 0) {
+            stop(process);
+            state.SkipWithError(shown ? "the editor did not settle" : "no picture");
+            break;
+        }
+        settle += settled;
+        editorFirst += firstShare;
+        auto const [share, wakes] = idleUsage(process);
+        editorShare += share;
+        editorWakes += wakes;
+        stop(process);
+        ++rounds;
+        // The row's time: the editor's processor time over the window.
+        state.SetIterationTime(share / 100.0 * kIdleSeconds);
+    }
+    XCloseDisplay(display);
+    if (rounds > 0) {
+        state.counters["editor_cpu_pct"] = editorShare / rounds;
+        state.counters["bare_cpu_pct"] = bareShare / rounds;
+        state.counters["editor_wakes_s"] = editorWakes / rounds;
+        state.counters["bare_wakes_s"] = bareWakes / rounds;
+        state.counters["settle_s"] = settle / rounds;
+        state.counters["first_cpu_pct"] = editorFirst / rounds;
+    }
+}
+
 BENCHMARK(BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EditorFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EditorFirstFrame500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EditorIdle2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
-        return runBareWindow(argc, argv);
+        return runBareWindow(argc, argv, argc > 2 && std::strcmp(argv[2], "--stay") == 0);
     QCoreApplication application(argc, argv);
     const_cast<QString&>(self()) = QCoreApplication::applicationFilePath();
     benchmark::Initialize(&argc, argv);

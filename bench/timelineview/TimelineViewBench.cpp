@@ -8,6 +8,9 @@
 //                "ControllerAlone" the controller's pass without a view; BareEditMove moves one of
 //                2,000 rectangles in a plain scene. The counters give the median and the p99 of the edits
 //                in milliseconds.
+//   BareEditRipple the floor of EditTrimController: the same 2,000 clips as rectangles of a plain scene on their
+//                six rows, each edit moving every rectangle the trim ripples (about 1,600) by setX, and the same
+//                repaint of a 1600 x 400 view at the same zoom.
 // Times are wall-clock per step.
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineScene.h"
@@ -399,6 +402,70 @@ void BareEditMove(benchmark::State& state)
     }
 }
 BENCHMARK(BareEditMove)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+void BareEditRipple(benchmark::State& state)
+{
+    // The clips of fillSixTracks at their places, one row per track.
+    Timeline::Object model;
+    std::vector<Timeline::Clip const*> main;
+    std::vector<Timeline::Clip const*> music;
+    fillSixTracks(model, main, music);
+    long long const trimmedEnd = model.clips.at(main[5]).timestamp + kLength;
+    auto const row = [](TrackTypes::TrackType track) {
+        using namespace TrackTypes;
+        switch (track) {
+        case OverlayVideo:
+            return 0;
+        case Titles:
+            return 1;
+        case MainVideo:
+            return 2;
+        case VideoAudio:
+            return 3;
+        case LinkedAudio:
+            return 4;
+        default:
+            return 5;
+        }
+    };
+    QGraphicsScene scene;
+    scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+    QGraphicsView view(&scene);
+    std::vector<QGraphicsRectItem*> rippled;
+    for (auto const& [clip, timing] : model.clips) {
+        auto* item
+            = scene.addRect(0, 0, double(timing.duration), 50, QPen(Qt::black), QBrush(QColor(0x3f, 0x6b, 0x3a)));
+        item->setPos(double(timing.timestamp), row(timing.track) * 60);
+        if (timing.track != TrackTypes::Music && timing.timestamp >= trimmedEnd)
+            rippled.push_back(item);
+    }
+    for (auto const& entry : model.clips)
+        delete entry.first;
+    model.clips.clear();
+    model.links.clear();
+    view.resize(1600, 400);
+    view.setTransform(QTransform::fromScale(1.0 / 17, 1));
+    view.show();
+    // The timeline's view shows the start.
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
+    settle();
+    state.counters["moved"] = double(rippled.size());
+    EditTimes times(state);
+    int step = 0;
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        double const delta = step++ % 2 ? 500 : -500;
+        for (QGraphicsRectItem* item : rippled)
+            item->setX(item->x() + delta);
+        view.viewport()->repaint();
+        times.add(start);
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BareEditRipple)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 } // namespace
 

@@ -262,6 +262,30 @@ void StickyLinksSynchronizer::removeLink(QGraphicsItem* slave)
     m_indicators.remove(slave);
 }
 
+void StickyLinksSynchronizer::relink(QGraphicsItem* slave, QGraphicsItem* master, const QPointF& offset)
+{
+    if (!slave || !master)
+        return;
+    const auto found = m_links.find(slave);
+    const QSharedPointer<QGraphicsItem> indicator = m_indicators.value(slave);
+    if (found == m_links.end() || !indicator) {
+        removeLink(slave);
+        addLink(slave, master, offset);
+        return;
+    }
+    if (found->master != master) {
+        dropLink(slave);
+        m_links.insert(slave, {master, offset});
+    } else {
+        found->offset = offset;
+    }
+    m_slavesOf[master].insert(slave);
+    updateLinkIndicator(indicator.data(), master, slave);
+    const bool visible = offset.x() >= 0 && offset.x() < master->boundingRect().width();
+    slave->setVisible(visible);
+    indicator->setVisible(visible);
+}
+
 void StickyLinksSynchronizer::resetLinks()
 {
     m_slavesOf.clear();
@@ -296,6 +320,18 @@ QSharedPointer<QGraphicsItem> StickyLinksSynchronizer::slaveIndicator(QGraphicsI
 QSet<QGraphicsItem*> StickyLinksSynchronizer::slaves(QGraphicsItem* item) const
 {
     return m_slavesOf.value(item);
+}
+
+StickyLinksSynchronizer::LinkedItem StickyLinksSynchronizer::linkOf(QGraphicsItem* slave) const
+{
+    LinkedItem linked;
+    const auto link = m_links.constFind(slave);
+    if (link != m_links.constEnd())
+        linked.master = link->master;
+    const auto indicator = m_indicators.constFind(slave);
+    if (indicator != m_indicators.constEnd())
+        linked.indicator = indicator->data();
+    return linked;
 }
 
 QGraphicsItem* StickyLinksSynchronizer::masterOf(QGraphicsItem* item) const

@@ -48,6 +48,10 @@ public:
     void addLink(QGraphicsItem* slave, QGraphicsItem* master, const QPointF& offset);
     // Takes the slave's link and its indicator away; its own slaves keep theirs.
     void removeLink(QGraphicsItem* slave);
+    // Gives a linked slave its master and offset anew where it stands: nothing moves, the indicator stays and points
+    // at the master, and the slave shows only while the offset lies within the master's width. A slave without a
+    // link or indicator gets both as addLink gives them.
+    void relink(QGraphicsItem* slave, QGraphicsItem* master, const QPointF& offset);
     void restoreSlaves(QGraphicsItem* master, const Correction& correction = Correction());
     void ignoreRestore(QGraphicsItem* item);
     void storeLinks();
@@ -56,6 +60,13 @@ public:
     void updateIndicator(QGraphicsItem* item);
 
     LinkMap linkMap() const { return m_links; }
+    // A slave's master and indicator, either null; for walks over many slaves.
+    struct LinkedItem
+    {
+        QGraphicsItem* master = nullptr;
+        QGraphicsItem* indicator = nullptr;
+    };
+    LinkedItem linkOf(QGraphicsItem* slave) const;
     QSharedPointer<QGraphicsItem> slaveIndicator(QGraphicsItem* item) const;
     QSet<QGraphicsItem*> slaves(QGraphicsItem* item) const;
     QGraphicsItem* masterOf(QGraphicsItem* item) const;

@@ -102,6 +102,9 @@ void StickyMagneticLine::alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& 
 
 void StickyMagneticLine::arrange(const QList<QGraphicsItem*>& order)
 {
+    // After most changes the line already is in the order asked for.
+    if (order == items)
+        return;
     QSet<const QGraphicsItem*> listed;
     QList<QGraphicsItem*> members;
     members.reserve(order.size());

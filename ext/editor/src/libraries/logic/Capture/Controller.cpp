@@ -293,12 +293,12 @@ Controller::Controller()
     observerAdder().subscribeAll(objectTypeName());
     ownerAdder().subscribeAll(objectTypeName());
     PubSub::Subscriber<Capture::AudioDeviceListRequest>::subscribeAll(objectTypeName());
-    m_timer = startTimer(100, Qt::CoarseTimer);
 }
 
 Controller::~Controller()
 {
-    killTimer(m_timer);
+    if (m_timer)
+        killTimer(m_timer);
     AudioDeviceManager::Uninitialize();
     delete m_handler;
     qDeleteAll(m_engines);
@@ -330,6 +330,9 @@ void Controller::addRequested(Capture::Audio* audio)
     audio->errorString = &engine->errorText;
     m_engines.insert(audio, engine);
     engine->configure(*audio);
+    // The levels and the duration are read only while there is a record to show them.
+    if (!m_timer)
+        m_timer = startTimer(100, Qt::CoarseTimer);
 }
 
 void Controller::changeRequested(Capture::Audio* stored, Capture::Audio* requested)
@@ -354,6 +357,10 @@ void Controller::removeRequested(Capture::Audio* audio)
         engine->stop();
     AudioView::removeRequested(audio);
     delete engine;
+    if (m_engines.isEmpty() && m_timer) {
+        killTimer(m_timer);
+        m_timer = 0;
+    }
 }
 
 void Controller::timerEvent(QTimerEvent* event)

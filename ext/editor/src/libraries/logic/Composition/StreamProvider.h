@@ -15,6 +15,8 @@
 
 #include <Util/Scheduler.h>
 
+#include <QElapsedTimer>
+
 #include <boost/exception/diagnostic_information.hpp>
 #include <corebase/RefCountable.h>
 #include <glog/logging.h>
@@ -67,6 +69,7 @@ public:
     using TransitionLinks = Connection::View<Composition::Range, Transition::Object>;
     using OverlayLinks = Connection::View<Composition::Range, Media::OverlaySource>;
     static constexpr int deferMs = 10;
+    static constexpr int previewPassMs = 4;
 
     explicit StreamProvider(std::string const& agentName)
         : PubSub::Agent(agentName)
@@ -564,13 +567,17 @@ protected:
     {
         if (!engine->composition)
             return;
+        // A pass makes previews for a few milliseconds and leaves the rest to the next: a large project must not
+        // wake the thread once per range, nor hold it for all of them.
+        QElapsedTimer pass;
+        pass.start();
         auto const slaves = engine->slaves;
         for (SlaveType const& slave : slaves) {
             if (!slave.stream || !slave.stream->preview || !slave.range)
                 continue;
             if (!sourceOfRange.count(slave.range) || previewedRanges.count(slave.range))
                 continue;
-            if (generatePreview(slave, engine)) {
+            if (generatePreview(slave, engine) && pass.hasExpired(previewPassMs)) {
                 engine->previewDirty = true;
                 previewScheduler.schedule();
                 return;

@@ -72,6 +72,9 @@ void Controller::timelineRemoved(Timeline::Object const* timeline)
 
 void Controller::clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before)
 {
+    // A clip without a rhythm gives no marks: its previews and names arriving change none.
+    if (!clip->rhythm && !before->rhythm)
+        return;
     if (clip->rhythm && !before->rhythm && !m_engines.count(clip))
         m_engines[clip] = std::make_shared<Engine>(clip);
     else if (!clip->rhythm && before->rhythm)
@@ -102,10 +105,9 @@ void Controller::rulerChanged(Ruler::Object const*, Ruler::Object const* before,
 
 void Controller::updateBeats()
 {
-    std::set<Timeline::Clip const*> selection;
+    static std::set<Timeline::Clip const*> const none;
     auto const& sets = Selection::View<Timeline::Clip>::knownObjects();
-    if (!sets.empty())
-        selection = sets.begin()->first->items;
+    std::set<Timeline::Clip const*> const& selection = sets.empty() ? none : sets.begin()->first->items;
 
     std::map<Timeline::Clip const*, ClipBeats*> engines;
     for (auto const& [clip, engine] : m_engines)
@@ -113,8 +115,11 @@ void Controller::updateBeats()
     std::map<long long, bool> const marks = mergeBeatMarks(engines, selection, m_excluded);
 
     std::vector<Ruler::Object const*> rulers;
-    for (auto const& entry : Ruler::View::knownObjects())
-        rulers.push_back(entry.first);
+    for (auto const& entry : Ruler::View::knownObjects()) {
+        // Every ruler's view redraws and its timeline's anchors follow a change: unchanged marks send none.
+        if (entry.first->beats != marks)
+            rulers.push_back(entry.first);
+    }
     for (Ruler::Object const* ruler : rulers) {
         auto edit = Ruler::View::change(ruler);
         edit->beats = marks;

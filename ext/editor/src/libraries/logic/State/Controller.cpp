@@ -106,7 +106,6 @@ Controller::Controller(bool autosave)
         m_timer = new QTimer(this);
         m_timer->setInterval(100);
         connect(m_timer, &QTimer::timeout, this, &Controller::periodic);
-        m_timer->start();
     }
 }
 
@@ -238,8 +237,10 @@ void Controller::changeSaveState(
     }
     e->state.isSaved = isSaved;
     e->state.isAutoSaved = isAutoSaved;
-    if (!isAutoSaved)
+    if (!isAutoSaved) {
         ++e->generation;
+        wakeAutosave();
+    }
     updateState(timeline);
 }
 
@@ -483,16 +484,27 @@ void Controller::periodic()
     if (m_autosaveWriter->busy())
         return;
     qint64 const at = now();
+    bool waiting = false;
     for (auto& entry : engines) {
         Engine& e = *entry.second;
         if (e.state.isAutoSaved || e.autosaveSuspended)
             continue;
+        waiting = true;
         if (e.lastAutoSave && at - *e.lastAutoSave < kAutosaveSpacingMs)
             continue;
         autosave(e, at);
         // A write was started or failed: either way this pass is over.
         return;
     }
+    // Nothing to write: an idle editor is not woken ten times a second; the next change wakes the timer.
+    if (!waiting && m_timer)
+        m_timer->stop();
+}
+
+void Controller::wakeAutosave()
+{
+    if (m_timer && !m_timer->isActive())
+        m_timer->start();
 }
 
 bool Controller::autosave(Engine& e, qint64 at)

@@ -64,7 +64,7 @@ public:
     // Monotonic milliseconds; autosave spacing is measured with it.
     using Clock = std::function<qint64()>;
 
-    // With autosave, a 100 ms timer runs periodic() from construction to destruction.
+    // With autosave, a 100 ms timer runs periodic() while a project waits for its autosave or one is being written.
     explicit Controller(bool autosave);
     ~Controller() override;
 
@@ -187,6 +187,8 @@ private:
     void releaseUntitledNumber(Engine& engine);
     // Applies the outcome of a finished autosave write, waiting for it when asked to.
     void collectAutosave(bool wait);
+    // Starts the autosave timer when it sleeps.
+    void wakeAutosave();
     void retireEngine(std::unique_ptr<Engine> engine);
 
 public:

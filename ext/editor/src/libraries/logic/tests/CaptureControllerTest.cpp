@@ -2,6 +2,8 @@
 
 #include "Capture/Controller.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -62,7 +64,52 @@ protected:
     std::unique_ptr<VoiceOverPage> page = std::make_unique<VoiceOverPage>();
 };
 
+// Counts the timer events that reach one object while it lives.
+class TimerEvents : public QObject
+{
+public:
+    explicit TimerEvents(QObject const* receiver)
+        : m_receiver(receiver)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TimerEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_receiver && event->type() == QEvent::Timer)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QObject const* m_receiver;
+};
+
 } // namespace
+
+// Levels and durations are read only while a record is there to show them: an editor without one never wakes the
+// controller.
+TEST_F(CaptureControllerTest, TheControllerWakesOnlyWhileItHasARecord)
+{
+    {
+        TimerEvents idle(controller.get());
+        QTest::qWait(350);
+        EXPECT_EQ(idle.count, 0) << "no record";
+    }
+    Audio* audio = page->add("mic.usb");
+    {
+        TimerEvents held(controller.get());
+        QTest::qWait(350);
+        EXPECT_GT(held.count, 0) << "a record";
+    }
+    page->remove(audio);
+    TimerEvents gone(controller.get());
+    QTest::qWait(350);
+    EXPECT_EQ(gone.count, 0) << "the record gone";
+}
 
 TEST_F(CaptureControllerTest, DeviceListLeavesOutGrabbersPutsHardwareFirstAndFollowsDeviceChanges)
 {

@@ -19,6 +19,7 @@
 #include "Transformation/Object.h"
 #include "Transition/SettingsFactory.h"
 #include "Types/Image.h"
+#include "Util/Scheduler.h"
 
 #include <formatconf/PixFmt.h>
 #include <libVQtMediaUtil/ImageUtils.h>
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 
 #include <algorithm>
@@ -397,6 +400,49 @@ TEST_F(CompositionRenderTest, EveryRangeOfOneFileAnnouncesItsPicture)
         EXPECT_NEAR(colour.green(), 0x80, 12);
         EXPECT_NEAR(colour.blue(), 0x40, 12);
     }
+}
+
+// Counts the timer events that reach the video provider's deferred passes while it lives.
+class ProviderWakes : public QObject
+{
+public:
+    using Pass = Vorlix::Util::Scheduler<
+        Composition::StreamProvider<Media::Video, Proc::IStreamVideo, Composition::EngineVideo>>;
+
+    ProviderWakes() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ProviderWakes() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && dynamic_cast<Pass*>(watched))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A project of many clips of one file makes all their previews after it opens: each turn of the event loop
+// makes as many as it can in a moment, instead of one preview per wake of the thread.
+TEST_F(CompositionRenderTest, ThePreviewsOfManyRangesComeInFewerWakesThanRanges)
+{
+    Media::File* file = open(colourClip("0xC08040", 10));
+    Composition::Object* composition = timeline.compose(&output);
+    constexpr int ranges = 48;
+    timeline.setLength(composition, ranges * 1000);
+    PreviewKeeper previews;
+    for (long long i = 0; i < ranges; ++i) {
+        Composition::Range* picture = timeline.range(composition, i * 1000, i * 1000 + 1000, 16);
+        previews.follow(picture);
+        timeline.link(picture, videoSource(file, 0, 1000));
+    }
+    ProviderWakes wakes;
+    auto const* video = player.request(composition->video);
+    ASSERT_TRUE(player.waitAvailable(video));
+    ASSERT_TRUE(waitFor([&] { return previews.centres.size() == std::size_t(ranges); }));
+    EXPECT_LT(wakes.count, ranges / 2);
+    idle();
+    EXPECT_EQ(previews.kept, ranges) << "one announcement per range";
 }
 
 // The timeline links a clip's range again whenever the clip's content changes, and on undo.

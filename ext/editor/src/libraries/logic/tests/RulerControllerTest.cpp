@@ -22,6 +22,11 @@ public:
     ~RulerOwner() override { doRemove(&ruler); }
 
     Ruler::Object ruler;
+    int changes = 0;
+
+protected:
+    using Ruler::View::rulerChanged;
+    void rulerChanged(Ruler::Object const*) override { ++changes; }
 };
 
 using Marks = std::map<long long, bool>;
@@ -93,6 +98,44 @@ TEST_F(RulerControllerBus, MarksFollowClipsAnEditInPlaceAddsAndRemoves)
     settle();
     EXPECT_EQ(rulers.engines().count(music), 0u);
     EXPECT_EQ(owner.ruler.beats, (Marks {{31000, false}}));
+}
+
+// Every ruler change redraws the ruler and makes the timeline's anchors anew: what leaves the marks as they are
+// (a clip's preview or name arriving, an update that finds the same marks) sends none.
+TEST_F(RulerControllerBus, ChangesThatLeaveTheMarksSendNoRulerChange)
+{
+    Clip* music = rhythmClip({{2000000, 5.0}});
+    Clip* video = makeClip();
+    put({{music, timing(Music, 20000, 3000, 100000, 2000)}, {video, timing(MainVideo, 0, 4000)}});
+    RulerOwner owner(timeline);
+    settle();
+    ASSERT_EQ(owner.ruler.beats, (Marks {{20000, false}}));
+    int const before = owner.changes;
+
+    struct Case
+    {
+        char const* what;
+        std::function<void()> change;
+    };
+    Case const cases[] = {
+        {"a video found broken", [&] { client.Timeline::Details::ClipViewBase::change(video)->broken = true; }},
+        {"a video's source length",
+            [&] { client.Timeline::Details::ClipViewBase::change(video)->sourceDuration = 9000; }},
+        {"a music clip found broken", [&] { client.Timeline::Details::ClipViewBase::change(music)->broken = true; }},
+        {"an update asked for", [&] { rulers.scheduleUpdate(); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        settle();
+        EXPECT_EQ(owner.changes, before);
+        EXPECT_EQ(owner.ruler.beats, (Marks {{20000, false}}));
+    }
+
+    client.select(timeline, {music});
+    settle();
+    EXPECT_EQ(owner.changes, before + 1) << "a change of the marks still comes";
+    EXPECT_EQ(owner.ruler.beats, (Marks {{20000, true}}));
 }
 
 TEST_F(RulerControllerBus, RemovedTimelineDropsItsEnginesOnly)

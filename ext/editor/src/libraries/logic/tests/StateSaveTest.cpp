@@ -2,9 +2,13 @@
 
 #include "VUndoStack.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QTest>
 
 using namespace StateSaveTest;
 
@@ -31,7 +35,57 @@ protected:
     QString projectFile(QString const& name) const { return filePath(name + QLatin1Char('.') + ext()); }
 };
 
+// The editor's controller with its autosave timer, and the timer events that reach that timer.
+class AutosaveTimer : public Klipwerk::Test::TempDir, public QObject
+{
+protected:
+    AutosaveTimer() { QCoreApplication::instance()->installEventFilter(this); }
+    ~AutosaveTimer() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && watched->parent() == &controller)
+            ++wakes;
+        return QObject::eventFilter(watched, event);
+    }
+
+    int wakesOver(int ms)
+    {
+        int const before = wakes;
+        QTest::qWait(ms);
+        return wakes - before;
+    }
+
+    int wakes = 0;
+    TestSettings settings {path()};
+    TimelineOwner owner;
+    StateWatcher watcher;
+    AlertLog alerts;
+    State::Controller controller {true};
+};
+
 } // namespace
+
+// An open project with nothing to autosave never wakes the timer; a change wakes it until its autosave is written.
+TEST_F(AutosaveTimer, SleepsWithNothingToAutosaveAndWakesForAChange)
+{
+    Timeline::Object* timeline = owner.create();
+    StateRecord const* record = watcher.ask(timeline);
+    QString const target = filePath(QStringLiteral("film.") + ext());
+    controller.save(timeline, Types::String(target));
+    QString const autosave = QString(State::Controller::savePath2autoSavePath(Types::String(target)));
+    ASSERT_TRUE(record->isAutoSaved);
+    EXPECT_EQ(wakesOver(350), 0) << "saved";
+
+    owner.addClips(timeline, 1);
+    QDeadlineTimer deadline(20000);
+    while (!(record->isAutoSaved && QFile::exists(autosave)) && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_TRUE(QFile::exists(autosave));
+    EXPECT_TRUE(record->isAutoSaved);
+    EXPECT_GT(wakes, 0);
+    EXPECT_EQ(wakesOver(350), 0) << "autosaved";
+}
 
 TEST_F(StateSave, PathsMapByLiteralSuffixAndNeverOntoThemselves)
 {

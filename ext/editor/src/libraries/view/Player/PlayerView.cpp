@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -95,10 +96,8 @@ PlayerView::PlayerView(QWidget* parent)
     m_pages->installEventFilter(this);
     m_pages->setAcceptDrops(true);
     updateView();
-    auto* focusTimer = new QTimer(this);
-    focusTimer->setInterval(500);
-    connect(focusTimer, &QTimer::timeout, this, &PlayerView::fixFocus);
-    focusTimer->start();
+    // Asked when the active window changes, not polled: an idle player must not wake the program.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &PlayerView::fixFocus, Qt::QueuedConnection);
     connect(m_loadingTimer, &QTimer::timeout, this, &PlayerView::showLoadingPage);
     updatePlaceholder();
 }

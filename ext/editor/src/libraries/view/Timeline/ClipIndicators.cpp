@@ -100,7 +100,9 @@ void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
     else
         segment = QLineF(a.left(), a.top(), a.left(), b.bottom());
     QRectF const box = QRectF(segment.p1(), segment.p2()).normalized();
-    prepareGeometryChange();
+    // The bounds follow the bar's length; a bar that only moves, as in a ripple, is carried by setPos alone.
+    if (segment.length() != m_line.length())
+        prepareGeometryChange();
     setPos(box.topLeft());
     m_line = segment;
 }

@@ -19,8 +19,9 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
     : m_synchronizer(synchronizer)
@@ -63,26 +64,28 @@ double TimelineScene::ClipItem::itemHeightOf(double pixels) const
     return TimelineItems::itemSizeOf(this, QSizeF(1, pixels)).height();
 }
 
-void TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
+bool TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
 {
-    Timeline::ClipTiming const previous = m_timing;
-    m_timing = timing;
-    // A trim shifts most clips: a clip that only moves keeps its shape and content, and setX repaints it.
-    Timeline::ClipTiming shifted = previous;
-    shifted.timestamp = timing.timestamp;
-    if (sameTiming(shifted, timing) && m_rect.x() == 0 && m_rect.width() == double(timing.duration)
-        && m_rect.height() == height()) {
+    // A trim shifts most clips: a clip that only moves keeps its shape and content, and setX repaints it. Timings
+    // are dear to copy, and a ripple sets thousands: the old one is compared in place and moved out.
+    long long const start = m_timing.timestamp;
+    m_timing.timestamp = timing.timestamp;
+    bool const shiftOnly = sameTiming(m_timing, timing);
+    m_timing.timestamp = start;
+    Timeline::ClipTiming const previous = std::exchange(m_timing, timing);
+    if (shiftOnly && m_rect.x() == 0 && m_rect.width() == double(timing.duration) && m_rect.height() == height()) {
         if (previous.timestamp == timing.timestamp)
             update();
         setX(double(timing.timestamp));
         onTimingChanged(previous, m_timing);
-        return;
+        return true;
     }
     prepareGeometryChange();
     setX(double(timing.timestamp));
     m_rect = QRectF(0, m_rect.y(), double(timing.duration), height());
     onTimingChanged(previous, m_timing);
     updateContent();
+    return false;
 }
 
 Timeline::ClipTiming TimelineScene::ClipItem::timing() const
@@ -277,11 +280,17 @@ qint64 TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackTiming const*
     if (!m_clip || !m_clip->timeline)
         return 0;
     Timeline::Object const* model = m_clip->timeline;
-    auto const own = model->clips.find(m_clip);
-    if (own == model->clips.end())
-        return 0;
+    Timeline::ClipTiming const* own = &m_timing;
+    // Without the main track at hand the stored timing may be older than the model's.
+    if (!main) {
+        auto const found = model->clips.find(m_clip);
+        if (found == model->clips.end())
+            return 0;
+        own = &found->second;
+    }
     Timeline::Clip const* subject = nullptr;
-    if (own->second.track == TrackTypes::VideoAudio) {
+    long long start = 0;
+    if (own->track == TrackTypes::VideoAudio) {
         auto const link = model->links.find(m_clip);
         if (link == model->links.end() || !link->second.master)
             return 0;
@@ -289,12 +298,13 @@ qint64 TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackTiming const*
         if (master == model->clips.end() || master->second.track != TrackTypes::MainVideo)
             return 0;
         subject = link->second.master;
-    } else if (own->second.track == TrackTypes::MainVideo) {
+        start = master->second.timestamp;
+    } else if (own->track == TrackTypes::MainVideo) {
         subject = m_clip;
+        start = own->timestamp;
     } else {
         return 0;
     }
-    long long const start = model->clips.at(subject).timestamp;
     Timeline::Object::TrackTiming computed;
     if (!main) {
         computed = model->trackTiming(TrackTypes::MainVideo);

@@ -43,7 +43,8 @@ public:
     QTransform viewportTransform() const;
 
     // Timing and geometry.
-    void setTiming(Timeline::ClipTiming const& timing);
+    // True when only the place changed: the shape, the content and the level stay.
+    bool setTiming(Timeline::ClipTiming const& timing);
     // The stored timing with the item's x and width, truncated: what the user sees.
     Timeline::ClipTiming timing() const;
     ResizeContext currentContext() const;
@@ -68,7 +69,8 @@ public:
     qint64 spacing() const { return m_spacing; }
     qint64 leftShift() const { return m_leftShift; }
     void updateLeftShift();
-    // The same with the main track's timing of the clip's timeline at hand, for many items at once.
+    // The same with the main track's timing of the clip's timeline at hand, for many items at once, right after
+    // setTiming gave the item its timing in that timeline.
     void updateLeftShift(Timeline::Object::TrackTiming const* main);
 
     // Appearance.

@@ -91,7 +91,8 @@ QColor TimelineScene::VideoClipItem::mutedOutlineColor() const
 void TimelineScene::VideoClipItem::alignStickyArea()
 {
     QPointF const at = scenePos();
-    setOrigin(QPointF(at.x(), at.y() + marginArea().height() + timelineStyle().nativeAudioVertOffset()));
+    m_slotDrop = marginArea().height() + timelineStyle().nativeAudioVertOffset();
+    setOrigin(QPointF(at.x(), at.y() + m_slotDrop));
 }
 
 StickyArea::StickyPoint TimelineScene::VideoClipItem::findStickyPoint(QPointF const&, QGraphicsItem*)
@@ -351,11 +352,14 @@ QVariant TimelineScene::VideoClipItem::itemChange(GraphicsItemChange change, QVa
         for (QGraphicsItem* held : itemList())
             held->setOpacity(value.toDouble());
         break;
-    case ItemScenePositionHasChanged:
-        alignStickyArea();
+    case ItemScenePositionHasChanged: {
+        // A ripple moves every clip after a trim: only the place changed, the area keeps its drop under the clip.
+        QPointF const at = value.toPointF();
+        setOrigin(QPointF(at.x(), at.y() + m_slotDrop));
         if (m_transition)
-            m_transition->setPos(scenePos());
+            m_transition->setPos(at);
         break;
+    }
     case ItemSceneChange:
         if (m_transition && m_transition->scene())
             m_transition->scene()->removeItem(m_transition);

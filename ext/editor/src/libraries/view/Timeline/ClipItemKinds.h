@@ -57,6 +57,8 @@ private:
     bool overlayTrack() const;
 
     TransitionItem* m_transition = nullptr;
+    // How far under the item's top its area starts, as the last full alignment found it.
+    double m_slotDrop = 0.0;
     IndicationItem* m_stabilization;
     AdjustmentsIndicator* m_adjustments;
 };

@@ -41,18 +41,23 @@ template <class Area> bool TimelineScene::TapeItem<Area>::isAcceptable(QList<QGr
     return std::all_of(items.begin(), items.end(), [this](QGraphicsItem* item) { return accepts(item); });
 }
 
-template <class Area>
-typename TimelineScene::TapeItem<Area>::StickyPoint TimelineScene::TapeItem<Area>::findStickyPoint(
-    QPointF const& point, QGraphicsItem* item)
+template <class Area> double TimelineScene::TapeItem<Area>::placeX(double at) const
 {
-    double x = std::max(0.0, double(qint64(point.x())));
+    double x = std::max(0.0, double(qint64(at)));
     if (m_track != TrackTypes::MainVideo && m_track != TrackTypes::Music) {
         // A dependent clip starts at the latest just before the end of the main track.
         StickyArea* main = m_scene->trackInfo(TrackTypes::MainVideo).tape;
         double const limit = main ? double(qint64(main->width()) - Timeline::Clip::MIN_DURATION) : 0.0;
         x = std::max(0.0, std::min(x, limit));
     }
-    return Area::findStickyPoint(QPointF(x, point.y()), item);
+    return x;
+}
+
+template <class Area>
+typename TimelineScene::TapeItem<Area>::StickyPoint TimelineScene::TapeItem<Area>::findStickyPoint(
+    QPointF const& point, QGraphicsItem* item)
+{
+    return Area::findStickyPoint(QPointF(placeX(point.x()), point.y()), item);
 }
 
 template <class Area> bool TimelineScene::TapeItem<Area>::placeholderNeeded() const

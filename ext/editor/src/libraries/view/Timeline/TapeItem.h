@@ -21,6 +21,9 @@ public:
     void setHoldFlag(bool flag) { m_holdFlag = flag; }
     bool holdFlag() const { return m_holdFlag; }
     bool accepts(QGraphicsItem const* item) const;
+    // Where the tape lets a clip start that is put at x: never before 0, and a clip that hangs on the main track
+    // just before its end at the latest.
+    double placeX(double x) const;
 
     using Area::findStickyPoint;
     bool isAcceptable(QList<QGraphicsItem*> const& items) const override;

@@ -503,7 +503,9 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     if (editInProgress())
         abortEdits();
     // The change's own after-states may still be unset: the timeline's are the ones that hold.
-    std::vector<Timeline::Clip const*> removed, added, moved;
+    // Each list in the change's order of clips, which is their addresses': a ripple's thousands are looked up in
+    // them by halving.
+    std::vector<Timeline::Clip const*> removed, added, moved, resized;
     std::set<TrackTypes::TrackType> tracks;
     bool trackSetChanged = changes.hiddenTracksBefore || changes.mutedTracksBefore;
     for (auto const& [clip, change] : changes.clips) {
@@ -512,41 +514,44 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             tracks.insert(change.before->track);
         if (now != after->clips.end())
             tracks.insert(now->second.track);
-        if (now == after->clips.end())
+        if (now == after->clips.end()) {
             removed.push_back(clip);
-        else if (!change.before)
+        } else if (!change.before) {
             added.push_back(clip);
-        else
+        } else {
             moved.push_back(clip);
+            if (change.before->duration != now->second.duration)
+                resized.push_back(clip);
+        }
         if (!change.before || now == after->clips.end() || change.before->track != now->second.track)
             trackSetChanged = true;
     }
     // Links the change touched, of clips it brought, and of masters whose length changed (that decides whether a
     // slave shows) are made anew; links of clips that only moved keep their record and redraw their indicator:
     // the model already holds where every slave goes.
-    std::set<Timeline::Clip const*> relinked, redrawn;
+    std::set<Timeline::Clip const*> relinked;
+    std::vector<Timeline::Clip const*> redrawn;
     for (auto const& entry : changes.links)
         relinked.insert(entry.first);
     if (!added.empty() || !moved.empty()) {
-        std::set<Timeline::Clip const*> const brought(added.begin(), added.end());
-        std::set<Timeline::Clip const*> resized, shifted(moved.begin(), moved.end());
-        for (Timeline::Clip const* clip : moved) {
-            if (changes.clips.at(clip).before->duration != after->clips.at(clip).duration)
-                resized.insert(clip);
-        }
+        auto const in = [](std::vector<Timeline::Clip const*> const& clips, Timeline::Clip const* clip) {
+            return std::binary_search(clips.begin(), clips.end(), clip, std::less<Timeline::Clip const*>());
+        };
         for (auto const& [slave, link] : after->links) {
-            if (brought.count(slave) || brought.count(link.master) || resized.count(link.master))
+            if (in(added, slave) || in(added, link.master) || in(resized, link.master))
                 relinked.insert(slave);
-            else if (shifted.count(slave) || shifted.count(link.master))
-                redrawn.insert(slave);
+            else if (in(moved, slave) || in(moved, link.master))
+                redrawn.push_back(slave);
         }
     }
     for (Timeline::Clip const* slave : relinked) {
-        redrawn.erase(slave);
         auto const timing = after->clips.find(slave);
         if (timing != after->clips.end())
             tracks.insert(timing->second.track);
-        if (ClipItem* item = m_itemOf.value(slave))
+        // A slave that stays linked keeps its record and indicator until it is linked anew below.
+        auto const link = after->links.find(slave);
+        bool const staysLinked = link != after->links.end() && m_itemOf.contains(link->second.master);
+        if (ClipItem* item = m_itemOf.value(slave); item && !staysLinked)
             m_linksSynchronizer->removeLink(item);
     }
     // The native audio slots hang on the main track's videos.
@@ -579,13 +584,15 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         ClipItem* item = m_itemOf.value(slave);
         ClipItem* master = m_itemOf.value(link->second.master);
         if (item && master)
-            m_linksSynchronizer->addLink(item, master, QPointF(double(link->second.offset), 0));
+            m_linksSynchronizer->relink(item, master, QPointF(double(link->second.offset), 0));
     }
     for (Timeline::Clip const* slave : redrawn) {
+        if (relinked.count(slave))
+            continue;
         ClipItem* item = m_itemOf.value(slave);
-        auto* indicator = item ? dynamic_cast<LinkItem*>(m_linksSynchronizer->slaveIndicator(item).data()) : nullptr;
-        if (indicator)
-            indicator->updateLink(m_linksSynchronizer->masterOf(item));
+        auto const link = item ? m_linksSynchronizer->linkOf(item) : StickyLinksSynchronizer::LinkedItem();
+        if (auto* indicator = dynamic_cast<LinkItem*>(link.indicator))
+            indicator->updateLink(link.master);
     }
     followModel();
     followComposition(timeline ? timeline->composition : nullptr);
@@ -747,16 +754,21 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
     clips.clear();
     std::vector<ClipItem*> items;
     items.reserve(placed.size());
+    std::vector<bool> shifted;
+    shifted.reserve(placed.size());
     Timeline::Object::TrackTiming const mainTiming
         = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
     for (Placed const& entry : placed) {
         clips.push_back(entry.clip);
         ClipItem* item = m_itemOf.value(entry.clip);
         items.push_back(item);
+        shifted.push_back(item && item->setTiming(*entry.timing));
         if (!item)
             continue;
-        item->setTiming(*entry.timing);
-        item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
+        // Only clips of the main track and their sound make room for a transition.
+        TrackTypes::TrackType const track = entry.timing->track;
+        if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0)
+            item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
     }
     // Every item has its new timing now: from here on the tapes alone move their items.
     StickyArea* const main = m_tracks.value(TrackTypes::MainVideo).tape;
@@ -765,20 +777,31 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
     for (TrackEngine const& engine : qAsConst(m_tracks))
         tapes.append(engine.tape);
     StickyArea::GeometryHold const hold(tapes);
+    // The last clip of each tape of levels that only shifted along it, where the tape lets it start.
+    std::map<MultiTape*, ClipItem*> shiftedAlong;
     for (std::size_t k = 0; k < clips.size(); ++k) {
         ClipItem* item = items[k];
         if (!item)
             continue;
         Timeline::ClipTiming const& timing = *placed[k].timing;
-        StickyArea* holder = m_linksSynchronizer->findArea(item);
         StickyArea* tape = getTape(timing.track);
         if (!tape)
             continue;
+        // Most clips stay on their track; one that only shifted along it is still held by its tape.
+        StickyArea* holder
+            = (shifted[k] && tape == main) || tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
         if (tape == main || holder == main)
             mainTouched = true;
         // The main tape's order is set from the model's below.
         if (tape == main && holder == main)
             continue;
+        // A ripple shifts most clips of a tape by one offset: such a clip already stands at its new place on its
+        // level, and its tape's layout below takes them all in at once.
+        if (auto* levels = holder == tape && shifted[k] ? dynamic_cast<MultiTape*>(tape) : nullptr;
+            levels && levels->placeX(double(timing.timestamp)) == double(timing.timestamp)) {
+            shiftedAlong[levels] = item;
+            continue;
+        }
         // A video's own sound stays in the slot of its video while the link holds.
         if (tape == m_compositeTape && holder == tape) {
             auto const link = after->links.find(clips[k]);
@@ -796,6 +819,8 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
             tape->insertItem(point, item, false);
         }
     }
+    for (auto const& [levels, last] : shiftedAlong)
+        levels->updateLayout(last);
     // The main tape lays its clips end to end in its list's order. That order is the model's: a place searched from
     // an item's new start would count the items whose places are still to be found, new ones among them.
     if (auto* line = mainTouched ? qobject_cast<StickyMagneticLine*>(main) : nullptr) {
@@ -881,7 +906,11 @@ void TimelineScene::updateMarker()
 
 void TimelineScene::rulerChanged(Ruler::Object const*)
 {
-    updateMouseAnchors();
+    // A gesture snaps to the beats as they come; otherwise the walk over every clip waits for the next reader.
+    if (editInProgress())
+        updateMouseAnchors();
+    else
+        m_anchorsStale = true;
 }
 
 // --- selection and the edited item -------------------------------------------------------------
@@ -1474,6 +1503,23 @@ void TimelineScene::scrollToMarker(bool force)
 
 void TimelineScene::updateMouseAnchors(int kinds, std::function<bool(Timeline::Clip const*)> const& exclude)
 {
+    makeMouseAnchors(kinds, exclude);
+}
+
+void TimelineScene::refreshMouseAnchors() const
+{
+    if (m_anchorsStale)
+        makeMouseAnchors(19, {});
+}
+
+std::map<TrackTypes::TrackType, std::set<qint64>> const& TimelineScene::mouseAnchors() const
+{
+    refreshMouseAnchors();
+    return m_mouseAnchors;
+}
+
+void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Clip const*)> const& exclude) const
+{
     m_anchorsStale = false;
     m_mouseAnchors.clear();
     if (!m_timeline)
@@ -1526,6 +1572,7 @@ void TimelineScene::updateMouseAnchors(int kinds, std::function<bool(Timeline::C
 
 qint64 TimelineScene::findNearestAnchor(TrackTypes::TrackType track, qint64 time) const
 {
+    refreshMouseAnchors();
     auto const anchorsOf = [this](TrackTypes::TrackType of) -> std::set<qint64> const* {
         auto const found = m_mouseAnchors.find(of);
         return found == m_mouseAnchors.end() ? nullptr : &found->second;

@@ -240,7 +240,8 @@ public:
     void updateMouseAnchors(int kinds = 19, std::function<bool(Timeline::Clip const*)> const& exclude = {});
     // The anchor to snap to, `time` itself when there is none; the main video track's anchor wins ties.
     qint64 findNearestAnchor(TrackTypes::TrackType track, qint64 time) const;
-    std::map<TrackTypes::TrackType, std::set<qint64>> const& mouseAnchors() const { return m_mouseAnchors; }
+    // Made anew first when the model or the ruler changed since they were last made.
+    std::map<TrackTypes::TrackType, std::set<qint64>> const& mouseAnchors() const;
     // The track whose anchors apply to the current drag, 0 for none.
     TrackTypes::TrackType currentAnchorTrack() const;
     // The position snapped to the nearest anchor within the anchor area, else unchanged.
@@ -415,6 +416,8 @@ private:
     // The clip item at a scene position (the item itself or its parent), or null.
     ClipItem* clipItemAt(QPointF const& position) const;
     void recordingProgress(Capture::Audio const* audio);
+    void makeMouseAnchors(int kinds, std::function<bool(Timeline::Clip const*)> const& exclude) const;
+    void refreshMouseAnchors() const;
 
     TimelineGraphicsView* m_view;
     double m_scaleFactor = 1.0;
@@ -424,7 +427,7 @@ private:
     bool m_syncingSelection = false;
     bool m_followingModel = false;
     // Anchors and the stacking are only needed again by the next gesture or selection.
-    bool m_anchorsStale = false;
+    mutable bool m_anchorsStale = false;
     bool m_dragZOrder = false;
     bool m_rescaling = false;
     Timeline::Object const* m_timeline = nullptr;
@@ -455,7 +458,7 @@ private:
     QSet<QString> m_videoExtensions;
     QSet<QString> m_musicExtensions;
     QSet<QString> m_supportedExtensions;
-    std::map<TrackTypes::TrackType, std::set<qint64>> m_mouseAnchors;
+    mutable std::map<TrackTypes::TrackType, std::set<qint64>> m_mouseAnchors;
     qint64 m_grabOffset = 0;
     bool m_inMouseMove = false;
     QMap<MenuAction, QAction*> m_actions;

@@ -450,6 +450,36 @@ struct ViewRig
     Composition::Object const* composition = nullptr;
 };
 
+// Nothing happening, the player view never wakes: no timer of it runs.
+TEST(PlayerView, SleepsWhileNothingHappens)
+{
+    ViewRig rig;
+    rig.view.QWidget::show();
+    struct Timers : QObject
+    {
+        explicit Timers(QObject const* owner)
+            : owner(owner)
+        {
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        ~Timers() override { QCoreApplication::instance()->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            for (QObject* up = watched; up && event->type() == QEvent::Timer; up = up->parent()) {
+                if (up == owner) {
+                    ++count;
+                    break;
+                }
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        QObject const* owner;
+        int count = 0;
+    } timers(&rig.view);
+    QTest::qWait(1200);
+    EXPECT_EQ(timers.count, 0);
+}
+
 TEST(PlayerView, ChoosesItsPageFromTheOutputAndThePlayback)
 {
     ViewRig rig;

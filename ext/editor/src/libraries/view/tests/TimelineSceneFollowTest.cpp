@@ -268,6 +268,47 @@ TEST_F(SeededEdits, EditedItemFollowsTheSelectionThroughEdits)
     }
 }
 
+// A trim of a master links its slaves anew where they stand, and the trim ripples the clips after it: every slave
+// keeps its indicator, which follows it.
+TEST_F(FollowFixture, TrimsKeepTheLinkIndicatorsOfTheMastersSlaves)
+{
+    constexpr int kKept = 0x6b65;
+    Clip* video = makeClip();
+    Clip* next = makeClip();
+    Clip* title = makeClip(Clip::OverlayClip);
+    Clip* sound = makeClip(Clip::AudioClip);
+    Clip* music = makeClip(Clip::AudioClip);
+    put({{video, timing(MainVideo, 0, 4000)}, {next, timing(MainVideo, 4000, 4000)},
+            {title, timing(Titles, 2500, 1000)}, {sound, timing(VideoAudio, 0, 4000)},
+            {music, timing(LinkedAudio, 5000, 2000)}},
+        {{title, linkTo(video, 2500)}, {sound, linkTo(video)}, {music, linkTo(next, 1000)}});
+    StickyLinksSynchronizer* links = widget.scene()->linksSynchronizer();
+    std::map<Clip const*, QGraphicsItem*> indicators;
+    for (Clip const* slave : {title, sound, music}) {
+        indicators[slave] = links->slaveIndicator(item(slave)).data();
+        ASSERT_NE(indicators[slave], nullptr);
+        // A new indicator may come at the address of a deleted one: the mark tells them apart.
+        indicators[slave]->setData(kKept, true);
+    }
+    for (long long const duration : {3600, 3000, 4500, 4000}) {
+        SCOPED_TRACE(duration);
+        client.propose(timeline, [&](Timeline::Object& edited) { edited.clips[video].duration = duration; });
+        settle();
+        ASSERT_EQ(timeline->clips.at(next).timestamp, duration) << "the trim ripples";
+        ASSERT_EQ(timeline->clips.at(title).timestamp, 2500);
+        for (Clip const* slave : {title, sound, music}) {
+            SCOPED_TRACE(slave == title ? "title" : slave == sound ? "sound" : "music");
+            QGraphicsItem* const indicator = links->slaveIndicator(item(slave)).data();
+            ASSERT_EQ(indicator, indicators[slave]);
+            EXPECT_TRUE(indicator->data(kKept).toBool()) << "made anew";
+            EXPECT_TRUE(indicators[slave]->isVisible());
+            EXPECT_EQ(indicators[slave]->scenePos().x(), item(slave)->sceneBoundingRect().left());
+        }
+        ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    }
+}
+
 // Files added one at a time through the menu each go to the end of their track: every item shows where the
 // model put its clip, whatever the lengths of the clips before it.
 TEST_F(FollowFixture, ClipsAddedOneAtATimeShowWhereTheModelPutsThem)
