@@ -59,3 +59,15 @@ void RawObject::Logging(Serialize::ILogger& logger) const
 }
 
 } // namespace Connection
+
+namespace Message {
+
+void ChangeSetOf<Connection::RawObject>::withBefore(Connection::RawObject const& after,
+    Connection::Changes const& changes, std::function<void(Connection::RawObject const*)> const& use)
+{
+    Connection::RawObject before(after);
+    changes.undo(before);
+    use(&before);
+}
+
+} // namespace Message
