@@ -1200,11 +1200,17 @@ void PlacementRules::packMainTrack(Order const& order)
         if (found != pass.timeline.clips.end() && found->second.track == TrackTypes::MainVideo)
             align(master, slaves, 0);
     }
-    pass.packed.resize(std::min(first, order.size()));
-    for (auto it = order.begin() + std::ptrdiff_t(pass.packed.size()); it != order.end(); ++it) {
+    // Aligning a master may have moved a main-track clip that is its slave off its packed place: the track counts
+    // as packed only up to there.
+    pass.packed.clear();
+    long long end = 0;
+    for (auto it = order.begin(); it != order.end(); ++it) {
         ClipTiming const& timing = *it->timing;
+        if (timing.timestamp != end || timing.trackLevel != int(pass.packed.size()))
+            break;
         pass.packed.push_back(
             Pass::PackedClip {it->clip, timing.timestamp, timing.duration, timing.transitionHalf, timing.trackLevel});
+        end = timing.timestamp + timing.duration;
     }
     pass.packedValid = true;
 }
