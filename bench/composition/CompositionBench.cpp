@@ -2,7 +2,9 @@
 // fade-in, and a picture-in-picture clip over it) at 1080p30 and at 3840x2160 through the engine's
 // output stream, next to the ffmpeg tool running the equivalent filtergraph (xfade + fade + overlay)
 // to the null muxer and to melt rendering the same two tracks with a dissolve to its null consumer,
-// in one run. The melt rows are skipped where melt is not installed (apt-get install melt).
+// each tool at a few thread counts, in one run. Rates are steady ones: each side's start-up (process
+// start, probing, graph building and the first frames) is measured apart and left out. The melt rows
+// are skipped where melt is not installed (apt-get install melt).
 #include <benchmark/benchmark.h>
 
 #include "Animation/Item.h"
@@ -43,10 +45,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -281,16 +285,52 @@ Scene* scene(Size size)
     return instance.get();
 }
 
-// Frames per second of each tool at each size (height), for the closing lines.
-std::map<int, std::map<std::string, double>>& rates()
+// Frames rendered by the short runs that time start-up: a tool's run of the first kLead frames, the
+// engine's reading of its first kLead frames. Rates are taken over the frames after them, so that
+// process start, probing and graph building count on neither side.
+constexpr int kLead = 2;
+constexpr int kFrames = kSeconds * kRate;
+
+// Steady frames per second of one row in one round, by size (height), round and row name.
+struct Measured
 {
-    static std::map<int, std::map<std::string, double>> measured;
+    double fps = 0;
+    double startup = 0; // seconds until the first kLead frames were out
+    int threads = 0;
+    double load = 0; // the machine's load average when the row ended
+};
+std::map<int, std::map<int, std::map<std::string, std::vector<Measured>>>>& rates()
+{
+    static std::map<int, std::map<int, std::map<std::string, std::vector<Measured>>>> measured;
     return measured;
+}
+
+double steadyRate(double whole, double lead)
+{
+    return whole > lead ? (kFrames - kLead) / (whole - lead) : 0;
+}
+
+// The machine's load average over the last minute, shown with each row: other work on the machine
+// slows every side.
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The best of a tool's rows in a round (0 when it has none).
+Measured best(std::vector<Measured> const& rows)
+{
+    Measured top;
+    for (Measured const& row : rows)
+        top = row.fps > top.fps ? row : top;
+    return top;
 }
 
 void BM_EngineRender10s(benchmark::State& state)
 {
     Size const size = sizeOf(state);
+    int const round = static_cast<int>(state.range(1));
     Scene* const built = scene(size);
     if (!built->ready) {
         state.SkipWithError("the composition did not build");
@@ -298,44 +338,77 @@ void BM_EngineRender10s(benchmark::State& state)
     }
     Vorlix::RefPtr<Vorlix::Proc::IStreamVideo> const stream = built->request.impl;
     long long frames = 0;
-    double seconds = 0;
+    double whole = 0, lead = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         stream->RequestSeek(0, nullptr);
         stream->DoSeek();
+        int read = 0;
         while (Vorlix::RefPtr<Vorlix::Proc::IDataVideo> frame = stream->Read()) {
             benchmark::DoNotOptimize(frame);
-            ++frames;
+            if (++read == kLead)
+                lead += clock.nsecsElapsed() / 1e9;
         }
-        seconds += clock.nsecsElapsed() / 1e9;
+        whole += clock.nsecsElapsed() / 1e9;
+        frames += read;
     }
-    rates()[size.height]["engine"] = seconds > 0 ? frames / seconds : 0;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["frames_per_pass"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    double const passes = static_cast<double>(state.iterations());
+    Measured ours {steadyRate(whole / passes, lead / passes), lead / passes, 0, loadAverage()};
+    auto& row = rates()[size.height][round];
+    row["engine"].push_back(ours);
+    state.counters["fps"] = ours.fps;
+    state.counters["load1"] = ours.load;
+    state.counters["frames_per_pass"] = static_cast<double>(frames) / passes;
+    // Against the fastest form of each tool in this round.
+    for (char const* tool : {"ffmpeg", "melt"}) {
+        Measured const top = best(row[tool]);
+        if (top.fps > 0)
+            state.counters[std::string("vs_") + tool] = ours.fps / top.fps;
+    }
 }
 
-// Runs `program` once per iteration; every run renders the whole 10 s.
-void runTool(benchmark::State& state, char const* name, QString const& program, QStringList const& arguments)
+double runOnce(QString const& program, QStringList const& arguments)
 {
-    long long frames = 0;
-    double seconds = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.start(program, arguments);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(900000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// Runs the tool over the whole 10 s and, for its start-up, over the first kLead frames; `arguments`
+// gives the command for a number of frames.
+void runTool(benchmark::State& state, char const* name, QString const& program,
+    std::function<QStringList(int frames)> const& arguments)
+{
+    double whole = 0, lead = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess tool;
-        tool.start(program, arguments);
-        if (!tool.waitForFinished(900000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        double const leadOnce = runOnce(program, arguments(kLead));
+        double const wholeOnce = runOnce(program, arguments(kFrames));
+        if (leadOnce < 0 || wholeOnce < 0) {
             state.SkipWithError((program + " failed").toUtf8().constData());
             return;
         }
-        seconds += clock.nsecsElapsed() / 1e9;
-        frames += kSeconds * kRate;
+        lead += leadOnce;
+        whole += wholeOnce;
     }
-    rates()[sizeOf(state).height][name] = seconds > 0 ? frames / seconds : 0;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    double const passes = static_cast<double>(state.iterations());
+    int const threads = static_cast<int>(state.range(2));
+    Measured const tool {steadyRate(whole / passes, lead / passes), lead / passes, threads, loadAverage()};
+    rates()[sizeOf(state).height][static_cast<int>(state.range(1))][name].push_back(tool);
+    state.counters["fps"] = tool.fps;
+    state.counters["load1"] = tool.load;
+    state.counters["startup_s"] = tool.startup;
+    state.counters["fps_with_startup"] = kFrames / (whole / passes);
 }
 
+// The same picture as the engine's: the overlay is made in YUV and the result converted to BGRA once.
+// Threads are the filter graph's (0: ffmpeg's own choice, one per core).
 void BM_FfmpegRender10s(benchmark::State& state)
 {
     Size const size = sizeOf(state);
@@ -347,19 +420,22 @@ void BM_FfmpegRender10s(benchmark::State& state)
     QString const graph = QString("[0:v]split[a][b];"
                                   "[a]trim=0:5.5,setpts=PTS-STARTPTS,fade=t=in:st=0:d=1[a1];"
                                   "[b]trim=4.5:10,setpts=PTS-STARTPTS[a2];"
-                                  "[a1][a2]xfade=transition=fade:duration=1:offset=4.5,format=bgra[m];"
-                                  "[1:v]scale=%1:%2[p];[m][p]overlay=W-w:0:format=auto,format=bgra[out]")
+                                  "[a1][a2]xfade=transition=fade:duration=1:offset=4.5[m];"
+                                  "[1:v]scale=%1:%2[p];[m][p]overlay=W-w:0:format=yuv420,format=bgra[out]")
                               .arg(size.width / 3)
                               .arg(size.height / 3);
-    runTool(state, "ffmpeg", "ffmpeg",
-        {"-hide_banner", "-loglevel", "error", "-i", clips.main, "-i", clips.pip, "-filter_complex", graph, "-map",
-            "[out]", "-f", "null", "-"});
+    QString const threads = QString::number(state.range(2));
+    runTool(state, "ffmpeg", "ffmpeg", [&](int frames) {
+        return QStringList {"-hide_banner", "-loglevel", "error", "-nostdin", "-filter_complex_threads", threads, "-i",
+            clips.main, "-i", clips.pip, "-filter_complex", graph, "-map", "[out]", "-frames:v",
+            QString::number(frames), "-f", "null", "-"};
+    });
 }
 
 // The same two tracks in melt: the main clip in two cuts mixed by a 30-frame dissolve, the first
 // brightening in over 30 frames, and the picture-in-picture track composited at a third of the size in
-// the upper right corner. Frames are made one at a time without dropping any (real_time=-1): on this
-// machine more rendering threads made melt slower.
+// the upper right corner, delivered as RGBA like the engine's BGRA. Frames are made without dropping
+// any by as many render threads as the row says (real_time=-threads).
 void BM_MeltRender10s(benchmark::State& state)
 {
     if (QStandardPaths::findExecutable("melt").isEmpty()) {
@@ -372,28 +448,40 @@ void BM_MeltRender10s(benchmark::State& state)
         state.SkipWithError("cannot make the clips");
         return;
     }
-    runTool(state, "melt", "melt",
-        {"-quiet", "-profile", size.height == 2160 ? "uhd_2160p_30" : "atsc_1080p_30", clips.main, "in=0", "out=164",
-            "-attach-cut", "brightness", "level=0=0;30=1", clips.main, "in=135", "out=299", "-mix", "30", "-mixer",
-            "luma", "-track", clips.pip, "in=0", "out=299", "-transition", "composite", "a_track=0", "b_track=1",
-            "geometry=66.667%/0%:33.333%x33.333%", "in=0", "out=299", "-consumer", "null", "real_time=-1",
-            "terminate_on_pause=1"});
+    QString const realTime = QString("real_time=-%1").arg(state.range(2));
+    runTool(state, "melt", "melt", [&](int frames) {
+        return QStringList {"-quiet", "-profile", size.height == 2160 ? "uhd_2160p_30" : "atsc_1080p_30", clips.main,
+            "in=0", "out=164", "-attach-cut", "brightness", "level=0=0;30=1", clips.main, "in=135", "out=299", "-mix",
+            "30", "-mixer", "luma", "-track", clips.pip, "in=0", "out=299", "-transition", "composite", "a_track=0",
+            "b_track=1", "geometry=66.667%/0%:33.333%x33.333%", "in=0", "out=299", "-consumer", "null", realTime,
+            "mlt_image_format=rgba", QString("out=%1").arg(frames - 1), "terminate_on_pause=1"};
+    });
 }
 
-// Wall-clock time: all use threads. They alternate so that all meet the same load of the machine; two
-// passes of each at 3840x2160, where a pass of melt takes minutes.
+// Wall-clock time: all use threads. Each round runs every tool at each of a few thread counts and then
+// the engine, so that the engine's ratios are to the fastest form of each tool under the same load of
+// the machine; ffmpeg, the closer rival, runs right before the engine. Two rounds at each size.
 void registerRounds()
 {
     using Run = void (*)(benchmark::State&);
-    std::pair<char const*, Run> const rows[] = {{"BM_EngineRender10s", BM_EngineRender10s},
-        {"BM_FfmpegRender10s", BM_FfmpegRender10s}, {"BM_MeltRender10s", BM_MeltRender10s}};
+    auto add = [](char const* name, Run run, std::vector<int64_t> const& args, int iterations) {
+        std::vector<std::string> names {"height", "round", "threads"};
+        names.resize(args.size());
+        benchmark::RegisterBenchmark(name, run)
+            ->Args(args)
+            ->ArgNames(names)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
+    };
+    int round = 0;
     for (int height : {1080, 1080, 2160, 2160}) {
-        for (auto const& [name, run] : rows)
-            benchmark::RegisterBenchmark(name, run)
-                ->Arg(height)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(height > 1080 ? 2 : 3)
-                ->UseRealTime();
+        ++round;
+        for (int threads : {1, 2, 4, 8})
+            add("BM_MeltRender10s", BM_MeltRender10s, {height, round, threads}, 1);
+        for (int threads : {0, 8, 4, 2})
+            add("BM_FfmpegRender10s", BM_FfmpegRender10s, {height, round, threads}, 1);
+        add("BM_EngineRender10s", BM_EngineRender10s, {height, round}, height > 1080 ? 2 : 3);
     }
 }
 
@@ -408,19 +496,24 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    // The last round of each size, engine against each tool and against real time.
-    for (auto const& [height, measured] : rates()) {
-        auto const engine = measured.find("engine");
-        if (engine == measured.end() || engine->second <= 0)
-            continue;
-        std::printf(
-            "%dp: composition engine %.1f fps (%.2fx real time)", height, engine->second, engine->second / kRate);
-        for (char const* tool : {"ffmpeg", "melt"}) {
-            auto const found = measured.find(tool);
-            if (found != measured.end() && found->second > 0)
-                std::printf(", %s %.1f fps (ratio %.2f)", tool, found->second, engine->second / found->second);
+    // Each round: the engine against the fastest form of each tool, steady rates after start-up.
+    for (auto const& [height, rounds] : rates()) {
+        for (auto const& [round, rows] : rounds) {
+            auto const engine = rows.find("engine");
+            if (engine == rows.end() || engine->second.empty() || engine->second.front().fps <= 0)
+                continue;
+            double const ours = engine->second.front().fps;
+            std::printf("%dp round %d (load %.1f): composition engine %.1f fps (%.2fx real time, start-up %.2f s)",
+                height, round, engine->second.front().load, ours, ours / kRate, engine->second.front().startup);
+            for (char const* tool : {"ffmpeg", "melt"}) {
+                auto const found = rows.find(tool);
+                Measured const top = found == rows.end() ? Measured {} : best(found->second);
+                if (top.fps > 0)
+                    std::printf(", best %s %.1f fps at %d threads (start-up %.2f s, ratio %.2f)", tool, top.fps,
+                        top.threads, top.startup, ours / top.fps);
+            }
+            std::printf("\n");
         }
-        std::printf("\n");
     }
     current().reset();
     benchmark::Shutdown();

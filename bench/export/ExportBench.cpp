@@ -1,18 +1,35 @@
-// 60 s of 1080p30 H.264 + AAC through the whole export road with the H.264 preset, next to the ffmpeg
-// tool transcoding the same file with the same encoder settings.
+// Exporting 60 s of a 1080p30 timeline to H.264 + AAC with the shipped H.264 preset: two tracks (a
+// main clip cut in two with a one-second dissolve between the parts and a fade-in of picture and
+// sound, and a picture-in-picture clip over it) through the editor's composition engine and export
+// job, next to the ffmpeg tool rendering the same graph (fade + xfade + overlay, afade) to the same
+// encoder settings. Each side runs as a process of its own, timed from its start to its end (start-up
+// and probing count on both sides), and its peak memory is the high-water mark of that process alone,
+// read from wait4. ffmpeg runs at a few filter thread counts; the encoder threads are the same on
+// both sides (KW_EXPORT_THREADS; else the export's own default).
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -20,26 +37,87 @@
 #include <libApplication/SettingsManager.h>
 #include <mediahub/ExportServices.h>
 
+#include "CompositionTestSupport.h"
+#include "MediaTestSupport.h"
+
+#include "Animation/Item.h"
+#include "Composition/Controller.h"
+#include "Effect/Helper.h"
+#include "Effect/SettingsFactory.h"
 #include "Export/PresetProvider.h"
 #include "Export/Transcoder.h"
 #include "ExportTestSupport.h"
+#include "Media/Audio.h"
+#include "Media/Video.h"
+#include "MediaSource/SourceController.h"
+#include "Resource/Controller.h"
+#include "Transformation/Object.h"
+#include "Transition/Object.h"
+#include "Transition/SettingsFactory.h"
+
+extern char** environ;
 
 namespace {
 
-QTemporaryDir* workDir = nullptr;
-QString sourcePath;
-double oursSeconds = 0;
-double toolSeconds = 0;
-long long videoBitrate = 0;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kRate = 30;
+constexpr int kSeconds = 60;
+// The cut: the first part ends and the second begins around here, overlapping by a second.
+constexpr long long kCutMs = 30000;
+constexpr long long kDissolveMs = 1000;
+constexpr long long kFadeMs = 1000;
 
 const char* const presetName = "MP4 H.264 / AAC";
-// Encoder threads of both runs (KW_EXPORT_THREADS; else the export's own default).
+const char* const childFlag = "--export-child=";
+
+QString mainClip, pipClip;
+
+// Encoder threads of both sides.
 int threads = 0;
 
-// The shipped presets, with the encoder threads of this run.
-QString presetFolder()
+// Clips are kept in $KW_TEST_MEDIA_CACHE when it is set (written aside, then renamed into place),
+// else in the temporary folder.
+QString generate(const QString& name, const QStringList& inputs)
 {
-    const QString folder = workDir->filePath("resources");
+    QString folder = qEnvironmentVariable("KW_TEST_MEDIA_CACHE");
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    if (QFile::exists(path))
+        return path;
+    const QString partial = path + QString(".part%1.mp4").arg(QCoreApplication::applicationPid());
+    QProcess ffmpeg;
+    QStringList arguments {"-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
+    arguments << inputs
+              << QStringList {"-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M", "-pix_fmt", "yuv420p", "-c:a",
+                     "aac", "-b:a", "192k", "-shortest", partial};
+    ffmpeg.start("ffmpeg", arguments);
+    const bool made = ffmpeg.waitForFinished(900000) && ffmpeg.exitCode() == 0;
+    if (!made || !QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        return QFile::exists(path) ? path : QString();
+    }
+    return path;
+}
+
+bool makeClips()
+{
+    const QString size = QString("s=%1x%2:r=%3:d=%4").arg(kWidth).arg(kHeight).arg(kRate).arg(kSeconds);
+    const QString tone = QString("sine=f=440:r=48000:d=%1").arg(kSeconds);
+    mainClip = generate(
+        "export-bench-main-1080p30-60s.mp4", {"-f", "lavfi", "-i", "testsrc2=" + size, "-f", "lavfi", "-i", tone});
+    pipClip = generate("export-bench-pip-1080p30-60s.mp4",
+        {"-f", "lavfi", "-i", "testsrc=" + size, "-f", "lavfi", "-i",
+            QString("sine=f=660:r=48000:d=%1").arg(kSeconds)});
+    return !mainClip.isEmpty() && !pipClip.isEmpty();
+}
+
+// The shipped presets, with the encoder threads of this run.
+QString presetFolder(const QString& parent)
+{
+    const QString folder = QDir(parent).filePath("resources");
     QDir().mkpath(folder);
     QFile::copy(
         QString(KW_PRESET_DIR) + "/PresetsOrder-utf8-klipwerk.json", folder + "/PresetsOrder-utf8-klipwerk.json");
@@ -69,111 +147,371 @@ QString presetFolder()
     return folder;
 }
 
-bool makeSource()
+bool choosePreset(Export::PresetProvider& provider)
 {
-    sourcePath = QDir::temp().filePath("klipwerk-export-bench-1080p30-60s.mp4");
-    if (QFile::exists(sourcePath))
-        return true;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg",
-        {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=1920x1080:r=30:d=60", "-f",
-            "lavfi", "-i", "sine=f=440:r=48000:d=60", "-c:v", "libx264", "-preset", "veryfast", "-b:v", "8M",
-            "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", "-shortest", sourcePath + ".part.mp4"});
-    return ffmpeg.waitForFinished(600000) && ffmpeg.exitCode() == 0
-        && QFile::rename(sourcePath + ".part.mp4", sourcePath);
-}
-
-long peakKilobytes(int who)
-{
-    rusage usage {};
-    getrusage(who, &usage);
-    return usage.ru_maxrss;
-}
-
-void BM_ExportRoad(benchmark::State& state)
-{
-    for (auto _ : state) {
-        Export::PresetProvider provider;
-        bool found = false;
-        for (const std::string& tag : provider.tags()) {
-            provider.selectTag(tag);
-            for (int row = 0; row < provider.model()->rowCount() && !found; ++row) {
-                if (provider.model()->item(row)->data(Export::PresetProvider::IdRole).toString() == presetName) {
-                    provider.selectPreset(row);
-                    found = true;
-                }
+    for (const std::string& tag : provider.tags()) {
+        provider.selectTag(tag);
+        for (int row = 0; row < provider.model()->rowCount(); ++row) {
+            if (provider.model()->item(row)->data(Export::PresetProvider::IdRole).toString() == presetName) {
+                provider.selectPreset(row);
+                return true;
             }
-            if (found)
-                break;
         }
-        ExportTest::CompositionOwner owner;
-        owner.video.width = 1920;
-        owner.video.height = 1080;
-        owner.video.frameRateN = 30;
-        owner.video.frameRateD = 1;
-        owner.audio.sampleRate = 48000;
-        ExportTest::FakeStreamProvider streams(sourcePath);
-        videoBitrate = provider.bitrate(&owner.video).upper;
+    }
+    return false;
+}
+
+// Serves the event loop until `condition` holds, sleeping between looks as the application's loop
+// does (a loop of processEvents calls would spin a processor the whole time).
+bool serveUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (condition())
+            loop.quit();
+    });
+    look.start(2);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+// The editor's controllers in the application's start-up order, and the timeline on them.
+struct Timeline
+{
+    MediaTest::Rig rig;
+    Resource::Controller resources;
+    Effect::Helper effectHelper;
+    Effect::SettingsFactory effectSettings;
+    Transition::SettingsFactory transitionSettings;
+    Media::SourceController sources;
+    Composition::Controller compositions;
+    MediaTest::FileRequester files;
+    Media::Video settings;
+    Media::Audio sound;
+    Media::Source<Media::Video> first, second, pip;
+    Media::Source<Media::Audio> tone;
+    Animation::TransformationEnvelope move;
+    Transition::Object dissolve;
+    CompositionTest::ClipTimeline timeline;
+    Composition::Object* composition = nullptr;
+
+    bool build()
+    {
+        Media::File* main = files.open(mainClip);
+        Media::File* upper = files.open(pipClip);
+        if (!serveUntil([&] { return !main->isOpening && !upper->isOpening; }, 120000) || !main->isOpened
+            || !upper->isOpened || main->videoTracks.empty() || main->audioTracks.empty() || upper->videoTracks.empty())
+            return false;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.frameRateN = kRate;
+        settings.frameRateD = 1;
+        sound.sampleRate = 48000;
+        sound.channelLayout = Vorlix::Conf::ChannelLayoutStereo;
+        sound.sampleFormat = Vorlix::Conf::SampleFormatS16;
+        const long long length = kSeconds * 1000LL;
+        const long long firstEnd = kCutMs + kDissolveMs / 2;
+        const long long secondStart = kCutMs - kDissolveMs / 2;
+        composition = timeline.compose(&settings, &sound);
+        timeline.setLength(composition, length);
+        // The main track: two parts of the main clip overlapping for the dissolve; the first fades in.
+        first.source = second.source = main->videoTracks.front();
+        first.sourceDuration = second.sourceDuration = main->length;
+        first.from = 0;
+        first.to = firstEnd;
+        first.fadeIn = kFadeMs;
+        second.from = secondStart;
+        second.to = length;
+        timeline.link(timeline.range(composition, 0, firstEnd, 16, 0), &first);
+        timeline.link(timeline.range(composition, secondStart, length, 16, 1), &second);
+        dissolve.id = Transition::SettingsFactory::Crossfade;
+        timeline.link(timeline.range(composition, secondStart, firstEnd, 16, 0), &dissolve);
+        // The upper track: the second clip at a third of the size in the upper right corner.
+        pip.source = upper->videoTracks.front();
+        pip.sourceDuration = upper->length;
+        pip.from = 0;
+        pip.to = length;
+        move.defaultValue.matrix.m11 = 1.0 / 3;
+        move.defaultValue.matrix.m22 = 1.0 / 3;
+        move.defaultValue.matrix.m31 = 2.0 / 3;
+        pip.moveEnvelope = &move;
+        timeline.link(timeline.range(composition, 0, length, 32, 0), &pip);
+        // The main clip's sound, fading in with the picture.
+        tone.source = main->audioTracks.front();
+        tone.sourceDuration = main->length;
+        tone.from = 0;
+        tone.to = length;
+        tone.fadeIn = kFadeMs;
+        timeline.link(timeline.range(composition, 0, length, 64, 0), &tone);
+        return true;
+    }
+};
+
+// The export of the child process: 0 when the file was written.
+int exportChild(const QString& output)
+{
+    Timeline timeline;
+    if (!timeline.build()) {
+        std::fprintf(stderr, "cannot build the timeline\n");
+        return 2;
+    }
+    Export::PresetProvider provider;
+    if (!choosePreset(provider)) {
+        std::fprintf(stderr, "no preset %s\n", presetName);
+        return 2;
+    }
+    bool stopped = false, failed = false;
+    {
         Export::Transcoder job;
-        QSignalSpy stopped(&job, &Export::Transcoder::stopped);
-        QSignalSpy failed(&job, &Export::Transcoder::failed);
+        QObject::connect(&job, &Export::Transcoder::failed, [&](Vorlix::Proc::ProcessingError error) {
+            std::fprintf(stderr, "the export failed: %s\n", error.what());
+            failed = true;
+        });
+        QObject::connect(&job, &Export::Transcoder::stopped, [&] { stopped = true; });
         QString error;
-        const auto started = std::chrono::steady_clock::now();
-        if (!found || !job.initialize({&owner.composition, workDir->filePath("ours.mp4"), &provider}, error)) {
-            state.SkipWithError("cannot start the export");
+        if (!job.initialize({timeline.composition, output, &provider}, error)) {
+            std::fprintf(stderr, "cannot start the export: %s\n", qPrintable(error));
+            return 2;
+        }
+        if (!serveUntil([&] { return stopped; }, 1800000))
+            return 3;
+    }
+    return failed ? 1 : 0;
+}
+
+// The bitrate the preset gives the timeline's picture, for ffmpeg.
+long long presetBitrate()
+{
+    Export::PresetProvider provider;
+    if (!choosePreset(provider))
+        return 0;
+    Media::Video video;
+    video.width = kWidth;
+    video.height = kHeight;
+    video.frameRateN = kRate;
+    video.frameRateD = 1;
+    video.forExport = true;
+    return provider.bitrate(&video).upper;
+}
+
+struct Outcome
+{
+    bool ok = false;
+    double seconds = 0;
+    double cpuSeconds = 0; // user and system time of all its threads
+    double peakMB = 0;
+    double load = 0; // the machine's load average when it ended
+};
+
+// Runs a program to its end in a process of its own: its wall time and its own peak memory.
+Outcome runProcess(const QString& program, const QStringList& arguments)
+{
+    std::vector<std::string> words {program.toStdString()};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    Outcome outcome;
+    pid_t pid = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return outcome;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return outcome;
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    outcome.peakMB = double(usage.ru_maxrss) / 1024.0;
+    outcome.cpuSeconds
+        = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    double load[1] = {0};
+    outcome.load = getloadavg(load, 1) == 1 ? load[0] : -1;
+    outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return outcome;
+}
+
+QTemporaryDir* workDir = nullptr;
+QString self;
+long long videoBitrate = 0;
+
+// The duration of a written file's video, for a check that both sides wrote the whole timeline.
+double videoSeconds(const QString& path)
+{
+    const QJsonObject video = ExportTest::streamOf(ExportTest::probe(path), "video");
+    return video["duration"].toString().toDouble();
+}
+
+// Results by round: ffmpeg's rows and ours.
+struct Row
+{
+    Outcome outcome;
+    int filterThreads = 0;
+};
+std::map<int, std::vector<Row>> ffmpegRows;
+std::map<int, Outcome> ourRows;
+
+void report(benchmark::State& state, const Outcome& outcome, const QString& output)
+{
+    state.SetIterationTime(outcome.seconds);
+    state.counters["peak_MB"] = outcome.peakMB;
+    state.counters["cpu_s"] = outcome.cpuSeconds;
+    state.counters["load1"] = outcome.load;
+    state.counters["video_s"] = videoSeconds(output);
+}
+
+void BM_FfmpegExport(benchmark::State& state)
+{
+    const int round = static_cast<int>(state.range(0));
+    const int filterThreads = static_cast<int>(state.range(1));
+    const double cut = kCutMs / 1000.0, half = kDissolveMs / 2000.0, fade = kFadeMs / 1000.0;
+    const QString graph = QString("[0:v]split[a][b];"
+                                  "[a]trim=0:%1,setpts=PTS-STARTPTS,fade=t=in:st=0:d=%3[a1];"
+                                  "[b]trim=%2:%4,setpts=PTS-STARTPTS[a2];"
+                                  "[a1][a2]xfade=transition=fade:duration=%5:offset=%2[m];"
+                                  "[1:v]scale=%6:%7[p];[m][p]overlay=W-w:0:format=yuv420[v];"
+                                  "[0:a]afade=t=in:st=0:d=%3[s]")
+                              .arg(cut + half)
+                              .arg(cut - half)
+                              .arg(fade)
+                              .arg(kSeconds)
+                              .arg(2 * half)
+                              .arg(kWidth / 3)
+                              .arg(kHeight / 3);
+    const QString rate = QString::number(videoBitrate);
+    const QString output = workDir->filePath(QString("ffmpeg-%1-%2.mp4").arg(round).arg(filterThreads));
+    for (auto _ : state) {
+        const Outcome outcome = runProcess("ffmpeg",
+            {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-filter_complex_threads",
+                QString::number(filterThreads), "-i", mainClip, "-i", pipClip, "-filter_complex", graph, "-map", "[v]",
+                "-map", "[s]", "-c:v", "libx264", "-preset", "veryfast", "-profile:v", "high", "-pix_fmt", "yuv420p",
+                "-threads", QString::number(threads), "-b:v", rate, "-minrate", rate, "-maxrate", rate, "-bufsize",
+                rate, "-c:a", "aac", "-b:a", "192000", "-ar", "48000", "-ac", "2", "-movflags", "+faststart", output});
+        if (!outcome.ok) {
+            state.SkipWithError("ffmpeg failed");
             return;
         }
-        stopped.wait(600000);
-        oursSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (!failed.isEmpty())
-            state.SkipWithError("the export failed");
+        report(state, outcome, output);
+        ffmpegRows[round].push_back({outcome, filterThreads});
     }
-    state.counters["peak_MB"] = double(peakKilobytes(RUSAGE_SELF)) / 1024.0;
 }
 
-void BM_FfmpegTool(benchmark::State& state)
+// The fastest of ffmpeg's rows of a round.
+Row fastest(int round)
 {
-    const QString rate = QString::number(videoBitrate);
+    Row best;
+    for (const Row& row : ffmpegRows[round])
+        best = !best.outcome.ok || row.outcome.seconds < best.outcome.seconds ? row : best;
+    return best;
+}
+
+void BM_TimelineExport(benchmark::State& state)
+{
+    const int round = static_cast<int>(state.range(0));
+    const QString output = workDir->filePath(QString("ours-%1.mp4").arg(round));
     for (auto _ : state) {
-        QProcess ffmpeg;
-        const auto started = std::chrono::steady_clock::now();
-        ffmpeg.start("ffmpeg",
-            {"-hide_banner", "-loglevel", "error", "-y", "-i", sourcePath, "-c:v", "libx264", "-preset", "veryfast",
-                "-profile:v", "high", "-pix_fmt", "yuv420p", "-threads", QString::number(threads), "-b:v", rate,
-                "-minrate", rate, "-maxrate", rate, "-bufsize", rate, "-c:a", "aac", "-b:a", "192000", "-ar", "48000",
-                "-ac", "2", "-movflags", "+faststart", workDir->filePath("tool.mp4")});
-        if (!ffmpeg.waitForFinished(600000) || ffmpeg.exitCode() != 0)
-            state.SkipWithError("ffmpeg failed");
-        toolSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const Outcome outcome = runProcess(self, {childFlag + output});
+        if (!outcome.ok) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        report(state, outcome, output);
+        ourRows[round] = outcome;
+        const Row best = fastest(round);
+        if (best.outcome.ok) {
+            state.counters["vs_ffmpeg"] = best.outcome.seconds / outcome.seconds;
+            state.counters["peak_vs_ffmpeg"] = outcome.peakMB / best.outcome.peakMB;
+        }
     }
-    state.counters["peak_MB"] = double(peakKilobytes(RUSAGE_CHILDREN)) / 1024.0;
+}
+
+void registerRounds()
+{
+    for (int round : {1, 2}) {
+        for (int filterThreads : {0, 8, 4})
+            benchmark::RegisterBenchmark("BM_FfmpegExport", BM_FfmpegExport)
+                ->Args({round, filterThreads})
+                ->ArgNames({"round", "filter_threads"})
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1)
+                ->UseManualTime();
+        benchmark::RegisterBenchmark("BM_TimelineExport", BM_TimelineExport)
+            ->Args({round})
+            ->ArgNames({"round"})
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1)
+            ->UseManualTime();
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_ExportRoad)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_FfmpegTool)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    QTemporaryDir dir;
-    workDir = &dir;
     threads = qEnvironmentVariableIntValue("KW_EXPORT_THREADS");
     if (threads <= 0)
         threads = Vorlix::Core::DefaultEncoderThreads();
-    qputenv("KLIPWERK_RESOURCES", presetFolder().toUtf8());
+    QString child;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], childFlag, std::strlen(childFlag)) == 0)
+            child = QString::fromLocal8Bit(argv[i] + std::strlen(childFlag));
+    }
+    QGuiApplication application(argc, argv);
+    QTemporaryDir dir;
+    workDir = &dir;
+    qputenv("KLIPWERK_RESOURCES", presetFolder(dir.path()).toUtf8());
     Vorlix::App::Application::SetSettingsManager(Vorlix::App::SettingsManager::AtPath(dir.filePath("settings.ini")));
-    if (!makeSource()) {
-        std::fprintf(stderr, "cannot make the source clip\n");
+    if (!makeClips()) {
+        std::fprintf(stderr, "cannot make the source clips\n");
         return 1;
     }
+    if (!child.isEmpty())
+        return exportChild(child);
+
+    self = QCoreApplication::applicationFilePath();
+    videoBitrate = presetBitrate();
+    registerRounds();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (oursSeconds > 0 && toolSeconds > 0)
-        std::printf("threads %d: export road %.2f s, ffmpeg tool %.2f s, speed ratio (tool time / ours) %.2f\n",
-            threads, oursSeconds, toolSeconds, toolSeconds / oursSeconds);
+    for (const auto& [round, ours] : ourRows) {
+        const Row best = fastest(round);
+        if (!best.outcome.ok)
+            continue;
+        std::printf("round %d (load %.1f), encoder threads %d: timeline export %.2f s (cpu %.1f s), peak %.0f MB; "
+                    "fastest ffmpeg (filter threads %d) %.2f s (cpu %.1f s), peak %.0f MB; speed ratio (ffmpeg time "
+                    "/ ours) %.2f, peak ratio (ours / ffmpeg) %.2f\n",
+            round, ours.load, threads, ours.seconds, ours.cpuSeconds, ours.peakMB, best.filterThreads,
+            best.outcome.seconds, best.outcome.cpuSeconds, best.outcome.peakMB, best.outcome.seconds / ours.seconds,
+            ours.peakMB / best.outcome.peakMB);
+    }
+    // Every side at its best round, so that each form of ffmpeg and the export are sampled as often.
+    Outcome oursBest;
+    for (const auto& [round, ours] : ourRows)
+        oursBest = !oursBest.ok || ours.seconds < oursBest.seconds ? ours : oursBest;
+    Row toolBest;
+    for (const auto& [round, rows] : ffmpegRows) {
+        for (const Row& row : rows)
+            toolBest = !toolBest.outcome.ok || row.outcome.seconds < toolBest.outcome.seconds ? row : toolBest;
+    }
+    if (oursBest.ok && toolBest.outcome.ok)
+        std::printf("best of the rounds: timeline export %.2f s (load %.1f), ffmpeg (filter threads %d) %.2f s (load "
+                    "%.1f); speed ratio %.2f\n",
+            oursBest.seconds, oursBest.load, toolBest.filterThreads, toolBest.outcome.seconds, toolBest.outcome.load,
+            toolBest.outcome.seconds / oursBest.seconds);
     return 0;
 }

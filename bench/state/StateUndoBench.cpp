@@ -1,7 +1,7 @@
-// Undo and redo of one edit on a timeline of 2,000 clips: the reorder each applies walks and
-// re-sends the whole clip map through the owner, whose placement rules complete it. The owner is
-// the stand-in of the undo tests; argument 0 runs it without the rules, which leaves the state
-// controller's own share. Last, edits through the timeline controller with the state controller recording them.
+// Undo and redo of one edit on a timeline of 2,000 clips: the reorder each applies walks the whole clip map and
+// sends it to the owner, the stand-in of the undo tests. Argument 0: the owner takes the recorded state as it is;
+// 1: it does not know recorded states and completes them with the placement rules as new edits. Last, edits through
+// the timeline controller with the state controller recording them.
 
 #include "../../ext/editor/src/libraries/logic/tests/StateUndoFakeOwner.h"
 
@@ -26,9 +26,9 @@ class Setup
 {
 public:
     // Half the clips on the main track, half as music; then `edit` is made and committed.
-    template <class Edit> Setup(Edit edit, bool rules)
+    template <class Edit> Setup(Edit edit, bool recordedStatesAsEdits)
     {
-        owner.applyRules = rules;
+        owner.takesRecordedStates = !recordedStatesAsEdits;
         timeline = owner.addTimeline();
         state = std::make_unique<State::Controller>(false);
         QObject::connect(state.get(), &State::Controller::commited, [this] { ++commits; });
@@ -93,7 +93,7 @@ template <class Edit> void undoRedo(benchmark::State& run, Edit edit)
         setup.state->redo(setup.timeline);
     }
     run.counters["clips"] = double(setup.timeline->clips.size());
-    run.SetLabel(run.range(0) ? "undo + redo, with rules" : "undo + redo, state controller only");
+    run.SetLabel(run.range(0) ? "undo + redo, completed as new edits" : "undo + redo, taken as recorded");
 }
 
 void MoveMusicClip(benchmark::State& run)

@@ -95,7 +95,7 @@ struct ContainerCodecs
     const char* audio;
 };
 
-// The containers of the shipped presets and of recordings.
+// The containers of the shipped presets, of recordings and of still pictures.
 constexpr ContainerCodecs kContainerCodecs[] = {
     {"mp4", "h264", "aac"},
     {"mov", "h264", "aac"},
@@ -106,6 +106,7 @@ constexpr ContainerCodecs kContainerCodecs[] = {
     {"mp3", nullptr, "mp3"},
     {"wav", nullptr, "pcm_s16le"},
     {"gif", "gif", nullptr},
+    {"png", "png", nullptr},
 };
 
 } // namespace

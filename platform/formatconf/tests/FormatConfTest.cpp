@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <formatconf/DataHelper.h>
 #include <formatconf/IFormatCodecAudio.h>
 #include <formatconf/IFormatCodecVideo.h>
+#include <formatconf/IPreset.h>
 #include <formatconf/Property.h>
 #include <formatconf/SampleInfo.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Vorlix;
 
@@ -92,6 +98,38 @@ TEST(FormatConfCodecTest, AudioDescriptionRoundTrips)
     replaced.SetChild(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, 22050LL);
     codec->SetProperty(replaced);
     EXPECT_EQ(codec->GetSampleInfo().GetFrequency(), 22050);
+}
+
+// What a file of a container gets when nothing else is asked for: its streams' types and codecs in order.
+TEST(FormatConfDataHelperTest, ContainersListTheirDefaultStreams)
+{
+    struct Case
+    {
+        const char* container;
+        std::vector<std::pair<std::string, std::string>> streams; // type, codec id
+    } const cases[] = {
+        {"mp4", {{"video", "h264"}, {"audio", "aac"}}},
+        {"wav", {{"audio", "pcm_s16le"}}},
+        {"png", {{"video", "png"}}},
+        {"no_such_container", {}},
+    };
+    for (const Case& c : cases) {
+        const Core::Property description
+            = Conf::CreateDataHelper(Conf::IPreset::KEY_FORMAT, c.container)->GetDescription();
+        std::vector<std::pair<std::string, std::string>> streams;
+        if (const Core::Property* list = description.FindChild(Conf::IPreset::KEY_STREAMS)) {
+            for (const Core::Property& stream : list->GetChildren()) {
+                const std::string type = stream.FindChild(Conf::IPreset::KEY_TYPE_ID)->GetString().value_or("");
+                const char* key = type == Conf::IPreset::STREAM_TYPE_VIDEO ? Conf::IPreset::KEY_FILTER_VIDEO_CODEC
+                                                                           : Conf::IPreset::KEY_FILTER_AUDIO_CODEC;
+                const Core::Property* codec = stream.FindChild(key);
+                ASSERT_NE(codec, nullptr) << c.container;
+                ASSERT_FALSE(codec->GetChildren().empty()) << c.container;
+                streams.emplace_back(type, codec->GetChildren().front().GetString().value_or(""));
+            }
+        }
+        EXPECT_EQ(streams, c.streams) << c.container;
+    }
 }
 
 } // namespace

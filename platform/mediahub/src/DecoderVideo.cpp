@@ -56,11 +56,15 @@ RefPtr<IDataVideo> DecoderVideo::Read()
         return nullptr;
     const RawStreamInfo& info = m_raw->info();
     while (receive()) {
-        long long stamp = m_frame->best_effort_timestamp != AV_NOPTS_VALUE
-            ? Av::toMicro(m_frame->best_effort_timestamp - info.startTime, info.timeBase)
-            : m_lastEnd;
-        long long length
-            = m_frame->pkt_duration > 0 ? Av::toMicro(m_frame->pkt_duration, info.timeBase) : m_frameLength;
+        const bool stamped = m_frame->best_effort_timestamp != AV_NOPTS_VALUE;
+        const int64_t start = stamped ? m_frame->best_effort_timestamp - info.startTime : 0;
+        long long stamp = stamped ? Av::toMicro(start, info.timeBase) : m_lastEnd;
+        long long length = m_frameLength;
+        // The end is rounded as the next frame's start is, so that frames of a rate that is no whole
+        // number of microseconds (30 fps) follow each other without a gap.
+        if (m_frame->pkt_duration > 0)
+            length = stamped ? Av::toMicro(start + m_frame->pkt_duration, info.timeBase) - stamp
+                             : Av::toMicro(m_frame->pkt_duration, info.timeBase);
         if (length <= 0)
             length = m_frameLength;
         if (m_dropUntil != Av::NoTime && stamp + length <= m_dropUntil) {

@@ -20,6 +20,7 @@ extern "C" {
 }
 
 #include "FrameAV.h"
+#include "Scaler.h"
 
 namespace Vorlix::Proc::Export {
 
@@ -50,10 +51,6 @@ void check(int result, const char* what)
         Av::fail(what, result);
 }
 
-struct SwsDeleter
-{
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
 struct SwrDeleter
 {
     void operator()(SwrContext* context) const { swr_free(&context); }
@@ -218,6 +215,25 @@ bool isLive(const Core::Property& settings)
 
 // Repeats the last column and row of each plane into what a picture of `width` x `height` leaves
 // of the frame (the padding up to even sizes).
+// A reference to `frame` for the scaler, which takes one of its input: borrowed pixels get a buffer
+// that frees nothing, so that taking it copies nothing.
+Av::FramePtr scalerInput(const AVFrame& frame)
+{
+    Av::FramePtr input(av_frame_alloc());
+    if (!input)
+        return nullptr;
+    if (frame.buf[0])
+        return av_frame_ref(input.get(), &frame) < 0 ? nullptr : std::move(input);
+    input->format = frame.format;
+    input->width = frame.width;
+    input->height = frame.height;
+    std::copy(std::begin(frame.data), std::end(frame.data), std::begin(input->data));
+    std::copy(std::begin(frame.linesize), std::end(frame.linesize), std::begin(input->linesize));
+    input->buf[0] = av_buffer_create(
+        frame.data[0], 1, [](void*, uint8_t*) {}, nullptr, AV_BUFFER_FLAG_READONLY);
+    return input->buf[0] ? std::move(input) : nullptr;
+}
+
 void padEdges(AVFrame& frame, int width, int height)
 {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
@@ -381,7 +397,8 @@ public:
     long long position() const override
     {
         if (m_live)
-            return m_lastPts == AV_NOPTS_VALUE ? 0 : av_rescale_q(m_lastPts, m_context->time_base, AVRational {1, 1000000});
+            return m_lastPts == AV_NOPTS_VALUE ? 0
+                                               : av_rescale_q(m_lastPts, m_context->time_base, AVRational {1, 1000000});
         return av_rescale_q(m_next, av_inv_q(m_fps), AVRational {1, 1000000});
     }
     long long duration() const override { return m_input->GetDuration(); }
@@ -432,23 +449,25 @@ private:
     Av::FramePtr convert(const AVFrame& source)
     {
         AVCodecContext* context = m_context.get();
+        Av::FramePtr input = scalerInput(source);
+        if (!input)
+            refuse("Cannot convert the video frames of the export");
         // Into a format without alpha the alpha bytes are never read, but the scaler still carries an
         // alpha plane through its filters for BGRA; told it is BGR0 it gives the same picture sooner.
-        AVPixelFormat input = static_cast<AVPixelFormat>(source.format);
         const AVPixFmtDescriptor* output = av_pix_fmt_desc_get(context->pix_fmt);
-        if (input == AV_PIX_FMT_BGRA && output && !(output->flags & AV_PIX_FMT_FLAG_ALPHA))
-            input = AV_PIX_FMT_BGR0;
-        m_scaler.reset(sws_getCachedContext(m_scaler.release(), source.width, source.height, input, m_pictureWidth,
-            m_pictureHeight, context->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
-        if (!m_scaler)
-            refuse("Cannot convert the video frames of the export");
+        if (input->format == AV_PIX_FMT_BGRA && output && !(output->flags & AV_PIX_FMT_FLAG_ALPHA))
+            input->format = AV_PIX_FMT_BGR0;
         Av::FramePtr target(av_frame_alloc());
         target->format = context->pix_fmt;
         target->width = context->width;
         target->height = context->height;
         target->sample_aspect_ratio = context->sample_aspect_ratio;
         check(av_frame_get_buffer(target.get(), 0), "Cannot allocate a video frame");
-        sws_scale(m_scaler.get(), source.data, source.linesize, 0, source.height, target->data, target->linesize);
+        // The picture may be smaller than the encoder's frame (a recording's is padded to even sizes).
+        // Large pictures are converted by the scaler's own threads, here on the one pulling stream.
+        Av::FramePtr picture = Av::window(*target, 0, 0, m_pictureWidth, m_pictureHeight, 0);
+        if (!picture || !Av::scale(*input, *picture, SWS_BICUBIC))
+            refuse("Cannot convert the video frames of the export");
         if (m_pictureWidth != context->width || m_pictureHeight != context->height)
             padEdges(*target, m_pictureWidth, m_pictureHeight);
         return target;
@@ -464,7 +483,6 @@ private:
 
     RefPtr<IStreamVideo> m_input;
     RefPtr<IDataVideo> m_first;
-    std::unique_ptr<SwsContext, SwsDeleter> m_scaler;
     Av::FramePtr m_last;
     AVRational m_fps {25, 1};
     long long m_next = 0;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include <corebase/Exception.h>
@@ -177,7 +178,14 @@ const AVOutputFormat* findMuxer(const std::string& container)
 {
     if (container.empty())
         return nullptr;
-    return av_guess_format(container.c_str(), nullptr, nullptr);
+    if (const AVOutputFormat* format = av_guess_format(container.c_str(), nullptr, nullptr))
+        return format;
+    // A picture format ("png") names no muxer of its own. The piped picture muxer writes each picture
+    // into the output as it is, where the sequence muxer would read the file name as a pattern.
+    const AVOutputFormat* byExtension = av_guess_format(nullptr, ("picture." + container).c_str(), nullptr);
+    if (byExtension && std::string(byExtension->name) == "image2")
+        return av_guess_format("image2pipe", nullptr, nullptr);
+    return nullptr;
 }
 
 class EncoderFactory final : public RefCountImpl<IEncoderFactory>

@@ -1,8 +1,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include <QFile>
 #include <QJsonArray>
@@ -18,9 +20,15 @@
 #include <libSettings/SettingsFilters.h>
 #include <mediahub/CoreManager.h>
 #include <mediahub/ExportServices.h>
+#include <mediahub/StreamOneFrameVideo.h>
 #include <procbase/ImplNames.h>
 #include <procbase/ProcessingError.h>
 #include <testsupport/TempDir.h>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
 
 using namespace Vorlix;
 namespace Tags = Conf::ExportTags;
@@ -69,6 +77,61 @@ private:
     long long m_duration;
     long long m_next = 0;
     std::atomic<bool> m_terminated {false};
+};
+
+// BGRA pictures of 25 fps whose colours change from pixel to pixel and from frame to frame, so that
+// every tap of a conversion's filters shows.
+class PatternVideo final : public RefCountImpl<Proc::IStreamVideo>
+{
+public:
+    PatternVideo(int width, int height, int frames)
+        : m_width(width)
+        , m_height(height)
+        , m_frames(frames)
+    { }
+    void Initialize(const Core::Property&) override { }
+    Core::Property GetSettings() const override { return {}; }
+    long long GetDuration() const override { return m_frames * 40000LL; }
+    long long GetPosition() override { return m_next * 40000LL; }
+    RefPtr<Proc::IData> ReadStream() override { return Read(); }
+    void RequestSeek(long long, const RefPtr<Proc::IStream>&) override { }
+    void DoSeek() override { }
+    bool GetSeekResult() override { return true; }
+    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override { return GetFormatCodec(); }
+    Core::Property GetStatistic() override { return {}; }
+    void Terminate() override { }
+    bool IsTerminated() const override { return false; }
+    void ReleaseInternalData() override { }
+    RefPtr<Proc::IDataVideo> Read() override
+    {
+        if (m_next >= m_frames)
+            return nullptr;
+        RefPtr<Proc::IDataVideo> frame = Proc::DataVideoFF::Create(
+            PixFmt::BGRA, Conf::FrameInfo(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)));
+        paint(frame->GetPlaneData(0), frame->GetLineSize(0), m_next);
+        frame->SetTimeStamp(m_next * 40000LL);
+        frame->SetDuration(40000);
+        ++m_next;
+        return frame;
+    }
+    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return nullptr; }
+
+    void paint(std::uint8_t* pixels, int lineSize, int index) const
+    {
+        for (int y = 0; y < m_height; ++y) {
+            std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * lineSize;
+            for (int x = 0; x < m_width; ++x) {
+                row[4 * x] = static_cast<std::uint8_t>(x * 7 + y * 3 + index * 11);
+                row[4 * x + 1] = static_cast<std::uint8_t>((x * y) >> 3);
+                row[4 * x + 2] = static_cast<std::uint8_t>((x ^ y) + index * 5);
+                row[4 * x + 3] = 255;
+            }
+        }
+    }
+
+private:
+    int m_width, m_height, m_frames;
+    int m_next = 0;
 };
 
 // Sound whose first block comes only once the gate opens (or after 20 s), as a recording's sound can
@@ -272,8 +335,7 @@ TEST_F(ExportProcessor, ARecordingsLateSoundHoldsUpNoPicture)
             sound->open();
     };
     auto encoders = Core::GetEncoderFactory();
-    const auto events = run(
-        {encoders->CreateEncoderVideo(pictures, video), encoders->CreateEncoderAudio(sound, audio)},
+    const auto events = run({encoders->CreateEncoderVideo(pictures, video), encoders->CreateEncoderAudio(sound, audio)},
         muxer("matroska", path, true));
     EXPECT_TRUE(sound->openedInTime()) << "the pictures waited for the sound";
     EXPECT_EQ(events.front(), "start");
@@ -347,4 +409,89 @@ TEST_F(ExportProcessor, StopEndsTheRunWithAReadableFileAndPathsStayLocalFiles)
     EXPECT_LT(duration, 600.0);
     Core::RemoveFile(ioPath(path));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+// A still picture: one frame, from a one-frame stream stamped anywhere, written as the picture file itself
+// (a name with "%" in it is no pattern).
+TEST_F(ExportProcessor, APictureFormatTakesOneFrameAsAPictureFile)
+{
+    const std::string path = filePath("frame 50%1d (1).png").toStdString();
+    RefPtr<Proc::IDataVideo> frame = Proc::DataVideoFF::Create(PixFmt::BGRA, Conf::FrameInfo(64, 48));
+    frame->Fill(Proc::Color {40, 120, 200, 255});
+    frame->SetTimeStamp(4200000);
+    frame->SetDuration(40000);
+    RefPtr<Proc::IMuxer> mux = muxer("png", path);
+    EXPECT_FALSE(mux->NeedsGlobalHeader());
+    EXPECT_TRUE(Core::GetMuxerFactory()->HasMuxer("png"));
+    Core::Property video = codec("png");
+    video.SetChild(Conf::IFormatCodecVideo::TAG_FPS, Core::Ratio {1, 1});
+    video.SetChild(Tags::TAG_GLOBAL_HEADER, false);
+    const auto events
+        = run({Core::GetEncoderFactory()->CreateEncoderVideo(Proc::StreamOneFrameVideo::Create(frame), video)}, mux);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "stop") << events.back();
+
+    const QString written = QString::fromStdString(path);
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) << "the file is the picture itself";
+    // The probing tools do read such a name as a pattern: they get a copy.
+    const QString probed = filePath("probed.png");
+    ASSERT_TRUE(QFile::copy(written, probed));
+    const QJsonArray streams = probe(probed)["streams"].toArray();
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_EQ(streams[0].toObject()["codec_name"].toString(), "png");
+    EXPECT_EQ(streams[0].toObject()["width"].toInt(), 64);
+    EXPECT_EQ(streams[0].toObject()["nb_read_frames"].toString(), "1");
+    QProcess pixels;
+    pixels.start("ffmpeg", {"-v", "error", "-i", probed, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ASSERT_TRUE(pixels.waitForFinished(60000));
+    const QByteArray rgb = pixels.readAllStandardOutput();
+    ASSERT_EQ(rgb.size(), 64 * 48 * 3);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[0]), 40);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[1]), 120);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[2]), 200);
+}
+
+// The encoder's conversion of BGRA pictures into 4:2:0 is the scaler's plain bicubic one, to the
+// byte, however many threads it is split among.
+TEST_F(ExportProcessor, PicturesAreConvertedForTheEncoderAsOneScalerDoes)
+{
+    const int width = 1920, height = 1080, frames = 2;
+    const std::string path = filePath("raw.nut").toStdString();
+    Core::Property video = codec("rawvideo");
+    video.SetChild(Conf::IFormatCodecVideo::TAG_PIXEL_FORMAT, std::string("yuv420p"));
+    video.SetChild(Conf::IFormatCodecVideo::TAG_FPS, Core::Ratio {25, 1});
+    RefPtr<PatternVideo> pictures(new PatternVideo(width, height, frames));
+    const auto events = run({Core::GetEncoderFactory()->CreateEncoderVideo(pictures, video)}, muxer("nut", path));
+    ASSERT_EQ(events.back(), "stop");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", QString::fromStdString(path), "-c:v", "copy", "-f", "rawvideo", "-"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    const QByteArray written = ffmpeg.readAllStandardOutput();
+
+    // The same pictures through one scaler on this thread.
+    SwsContext* scaler = sws_getContext(
+        width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    ASSERT_NE(scaler, nullptr);
+    const int pictureBytes = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, width, height, 1);
+    std::vector<std::uint8_t> source(static_cast<std::size_t>(width) * height * 4);
+    QByteArray wanted;
+    for (int index = 0; index < frames; ++index) {
+        pictures->paint(source.data(), width * 4, index);
+        uint8_t* planes[4] = {};
+        int lines[4] = {};
+        ASSERT_GE(av_image_alloc(planes, lines, width, height, AV_PIX_FMT_YUV420P, 32), 0);
+        const uint8_t* in[4] = {source.data()};
+        const int inLines[4] = {width * 4};
+        sws_scale(scaler, in, inLines, 0, height, planes, lines);
+        QByteArray picture(pictureBytes, 0);
+        av_image_copy_to_buffer(reinterpret_cast<uint8_t*>(picture.data()), pictureBytes, planes, lines,
+            AV_PIX_FMT_YUV420P, width, height, 1);
+        av_freep(&planes[0]);
+        wanted += picture;
+    }
+    sws_freeContext(scaler);
+    ASSERT_EQ(written.size(), wanted.size());
+    EXPECT_TRUE(written == wanted);
 }

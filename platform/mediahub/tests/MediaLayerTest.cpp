@@ -142,6 +142,32 @@ TEST(MediaLayerTest, DecodedVideoIsStampedFromZeroAndSeeksAccurately)
     EXPECT_FALSE(stream->Read());
 }
 
+// At rates whose frames last no whole number of microseconds, each frame ends where the next begins:
+// a gap between them is a stretch without a picture to a reader at a time inside it.
+TEST(MediaLayerTest, DecodedFramesFollowEachOtherWithoutGaps)
+{
+    for (int rate : {30, 24, 60}) {
+        Klipwerk::Test::VideoSpec spec;
+        spec.rate = rate;
+        spec.durationSec = 1.0;
+        spec.withAudio = false;
+        const QString path = TestMedia::video(spec);
+        ASSERT_FALSE(path.isEmpty()) << rate;
+        RefPtr<IStreamVideo> stream = decodedVideo(OpenMediaFile(path.toStdString()));
+        ASSERT_TRUE(stream) << rate;
+        long long end = 0;
+        int frames = 0;
+        while (RefPtr<IDataVideo> frame = stream->Read()) {
+            EXPECT_EQ(frame->GetTimeStamp(), end) << rate << " fps, frame " << frames;
+            EXPECT_NEAR(static_cast<double>(frame->GetDuration()), 1e6 / rate, 1.0) << rate << " fps";
+            end = frame->GetTimeStamp() + frame->GetDuration();
+            ++frames;
+        }
+        EXPECT_EQ(frames, rate) << rate;
+        EXPECT_NEAR(static_cast<double>(end), 1e6, 1.0) << rate;
+    }
+}
+
 TEST(MediaLayerTest, ReleasedStreamReopensWhereItWas)
 {
     const QString path = mp4();

@@ -11,7 +11,9 @@
 #include "CodecPolicy/CodecPolicy.h"
 #include "Dialog.h"
 #include "Filesystem.h"
+#include "Report/Reporter.h"
 #include "Settings.h"
+#include "Types/String.h"
 
 #include <SceneAccessibility.h>
 
@@ -32,12 +34,18 @@
 #include <localekit/LocalizationManager.h>
 #include <mediahub/CoreManager.h>
 
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <glog/logging.h>
+
 #include <QDir>
 #include <QFileOpenEvent>
+#include <QMetaEnum>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <exception>
 
 char const* const Application::CUSTOMIZATION_FILE = "KlipwerkCustom.ini";
 
@@ -58,8 +66,18 @@ QString packageSuffix()
 
 } // namespace
 
+// Publishes the alerts of the application object itself.
+class Application::Reporter : public Report::Reporter
+{
+public:
+    Reporter()
+        : PubSub::Agent("Application")
+    { }
+};
+
 Application::Application(int& argc, char** argv)
     : Vorlix::App::Application(argc, argv)
+    , m_reporter(std::make_unique<Reporter>())
 {
     setApplicationVersion(QStringLiteral(KW_VERSION));
     // Before a screen reader first asks for the application's windows.
@@ -228,6 +246,52 @@ bool Application::event(QEvent* event)
         }
     }
     return Vorlix::App::Application::event(event);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return Vorlix::App::Application::notify(receiver, event);
+    } catch (...) {
+        reportEscapedException(receiver, event);
+        return false;
+    }
+}
+
+void Application::reportEscapedException(QObject* receiver, QEvent* event)
+{
+    std::string where = receiver ? receiver->metaObject()->className() : "nothing";
+    if (receiver && !receiver->objectName().isEmpty())
+        where += " \"" + receiver->objectName().toStdString() + "\"";
+    char const* type = event ? QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()) : nullptr;
+    where += " handled the event ";
+    where += type ? std::string(type) : std::to_string(event ? int(event->type()) : 0);
+
+    std::string what;
+    std::string details;
+    try {
+        throw;
+    } catch (std::exception const& error) {
+        what = error.what();
+        details = boost::diagnostic_information(error, true);
+    } catch (...) {
+        details = boost::current_exception_diagnostic_information(true);
+        what = details.empty() ? std::string("<empty>") : details;
+    }
+    LOG(ERROR) << "An exception escaped while " << where << ": " << (details.empty() ? what : details);
+    if (m_escapeReported)
+        return;
+    m_escapeReported = true;
+    // From the event loop: the handler that failed is still on the stack.
+    QString const text = QString::fromStdString(what);
+    QTimer::singleShot(0, this, [this, text] {
+        Types::String const caption(QCoreApplication::translate("Application", "Unexpected error"));
+        Types::String const message(QCoreApplication::translate("Application",
+            "<p>An operation of the editor failed unexpectedly and was stopped:</p><p>%1</p>"
+            "<p>Save the project under a new name to keep your work.</p>")
+                                        .arg(text.toHtmlEscaped()));
+        m_reporter->fault(&caption, &message);
+    });
 }
 
 bool Application::handOver(QString const& workingFolder, QStringList const& arguments)

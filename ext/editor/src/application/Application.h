@@ -47,6 +47,9 @@ public:
     bool handOver(QString const& workingFolder, QStringList const& arguments);
 
     bool event(QEvent* event) override;
+    // The last line for an exception that an event handler lets out: Qt cannot carry one through its
+    // event loop, so it ends here, in the log and once before the user, and the program goes on.
+    bool notify(QObject* receiver, QEvent* event) override;
     void TryToRestart(Vorlix::Enums::WorkingMode mode, QString text) override;
 
 public slots:
@@ -67,6 +70,9 @@ private:
     void tryQuitting();
     void waitForSenders();
     void handleLocaleChanged(std::string const& locale);
+    void reportEscapedException(QObject* receiver, QEvent* event);
+
+    class Reporter;
 
     QStringList m_arguments;
     Vorlix::App::ActionParser* m_actionParser = nullptr;
@@ -77,4 +83,6 @@ private:
     Autotest::Parser m_autotest;
     QCommandLineParser m_parser;
     std::shared_ptr<CommandProvider> m_commandProvider;
+    std::unique_ptr<Reporter> m_reporter;
+    bool m_escapeReported = false;
 };

@@ -52,6 +52,7 @@
 #include <libApplication/Platform.h>
 #include <libVQtUtil/StyledPalette.h>
 
+#include <QCoreApplication>
 #include <QScreen>
 
 #include <glog/logging.h>
@@ -173,5 +174,9 @@ int main(int argc, char** argv)
     Workaround::DPI::apply();
     Vorlix::CrashTracker::Initialize();
     Vorlix::App::UseDesktopOpenGL();
+    // The player's video window is a native window among alien widgets. Qt makes every sibling of a
+    // widget native once that widget asks for a native window (a dialog's window id does); those
+    // siblings would then lie over the video window and hide its picture for good.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     return MainGuard::run([&] { return runEditor(argc, argv); });
 }

@@ -140,6 +140,10 @@ private:
     // Asks whether to save a modified project and saves it when told; false when the command must
     // stop (cancelled, or the save did not happen).
     bool settleModifiedProject(bool& save);
+    // A close that arrives while a modal dialog runs its own event loop (menus stay reachable
+    // through the accessibility bus) must not delete the window under that loop: the dialogs are
+    // closed, and the window closes again once their loops have unwound. True when the close waits.
+    bool closeAfterModalLoops();
 
     Ui_MainWindow* m_ui = nullptr;
     TransitionPreviewProvider* m_transitionPreview = nullptr;
@@ -165,6 +169,9 @@ private:
     QPointer<Waiter> m_waiter;
     bool m_settingsRestored = false;
     bool m_firstPaint = true;
+    // A close is settling the project (its questions run loops of their own).
+    bool m_closing = false;
+    bool m_closeRetryScheduled = false;
 
     BeatDetectionHandler* m_beatDetection = nullptr;
     SceneHelper* m_sceneHelper = nullptr;

@@ -22,11 +22,16 @@
 #include "Filesystem.h"
 #include "Settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+
+#include <set>
 
 #include <glog/logging.h>
 
@@ -252,18 +257,59 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_waiter->cancel();
         return;
     }
+    // This close's own questions are open: it decides.
+    if (m_closing)
+        return;
+    if (closeAfterModalLoops())
+        return;
     if (m_autotester->isTestMode()) {
         QMainWindow::closeEvent(event);
         return;
     }
     bool save = false;
-    if (!settleModifiedProject(save))
-        return;
+    {
+        m_closing = true;
+        struct Done
+        {
+            bool& closing;
+            ~Done() { closing = false; }
+        } done {m_closing};
+        if (!settleModifiedProject(save))
+            return;
+    }
     saveSettings();
     if (!save)
         m_timelineProvider->flush();
     emit windowClosed();
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::closeAfterModalLoops()
+{
+    // The application's own loop is the first; any deeper one belongs to a dialog or a wait that
+    // holds objects of this window on its stack.
+    bool const nested = QThread::currentThread()->loopLevel() > 1;
+    if (!nested && !QApplication::activeModalWidget())
+        return false;
+    // Innermost first; each closed dialog leaves the modal stack at once.
+    std::set<QWidget*> asked;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!asked.insert(modal).second)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    if (!m_closeRetryScheduled) {
+        m_closeRetryScheduled = true;
+        // The loops end once control is back in them; this one only learns of it by looking again.
+        QTimer::singleShot(50, this, [this] {
+            m_closeRetryScheduled = false;
+            close();
+        });
+    }
+    return true;
 }
 
 void MainWindow::saveSettings()

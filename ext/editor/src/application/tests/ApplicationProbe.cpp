@@ -8,6 +8,9 @@
 #include "Package/DeployRequest.h"
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
+#include "Report/Messages.h"
+#include "Report/Reporter.h"
+#include "Types/String.h"
 
 #include <appactions/SingleInstance.h>
 #include <updatecheck/UpdateManager.h>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -61,6 +65,51 @@ public:
             lines << "deploy " + file;
     }
     QStringList lines;
+};
+
+// Lets exceptions out of its event handler, as a handler meeting a damaged model would.
+class Throwing : public QObject
+{
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::out_of_range("map::at");
+        if (event->type() == QEvent::User + 1)
+            throw 42;
+        return QObject::event(event);
+    }
+};
+
+// The alerts published for the user, as the main window shows them.
+class Alerts : public PubSub::Subscriber<Report::Error>
+{
+public:
+    Alerts()
+        : PubSub::Agent("Probe::Alerts")
+    {
+        subscribe(Report::Reporter::globalReport());
+    }
+    ~Alerts() override { unsubscribe(Report::Reporter::globalReport()); }
+    void notify(Report::Error const& message) override
+    {
+        lines << (message.title ? QString(*message.title) : QString()) + "|"
+                + (message.text ? QString(*message.text) : QString());
+    }
+    QStringList lines;
+};
+
+// Counts the error lines of the log that tell of an escaped exception.
+class EscapeLines : public google::LogSink
+{
+public:
+    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
+        char const* message, size_t length) override
+    {
+        if (severity == google::GLOG_ERROR && std::string(message, length).find("escaped") != std::string::npos)
+            ++count;
+    }
+    int count = 0;
 };
 
 void print(char const* key, QString const& value)
@@ -128,6 +177,33 @@ int fileOpen(Application& app)
     return 0;
 }
 
+int escapedException(Application& app)
+{
+    Throwing target;
+    target.setObjectName(QStringLiteral("thrower"));
+    Alerts alerts;
+    EscapeLines lines;
+    google::AddLogSink(&lines);
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::Type(QEvent::User + 1)));
+    QTimer::singleShot(0, &app, [] { throw std::runtime_error("in a timer"); });
+    // Some turns later, when everything posted has been handled.
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (++ticks == 20)
+            app.quit();
+    });
+    poll.start(0);
+    int const result = app.exec();
+    google::RemoveLogSink(&lines);
+    print("result", QString::number(result));
+    print("logged", QString::number(lines.count));
+    print("alerts", QString::number(alerts.lines.size()));
+    print("alert", alerts.lines.value(0));
+    return 0;
+}
+
 int holder(Application& app)
 {
     QString const id = QStringLiteral("klipwerk-probe-holder");
@@ -158,8 +234,9 @@ int main(int argc, char** argv)
     FLAGS_logtostderr = true;
     google::InitGoogleLogging(argv[0]);
     if (argc < 2) {
-        std::fprintf(
-            stderr, "usage: klipwerk-app-probe busy-quit|refusing-restart|accepted-restart|file-open|holder|version\n");
+        std::fprintf(stderr,
+            "usage: klipwerk-app-probe "
+            "busy-quit|refusing-restart|accepted-restart|file-open|holder|version|escaped-exception\n");
         return 2;
     }
     char const* scenario = argv[1];
@@ -177,6 +254,8 @@ int main(int argc, char** argv)
         return holder(app);
     if (std::strcmp(scenario, "version") == 0)
         return version(app);
+    if (std::strcmp(scenario, "escaped-exception") == 0)
+        return escapedException(app);
     return 2;
 }
 

@@ -77,4 +77,15 @@ TEST(Application, AQuittingHolderDoesNotTakeALaunchOver)
     EXPECT_EQ(result.value("quitting"), "not handled");
 }
 
+TEST(Application, AnExceptionAHandlerLetsOutIsLoggedToldOnceAndTheProgramGoesOn)
+{
+    QMap<QString, QString> const result = probe("escaped-exception");
+    EXPECT_EQ(result.value("result"), "0") << "the event loop ran to its quit";
+    EXPECT_EQ(result.value("logged"), "3") << "one error line for each";
+    EXPECT_EQ(result.value("alerts"), "1") << "the user is told once";
+    EXPECT_EQ(result.value("alert"),
+        "Unexpected error|<p>An operation of the editor failed unexpectedly and was stopped:</p><p>map::at</p>"
+        "<p>Save the project under a new name to keep your work.</p>");
+}
+
 } // namespace

@@ -47,6 +47,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -523,6 +524,41 @@ TEST_F(MainWindowTest, ACancelledSaveEndsTheCommandAndTheCloseKeepsTheProject)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(QFile::exists(filePath("kept.klwp")));
+}
+
+TEST_F(MainWindowTest, ACloseWhileADialogOfTheWindowWarnsClosesTheDialogsFirst)
+{
+    makeWindow();
+    window->show();
+    int closed = 0;
+    QObject::connect(window.get(), &MainWindow::windowClosed, [&] { ++closed; });
+    int closedWhileOpen = -1;
+    int dialogResult = -1;
+    int warningResult = -1;
+    // As the file dialogs run: a dialog of the window on the stack, warning over itself, and the
+    // window's Exit chosen past both (a screen reader reaches the menus of a blocked window).
+    QTimer::singleShot(0, [&] {
+        QDialog dialog(window.get());
+        QTimer::singleShot(0, &dialog, [&] {
+            QMessageBox warning(QMessageBox::Warning, "Open Media Files", "File not found.", QMessageBox::Ok, &dialog);
+            QTimer::singleShot(0, &warning, [&] {
+                EXPECT_FALSE(window->close());
+                closedWhileOpen = closed;
+            });
+            // Should the close leave them open, the test still ends.
+            QTimer::singleShot(10000, &warning, [&] {
+                warning.reject();
+                dialog.reject();
+            });
+            warningResult = warning.exec();
+        });
+        dialogResult = dialog.exec();
+    });
+    ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
+    EXPECT_EQ(closedWhileOpen, 0) << "the window waits for the dialogs' loops";
+    EXPECT_NE(warningResult, -1);
+    EXPECT_EQ(dialogResult, QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
 }
 
 // Another view of the bus with a timeline and a project state of its own, loading into it.

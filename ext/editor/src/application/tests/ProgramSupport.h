@@ -127,6 +127,37 @@ inline int counterFrameIn(QImage const& image, QRect const& area)
     return number;
 }
 
+// The frame number the player's picture of the counter clip shows inside the area, or -1. Unlike
+// counterFrameIn it takes the band from the tallest run of rows with band colour only, so that a strip
+// of that colour elsewhere in the area (the player's seek bar) does not count as picture.
+inline int shownCounterFrame(QImage const& image, QRect const& area)
+{
+    QRect const bounds = area & image.rect();
+    int runTop = -1;
+    int bestTop = -1;
+    int bestHeight = 0;
+    // One row past the bottom ends a run that reaches it.
+    for (int y = bounds.top(); y <= bounds.bottom() + 1; ++y) {
+        int count = 0;
+        for (int x = bounds.left(); y <= bounds.bottom() && x <= bounds.right(); ++x)
+            count += isCounterBand(image.pixelColor(x, y)) ? 1 : 0;
+        if (count >= 40 && runTop < 0)
+            runTop = y;
+        if (count < 40 && runTop >= 0) {
+            if (y - runTop > bestHeight) {
+                bestTop = runTop;
+                bestHeight = y - runTop;
+            }
+            runTop = -1;
+        }
+    }
+    if (bestTop < 0)
+        return -1;
+    // The band and the blocks above it, as tall as the band.
+    QRect const picture(bounds.left(), bestTop - bestHeight, bounds.width(), 2 * bestHeight);
+    return counterFrameIn(image, picture & bounds);
+}
+
 // The leftmost and rightmost columns of an area where a colour shows in at least `rows` pixels.
 inline std::pair<int, int> columnsOf(QImage const& image, QRect const& area, QColor const& colour, int rows = 3)
 {
@@ -247,6 +278,23 @@ protected:
     {
         QRect const lower(window.left(), window.top() + window.height() * 3 / 5, window.width(), window.height() / 5);
         return ProgramSession::countColour(shot, lower, timelineGround(), 4) > lower.width() * lower.height() / 4;
+    }
+
+    // The timeline's empty ground under a tutorial page's dimming.
+    static QColor dimmedTimelineGround() { return QColor(13, 13, 15); }
+    // Waits until a tutorial page dims the window, as the welcome page does at a fresh home's first
+    // start; a window not painted yet does not count. False when none comes.
+    bool waitForTutorialPage(QString const& window, int timeoutMs = 30000)
+    {
+        return ProgramSession::waitFor(
+            [&] {
+                QRect const area = session.geometry(window);
+                QImage const shot = session.grab(QStringLiteral("page")).copy(area);
+                QRect const lower(0, shot.height() * 3 / 5, shot.width(), shot.height() / 5);
+                return ProgramSession::countColour(shot, lower, dimmedTimelineGround(), 4)
+                    > lower.width() * lower.height() / 4;
+            },
+            timeoutMs);
     }
 
     // Waits until the window has painted and no tutorial page lies over it (a page that shows is

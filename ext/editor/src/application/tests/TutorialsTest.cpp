@@ -5,6 +5,11 @@
 #include "util/Tutorials/TutorialWidget.h"
 
 #include "AppEvents/Messages.h"
+#include "Composition/Object.h"
+#include "CompositionProvider.h"
+#include "Playback/Controller.h"
+#include "Player/CompositionProviderRegistrator.h"
+#include "Player/PlayerControlPanel.h"
 #include "PubSub/Subscriber.h"
 #include "Settings.h"
 #include "Statistics/Notifications.h"
@@ -288,6 +293,69 @@ TEST_F(TutorialPages, AVisiblePageFollowsTheWindowsSizeAndStaysOnTop)
     later->show();
     EXPECT_EQ(window.children().last(), shown);
     EXPECT_EQ(window.childAt(10, 10), shown);
+}
+
+// A page over a window whose player plays the project.
+class TutorialOverThePlayer : public Fixture
+{
+protected:
+    TutorialOverThePlayer()
+    {
+        Settings::setAchievedTutorials({});
+        CompositionProviderRegistrator(&project, true);
+        CompositionProviderRegistrator(&preview, false);
+        window.resize(800, 600);
+        window.show();
+        settle();
+    }
+
+    Composition::Object projectComposition;
+    Composition::Object previewComposition;
+    Playback::Controller playbacks;
+    QWidget window;
+    PlayerControlPanel* panel = new PlayerControlPanel(&window);
+    CompositionProvider project;
+    CompositionProvider preview;
+    TutorialHandler handler {&window};
+};
+
+TEST_F(TutorialOverThePlayer, APageHoldsThePlayerOnItsPicturePausedUntilItCloses)
+{
+    project.setComposition(&projectComposition);
+    panel->start();
+    ASSERT_EQ(panel->playback()->state, Playback::Object::Playing);
+    send(AppEvents::MainWindowStarted);
+    settle();
+    TutorialWidget* page = window.findChild<TutorialWidget*>();
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_EQ(panel->composition(), &projectComposition) << "the picture under the page stays";
+    EXPECT_EQ(panel->playback()->state, Playback::Object::Stopped);
+    preview.setComposition(&previewComposition);
+    EXPECT_EQ(panel->composition(), &projectComposition) << "nothing else takes the player meanwhile";
+
+    QTest::keyClick(page, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(panel->composition(), &projectComposition);
+    EXPECT_TRUE(project.inUse);
+    preview.activate();
+    EXPECT_EQ(panel->composition(), &previewComposition);
+}
+
+// The project's first clips bring its composition while the page that tells of them shows.
+TEST_F(TutorialOverThePlayer, APageOverAnEmptyPlayerLetsTheProjectsCompositionIn)
+{
+    send(AppEvents::TimelineClipsAdded);
+    settle();
+    TutorialWidget* page = window.findChild<TutorialWidget*>();
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_EQ(panel->composition(), nullptr);
+    project.setComposition(&projectComposition);
+    EXPECT_EQ(panel->composition(), &projectComposition) << "the clips show under the page";
+    QTest::keyClick(page, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(panel->composition(), &projectComposition);
+    EXPECT_TRUE(project.inUse);
 }
 
 } // namespace

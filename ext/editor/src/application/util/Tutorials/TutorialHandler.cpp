@@ -5,6 +5,7 @@
 #include "AppEvents/Messages.h"
 #include "CompositionProvider.h"
 #include "Player/CompositionProviderRegistrator.h"
+#include "Player/PlayerControlPanel.h"
 #include "PubSub/Publisher.h"
 #include "Statistics/Notifications.h"
 
@@ -83,7 +84,7 @@ TutorialHandler::TutorialHandler(QWidget* parent)
     , m_conditions(new TutorialConditions(this))
     , m_provider(new CompositionProvider(this))
 {
-    // While a page shows, the player keeps to this provider's (empty) composition.
+    // While a page shows, the player keeps to this provider.
     m_provider->exclusive = true;
     CompositionProviderRegistrator(m_provider, false);
     // A tutorial may fall due inside the event handling of the window (a drop adding the first
@@ -143,6 +144,19 @@ void TutorialHandler::showPage(TutorialConditions::Tutorial tutorial)
     page->setFocus(Qt::OtherFocusReason);
 }
 
+void TutorialHandler::holdPlayer()
+{
+    // The page keeps the player on what it shows, paused: nothing else takes it meanwhile, and the
+    // picture under the page stays. A player that shows nothing yet is left free, so that the first
+    // clips of the project show under the page that tells of them.
+    auto* panel = m_window ? m_window->findChild<PlayerControlPanel*>() : nullptr;
+    if (!panel)
+        return;
+    panel->stop();
+    if (Composition::Object const* shown = panel->composition())
+        m_provider->setComposition(shown);
+}
+
 bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
 {
     auto* page = qobject_cast<TutorialWidget*>(watched);
@@ -178,7 +192,7 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Show:
         m_pressed = false;
-        m_provider->activate();
+        holdPlayer();
         AppEvents::Sender().publish(AppEvents::TutorialStateNotification(true));
         m_shownAt = QTime::currentTime();
         m_closeTrigger = 0;
@@ -189,14 +203,17 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
         TutorialConditions::Tutorial const tutorial = m_pages.key(page, TutorialConditions::EditorStarted);
         if (m_statistics.contains(tutorial))
             StatHelper::sendTutorialClosed(page->tutorialName().toStdString(), seconds, m_closeTrigger);
-        m_provider->deactivate();
-        // A page still shown under this one takes the keyboard back.
+        // A page still shown under this one takes the keyboard back and keeps the player held.
+        bool otherShown = false;
         for (TutorialWidget* other : qAsConst(m_pages)) {
             if (other != page && other->isVisible()) {
                 other->setFocus(Qt::OtherFocusReason);
+                otherShown = true;
                 break;
             }
         }
+        if (!otherShown && m_provider->composition())
+            m_provider->setComposition(nullptr);
         break;
     }
     default:

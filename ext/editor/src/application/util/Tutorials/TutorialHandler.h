@@ -13,7 +13,7 @@ class QWidget;
 class TutorialWidget;
 
 // Shows the one-time tutorial pages over the main window, tells the editor while one is visible,
-// gives the player a composition of its own meanwhile and reports how the first pages were closed.
+// holds the player on the picture it shows meanwhile and reports how the first pages were closed.
 class TutorialHandler : public QObject
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ private:
     void showPage(TutorialConditions::Tutorial tutorial);
     // Gives a click that closed a page to the widget of the window under it.
     void passClickOn(QPoint pressedAt, QPoint releasedAt, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void holdPlayer();
 
     QWidget* m_window;
     QMap<TutorialConditions::Tutorial, TutorialWidget*> m_pages;

@@ -271,6 +271,46 @@ TEST_F(ExportTimeline, StopEndsARunOfTheRenderEngine)
     EXPECT_FALSE(QFile::exists(output));
 }
 
+// At 30 frames a second a frame lasts no whole number of microseconds: every exported frame is still
+// the clip's own, none a black stretch between two of them.
+TEST_F(ExportTimeline, EveryFrameOfAThirtyFramesASecondTimelineIsTheClips)
+{
+    Klipwerk::Test::VideoSpec spec;
+    spec.rate = 30;
+    spec.durationSec = 2.0;
+    const QString input = Klipwerk::Test::TestMedia::video(spec);
+    ASSERT_FALSE(input.isEmpty());
+    Media::File* file = open(input);
+    ASSERT_NE(file, nullptr);
+    settings.frameRateN = 30;
+    Composition::Object* composition = timelineOf(file, 1000);
+    PresetProvider provider;
+    ASSERT_TRUE(choose(provider, "MP4 H.264 / AAC"));
+    const QString output = filePath("thirty.mp4");
+    QStringList events;
+    {
+        Export::Transcoder job;
+        QObject::connect(&job, &Export::Transcoder::failed, [&] { events << "failed"; });
+        QObject::connect(&job, &Export::Transcoder::stopped, [&] { events << "stopped"; });
+        QString initError;
+        ASSERT_TRUE(job.initialize({composition, output, &provider}, initError)) << initError.toStdString();
+        ASSERT_TRUE(CompositionTest::waitFor([&] { return events.contains("stopped"); }, 120000));
+    }
+    ASSERT_EQ(events, QStringList({"stopped"}));
+    const QStringList grey {
+        "-vf", "scale=80:60", "-vsync", "0", "-frames:v", "30", "-f", "rawvideo", "-pix_fmt", "gray"};
+    const QByteArray wanted = decode(input, grey);
+    const QByteArray written = decode(output, grey);
+    const int frameBytes = 80 * 60;
+    ASSERT_EQ(wanted.size(), 30 * frameBytes);
+    ASSERT_EQ(written.size(), wanted.size());
+    // The encoder's loss stays well under the limit; a black frame is far over it.
+    for (int frame = 0; frame < 30; ++frame)
+        EXPECT_LT(
+            difference(wanted.mid(frame * frameBytes, frameBytes), written.mid(frame * frameBytes, frameBytes)), 16.0)
+            << frame;
+}
+
 const Expected presets[] = {
     {"MP4 H.264 / AAC", "mp4", "mp4", "h264", "aac", 48000, 8.0},
     {"MOV ProRes 422 / PCM", "mov", "mov", "prores", "pcm_s16le", 48000, 3.0},

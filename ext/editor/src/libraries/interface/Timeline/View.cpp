@@ -66,6 +66,13 @@ Edit View::timelineEdit(Timeline::Object const* timeline)
     return Edit(static_cast<PubSub::Details::SinglePublisher<EditRequest> const*>(this), timeline);
 }
 
+bool View::takeRecordedState(Timeline::Object const* timeline, Timeline::Object const& state)
+{
+    RecordedStateRequest const request(timeline, &state);
+    static_cast<PubSub::Details::SinglePublisher<RecordedStateRequest> const*>(this)->publish(request);
+    return request.carriedOut;
+}
+
 void View::addOverlayClip(Timeline::Object const* timeline, Overlay::Preset const* preset)
 {
     auto const& known = Details::ObjectViewBase::knownObjects();

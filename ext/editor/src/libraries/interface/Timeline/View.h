@@ -7,6 +7,7 @@
 #include "Timeline/Details/ObjectViewBase.h"
 #include "Timeline/Edit.h"
 #include "Timeline/OverlayAddRequest.h"
+#include "Timeline/RecordedStateRequest.h"
 #include "Timeline/SplitRequest.h"
 
 #include <map>
@@ -25,7 +26,7 @@ namespace Timeline {
 class View : public Details::ObjectViewBase,
              public Details::ClipViewBase,
              public PubSub::Publisher<FileAddRequest, OverlayAddRequest, SplitRequest, TransitionAddRequest,
-                 ClipAddRequest, FreezeFrameRequest, EditRequest>,
+                 ClipAddRequest, FreezeFrameRequest, EditRequest, RecordedStateRequest>,
              public Selection::View<Timeline::Clip>
 {
 public:
@@ -37,6 +38,9 @@ public:
     void splitClips(Timeline::Object const* timeline, std::map<Timeline::Clip const*, long long> const& positions);
     // An edit of the timeline's clips and links that copies nothing, asked of its owner when the edit ends.
     Edit timelineEdit(Timeline::Object const* timeline);
+    // Asks the timeline's owner to take the clips, links and track states of `state` as they are; false when no
+    // owner carried the request out.
+    bool takeRecordedState(Timeline::Object const* timeline, Timeline::Object const& state);
 
 protected:
     using Details::ObjectViewBase::timelineChanged;

@@ -269,9 +269,12 @@ private:
         if (!m_fullScreen)
             return;
         // Both go on the next turn: leaving is often asked from inside one of their own events, and the
-        // window system still has state changes of the full-screen window to deliver.
-        if (m_delegate)
+        // window system still has state changes of the full-screen window to deliver. The watch stops
+        // now: the states the window passes through while it is left are not the user leaving.
+        if (m_delegate) {
+            m_fullScreen->removeEventFilter(m_delegate);
             m_delegate->deleteLater();
+        }
         m_delegate = nullptr;
         if (!device) {
             for (auto& [output, candidate] : m_devices)

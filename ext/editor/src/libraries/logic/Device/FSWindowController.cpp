@@ -10,7 +10,8 @@ FSWindowController::FSWindowController(QWidget* window)
     : QObject(window)
     , m_window(window)
 {
-    m_sawFullScreen = window->isFullScreen();
+    // Full screen was only asked for: the window is in it once the window system reports it, which
+    // may come after reports of the states passed on the way (maximized, or normal without a manager).
     window->installEventFilter(this);
 }
 

@@ -61,6 +61,12 @@ bool commit(QString const& tmp, QString const& path)
 
 bool write(QString const& tmp, QString const& path, QByteArray const& bytes)
 {
+    // As a bundle writer does: the folder chain is made first, so a fresh home's project folder is no obstacle.
+    QString const folder = QFileInfo(tmp).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        LOG(ERROR) << "Can not create the folder " << folder.toStdString();
+        return false;
+    }
     QByteArray const name = native(tmp);
     int const fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -10,7 +10,8 @@ namespace State::AtomicFile {
 // old or the new file whole. False when any step fails; `tmp` is then left as it was.
 bool commit(QString const& tmp, QString const& path);
 
-// Writes bytes to `tmp` and commits it over `path`; removes `tmp` on failure.
+// Writes bytes to `tmp` and commits it over `path`, creating the folders that are to hold `tmp`;
+// removes `tmp` on failure.
 bool write(QString const& tmp, QString const& path, QByteArray const& bytes);
 
 bool syncFile(QString const& path);

@@ -512,10 +512,12 @@ bool Controller::autosave(Engine& e, qint64 at)
         entries = BundleContent(e.timeline);
     } catch (boost::exception const& error) {
         LOG(ERROR) << "Error while operating with archive: " << boost::diagnostic_information(error);
+        autosaveFailed(e, e.autoSavePath);
         updateState(e.timeline);
         return false;
     } catch (std::exception const& error) {
         LOG(ERROR) << "Error while operating with archive: " << error.what();
+        autosaveFailed(e, e.autoSavePath);
         updateState(e.timeline);
         return false;
     }
@@ -534,10 +536,10 @@ void Controller::collectAutosave(bool wait)
     if (!wait && !m_autosaveWriter->isFinished())
         return;
     auto const [job, ok] = m_autosaveWriter->take();
-    autosaveFinished(job.timeline, job.generation, ok);
+    autosaveFinished(job.timeline, job.generation, ok, job.path);
 }
 
-void Controller::autosaveFinished(Timeline::Object const* timeline, quint64 generation, bool ok)
+void Controller::autosaveFinished(Timeline::Object const* timeline, quint64 generation, bool ok, QString const& path)
 {
     Engine* e = engine(timeline);
     if (!e)
@@ -545,7 +547,27 @@ void Controller::autosaveFinished(Timeline::Object const* timeline, quint64 gene
     // A change made while the bytes were being written still waits for the next autosave.
     if (ok && e->generation == generation)
         e->state.isAutoSaved = true;
+    if (ok)
+        e->autosaveFailureReported = false;
+    else
+        autosaveFailed(*e, path);
     updateState(timeline);
+}
+
+void Controller::autosaveFailed(Engine& e, QString const& path)
+{
+    if (e.autosaveFailureReported)
+        return;
+    e.autosaveFailureReported = true;
+    // From the event loop: the failure is often found in the middle of another operation, which a
+    // modal alert must not interrupt.
+    QTimer::singleShot(0, this, [this, path] {
+        Types::String const caption(translated("Can not autosave project file"));
+        Types::String const text(translated("<p>Can not autosave project on path</p><p>%1</p>"
+                                            "<p>Changes are kept only when the project is saved.</p>")
+                                     .arg(path.toHtmlEscaped()));
+        fault(&caption, &text);
+    });
 }
 
 void Controller::waitForAutosave()

@@ -178,7 +178,9 @@ private:
 
     // One engine's autosave step of periodic(); false ends the pass.
     bool autosave(Engine& engine, qint64 at);
-    void autosaveFinished(Timeline::Object const* timeline, quint64 generation, bool ok);
+    void autosaveFinished(Timeline::Object const* timeline, quint64 generation, bool ok, QString const& path);
+    // Tells the user, once per run of failures, that the autosave cannot be written.
+    void autosaveFailed(Engine& engine, QString const& path);
     // Moves a newer crash autosave of a just-loaded project out of the way before writing over it.
     void setAsideStaleAutosave(Engine& engine);
     // The autosave file of an untitled project: "autosave.<ext>" for the first, numbered for later ones.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,18 @@ template <class T> T const* restoreAt(Controller::ObjectArchives const& archives
 {
     auto const found = archives.constFind(address);
     return found == archives.constEnd() ? nullptr : restoreObject<T>(found.value());
+}
+
+// The rules completed a recorded state when it was made, so its owner takes it as it is; an owner that does not
+// know recorded states gets it as an ordinary change.
+template <class Fill> void takeAsRecorded(Controller& controller, Timeline::Object const* timeline, Fill const& fill)
+{
+    Timeline::Object state(*timeline);
+    fill(state);
+    if (controller.takeRecordedState(timeline, state))
+        return;
+    auto edit = controller.timelineChange(timeline);
+    fill(*edit);
 }
 
 // What one change of a timeline brought in and took out, ascending by address.
@@ -445,14 +458,13 @@ void Controller::reorder(
     }
 
     Vorlix::Util::ScopedFlagInvert const applyingGuard(applying);
-    {
-        auto edit = timelineChange(timeline);
-        edit->clips.clear();
-        edit->links.clear();
+    takeAsRecorded(*this, timeline, [&](Timeline::Object& state) {
+        state.clips.clear();
+        state.links.clear();
         for (auto it = target.constBegin(); it != target.constEnd(); ++it) {
             auto const info = clipInfos.constFind(it.key());
             if (info != clipInfos.constEnd() && info->clip)
-                edit->clips[info->clip] = it.value();
+                state.clips[info->clip] = it.value();
         }
         for (auto it = targetLinks.constBegin(); it != targetLinks.constEnd(); ++it) {
             auto const slave = clipInfos.constFind(it.key());
@@ -462,9 +474,9 @@ void Controller::reorder(
             Timeline::Link link;
             link.master = master->clip;
             link.offset = it.value().second;
-            edit->links[slave->clip] = link;
+            state.links[slave->clip] = link;
         }
-    }
+    });
     if (!raised.empty() && timeline->selection) {
         auto edit = Selection::View<Timeline::Clip>::change(timeline->selection);
         for (Timeline::Clip const* clip : raised) {
@@ -480,9 +492,10 @@ void Controller::trackState(Timeline::Object const* timeline, std::set<TrackType
     if (applying || !timeline)
         return;
     Vorlix::Util::ScopedFlagInvert const applyingGuard(applying);
-    auto edit = timelineChange(timeline);
-    edit->mutedTracks = muted;
-    edit->hiddenTracks = hidden;
+    takeAsRecorded(*this, timeline, [&](Timeline::Object& state) {
+        state.mutedTracks = muted;
+        state.hiddenTracks = hidden;
+    });
 }
 
 void Controller::clip(long long id, Timeline::Clip const* target, ObjectArchives const& transitions,
@@ -496,20 +509,29 @@ void Controller::clip(long long id, Timeline::Clip const* target, ObjectArchives
     if (info == clipInfos.constEnd() || !info->clip)
         return;
     Vorlix::Util::ScopedFlagInvert const applyingGuard(applying);
-    auto edit = Timeline::Details::ClipViewBase::change(info->clip);
-    edit->enabled = target->enabled;
-    edit->volume = target->volume;
-    edit->volumeNormalize = target->volumeNormalize;
-    edit->volumeEnvelope = restoreAt<Animation::VolumeEnvelope>(volumeEnvelopes, target->volumeEnvelope);
-    edit->cropEnvelope = restoreAt<Animation::TransformationEnvelope>(cropEnvelopes, target->cropEnvelope);
-    edit->moveEnvelope = restoreAt<Animation::TransformationEnvelope>(moveEnvelopes, target->moveEnvelope);
-    edit->transition = restoreAt<Transition::Object>(transitions, target->transition);
-    edit->overlay = restoreAt<Overlay::Preset>(overlays, target->overlay);
-    edit->rhythm = restoreAt<BeatDetection::Object>(beats, target->rhythm);
-    edit->effects.clear();
-    for (QByteArray const& bytes : effects) {
-        if (Effect::Object* effect = restoreObject<Effect::Object>(bytes))
-            edit->effects.push_back(effect);
+    Timeline::Clip const* const live = info->clip;
+    std::set<Effect::Object const*> const replaced(live->effects.begin(), live->effects.end());
+    {
+        auto edit = Timeline::Details::ClipViewBase::change(live);
+        edit->enabled = target->enabled;
+        edit->volume = target->volume;
+        edit->volumeNormalize = target->volumeNormalize;
+        edit->volumeEnvelope = restoreAt<Animation::VolumeEnvelope>(volumeEnvelopes, target->volumeEnvelope);
+        edit->cropEnvelope = restoreAt<Animation::TransformationEnvelope>(cropEnvelopes, target->cropEnvelope);
+        edit->moveEnvelope = restoreAt<Animation::TransformationEnvelope>(moveEnvelopes, target->moveEnvelope);
+        edit->transition = restoreAt<Transition::Object>(transitions, target->transition);
+        edit->overlay = restoreAt<Overlay::Preset>(overlays, target->overlay);
+        edit->rhythm = restoreAt<BeatDetection::Object>(beats, target->rhythm);
+        edit->effects.clear();
+        for (QByteArray const& bytes : effects) {
+            if (Effect::Object* effect = restoreObject<Effect::Object>(bytes))
+                edit->effects.push_back(effect);
+        }
+    }
+    // The clip's owner deletes only the effects its own clean-up drops: those this edit took out are its own.
+    for (Effect::Object const* effect : replaced) {
+        if (std::find(live->effects.begin(), live->effects.end(), effect) == live->effects.end())
+            delete effect;
     }
 }
 

@@ -40,6 +40,8 @@ public:
     bool checkStaleAutosave = false;
     // The numbered autosave name of an untitled project; -1 until one is taken.
     int untitledNumber = -1;
+    // The user was told that autosaving fails; told again only after an autosave succeeded.
+    bool autosaveFailureReported = false;
 };
 
 } // namespace State

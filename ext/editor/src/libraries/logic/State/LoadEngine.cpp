@@ -5,6 +5,7 @@
 #include "Media/File.h"
 #include "Serialize/Cloner.h"
 #include "Serialize/IDeserializer.h"
+#include "Serialize/ReadGraph.h"
 #include "Stabilization/Object.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
@@ -43,6 +44,29 @@ void resetFile(Media::File* file, Types::String const* path, std::shared_ptr<Ser
 bool exists(Types::String const* path)
 {
     return path && !path->isEmpty() && QFile::exists(*path);
+}
+
+// What keeps a timeline read from an archive out of the model, or nothing when it can go in: the
+// model's views and rules take every clip and link they meet for one of the timeline's own.
+char const* damageOf(Timeline::Object const& timeline)
+{
+    if (Serialize::HoldsNullItems(&timeline))
+        return "it refers to objects it does not hold";
+    for (auto const& entry : timeline.links) {
+        Timeline::Clip const* const master = entry.second.master;
+        if (!timeline.clips.count(entry.first) || !master || !timeline.clips.count(master) || master == entry.first)
+            return "it links clips it does not hold";
+    }
+    // Masters of masters end somewhere.
+    for (auto const& entry : timeline.links) {
+        std::set<Timeline::Clip const*> met {entry.first};
+        for (auto link = timeline.links.find(entry.second.master); link != timeline.links.end();
+             link = timeline.links.find(link->second.master)) {
+            if (!met.insert(link->first).second)
+                return "its clip links go round in a circle";
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -90,8 +114,14 @@ void Controller::LoadEngine::read()
         }
         auto* timeline = dynamic_cast<Timeline::Object*>(root);
         if (!timeline) {
-            delete root;
+            Serialize::DestroyReadGraph(root);
             LOG(ERROR) << "Project " << path.toStdString() << " holds no timeline";
+            loadState.isFailed = true;
+            return;
+        }
+        if (char const* damage = damageOf(*timeline)) {
+            Serialize::DestroyReadGraph(root);
+            LOG(ERROR) << "Project " << path.toStdString() << " is damaged: " << damage;
             loadState.isFailed = true;
             return;
         }

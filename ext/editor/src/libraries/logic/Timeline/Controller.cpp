@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -145,8 +146,34 @@ void Controller::addRequested(Object* timeline)
 
 void Controller::changeRequested(Object* current, Object* edited)
 {
+    applyEdited(current, edited, true);
+}
+
+void Controller::notify(RecordedStateRequest const& request)
+{
+    auto const* timeline = static_cast<Object const*>(request.object);
+    Object* const stored = timeline ? Details::ObjectViewBase::ownedPointer(timeline) : nullptr;
+    if (!stored || !request.state)
+        return;
+    request.carriedOut = true;
+    Object edited(*stored);
+    edited.clips = request.state->clips;
+    edited.links = request.state->links;
+    edited.mutedTracks = request.state->mutedTracks;
+    edited.hiddenTracks = request.state->hiddenTracks;
+    // A link whose clips the state does not hold names nothing.
+    for (auto it = edited.links.begin(); it != edited.links.end();) {
+        bool const held = edited.clips.count(it->first) && edited.clips.count(it->second.master);
+        it = held ? std::next(it) : edited.links.erase(it);
+    }
+    applyEdited(stored, &edited, false);
+}
+
+void Controller::applyEdited(Object* current, Object* edited, bool complete)
+{
     processClipsAdded(current, edited);
-    processClipsChanges(current, edited);
+    if (complete)
+        processClipsChanges(current, edited);
     m_selectionEngine->verify(current, edited);
     // What the applied state will no longer hold, taken now instead of from a copy of the whole timeline.
     std::vector<Clip const*> const leaving = missingFrom(current, edited);
@@ -472,6 +499,9 @@ void Controller::fileOpened(Media::File const* file)
         if (timing != timeline->clips.end())
             EngineCalls::provideSource(*this, clip, timing->second);
     }
+    // The compositions learn of the new pictures and sounds now: no edit of the timeline may follow.
+    if (!users.empty())
+        EngineCalls::reconnectPendingClips(*this);
 }
 
 void Controller::fileFailed(Media::File const* file)

@@ -7,6 +7,7 @@
 #include "Timeline/EditRequest.h"
 #include "Timeline/OverlayAddRequest.h"
 #include "Timeline/PlacementRules.h"
+#include "Timeline/RecordedStateRequest.h"
 #include "Timeline/SplitRequest.h"
 #include "Timeline/View.h"
 
@@ -36,7 +37,7 @@ class Controller : public QObject,
                    public Timeline::View,
                    public PlacementRules,
                    public PubSub::Subscriber<FileAddRequest, OverlayAddRequest, SplitRequest, TransitionAddRequest,
-                       ClipAddRequest, ChangeStabilizationRequest, EditRequest>
+                       ClipAddRequest, ChangeStabilizationRequest, EditRequest, RecordedStateRequest>
 {
     Q_OBJECT
 public:
@@ -125,6 +126,7 @@ public:
     void notify(ClipAddRequest const& request) override;
     void notify(ChangeStabilizationRequest const& request) override;
     void notify(EditRequest const& request) override;
+    void notify(RecordedStateRequest const& request) override;
 
     // Files whose clips wait to be added, with where they go.
     std::list<Media::File const*> userFiles;
@@ -148,6 +150,8 @@ protected:
 private:
     // Puts the new state into the stored timeline, the previous one into `edited`, and tells every view.
     void store(Timeline::Object* stored, Timeline::Object* edited);
+    // A change request's pipeline; without `complete`, the placement rules leave `edited` as it is.
+    void applyEdited(Timeline::Object* current, Timeline::Object* edited, bool complete);
     Types::String const* keepRequestPath(Types::String const* path);
     void addClips(Timeline::Object const* bindTo, Timeline::Object const* stored, Timeline::Object const* after);
     // Makes engines for the clips that have none, with their timings in `timings`.

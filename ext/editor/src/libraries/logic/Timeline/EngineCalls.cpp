@@ -131,6 +131,12 @@ void EngineCalls::cleanupSource(Controller& controller, Timeline::Clip const* cl
         provider->cleanupSource(clip);
 }
 
+void EngineCalls::reconnectPendingClips(Controller& controller)
+{
+    if (SourceProvider* provider = controller.sourceProvider())
+        provider->reconnectPendingClips();
+}
+
 void EngineCalls::link(Controller& controller, Timeline::Object const* timeline, Composition::Object const* composition)
 {
     if (SourceProvider* provider = controller.sourceProvider())

@@ -38,6 +38,8 @@ struct EngineCalls
     static void provideSource(Controller& controller, Timeline::Clip const* clip, ClipTiming const& timing);
     static void updateSourceContent(Controller& controller, Timeline::Clip const* clip);
     static void cleanupSource(Controller& controller, Timeline::Clip const* clip);
+    // Links the ranges of the clips whose sources changed to those sources again.
+    static void reconnectPendingClips(Controller& controller);
     // Re-parents every clip range the provider keeps to the composition.
     static void link(Controller& controller, Timeline::Object const* timeline, Composition::Object const* composition);
 };

@@ -196,7 +196,10 @@ void Controller::scheduledClipAdd()
     fileTracks.clear();
     filesToSelect.clear();
 
-    for (auto const& [timeline, files] : groups) {
+    for (auto const& group : groups) {
+        // Plain names: lambdas below use them, which structured bindings do not allow before C++20.
+        Timeline::Object const* const timeline = group.first;
+        std::vector<Media::File const*> const& files = group.second;
         // A file whose timeline has gone meanwhile has nowhere to go.
         if (!timeline || !Message::View<Timeline::Object>::ownedPointer(timeline))
             continue;

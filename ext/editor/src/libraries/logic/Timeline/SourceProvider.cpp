@@ -53,6 +53,12 @@ template <class Links> void dropSource(Links& links, Composition::Range const* r
 {
     if (!links.mirror().sources.count(range) && links.connection(range).empty())
         return;
+    // The range and its source are going: its links are removed one by one, so that they leave every
+    // view. A source removed alone keeps its links for the others, and a range made later at the same
+    // address would play the dead source.
+    auto const targets = links.connection(range);
+    for (auto const* target : targets)
+        links.removeConnection(range, target);
     links.removeSource(range);
 }
 

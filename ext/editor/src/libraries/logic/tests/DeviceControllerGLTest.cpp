@@ -156,6 +156,39 @@ TEST_F(DeviceControllerGLTest, FullScreenMovesTheSameContainerOutAndBack)
     setFullScreen(output, false);
 }
 
+// The window system reports the states the full-screen window passes through (as the platform does,
+// without asking for them): only leaving a full screen it reported counts as the user leaving.
+TEST_F(DeviceControllerGLTest, FullScreenIsLeftOnlyWhenTheWindowLeavesAReportedFullScreen)
+{
+    struct Reports
+    {
+        char const* name;
+        std::vector<Qt::WindowState> states;
+        int toggles;
+    };
+    Reports const cases[] = {
+        {"maximized on the way in", {Qt::WindowMaximized, Qt::WindowFullScreen}, 0},
+        {"no window manager: normal first", {Qt::WindowNoState, Qt::WindowFullScreen}, 0},
+        {"the user leaves", {Qt::WindowFullScreen, Qt::WindowNoState}, 1},
+        {"the user leaves twice", {Qt::WindowFullScreen, Qt::WindowMaximized, Qt::WindowFullScreen, Qt::WindowNoState},
+            1},
+    };
+    VideoOutput const* output = addOutput();
+    for (Reports const& reports : cases) {
+        SCOPED_TRACE(reports.name);
+        toggler.toggles = 0;
+        setFullScreen(output, true);
+        QWidget* top = controller.fullScreenWidget();
+        ASSERT_NE(top, nullptr);
+        for (Qt::WindowState state : reports.states)
+            top->overrideWindowState(state);
+        EXPECT_EQ(toggler.toggles, reports.toggles);
+        setFullScreen(output, false);
+        EXPECT_EQ(controller.fullScreenWidget(), nullptr);
+        EXPECT_EQ(toggler.toggles, reports.toggles) << "leaving when asked to is not the user's leaving";
+    }
+}
+
 TEST_F(DeviceControllerGLTest, OverlayPicturesAreDrawnOverTheFirstOutput)
 {
     OverlaySender sender;

@@ -1,5 +1,7 @@
 #include "StateSaveTestSupport.h"
 
+#include "DamagedProjects.h"
+
 #include "Stabilization/Object.h"
 #include "State/StateViews.h"
 
@@ -342,4 +344,26 @@ TEST_F(StateLoad, ANewerAutosaveOfALoadedProjectIsSetAsideBeforeItIsWrittenOver)
     auto const fresh = readTimeline(autosave, storage);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->clips.size(), 5u);
+}
+
+TEST_F(StateLoad, DamagedTimelinesFailAndLeaveTheTarget)
+{
+    for (DamagedProjects::Case const& c : DamagedProjects::cases()) {
+        SCOPED_TRACE(c.damage);
+        QString const path = filePath(QStringLiteral("damaged.") + ext());
+        ASSERT_TRUE(DamagedProjects::write(c, path));
+        auto const before = keysOf(target->clips);
+        bool const canUndo = record->canUndo;
+        LoadRecord const published = load(path);
+        EXPECT_EQ(published.isFailed, !c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(keysOf(target->clips), before);
+            EXPECT_EQ(record->canUndo, canUndo);
+            continue;
+        }
+        ASSERT_EQ(target->clips.size(), 2u);
+        ASSERT_EQ(target->links.size(), 1u);
+        EXPECT_EQ(target->clips.count(target->links.begin()->first), 1u);
+        EXPECT_EQ(target->clips.count(target->links.begin()->second.master), 1u);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "TimelineControllerTestSupport.h"
 
+#include "DamagedProjects.h"
+
 using namespace StateSaveTest;
 
 namespace {
@@ -82,4 +84,33 @@ TEST_F(StateLoadWithTimelineController, SaveNewProjectLoadAndUndoTheLoad)
     watcher.redo(timeline);
     pump();
     EXPECT_EQ(timeline->clips.size(), 3u);
+}
+
+// The editor's own rules meet only sound timelines: a damaged one fails before it reaches them.
+TEST_F(StateLoadWithTimelineController, DamagedProjectsFailBeforeTheRulesMeetThem)
+{
+    put(2);
+    auto clipsOf = [this] {
+        std::set<Timeline::Clip const*> clips;
+        for (auto const& entry : timeline->clips)
+            clips.insert(entry.first);
+        return clips;
+    };
+    for (DamagedProjects::Case const& c : DamagedProjects::cases()) {
+        SCOPED_TRACE(c.damage);
+        auto const before = clipsOf();
+        Types::String const path(filePath(QStringLiteral("damaged.klwp")));
+        ASSERT_TRUE(DamagedProjects::write(c, path));
+        watcher.load(timeline, path);
+        ASSERT_NE(observer.current, nullptr);
+        EXPECT_EQ(observer.current->isFailed, !c.loads);
+        observer.finish();
+        EXPECT_NO_THROW(pump());
+        EXPECT_EQ(observer.current, nullptr);
+        if (c.loads) {
+            EXPECT_EQ(timeline->clips.size(), 2u);
+            continue;
+        }
+        EXPECT_EQ(clipsOf(), before);
+    }
 }

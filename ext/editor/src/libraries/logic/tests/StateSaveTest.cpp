@@ -198,7 +198,12 @@ TEST_F(StateSave, FailingAutosavesTryOnlyTheFirstPerPass)
         controller.save(timeline, Types::String(filePath(QStringLiteral("gone/p%1.").arg(timeline == first) + ext())));
         owner.addClips(timeline, 1);
     }
+    // A file where the folder was: the autosaves cannot make it again.
     QDir(filePath(QStringLiteral("gone"))).removeRecursively();
+    {
+        QFile blocker(filePath(QStringLiteral("gone")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
 
     tick();
     EXPECT_TRUE(engineOf(inOrder[0]).lastAutoSave.has_value());
@@ -326,4 +331,74 @@ TEST_F(StateSave, AutosaveWritesInFlightNeitherHideChangesNorOutliveASave)
     EXPECT_FALSE(QFile::exists(autosave + QStringLiteral(".tmp")));
     EXPECT_TRUE(record->isSaved);
     EXPECT_TRUE(record->isAutoSaved);
+}
+
+TEST_F(StateSave, AutosaveMakesTheMissingProjectFolders)
+{
+    // As in a fresh home: nothing of the project folder's chain exists yet.
+    QString const folder = filePath(QStringLiteral("home/Videos/Vorlix Klipwerk/Projects"));
+    Settings::setProjectPath(folder);
+    StateRecord const* untitled = nullptr;
+    Timeline::Object* first = project(&untitled);
+    owner.addClips(first, 1);
+    tick();
+    pump();
+    EXPECT_TRUE(untitled->isAutoSaved);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/autosave.") + ext()));
+
+    // A saved project whose folder went away autosaves next to where it will be saved again.
+    StateRecord const* saved = nullptr;
+    Timeline::Object* second = project(&saved);
+    QString const target = filePath(QStringLiteral("moved/film.") + ext());
+    controller.save(second, Types::String(target));
+    ASSERT_TRUE(saved->isSaved);
+    QDir(filePath(QStringLiteral("moved"))).removeRecursively();
+    owner.addClips(second, 1);
+    tick();
+    pump();
+    EXPECT_TRUE(saved->isAutoSaved);
+    EXPECT_TRUE(QFile::exists(pathOf(saved->autoSavePath)));
+    EXPECT_TRUE(alerts.errors.empty());
+}
+
+TEST_F(StateSave, AFailingAutosaveIsToldOnceUntilOneSucceedsAgain)
+{
+    QString const folder = filePath(QStringLiteral("projects"));
+    Settings::setProjectPath(folder);
+    auto block = [&](bool blocked) {
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        if (blocked) {
+            QFile file(folder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("a file where the project folder should be");
+        }
+    };
+    StateRecord const* record = nullptr;
+    Timeline::Object* timeline = project(&record);
+    QString const autosave = State::Controller::savePath2autoSavePath(Types::String());
+
+    struct Step
+    {
+        bool blocked;
+        bool autosaved;
+        std::size_t alerts; // told so far
+    };
+    // Failures in a row are told once; after a success, the next failure is told again.
+    Step const steps[] = {{true, false, 1}, {true, false, 1}, {true, false, 1}, {false, true, 1}, {true, false, 2}};
+    for (Step const& step : steps) {
+        SCOPED_TRACE(alerts.errors.size());
+        block(step.blocked);
+        owner.addClips(timeline, 1);
+        tick(10000);
+        pump();
+        EXPECT_EQ(record->isAutoSaved, step.autosaved);
+        EXPECT_EQ(QFile::exists(autosave) && QFileInfo(autosave).isFile(), step.autosaved);
+        ASSERT_EQ(alerts.errors.size(), step.alerts);
+    }
+    EXPECT_EQ(alerts.errors[0].first, QStringLiteral("Can not autosave project file"));
+    EXPECT_EQ(alerts.errors[0].second,
+        QStringLiteral("<p>Can not autosave project on path</p><p>%1</p>"
+                       "<p>Changes are kept only when the project is saved.</p>")
+            .arg(autosave.toHtmlEscaped()));
 }

@@ -16,9 +16,9 @@ using namespace StateUndoTest;
 
 // Two state controllers hear the same seeded edits through the timeline controller: one follows what each change
 // set says, the other hears the whole previous state (a copy of it for edits made in place). Both must record the
-// same commands under the same ids. Then one history is walked back and forth through every step: for that the
-// edits keep to the main and music tracks and leave links to the rules, whose placing of overlays and levels
-// depends on the order of the edits as well as on the state.
+// same commands under the same ids. Then one history is walked back and forth through every step, and each state
+// must be the one recorded going forward: clips on every kind of track with their levels, links the edits made
+// themselves and those the rules made, and the clips' properties.
 enum class Walk
 {
     none,
@@ -69,10 +69,12 @@ protected:
         return state;
     }
 
+    // Until each controller has committed what it gathered: their commit timers need not fire in one pass.
     void pass()
     {
         int const before = commits;
-        for (int i = 0; i < 100 && commits == before; ++i)
+        int const controllers = int(viaChanges != nullptr) + int(viaCopies != nullptr);
+        for (int i = 0; i < 100 && commits - before < controllers; ++i)
             QCoreApplication::processEvents();
         noteFiles();
     }
@@ -101,8 +103,7 @@ protected:
     Clip* newClip(ClipTiming& t)
     {
         static TrackType const tracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
-        static TrackType const walkable[] = {MainVideo, MainVideo, MainVideo, Music, Music, Music};
-        t = timing((walk == Walk::none ? tracks : walkable)[pick(0, 5)], pick(0, 60) * 250, pick(1, 16) * 250);
+        t = timing(tracks[pick(0, 5)], pick(0, 60) * 250, pick(1, 16) * 250);
         auto* clip = new Clip;
         clip->type = t.track == MainVideo || t.track == OverlayVideo ? Clip::VideoClip
             : t.track == Titles                                      ? Clip::OverlayClip
@@ -119,7 +120,7 @@ protected:
     void edit()
     {
         Clip const* clip = anyClip();
-        switch (clip ? pick(0, 10) : 0) {
+        switch (clip ? pick(0, 12) : 0) {
         case 0:
         case 1: {
             ClipTiming t;
@@ -174,15 +175,13 @@ protected:
             break;
         }
         case 9: {
-            if (walk != Walk::none) {
-                editor.editClip(clip)->enabled = !clip->enabled;
-                break;
-            }
-            auto change = editor.timelineEdit(timeline);
             Clip const* master = anyClip();
+            if (!mayRelink(*timeline, clip, master))
+                break;
+            auto change = editor.timelineEdit(timeline);
             if (change.link(clip)) {
                 change.removeLink(clip);
-            } else if (master != clip) {
+            } else {
                 Timeline::Link link;
                 link.master = master;
                 link.offset = change.timing(clip)->timestamp - change.timing(master)->timestamp;
@@ -190,6 +189,30 @@ protected:
             }
             break;
         }
+        case 10: {
+            // A video clip with its companion audio, linked by the edit that brings them.
+            ClipTiming t;
+            Clip* video = newClip(t);
+            if (t.track != MainVideo && t.track != OverlayVideo) {
+                t.track = MainVideo;
+                video->type = Clip::VideoClip;
+                video->unlimitedDuration = false;
+            }
+            auto* audio = new Clip(*video);
+            audio->type = Clip::AudioClip;
+            ClipTiming companion = t;
+            companion.track = VideoAudio;
+            auto change = editor.timelineEdit(timeline);
+            change.setTiming(video, t);
+            change.setTiming(audio, companion);
+            Timeline::Link link;
+            link.master = video;
+            change.setLink(audio, link);
+            break;
+        }
+        case 11:
+            editor.editClip(clip)->enabled = !clip->enabled;
+            break;
         default:
             editor.editClip(clip)->volume = pick(0, 200);
             break;
@@ -279,7 +302,7 @@ void expectSameCommand(QUndoCommand const* a, QUndoCommand const* b, std::string
 
 TEST_P(StateUndoChangeSets, BothWaysRecordTheSameCommandsAndUndoToEveryStep)
 {
-    std::vector<std::string> dumps {dump(*timeline, false)};
+    std::vector<std::string> dumps {dump(*timeline)};
     for (int step = 0; step < 120; ++step) {
         int const edits = pick(1, 3);
         for (int i = 0; i < edits; ++i)
@@ -287,7 +310,7 @@ TEST_P(StateUndoChangeSets, BothWaysRecordTheSameCommandsAndUndoToEveryStep)
         pass();
         VUndoStack* const stack = viaChanges->undoStack(timeline);
         ASSERT_EQ(stack->count(), viaCopies->undoStack(timeline)->count()) << "step " << step;
-        std::string now = dump(*timeline, false);
+        std::string now = dump(*timeline);
         if (stack->count() == int(dumps.size()))
             dumps.push_back(std::move(now));
         else
@@ -327,20 +350,21 @@ TEST_P(StateUndoChangeSets, BothWaysRecordTheSameCommandsAndUndoToEveryStep)
     bool const walkChangeSets = walk == Walk::changeSets;
     (walkChangeSets ? viaCopies : viaChanges).reset();
     State::Controller& walker = walkChangeSets ? *viaChanges : *viaCopies;
-    for (int i = int(dumps.size()) - 2; i >= 0; --i) {
+    auto const undo = [&] {
         walker.undo(timeline);
         noteFiles();
-        ASSERT_EQ(dump(*timeline, false), dumps[std::size_t(i)]) << "undo to step " << i;
-    }
-    for (std::size_t i = 1; i < dumps.size(); ++i) {
+    };
+    auto const redo = [&] {
         walker.redo(timeline);
         noteFiles();
-        ASSERT_EQ(dump(*timeline, false), dumps[i]) << "redo to step " << i;
-    }
+    };
+    auto const now = [&] { return dump(*timeline); };
+    ASSERT_NO_FATAL_FAILURE(walkBack(dumps, undo, redo, now));
+    walkForward(dumps, redo, now);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, StateUndoChangeSets,
-    ::testing::Combine(::testing::Values(3u, 17u, 2027u), ::testing::Values(Walk::none, Walk::changeSets, Walk::copies)));
+INSTANTIATE_TEST_SUITE_P(Seeds, StateUndoChangeSets,
+    ::testing::Combine(
+        ::testing::Values(3u, 17u, 2027u), ::testing::Values(Walk::none, Walk::changeSets, Walk::copies)));
 
 } // namespace

@@ -143,3 +143,27 @@ TEST_F(StateUndoCommands, ReorderCommandsHoldOneReferencePerMention)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StateUndoCommands, AnOwnerThatDoesNotTakeRecordedStatesGetsThemAsChanges)
+{
+    owner.takesRecordedStates = false;
+    auto const clips = insert({timing(MainVideo, 0, 4000), timing(MainVideo, 4000, 2000), timing(Music, 0, 3000)});
+    pass();
+    std::string const was = dump(*timeline);
+    {
+        auto edit = editor.edit(timeline);
+        edit->clips.erase(clips[0]);
+        edit->mutedTracks.insert(Music);
+    }
+    pass();
+    std::string const is = dump(*timeline);
+    ASSERT_NE(is, was);
+    state->undo(timeline);
+    EXPECT_EQ(dump(*timeline), was);
+    state->redo(timeline);
+    EXPECT_EQ(dump(*timeline), is);
+}
+
+} // namespace

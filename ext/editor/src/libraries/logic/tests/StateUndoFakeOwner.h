@@ -1,9 +1,10 @@
 #pragma once
 
 // A stand-in owner of timelines and clips for the undo and clipboard tests and benchmarks: it
-// completes each change request with the placement rules, takes over the clips and their content
-// that enter a timeline, deletes what a change replaces after it was published, and splits on
-// request. A separate editing view sends the requests a user's edits would.
+// completes each change request with the placement rules, takes recorded states as they are, takes
+// over the clips and their content that enter a timeline, deletes what a change replaces after it
+// was published, and splits on request. A separate editing view sends the requests a user's edits
+// would.
 
 #include "Animation/Item.h"
 #include "BeatDetection/Object.h"
@@ -16,6 +17,7 @@
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/PlacementRules.h"
+#include "Timeline/RecordedStateRequest.h"
 #include "Timeline/SplitRequest.h"
 #include "Timeline/View.h"
 #include "Transition/Object.h"
@@ -43,10 +45,12 @@ inline ClipTiming timing(TrackType track, long long timestamp, long long duratio
     return t;
 }
 
+using OwnerRequests = PubSub::Subscriber<Timeline::SplitRequest, Timeline::RecordedStateRequest>;
+
 class FakeOwner : public Timeline::Details::ObjectViewBase,
                   public Timeline::Details::ClipViewBase,
                   public Selection::View<Timeline::Clip>,
-                  public PubSub::Subscriber<Timeline::SplitRequest>
+                  public OwnerRequests
 {
 public:
     using Set = Selection::Set<Timeline::Clip>;
@@ -58,7 +62,7 @@ public:
     ~FakeOwner() override
     {
         for (auto& timeline : m_timelines) {
-            PubSub::Subscriber<Timeline::SplitRequest>::unsubscribe(timeline.get());
+            OwnerRequests::unsubscribe(timeline.get());
             Timeline::Details::ObjectViewBase::forget(timeline.get());
         }
         for (auto& [clip, owned] : m_clips) {
@@ -77,7 +81,7 @@ public:
         Timeline::Object* timeline = m_timelines.back().get();
         timeline->selection = m_sets.back().get();
         Timeline::Details::ObjectViewBase::doAdd(timeline, true);
-        PubSub::Subscriber<Timeline::SplitRequest>::subscribe(timeline);
+        OwnerRequests::subscribe(timeline);
         return timeline;
     }
 
@@ -95,7 +99,7 @@ public:
     // The owner's removal of a timeline: announced first, then its clips are deleted.
     void removeTimeline(Timeline::Object const* timeline)
     {
-        PubSub::Subscriber<Timeline::SplitRequest>::unsubscribe(timeline);
+        OwnerRequests::unsubscribe(timeline);
         std::map<Clip const*, ClipTiming> const clips = timeline->clips;
         Timeline::Details::ObjectViewBase::doRemove(timeline);
         for (auto const& [clip, clipTiming] : clips) {
@@ -117,11 +121,30 @@ protected:
 
     void changeRequested(Timeline::Object* stored, Timeline::Object* edited) override
     {
+        apply(stored, edited, applyRules);
+    }
+
+    void notify(Timeline::RecordedStateRequest const& request) override
+    {
+        if (!takesRecordedStates)
+            return;
+        request.carriedOut = true;
+        auto* stored = request.object;
+        Timeline::Object edited(*stored);
+        edited.clips = request.state->clips;
+        edited.links = request.state->links;
+        edited.mutedTracks = request.state->mutedTracks;
+        edited.hiddenTracks = request.state->hiddenTracks;
+        apply(stored, &edited, false);
+    }
+
+    void apply(Timeline::Object* stored, Timeline::Object* edited, bool complete)
+    {
         for (auto& [clip, clipTiming] : edited->clips) {
             if (!m_clips.count(clip))
                 adopt(stored, const_cast<Clip*>(clip));
         }
-        if (applyRules)
+        if (complete)
             rules.processClipsChanges(stored, edited);
         edited->selection = stored->selection;
         if (Set const* set = stored->selection) {
@@ -161,10 +184,7 @@ protected:
         replace(stored->moveEnvelope, edited->moveEnvelope);
         replace(stored->rhythm, edited->rhythm);
         replace(stored->stabilization, edited->stabilization);
-        for (Effect::Object const* effect : stored->effects) {
-            if (std::find(edited->effects.begin(), edited->effects.end(), effect) == edited->effects.end())
-                replace(effect, static_cast<Effect::Object const*>(nullptr));
-        }
+        // Effects an edit takes out of the list are the editor's to delete, as with the timeline controller.
         Timeline::Details::ClipViewBase::changeRequested(stored, edited);
     }
 
@@ -208,6 +228,8 @@ protected:
 public:
     // Off, changes are stored as proposed (overlapping main-track clips, say).
     bool applyRules = true;
+    // Off, recorded states come as ordinary changes, as to an owner that does not know them.
+    bool takesRecordedStates = true;
 
 private:
     void adopt(Timeline::Object const* stored, Clip* clip)

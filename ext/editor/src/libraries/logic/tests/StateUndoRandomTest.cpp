@@ -7,14 +7,10 @@ namespace {
 
 using namespace StateUndoTest;
 
-// Random edits in random passes; afterwards every undo must give back the timeline of the pass
-// before, and every redo the one after, down to the clip fields, timings and links. Once with an
-// owner that stores each change as proposed, once with the placement rules completing them. The
-// rules' outcome depends on the order of the edits as well as on the state: their leveler gives
-// overlapping clips off the main track their levels anew whenever a change places them again
-// (the placed clip wins), and clips that follow a main-track clip get a master whenever they are
-// placed again. With the rules, the edits stay on the main and music tracks and those levels are
-// left out of the comparison.
+// Random edits in random passes on every kind of track, with links the edits make themselves; afterwards
+// every undo must give back the timeline of the pass before, and every redo the one after, down to the
+// clip fields, timings with their tracks and levels, and links. Once with an owner that stores each change
+// as proposed, once with the placement rules completing them.
 class StateUndoRandom : public StateFixture, public ::testing::WithParamInterface<std::tuple<unsigned, bool>>
 {
 protected:
@@ -34,15 +30,12 @@ protected:
     void edit()
     {
         static TrackType const tracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
-        static TrackType const ruledTracks[] = {MainVideo, MainVideo, MainVideo, Music, Music, Music};
         Clip const* clip = anyClip();
-        switch (clip ? pick(0, 8) : 0) {
+        switch (clip ? pick(0, 9) : 0) {
         case 0:
-        case 1: {
-            TrackType const track = (owner.applyRules ? ruledTracks : tracks)[pick(0, 5)];
-            insert({timing(track, pick(0, 40) * 250, pick(1, 16) * 250)}, files[pick(0, 2)]);
+        case 1:
+            insert({timing(tracks[pick(0, 5)], pick(0, 40) * 250, pick(1, 16) * 250)}, files[pick(0, 2)]);
             break;
-        }
         case 2:
             editor.edit(timeline)->clips.at(clip).timestamp = pick(0, 60) * 250;
             break;
@@ -65,20 +58,28 @@ protected:
             editor.editClip(clip)->volume = pick(0, 200);
             break;
         case 7: {
-            // The rules link clips by where they lie; links of their own are not theirs to keep.
-            if (owner.applyRules) {
-                editor.edit(timeline)->clips.at(clip).timestamp = pick(0, 60) * 250;
+            Clip const* master = anyClip();
+            if (!mayRelink(*timeline, clip, master))
                 break;
-            }
             auto change = editor.edit(timeline);
             if (change->links.count(clip)) {
                 change->links.erase(clip);
-            } else if (Clip const* master = anyClip(); master != clip) {
+            } else {
                 Timeline::Link link;
                 link.master = master;
                 link.offset = change->clips.at(clip).timestamp - change->clips.at(master).timestamp;
                 change->links[clip] = link;
             }
+            break;
+        }
+        case 8: {
+            // A video clip with its companion audio, linked by the edit that brings them.
+            auto change = editor.edit(timeline);
+            Clip* video = newClip(Clip::VideoClip, files[1]);
+            Clip* audio = newClip(Clip::AudioClip, files[1]);
+            change->clips[video] = timing(pick(0, 1) ? MainVideo : OverlayVideo, pick(0, 40) * 250, pick(1, 16) * 250);
+            change->clips[audio] = timing(VideoAudio, pick(0, 40) * 250, 250);
+            change->links[audio].master = video;
             break;
         }
         default:
@@ -94,14 +95,13 @@ protected:
 
 TEST_P(StateUndoRandom, UndoAndRedoRestoreEveryStep)
 {
-    bool const levels = !owner.applyRules;
-    std::vector<std::string> dumps {dump(*timeline, levels)};
+    std::vector<std::string> dumps {dump(*timeline)};
     for (int step = 0; step < 80; ++step) {
         int const edits = pick(1, 3);
         for (int i = 0; i < edits; ++i)
             edit();
         pass();
-        std::string now = dump(*timeline, levels);
+        std::string now = dump(*timeline);
         // A pass whose edits changed nothing recorded leaves no step.
         if (stack().count() == int(dumps.size()))
             dumps.push_back(std::move(now));
@@ -110,15 +110,12 @@ TEST_P(StateUndoRandom, UndoAndRedoRestoreEveryStep)
     }
     ASSERT_EQ(stack().count(), int(dumps.size()) - 1);
 
-    for (int i = int(dumps.size()) - 2; i >= 0; --i) {
-        state->undo(timeline);
-        ASSERT_EQ(dump(*timeline, levels), dumps[std::size_t(i)]) << "undo to step " << i;
-    }
+    auto const undo = [&] { state->undo(timeline); };
+    auto const redo = [&] { state->redo(timeline); };
+    auto const now = [&] { return dump(*timeline); };
+    ASSERT_NO_FATAL_FAILURE(walkBack(dumps, undo, redo, now));
     EXPECT_FALSE(record().canUndo);
-    for (std::size_t i = 1; i < dumps.size(); ++i) {
-        state->redo(timeline);
-        ASSERT_EQ(dump(*timeline, levels), dumps[i]) << "redo to step " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(walkForward(dumps, redo, now));
     EXPECT_FALSE(record().canRedo);
     pass();
     EXPECT_EQ(stack().count(), int(dumps.size()) - 1);

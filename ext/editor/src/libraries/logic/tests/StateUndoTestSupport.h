@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace StateUndoTest {
 
@@ -89,50 +94,65 @@ protected:
     int commits = 0;
 };
 
+// Whether a view may link `slave` to `master` itself, or take the slave's link: companion audio keeps the link to
+// its picture, and links stay a forest.
+inline bool mayRelink(Timeline::Object const& timeline, Clip const* slave, Clip const* master)
+{
+    if (timeline.clips.at(slave).track == VideoAudio)
+        return false;
+    auto const heap = timeline.clipHeap(slave);
+    return std::find(heap.begin(), heap.end(), master) == heap.end();
+}
+
 // A canonical text of a timeline: per track kind, the clips in timestamp order with their fields
 // and timing, the links by the master's place in this listing, and the track states; ids and
-// addresses left out. Without `levels`, only main-track clips show their track level.
-inline std::string dump(Timeline::Object const& timeline, bool levels = true)
+// addresses left out.
+inline std::string dump(Timeline::Object const& timeline)
 {
+    auto const describe = [](Clip const* clip, ClipTiming const& t) {
+        std::ostringstream out;
+        out << "track " << int(t.track) << " level " << t.trackLevel << " at " << t.timestamp << " for " << t.duration
+            << " sd " << t.sourceDuration << " sp " << t.sourcePosition << " half " << t.transitionHalf << " fade "
+            << t.fadeInDuration << '/' << t.fadeOutDuration << (t.reversed ? " reversed" : "") << " [" << clip->type
+            << ',' << clip->enabled << ',' << clip->volume << ',' << clip->volumeNormalize << ','
+            << clip->sourceDuration << ',' << clip->mediaTrack << ','
+            << (clip->file && clip->file->path ? clip->file->path->toStdString() : std::string("-")) << ','
+            << (clip->transition ? clip->transition->tag : std::string("-")) << ',' << clip->effects.size() << ']';
+        return out.str();
+    };
+    std::map<Clip const*, std::string> text;
+    for (auto const& [clip, t] : timeline.clips)
+        text[clip] = describe(clip, t);
+    // Clips alike in every field (two companion audio clips, say) are told apart by their links: the clip they
+    // follow and the clips that follow them, each by its text.
+    std::map<Clip const*, std::string> linked;
+    std::map<Clip const*, std::vector<std::string>> followers;
+    for (auto const& [slave, link] : timeline.links) {
+        if (!text.count(slave) || !text.count(link.master))
+            continue;
+        linked[slave] = text.at(link.master) + " +" + std::to_string(link.offset);
+        followers[link.master].push_back(text.at(slave) + " +" + std::to_string(link.offset));
+    }
+    for (auto& [master, texts] : followers)
+        std::sort(texts.begin(), texts.end());
+
     std::vector<std::pair<Clip const*, ClipTiming const*>> order;
     for (auto const& [clip, t] : timeline.clips)
         order.emplace_back(clip, &t);
-    auto const contentKey = [](Clip const* clip) {
-        std::ostringstream out;
-        out << clip->type << ',' << clip->enabled << ',' << clip->volume << ',' << clip->volumeNormalize << ','
-            << clip->sourceDuration << ',' << clip->mediaTrack << ','
-            << (clip->file && clip->file->path ? clip->file->path->toStdString() : std::string("-")) << ','
-            << (clip->transition ? clip->transition->tag : std::string("-")) << ',' << clip->effects.size();
-        return out.str();
+    auto const key = [&](Clip const* clip, ClipTiming const& t) {
+        return std::make_tuple(t.track, t.timestamp, t.trackLevel, t.duration, t.sourcePosition, text.at(clip),
+            linked.count(clip) ? linked.at(clip) : std::string(),
+            followers.count(clip) ? followers.at(clip) : std::vector<std::string>());
     };
-    std::stable_sort(order.begin(), order.end(), [&](auto const& a, auto const& b) {
-        ClipTiming const& x = *a.second;
-        ClipTiming const& y = *b.second;
-        if (x.track != y.track)
-            return x.track < y.track;
-        if (x.timestamp != y.timestamp)
-            return x.timestamp < y.timestamp;
-        if (levels && x.trackLevel != y.trackLevel)
-            return x.trackLevel < y.trackLevel;
-        if (x.duration != y.duration)
-            return x.duration < y.duration;
-        // Else two parts of one split clip laid over each other would come in address order.
-        if (x.sourcePosition != y.sourcePosition)
-            return x.sourcePosition < y.sourcePosition;
-        return contentKey(a.first) < contentKey(b.first);
-    });
+    std::sort(order.begin(), order.end(),
+        [&](auto const& a, auto const& b) { return key(a.first, *a.second) < key(b.first, *b.second); });
     std::map<Clip const*, std::size_t> place;
     for (std::size_t i = 0; i < order.size(); ++i)
         place[order[i].first] = i;
 
     std::ostringstream out;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        ClipTiming const& t = *order[i].second;
-        int const level = levels || t.track == MainVideo ? t.trackLevel : -1;
-        out << '#' << i << " track " << int(t.track) << " level " << level << " at " << t.timestamp << " for "
-            << t.duration << " sd " << t.sourceDuration << " sp " << t.sourcePosition << " half " << t.transitionHalf
-            << " fade " << t.fadeInDuration << '/' << t.fadeOutDuration << (t.reversed ? " reversed" : "") << " ["
-            << contentKey(order[i].first) << ']';
+        out << '#' << i << ' ' << text.at(order[i].first);
         auto const link = timeline.links.find(order[i].first);
         if (link != timeline.links.end() && place.count(link->second.master))
             out << " -> #" << place.at(link->second.master) << " +" << link->second.offset;
@@ -146,6 +166,32 @@ inline std::string dump(Timeline::Object const& timeline, bool levels = true)
         out << ' ' << int(track);
     out << '\n';
     return out.str();
+}
+
+// Walks a recorded history back to its start, going forward and back again at every step: each state must be the one
+// recorded going forward (`states`, the first from before any step).
+inline void walkBack(std::vector<std::string> const& states, std::function<void()> const& undo,
+    std::function<void()> const& redo, std::function<std::string()> const& now)
+{
+    for (int i = int(states.size()) - 2; i >= 0; --i) {
+        auto const at = std::size_t(i);
+        undo();
+        ASSERT_EQ(now(), states[at]) << "undo to step " << i;
+        redo();
+        ASSERT_EQ(now(), states[at + 1]) << "redo to step " << i + 1;
+        undo();
+        ASSERT_EQ(now(), states[at]) << "undo again to step " << i;
+    }
+}
+
+// From the start of a recorded history to its end.
+inline void walkForward(
+    std::vector<std::string> const& states, std::function<void()> const& redo, std::function<std::string()> const& now)
+{
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        redo();
+        ASSERT_EQ(now(), states[i]) << "redo to step " << i;
+    }
 }
 
 } // namespace StateUndoTest

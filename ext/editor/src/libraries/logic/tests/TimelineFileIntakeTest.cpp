@@ -1,5 +1,8 @@
 #include "TimelineFileTestSupport.h"
 
+#include "Connection/View.h"
+#include "Media/Source.h"
+
 #include <QStringList>
 
 using namespace TimelineTest;
@@ -233,8 +236,26 @@ TEST_F(TimelineFileIntake, FilesGoIntoTheTimelineTheyWereAddedFor)
     importer.removeTimeline(other);
 }
 
+// What a composition hears of the pictures linked to its ranges: each link as it was made, with the
+// picture its source named then.
+class PictureLinks : public Connection::View<Composition::Range, Media::Source<Media::Video>>
+{
+public:
+    PictureLinks()
+        : PubSub::Agent("TimelineTest::PictureLinks")
+    { }
+    std::vector<std::pair<Composition::Range const*, Media::Video const*>> made;
+
+protected:
+    void connectionAdded(Composition::Range const* range, Media::Source<Media::Video> const* source) override
+    {
+        made.emplace_back(range, source ? source->source : nullptr);
+    }
+};
+
 TEST_F(TimelineFileIntake, OpeningAFileRefreshesTheSourcesOfItsClips)
 {
+    PictureLinks links;
     Clip* clip = makeClip(3000);
     Media::File* opening = new Media::File;
     Types::String const path(QStringLiteral("/media/late.mp4"));
@@ -246,10 +267,20 @@ TEST_F(TimelineFileIntake, OpeningAFileRefreshesTheSourcesOfItsClips)
     ASSERT_NE(controller.sourceProvider()->videoSourceOf(clip), nullptr);
     EXPECT_EQ(controller.sourceProvider()->videoSourceOf(clip)->source, nullptr);
 
+    settle();
+    links.addSource(clip->range);
+    links.made.clear();
+
     media.open(opening, 3000);
     ASSERT_EQ(opening->videoTracks.size(), 1u);
     EXPECT_EQ(controller.sourceProvider()->videoSourceOf(clip)->source, opening->videoTracks.front());
     EXPECT_EQ(controller.sourceProvider()->videoSourceOf(clip)->to, 3000);
+    // The composition hears of the picture without waiting for another edit of the timeline.
+    settle();
+    EXPECT_FALSE(controller.sourceProvider()->isPending(clip));
+    Media::Video const* const picture = opening->videoTracks.front();
+    EXPECT_EQ(
+        links.made, (std::vector<std::pair<Composition::Range const*, Media::Video const*>> {{clip->range, picture}}));
 }
 
 } // namespace

@@ -146,6 +146,58 @@ TEST_F(TimelineSourceProvider, SourceFieldsFollowTheClip)
     EXPECT_FALSE(own.knows(range));
 }
 
+// Another party's links of one kind, as the composition engine keeps them.
+template <class Source> class LinkWatch : public Connection::View<Composition::Range, Source>
+{
+public:
+    LinkWatch()
+        : PubSub::Agent("TimelineSourceProviderTest::LinkWatch")
+    { }
+};
+
+template <class Source>
+void expectTheClipsLinksGoWithIt(
+    SourceProvider& own, Clip* clip, Source const* (SourceProvider::*sourceOf)(Timeline::Clip const*) const)
+{
+    own.provideSource(clip, timing(MainVideo, 0, 4000, 10000));
+    own.reconnectPendingClips();
+    Composition::Range const* range = own.clipRange(clip);
+    Source const* source = (own.*sourceOf)(clip);
+    ASSERT_NE(range, nullptr);
+    LinkWatch<Source> engine;
+    engine.addSource(range);
+    ASSERT_EQ(engine.connection(range), std::set<Source const*> {source});
+
+    own.cleanupSource(clip);
+    EXPECT_TRUE(engine.connection(range).empty()) << "the engine still plays a source that is gone";
+    // A range made later at the same address starts without links.
+    engine.removeSource(range);
+    engine.addSource(range);
+    EXPECT_TRUE(engine.connection(range).empty());
+    LinkWatch<Source> later;
+    later.addSource(range);
+    EXPECT_TRUE(later.connection(range).empty());
+}
+
+TEST_F(TimelineSourceProvider, AClipsRangeLeavesNoLinkBehindWhenItsSourceGoes)
+{
+    {
+        SCOPED_TRACE("video");
+        expectTheClipsLinksGoWithIt(own, clipOf(Clip::VideoClip, 10000, &file), &SourceProvider::videoSourceOf);
+    }
+    {
+        SCOPED_TRACE("audio");
+        Media::File::Track::Audio track;
+        file.audioTracks.push_back(&track);
+        expectTheClipsLinksGoWithIt(own, clipOf(Clip::AudioClip, 10000, &file), &SourceProvider::audioSourceOf);
+        file.audioTracks.clear();
+    }
+    {
+        SCOPED_TRACE("overlay");
+        expectTheClipsLinksGoWithIt(own, clipOf(Clip::OverlayClip, 3000, nullptr), &SourceProvider::overlaySourceOf);
+    }
+}
+
 // The range and the source of one clip in one call: the range takes the place, the source only a new mapping;
 // a clip without a range still has its source mapped, and one provided again is mapped afresh.
 TEST_F(TimelineSourceProvider, ClipTimingMovesTheRangeAndRemapsTheSourceOnlyWhenItsMappingChanges)

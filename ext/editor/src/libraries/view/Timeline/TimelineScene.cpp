@@ -715,12 +715,13 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
         m_clipItems.insert(clip, item);
         m_itemOf.insert(clip, item);
         m_stepMaker.addItem(item);
+        // At its time before it joins the tape, which puts it in its place by where it stands.
+        item->setTiming(timing);
         StickyArea::StickyPoint point = tape->findStickyPoint(item->scenePos(), item);
         point.level = timing.trackLevel;
         tape->insertItem(point, item, false);
         m_moveController->connectItem(item);
         m_linksSynchronizer->connectItem(item);
-        item->setTiming(timing);
     }
     return added;
 }

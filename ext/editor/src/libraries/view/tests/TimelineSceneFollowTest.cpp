@@ -314,3 +314,34 @@ TEST_F(FollowFixture, ClipsAddedOneAtATimeShowWhereTheModelPutsThem)
 }
 
 } // namespace
+
+namespace {
+
+using namespace TimelineSceneTest;
+
+using SceneInsertion = FollowFixture;
+
+// A clip put between two main clips, the later one moved along in the same edit (as a freeze frame does):
+// every item stands where its clip's time is, in the order of the track.
+TEST_F(SceneInsertion, AClipPutBetweenMainClipsShowsAtItsTime)
+{
+    Clip* first = makeClip();
+    Clip* second = makeClip();
+    put({{first, timing(MainVideo, 0, 2000)}, {second, timing(MainVideo, 2000, 8000)}});
+    Clip* between = makeClip();
+    client.propose(timeline, [&](Timeline::Object& edited) {
+        edited.clips[between] = timing(MainVideo, 2000, 4000);
+        edited.clips[second].timestamp = 6000;
+    });
+    settle();
+    ASSERT_EQ(timeline->clips.at(between).timestamp, 2000);
+    ASSERT_EQ(timeline->clips.at(second).timestamp, 6000);
+    for (auto const& [clip, t] : timeline->clips) {
+        SCOPED_TRACE(t.timestamp);
+        ASSERT_NE(item(clip), nullptr);
+        EXPECT_EQ(item(clip)->x(), double(t.timestamp));
+        EXPECT_EQ(item(clip)->boundingRect().width(), double(t.duration));
+    }
+}
+
+} // namespace

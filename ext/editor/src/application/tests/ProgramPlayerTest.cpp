@@ -1,0 +1,352 @@
+// The player as a user meets it: it keeps showing the frame at the play head through dialogs, new and
+// opened projects, tutorial pages, undo and redo, and its full screen covers the screen.
+#include "ProgramSupport.h"
+
+#include <QProcess>
+
+#include <cstdlib>
+#include <functional>
+
+using Klipwerk::Test::ProgramSession;
+using namespace Klipwerk::Test::Program;
+
+namespace {
+
+QColor const kLedActive(232, 110, 89);
+// The yellow of the colour bars.
+QColor const kBarYellow(191, 191, 0);
+
+class EditorPlayer : public EditorProgram
+{
+protected:
+    // A project of `count` counter clips in the session's home, opened; the window, empty when it
+    // does not show.
+    QString openCounterProject(QString const& name, int count = 1)
+    {
+        QString const media = counterClip();
+        EXPECT_FALSE(media.isEmpty());
+        QString const project = session.home() + QLatin1Char('/') + name + QStringLiteral(".klwp");
+        int code = -1;
+        session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project, QString::number(count)}, &code);
+        EXPECT_EQ(code, 0);
+        editor = startEditor({project});
+        QString const window = session.waitForWindow(QStringLiteral("^Klipwerk - %1 *$").arg(name));
+        EXPECT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+        return window;
+    }
+
+    // The counter's frame in the player, -1 where none shows.
+    int frameShown(QString const& window, QString const& shot)
+    {
+        return counterFrameIn(session.grab(shot), playerArea(session.geometry(window)));
+    }
+
+    bool showsFrame(QString const& window, int frame, QString const& shot)
+    {
+        return ProgramSession::waitFor([&] { return frameShown(window, shot) == frame; }, 30000);
+    }
+
+    // A new editor shows its first tutorial page once its start has run, and one more when the first
+    // clips arrive: waits for the page and closes it.
+    bool closeFirstPage(QString const& window)
+    {
+        QRect const area = session.geometry(window);
+        return ProgramSession::waitFor(
+                   [&] { return !showsUndimmed(session.grab(QStringLiteral("first-page")), area); }, 30000)
+            && waitUntilReady(window);
+    }
+
+    // Keys sent by XTEST to whatever has the keyboard now (an open menu), one after the other.
+    void press(QStringList const& keys)
+    {
+        session.run(
+            QStringLiteral("xdotool"), QStringList {QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
+    }
+
+    // Answers the question whether to save the modified project: "Save" is the default button,
+    // "Don't save" the next one.
+    bool answerSaveQuestion(bool save)
+    {
+        QString const box = session.waitForWindow(QStringLiteral("^Save project$"), 15000);
+        if (box.isEmpty())
+            return false;
+        if (!save && !session.key(box, QStringLiteral("Tab")))
+            return false;
+        return session.key(box, save ? QStringLiteral("Return") : QStringLiteral("space"))
+            && session.waitForNoWindow(QStringLiteral("^Save project$"), 15000);
+    }
+
+    // Space plays until the time reaches a second, Space pauses.
+    bool playsASecond(QString const& window, QString const& shot)
+    {
+        if (!session.key(window, QStringLiteral("space")))
+            return false;
+        bool const played = ProgramSession::waitFor(
+            [&] { return secondsActive(session.grab(shot), ledArea(session.geometry(window)), kLedActive); }, 30000);
+        return session.key(window, QStringLiteral("space")) && played;
+    }
+
+    // A point on the main video track at a time of the timeline (the default 50 ms a pixel, counted
+    // from the play head's line at 0 s); (-1, -1) when the track is not found.
+    QPoint pointOnMainTrack(QString const& window, int ms)
+    {
+        QRect const geometry = session.geometry(window);
+        QRect const lower(
+            geometry.left(), geometry.top() + geometry.height() * 3 / 5, geometry.width(), geometry.height() / 3);
+        QImage const shot = session.grab(QStringLiteral("timeline"));
+        int const origin = columnsOf(shot, lower, QColor(0xe8, 0x6e, 0x59), lower.height() / 2).first;
+        if (origin < 0)
+            return {-1, -1};
+        int const x = origin + ms / 50;
+        // The clip is the longest run of rows off the empty ground in that column.
+        QColor const ground = timelineGround();
+        int best = 0;
+        int bestTop = -1;
+        int run = 0;
+        for (int y = lower.top(); y <= lower.bottom(); ++y) {
+            QColor const c = shot.pixelColor(x, y);
+            bool const onGround = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                    + std::abs(c.blue() - ground.blue())
+                < 12;
+            run = onGround ? 0 : run + 1;
+            if (run > best) {
+                best = run;
+                bestTop = y - run + 1;
+            }
+        }
+        return best < 20 ? QPoint(-1, -1) : QPoint(x, bestTop + best / 2);
+    }
+
+    // The editor's window that covers the whole screen, empty when there is none.
+    QString screenCoveringWindow()
+    {
+        QRect const screen(0, 0, 1920, 1080);
+        for (QString const& id : session.windowsOfClass(QStringLiteral("klipwerk-app"))) {
+            if (session.geometry(id) == screen)
+                return id;
+        }
+        return QString();
+    }
+
+    // Full screen entered by each of the player's button and Playback > Toggle fullscreen covers the
+    // screen with the picture, and Escape leaves it with the picture back in the main window.
+    void expectFullScreenCoversTheScreen(bool windowManager)
+    {
+        QString const window = openCounterProject(QStringLiteral("counter"));
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(waitUntilReady(window));
+        ASSERT_TRUE(showsFrame(window, 0, "opened"));
+        struct Way
+        {
+            char const* name;
+            std::function<bool()> enter;
+        };
+        Way const ways[] = {
+            {"Playback > Toggle fullscreen",
+                [&] {
+                    // Not chooseFromMenu: the full-screen window comes as the menu goes.
+                    int const before = session.windowsOfClass(QStringLiteral("klipwerk-app")).size();
+                    if (!session.key(window, "alt+p")
+                        || !ProgramSession::waitFor(
+                            [&] { return session.windowsOfClass(QStringLiteral("klipwerk-app")).size() > before; },
+                            20000))
+                        return false;
+                    press({"f"});
+                    return true;
+                }},
+            {"the player's button",
+                [&] {
+                    // Second from the right of the controls under the picture.
+                    QRect const geometry = session.geometry(window);
+                    return session.click(window, QPoint(geometry.width() - 53, geometry.height() * 55 / 100));
+                }},
+        };
+        for (Way const& way : ways) {
+            SCOPED_TRACE(way.name);
+            ASSERT_TRUE(way.enter());
+            QString covering;
+            EXPECT_TRUE(ProgramSession::waitFor(
+                [&] {
+                    covering = screenCoveringWindow();
+                    return !covering.isEmpty()
+                        && counterFrameIn(session.grab("full-screen"), QRect(0, 0, 1920, 1080)) == 0;
+                },
+                20000))
+                << "a window covers the screen with the picture";
+            if (covering.isEmpty())
+                return;
+            if (windowManager) {
+                EXPECT_TRUE(session
+                                .run(QStringLiteral("xprop"),
+                                    {QStringLiteral("-id"), covering, QStringLiteral("_NET_WM_STATE")})
+                                .contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")));
+            }
+            // It stays so.
+            QImage const later = session.grab("full-screen-later");
+            EXPECT_EQ(counterFrameIn(later, QRect(0, 0, 1920, 1080)), 0);
+            EXPECT_EQ(screenCoveringWindow(), covering);
+
+            ASSERT_TRUE(session.key(covering, QStringLiteral("Escape")));
+            EXPECT_TRUE(ProgramSession::waitFor([&] { return screenCoveringWindow().isEmpty(); }, 20000));
+            EXPECT_TRUE(showsFrame(window, 0, "left-full-screen"));
+        }
+    }
+
+    QProcess* editor = nullptr;
+};
+
+TEST_F(EditorPlayer, AModalDialogLeavesThePictureShowing)
+{
+    QString const window = openCounterProject(QStringLiteral("counter"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntilReady(window));
+    ASSERT_TRUE(showsFrame(window, 0, "opened"));
+    struct Dialog
+    {
+        char const* title;
+        std::function<bool()> open;
+        char const* closeKey;
+        int frameAfterStep; // half a second later
+    };
+    Dialog const dialogs[] = {
+        {"^Open Media Files$", [&] { return session.key(window, "ctrl+o"); }, "Escape", 12},
+        {"^Keyboard Shortcuts$",
+            [&] {
+                // Help > Keyboard Shortcuts, the third entry, has no key of its own.
+                if (!session.key(window, "alt+h"))
+                    return false;
+                press({"Down", "Down", "Return"});
+                return true;
+            },
+            "Return", 25},
+    };
+    int frame = 0;
+    for (Dialog const& dialog : dialogs) {
+        SCOPED_TRACE(dialog.title);
+        ASSERT_TRUE(dialog.open());
+        QString const shown = session.waitForWindow(dialog.title, 15000);
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_TRUE(session.key(shown, dialog.closeKey));
+        ASSERT_TRUE(session.waitForNoWindow(dialog.title, 15000));
+        EXPECT_TRUE(showsFrame(window, frame, "closed")) << "the frame at the play head";
+        // Go +0.5 sec: the picture follows the play head.
+        ASSERT_TRUE(session.key(window, "ctrl+shift+Right"));
+        EXPECT_TRUE(showsFrame(window, dialog.frameAfterStep, "stepped"));
+        frame = dialog.frameAfterStep;
+    }
+}
+
+// Every timeline of one run plays: the first, those of File > New Project (after either answer to
+// the save question) and that of File > Open Project. Each is a video with its sound.
+TEST_F(EditorPlayer, LaterTimelinesPlayLikeTheFirst)
+{
+    QString const bars = barsClip();
+    ASSERT_FALSE(bars.isEmpty());
+    QString const saved = session.home() + QStringLiteral("/bars.klwp");
+    int code = -1;
+    session.run(QStringLiteral(KW_PROJECT_FIXTURE), {bars, saved}, &code);
+    ASSERT_EQ(code, 0);
+    editor = startEditor({});
+    QString const window = session.waitForWindow("^Klipwerk - New Project *$");
+    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    ASSERT_TRUE(closeFirstPage(window));
+
+    struct Timeline
+    {
+        char const* name;
+        std::function<bool()> make;
+    };
+    Timeline const timelines[] = {
+        // The page that tells of the first clips comes with them.
+        {"the first", [&] { return addMediaFile(window, bars) && closeFirstPage(window); }},
+        {"File > New Project, don't save",
+            [&] { return session.key(window, "ctrl+n") && answerSaveQuestion(false) && addMediaFile(window, bars); }},
+        {"File > Open Project, don't save",
+            [&] {
+                if (!session.key(window, "ctrl+f") || !answerSaveQuestion(false))
+                    return false;
+                QString const dialog = session.waitForWindow(QStringLiteral("^Open Project$"), 15000);
+                return !dialog.isEmpty() && session.type(dialog, saved) && session.key(dialog, "Return")
+                    && session.waitForNoWindow(QStringLiteral("^Open Project$"), 15000)
+                    && !session.waitForWindow(QStringLiteral("^Klipwerk - bars *$"), 30000).isEmpty();
+            }},
+        {"File > New Project, save",
+            [&] {
+                // The opened project comes with its clips selected: Edit > Delete modifies it.
+                return session.chooseFromMenu(window, "klipwerk-app", "alt+e", "d") && session.key(window, "ctrl+n")
+                    && answerSaveQuestion(true) && addMediaFile(window, bars);
+            }},
+    };
+    for (Timeline const& timeline : timelines) {
+        SCOPED_TRACE(timeline.name);
+        ASSERT_TRUE(timeline.make());
+        ASSERT_TRUE(waitUntilReady(window));
+        EXPECT_TRUE(playerShows(window, kBarYellow, "shown")) << "the bars show";
+        EXPECT_TRUE(playsASecond(window, "playing")) << "the play head moves";
+    }
+}
+
+// The page over the window when the first clips arrive leaves the player's picture showing.
+TEST_F(EditorPlayer, TheFirstClipsPageLeavesThePictureUnderIt)
+{
+    editor = startEditor({});
+    QString const window = session.waitForWindow("^Klipwerk - New Project *$");
+    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    ASSERT_TRUE(closeFirstPage(window));
+    ASSERT_TRUE(addMediaFile(window, counterClip()));
+    QRect const geometry = session.geometry(window);
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            QImage const shot = session.grab("page");
+            return !showsUndimmed(shot, geometry) && counterFrameIn(shot, playerArea(geometry)) == 0;
+        },
+        30000))
+        << "the first frame shows while the page does";
+    ASSERT_TRUE(waitUntilReady(window)) << "Escape closes the page";
+    EXPECT_TRUE(showsFrame(window, 0, "page-closed"));
+}
+
+// Delete, Undo, Redo, Undo: the restored clip plays at once.
+TEST_F(EditorPlayer, UndoAndRedoLeaveTheClipPlaying)
+{
+    QString const window = openCounterProject(QStringLiteral("two"), 2);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntilReady(window));
+    ASSERT_TRUE(showsFrame(window, 0, "opened"));
+    // A click on the first clip selects it alone and puts the play head there.
+    QPoint const first = pointOnMainTrack(window, 5000);
+    ASSERT_GE(first.x(), 0);
+    session.run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(first.x()), QString::number(first.y()), QStringLiteral("click"),
+            QStringLiteral("1")});
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return frameShown(window, "selected") > 100; }, 30000));
+    for (char const* entry : {"d", "u", "r", "u"})
+        ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+e", entry)) << entry;
+    ASSERT_TRUE(showsFrame(window, 0, "undone"));
+    // Go +0.5 sec, twice.
+    ASSERT_TRUE(session.key(window, "ctrl+shift+Right"));
+    ASSERT_TRUE(session.key(window, "ctrl+shift+Right"));
+    EXPECT_TRUE(showsFrame(window, 25, "at-1s"));
+}
+
+TEST_F(EditorPlayer, FullScreenCoversTheScreenWithoutAWindowManager)
+{
+    expectFullScreenCoversTheScreen(false);
+}
+
+TEST_F(EditorPlayer, FullScreenIsTheWindowManagersFullScreen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        GTEST_SKIP() << "openbox is needed";
+    session.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            return session
+                .run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"));
+        },
+        20000));
+    expectFullScreenCoversTheScreen(true);
+}
+
+} // namespace
