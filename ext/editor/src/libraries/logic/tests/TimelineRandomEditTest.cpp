@@ -5,6 +5,7 @@
 #include "Timeline/SplitRequest.h"
 #include "Timeline/TransitionPass.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -23,6 +24,8 @@ public:
     static constexpr bool kSplitsInTheCopy = true;
     // Edits that only a composition reads: transitions, overlay clips on the main track, tracks switched.
     static constexpr bool kComposes = true;
+    // Earlier states taken back as they were recorded, as undo and redo do.
+    static constexpr bool kRestores = false;
     Object const& current() const { return stored; }
     std::string problems() const { return {}; }
 };
@@ -104,6 +107,7 @@ class ControllerBackend : public PubSub::Publisher<Timeline::SplitRequest>
 public:
     static constexpr bool kSplitsInTheCopy = false;
     static constexpr bool kComposes = true;
+    static constexpr bool kRestores = true;
     std::string problems() const { return {}; }
 
     ControllerBackend()
@@ -131,6 +135,8 @@ public:
     {
         client.propose(timeline, [&edited](Object& proposed) { proposed = edited; });
     }
+
+    bool takeState(Object const& state) { return client.takeRecordedState(timeline, state); }
 
     // Carried out at once; the proposed copy is dropped.
     bool split(Object&, Clip const* clip, long long offset)
@@ -183,6 +189,14 @@ public:
     {
         placedTrack = NoTrack;
         m_commit = true;
+        if constexpr (Backend::kRestores) {
+            forgetStatesOfGoneClips();
+            if (!m_earlier.empty() && pick(0, 15) == 0)
+                return restore();
+            m_earlier.push_back(current());
+            if (m_earlier.size() > 8)
+                m_earlier.erase(m_earlier.begin());
+        }
         Object edited = current();
         std::string what;
         switch (pick(0, Backend::kComposes ? 7 : 6)) {
@@ -382,8 +396,32 @@ private:
         return "switch " + std::to_string(track);
     }
 
+    // A clip that left the timeline is gone, and its address may come back for another clip: the states that
+    // hold it can no longer be taken back. Called before the next clip is made.
+    void forgetStatesOfGoneClips()
+    {
+        Object const& now = current();
+        auto const gone = [&now](Object const& state) {
+            return std::any_of(state.clips.begin(), state.clips.end(),
+                [&now](auto const& entry) { return !now.clips.count(entry.first); });
+        };
+        m_earlier.erase(std::remove_if(m_earlier.begin(), m_earlier.end(), gone), m_earlier.end());
+    }
+
+    // One of the last states taken back: the clips, links and track switches of then.
+    std::string restore()
+    {
+        std::size_t const which = std::size_t(pick(0, static_cast<long long>(m_earlier.size()) - 1));
+        Object const state = m_earlier[which];
+        m_earlier.erase(m_earlier.begin() + std::ptrdiff_t(which));
+        if (!this->takeState(state))
+            ADD_FAILURE() << "the owner did not take a recorded state back";
+        return "restore " + std::to_string(which);
+    }
+
     std::mt19937 m_random;
     bool m_commit = true;
+    std::vector<Object> m_earlier;
 };
 
 // What only the controller keeps: one engine per clip, bound to the timeline, and a selection of its clips.
@@ -806,10 +844,18 @@ TEST(TimelineRandomEdits, EditsThatCopyNothingKeepTheInvariantsAndEveryViewSeesT
 
 namespace {
 
-// Every stored state of a long seeded run, as a digest; the rules' answers are pinned by these.
-std::uint64_t digestOfRun(unsigned seed, int steps)
+// The pinned backend with the edits that only a composition reads besides: titles on the main track among them,
+// which may be slaves of a later main-track clip. Clips are made in address order, so a run is the same each time.
+class ComposingDigestBackend : public DigestBackend
 {
-    RandomEditor<DigestBackend> editor(seed);
+public:
+    static constexpr bool kComposes = true;
+};
+
+// Every stored state of a long seeded run, as a digest; the rules' answers are pinned by these.
+template <class Backend = DigestBackend> std::uint64_t digestOfRun(unsigned seed, int steps)
+{
+    RandomEditor<Backend> editor(seed);
     for (int i = 0; i < steps; ++i) {
         std::string const what = editor.step();
         std::string const wrong = checkInvariants(editor.current()) + editor.problems();
@@ -819,6 +865,12 @@ std::uint64_t digestOfRun(unsigned seed, int steps)
         }
     }
     return editor.digest;
+}
+
+TEST(TimelineRandomEdits, MainTrackClipsMovedByTheirMasterArePackedAgain)
+{
+    for (unsigned seed : {19u, 23u, 5150u})
+        digestOfRun<ComposingDigestBackend>(seed, 3000);
 }
 
 TEST(TimelineRandomEdits, RulesGiveThePinnedResultsOnBothPaths)
