@@ -587,13 +587,21 @@ Composition::Object const* Controller::CpstEngine::follow(
     };
     for (auto const& [clip, change] : changes.clips) {
         ClipTiming const* const now = timingIn(timeline, clip);
-        bool const companion = (change.before && change.before->track == TrackTypes::VideoAudio)
-            || (now && now->track == TrackTypes::VideoAudio) || m_linkedOf.count(clip);
-        if (companion) {
-            auto const link = changes.links.find(clip);
-            companionChanged(
-                clip, link != changes.links.end() && link->second.before ? link->second.before->master : nullptr);
+        bool const was = change.before && change.before->track == TrackTypes::VideoAudio;
+        bool const is = now && now->track == TrackTypes::VideoAudio;
+        auto const unit = m_linkedOf.find(clip);
+        if (!was && !is && unit == m_linkedOf.end())
+            continue;
+        auto const link = changes.links.find(clip);
+        // A companion that only moved, as every one after an insert on the main track does, stays its master's
+        // first: only that master's unit is built again.
+        if (was && is && link == changes.links.end()) {
+            if (unit != m_linkedOf.end())
+                around(unit->second);
+            continue;
         }
+        companionChanged(
+            clip, link != changes.links.end() && link->second.before ? link->second.before->master : nullptr);
     }
     for (auto const& [slave, change] : changes.links)
         companionChanged(slave, change.before ? change.before->master : nullptr);
