@@ -3,13 +3,15 @@
 //   BareWindowFirstPaint     the bare window's first paint
 //   EditorFirstPaint         the editor's first paint of its main window (no project)
 //   EditorFirstFrame500      the first picture of a 500-clip project in the editor's player
-//   EditorIdle2000           the processor time of the editor over 20 s with a 2,000-clip project open and the
-//                            player paused, from when it settled after its first picture (a second under 5 % of a
-//                            core: the clips' previews made), against a bare window idling over 20 s right before it
-//                            in each round, settled after its first paint the same way: shares of one core in per
-//                            cent, the voluntary context switches of all threads per second (how often the process
-//                            woke), the editor's share over the 20 s right after its first picture (first_cpu_pct),
-//                            and its seconds from the end of those until it settled
+//   EditorFirstFrame1080p/N  the same for a project of N clips of a 1080p file with sound
+//   FixtureAddsFiles1080p/N  the project fixture adding that file N times through the controllers and saving
+//   EditorIdle2000           the processor time of the editor over 20 s with the 2,000-clip 1080p project
+//                            open and the player paused, from when it settled after its first picture (a second
+//                            under 5 % of a core: the clips' previews made), against a bare window idling over 20 s
+//                            right before it in each round, settled after its first paint the same way: shares of
+//                            one core in per cent, the voluntary context switches of all threads per second (how
+//                            often the process woke), the editor's share over the 20 s right after its first
+//                            picture (first_cpu_pct), and its seconds from the end of those until it settled
 // Times are wall-clock seconds from the start of the process.
 #include <benchmark/benchmark.h>
 
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -176,25 +179,65 @@ void EditorFirstPaint(benchmark::State& state)
     timeStart(state, editor(), {}, "Main window painted", true);
 }
 
-// A 500-clip project of a red clip, made once.
-QString const& bigProject()
+// A red clip, made once per kind: a small silent one, or 1080p with a tone.
+QString const& redMedia(bool large)
 {
     static QTemporaryDir dir;
-    static QString project = [] {
-        QString const media = dir.path() + "/red.mp4";
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                   "color=c=0xff0000:s=320x180:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", media});
-        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
-            return QString();
-        QString const path = dir.path() + "/big.klwp";
-        QProcess fixture;
-        fixture.start(QStringLiteral(KW_PROJECT_FIXTURE), QStringList {media, path, "500"});
-        if (!fixture.waitForFinished(900000) || fixture.exitCode() != 0)
-            return QString();
+    static QString paths[2];
+    QString& path = paths[large ? 1 : 0];
+    if (!path.isEmpty())
         return path;
-    }();
-    return project;
+    QString const media = dir.path() + (large ? "/red1080.mp4" : "/red.mp4");
+    QStringList arguments {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+        large ? "color=c=0xff0000:s=1920x1080:r=25:d=2" : "color=c=0xff0000:s=320x180:r=25:d=2"};
+    if (large)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << "sine=frequency=440:duration=2"
+                  << "-c:a"
+                  << "aac"
+                  << "-shortest";
+    arguments << "-c:v"
+              << "libx264"
+              << "-pix_fmt"
+              << "yuv420p" << media;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", arguments);
+    if (ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0)
+        path = media;
+    return path;
+}
+
+// The project fixture: the one built here, or another build's named by KW_BENCH_FIXTURE.
+QString fixture()
+{
+    QString const other = qEnvironmentVariable("KW_BENCH_FIXTURE");
+    return other.isEmpty() ? QStringLiteral(KW_PROJECT_FIXTURE) : other;
+}
+
+// Runs the project fixture: the media added `clips` times through the controllers, saved at `path`.
+bool writeProject(QString const& media, QString const& path, int clips)
+{
+    QProcess fixture;
+    fixture.start(::fixture(), QStringList {media, path, QString::number(clips)});
+    return fixture.waitForFinished(900000) && fixture.exitCode() == 0;
+}
+
+// A project of `clips` clips of a red clip, made once per size and kind.
+QString project(int clips, bool large)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<int, bool>, QString> made;
+    auto const found = made.find({clips, large});
+    if (found != made.end())
+        return found->second;
+    QString const media = redMedia(large);
+    QString path = dir.path() + QString("/%1-%2.klwp").arg(large ? "hd" : "small").arg(clips);
+    if (media.isEmpty() || !writeProject(media, path, clips))
+        path.clear();
+    made[{clips, large}] = path;
+    return path;
 }
 
 // The share of red in the upper right quarter of the screen, where the player sits.
@@ -225,11 +268,11 @@ double redShare(Display* display)
     return total ? double(red) / double(total) : 0;
 }
 
-void EditorFirstFrame500(benchmark::State& state)
+// Starts the editor on the project for each iteration and times it until the player shows red.
+void timeFirstFrame(benchmark::State& state, QString const& path)
 {
-    QString const project = bigProject();
-    if (project.isEmpty()) {
-        state.SkipWithError("no 500-clip project");
+    if (path.isEmpty()) {
+        state.SkipWithError("no project");
         return;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -238,7 +281,7 @@ void EditorFirstFrame500(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        Launch launch(editor(), QStringList {project});
+        Launch launch(editor(), QStringList {path});
         QProcess& process = launch.process;
         QElapsedTimer& clock = launch.clock;
         double seconds = -1;
@@ -259,28 +302,6 @@ void EditorFirstFrame500(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
     XCloseDisplay(display);
-}
-
-// A 2,000-clip project of a red clip, made once.
-QString const& idleProject()
-{
-    static QTemporaryDir dir;
-    static QString project = [] {
-        QString const media = dir.path() + "/red.mp4";
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg",
-            {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0xff0000:s=320x180:r=25:d=2",
-                "-c:v", "libx264", "-pix_fmt", "yuv420p", media});
-        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
-            return QString();
-        QString const path = dir.path() + "/idle.klwp";
-        QProcess fixture;
-        fixture.start(QStringLiteral(KW_PROJECT_FIXTURE), QStringList {media, path, "2000"});
-        if (!fixture.waitForFinished(900000) || fixture.exitCode() != 0)
-            return QString();
-        return path;
-    }();
-    return project;
 }
 
 // What the process's threads used so far: processor seconds and voluntary context switches.
@@ -347,7 +368,7 @@ double settleTime(QProcess& process, QDeadlineTimer const& deadline)
 
 void EditorIdle2000(benchmark::State& state)
 {
-    QString const project = idleProject();
+    QString const project = ::project(2000, true);
     if (project.isEmpty()) {
         state.SkipWithError("no 2,000-clip project");
         return;
@@ -419,10 +440,42 @@ void EditorIdle2000(benchmark::State& state)
     }
 }
 
+void EditorFirstFrame500(benchmark::State& state)
+{
+    timeFirstFrame(state, project(500, false));
+}
+
+void EditorFirstFrame1080p(benchmark::State& state)
+{
+    timeFirstFrame(state, project(int(state.range(0)), true));
+}
+
+// The fixture's whole run: every file added through the controllers, placed, opened and saved.
+void FixtureAddsFiles1080p(benchmark::State& state)
+{
+    QString const media = redMedia(true);
+    if (media.isEmpty()) {
+        state.SkipWithError("no media");
+        return;
+    }
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!writeProject(media, dir.path() + "/added.klwp", int(state.range(0)))) {
+            state.SkipWithError("the fixture failed");
+            break;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+
 BENCHMARK(BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EditorFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EditorFirstFrame500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(EditorIdle2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(EditorFirstFrame1080p)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FixtureAddsFiles1080p)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -217,8 +217,9 @@ TEST_F(EditRouting, ADoubleClickInThePlayerOpensTheTopmostTitleUnderThePlayPosit
         ASSERT_EQ(window->timelineProvider()->markerPosition(), row.at);
         emit player->mouseDoubleClicked();
         EXPECT_EQ(editWidget->currentClip(), row.opened);
-        if (row.opened)
+        if (row.opened) {
             EXPECT_EQ(window->timelineProvider()->selectedItems(), std::set<Timeline::Clip const*> {row.opened});
+        }
     }
 }
 

@@ -36,3 +36,15 @@ template <class Archive> void RawObject::InteractionWithArchive(Archive& archive
 SERIALIZE_RECORD_DEFINITIONS(RawObject, "Connection")
 
 } // namespace Connection
+
+namespace Message {
+
+void ChangeSetOf<Connection::RawObject>::withBefore(Connection::RawObject const& after,
+    Connection::Changes const& changes, std::function<void(Connection::RawObject const*)> const& use)
+{
+    Connection::RawObject before(after);
+    changes.undo(before);
+    use(&before);
+}
+
+} // namespace Message

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Connection/Changes.h"
+#include "Message/ChangeSet.h"
 #include "PubSub/Object.h"
 #include "Serialize/ISerializable.h"
 #include "Serialize/ObjectFactory.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -41,3 +44,15 @@ public:
 };
 
 } // namespace Connection
+
+namespace Message {
+
+// Changes of a link record can be told by the links they touched.
+template <> struct ChangeSetOf<Connection::RawObject>
+{
+    using type = Connection::Changes;
+    static void withBefore(Connection::RawObject const& after, Connection::Changes const& changes,
+        std::function<void(Connection::RawObject const*)> const& use);
+};
+
+} // namespace Message

@@ -1,5 +1,9 @@
 #include "Connection/RawView.h"
 
+#include "Connection/EditRequest.h"
+
+#include <pubsubcore/Dispatcher.h>
+
 #include <map>
 #include <utility>
 
@@ -22,6 +26,35 @@ void RawView::removed(RawObject const* record)
 void RawView::changed(RawObject const* record, RawObject const* before)
 {
     process(record, before);
+}
+
+void RawView::changedBy(RawObject const* record, Changes const& changes)
+{
+    announce(record, changes);
+    changed(record);
+    changed();
+}
+
+void RawView::announce(RawObject const*, Changes const& changes)
+{
+    for (void const* source : changes.sourcesAdded)
+        sourceAdded(source);
+    for (void const* target : changes.targetsAdded)
+        targetAdded(target);
+    for (auto const& [source, target] : changes.linksAdded)
+        connectionAdded(source, target);
+    for (auto const& [source, target] : changes.linksRemoved)
+        connectionRemoved(source, target);
+    for (void const* source : changes.sourcesRemoved)
+        sourceRemoved(source);
+    for (void const* target : changes.targetsRemoved)
+        targetRemoved(target);
+}
+
+void RawView::requestEdit(RawObject const* record, EditSteps const& steps)
+{
+    EditRequest const request(record, &steps);
+    PubSub::Dispatcher::instance().dispatch(request);
 }
 
 void RawView::process(RawObject const* first, RawObject const* second)

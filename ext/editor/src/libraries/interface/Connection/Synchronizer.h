@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Connection/EditRequest.h"
 #include "Connection/RawView.h"
+#include "PubSub/Subscriber.h"
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -12,7 +15,7 @@ namespace Connection {
 // target type as soon as that view knows the link's source; an explicitly removed link leaves all
 // of them. Removing a source, or a whole view, leaves its links with the others.
 // Must exist before any other participant that links records, and outlive them.
-class Synchronizer : public RawView
+class Synchronizer : public RawView, public PubSub::Subscriber<EditRequest>
 {
 public:
     // Type information compared as type indexes, which are equal for one type in every library.
@@ -32,6 +35,8 @@ protected:
     void sourceRemoved(void const* source) override;
     void connectionAdded(void const* source, void const* target) override;
     void connectionRemoved(void const* source, void const* target) override;
+    // An edit of a record it owns, carried out in place.
+    void notify(EditRequest const& request) override;
 
 private:
     using Links = std::map<void const*, std::set<void const*>>;
@@ -40,6 +45,9 @@ private:
     // Gives the sources of `record` that `known` lacks the targets the index holds for them.
     void completeFromIndex(RawObject& record, RawObject const* known) const;
     void publishPending();
+    // Carries out steps on a stored record and tells its change by what it changed. New sources take the links
+    // the index holds for them when `complete` is set.
+    void applySteps(RawObject* record, EditSteps const& steps, bool complete);
 
     bool m_synchronizing = true;
     RawObject const* m_handled = nullptr;
@@ -48,6 +56,8 @@ private:
     std::map<void const*, std::set<RawObject const*>> m_users;
     Updates m_pendingAdditions;
     Updates m_pendingRemovals;
+    // How many sources of each record link each target: what an edit in place needs to tell targets that come or go.
+    std::map<RawObject const*, std::map<void const*, std::size_t>> m_targetUses;
 };
 
 } // namespace Connection

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Connection/Edit.h"
 #include "Connection/Object.h"
 #include "Connection/RawView.h"
 
@@ -10,12 +11,12 @@ namespace Connection {
 
 // Links from sources of type S to targets of type T, held on the bus. The view's record is owned by
 // the synchronizer, which keeps the links of all views with the same target type consistent.
-// Edits return the open setter chain: the edit is committed when the caller drops it.
+// Edits return the open edit: it is committed when the caller drops it, and costs what it touches.
 template <class S, class T> class View : public RawView
 {
 public:
     using Mirror = Object<S, T>;
-    using Chain = Message::View<RawObject>::SetterChain;
+    using Chain = Edit;
 
     View() = default;
     ~View() override;
@@ -42,6 +43,8 @@ protected:
     void targetRemoved(void const* target) override;
     void connectionAdded(void const* source, void const* target) override;
     void connectionRemoved(void const* source, void const* target) override;
+    // A change told by what it changed: the mirror follows it, then the typed link hooks are called for it.
+    void announce(RawObject const* record, Changes const& changes) override;
 
     // The mirror went from `before` to `now`. By default the typed link hooks are called for the
     // difference, then connectionChanged.
@@ -96,36 +99,36 @@ template <class S, class T> typename View<S, T>::Chain View<S, T>::change()
         m_record.sourceType = typeid(S);
         m_record.targetType = typeid(T);
         // An add request for the view's own record, which the synchronizer answers.
-        return Chain(this, &m_record, false);
+        return Chain(this, &m_record, true);
     }
-    return Message::View<RawObject>::change(&m_record);
+    return Chain(this, &m_record, false);
 }
 
 template <class S, class T> typename View<S, T>::Chain View<S, T>::addConnection(S const* source, T const* target)
 {
     Chain chain = change();
-    chain->src2tgt[source].insert(target);
+    chain.addLink(source, target);
     return chain;
 }
 
 template <class S, class T> typename View<S, T>::Chain View<S, T>::removeConnection(S const* source, T const* target)
 {
     Chain chain = change();
-    chain->src2tgt[source].erase(target);
+    chain.removeLink(source, target);
     return chain;
 }
 
 template <class S, class T> typename View<S, T>::Chain View<S, T>::addSource(S const* source)
 {
     Chain chain = change();
-    chain->src2tgt[source];
+    chain.addSource(source);
     return chain;
 }
 
 template <class S, class T> typename View<S, T>::Chain View<S, T>::removeSource(S const* source)
 {
     Chain chain = change();
-    chain->src2tgt.erase(source);
+    chain.removeSource(source);
     return chain;
 }
 
@@ -159,6 +162,17 @@ template <class S, class T> void View<S, T>::removed(RawObject const* record)
     // The previous record is the record itself: a removal reports no typed events.
     m_previous = record;
     changed(&m_mirror, &copy);
+}
+
+template <class S, class T> void View<S, T>::announce(RawObject const* record, Changes const& changes)
+{
+    // The untyped hooks first follow the change into the mirror, then call the typed ones.
+    RawView::announce(record, changes);
+    {
+        Notifying notifying(m_notifying);
+        RawView::announce(record, changes);
+    }
+    connectionChanged(nullptr, nullptr);
 }
 
 template <class S, class T> void View<S, T>::changed(Mirror const*, Mirror const*)

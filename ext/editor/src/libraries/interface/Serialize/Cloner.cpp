@@ -62,17 +62,22 @@ ISerializable* Cloner::cloneImpl(ISerializable const* object)
     }
     if (!root || storage->count() == 0)
         return root;
+    shareContent(root, storage);
+    return root;
+}
 
+void Cloner::shareContent(ISerializable const* root, std::shared_ptr<void const> const& owner)
+{
+    if (!root)
+        return;
     Resolver reached;
     std::deque<Predeclare> list;
     SerializerFake<ISerializer> pass(reached, list);
     pass.predeclare(root);
-    std::shared_ptr<void const> const owner = storage;
     for (Predeclare const& entry : list) {
         if (ISerializable const* record = reached.find(entry.oid))
             const_cast<ISerializable*>(record)->m_contentOwner = owner;
     }
-    return root;
 }
 
 } // namespace Serialize

@@ -32,6 +32,10 @@ public:
         throw std::bad_cast();
     }
 
+    // Gives every record reached from `root` a share in `owner`, which holds what those records point to (the
+    // storage an archive was read into): they keep it alive however they are passed on.
+    static void shareContent(ISerializable const* root, std::shared_ptr<void const> const& owner);
+
 private:
     static void destroy(ISerializable* object);
 

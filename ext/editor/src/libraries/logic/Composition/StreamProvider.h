@@ -690,14 +690,14 @@ private:
         std::optional<typename TransitionLinks::Chain> transitions(TransitionLinks::change());
         std::optional<typename OverlayLinks::Chain> overlays(OverlayLinks::change());
         for (Composition::Range const* range : added) {
-            (*sources)->src2tgt[range];
-            (*transitions)->src2tgt[range];
-            (*overlays)->src2tgt[range];
+            sources->addSource(range);
+            transitions->addSource(range);
+            overlays->addSource(range);
         }
         for (Composition::Range const* range : gone) {
-            (*sources)->src2tgt.erase(range);
-            (*transitions)->src2tgt.erase(range);
-            (*overlays)->src2tgt.erase(range);
+            sources->removeSource(range);
+            transitions->removeSource(range);
+            overlays->removeSource(range);
         }
         overlays.reset();
         transitions.reset();

@@ -659,7 +659,7 @@ void Controller::load(Timeline::Object const* target, Timeline::Object* loaded)
     updateState(target);
     {
         Timeline::Cloner cloner(target);
-        cloner.cloneFrom(loaded);
+        cloner.takeFrom(loaded);
     }
     commitScheduledCommands();
     e->undoStack->commitTransaction();

@@ -86,6 +86,8 @@ public:
     // --- loading ---
     void load(Timeline::Object const* target, Types::String const& path);
     void restore(Timeline::Object const* target);
+    // Both take the loaded timeline's clips and links over into the target, leaving `loaded` without them, unless
+    // the target has no project state.
     void load(Timeline::Object const* target, Types::String const& path, Timeline::Object* loaded);
     void load(Timeline::Object const* target, Timeline::Object* loaded);
 

@@ -25,8 +25,8 @@
 namespace State {
 
 namespace {
-// A default file that keeps only the length of the one it replaces, at a new path.
-void resetFile(Media::File* file, Types::String const* path)
+// A default file that keeps only the length of the one it replaces, at a new path held by `storage`.
+void resetFile(Media::File* file, Types::String const* path, std::shared_ptr<Serialize::ObjectStorage> const& storage)
 {
     long long const length = file->length;
     for (auto* track : file->videoTracks)
@@ -38,6 +38,7 @@ void resetFile(Media::File* file, Types::String const* path)
     *file = Media::File();
     file->length = length;
     file->path = path;
+    Serialize::Cloner::shareContent(file, storage);
 }
 
 bool exists(Types::String const* path)
@@ -108,7 +109,7 @@ void Controller::LoadEngine::read()
     try {
         Serialize::ISerializable* root = nullptr;
         {
-            DeserializeHolder holder(path, storage);
+            DeserializeHolder holder(path, *storage);
             static_cast<Serialize::IDeserializer&>(holder) & root;
         }
         auto* timeline = dynamic_cast<Timeline::Object*>(root);
@@ -125,6 +126,8 @@ void Controller::LoadEngine::read()
             return;
         }
         loaded.reset(timeline);
+        // What the records point to lives as long as they do, also in the target that takes them over.
+        Serialize::Cloner::shareContent(timeline, storage);
     } catch (boost::exception const& error) {
         LOG(ERROR) << "Can not read project " << path.toStdString() << ": " << boost::diagnostic_information(error);
         loadState.isFailed = true;
@@ -149,7 +152,7 @@ void Controller::LoadEngine::read()
         if (stabilization && stabilization->pathStabilized && *file->path == *stabilization->pathStabilized) {
             bool const originalExists = exists(stabilization->pathOriginal);
             if (!(fileExists && originalExists)) {
-                resetFile(file, stabilization->pathOriginal);
+                resetFile(file, stabilization->pathOriginal, storage);
                 if (originalExists) {
                     LOG(WARNING) << "Stabilized file " << stabilization->pathStabilized->toStdString()
                                  << " missing. Replace with original one";
@@ -219,8 +222,9 @@ void Controller::LoadEngine::finish()
 
 Types::String const* Controller::LoadEngine::keep(QString const& text)
 {
-    m_texts.emplace_back(text);
-    return &m_texts.back();
+    auto* const kept = new Types::String(text);
+    storage->Obtain(kept);
+    return kept;
 }
 
 void Controller::LoadEngine::apply()
@@ -237,13 +241,13 @@ void Controller::LoadEngine::apply()
         // A missing file the user did not locate keeps its stored path.
         if (it == updatedPaths.end() || it->second.isEmpty())
             continue;
-        Types::String const& replacement = it->second;
-        clip->name = keep(QFileInfo(replacement).fileName());
+        Types::String const* const replacement = keep(it->second);
+        clip->name = keep(QFileInfo(*replacement).fileName());
         auto* stabilization = const_cast<Stabilization::Object*>(clip->stabilization);
         if (stabilization && stabilization->pathOriginal)
-            stabilization->pathOriginal = &replacement;
-        newPaths[file] = &replacement;
-        if (stabilization && stabilization->pathStabilized && *file->path != replacement) {
+            stabilization->pathOriginal = replacement;
+        newPaths[file] = replacement;
+        if (stabilization && stabilization->pathStabilized && *file->path != *replacement) {
             if (exists(stabilization->pathStabilized))
                 newPaths[file] = stabilization->pathStabilized;
             else
@@ -251,32 +255,20 @@ void Controller::LoadEngine::apply()
         }
     }
     for (auto const& entry : newPaths)
-        resetFile(entry.first, entry.second);
+        resetFile(entry.first, entry.second, storage);
     for (Media::File* file : files) {
         file->isOpening = true;
         file->isFailed = false;
         file->isOpened = !file->videoTracks.empty() || !file->audioTracks.empty();
     }
 
-    // A copy that cannot be made leaves the target as it is.
-    {
-        Serialize::Cloner trial;
-        std::unique_ptr<Timeline::Object> check(trial.clone(static_cast<Timeline::Object const*>(loaded.get())));
-        if (check) {
-            std::set<Media::File const*> copiedFiles;
-            for (auto const& entry : check->clips) {
-                copiedFiles.insert(entry.first->file);
-                delete entry.first;
-            }
-            for (Media::File const* file : copiedFiles)
-                destroyFile(file);
-        }
-    }
-
     if (loadState.isAdapted)
         controller.load(target, loaded.get());
     else
         controller.load(target, path, loaded.get());
+    // The target took the clips with what they refer to; without a target they are still this engine's.
+    if (loaded->clips.empty())
+        clips.clear();
 }
 
 void Controller::LoadEngine::dropLoaded() noexcept

@@ -8,7 +8,6 @@
 
 #include <QObject>
 
-#include <deque>
 #include <map>
 #include <memory>
 
@@ -52,11 +51,10 @@ private:
     std::map<Types::String, Types::String> updatedPaths;
     Timeline::Object const* target;
     std::unique_ptr<Timeline::Object> loaded;
-    Serialize::ObjectStorage storage;
+    // Shared by the records read into it, which the target takes over.
+    std::shared_ptr<Serialize::ObjectStorage> storage = std::make_shared<Serialize::ObjectStorage>();
     std::map<Timeline::Clip*, Timeline::ClipTiming> clips;
     Record loadState;
-    // Names and paths given to the loaded records.
-    std::deque<Types::String> m_texts;
     bool m_ending = false;
     bool m_published = false;
 };

@@ -40,6 +40,8 @@ struct BuildContext
     std::map<Clip const*, long long> headFreezes;
     std::map<Clip const*, long long> tailFreezes;
     std::vector<std::pair<RangeDesc, Clip::ClipType>> empties; // black or silence
+    // For each of `empties`, once the transition pass is done, the clip it belongs to and what it is for that clip.
+    std::vector<std::pair<Clip const*, int>> emptyOwners;
 };
 
 // The composition level of a clip: its track, but companion audio of an overlay clip plays on its own level.

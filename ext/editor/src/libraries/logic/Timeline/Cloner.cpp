@@ -19,12 +19,17 @@ Cloner::Cloner(Timeline::Object const* target)
 
 Cloner::~Cloner() = default;
 
-void Cloner::cloneFrom(Timeline::Object const* source)
+Timeline::Object const* Cloner::target() const
 {
     auto const& timelines = Message::View<Timeline::Object>::knownObjects();
-    if (timelines.empty() || !timelines.begin()->first)
+    return timelines.empty() ? nullptr : timelines.begin()->first;
+}
+
+void Cloner::cloneFrom(Timeline::Object const* source)
+{
+    Timeline::Object const* const target = this->target();
+    if (!target)
         return;
-    Timeline::Object const* target = timelines.begin()->first;
 
     std::unique_ptr<Timeline::Object> copy;
     {
@@ -33,27 +38,42 @@ void Cloner::cloneFrom(Timeline::Object const* source)
     }
     if (!copy)
         copy = std::make_unique<Timeline::Object>();
+    publish(target, *copy);
+    // The copied clips belong to the target now; only the copy's own record goes.
+}
 
+void Cloner::takeFrom(Timeline::Object* source)
+{
+    Timeline::Object const* const target = this->target();
+    if (!target)
+        return;
+    Timeline::Object empty;
+    publish(target, source ? *source : empty);
+}
+
+void Cloner::publish(Timeline::Object const* target, Timeline::Object& content)
+{
     {
         auto edit = Timeline::View::timelineChange(target);
-        static_cast<Media::Video&>(*edit) = static_cast<Media::Video const&>(*copy);
-        static_cast<Media::Audio&>(*edit) = static_cast<Media::Audio const&>(*copy);
-        edit->clips = copy->clips;
-        edit->links = copy->links;
-        edit->hiddenTracks = copy->hiddenTracks;
-        edit->mutedTracks = copy->mutedTracks;
-        edit->composition = copy->composition;
-        edit->selection = copy->selection;
+        static_cast<Media::Video&>(*edit) = static_cast<Media::Video const&>(content);
+        static_cast<Media::Audio&>(*edit) = static_cast<Media::Audio const&>(content);
+        edit->clips = std::move(content.clips);
+        edit->links = std::move(content.links);
+        content.clips.clear();
+        content.links.clear();
+        edit->hiddenTracks = content.hiddenTracks;
+        edit->mutedTracks = content.mutedTracks;
+        edit->composition = content.composition;
+        edit->selection = content.selection;
     }
     {
         auto edit = Media::View<Media::Audio>::change(target);
-        *edit = static_cast<Media::Audio const&>(*copy);
+        *edit = static_cast<Media::Audio const&>(content);
     }
     {
         auto edit = Media::View<Media::Video>::change(target);
-        *edit = static_cast<Media::Video const&>(*copy);
+        *edit = static_cast<Media::Video const&>(content);
     }
-    // The copied clips belong to the target now; only the copy's own record goes.
 }
 
 } // namespace Timeline

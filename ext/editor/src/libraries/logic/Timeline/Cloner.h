@@ -16,6 +16,15 @@ public:
     ~Cloner() override;
 
     void cloneFrom(Timeline::Object const* source);
+    // The same with the source's own clips, links and the records they refer to, without copying them: they
+    // belong to the target afterwards and the source is left without clips and links. For a source that is
+    // dropped after the copy, as a project just read is.
+    void takeFrom(Timeline::Object* source);
+
+private:
+    // Publishes the target's change to the content of `content`.
+    void publish(Timeline::Object const* target, Timeline::Object& content);
+    Timeline::Object const* target() const;
 };
 
 } // namespace Timeline

@@ -37,6 +37,50 @@ bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
     return (timeline->hiddenTracks.empty() && timeline->mutedTracks.empty()) || !timeline->isDisabledByTrack(clip);
 }
 
+ClipTiming const* timingIn(Timeline::Object const* timeline, Timeline::Clip const* clip)
+{
+    if (!clip)
+        return nullptr;
+    auto const found = timeline->clips.find(clip);
+    return found == timeline->clips.end() ? nullptr : &found->second;
+}
+
+// The transition object of a clip that ends in a transition: its own, or an audio clip's crossfade.
+Transition::Object const* transitionObject(Timeline::Clip const* clip, TransitionPass& pass)
+{
+    if (clip->transition)
+        return clip->transition;
+    return clip->type == Timeline::Clip::AudioClip ? pass.crossfade(clip) : nullptr;
+}
+
+// Where the transition range of a from-clip lies; the transition pass leaves the cut where it is.
+RangeDesc transitionSpan(ClipTiming const& timing, int level)
+{
+    long long const cut = timing.timestamp + timing.duration;
+    return RangeDesc {cut - timing.transitionHalf, cut + timing.transitionHalf, level, timing.trackLevel};
+}
+
+// Whether a from-clip of the transition pass gets black or silence over its transition, which leads to no clip.
+bool leadsToNothing(BuildContext const& context, Timeline::Clip const* to, Transition::Object const* object)
+{
+    bool const hasTo = to && context.clips.count(to) != 0;
+    if (hasTo)
+        return false;
+    int const strategy = int(object->strategy);
+    return strategy == 0 || strategy == 1 || strategy == 2;
+}
+
+// A range the rebuild wants for a clip: an empty one, or one playing a copy of a clip's source.
+struct Wanted
+{
+    Timeline::Clip const* owner;
+    int role;
+    int kind;
+    RangeDesc desc;
+    std::optional<SourceProvider::VideoSource> video;
+    std::optional<SourceProvider::AudioSource> audio;
+};
+
 } // namespace
 
 Controller::CpstEngine::CpstEngine(Controller& controller, Timeline::Object* timeline)
@@ -76,9 +120,16 @@ void Controller::CpstEngine::markerChanged(Composition::Marker const*)
 
 void Controller::CpstEngine::scheduleUpdate()
 {
-    // Whatever calls for the whole rebuild (a clip's transition, its switch) may change what the main track makes.
-    m_plainMainTrack = false;
     m_scheduler->schedule();
+}
+
+bool Controller::CpstEngine::MainKey::operator<(MainKey const& other) const
+{
+    if (trackLevel != other.trackLevel)
+        return trackLevel < other.trackLevel;
+    if (timestamp != other.timestamp)
+        return timestamp < other.timestamp;
+    return std::less<Timeline::Clip const*>()(clip, other.clip);
 }
 
 void Controller::CpstEngine::scheduledUpdate()
@@ -96,38 +147,42 @@ Composition::Object const* Controller::CpstEngine::update(
     Timeline::Object const* timeline, Timeline::Changes const* changes)
 {
     Timeline::Object const* const source = timeline ? timeline : m_timeline;
-    if (changes && m_built && touchesOnlyItsClips(*changes))
-        return updateClips(source, *changes);
+    if (changes && m_built && followable(source, *changes))
+        return follow(source, *changes);
     std::set<Composition::Range const*> ranges;
     long long const length = buildComposition(source, ranges);
     m_built = true;
     m_length = length;
-    m_plainMainTrack = std::none_of(source->clips.begin(), source->clips.end(),
-        [](auto const& entry) { return makesGeneratedRanges(entry.first, entry.second); });
     return publish(&ranges, length);
 }
 
-bool Controller::CpstEngine::touchesOnlyItsClips(Timeline::Changes const& changes) const
+bool Controller::CpstEngine::followable(Timeline::Object const* timeline, Timeline::Changes const& changes) const
 {
-    SourceProvider const* const provider = m_controller.sourceProvider();
-    if (!provider || changes.hiddenTracksBefore || changes.mutedTracksBefore)
+    if (!m_controller.sourceProvider())
         return false;
-    // Transitions, with their pieces and freeze frames, and black under overlays on the main track are made from
-    // the whole main track: a change may move them only when there are none, before or after it.
-    if (!m_plainMainTrack || provider->pool().hasUsed(m_composition.get()))
+    // A change of most of the timeline, as a load is, costs less built from nothing.
+    if (changes.clips.size() > 64 && changes.clips.size() * 2 > timeline->clips.size())
         return false;
-    // The last whole rebuild found none on the main track; the change may have brought one.
-    for (auto const& [clip, change] : changes.clips) {
-        if (change.after && makesGeneratedRanges(clip, *change.after))
-            return false;
-    }
+    // Switching the main track or companion audio, or the sound of a companion's master, changes what the
+    // transition pass pairs.
+    auto const switched
+        = [](std::set<TrackTypes::TrackType> const& before, std::set<TrackTypes::TrackType> const& after,
+              std::initializer_list<TrackTypes::TrackType> read) {
+              for (TrackTypes::TrackType track : read) {
+                  if (before.count(track) != after.count(track))
+                      return true;
+              }
+              return false;
+          };
+    if (changes.hiddenTracksBefore
+        && switched(
+            *changes.hiddenTracksBefore, timeline->hiddenTracks, {TrackTypes::MainVideo, TrackTypes::VideoAudio}))
+        return false;
+    if (changes.mutedTracksBefore
+        && switched(*changes.mutedTracksBefore, timeline->mutedTracks,
+            {TrackTypes::MainVideo, TrackTypes::OverlayVideo, TrackTypes::VideoAudio}))
+        return false;
     return true;
-}
-
-bool Controller::CpstEngine::makesGeneratedRanges(Timeline::Clip const* clip, ClipTiming const& timing)
-{
-    return timing.track == TrackTypes::MainVideo
-        && (clip->type == Timeline::Clip::OverlayClip || (clip->transition && timing.transitionHalf != 0));
 }
 
 std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
@@ -150,62 +205,513 @@ std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
                 clips.push_back(slave);
         }
     }
-    if (!changes.links.empty() || !retracked.empty()) {
-        std::sort(clips.begin(), clips.end(), std::less<Timeline::Clip const*>());
-        clips.erase(std::unique(clips.begin(), clips.end()), clips.end());
+    // Every clip of a track switched on or off.
+    std::set<TrackTypes::TrackType> switched;
+    auto const differ = [&switched](
+                            std::set<TrackTypes::TrackType> const& a, std::set<TrackTypes::TrackType> const& b) {
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(switched, switched.end()));
+    };
+    if (changes.hiddenTracksBefore)
+        differ(*changes.hiddenTracksBefore, timeline->hiddenTracks);
+    if (changes.mutedTracksBefore)
+        differ(*changes.mutedTracksBefore, timeline->mutedTracks);
+    if (!switched.empty()) {
+        for (auto const& [clip, timing] : timeline->clips) {
+            if (switched.count(timing.track))
+                clips.push_back(clip);
+        }
     }
+    std::sort(clips.begin(), clips.end(), std::less<Timeline::Clip const*>());
+    clips.erase(std::unique(clips.begin(), clips.end()), clips.end());
     return clips;
 }
 
-Composition::Object const* Controller::CpstEngine::updateClips(
+Controller::CpstEngine::Unit* Controller::CpstEngine::unitOf(Timeline::Clip const* clip)
+{
+    auto unit = m_units.find(clip);
+    if (unit != m_units.end())
+        return &unit->second;
+    auto const master = m_linkedOf.find(clip);
+    if (master == m_linkedOf.end())
+        return nullptr;
+    unit = m_units.find(master->second);
+    return unit == m_units.end() ? nullptr : &unit->second;
+}
+
+Timeline::Clip const* Controller::CpstEngine::neighbour(Timeline::Clip const* clip, bool after) const
+{
+    auto const key = m_mainKeys.find(clip);
+    if (key == m_mainKeys.end())
+        return nullptr;
+    auto const at = m_main.find(key->second);
+    if (at == m_main.end())
+        return nullptr;
+    if (after) {
+        auto const next = std::next(at);
+        return next == m_main.end() ? nullptr : next->clip;
+    }
+    return at == m_main.begin() ? nullptr : std::prev(at)->clip;
+}
+
+void Controller::CpstEngine::resetUnits(Timeline::Object const* timeline)
+{
+    m_main.clear();
+    m_mainKeys.clear();
+    m_units.clear();
+    m_linkedOf.clear();
+    std::map<Timeline::Clip const*, Timeline::Clip const*> const companions = firstCompanions(*timeline);
+    for (auto const& [clip, timing] : timeline->clips) {
+        if (timing.track != TrackTypes::MainVideo)
+            continue;
+        MainKey const key {timing.trackLevel, timing.timestamp, clip};
+        m_main.insert(key);
+        m_mainKeys.emplace(clip, key);
+        Unit& unit = m_units[clip];
+        auto const linked = companions.find(clip);
+        if (linked != companions.end()) {
+            unit.linked = linked->second;
+            m_linkedOf[linked->second] = clip;
+        }
+    }
+}
+
+void Controller::CpstEngine::record(Timeline::Clip const* owner, int role, Kind kind, Composition::Range const* range)
+{
+    if (Unit* const unit = unitOf(owner))
+        unit->items.push_back(Item {owner, role, kind, range});
+}
+
+void Controller::CpstEngine::hold(Timeline::Clip const* from, Transition::Object const* transition)
+{
+    if (Unit* const unit = unitOf(from))
+        unit->held[m_units.count(from) ? 0 : 1] = transition;
+}
+
+void Controller::CpstEngine::releaseUnit(Unit& unit, std::vector<Composition::Range const*>& leaving)
+{
+    SourceProvider* const provider = m_controller.sourceProvider();
+    for (Item const& item : unit.items) {
+        provider->releaseGeneratedRange(item.range);
+        leaving.push_back(item.range);
+    }
+    unit.items.clear();
+    TransitionEngine* const transitions = m_controller.transitionEngine();
+    for (Transition::Object const*& held : unit.held) {
+        if (!held)
+            continue;
+        if (transitions) {
+            if (Composition::Range const* range = transitions->rangeOf(m_composition.get(), held)) {
+                transitions->releaseRange(range);
+                leaving.push_back(range);
+            }
+        }
+        held = nullptr;
+    }
+}
+
+void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, Timeline::Clip const* clip,
+    std::vector<Composition::Range const*>& coming, std::vector<Composition::Range const*>& leaving)
+{
+    SourceProvider* const provider = m_controller.sourceProvider();
+    TransitionEngine* const transitions = m_controller.transitionEngine();
+    Composition::Object const* const composition = m_composition.get();
+    Unit& unit = m_units[clip];
+    auto const inSet = [this](Composition::Range const* range) { return m_composition->ranges.count(range) != 0; };
+    auto const playing = [timeline](Timeline::Clip const* each) {
+        return each && timeline->clips.count(each) && playable(timeline, each);
+    };
+    Timeline::Clip const* const linked = unit.linked;
+
+    // The pass over this clip and its neighbours, as the whole pass pairs them.
+    BuildContext context;
+    Timeline::Clip const* const previous = neighbour(clip, false);
+    Timeline::Clip const* const next = neighbour(clip, true);
+    if (playing(linked))
+        context.clips.emplace(linked, timeline->clips.at(linked));
+    if (playing(clip)) {
+        context.clips.emplace(clip, timeline->clips.at(clip));
+        if (playing(previous) && previous->transition && timeline->clips.at(previous).transitionHalf != 0) {
+            context.clips.emplace(previous, timeline->clips.at(previous));
+            context.transitions[previous] = clip;
+            int const strategy = int(previous->transition->strategy);
+            Timeline::Clip const* const previousLinked
+                = strategy == 0 || strategy == 2 ? m_units[previous].linked : nullptr;
+            if (previousLinked) {
+                if (playing(previousLinked))
+                    context.clips.emplace(previousLinked, timeline->clips.at(previousLinked));
+                context.transitions[previousLinked] = linked;
+            }
+        }
+        ClipTiming const& own = timeline->clips.at(clip);
+        if (clip->transition && own.transitionHalf != 0) {
+            bool const nextPlays = playing(next);
+            context.transitions[clip] = nextPlays ? next : nullptr;
+            if (nextPlays)
+                context.clips.emplace(next, timeline->clips.at(next));
+            int const strategy = int(clip->transition->strategy);
+            if (linked && (strategy == 0 || strategy == 2)) {
+                Timeline::Clip const* const nextLinked = nextPlays ? m_units[next].linked : nullptr;
+                context.transitions[linked] = nextLinked;
+                if (playing(nextLinked))
+                    context.clips.emplace(nextLinked, timeline->clips.at(nextLinked));
+            }
+        }
+    }
+    TransitionPass* const pass = transitions ? &transitions->pass(composition) : nullptr;
+    if (pass && !context.transitions.empty())
+        pass->run(
+            context, [timeline](Timeline::Clip const* each) { return Timeline::compositionLevel(timeline, each); });
+
+    // The two clips' own ranges, from their timings as the pass left them.
+    std::vector<Wanted> wanted;
+    Transition::Object const* held[2] = {nullptr, nullptr};
+    Timeline::Clip const* const members[2] = {clip, linked};
+    for (int which = 0; which < 2; ++which) {
+        Timeline::Clip const* const member = members[which];
+        if (!member)
+            continue;
+        auto const adjusted = context.clips.find(member);
+        if (adjusted == context.clips.end()) {
+            if (Composition::Range const* range = provider->clipRange(member); range && inSet(range))
+                leaving.push_back(range);
+            continue;
+        }
+        ClipTiming const& timing = adjusted->second;
+        int const level = Timeline::compositionLevel(timeline, member, timeline->clips.at(member));
+        RangeDesc const desc {timing.timestamp, timing.timestamp + timing.duration, level, timing.trackLevel};
+        // Every range that stays goes into `coming`: one released earlier in this rebuild may come back.
+        if (Composition::Range const* const range = provider->updateClipTiming(member, desc, timing, timeline))
+            coming.push_back(range);
+        if (member->type == Timeline::Clip::OverlayClip && timing.track == TrackTypes::MainVideo) {
+            RangeDesc black = desc;
+            black.level = TrackTypes::MainVideo;
+            wanted.push_back(Wanted {member, Black, int(Kind::EmptyVideo), black, std::nullopt, std::nullopt});
+        }
+        // Its transition range, and black or silence where the transition leads to no clip.
+        auto const entry = context.transitions.find(member);
+        if (entry != context.transitions.end() && pass) {
+            if (Transition::Object const* object = transitionObject(member, *pass)) {
+                ClipTiming const& original = timeline->clips.at(member);
+                RangeDesc const span = transitionSpan(original, level);
+                held[which] = object;
+                coming.push_back(transitions->acquireTransitionRange(composition, span, object));
+                if (leadsToNothing(context, entry->second, object)) {
+                    RangeDesc above = span;
+                    above.zValue = original.trackLevel + 1;
+                    if (member->type == Timeline::Clip::AudioClip)
+                        wanted.push_back(
+                            Wanted {member, Unpaired, int(Kind::EmptyAudio), above, std::nullopt, std::nullopt});
+                    else if (member->type == Timeline::Clip::VideoClip)
+                        wanted.push_back(
+                            Wanted {member, Unpaired, int(Kind::EmptyVideo), above, std::nullopt, std::nullopt});
+                }
+            }
+        }
+        // Half-speed pieces, from the clip's source as it is mapped now.
+        auto const pieces = context.pieces.find(member);
+        if (pieces != context.pieces.end()) {
+            int index = 0;
+            for (ClipTiming const& piece : pieces->second) {
+                RangeDesc const pieceDesc {piece.timestamp, piece.timestamp + piece.duration, level, piece.trackLevel};
+                int const role = Piece0 + index++;
+                if (member->type == Timeline::Clip::VideoClip) {
+                    if (auto const* current = provider->videoSourceOf(member)) {
+                        SourceProvider::VideoSource copy = *current;
+                        provider->mapSourceTiming(member, piece, copy);
+                        wanted.push_back(Wanted {member, role, int(Kind::VideoMedia), pieceDesc, copy, std::nullopt});
+                    }
+                } else if (member->type == Timeline::Clip::AudioClip) {
+                    if (auto const* current = provider->audioSourceOf(member)) {
+                        SourceProvider::AudioSource copy = *current;
+                        provider->mapSourceTiming(member, piece, copy);
+                        wanted.push_back(Wanted {member, role, int(Kind::AudioMedia), pieceDesc, std::nullopt, copy});
+                    }
+                }
+            }
+        }
+        // Freeze frames: the first visible frame before the clip, the last one played backwards after it.
+        auto const head = context.headFreezes.find(member);
+        if (head != context.headFreezes.end()) {
+            RangeDesc const freeze {timing.timestamp - head->second, timing.timestamp, level, timing.trackLevel};
+            if (member->type == Timeline::Clip::VideoClip) {
+                if (auto const* current = provider->videoSourceOf(member)) {
+                    SourceProvider::VideoSource copy = *current;
+                    copy.repeatFirstFrame = true;
+                    wanted.push_back(Wanted {member, HeadFreeze, int(Kind::VideoMedia), freeze, copy, std::nullopt});
+                }
+            } else if (member->type == Timeline::Clip::AudioClip) {
+                wanted.push_back(
+                    Wanted {member, HeadFreeze, int(Kind::EmptyAudio), freeze, std::nullopt, std::nullopt});
+            } else if (member->type == Timeline::Clip::OverlayClip) {
+                wanted.push_back(
+                    Wanted {member, HeadFreeze, int(Kind::EmptyVideo), freeze, std::nullopt, std::nullopt});
+            }
+        }
+        auto const tail = context.tailFreezes.find(member);
+        if (tail != context.tailFreezes.end()) {
+            long long const end = timing.timestamp + timing.duration;
+            RangeDesc const freeze {end, end + tail->second, level, timing.trackLevel};
+            if (member->type == Timeline::Clip::VideoClip) {
+                if (auto const* current = provider->videoSourceOf(member)) {
+                    SourceProvider::VideoSource copy = *current;
+                    copy.repeatFirstFrame = true;
+                    copy.reversed = !copy.reversed;
+                    long long const from = copy.sourceDuration - copy.to;
+                    long long const to = copy.sourceDuration - copy.from;
+                    copy.from = from;
+                    copy.to = to;
+                    std::swap(copy.fadeIn, copy.fadeOut);
+                    wanted.push_back(Wanted {member, TailFreeze, int(Kind::VideoMedia), freeze, copy, std::nullopt});
+                }
+            } else if (member->type == Timeline::Clip::AudioClip) {
+                wanted.push_back(
+                    Wanted {member, TailFreeze, int(Kind::EmptyAudio), freeze, std::nullopt, std::nullopt});
+            }
+        }
+    }
+
+    // What the unit held before is taken again for the same part where it can be; the rest goes.
+    std::vector<Item> kept;
+    kept.reserve(wanted.size());
+    std::vector<bool> taken(unit.items.size(), false);
+    Media::Video const& video = *m_timeline;
+    Media::Audio const& audio = *m_timeline;
+    for (Wanted const& want : wanted) {
+        Kind const kind = Kind(want.kind);
+        Composition::Range const* range = nullptr;
+        for (std::size_t i = 0; i < unit.items.size(); ++i) {
+            Item const& item = unit.items[i];
+            if (!taken[i] && item.owner == want.owner && item.role == want.role && item.kind == kind) {
+                taken[i] = true;
+                range = item.range;
+                break;
+            }
+        }
+        if (range) {
+            if (want.video)
+                provider->reuseMediaRange(range, want.desc, *want.video);
+            else if (want.audio)
+                provider->reuseMediaRange(range, want.desc, *want.audio);
+            else
+                provider->reuseEmptyMediaRange(range, want.desc);
+        } else {
+            if (want.video)
+                range = provider->acquireMediaRange(composition, want.desc, *want.video);
+            else if (want.audio)
+                range = provider->acquireMediaRange(composition, want.desc, *want.audio);
+            else if (kind == Kind::EmptyAudio)
+                range = provider->acquireEmptyMediaRange(composition, want.desc, audio);
+            else
+                range = provider->acquireEmptyMediaRange(composition, want.desc, video);
+            coming.push_back(range);
+        }
+        kept.push_back(Item {want.owner, want.role, kind, range});
+    }
+    for (std::size_t i = 0; i < unit.items.size(); ++i) {
+        if (taken[i])
+            continue;
+        provider->releaseGeneratedRange(unit.items[i].range);
+        leaving.push_back(unit.items[i].range);
+    }
+    unit.items = std::move(kept);
+    // Transitions no longer held: their ranges go once no unit of this rebuild took them.
+    for (int which = 0; which < 2; ++which) {
+        if (unit.held[which] && unit.held[which] != held[which])
+            m_dropped.push_back(unit.held[which]);
+        unit.held[which] = held[which];
+    }
+}
+
+Composition::Object const* Controller::CpstEngine::follow(
     Timeline::Object const* timeline, Timeline::Changes const& changes)
 {
     SourceProvider* const provider = m_controller.sourceProvider();
     TransitionEngine* const transitions = m_controller.transitionEngine();
-    if (transitions && transitions->keepsAnything(m_composition.get()))
-        transitions->flushUnused(timeline, m_composition.get());
+    Composition::Object const* const composition = m_composition.get();
+    auto const inSet = [this](Composition::Range const* range) { return m_composition->ranges.count(range) != 0; };
     std::vector<Composition::Range const*> leaving;
     std::vector<Composition::Range const*> coming;
-    if (provider) {
-        // Both run by address: the change set holds each of its clips' timings as they are now, other clips are
-        // looked up.
-        auto change = changes.clips.begin();
-        for (Timeline::Clip const* clip : clipsToUpdate(timeline, changes)) {
-            while (change != changes.clips.end() && std::less<Timeline::Clip const*>()(change->first, clip))
-                ++change;
-            ClipTiming const* timing = nullptr;
-            if (change != changes.clips.end() && change->first == clip && change->second.after) {
-                timing = &*change->second.after;
-            } else {
-                auto const found = timeline->clips.find(clip);
-                timing = found == timeline->clips.end() ? nullptr : &found->second;
-            }
-            if (!timing || !playable(timeline, clip)) {
-                Composition::Range const* const range = provider->clipRange(clip);
-                if (range && m_composition->ranges.count(range))
-                    leaving.push_back(range);
-                continue;
-            }
-            RangeDesc const desc {timing->timestamp, timing->timestamp + timing->duration,
-                Timeline::compositionLevel(timeline, clip, *timing), timing->trackLevel};
-            Composition::Range const* const range = provider->updateClipTiming(clip, desc, *timing, timeline);
-            if (range && !m_composition->ranges.count(range))
-                coming.push_back(range);
+    m_dropped.clear();
+
+    // Units to build again: around every main-track clip that changed, in the order before and after the change.
+    std::set<Timeline::Clip const*> dirty;
+    auto const around = [this, &dirty](Timeline::Clip const* main) {
+        dirty.insert(main);
+        if (Timeline::Clip const* before = neighbour(main, false))
+            dirty.insert(before);
+        if (Timeline::Clip const* after = neighbour(main, true))
+            dirty.insert(after);
+    };
+    std::vector<Timeline::Clip const*> onMain;
+    std::vector<Timeline::Clip const*> leftMain;
+    std::vector<Timeline::Clip const*> cameToMain;
+    for (auto const& [clip, change] : changes.clips) {
+        ClipTiming const* const now = timingIn(timeline, clip);
+        bool const isMain = now && now->track == TrackTypes::MainVideo;
+        auto const key = m_mainKeys.find(clip);
+        if (key != m_mainKeys.end()) {
+            around(clip);
+            m_main.erase(key->second);
+            m_mainKeys.erase(key);
+            if (!isMain)
+                leftMain.push_back(clip);
+        } else if (isMain && change.before) {
+            // A clip new to the timeline has companions only through links of this change.
+            cameToMain.push_back(clip);
         }
-        provider->reconnectPendingClips();
+        if (isMain) {
+            MainKey const fresh {now->trackLevel, now->timestamp, clip};
+            m_main.insert(fresh);
+            m_mainKeys.emplace(clip, fresh);
+            m_units.try_emplace(clip);
+            onMain.push_back(clip);
+        }
     }
+    for (Timeline::Clip const* clip : onMain)
+        around(clip);
+
+    // Companion audio decides what a main-track clip's linked audio is and whether it plays.
+    std::set<Timeline::Clip const*> relinked;
+    auto const masterOf = [](std::map<Timeline::Clip const*, Link> const& links, Timeline::Clip const* slave) {
+        auto const link = links.find(slave);
+        return link == links.end() ? nullptr : link->second.master;
+    };
+    auto const companionChanged = [&](Timeline::Clip const* slave, Timeline::Clip const* before) {
+        if (Timeline::Clip const* now = masterOf(timeline->links, slave))
+            relinked.insert(now);
+        if (before)
+            relinked.insert(before);
+        auto const was = m_linkedOf.find(slave);
+        if (was != m_linkedOf.end())
+            relinked.insert(was->second);
+    };
+    for (auto const& [clip, change] : changes.clips) {
+        ClipTiming const* const now = timingIn(timeline, clip);
+        bool const was = change.before && change.before->track == TrackTypes::VideoAudio;
+        bool const is = now && now->track == TrackTypes::VideoAudio;
+        auto const unit = m_linkedOf.find(clip);
+        if (!was && !is && unit == m_linkedOf.end())
+            continue;
+        auto const link = changes.links.find(clip);
+        // A companion that only moved, as every one after an insert on the main track does, stays its master's
+        // first: only that master's unit is built again.
+        if (was && is && link == changes.links.end()) {
+            if (unit != m_linkedOf.end())
+                around(unit->second);
+            continue;
+        }
+        companionChanged(
+            clip, link != changes.links.end() && link->second.before ? link->second.before->master : nullptr);
+    }
+    for (auto const& [slave, change] : changes.links)
+        companionChanged(slave, change.before ? change.before->master : nullptr);
+    relinked.insert(cameToMain.begin(), cameToMain.end());
+
+    std::vector<Timeline::Clip const*> plain;
+    if (!relinked.empty()) {
+        std::map<Timeline::Clip const*, Timeline::Clip const*> const companions = firstCompanions(*timeline);
+        for (Timeline::Clip const* master : relinked) {
+            auto const unit = m_units.find(master);
+            if (unit == m_units.end() || !m_mainKeys.count(master))
+                continue;
+            around(master);
+            auto const found = companions.find(master);
+            Timeline::Clip const* const linked = found == companions.end() ? nullptr : found->second;
+            if (unit->second.linked == linked)
+                continue;
+            if (Timeline::Clip const* old = unit->second.linked) {
+                auto const was = m_linkedOf.find(old);
+                if (was != m_linkedOf.end() && was->second == master)
+                    m_linkedOf.erase(was);
+                plain.push_back(old);
+            }
+            unit->second.linked = linked;
+            if (linked)
+                m_linkedOf[linked] = master;
+        }
+    }
+
+    // Clips that left the main track let go of what their units held.
+    for (Timeline::Clip const* clip : leftMain) {
+        auto const unit = m_units.find(clip);
+        if (unit == m_units.end())
+            continue;
+        releaseUnit(unit->second, leaving);
+        if (Timeline::Clip const* linked = unit->second.linked) {
+            auto const was = m_linkedOf.find(linked);
+            if (was != m_linkedOf.end() && was->second == clip)
+                m_linkedOf.erase(was);
+            plain.push_back(linked);
+        }
+        m_units.erase(unit);
+        dirty.erase(clip);
+        plain.push_back(clip);
+        if (transitions && !timeline->clips.count(clip))
+            transitions->pass(composition).forget(clip);
+    }
+    for (Timeline::Clip const* clip : dirty) {
+        if (m_mainKeys.count(clip))
+            rebuildUnit(timeline, clip, coming, leaving);
+    }
+
+    // Every other clip the change touched keeps only its own range up to date.
+    for (Timeline::Clip const* clip : clipsToUpdate(timeline, changes))
+        plain.push_back(clip);
+    std::sort(plain.begin(), plain.end(), std::less<Timeline::Clip const*>());
+    plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
+    for (Timeline::Clip const* clip : plain) {
+        if (m_mainKeys.count(clip) || m_linkedOf.count(clip))
+            continue;
+        ClipTiming const* const timing = timingIn(timeline, clip);
+        if (!timing || !playable(timeline, clip)) {
+            Composition::Range const* const range = provider->clipRange(clip);
+            if (range && inSet(range))
+                leaving.push_back(range);
+            if (!timing && transitions)
+                transitions->pass(composition).forget(clip);
+            continue;
+        }
+        RangeDesc const desc {timing->timestamp, timing->timestamp + timing->duration,
+            Timeline::compositionLevel(timeline, clip, *timing), timing->trackLevel};
+        if (Composition::Range const* const range = provider->updateClipTiming(clip, desc, *timing, timeline))
+            coming.push_back(range);
+    }
+    provider->reconnectPendingClips();
+
+    // A transition no unit holds any more gives back its range.
+    if (transitions) {
+        for (Transition::Object const* dropped : m_dropped) {
+            bool held = false;
+            for (Timeline::Clip const* clip : dirty) {
+                auto const unit = m_units.find(clip);
+                held = held
+                    || (unit != m_units.end() && (unit->second.held[0] == dropped || unit->second.held[1] == dropped));
+            }
+            if (held)
+                continue;
+            if (Composition::Range const* range = transitions->rangeOf(composition, dropped)) {
+                transitions->releaseRange(range);
+                leaving.push_back(range);
+            }
+        }
+    }
+    m_dropped.clear();
+
     long long const length = lengthAfter(timeline, changes);
     if (leaving.empty() && coming.empty())
         return publish(nullptr, length);
-    // Ranges that leave are in the composition and ranges that come are not: the set changes, and is edited in
-    // its one copy.
+    // A range released and taken again for another part comes and goes in one rebuild.
+    std::set<Composition::Range const*> const arriving(coming.begin(), coming.end());
+    bool changed = std::any_of(arriving.begin(), arriving.end(), [&inSet](auto const* range) { return !inSet(range); });
+    for (Composition::Range const* range : leaving)
+        changed = changed || (inSet(range) && !arriving.count(range));
     Composition::Object const* const activeBefore = activeComposition();
     resizeMain(length);
-    {
+    if (changed) {
         auto edit = CompositionView::change(m_composition.get());
         for (Composition::Range const* range : leaving)
             edit->ranges.erase(range);
-        edit->ranges.insert(coming.begin(), coming.end());
+        edit->ranges.insert(arriving.begin(), arriving.end());
         if (Composition::Range const* const main = m_composition->range)
             edit->ranges.insert(main);
     }
@@ -216,9 +722,8 @@ long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, 
 {
     // Every clip counts for the length, also one that does not play. Only a change that takes from a clip ending
     // at the length can shorten it; then the clips are walked again.
-    auto const endOf = [](ClipTiming const& timing) {
-        return timing.timestamp + timing.duration + timing.transitionHalf;
-    };
+    auto const endOf
+        = [](ClipTiming const& timing) { return timing.timestamp + timing.duration + timing.transitionHalf; };
     long long length = m_length;
     bool shortened = false;
     for (auto const& [clip, change] : changes.clips) {
@@ -242,7 +747,8 @@ long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, 
     return length;
 }
 
-Composition::Object const* Controller::CpstEngine::publish(std::set<Composition::Range const*>* ranges, long long length)
+Composition::Object const* Controller::CpstEngine::publish(
+    std::set<Composition::Range const*>* ranges, long long length)
 {
     Composition::Range const* const main = m_composition->range;
     if (main && ranges)
@@ -281,6 +787,7 @@ long long Controller::CpstEngine::buildComposition(
         transitions->flushUnused(timeline, composition);
     if (SourceProvider* provider = m_controller.sourceProvider())
         provider->flushGeneratedRanges(composition);
+    resetUnits(timeline);
     long long length = 0;
     BuildContext context = parseTimeline(timeline, length);
     buildTransitions(timeline, context, ranges);
@@ -349,11 +856,21 @@ void Controller::CpstEngine::buildTransitions(
     if (!transitions || context.transitions.empty())
         return;
     Composition::Object const* const composition = m_composition.get();
-    auto const wanted = transitions->pass(composition).run(context, [&](Timeline::Clip const* clip) {
-        return compositionLevel(timeline, clip);
-    });
+    TransitionPass& pass = transitions->pass(composition);
+    auto const wanted = pass.run(context, [&](Timeline::Clip const* clip) { return compositionLevel(timeline, clip); });
     for (auto const& [desc, transition] : wanted)
         ranges.insert(transitions->acquireTransitionRange(composition, desc, transition));
+    // The clip each transition and each empty of the pass belongs to, in the order the pass made them.
+    for (auto const& [from, to] : context.transitions) {
+        if (!context.clips.count(from))
+            continue;
+        Transition::Object const* const object = transitionObject(from, pass);
+        if (!object)
+            continue;
+        hold(from, object);
+        if (leadsToNothing(context, to, object))
+            context.emptyOwners.emplace_back(from, Unpaired);
+    }
 }
 
 void Controller::CpstEngine::buildClips(
@@ -375,27 +892,34 @@ void Controller::CpstEngine::buildClips(
             RangeDesc black = desc;
             black.level = TrackTypes::MainVideo;
             context.empties.emplace_back(black, Timeline::Clip::VideoClip);
+            context.emptyOwners.emplace_back(clip, Black);
         }
     }
     provider->reconnectPendingClips();
 
     for (auto const& [clip, pieces] : context.pieces) {
         int const level = compositionLevel(timeline, clip);
+        int role = Piece0;
         for (ClipTiming const& piece : pieces) {
             RangeDesc const desc {piece.timestamp, piece.timestamp + piece.duration, level, piece.trackLevel};
             if (clip->type == Timeline::Clip::VideoClip) {
                 if (auto const* current = provider->videoSourceOf(clip)) {
                     SourceProvider::VideoSource copy = *current;
                     provider->mapSourceTiming(clip, piece, copy);
-                    ranges.insert(provider->acquireMediaRange(composition, desc, copy));
+                    Composition::Range const* const range = provider->acquireMediaRange(composition, desc, copy);
+                    ranges.insert(range);
+                    record(clip, role, Kind::VideoMedia, range);
                 }
             } else if (clip->type == Timeline::Clip::AudioClip) {
                 if (auto const* current = provider->audioSourceOf(clip)) {
                     SourceProvider::AudioSource copy = *current;
                     provider->mapSourceTiming(clip, piece, copy);
-                    ranges.insert(provider->acquireMediaRange(composition, desc, copy));
+                    Composition::Range const* const range = provider->acquireMediaRange(composition, desc, copy);
+                    ranges.insert(range);
+                    record(clip, role, Kind::AudioMedia, range);
                 }
             }
+            ++role;
         }
     }
 }
@@ -418,12 +942,16 @@ void Controller::CpstEngine::buildFreeze(
             if (auto const* current = provider->videoSourceOf(clip)) {
                 SourceProvider::VideoSource copy = *current;
                 copy.repeatFirstFrame = true;
-                ranges.insert(provider->acquireMediaRange(composition, desc, copy));
+                Composition::Range const* const range = provider->acquireMediaRange(composition, desc, copy);
+                ranges.insert(range);
+                record(clip, HeadFreeze, Kind::VideoMedia, range);
             }
         } else if (clip->type == Timeline::Clip::AudioClip) {
             context.empties.emplace_back(desc, Timeline::Clip::AudioClip);
+            context.emptyOwners.emplace_back(clip, HeadFreeze);
         } else if (clip->type == Timeline::Clip::OverlayClip) {
             context.empties.emplace_back(desc, Timeline::Clip::VideoClip);
+            context.emptyOwners.emplace_back(clip, HeadFreeze);
         }
     }
     for (auto const& [clip, amount] : context.tailFreezes) {
@@ -444,10 +972,13 @@ void Controller::CpstEngine::buildFreeze(
                 copy.from = from;
                 copy.to = to;
                 std::swap(copy.fadeIn, copy.fadeOut);
-                ranges.insert(provider->acquireMediaRange(composition, desc, copy));
+                Composition::Range const* const range = provider->acquireMediaRange(composition, desc, copy);
+                ranges.insert(range);
+                record(clip, TailFreeze, Kind::VideoMedia, range);
             }
         } else if (clip->type == Timeline::Clip::AudioClip) {
             context.empties.emplace_back(desc, Timeline::Clip::AudioClip);
+            context.emptyOwners.emplace_back(clip, TailFreeze);
         }
     }
 }
@@ -462,11 +993,20 @@ void Controller::CpstEngine::buildEmpty(
     // The stored timeline's settings: they outlive the copy a rebuild may read from.
     Media::Video const& video = *m_timeline;
     Media::Audio const& audio = *m_timeline;
-    for (auto const& [desc, type] : context.empties) {
+    for (std::size_t i = 0; i < context.empties.size(); ++i) {
+        auto const& [desc, type] = context.empties[i];
+        Composition::Range const* range = nullptr;
         if (type == Timeline::Clip::AudioClip)
-            ranges.insert(provider->acquireEmptyMediaRange(composition, desc, audio));
+            range = provider->acquireEmptyMediaRange(composition, desc, audio);
         else if (type == Timeline::Clip::VideoClip)
-            ranges.insert(provider->acquireEmptyMediaRange(composition, desc, video));
+            range = provider->acquireEmptyMediaRange(composition, desc, video);
+        if (!range)
+            continue;
+        ranges.insert(range);
+        if (i < context.emptyOwners.size()) {
+            auto const& [owner, role] = context.emptyOwners[i];
+            record(owner, role, type == Timeline::Clip::AudioClip ? Kind::EmptyAudio : Kind::EmptyVideo, range);
+        }
     }
 }
 

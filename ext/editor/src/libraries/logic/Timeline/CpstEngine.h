@@ -4,6 +4,7 @@
 #include "Timeline/BuildContext.h"
 #include "Timeline/Controller.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -18,6 +19,9 @@ class Marker;
 } // namespace Composition
 namespace Vorlix::Util {
 template <class T> class Scheduler;
+}
+namespace Transition {
+class Object;
 }
 
 namespace Timeline {
@@ -58,19 +62,69 @@ public:
 
 protected:
     using Composition::View::markerChanged;
-    // Whether a change leaves every range but its own clips' as the last rebuild made them: no transition and no
-    // generated range in the composition, no track switched on or off.
-    bool touchesOnlyItsClips(Timeline::Changes const& changes) const;
-    // A clip that makes ranges besides its own from the main track: a transition, black under an overlay.
-    static bool makesGeneratedRanges(Timeline::Clip const* clip, ClipTiming const& timing);
-    // The clips whose ranges such a change can move: its own, and companion audio whose master changed track or
-    // whose link changed.
+    // What a generated range is for the clip it belongs to.
+    enum Role : int {
+        Black, // under an overlay clip on the main track
+        HeadFreeze,
+        TailFreeze,
+        Piece0, // the half-speed pieces in the order of their start
+        Piece1,
+        Unpaired, // black or silence over a transition that leads to no clip
+    };
+    enum class Kind {
+        VideoMedia,
+        AudioMedia,
+        EmptyVideo,
+        EmptyAudio,
+    };
+    struct Item
+    {
+        Timeline::Clip const* owner;
+        int role;
+        Kind kind;
+        Composition::Range const* range;
+    };
+    // A main-track clip with its linked audio: the ranges their transitions, freezes, pieces and empties made, and
+    // the transitions whose ranges they hold. The transition pass reaches no further than a clip's neighbours on
+    // the main track, so a change rebuilds only the units around what it changed.
+    struct Unit
+    {
+        Timeline::Clip const* linked = nullptr;
+        std::vector<Item> items;
+        Transition::Object const* held[2] = {nullptr, nullptr}; // the clip's, its linked audio's
+    };
+    // Where a main-track clip comes in the pass that pairs main-track clips.
+    struct MainKey
+    {
+        int trackLevel;
+        long long timestamp;
+        Timeline::Clip const* clip;
+        bool operator<(MainKey const& other) const;
+    };
+
+    // Whether a change can be followed from the last rebuild: it switches no track that the transition pass reads,
+    // and it is not most of the timeline.
+    bool followable(Timeline::Object const* timeline, Timeline::Changes const& changes) const;
+    // The composition's ranges and length after a change, rebuilt around what it changed.
+    Composition::Object const* follow(Timeline::Object const* timeline, Timeline::Changes const& changes);
+    // The clips whose own ranges a change can move outside the main track's units: its own, and companion audio
+    // whose master changed track or whose link changed, and the clips of a track switched on or off.
     std::vector<Timeline::Clip const*> clipsToUpdate(
         Timeline::Object const* timeline, Timeline::Changes const& changes) const;
-    // The composition's ranges and length after a change that touches only its clips.
-    Composition::Object const* updateClips(Timeline::Object const* timeline, Timeline::Changes const& changes);
-    // The composition's length after a change that touches only its clips, from the length before it.
+    // The composition's length after a change, from the length before it.
     long long lengthAfter(Timeline::Object const* timeline, Timeline::Changes const& changes);
+
+    // Units: kept by the whole rebuild, followed by a change.
+    void resetUnits(Timeline::Object const* timeline);
+    void record(Timeline::Clip const* owner, int role, Kind kind, Composition::Range const* range);
+    void hold(Timeline::Clip const* from, Transition::Object const* transition);
+    Unit* unitOf(Timeline::Clip const* clip);
+    Timeline::Clip const* neighbour(Timeline::Clip const* clip, bool after) const;
+    // Builds one unit again from its neighbours; the ranges that come and go are added to the two lists.
+    void rebuildUnit(Timeline::Object const* timeline, Timeline::Clip const* clip,
+        std::vector<Composition::Range const*>& coming, std::vector<Composition::Range const*>& leaving);
+    // Lets go of everything a unit holds.
+    void releaseUnit(Unit& unit, std::vector<Composition::Range const*>& leaving);
     // Stores the range set (none: unchanged) and the length.
     Composition::Object const* publish(std::set<Composition::Range const*>* ranges, long long length);
     void resizeMain(long long length);
@@ -87,8 +141,14 @@ private:
     bool m_built = false;
     // The length the last rebuild found.
     long long m_length = 0;
-    // No main-track clip made generated ranges in the last whole rebuild, and none has been asked for since.
-    bool m_plainMainTrack = false;
+    // Every main-track clip, by where the pass meets it, and its unit.
+    std::set<MainKey> m_main;
+    std::map<Timeline::Clip const*, MainKey> m_mainKeys;
+    std::map<Timeline::Clip const*, Unit> m_units;
+    // Linked audio to its main-track clip.
+    std::map<Timeline::Clip const*, Timeline::Clip const*> m_linkedOf;
+    // Transitions that units let go of during a rebuild around a change.
+    std::vector<Transition::Object const*> m_dropped;
 };
 
 } // namespace Timeline

@@ -205,6 +205,8 @@ void Controller::scheduledClipAdd()
             continue;
         auto edit = ownChange(timeline);
         Timeline::Object* const edited = edit.edited();
+        // One pass of the rules for all the files: each file's clips are placed on what the last file left.
+        PlacementRules::Session rules(*this, edited);
         std::map<TrackTypes::TrackType, long long> nextStart;
 
         auto startOf = [&](TrackTypes::TrackType track, Media::File const* file, bool moveOnMain) {
@@ -237,6 +239,7 @@ void Controller::scheduledClipAdd()
                 ClipTiming timing = description.timing;
                 timing.timestamp = start;
                 edited->clips[clip] = timing;
+                rules.added(clip);
                 nextStart[timing.track] = start + clip->sourceDuration;
                 adoptClip(timeline, clip, timing);
                 made.push_back(clip);
@@ -256,8 +259,10 @@ void Controller::scheduledClipAdd()
                 long long const start = track == TrackTypes::VideoAudio && prev >= 0 ? prev : pos;
                 place(description, start);
             }
-            for (auto const& [slave, link] : product.links)
+            for (auto const& [slave, link] : product.links) {
                 edited->links[slave] = link;
+                rules.linked(slave, link.master);
+            }
             // The timeline and the clip engines hold the clips from now on.
             product.release();
 

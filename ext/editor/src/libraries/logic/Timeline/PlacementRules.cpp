@@ -316,6 +316,7 @@ public:
     {
         if (TrackIndex* const built = index(false))
             built->touched(timing.track);
+        written(clip, timing.track);
         if (m_journal) {
             auto const known = m_journal->clips.lower_bound(clip);
             if (known == m_journal->clips.end() || known->first != clip)
@@ -344,6 +345,7 @@ public:
         // The index holds where each link is, so a new offset alone leaves it as it is.
         if (found == timeline.links.end() || found->second.master != master)
             ++m_linkWrites;
+        linkWritten(slave);
         if (found != timeline.links.end()) {
             if (m_journal)
                 m_journal->links.try_emplace(slave, Changes::LinkChange {found->second, std::nullopt});
@@ -355,6 +357,7 @@ public:
     }
     std::map<Clip const*, Link>::iterator eraseLink(std::map<Clip const*, Link>::iterator found)
     {
+        linkWritten(found->first);
         if (m_journal)
             m_journal->links.try_emplace(found->first, Changes::LinkChange {found->second, std::nullopt});
         ++erasures;
@@ -437,8 +440,13 @@ public:
     // next: after writes to the track only the clips that moved are put back in place.
     std::vector<Placed> order(TrackTypes::TrackType track)
     {
-        auto const earlier = [](Placed const& a, Placed const& b) {
-            return a.timestamp != b.timestamp ? a.timestamp < b.timestamp : before(a.clip, b.clip);
+        Clip const* const leading = track == TrackTypes::MainVideo ? m_leading : nullptr;
+        auto const earlier = [leading](Placed const& a, Placed const& b) {
+            if (a.timestamp != b.timestamp)
+                return a.timestamp < b.timestamp;
+            if ((a.clip == leading) != (b.clip == leading))
+                return a.clip == leading;
+            return before(a.clip, b.clip);
         };
         TrackIndex& tracks = *index(true);
         auto const found = tracks.tracks.find(track);
@@ -467,11 +475,77 @@ public:
         return kept.byStart;
     }
 
+    // The main-track clip being inserted: it sorts before every other clip that starts where it does, as if those
+    // had been moved on by a millisecond before the packing, which puts every start back in place.
+    void lead(Clip const* clip)
+    {
+        m_leading = clip;
+        if (TrackIndex* const built = index(false))
+            built->touched(TrackTypes::MainVideo);
+    }
+
+    // The main track as the last packing of this pass left it. A later packing of the same pass starts where the
+    // track differs from it: before that every clip keeps its place, and its slaves stayed aligned.
+    struct PackedClip
+    {
+        Clip const* clip;
+        long long timestamp;
+        long long duration;
+        long long transitionHalf;
+        int trackLevel;
+    };
+    std::vector<PackedClip> packed;
+    bool packedValid = false;
+    // Masters before where a packing starts that still have their slaves aligned: told from outside the rules.
+    std::set<Clip const*> unalignedMain;
+
+    // Companion audio: whether the track was laid out in this pass, and what changed since that could change its
+    // layout. Its clips follow only their masters and the main track's end; with every master that was written
+    // aligned since, and nothing taken out, only the companions written or linked since need another look.
+    bool companionsLaidOut = false;
+    unsigned companionErasures = 0;
+    std::vector<Clip const*> writtenCompanions;
+    std::set<Clip const*> unalignedMasters;
+    void aligned(Clip const* master) { unalignedMasters.erase(master); }
+
+    // Clips and links put into the timeline between the operations of one open pass.
+    void added(Clip const* clip)
+    {
+        auto const found = timeline.clips.find(clip);
+        if (found == timeline.clips.end())
+            return;
+        if (TrackIndex* const built = index(false))
+            built->insert(clip, &found->second);
+        // A new clip is nobody's master yet; links to it are told as they come.
+        if (found->second.track == TrackTypes::VideoAudio)
+            writtenCompanions.push_back(clip);
+    }
+    void linked(Clip const* slave, Clip const* master)
+    {
+        ++m_linkWrites;
+        linkWritten(slave);
+        unalignedMain.insert(master);
+    }
+
     Object& timeline;
     // How many clips and links the pass took out, so that indexes can tell whether they still hold.
     unsigned erasures = 0;
 
 private:
+    void written(Clip const* clip, TrackTypes::TrackType track)
+    {
+        if (track == TrackTypes::VideoAudio)
+            writtenCompanions.push_back(clip);
+        else
+            unalignedMasters.insert(clip);
+    }
+    void linkWritten(Clip const* slave)
+    {
+        auto const found = timeline.clips.find(slave);
+        if (found != timeline.clips.end() && found->second.track == TrackTypes::VideoAudio)
+            writtenCompanions.push_back(slave);
+    }
+
     // Completing in place: the value before the edit, from the change set or, untouched, the timeline itself.
     ClipTiming const* journaled(Clip const* clip) const
     {
@@ -499,6 +573,7 @@ private:
     std::vector<Clip const*> m_gone;
     std::optional<TrackIndex> m_own;
     std::optional<SlaveIndex> m_slaves;
+    Clip const* m_leading = nullptr;
     unsigned m_slavesErasures = 0;
     unsigned m_linkWrites = 0;
     unsigned m_slavesLinkWrites = 0;
@@ -570,6 +645,30 @@ std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const& t
 
 PlacementRules::PlacementRules() = default;
 PlacementRules::~PlacementRules() = default;
+
+PlacementRules::Session::Session(PlacementRules& rules, Object* timeline)
+    : m_rules(rules)
+    , m_previous(rules.m_pass)
+{
+    rules.forgetIndex(timeline);
+    m_pass = std::make_unique<Pass>(*timeline, nullptr, nullptr);
+    rules.m_pass = m_pass.get();
+}
+
+PlacementRules::Session::~Session()
+{
+    m_rules.m_pass = m_previous;
+}
+
+void PlacementRules::Session::added(Clip const* clip)
+{
+    m_pass->added(clip);
+}
+
+void PlacementRules::Session::linked(Clip const* slave, Clip const* master)
+{
+    m_pass->linked(slave, master);
+}
 
 void PlacementRules::forgetIndex(Object const* timeline)
 {
@@ -903,14 +1002,17 @@ void PlacementRules::inserted(Clip const* clip)
     }
 
     if (track == TrackTypes::MainVideo) {
-        long long const start = timing.timestamp;
         // The inserted clip goes before a clip that starts where it does.
-        for (auto const& [other, otherTiming] : m_pass->onTrack(TrackTypes::MainVideo)) {
-            if (other != clip && otherTiming->timestamp >= start)
-                ++m_pass->touch(other, *otherTiming).timestamp;
-        }
+        struct Leading
+        {
+            Pass& pass;
+            ~Leading() { pass.lead(nullptr); }
+        } const leading {*m_pass};
+        m_pass->lead(clip);
+        layout(track);
+    } else {
+        layout(track);
     }
-    layout(track);
     if (track != TrackTypes::NoTrack && track != TrackTypes::MainVideo) {
         levels(clip);
         // Companion audio of overlay clips follows their new levels too.
@@ -963,8 +1065,16 @@ void PlacementRules::layout(TrackTypes::TrackType track)
                 m_pass->touch(clip, *timing).timestamp = 0;
         }
         break;
-    case TrackTypes::OverlayVideo:
     case TrackTypes::VideoAudio:
+        if (m_pass->companionsLaidOut && m_pass->companionErasures == m_pass->erasures
+            && m_pass->unalignedMasters.empty()) {
+            layoutWrittenCompanions();
+            break;
+        }
+        m_pass->writtenCompanions.clear();
+        m_pass->unalignedMasters.clear();
+        [[fallthrough]];
+    case TrackTypes::OverlayVideo:
     case TrackTypes::LinkedAudio:
     case TrackTypes::Titles: {
         // Placing these clips never moves the main track, so its order is taken once.
@@ -986,9 +1096,39 @@ void PlacementRules::layout(TrackTypes::TrackType track)
             if (slaves)
                 align(placed.clip, *slaves, 0);
         }
+        if (track == TrackTypes::VideoAudio) {
+            m_pass->companionsLaidOut = true;
+            m_pass->companionErasures = m_pass->erasures;
+        }
         break;
     }
     }
+}
+
+void PlacementRules::layoutWrittenCompanions()
+{
+    Object& timeline = m_pass->timeline;
+    std::vector<Clip const*> written = std::move(m_pass->writtenCompanions);
+    m_pass->writtenCompanions.clear();
+    std::sort(written.begin(), written.end(), before);
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    if (written.empty())
+        return;
+    Order const mainTrack = m_pass->order(TrackTypes::MainVideo);
+    long long const end = trackDuration(mainTrack);
+    // Each follows only its own master and the main track: the order they are visited in makes no difference.
+    for (Clip const* clip : written) {
+        auto const found = timeline.clips.find(clip);
+        if (found == timeline.clips.end() || found->second.track != TrackTypes::VideoAudio)
+            continue;
+        if (mirrorsItsMaster(clip, found->second))
+            continue;
+        long long const start = std::max(0LL, std::min(found->second.timestamp, end - MIN));
+        if (start != found->second.timestamp)
+            m_pass->touch(clip, found->second).timestamp = start;
+        master(clip, mainTrack);
+    }
+    m_pass->companionErasures = m_pass->erasures;
 }
 
 bool PlacementRules::mirrorsItsMaster(Clip const* clip, ClipTiming& timing)
@@ -1010,11 +1150,31 @@ bool PlacementRules::mirrorsItsMaster(Clip const* clip, ClipTiming& timing)
 
 void PlacementRules::packMainTrack(Order const& order)
 {
-    SlaveIndex const& slaves = m_pass->slaveIndex();
+    Pass& pass = *m_pass;
+    SlaveIndex const& slaves = pass.slaveIndex();
+    // Packed before in this pass, the track is walked again only from where it differs from then.
+    std::size_t first = 0;
+    if (pass.packedValid) {
+        auto const same = [](Placed const& placed, Pass::PackedClip const& was) {
+            ClipTiming const& timing = *placed.timing;
+            return placed.clip == was.clip && timing.timestamp == was.timestamp && timing.duration == was.duration
+                && timing.transitionHalf == was.transitionHalf && timing.trackLevel == was.trackLevel;
+        };
+        while (first < order.size() && first < pass.packed.size() && same(order[first], pass.packed[first]))
+            ++first;
+        // The clip before keeps a transition half that the next clip's length limits.
+        if (first > 0 && (first < order.size() || first < pass.packed.size()))
+            --first;
+    }
     long long pos = 0;
     long long prevHalf = 0;
-    int index = 0;
-    for (auto it = order.begin(); it != order.end(); ++it) {
+    if (first > 0) {
+        Pass::PackedClip const& previous = pass.packed[first - 1];
+        pos = previous.timestamp + previous.duration;
+        prevHalf = previous.transitionHalf;
+    }
+    int index = int(first);
+    for (auto it = order.begin() + std::ptrdiff_t(first); it != order.end(); ++it) {
         ClipTiming& timing = *it->timing;
         long long room = std::max(0LL, timing.duration - prevHalf - MIN);
         auto const next = std::next(it);
@@ -1032,6 +1192,27 @@ void PlacementRules::packMainTrack(Order const& order)
         align(it->clip, slaves, 0, &timing);
         ++index;
     }
+    // Masters before the walk that were given slaves from outside the rules.
+    std::vector<Clip const*> outside(pass.unalignedMain.begin(), pass.unalignedMain.end());
+    pass.unalignedMain.clear();
+    for (Clip const* master : outside) {
+        auto const found = pass.timeline.clips.find(master);
+        if (found != pass.timeline.clips.end() && found->second.track == TrackTypes::MainVideo)
+            align(master, slaves, 0);
+    }
+    // Aligning a master may have moved a main-track clip that is its slave off its packed place: the track counts
+    // as packed only up to there.
+    pass.packed.clear();
+    long long end = 0;
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        ClipTiming const& timing = *it->timing;
+        if (timing.timestamp != end || timing.trackLevel != int(pass.packed.size()))
+            break;
+        pass.packed.push_back(
+            Pass::PackedClip {it->clip, timing.timestamp, timing.duration, timing.transitionHalf, timing.trackLevel});
+        end = timing.timestamp + timing.duration;
+    }
+    pass.packedValid = true;
 }
 
 void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedClips)
@@ -1125,6 +1306,7 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
     // Links of a damaged project may form a cycle; a real chain is main, overlay, companion audio.
     if (depth > 8)
         return;
+    m_pass->aligned(masterClip);
     auto const range = slaves.of(masterClip);
     if (range.first == range.second)
         return;

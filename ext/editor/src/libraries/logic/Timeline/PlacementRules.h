@@ -48,13 +48,33 @@ public:
     // between passes no longer holds.
     void forgetIndex(Timeline::Object const* timeline);
 
+    class Pass;
+    // Keeps one pass of the rules open over an edited timeline while it lives, so that each operation called on that
+    // timeline meanwhile builds on what the ones before found instead of starting over. Clips and links the caller
+    // puts into the timeline meanwhile are told to it.
+    class Session
+    {
+    public:
+        Session(PlacementRules& rules, Timeline::Object* timeline);
+        ~Session();
+        Session(Session const&) = delete;
+        Session& operator=(Session const&) = delete;
+
+        void added(Timeline::Clip const* clip);
+        void linked(Timeline::Clip const* slave, Timeline::Clip const* master);
+
+    private:
+        PlacementRules& m_rules;
+        Pass* m_previous;
+        std::unique_ptr<Pass> m_pass;
+    };
+
 protected:
     // Picture-in-picture effects of a clip that moves onto or off the overlay track; the owner of the clips
     // does it, the rules only say when.
     virtual void updateEffects(Timeline::Clip const* clip, Timeline::ClipTiming const& newTiming);
 
 private:
-    class Pass;
     class Scope;
     struct Placed;
     using Order = std::vector<Placed>;
@@ -72,6 +92,8 @@ private:
     // Main-track clips that changed but stayed on the track, placed together in one packing.
     void placeMainTrackClips(std::vector<Timeline::Clip const*> const& moved);
     void packMainTrack(Order const& order);
+    // Companion audio written or linked since the track was last laid out, when nothing else can have moved it.
+    void layoutWrittenCompanions();
     void master(Timeline::Clip const* clip, Order const& mainTrack);
     // `masterTiming`, when given, is the master's timing in the timeline.
     void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth,

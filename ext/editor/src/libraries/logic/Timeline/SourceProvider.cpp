@@ -29,6 +29,26 @@ void reconnectLink(Links& links, Composition::Range const* range, Source const* 
     links.addConnection(range, source);
 }
 
+template <class Source> bool sameSource(Source const& a, Source const& b)
+{
+    return a.source == b.source && a.from == b.from && a.to == b.to && a.repeatFirstFrame == b.repeatFirstFrame
+        && a.sourceDuration == b.sourceDuration && a.volume == b.volume && a.volumeEnvelope == b.volumeEnvelope
+        && a.volumeNormalize == b.volumeNormalize && a.cropEnvelope == b.cropEnvelope
+        && a.moveEnvelope == b.moveEnvelope && a.fadeIn == b.fadeIn && a.fadeOut == b.fadeOut
+        && a.reversed == b.reversed && a.effects == b.effects;
+}
+
+// The generated source of a range takes a new value; its link is announced again so that observers read it.
+template <class Links, class Map, class Source>
+void replaceGenerated(Links& links, Map& map, Composition::Range const* range, Source const& source)
+{
+    auto const stored = map.find(range);
+    if (stored == map.end() || sameSource(stored->second, source))
+        return;
+    stored->second = source;
+    reconnectLink(links, range, &stored->second);
+}
+
 template <class Links> void dropSource(Links& links, Composition::Range const* range)
 {
     if (!links.mirror().sources.count(range) && links.connection(range).empty())
@@ -463,6 +483,36 @@ Composition::Range const* SourceProvider::acquireEmptyMediaRange(
     Composition::Range const* const range = acquireMediaRange(composition, desc, source);
     m_emptyAudio[range] = std::move(resource);
     return range;
+}
+
+void SourceProvider::reuseMediaRange(Composition::Range const* range, RangeDesc const& desc, VideoSource const& source)
+{
+    updateRangeTiming(range, desc);
+    replaceGenerated(m_videoLinks, m_generatedVideo, range, source);
+}
+
+void SourceProvider::reuseMediaRange(Composition::Range const* range, RangeDesc const& desc, AudioSource const& source)
+{
+    updateRangeTiming(range, desc);
+    replaceGenerated(m_audioLinks, m_generatedAudio, range, source);
+}
+
+void SourceProvider::reuseEmptyMediaRange(Composition::Range const* range, RangeDesc const& desc)
+{
+    updateRangeTiming(range, desc);
+    long long const length = desc.to - desc.from;
+    if (auto const video = m_generatedVideo.find(range);
+        video != m_generatedVideo.end() && video->second.to != length) {
+        VideoSource resized = video->second;
+        resized.to = length;
+        replaceGenerated(m_videoLinks, m_generatedVideo, range, resized);
+    }
+    if (auto const audio = m_generatedAudio.find(range);
+        audio != m_generatedAudio.end() && audio->second.to != length) {
+        AudioSource resized = audio->second;
+        resized.to = length;
+        replaceGenerated(m_audioLinks, m_generatedAudio, range, resized);
+    }
 }
 
 void SourceProvider::releaseGeneratedRange(Composition::Range const* range)

@@ -78,6 +78,12 @@ public:
         Composition::Object const* composition, RangeDesc const& desc, Media::Video const& settings);
     Composition::Range const* acquireEmptyMediaRange(
         Composition::Object const* composition, RangeDesc const& desc, Media::Audio const& settings);
+    // A generated range handed out again for the same part: retimed, and connected again to the given source only
+    // when that differs from the one it plays.
+    void reuseMediaRange(Composition::Range const* range, RangeDesc const& desc, VideoSource const& source);
+    void reuseMediaRange(Composition::Range const* range, RangeDesc const& desc, AudioSource const& source);
+    // The same for an empty range, whose source only follows the range's length.
+    void reuseEmptyMediaRange(Composition::Range const* range, RangeDesc const& desc);
     void releaseGeneratedRange(Composition::Range const* range);
     void flushGeneratedRanges(Composition::Object const* composition);
     // Flushes and deletes every pooled range of a composition that goes away.

@@ -63,6 +63,11 @@ void TransitionPass::flushUnused(Timeline::Object const* timeline)
     }
 }
 
+void TransitionPass::forget(Clip const* clip)
+{
+    m_crossfades.erase(clip);
+}
+
 std::vector<TransitionPass::TransitionRange> TransitionPass::run(BuildContext& context, Level const& level)
 {
     std::vector<TransitionRange> ranges;

@@ -28,6 +28,8 @@ public:
 
     // Forgets the crossfades of clips that are no longer in the timeline.
     void flushUnused(Timeline::Object const* timeline);
+    // Forgets the crossfade of one clip that left it.
+    void forget(Clip const* clip);
 
     Transition::Object const* crossfade(Clip const* clip) const;
     bool hasCrossfades() const { return !m_crossfades.empty(); }

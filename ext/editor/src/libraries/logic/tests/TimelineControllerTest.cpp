@@ -200,17 +200,17 @@ TEST_F(ControllerFixture, NewClipsGetEnginesNamesAndRanges)
 
 TEST_F(ControllerFixture, RemovedClipIsDeletedAfterTheChangeIsPublished)
 {
-    bool deleted = false;
+    auto deleted = flag();
     Clip* clip = makeClip();
-    clip->effects.push_back(new ProbeEffect(&deleted));
+    clip->effects.push_back(new ProbeEffect(deleted));
     put({{clip, timing(MainVideo, 0, 1000)}});
-    ASSERT_FALSE(deleted);
+    ASSERT_FALSE(*deleted);
 
     bool seenAlive = false;
-    client.onTimelineChanged = [&](Object const*) { seenAlive = !deleted; };
+    client.onTimelineChanged = [&](Object const*) { seenAlive = !*deleted; };
     client.propose(timeline, [&](Object& edited) { edited.clips.erase(clip); });
     EXPECT_TRUE(seenAlive);
-    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(*deleted);
     EXPECT_EQ(controller.clipEngine(clip), nullptr);
 }
 
@@ -265,12 +265,12 @@ TEST(TimelineControllerTimelines, AddedTimelineWithClipsAndItsRemoval)
     file.path = &path;
     Timeline::Controller controller;
     Client client;
-    bool deleted = false;
+    auto deleted = flag();
     auto* clip = new Clip;
     clip->type = Clip::VideoClip;
     clip->sourceDuration = 5000;
     clip->file = &file;
-    clip->effects.push_back(new ProbeEffect(&deleted));
+    clip->effects.push_back(new ProbeEffect(deleted));
     Object const* timeline = client.addTimeline([&](Object& t) { t.clips[clip] = timing(MainVideo, 0, 1000); });
 
     ASSERT_NE(controller.clipEngine(clip), nullptr);
@@ -286,7 +286,7 @@ TEST(TimelineControllerTimelines, AddedTimelineWithClipsAndItsRemoval)
     controller.fileTimes[&waiting] = 0;
 
     client.removeTimeline(timeline);
-    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(*deleted);
     EXPECT_TRUE(controller.clipEngines().empty());
     EXPECT_TRUE(controller.cpstEngines().empty());
     EXPECT_TRUE(controller.userFiles.empty());
@@ -383,18 +383,19 @@ TEST_F(ControllerFixture, PictureInPictureEffectsFollowTheOverlayTrack)
 
 TEST_F(ControllerFixture, EffectListCleanUpAtAChangeOfTheClip)
 {
-    bool videoGone = false, audioGone = false, firstDuplicateGone = false, lastDuplicateGone = false;
+    auto videoGone = flag(), audioGone = flag(), firstDuplicateGone = flag(), lastDuplicateGone = flag();
     Clip* clip = makeClip();
     put({{clip, timing(MainVideo, 0, 1000)}});
     {
         auto edit = client.Timeline::Details::ClipViewBase::change(clip);
-        edit->effects = {new ProbeEffect(&videoGone, Effect::Video, 1), new ProbeEffect(&firstDuplicateGone, Effect::Video, 7),
-            new ProbeEffect(&audioGone, Effect::Audio, 2), new ProbeEffect(&lastDuplicateGone, Effect::Video, 7)};
+        edit->effects
+            = {new ProbeEffect(videoGone, Effect::Video, 1), new ProbeEffect(firstDuplicateGone, Effect::Video, 7),
+                new ProbeEffect(audioGone, Effect::Audio, 2), new ProbeEffect(lastDuplicateGone, Effect::Video, 7)};
     }
-    EXPECT_FALSE(videoGone);
-    EXPECT_TRUE(audioGone) << "a video clip keeps no audio filter";
-    EXPECT_TRUE(firstDuplicateGone) << "of two with one unique id the last stays";
-    EXPECT_FALSE(lastDuplicateGone);
+    EXPECT_FALSE(*videoGone);
+    EXPECT_TRUE(*audioGone) << "a video clip keeps no audio filter";
+    EXPECT_TRUE(*firstDuplicateGone) << "of two with one unique id the last stays";
+    EXPECT_FALSE(*lastDuplicateGone);
     ASSERT_EQ(clip->effects.size(), 2u);
     EXPECT_EQ(clip->effects[1]->uniqueId, 7u);
 }
@@ -402,27 +403,27 @@ TEST_F(ControllerFixture, EffectListCleanUpAtAChangeOfTheClip)
 class ProbeTransition : public Transition::Object
 {
 public:
-    explicit ProbeTransition(bool* deleted)
-        : m_deleted(deleted)
+    explicit ProbeTransition(Flag deleted)
+        : m_deleted(std::move(deleted))
     { }
     ~ProbeTransition() override { *m_deleted = true; }
 
 private:
-    bool* m_deleted;
+    Flag m_deleted;
 };
 
 TEST_F(ControllerFixture, ReplacedTransitionIsDeletedAfterThePublishedChange)
 {
-    bool firstGone = false, secondGone = false;
+    auto firstGone = flag(), secondGone = flag();
     Clip* clip = makeClip();
-    clip->transition = new ProbeTransition(&firstGone);
+    clip->transition = new ProbeTransition(firstGone);
     put({{clip, timing(MainVideo, 0, 3000)}});
     {
         auto edit = client.Timeline::Details::ClipViewBase::change(clip);
-        edit->transition = new ProbeTransition(&secondGone);
+        edit->transition = new ProbeTransition(secondGone);
     }
-    EXPECT_TRUE(firstGone);
-    EXPECT_FALSE(secondGone);
+    EXPECT_TRUE(*firstGone);
+    EXPECT_FALSE(*secondGone);
 }
 
 } // namespace

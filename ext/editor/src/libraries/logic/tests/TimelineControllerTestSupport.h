@@ -64,12 +64,19 @@ protected:
     }
 };
 
+// A flag that outlives what sets it: a probe left on a clip is deleted with the fixture, after the test body.
+using Flag = std::shared_ptr<bool>;
+inline Flag flag()
+{
+    return std::make_shared<bool>(false);
+}
+
 // An effect that tells when it is deleted.
 class ProbeEffect : public Effect::Object
 {
 public:
-    ProbeEffect(bool* deleted, Effect::Type type = Effect::Video, uint32_t unique = 0)
-        : m_deleted(deleted)
+    ProbeEffect(Flag deleted, Effect::Type type = Effect::Video, uint32_t unique = 0)
+        : m_deleted(std::move(deleted))
         , m_type(type)
     {
         uniqueId = unique;
@@ -82,7 +89,7 @@ public:
     Effect::Type type() const override { return m_type; }
 
 private:
-    bool* m_deleted;
+    Flag m_deleted;
     Effect::Type m_type;
 };
 

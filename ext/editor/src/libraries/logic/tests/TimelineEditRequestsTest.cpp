@@ -23,13 +23,13 @@ public:
 class ProbeTransition : public Transition::Object
 {
 public:
-    explicit ProbeTransition(bool* deleted)
-        : m_deleted(deleted)
+    explicit ProbeTransition(Flag deleted)
+        : m_deleted(std::move(deleted))
     { }
     ~ProbeTransition() override { *m_deleted = true; }
 
 private:
-    bool* m_deleted;
+    Flag m_deleted;
 };
 
 class TimelineEditRequests : public ControllerFixture
@@ -154,15 +154,15 @@ TEST_F(TimelineEditRequests, TransitionHalfFitsTheNeighbours)
             const_cast<Clip*>(clips.back().first)->unlimitedDuration = true;
         put(clips);
 
-        bool deleted = false;
-        auto* transition = new ProbeTransition(&deleted);
+        auto deleted = flag();
+        auto* transition = new ProbeTransition(deleted);
         requester.publish(Timeline::TransitionAddRequest(timeline, clip, transition, c.wished));
         EXPECT_EQ(at(clip).transitionHalf, c.half);
         if (c.half == 0) {
-            EXPECT_TRUE(deleted);
+            EXPECT_TRUE(*deleted);
             EXPECT_EQ(clip->transition, nullptr);
         } else {
-            EXPECT_FALSE(deleted);
+            EXPECT_FALSE(*deleted);
             EXPECT_EQ(clip->transition, transition);
         }
         EXPECT_EQ(checkInvariants(*timeline), "");
@@ -174,20 +174,20 @@ TEST_F(TimelineEditRequests, ReplacingATransitionKeepsItsHalf)
     Clip* clip = makeClip();
     Clip* next = makeClip();
     put({{clip, timing(MainVideo, 0, 4000)}, {next, timing(MainVideo, 4000, 4000)}});
-    bool firstGone = false, secondGone = false;
-    requester.publish(Timeline::TransitionAddRequest(timeline, clip, new ProbeTransition(&firstGone), 700));
+    auto firstGone = flag(), secondGone = flag();
+    requester.publish(Timeline::TransitionAddRequest(timeline, clip, new ProbeTransition(firstGone), 700));
     ASSERT_EQ(at(clip).transitionHalf, 700);
-    auto* second = new ProbeTransition(&secondGone);
+    auto* second = new ProbeTransition(secondGone);
     requester.publish(Timeline::TransitionAddRequest(timeline, clip, second, 1500));
     EXPECT_EQ(at(clip).transitionHalf, 700);
     EXPECT_EQ(clip->transition, second);
-    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(*firstGone);
 
-    bool overlayGone = false;
+    auto overlayGone = flag();
     Clip* title = makeClip(Clip::OverlayClip);
     put({{title, timing(Titles, 100, 1000)}});
-    requester.publish(Timeline::TransitionAddRequest(timeline, title, new ProbeTransition(&overlayGone), 500));
-    EXPECT_TRUE(overlayGone) << "only main-track clips take transitions";
+    requester.publish(Timeline::TransitionAddRequest(timeline, title, new ProbeTransition(overlayGone), 500));
+    EXPECT_TRUE(*overlayGone) << "only main-track clips take transitions";
     EXPECT_EQ(at(title).transitionHalf, 0);
 }
 

@@ -3,7 +3,9 @@
 
 #include "Timeline/Changes.h"
 #include "Timeline/SplitRequest.h"
+#include "Timeline/TransitionPass.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -20,6 +22,10 @@ class RulesBackend : public TimelineFixture
 {
 public:
     static constexpr bool kSplitsInTheCopy = true;
+    // Edits that only a composition reads: transitions, overlay clips on the main track, tracks switched.
+    static constexpr bool kComposes = true;
+    // Earlier states taken back as they were recorded, as undo and redo do.
+    static constexpr bool kRestores = false;
     Object const& current() const { return stored; }
     std::string problems() const { return {}; }
 };
@@ -100,6 +106,8 @@ class ControllerBackend : public PubSub::Publisher<Timeline::SplitRequest>
 {
 public:
     static constexpr bool kSplitsInTheCopy = false;
+    static constexpr bool kComposes = true;
+    static constexpr bool kRestores = true;
     std::string problems() const { return {}; }
 
     ControllerBackend()
@@ -109,11 +117,17 @@ public:
 
     Object const& current() const { return *timeline; }
 
+    // Some video clips end in a transition, of any strategy; the clip owns it.
     Clip const* newClip(Clip::ClipType type = Clip::VideoClip, bool unlimited = false)
     {
         auto* clip = new Clip;
         clip->type = type;
         clip->unlimitedDuration = unlimited;
+        if (type == Clip::VideoClip && std::uniform_int_distribution<int>(0, 2)(m_content) == 0) {
+            auto* transition = new Transition::Object;
+            transition->strategy = Transition::OverlapStrategy(std::uniform_int_distribution<int>(0, 3)(m_content));
+            clip->transition = transition;
+        }
         return clip;
     }
 
@@ -121,6 +135,8 @@ public:
     {
         client.propose(timeline, [&edited](Object& proposed) { proposed = edited; });
     }
+
+    bool takeState(Object const& state) { return client.takeRecordedState(timeline, state); }
 
     // Carried out at once; the proposed copy is dropped.
     bool split(Object&, Clip const* clip, long long offset)
@@ -149,6 +165,9 @@ public:
     Timeline::Controller controller;
     Client client;
     Object const* timeline;
+
+private:
+    std::mt19937 m_content {2718};
 };
 
 // Proposes seeded random edits the way views do (a changed copy of the stored timeline) and checks the
@@ -170,9 +189,17 @@ public:
     {
         placedTrack = NoTrack;
         m_commit = true;
+        if constexpr (Backend::kRestores) {
+            forgetStatesOfGoneClips();
+            if (!m_earlier.empty() && pick(0, 15) == 0)
+                return restore();
+            m_earlier.push_back(current());
+            if (m_earlier.size() > 8)
+                m_earlier.erase(m_earlier.begin());
+        }
         Object edited = current();
         std::string what;
-        switch (pick(0, 6)) {
+        switch (pick(0, Backend::kComposes ? 7 : 6)) {
         case 0:
         case 1:
             what = insert(edited);
@@ -191,6 +218,9 @@ public:
             break;
         case 6:
             what = link(edited);
+            break;
+        case 7:
+            what = switchTrack(edited);
             break;
         }
         if (m_commit)
@@ -222,6 +252,10 @@ private:
         case Clip::AudioClip:
             return choice % 2 ? Music : LinkedAudio;
         default:
+            // A title may go onto the main track, but not off it: the rules leave the slaves of a clip that
+            // leaves the main track for a title track where they were.
+            if constexpr (Backend::kComposes)
+                return MainVideo;
             return Titles;
         }
     }
@@ -237,9 +271,14 @@ private:
     {
         static const TrackType kTracks[] = {MainVideo, MainVideo, OverlayVideo, LinkedAudio, Titles, Music};
         TrackType const track = kTracks[pick(0, 5)];
-        Clip::ClipType const type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
-            : track == Titles                                                   ? Clip::OverlayClip
-                                                                                : Clip::AudioClip;
+        Clip::ClipType type = track == MainVideo || track == OverlayVideo ? Clip::VideoClip
+            : track == Titles                                             ? Clip::OverlayClip
+                                                                          : Clip::AudioClip;
+        if constexpr (Backend::kComposes) {
+            // A title standing on the main track has black under it.
+            if (track == MainVideo && pick(0, 4) == 0)
+                type = Clip::OverlayClip;
+        }
         Clip const* clip = newClip(type, type == Clip::OverlayClip);
         long long const source = pick(1, 9000);
         edited.clips[clip] = timing(
@@ -344,8 +383,45 @@ private:
         return "link";
     }
 
+    // Hides or shows, mutes or unmutes one track kind; the rules clear the flags of empty tracks.
+    std::string switchTrack(Object& edited)
+    {
+        static const TrackType kTracks[] = {MainVideo, OverlayVideo, VideoAudio, LinkedAudio, Titles, Music};
+        TrackType const track = kTracks[pick(0, 5)];
+        std::set<TrackType>& flags = pick(0, 1) ? edited.hiddenTracks : edited.mutedTracks;
+        if (flags.count(track))
+            flags.erase(track);
+        else
+            flags.insert(track);
+        return "switch " + std::to_string(track);
+    }
+
+    // A clip that left the timeline is gone, and its address may come back for another clip: the states that
+    // hold it can no longer be taken back. Called before the next clip is made.
+    void forgetStatesOfGoneClips()
+    {
+        Object const& now = current();
+        auto const gone = [&now](Object const& state) {
+            return std::any_of(state.clips.begin(), state.clips.end(),
+                [&now](auto const& entry) { return !now.clips.count(entry.first); });
+        };
+        m_earlier.erase(std::remove_if(m_earlier.begin(), m_earlier.end(), gone), m_earlier.end());
+    }
+
+    // One of the last states taken back: the clips, links and track switches of then.
+    std::string restore()
+    {
+        std::size_t const which = std::size_t(pick(0, static_cast<long long>(m_earlier.size()) - 1));
+        Object const state = m_earlier[which];
+        m_earlier.erase(m_earlier.begin() + std::ptrdiff_t(which));
+        if (!this->takeState(state))
+            ADD_FAILURE() << "the owner did not take a recorded state back";
+        return "restore " + std::to_string(which);
+    }
+
     std::mt19937 m_random;
     bool m_commit = true;
+    std::vector<Object> m_earlier;
 };
 
 // What only the controller keeps: one engine per clip, bound to the timeline, and a selection of its clips.
@@ -511,8 +587,24 @@ private:
     ByChanges byChanges;
 };
 
-// The composition of the timeline as lists of range descriptions: the clips' own ranges by clip, the others sorted.
-std::string describeComposition(ControllerBackend const& backend)
+std::string describe(Timeline::RangeDesc const& desc)
+{
+    return std::to_string(desc.from) + "-" + std::to_string(desc.to) + "@" + std::to_string(desc.level) + "/"
+        + std::to_string(desc.zValue);
+}
+
+template <class Source> std::string describeSource(Source const& source)
+{
+    std::ostringstream out;
+    out << " [" << source.from << "," << source.to << (source.repeatFirstFrame ? " still" : "")
+        << (source.reversed ? " back" : "") << " fades " << source.fadeIn << "/" << source.fadeOut << " of "
+        << source.sourceDuration << "]";
+    return out.str();
+}
+
+// The composition of the timeline as lists of range descriptions: the clips' own ranges by clip, the others sorted;
+// with `sources`, what each range besides a clip's own plays.
+std::string describeComposition(ControllerBackend const& backend, bool sources = false)
 {
     Composition::Object const* composition = backend.composition();
     Timeline::SourceProvider const* provider = backend.controller.sourceProvider();
@@ -539,9 +631,18 @@ std::string describeComposition(ControllerBackend const& backend)
     for (Composition::Range const* range : composition->ranges) {
         if (clipRanges.count(range) || range == composition->range)
             continue;
-        std::ostringstream one;
-        one << range->from << "-" << range->to << "@" << range->level << "/" << range->zValue;
-        generated.push_back(one.str());
+        std::string line = describe({range->from, range->to, range->level, range->zValue});
+        if (sources) {
+            if (auto const* video = provider->videoSourceOf(range))
+                line += " video" + describeSource(*video);
+            else if (auto const* audio = provider->audioSourceOf(range))
+                line += " audio" + describeSource(*audio);
+            else if (Transition::Object const* transition = backend.controller.transitionEngine()->transitionOf(range))
+                line += " transition " + std::to_string(int(transition->strategy));
+            else
+                line += " nothing";
+        }
+        generated.push_back(line);
     }
     std::sort(generated.begin(), generated.end());
     for (std::string const& line : generated)
@@ -550,11 +651,72 @@ std::string describeComposition(ControllerBackend const& backend)
     return out.str();
 }
 
+// What the passes make of the timeline as it is now, in the form of describeComposition, worked out from the parse
+// and the transition pass alone, without the engine's ranges.
+std::string expectedComposition(ControllerBackend const& backend, bool tags = false)
+{
+    auto const tag = [tags](char const* t) { return tags ? std::string(t) : std::string(); };
+    Object const* timeline = backend.timeline;
+    auto* engine = backend.controller.cpstEngine(timeline);
+    Timeline::SourceProvider const* provider = backend.controller.sourceProvider();
+    long long length = 0;
+    Timeline::BuildContext context = engine->parseTimeline(timeline, length);
+    Timeline::TransitionPass pass;
+    auto const level = [timeline](Clip const* clip) { return Timeline::compositionLevel(timeline, clip); };
+    std::vector<std::string> generated;
+    for (auto const& entry : pass.run(context, level))
+        generated.push_back(describe(entry.first) + tag("T"));
+    std::ostringstream out;
+    int index = 0;
+    for (auto const& [clip, t] : timeline->clips) {
+        out << index++ << ":";
+        auto const adjusted = context.clips.find(clip);
+        if (adjusted == context.clips.end()) {
+            out << "none; ";
+            continue;
+        }
+        ClipTiming const& a = adjusted->second;
+        Timeline::RangeDesc const desc {a.timestamp, a.timestamp + a.duration, level(clip), a.trackLevel};
+        out << describe(desc) << "; ";
+        if (clip->type == Clip::OverlayClip && a.track == MainVideo)
+            generated.push_back(describe({desc.from, desc.to, MainVideo, desc.zValue}) + tag("B"));
+        bool const media = (clip->type == Clip::VideoClip && provider->videoSourceOf(clip))
+            || (clip->type == Clip::AudioClip && provider->audioSourceOf(clip));
+        if (auto const pieces = context.pieces.find(clip); pieces != context.pieces.end() && media) {
+            for (ClipTiming const& piece : pieces->second)
+                generated.push_back(
+                    describe({piece.timestamp, piece.timestamp + piece.duration, desc.level, piece.trackLevel})
+                    + tag("P"));
+        }
+        if (auto const head = context.headFreezes.find(clip); head != context.headFreezes.end()) {
+            if (media || clip->type != Clip::VideoClip)
+                generated.push_back(describe({a.timestamp - head->second, a.timestamp, desc.level, a.trackLevel})
+                    + tag("H") + (tags ? std::to_string(clip->type) : ""));
+        }
+        if (auto const tail = context.tailFreezes.find(clip); tail != context.tailFreezes.end()) {
+            if (media || clip->type == Clip::AudioClip)
+                generated.push_back(describe({desc.to, desc.to + tail->second, desc.level, a.trackLevel}) + tag("L")
+                    + (tags ? std::to_string(clip->type) : ""));
+        }
+    }
+    for (auto const& [desc, type] : context.empties) {
+        if (type == Clip::VideoClip || type == Clip::AudioClip)
+            generated.push_back(describe(desc) + tag("E"));
+    }
+    std::sort(generated.begin(), generated.end());
+    for (std::string const& line : generated)
+        out << line << "; ";
+    out << "main " << length;
+    return out.str();
+}
+
 // The twin rules with every clip in one block, so that address order is the order clips were made in and a run is
 // the same from one process to the next; each stored state is folded into one digest by clip number.
 class DigestBackend : public TwinRulesBackend
 {
 public:
+    // The pinned runs are the edits the rules were pinned with.
+    static constexpr bool kComposes = false;
     DigestBackend() { m_arena.reserve(kCapacity); }
 
     Clip const* newClip(Clip::ClipType type = Clip::VideoClip, bool unlimited = false)
@@ -622,20 +784,23 @@ template <class Backend> void runSequence(unsigned seed, int steps)
         // Independent audio is never moved by other clips; a track whose clip was just placed is levelled.
         ASSERT_EQ(checkLevels(stored, Music), "") << "seed " << seed << ", step " << i << ": " << what;
         if (editor.placedTrack != NoTrack && editor.placedTrack != MainVideo) {
-            ASSERT_EQ(checkLevels(stored, editor.placedTrack), "")
-                << "seed " << seed << ", step " << i << ": " << what;
+            ASSERT_EQ(checkLevels(stored, editor.placedTrack), "") << "seed " << seed << ", step " << i << ": " << what;
         }
         ASSERT_EQ(editor.problems(), "") << "seed " << seed << ", step " << i << ": " << what;
         if constexpr (std::is_base_of_v<ControllerBackend, Backend>) {
             ASSERT_EQ(checkOwnership(editor), "") << "seed " << seed << ", step " << i << ": " << what;
             editor.settle();
             ASSERT_EQ(checkMainRange(editor), "") << "seed " << seed << ", step " << i << ": " << what;
-            // What the controller keeps up to date after each change is what it builds from nothing.
+            // What the controller keeps up to date after each change is what the passes make of the timeline, and
+            // now and then what it builds from nothing, down to what each range plays.
+            ASSERT_EQ(describeComposition(editor), expectedComposition(editor))
+                << "seed " << seed << ", step " << i << ": " << what << "\nTAGGED "
+                << expectedComposition(editor, true);
             if (i % 10 == 0) {
-                std::string const kept = describeComposition(editor);
+                std::string const kept = describeComposition(editor, true);
                 editor.controller.cpstEngine(editor.timeline)->update(nullptr);
                 editor.settle();
-                ASSERT_EQ(kept, describeComposition(editor)) << "seed " << seed << ", step " << i << ": " << what;
+                ASSERT_EQ(kept, describeComposition(editor, true)) << "seed " << seed << ", step " << i << ": " << what;
             }
             // Keep some clips selected, so that edits that remove clips also have to clean the selection.
             if (i % 7 == 0) {
@@ -679,10 +844,18 @@ TEST(TimelineRandomEdits, EditsThatCopyNothingKeepTheInvariantsAndEveryViewSeesT
 
 namespace {
 
-// Every stored state of a long seeded run, as a digest; the rules' answers are pinned by these.
-std::uint64_t digestOfRun(unsigned seed, int steps)
+// The pinned backend with the edits that only a composition reads besides: titles on the main track among them,
+// which may be slaves of a later main-track clip. Clips are made in address order, so a run is the same each time.
+class ComposingDigestBackend : public DigestBackend
 {
-    RandomEditor<DigestBackend> editor(seed);
+public:
+    static constexpr bool kComposes = true;
+};
+
+// Every stored state of a long seeded run, as a digest; the rules' answers are pinned by these.
+template <class Backend = DigestBackend> std::uint64_t digestOfRun(unsigned seed, int steps)
+{
+    RandomEditor<Backend> editor(seed);
     for (int i = 0; i < steps; ++i) {
         std::string const what = editor.step();
         std::string const wrong = checkInvariants(editor.current()) + editor.problems();
@@ -692,6 +865,12 @@ std::uint64_t digestOfRun(unsigned seed, int steps)
         }
     }
     return editor.digest;
+}
+
+TEST(TimelineRandomEdits, MainTrackClipsMovedByTheirMasterArePackedAgain)
+{
+    for (unsigned seed : {19u, 23u, 5150u})
+        digestOfRun<ComposingDigestBackend>(seed, 3000);
 }
 
 TEST(TimelineRandomEdits, RulesGiveThePinnedResultsOnBothPaths)
