@@ -101,8 +101,15 @@ private:
     std::vector<Shown> m_shown;
 };
 
+// The players read their renderers on their own threads until they are gone: a base listed before
+// the controllers keeps the renderers until after them.
+struct RendererKeeper
+{
+    std::vector<Vorlix::RefPtr<Vorlix::Player::IVideoRenderer>> renderers;
+};
+
 // The editor's controllers in start-up order, and one composition over a generated clip.
-class PlaybackControllerTest : public ::testing::Test, protected PlaybackTest::Controllers
+class PlaybackControllerTest : public ::testing::Test, protected RendererKeeper, protected PlaybackTest::Controllers
 {
 protected:
     PlaybackControllerTest()
@@ -157,11 +164,10 @@ protected:
         return record;
     }
 
-    // The players read their renderers on their own threads until they are gone: these outlive them.
     CountingRenderer* newRenderer()
     {
         auto* renderer = new CountingRenderer;
-        renderer->AddRef();
+        renderers.emplace_back(renderer);
         return renderer;
     }
 
@@ -329,7 +335,7 @@ TEST_F(PlaybackControllerTest, SeekDuringPlaybackShowsTheTargetFirst)
     Composition::Object* composition = composeClip(10, MediaTest::indexClip(25, 10));
     ASSERT_NE(composition, nullptr);
     auto* recorder = new IndexRecorder;
-    recorder->AddRef();
+    renderers.emplace_back(recorder);
     Playback::Object const* record = show(composition, recorder);
     ASSERT_TRUE(ready(record));
 
