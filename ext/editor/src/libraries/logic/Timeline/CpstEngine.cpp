@@ -61,11 +61,12 @@ Controller::CpstEngine::~CpstEngine()
 {
     m_scheduler.reset();
     Composition::Object const* const composition = m_composition.get();
+    // Its removal walks the ranges it lists: they go after it.
+    CompositionView::doRemove(composition);
     if (TransitionEngine* transitions = m_controller.transitionEngine())
         transitions->forget(composition);
     if (SourceProvider* provider = m_controller.sourceProvider())
         provider->dropComposition(composition);
-    CompositionView::doRemove(composition);
     Media::View<Media::Video>::doRemove(static_cast<Media::Video const*>(m_timeline));
     Media::View<Media::Audio>::doRemove(static_cast<Media::Audio const*>(m_timeline));
     CompositionView::forget(composition);
@@ -216,9 +217,8 @@ long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, 
 {
     // Every clip counts for the length, also one that does not play. Only a change that takes from a clip ending
     // at the length can shorten it; then the clips are walked again.
-    auto const endOf = [](ClipTiming const& timing) {
-        return timing.timestamp + timing.duration + timing.transitionHalf;
-    };
+    auto const endOf
+        = [](ClipTiming const& timing) { return timing.timestamp + timing.duration + timing.transitionHalf; };
     long long length = m_length;
     bool shortened = false;
     for (auto const& [clip, change] : changes.clips) {
@@ -242,7 +242,8 @@ long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, 
     return length;
 }
 
-Composition::Object const* Controller::CpstEngine::publish(std::set<Composition::Range const*>* ranges, long long length)
+Composition::Object const* Controller::CpstEngine::publish(
+    std::set<Composition::Range const*>* ranges, long long length)
 {
     Composition::Range const* const main = m_composition->range;
     if (main && ranges)

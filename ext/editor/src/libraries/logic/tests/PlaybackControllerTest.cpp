@@ -16,11 +16,13 @@
 #include "Transition/SettingsFactory.h"
 
 #include <playctl/Control.h>
+#include <rtengine/IAudioRenderer.h>
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
+#include <atomic>
 #include <mutex>
 #include <ostream>
 #include <vector>
@@ -99,6 +101,33 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<Shown> m_shown;
+};
+
+// An audio output that counts its stops.
+class StopCountingAudio : public Vorlix::RefCountImpl<Vorlix::Player::IAudioRenderer>
+{
+public:
+    bool Initialize(Vorlix::Player::IAudioDataProvider*) override { return true; }
+    bool Start(Vorlix::Player::IAudioRendererObserver*) override { return true; }
+    void Stop() override { ++stops; }
+    bool IsPlaying() override { return false; }
+    void SetStartingPosition(long long) override { }
+    long long GetCurrentPosition() override { return 0; }
+
+    std::atomic<int> stops {0};
+};
+
+// Links an audio output to a renderer, as the device layer does.
+class AudioLinks : public Connection::View<Device::Output<Media::Audio>, Vorlix::Player::IAudioRenderer>
+{
+public:
+    AudioLinks()
+        : PubSub::Agent("AudioLinks")
+    { }
+    void link(Device::Output<Media::Audio> const* output, Vorlix::Player::IAudioRenderer const* renderer)
+    {
+        addConnection(output, renderer);
+    }
 };
 
 // The players read their renderers on their own threads until they are gone: a base listed before
@@ -324,6 +353,26 @@ TEST_F(PlaybackControllerTest, NewMediaReplacesTheStreamsAndRemovalWaitsForTheir
     ASSERT_TRUE(waitFor([&] { return !playbacks.busy(); }));
     EXPECT_EQ(playbacks.engineCount(), 0);
     EXPECT_EQ(idle.count(), 1);
+}
+
+// A record removed before its outputs, as a panel that goes first does: the player keeps the engine
+// until it lets go of the streams, but stops and lets go of the renderers at once, so that their owners
+// may destroy them before the controller goes.
+TEST_F(PlaybackControllerTest, ARemovedRecordLetsGoOfItsRenderersAtOnce)
+{
+    Composition::Object* composition = composeClip(2);
+    ASSERT_NE(composition, nullptr);
+    CountingRenderer* renderer = newRenderer();
+    Playback::Object const* record = show(composition, renderer);
+    Vorlix::RefPtr<StopCountingAudio> const audio(new StopCountingAudio);
+    AudioLinks audioLinks;
+    audioLinks.link(ownedAudioOutputs.back().get(), audio.get());
+    ASSERT_TRUE(ready(record));
+    int const stopsBefore = audio->stops.load();
+
+    panel.remove(record);
+    EXPECT_GT(playbacks.engineCount(), 0) << "the engine waits for the streams";
+    EXPECT_GT(audio->stops.load(), stopsBefore) << "stopped with its record, not when the controller goes";
 }
 
 // Frames read ahead before a seek never show after it: the first picture after the jump is the

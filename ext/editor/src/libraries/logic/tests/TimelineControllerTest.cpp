@@ -1,7 +1,7 @@
 #include "TimelineControllerTestSupport.h"
 
-#include "Timeline/FileEngine.h"
 #include "Animation/Item.h"
+#include "Timeline/FileEngine.h"
 #include "Transition/Object.h"
 
 #include <algorithm>
@@ -142,14 +142,15 @@ TEST_F(TimelineControllerPipeline, ProposedChangesAreCompletedByTheRules)
         {"trimmed main clip closes the gap", {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}}, Op::Trim, 0,
             {MainVideo, 0, 1000}, {{0, 0, 1000, 0, NoMaster}, {1, 1000, 2000, 1, NoMaster}}},
         {"removed main clip takes its slaves and closes the gap",
-            {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}, {Titles, 3500, 1000, 1, 500}, {Titles, 1000, 1000, 0, 1000}},
+            {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}, {Titles, 3500, 1000, 1, 500},
+                {Titles, 1000, 1000, 0, 1000}},
             Op::Remove, 0, {}, {{1, 0, 2000, 0, NoMaster}, {2, 500, 1000, 0, 1}, {3, 0, 0, 0, Gone}}},
-        {"overlay links to the main clip under its start", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}},
-            Op::Insert, 0, {OverlayVideo, 4000, 1000}, {{2, 4000, 1000, 0, 1}}},
+        {"overlay links to the main clip under its start", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}}, Op::Insert,
+            0, {OverlayVideo, 4000, 1000}, {{2, 4000, 1000, 0, 1}}},
         {"attached audio stops 10 ms before the main track ends", {{MainVideo, 0, 6000}}, Op::Insert, 0,
             {LinkedAudio, 9000, 1000}, {{1, 5990, 1000, 0, 0}}},
-        {"title between clips links to the earlier one", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}}, Op::Insert,
-            0, {Titles, 2000, 500}, {{2, 2000, 500, 0, 0}}},
+        {"title between clips links to the earlier one", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}}, Op::Insert, 0,
+            {Titles, 2000, 500}, {{2, 2000, 500, 0, 0}}},
         {"independent audio only stays non-negative", {{MainVideo, 0, 3000}}, Op::Insert, 0, {Music, -500, 1000},
             {{1, 0, 1000, 0, NoMaster}}},
         {"companion audio mirrors its master", {{MainVideo, 0, 3000}}, Op::Insert, 0, {VideoAudio, 700, 100, 0, 700},
@@ -160,8 +161,8 @@ TEST_F(TimelineControllerPipeline, ProposedChangesAreCompletedByTheRules)
             {{0, 0, 1000, 0, NoMaster}}},
         {"a placed title wins its level", {{MainVideo, 0, 10000}, {Titles, 0, 5000, 0, 0}}, Op::Insert, 0,
             {Titles, 3000, 5000}, {{2, 3000, 5000, 0, 0}, {1, 0, 5000, 1, 0}}},
-        {"a title moved onto music becomes independent", {{MainVideo, 0, 3000}, {Titles, 500, 1000, 0, 500}},
-            Op::Move, 1, {Music, 700, 0}, {{1, 700, 1000, 0, NoMaster}}},
+        {"a title moved onto music becomes independent", {{MainVideo, 0, 3000}, {Titles, 500, 1000, 0, 500}}, Op::Move,
+            1, {Music, 700, 0}, {{1, 700, 1000, 0, NoMaster}}},
     };
     for (PipelineCase const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,9 +201,9 @@ TEST_F(ControllerFixture, NewClipsGetEnginesNamesAndRanges)
 
 TEST_F(ControllerFixture, RemovedClipIsDeletedAfterTheChangeIsPublished)
 {
-    bool deleted = false;
+    DeletionFlag deleted;
     Clip* clip = makeClip();
-    clip->effects.push_back(new ProbeEffect(&deleted));
+    clip->effects.push_back(new ProbeEffect(deleted));
     put({{clip, timing(MainVideo, 0, 1000)}});
     ASSERT_FALSE(deleted);
 
@@ -265,12 +266,12 @@ TEST(TimelineControllerTimelines, AddedTimelineWithClipsAndItsRemoval)
     file.path = &path;
     Timeline::Controller controller;
     Client client;
-    bool deleted = false;
+    DeletionFlag deleted;
     auto* clip = new Clip;
     clip->type = Clip::VideoClip;
     clip->sourceDuration = 5000;
     clip->file = &file;
-    clip->effects.push_back(new ProbeEffect(&deleted));
+    clip->effects.push_back(new ProbeEffect(deleted));
     Object const* timeline = client.addTimeline([&](Object& t) { t.clips[clip] = timing(MainVideo, 0, 1000); });
 
     ASSERT_NE(controller.clipEngine(clip), nullptr);
@@ -383,13 +384,14 @@ TEST_F(ControllerFixture, PictureInPictureEffectsFollowTheOverlayTrack)
 
 TEST_F(ControllerFixture, EffectListCleanUpAtAChangeOfTheClip)
 {
-    bool videoGone = false, audioGone = false, firstDuplicateGone = false, lastDuplicateGone = false;
+    DeletionFlag videoGone, audioGone, firstDuplicateGone, lastDuplicateGone;
     Clip* clip = makeClip();
     put({{clip, timing(MainVideo, 0, 1000)}});
     {
         auto edit = client.Timeline::Details::ClipViewBase::change(clip);
-        edit->effects = {new ProbeEffect(&videoGone, Effect::Video, 1), new ProbeEffect(&firstDuplicateGone, Effect::Video, 7),
-            new ProbeEffect(&audioGone, Effect::Audio, 2), new ProbeEffect(&lastDuplicateGone, Effect::Video, 7)};
+        edit->effects
+            = {new ProbeEffect(videoGone, Effect::Video, 1), new ProbeEffect(firstDuplicateGone, Effect::Video, 7),
+                new ProbeEffect(audioGone, Effect::Audio, 2), new ProbeEffect(lastDuplicateGone, Effect::Video, 7)};
     }
     EXPECT_FALSE(videoGone);
     EXPECT_TRUE(audioGone) << "a video clip keeps no audio filter";
@@ -399,27 +401,15 @@ TEST_F(ControllerFixture, EffectListCleanUpAtAChangeOfTheClip)
     EXPECT_EQ(clip->effects[1]->uniqueId, 7u);
 }
 
-class ProbeTransition : public Transition::Object
-{
-public:
-    explicit ProbeTransition(bool* deleted)
-        : m_deleted(deleted)
-    { }
-    ~ProbeTransition() override { *m_deleted = true; }
-
-private:
-    bool* m_deleted;
-};
-
 TEST_F(ControllerFixture, ReplacedTransitionIsDeletedAfterThePublishedChange)
 {
-    bool firstGone = false, secondGone = false;
+    DeletionFlag firstGone, secondGone;
     Clip* clip = makeClip();
-    clip->transition = new ProbeTransition(&firstGone);
+    clip->transition = new ProbeTransition(firstGone);
     put({{clip, timing(MainVideo, 0, 3000)}});
     {
         auto edit = client.Timeline::Details::ClipViewBase::change(clip);
-        edit->transition = new ProbeTransition(&secondGone);
+        edit->transition = new ProbeTransition(secondGone);
     }
     EXPECT_TRUE(firstGone);
     EXPECT_FALSE(secondGone);

@@ -9,6 +9,7 @@
 #include "Timeline/SelectionEngine.h"
 #include "Timeline/View.h"
 #include "TimelineTestSupport.h"
+#include "Transition/Object.h"
 #include "Types/String.h"
 
 #include <QCoreApplication>
@@ -64,26 +65,47 @@ protected:
     }
 };
 
+// Whether a probe was deleted. Shared with the probe, so that a probe the fixture's teardown deletes after the
+// test's locals are gone still has somewhere to say so.
+class DeletionFlag
+{
+public:
+    explicit operator bool() const { return *m_deleted; }
+    void set() const { *m_deleted = true; }
+
+private:
+    std::shared_ptr<bool> m_deleted = std::make_shared<bool>(false);
+};
+
 // An effect that tells when it is deleted.
 class ProbeEffect : public Effect::Object
 {
 public:
-    ProbeEffect(bool* deleted, Effect::Type type = Effect::Video, uint32_t unique = 0)
-        : m_deleted(deleted)
+    explicit ProbeEffect(DeletionFlag deleted, Effect::Type type = Effect::Video, uint32_t unique = 0)
+        : m_deleted(std::move(deleted))
         , m_type(type)
     {
         uniqueId = unique;
     }
-    ~ProbeEffect() override
-    {
-        if (m_deleted)
-            *m_deleted = true;
-    }
+    ~ProbeEffect() override { m_deleted.set(); }
     Effect::Type type() const override { return m_type; }
 
 private:
-    bool* m_deleted;
+    DeletionFlag m_deleted;
     Effect::Type m_type;
+};
+
+// A transition that tells when it is deleted.
+class ProbeTransition : public Transition::Object
+{
+public:
+    explicit ProbeTransition(DeletionFlag deleted)
+        : m_deleted(std::move(deleted))
+    { }
+    ~ProbeTransition() override { m_deleted.set(); }
+
+private:
+    DeletionFlag m_deleted;
 };
 
 // The controller with the effect catalogue it asks and one timeline added through a view.
@@ -94,8 +116,8 @@ protected:
         : timeline(client.addTimeline())
     { }
 
-    Clip* makeClip(Clip::ClipType type = Clip::VideoClip, long long sourceDuration = 100000,
-        Media::File const* file = nullptr)
+    Clip* makeClip(
+        Clip::ClipType type = Clip::VideoClip, long long sourceDuration = 100000, Media::File const* file = nullptr)
     {
         auto* clip = new Clip;
         clip->type = type;

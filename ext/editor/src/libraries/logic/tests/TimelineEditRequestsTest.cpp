@@ -11,25 +11,13 @@ using namespace TimelineTest;
 namespace {
 
 // Sends the routed requests the way the timeline views do.
-class Requester : public PubSub::Publisher<Timeline::OverlayAddRequest, Timeline::TransitionAddRequest,
-                      Timeline::SplitRequest>
+class Requester
+    : public PubSub::Publisher<Timeline::OverlayAddRequest, Timeline::TransitionAddRequest, Timeline::SplitRequest>
 {
 public:
     Requester()
         : PubSub::Agent("TimelineTest::Requester")
     { }
-};
-
-class ProbeTransition : public Transition::Object
-{
-public:
-    explicit ProbeTransition(bool* deleted)
-        : m_deleted(deleted)
-    { }
-    ~ProbeTransition() override { *m_deleted = true; }
-
-private:
-    bool* m_deleted;
 };
 
 class TimelineEditRequests : public ControllerFixture
@@ -149,13 +137,14 @@ TEST_F(TimelineEditRequests, TransitionHalfFitsTheNeighbours)
         clips.emplace_back(clip, timing(MainVideo, pos, c.duration));
         pos += c.duration;
         if (c.nextDuration >= 0)
-            clips.emplace_back(makeClip(Clip::VideoClip, c.nextUnlimited ? 0 : 100000), timing(MainVideo, pos, c.nextDuration));
+            clips.emplace_back(
+                makeClip(Clip::VideoClip, c.nextUnlimited ? 0 : 100000), timing(MainVideo, pos, c.nextDuration));
         if (c.nextUnlimited)
             const_cast<Clip*>(clips.back().first)->unlimitedDuration = true;
         put(clips);
 
-        bool deleted = false;
-        auto* transition = new ProbeTransition(&deleted);
+        DeletionFlag deleted;
+        auto* transition = new ProbeTransition(deleted);
         requester.publish(Timeline::TransitionAddRequest(timeline, clip, transition, c.wished));
         EXPECT_EQ(at(clip).transitionHalf, c.half);
         if (c.half == 0) {
@@ -174,19 +163,19 @@ TEST_F(TimelineEditRequests, ReplacingATransitionKeepsItsHalf)
     Clip* clip = makeClip();
     Clip* next = makeClip();
     put({{clip, timing(MainVideo, 0, 4000)}, {next, timing(MainVideo, 4000, 4000)}});
-    bool firstGone = false, secondGone = false;
-    requester.publish(Timeline::TransitionAddRequest(timeline, clip, new ProbeTransition(&firstGone), 700));
+    DeletionFlag firstGone, secondGone;
+    requester.publish(Timeline::TransitionAddRequest(timeline, clip, new ProbeTransition(firstGone), 700));
     ASSERT_EQ(at(clip).transitionHalf, 700);
-    auto* second = new ProbeTransition(&secondGone);
+    auto* second = new ProbeTransition(secondGone);
     requester.publish(Timeline::TransitionAddRequest(timeline, clip, second, 1500));
     EXPECT_EQ(at(clip).transitionHalf, 700);
     EXPECT_EQ(clip->transition, second);
     EXPECT_TRUE(firstGone);
 
-    bool overlayGone = false;
+    DeletionFlag overlayGone;
     Clip* title = makeClip(Clip::OverlayClip);
     put({{title, timing(Titles, 100, 1000)}});
-    requester.publish(Timeline::TransitionAddRequest(timeline, title, new ProbeTransition(&overlayGone), 500));
+    requester.publish(Timeline::TransitionAddRequest(timeline, title, new ProbeTransition(overlayGone), 500));
     EXPECT_TRUE(overlayGone) << "only main-track clips take transitions";
     EXPECT_EQ(at(title).transitionHalf, 0);
 }
@@ -241,8 +230,7 @@ TEST_F(TimelineEditRequests, SplitMakesTwoPartsAndMovesSlaves)
     EXPECT_EQ(timeline->links.at(earlyTitle).master, video);
     EXPECT_EQ(at(earlyTitle).duration, 400) << "a title is not split unless asked";
 
-    EXPECT_EQ(timeline->selection->items,
-        (std::set<Clip const*> {video, videoPart, audio, audioPart, selectedBefore}));
+    EXPECT_EQ(timeline->selection->items, (std::set<Clip const*> {video, videoPart, audio, audioPart, selectedBefore}));
     ASSERT_TRUE(video->name && videoPart->name);
     EXPECT_NE(video->name, videoPart->name) << "each part holds its own name text";
     EXPECT_EQ(*video->name, *videoPart->name);

@@ -5,13 +5,13 @@
 #include "Timeline/TrackHeaderItem.h"
 #include "Timeline/TransformationEnvelopeDecoration.h"
 
+#include "Animation/Item.h"
+#include "Animation/KeyValue.h"
 #include "Composition/Marker.h"
 #include "Composition/Object.h"
 #include "Media/File.h"
-#include "Animation/Item.h"
-#include "Animation/KeyValue.h"
-#include "Transformation/Object.h"
 #include "Selection/Set.h"
+#include "Transformation/Object.h"
 #include "Transition/Object.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ namespace {
 
 using namespace TimelineSceneTest;
 
-class CommandFixture : public SceneFixture
+class CommandFixture : protected WithMedia, public SceneFixture
 {
 protected:
     CommandFixture()
@@ -431,7 +431,8 @@ TEST_F(CommandFixture, TracksTransitionsAndGroundHaveTheirOwnMenus)
     }
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(menuFor(contextOn(marker)),
-        (QStringList {"Transition properties", "|", "Play / Pause", "|", "Delete transition", "Delete all transitions"}));
+        (QStringList {
+            "Transition properties", "|", "Play / Pause", "|", "Delete transition", "Delete all transitions"}));
     EXPECT_EQ(menuFor(TimelineScene::ContextMenuContext(QPointF(20000, -500), nullptr)),
         (QStringList {"Play / Pause", "Play All", "|", "Paste"}));
 }
@@ -462,7 +463,8 @@ TEST_F(CommandFixture, RightClicksSelectTheClipAndRunTheMenuWithItsContext)
     // One menu for real: its action fires from the event loop while it runs.
     scene()->setMenuRunner({});
     std::vector<Media::File const*> files;
-    QObject::connect(scene(), &TimelineScene::fileInfoRequested, [&](Media::File const* file) { files.push_back(file); });
+    QObject::connect(
+        scene(), &TimelineScene::fileInfoRequested, [&](Media::File const* file) { files.push_back(file); });
     QTimer::singleShot(0, [this] {
         QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(open, nullptr);
