@@ -14,6 +14,8 @@
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 
+#include "../ProjectSeeds.h"
+
 #include <glog/logging.h>
 
 #include <QDir>
@@ -90,25 +92,7 @@ void writeSeeds(QString const& folder)
     Timeline::Clip clip;
     clip.type = static_cast<Timeline::Clip::ClipType>(1);
     timeline.clips[&clip].track = static_cast<TrackTypes::TrackType>(16);
-    QString const bundle = folder + QStringLiteral("/bundle.kwp");
-    State::WriteBundle(bundle, &timeline);
-    QFile in(bundle);
-    in.open(QIODevice::ReadOnly);
-    QByteArray const zip = in.readAll();
-    in.close();
-    QFile::remove(bundle);
-    QFile zipSeed(folder + QStringLiteral("/seed-zip"));
-    zipSeed.open(QIODevice::WriteOnly);
-    zipSeed.write(QByteArray(1, '\0') + zip);
-
-    QByteArray archive;
-    QMap<QString, QByteArray> blobs;
-    State::WriteBundle(archive, blobs, &timeline);
-    for (char const version : {char(2), char(15), char(22)}) {
-        QFile seed(folder + QStringLiteral("/seed-archive-%1").arg(int(version)));
-        seed.open(QIODevice::WriteOnly);
-        seed.write(QByteArray(1, '\1') + QByteArray(1, version) + archive);
-    }
+    FuzzSeeds::writeProjectSeeds(folder, &timeline);
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include <libApplication/CustomizationManager.h>
 #include <libApplication/SettingsManager.h>
 
+#include "../ProjectSeeds.h"
+
 #include <glog/logging.h>
 
 #include <quazip/quazip.h>
@@ -154,25 +156,7 @@ void writeSeeds(QString const& folder)
     timing.track = TrackTypes::VideoAudio;
     project.clips[&sound] = timing;
     project.links[&sound].master = &video;
-    QString const bundle = folder + QStringLiteral("/bundle.klwp");
-    State::WriteBundle(bundle, &project);
-    QFile in(bundle);
-    in.open(QIODevice::ReadOnly);
-    QByteArray const zip = in.readAll();
-    in.close();
-    QFile::remove(bundle);
-    QFile zipSeed(folder + QStringLiteral("/seed-zip"));
-    zipSeed.open(QIODevice::WriteOnly);
-    zipSeed.write(QByteArray(1, '\0') + zip);
-
-    QByteArray archive;
-    QMap<QString, QByteArray> blobs;
-    State::WriteBundle(archive, blobs, &project);
-    for (char const version : {char(2), char(15), char(22)}) {
-        QFile seed(folder + QStringLiteral("/seed-archive-%1").arg(int(version)));
-        seed.open(QIODevice::WriteOnly);
-        seed.write(QByteArray(1, '\1') + QByteArray(1, version) + archive);
-    }
+    FuzzSeeds::writeProjectSeeds(folder, &project);
 }
 
 } // namespace
