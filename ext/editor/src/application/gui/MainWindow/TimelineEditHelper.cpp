@@ -5,16 +5,16 @@
 #include "util/Actions/ControlAvailabilityController.h"
 
 #include "Collection/ContextMenuController.h"
-#include "DragAndDropHandler.h"
+#include "SceneHelper.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerEditWidget.h"
 #include "Player/PlayerView.h"
-#include "SceneHelper.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/TimelineWidget.h"
 #include "Tools/EditPanel.h"
 #include "Workspace/WorkspaceWidget.h"
+#include "DragAndDropHandler.h"
 
 #include <QPixmap>
 
@@ -116,11 +116,9 @@ void MainWindow::TimelineEditHelper::editClip(Timeline::Clip const* clip)
 
 void MainWindow::TimelineEditHelper::editClips(std::set<Timeline::Clip const*> const& clips)
 {
-    Timeline::Object const* timeline = m_provider->timeline();
     std::vector<Timeline::Clip const*> overlays, pips, others;
     for (Timeline::Clip const* clip : clips) {
-        // The selection may still name a clip that has left the timeline, and been deleted with it.
-        if (!clip || !timeline || !timeline->clips.count(clip) || !clip->timeline)
+        if (!clip || !clip->timeline)
             continue;
         if (clip->overlay)
             overlays.push_back(clip);

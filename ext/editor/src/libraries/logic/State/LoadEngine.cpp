@@ -5,6 +5,7 @@
 #include "Media/File.h"
 #include "Serialize/Cloner.h"
 #include "Serialize/IDeserializer.h"
+#include "Serialize/ISerializable.h"
 #include "Serialize/ReadGraph.h"
 #include "Stabilization/Object.h"
 #include "Timeline/Clip.h"
@@ -21,20 +22,16 @@
 #include <QTimer>
 
 #include <set>
+#include <vector>
 
 namespace State {
 
 namespace {
-// A default file that keeps only the length of the one it replaces, at a new path.
+// A default file that keeps only the length of the one it replaces, at a new path. What it held
+// was read with it and goes with the rest of the read records.
 void resetFile(Media::File* file, Types::String const* path)
 {
     long long const length = file->length;
-    for (auto* track : file->videoTracks)
-        delete track;
-    for (auto* track : file->audioTracks)
-        delete track;
-    file->videoTracks.clear();
-    file->audioTracks.clear();
     *file = Media::File();
     file->length = length;
     file->path = path;
@@ -125,6 +122,8 @@ void Controller::LoadEngine::read()
             return;
         }
         loaded.reset(timeline);
+        // Listed before the clips are pointed at the target and files at new paths.
+        m_readRecords = Serialize::RecordsOfReadGraph(timeline);
     } catch (boost::exception const& error) {
         LOG(ERROR) << "Can not read project " << path.toStdString() << ": " << boost::diagnostic_information(error);
         loadState.isFailed = true;
@@ -282,16 +281,13 @@ void Controller::LoadEngine::apply()
 void Controller::LoadEngine::dropLoaded() noexcept
 {
     try {
-        std::set<Media::File const*> files;
-        for (auto const& entry : clips) {
-            if (entry.first->file)
-                files.insert(entry.first->file);
-            delete entry.first;
-        }
         clips.clear();
-        for (Media::File const* file : files)
-            destroyFile(file);
-        loaded.reset();
+        // The timeline is one of the records read.
+        static_cast<void>(loaded.release());
+        std::vector<Serialize::ISerializable const*> records;
+        records.swap(m_readRecords);
+        for (Serialize::ISerializable const* record : records)
+            delete record;
     } catch (...) {
         LOG(ERROR) << "Error while dropping a loaded project";
     }

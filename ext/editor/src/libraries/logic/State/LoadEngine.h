@@ -11,9 +11,13 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace Media {
 class File;
+}
+namespace Serialize {
+class ISerializable;
 }
 
 namespace State {
@@ -52,6 +56,8 @@ private:
     std::map<Types::String, Types::String> updatedPaths;
     Timeline::Object const* target;
     std::unique_ptr<Timeline::Object> loaded;
+    // Every record the reader made for the loaded timeline, itself included.
+    std::vector<Serialize::ISerializable const*> m_readRecords;
     Serialize::ObjectStorage storage;
     std::map<Timeline::Clip*, Timeline::ClipTiming> clips;
     Record loadState;

@@ -355,9 +355,10 @@ TEST_F(PlaybackControllerTest, NewMediaReplacesTheStreamsAndRemovalWaitsForTheir
     EXPECT_EQ(idle.count(), 1);
 }
 
-// A record removed before its outputs, as a panel that goes first does: the player keeps the engine
-// until it lets go of the streams, but stops and lets go of the renderers at once, so that their owners
-// may destroy them before the controller goes.
+// The playback benchmark's order: a played record removed before its outputs, then its audio renderer
+// destroyed, then the controllers. The player keeps the engine until it lets go of the streams, but stops
+// and lets go of the renderers with the record, so that their owners may destroy them before the
+// controller goes.
 TEST_F(PlaybackControllerTest, ARemovedRecordLetsGoOfItsRenderersAtOnce)
 {
     Composition::Object* composition = composeClip(2);
@@ -368,6 +369,9 @@ TEST_F(PlaybackControllerTest, ARemovedRecordLetsGoOfItsRenderersAtOnce)
     AudioLinks audioLinks;
     audioLinks.link(ownedAudioOutputs.back().get(), audio.get());
     ASSERT_TRUE(ready(record));
+    panel.setState(record, Playback::Object::Playing);
+    ASSERT_TRUE(waitFor([&] { return renderer->frames.load() > 0; }));
+    panel.setState(record, Playback::Object::Stopped);
     int const stopsBefore = audio->stops.load();
 
     panel.remove(record);

@@ -1,22 +1,27 @@
 #pragma once
 
+#include "Animation/Item.h"
+#include "BeatDetection/Object.h"
 #include "Bundle/DeserializeHolder.h"
 #include "Bundle/ProjectBundle.h"
 #include "Effect/Object.h"
 #include "Media/File.h"
 #include "Media/View.h"
+#include "Overlay/Preset.h"
 #include "PubSub/Subscriber.h"
 #include "Report/Reporter.h"
 #include "Serialize/IDeserializer.h"
 #include "Serialize/ObjectStorage.h"
 #include "Serialize/ReadGraph.h"
 #include "Serialize/Trash.h"
+#include "Stabilization/Object.h"
 #include "State/Controller.h"
 #include "State/Engine.h"
 #include "State/StateViews.h"
 #include "State/View.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
+#include "Transition/Object.h"
 #include "Types/String.h"
 
 #include <Settings.h>

@@ -65,6 +65,14 @@ protected:
         original = makeFile("/m/orig.mov");
         main = makeClip(Clip::VideoClip, 100000, original);
     }
+    ~TimelineStabilizedClip() override
+    {
+        // A file that reached a timeline was added to the media stand-in, which deletes it.
+        for (std::unique_ptr<Media::File>& file : files) {
+            if (media.holds(file.get()))
+                static_cast<void>(file.release());
+        }
+    }
 
     // Asks for the clip to move to `target`, lets the file open and runs the update.
     void request(Object const* on, Clip const* clip, QString const& target, bool stabilizing, long long p = 2000,

@@ -35,6 +35,14 @@ protected:
         widget.show();
         settle();
     }
+    ~CommandFixture() override
+    {
+        // A file that reached the timeline was added to the media stand-in, which deletes it.
+        for (std::unique_ptr<Media::File>& file : openedFiles()) {
+            if (file && media.holds(file.get()))
+                static_cast<void>(file.release());
+        }
+    }
 
     TimelineScene* scene() const { return widget.scene(); }
 
@@ -52,12 +60,18 @@ protected:
         ASSERT_EQ(modelSelection(), clips);
     }
 
-    // A video clip whose file has been opened and described. The files outlive every view that may still
-    // know them.
+    // The files of openedVideo that never reached a timeline. They outlive every view that may still know them.
+    static std::vector<std::unique_ptr<Media::File>>& openedFiles()
+    {
+        static std::vector<std::unique_ptr<Media::File>> files;
+        return files;
+    }
+
+    // A video clip whose file has been opened and described.
     Clip* openedVideo()
     {
         static std::vector<std::unique_ptr<Composition::Object>> compositions;
-        static std::vector<std::unique_ptr<Media::File>> files;
+        std::vector<std::unique_ptr<Media::File>>& files = openedFiles();
         Clip* clip = makeClip();
         compositions.push_back(std::make_unique<Composition::Object>());
         files.push_back(std::make_unique<Media::File>());
