@@ -120,10 +120,30 @@ bool ProgramSession::startServer(QSize screen)
     return true;
 }
 
+namespace {
+
+// Under the leak check, the program keeps the software GL driver loaded to its end. The driver holds
+// allocations of its own in its globals and is unloaded when the display closes; once unloaded, the
+// check finds them unreachable and can no longer name the driver, so its suppression would not match.
+QProcessEnvironment programEnvironment(QProcessEnvironment environment)
+{
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
+    if (!asan.contains(QStringLiteral("detect_leaks=1")) || !QFile::exists(driver))
+        return environment;
+    const QString preload = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), preload.isEmpty() ? driver : preload + QLatin1Char(':') + driver);
+    // The sanitizer's runtime is still the first library of the program itself.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":verify_asan_link_order=0"));
+    return environment;
+}
+
+} // namespace
+
 QProcess* ProgramSession::start(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(m_environment);
+    process->setProcessEnvironment(programEnvironment(m_environment));
     process->setWorkingDirectory(workingFolder.isEmpty() ? home() : workingFolder);
     process->start(program, arguments);
     if (!process->waitForStarted(10000))

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QSignalMapper>
 
+#include <algorithm>
+
 char const* const RecentProjectsActionHandler::RECENT_PROJECTS_TAG = "recentProjects";
 
 RecentProjectsActionHandler::RecentProjectsActionHandler(QObject* parent)
@@ -76,7 +78,10 @@ void RecentProjectsActionHandler::handleMenu(QMenu* menu)
 
 void RecentProjectsActionHandler::removeMenu(QObject* menu)
 {
-    m_menus.removeAll(static_cast<QMenu*>(menu));
+    // Called from QObject::destroyed, when the menu is no longer a QMenu: compare as QObject only.
+    m_menus.erase(std::remove_if(m_menus.begin(), m_menus.end(),
+                      [menu](QMenu* known) { return static_cast<QObject*>(known) == menu; }),
+        m_menus.end());
 }
 
 void RecentProjectsActionHandler::requestProjectOpen(QString const& path)

@@ -163,7 +163,9 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
 {
     ASSERT_TRUE(timeline());
     Timeline::Clip const* transition = add(TrackTypes::MainVideo, false);
-    Timeline::Clip const* title = add(TrackTypes::Titles, true);
+    // A title goes with the main clip under it: this one lies over the clip that stays.
+    add(TrackTypes::MainVideo, false, 2000);
+    Timeline::Clip const* title = add(TrackTypes::Titles, true, 2000);
     changer.select(timeline(), {title});
 
     emit window->form()->timeline->transitionSelected(transition);
@@ -172,6 +174,7 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
     EXPECT_EQ(editWidget->currentClip(), nullptr);
 
     remove(transition);
+    ASSERT_EQ(timeline()->clips.count(title), 1u);
     changer.select(timeline(), {title});
     emit window->form()->editPanel->editRequested();
     EXPECT_EQ(editWidget->currentClip(), title);

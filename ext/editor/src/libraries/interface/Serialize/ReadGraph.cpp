@@ -86,21 +86,26 @@ bool HoldsNullItems(ISerializable const* root)
     return finder.found;
 }
 
-void DestroyReadGraph(ISerializable* root)
+std::vector<ISerializable const*> RecordsOfReadGraph(ISerializable const* root)
 {
+    std::vector<ISerializable const*> owned;
     if (!root)
-        return;
+        return owned;
     Resolver reached;
     std::deque<Predeclare> list;
     SerializerFake<ISerializer> pass(reached, list);
     pass.predeclare(root);
-    // Parts held by value carry their holder's id as poid; only records of their own are deleted.
-    std::vector<ISerializable const*> owned;
+    // Parts held by value carry their holder's id as poid; only records of their own are listed.
     for (Predeclare const& entry : list) {
         if (entry.poid == 0)
             owned.push_back(reached.find(entry.oid));
     }
-    for (ISerializable const* record : owned)
+    return owned;
+}
+
+void DestroyReadGraph(ISerializable* root)
+{
+    for (ISerializable const* record : RecordsOfReadGraph(root))
         delete record;
 }
 

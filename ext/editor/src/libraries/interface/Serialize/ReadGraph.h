@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace Serialize {
 
 class ISerializable;
@@ -10,6 +12,10 @@ class ISerializable;
 // key: what a reference to an object the archive does not declare reads as. The model never holds
 // such items, so a graph with them comes from a damaged archive.
 bool HoldsNullItems(ISerializable const* root);
+
+// Root and every record it reaches by pointer, each once: what DestroyReadGraph deletes. Taken
+// right after a read, it stays the list of what the reader made while its pointers are changed.
+std::vector<ISerializable const*> RecordsOfReadGraph(ISerializable const* root);
 
 // Deletes root and every record it reaches by pointer: the whole of a graph the reader created.
 // Records held by value go with their holders. Null changes nothing.

@@ -51,11 +51,21 @@ public:
     using Container = EditorCollection::Container<T>;
     Trace trace;
 
+    // Closes what it opened, so that the controller deletes the containers and their items.
+    ~Browser() override
+    {
+        for (Container* container : m_opened) {
+            if (this->knows(container))
+                this->doRemove(container);
+        }
+    }
+
     Container* open(std::string const& id)
     {
         auto* container = new Container;
         container->collectionId = id;
         this->doAdd(container, false);
+        m_opened.push_back(container);
         return container;
     }
 
@@ -73,6 +83,9 @@ protected:
     void itemsStatusChanged() override { trace.push_back("itemsStatusChanged"); }
     void itemCategoriesChanged() override { trace.push_back("itemCategoriesChanged"); }
     void collectionChanged(Container const*) override { trace.push_back("collectionChanged(o)"); }
+
+private:
+    std::vector<Container*> m_opened;
 };
 
 class Registrar : public PubSub::Publisher<EditorCollection::RegisterItemRequest<Overlay::Preset>,

@@ -408,7 +408,7 @@ class SerializeWriterGolden : public ::testing::TestWithParam<size_t>
 
 TEST_P(SerializeWriterGolden, SameBytesAsReference)
 {
-    ScriptCase const& c = scriptCases()[GetParam()];
+    ScriptCase const c = scriptCases()[GetParam()];
     QByteArray const expected = writeWith(true, c.script);
     QByteArray const actual = writeWith(false, c.script);
     EXPECT_EQ(actual.toStdString(), expected.toStdString()) << c.what;

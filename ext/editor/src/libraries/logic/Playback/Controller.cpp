@@ -370,6 +370,11 @@ void Controller::playbackRemoved(Playback::Object const* record)
     m_recordByEngine[engine] = nullptr;
     engine->record = nullptr;
     engine->mediaBound = false;
+    // The engine may stay until the player lets go of the streams, but its outputs, found by record, can no
+    // longer detach their renderers from it: it lets go of them now, while they are still there.
+    m_videoRenderers->drop(engine);
+    m_audioRenderers->drop(engine);
+    rendererChanged(engine);
     streamChanged(engine);
 }
 

@@ -21,20 +21,16 @@
 #include <QTimer>
 
 #include <set>
+#include <vector>
 
 namespace State {
 
 namespace {
 // A default file that keeps only the length of the one it replaces, at a new path held by `storage`.
+// What it held was read with it and goes with the rest of the read records.
 void resetFile(Media::File* file, Types::String const* path, std::shared_ptr<Serialize::ObjectStorage> const& storage)
 {
     long long const length = file->length;
-    for (auto* track : file->videoTracks)
-        delete track;
-    for (auto* track : file->audioTracks)
-        delete track;
-    file->videoTracks.clear();
-    file->audioTracks.clear();
     *file = Media::File();
     file->length = length;
     file->path = path;
@@ -128,6 +124,8 @@ void Controller::LoadEngine::read()
         loaded.reset(timeline);
         // What the records point to lives as long as they do, also in the target that takes them over.
         Serialize::Cloner::shareContent(timeline, storage);
+        // Listed before the clips are pointed at the target and files at new paths.
+        m_readRecords = Serialize::RecordsOfReadGraph(timeline);
     } catch (boost::exception const& error) {
         LOG(ERROR) << "Can not read project " << path.toStdString() << ": " << boost::diagnostic_information(error);
         loadState.isFailed = true;
@@ -262,28 +260,35 @@ void Controller::LoadEngine::apply()
         file->isOpened = !file->videoTracks.empty() || !file->audioTracks.empty();
     }
 
+    // What the target is about to take over: all the loaded timeline leads to but itself.
+    for (Serialize::ISerializable const* record : Serialize::RecordsOfReadGraph(loaded.get())) {
+        if (record != loaded.get())
+            m_handedOver.insert(record);
+    }
     if (loadState.isAdapted)
         controller.load(target, loaded.get());
     else
         controller.load(target, path, loaded.get());
     // The target took the clips with what they refer to; without a target they are still this engine's.
-    if (loaded->clips.empty())
-        clips.clear();
+    if (!loaded->clips.empty())
+        m_handedOver.clear();
 }
 
 void Controller::LoadEngine::dropLoaded() noexcept
 {
     try {
-        std::set<Media::File const*> files;
-        for (auto const& entry : clips) {
-            if (entry.first->file)
-                files.insert(entry.first->file);
-            delete entry.first;
-        }
         clips.clear();
-        for (Media::File const* file : files)
-            destroyFile(file);
-        loaded.reset();
+        // What the target took over is its own now; the rest of what was read goes.
+        std::set<Serialize::ISerializable const*> kept;
+        kept.swap(m_handedOver);
+        // The timeline is one of the records read.
+        static_cast<void>(loaded.release());
+        std::vector<Serialize::ISerializable const*> records;
+        records.swap(m_readRecords);
+        for (Serialize::ISerializable const* record : records) {
+            if (!kept.count(record))
+                delete record;
+        }
     } catch (...) {
         LOG(ERROR) << "Error while dropping a loaded project";
     }

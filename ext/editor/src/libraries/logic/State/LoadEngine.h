@@ -10,9 +10,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace Media {
 class File;
+}
+namespace Serialize {
+class ISerializable;
 }
 
 namespace State {
@@ -53,6 +58,10 @@ private:
     std::unique_ptr<Timeline::Object> loaded;
     // Shared by the records read into it, which the target takes over.
     std::shared_ptr<Serialize::ObjectStorage> storage = std::make_shared<Serialize::ObjectStorage>();
+    // Every record the reader made for the loaded timeline, itself included.
+    std::vector<Serialize::ISerializable const*> m_readRecords;
+    // The read records the target took over with the loaded clips.
+    std::set<Serialize::ISerializable const*> m_handedOver;
     std::map<Timeline::Clip*, Timeline::ClipTiming> clips;
     Record loadState;
     bool m_ending = false;

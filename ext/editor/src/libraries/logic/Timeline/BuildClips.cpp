@@ -167,12 +167,8 @@ FileProduct& FileProduct::operator=(FileProduct&& other) noexcept
 {
     if (this == &other)
         return *this;
-    if (m_owning) {
-        for (ClipDescription const& description : video)
-            delete description.clip;
-        for (ClipDescription const& description : audio)
-            delete description.clip;
-    }
+    if (m_owning)
+        destroyClips();
     links = std::move(other.links);
     video = std::move(other.video);
     audio = std::move(other.audio);
@@ -185,12 +181,22 @@ FileProduct& FileProduct::operator=(FileProduct&& other) noexcept
 
 FileProduct::~FileProduct()
 {
-    if (!m_owning)
-        return;
-    for (ClipDescription const& description : video)
-        delete description.clip;
-    for (ClipDescription const& description : audio)
-        delete description.clip;
+    if (m_owning)
+        destroyClips();
+}
+
+void FileProduct::destroyClips()
+{
+    // The picture-in-picture effects were made for these clips, which nobody else has seen.
+    for (std::deque<ClipDescription> const* descriptions : {&video, &audio}) {
+        for (ClipDescription const& description : *descriptions) {
+            if (!description.clip)
+                continue;
+            for (Effect::Object const* effect : description.clip->effects)
+                delete effect;
+            delete description.clip;
+        }
+    }
 }
 
 std::pair<double, double> CalculatePipSize(QSizeF const& main, QSizeF const& camera, double scale)

@@ -43,6 +43,8 @@ public:
     std::deque<ClipDescription> audio;
 
 private:
+    void destroyClips();
+
     bool m_owning = true;
 };
 

@@ -105,11 +105,12 @@ Controller::CpstEngine::~CpstEngine()
 {
     m_scheduler.reset();
     Composition::Object const* const composition = m_composition.get();
+    // Its removal walks the ranges it lists: they go after it.
+    CompositionView::doRemove(composition);
     if (TransitionEngine* transitions = m_controller.transitionEngine())
         transitions->forget(composition);
     if (SourceProvider* provider = m_controller.sourceProvider())
         provider->dropComposition(composition);
-    CompositionView::doRemove(composition);
     Media::View<Media::Video>::doRemove(static_cast<Media::Video const*>(m_timeline));
     Media::View<Media::Audio>::doRemove(static_cast<Media::Audio const*>(m_timeline));
     CompositionView::forget(composition);

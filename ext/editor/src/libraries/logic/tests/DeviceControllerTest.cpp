@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ public:
 
 TEST(DeviceControllerTest, AudioOutputsGetADeviceAtTheirVolumeAndARendererLink)
 {
+    // The owner view does not delete its records: they outlive every view here.
+    std::vector<std::unique_ptr<AudioOutput>> outputs;
     Connection::Synchronizer links;
     Device::Controller controller;
     DeviceTest::OutputOwner<Media::Audio> owner;
@@ -40,7 +44,7 @@ TEST(DeviceControllerTest, AudioOutputsGetADeviceAtTheirVolumeAndARendererLink)
     };
     for (const Row& row : {Row {0.755, 75}, {1.0, 100}, {0.0, 0}}) {
         SCOPED_TRACE(row.volume);
-        auto* output = new AudioOutput;
+        auto* output = outputs.emplace_back(std::make_unique<AudioOutput>()).get();
         output->volume = row.volume;
         owner.add(output);
         renderers.watch(output);
@@ -51,10 +55,11 @@ TEST(DeviceControllerTest, AudioOutputsGetADeviceAtTheirVolumeAndARendererLink)
 
 TEST(DeviceControllerTest, VolumeChangesReachTheDeviceAndANonNumberPlaysSilentOnce)
 {
+    auto const stored = std::make_unique<AudioOutput>();
     Connection::Synchronizer links;
     Device::Controller controller;
     DeviceTest::OutputOwner<Media::Audio> owner;
-    auto* output = new AudioOutput;
+    AudioOutput* output = stored.get();
     output->volume = 1.0;
     owner.add(output);
     {
@@ -77,11 +82,12 @@ TEST(DeviceControllerTest, VolumeChangesReachTheDeviceAndANonNumberPlaysSilentOn
 
 TEST(DeviceControllerTest, RemovingAnOutputDropsItsDeviceAndLink)
 {
+    auto const stored = std::make_unique<AudioOutput>();
     Connection::Synchronizer links;
     Device::Controller controller;
     RendererLinks renderers;
     auto owner = std::make_unique<DeviceTest::OutputOwner<Media::Audio>>();
-    auto* output = new AudioOutput;
+    AudioOutput* output = stored.get();
     output->volume = 0.3;
     owner->add(output);
     renderers.watch(output);
@@ -89,4 +95,3 @@ TEST(DeviceControllerTest, RemovingAnOutputDropsItsDeviceAndLink)
     owner.reset();
     EXPECT_EQ(controller.volumeOf(output), -1);
 }
-

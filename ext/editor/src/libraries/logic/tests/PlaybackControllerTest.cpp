@@ -16,11 +16,13 @@
 #include "Transition/SettingsFactory.h"
 
 #include <playctl/Control.h>
+#include <rtengine/IAudioRenderer.h>
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
+#include <atomic>
 #include <mutex>
 #include <ostream>
 #include <vector>
@@ -101,8 +103,42 @@ private:
     std::vector<Shown> m_shown;
 };
 
+// An audio output that counts its stops.
+class StopCountingAudio : public Vorlix::RefCountImpl<Vorlix::Player::IAudioRenderer>
+{
+public:
+    bool Initialize(Vorlix::Player::IAudioDataProvider*) override { return true; }
+    bool Start(Vorlix::Player::IAudioRendererObserver*) override { return true; }
+    void Stop() override { ++stops; }
+    bool IsPlaying() override { return false; }
+    void SetStartingPosition(long long) override { }
+    long long GetCurrentPosition() override { return 0; }
+
+    std::atomic<int> stops {0};
+};
+
+// Links an audio output to a renderer, as the device layer does.
+class AudioLinks : public Connection::View<Device::Output<Media::Audio>, Vorlix::Player::IAudioRenderer>
+{
+public:
+    AudioLinks()
+        : PubSub::Agent("AudioLinks")
+    { }
+    void link(Device::Output<Media::Audio> const* output, Vorlix::Player::IAudioRenderer const* renderer)
+    {
+        addConnection(output, renderer);
+    }
+};
+
+// The players read their renderers on their own threads until they are gone: a base listed before
+// the controllers keeps the renderers until after them.
+struct RendererKeeper
+{
+    std::vector<Vorlix::RefPtr<Vorlix::Player::IVideoRenderer>> renderers;
+};
+
 // The editor's controllers in start-up order, and one composition over a generated clip.
-class PlaybackControllerTest : public ::testing::Test, protected PlaybackTest::Controllers
+class PlaybackControllerTest : public ::testing::Test, protected RendererKeeper, protected PlaybackTest::Controllers
 {
 protected:
     PlaybackControllerTest()
@@ -157,11 +193,10 @@ protected:
         return record;
     }
 
-    // The players read their renderers on their own threads until they are gone: these outlive them.
     CountingRenderer* newRenderer()
     {
         auto* renderer = new CountingRenderer;
-        renderer->AddRef();
+        renderers.emplace_back(renderer);
         return renderer;
     }
 
@@ -320,6 +355,30 @@ TEST_F(PlaybackControllerTest, NewMediaReplacesTheStreamsAndRemovalWaitsForTheir
     EXPECT_EQ(idle.count(), 1);
 }
 
+// The playback benchmark's order: a played record removed before its outputs, then its audio renderer
+// destroyed, then the controllers. The player keeps the engine until it lets go of the streams, but stops
+// and lets go of the renderers with the record, so that their owners may destroy them before the
+// controller goes.
+TEST_F(PlaybackControllerTest, ARemovedRecordLetsGoOfItsRenderersAtOnce)
+{
+    Composition::Object* composition = composeClip(2);
+    ASSERT_NE(composition, nullptr);
+    CountingRenderer* renderer = newRenderer();
+    Playback::Object const* record = show(composition, renderer);
+    Vorlix::RefPtr<StopCountingAudio> const audio(new StopCountingAudio);
+    AudioLinks audioLinks;
+    audioLinks.link(ownedAudioOutputs.back().get(), audio.get());
+    ASSERT_TRUE(ready(record));
+    panel.setState(record, Playback::Object::Playing);
+    ASSERT_TRUE(waitFor([&] { return renderer->frames.load() > 0; }));
+    panel.setState(record, Playback::Object::Stopped);
+    int const stopsBefore = audio->stops.load();
+
+    panel.remove(record);
+    EXPECT_GT(playbacks.engineCount(), 0) << "the engine waits for the streams";
+    EXPECT_GT(audio->stops.load(), stopsBefore) << "stopped with its record, not when the controller goes";
+}
+
 // Frames read ahead before a seek never show after it: the first picture after the jump is the
 // target's, and every picture shows the source frame of its own time.
 TEST_F(PlaybackControllerTest, SeekDuringPlaybackShowsTheTargetFirst)
@@ -329,7 +388,7 @@ TEST_F(PlaybackControllerTest, SeekDuringPlaybackShowsTheTargetFirst)
     Composition::Object* composition = composeClip(10, MediaTest::indexClip(25, 10));
     ASSERT_NE(composition, nullptr);
     auto* recorder = new IndexRecorder;
-    recorder->AddRef();
+    renderers.emplace_back(recorder);
     Playback::Object const* record = show(composition, recorder);
     ASSERT_TRUE(ready(record));
 

@@ -35,10 +35,7 @@ protected:
         auto const timeline = readTimeline(project, storage);
         if (!timeline)
             return -1;
-        int const count = static_cast<int>(timeline->clips.size());
-        for (auto const& entry : timeline->clips)
-            delete entry.first;
-        return count;
+        return static_cast<int>(timeline->clips.size());
     }
 };
 

@@ -1,19 +1,27 @@
 #pragma once
 
+#include "Animation/Item.h"
+#include "BeatDetection/Object.h"
 #include "Bundle/DeserializeHolder.h"
 #include "Bundle/ProjectBundle.h"
+#include "Effect/Object.h"
 #include "Media/File.h"
 #include "Media/View.h"
+#include "Overlay/Preset.h"
 #include "PubSub/Subscriber.h"
 #include "Report/Reporter.h"
 #include "Serialize/IDeserializer.h"
 #include "Serialize/ObjectStorage.h"
+#include "Serialize/ReadGraph.h"
+#include "Serialize/Trash.h"
+#include "Stabilization/Object.h"
 #include "State/Controller.h"
 #include "State/Engine.h"
 #include "State/StateViews.h"
 #include "State/View.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
+#include "Transition/Object.h"
 #include "Types/String.h"
 
 #include <Settings.h>
@@ -36,6 +44,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace StateSaveTest {
@@ -52,7 +61,23 @@ public:
     TimelineOwner()
         : PubSub::Agent("TimelineOwner")
     { }
-    ~TimelineOwner() override = default;
+    // Clips that came in from elsewhere go with what they hold, as the controller deletes them.
+    ~TimelineOwner() override
+    {
+        Serialize::Trash trash;
+        for (Timeline::Clip const* clip : m_adopted) {
+            trash.push(clip->transition);
+            trash.push(clip->overlay);
+            trash.push(clip->volumeEnvelope);
+            trash.push(clip->cropEnvelope);
+            trash.push(clip->moveEnvelope);
+            trash.push(clip->rhythm);
+            trash.push(clip->stabilization);
+            for (Effect::Object const* effect : clip->effects)
+                trash.push(effect);
+            trash.push(clip);
+        }
+    }
 
     Timeline::Object* create()
     {
@@ -82,6 +107,7 @@ public:
     {
         clips.push_back(std::make_unique<Timeline::Clip>());
         Timeline::Clip* clip = clips.back().get();
+        m_own.insert(clip);
         clip->type = Timeline::Clip::VideoClip;
         clip->timeline = timeline;
         clip->sourceDuration = 100000;
@@ -125,7 +151,15 @@ public:
     std::vector<std::unique_ptr<Types::String>> texts;
 
 protected:
-    void timelineChanged(Timeline::Object const*, Timeline::Object const*) override { ++timelineChanges; }
+    void timelineChanged(Timeline::Object const* timeline, Timeline::Object const*) override
+    {
+        ++timelineChanges;
+        // A copy or a load brings clips this owner did not make: they are its own from now on.
+        for (auto const& entry : timeline->clips) {
+            if (!m_own.count(entry.first))
+                m_adopted.insert(entry.first);
+        }
+    }
     void videoChanged(Media::Video const*, Media::Video const*) override { ++videoChanges; }
     void audioChanged(Media::Audio const*, Media::Audio const*) override { ++audioChanges; }
 
@@ -133,6 +167,10 @@ public:
     int timelineChanges = 0;
     int videoChanges = 0;
     int audioChanges = 0;
+
+private:
+    std::set<Timeline::Clip const*> m_own;
+    std::set<Timeline::Clip const*> m_adopted;
 };
 
 // A view of project states, as the main window holds one.
@@ -247,8 +285,15 @@ inline QString pathOf(Types::String const* path)
     return path ? QString(*path) : QString();
 }
 
+// Deletes a timeline read from a bundle with every record the reader made for it.
+struct ReadTimelineDeleter
+{
+    void operator()(Timeline::Object* timeline) const { Serialize::DestroyReadGraph(timeline); }
+};
+using ReadTimeline = std::unique_ptr<Timeline::Object, ReadTimelineDeleter>;
+
 // The timeline stored in a bundle; null when it does not open.
-inline std::unique_ptr<Timeline::Object> readTimeline(QString const& path, Serialize::ObjectStorage& storage)
+inline ReadTimeline readTimeline(QString const& path, Serialize::ObjectStorage& storage)
 {
     try {
         Serialize::ISerializable* root = nullptr;
@@ -258,8 +303,8 @@ inline std::unique_ptr<Timeline::Object> readTimeline(QString const& path, Seria
         }
         auto* timeline = dynamic_cast<Timeline::Object*>(root);
         if (!timeline)
-            delete root;
-        return std::unique_ptr<Timeline::Object>(timeline);
+            Serialize::DestroyReadGraph(root);
+        return ReadTimeline(timeline);
     } catch (...) {
         return nullptr;
     }

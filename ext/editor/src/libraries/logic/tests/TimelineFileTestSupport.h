@@ -33,6 +33,9 @@ public:
             forget(file.get());
     }
 
+    // Whether the file was added here, and so is deleted with this stand-in.
+    bool holds(Media::File const* file) const { return m_paths.count(file) > 0; }
+
     Media::File const* byPath(QString const& path) const
     {
         for (auto const& file : m_files) {
@@ -85,7 +88,9 @@ public:
 protected:
     void addRequested(Media::File* file) override
     {
-        m_files.emplace_back(file);
+        // A file removed and added again is held once.
+        if (!m_paths.count(file))
+            m_files.emplace_back(file);
         m_paths[file] = file->path ? QString(*file->path) : QString();
         if (copyPaths) {
             m_strings.push_back(std::make_unique<Types::String>(m_paths[file]));

@@ -1,8 +1,12 @@
 #include "TimelineControllerTestSupport.h"
+#include "TimelineFileTestSupport.h"
 
 #include "Animation/Item.h"
 #include "Stabilization/Object.h"
 #include "Timeline/ChangeStabilizationRequest.h"
+
+#include <memory>
+#include <utility>
 
 using namespace TimelineTest;
 
@@ -45,13 +49,29 @@ void expectKeys(Keys const& actual, Keys const& expected)
     }
 }
 
-class TimelineStabilizedClip : public ControllerFixture
+// The media controller's stand-in takes the stabilized files the controller adds; as a base listed first,
+// it outlives the controller.
+struct StabilizedFileOwner
+{
+    StabilizedFileOwner() { media.copyPaths = false; }
+    FakeMedia media;
+};
+
+class TimelineStabilizedClip : protected StabilizedFileOwner, public ControllerFixture
 {
 protected:
     TimelineStabilizedClip()
     {
         original = makeFile("/m/orig.mov");
         main = makeClip(Clip::VideoClip, 100000, original);
+    }
+    ~TimelineStabilizedClip() override
+    {
+        // A file that reached a timeline was added to the media stand-in, which deletes it.
+        for (std::unique_ptr<Media::File>& file : files) {
+            if (media.holds(file.get()))
+                static_cast<void>(file.release());
+        }
     }
 
     // Asks for the clip to move to `target`, lets the file open and runs the update.
@@ -96,6 +116,8 @@ protected:
 
 TEST_F(TimelineStabilizedClip, TimingsOfBothDirections)
 {
+    // The table makes a clip of its own for each case: the fixture's never goes to the timeline.
+    std::unique_ptr<Clip> const unused(std::exchange(main, nullptr));
     struct Case
     {
         char const* name;
@@ -109,13 +131,13 @@ TEST_F(TimelineStabilizedClip, TimingsOfBothDirections)
     };
     Case const cases[] = {
         {"stabilizing", 10000, timing(MainVideo, 0, 3000, 10000, 2000), false, false, true, 0, 3000, 3000, true},
-        {"stabilizing at half speed", 5000, timing(MainVideo, 0, 4000, 10000, 2000), false, false, true, 0, 4000,
-            2000, true},
-        {"stabilizing again swaps only the file", 3000, timing(MainVideo, 0, 3000, 3000, 0), false, true, true, 0,
-            3000, 3000, true},
+        {"stabilizing at half speed", 5000, timing(MainVideo, 0, 4000, 10000, 2000), false, false, true, 0, 4000, 2000,
+            true},
+        {"stabilizing again swaps only the file", 3000, timing(MainVideo, 0, 3000, 3000, 0), false, true, true, 0, 3000,
+            3000, true},
         {"restoring", 3000, timing(MainVideo, 0, 3000, 3000, 0), false, true, false, 2000, 10000, 10000, false},
-        {"restoring a reversed clip", 3000, timing(MainVideo, 0, 3000, 3000, 0), true, true, false, 5000, 10000,
-            10000, false},
+        {"restoring a reversed clip", 3000, timing(MainVideo, 0, 3000, 3000, 0), true, true, false, 5000, 10000, 10000,
+            false},
         {"stabilizing a clip without source length", 0, timing(MainVideo, 0, 3000, 10000, 2000), false, false, true, 0,
             3000, 3000, true},
         {"restoring a clip that was never stabilized", 10000, timing(MainVideo, 0, 3000, 10000, 2000), false, false,

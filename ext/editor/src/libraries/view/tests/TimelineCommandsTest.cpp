@@ -5,13 +5,13 @@
 #include "Timeline/TrackHeaderItem.h"
 #include "Timeline/TransformationEnvelopeDecoration.h"
 
+#include "Animation/Item.h"
+#include "Animation/KeyValue.h"
 #include "Composition/Marker.h"
 #include "Composition/Object.h"
 #include "Media/File.h"
-#include "Animation/Item.h"
-#include "Animation/KeyValue.h"
-#include "Transformation/Object.h"
 #include "Selection/Set.h"
+#include "Transformation/Object.h"
 #include "Transition/Object.h"
 
 #include <QAction>
@@ -27,13 +27,21 @@ namespace {
 
 using namespace TimelineSceneTest;
 
-class CommandFixture : public SceneFixture
+class CommandFixture : protected WithMedia, public SceneFixture
 {
 protected:
     CommandFixture()
     {
         widget.show();
         settle();
+    }
+    ~CommandFixture() override
+    {
+        // A file that reached the timeline was added to the media stand-in, which deletes it.
+        for (std::unique_ptr<Media::File>& file : openedFiles()) {
+            if (file && media.holds(file.get()))
+                static_cast<void>(file.release());
+        }
     }
 
     TimelineScene* scene() const { return widget.scene(); }
@@ -52,12 +60,18 @@ protected:
         ASSERT_EQ(modelSelection(), clips);
     }
 
-    // A video clip whose file has been opened and described. The files outlive every view that may still
-    // know them.
+    // The files of openedVideo that never reached a timeline. They outlive every view that may still know them.
+    static std::vector<std::unique_ptr<Media::File>>& openedFiles()
+    {
+        static std::vector<std::unique_ptr<Media::File>> files;
+        return files;
+    }
+
+    // A video clip whose file has been opened and described.
     Clip* openedVideo()
     {
         static std::vector<std::unique_ptr<Composition::Object>> compositions;
-        static std::vector<std::unique_ptr<Media::File>> files;
+        std::vector<std::unique_ptr<Media::File>>& files = openedFiles();
         Clip* clip = makeClip();
         compositions.push_back(std::make_unique<Composition::Object>());
         files.push_back(std::make_unique<Media::File>());
@@ -431,7 +445,8 @@ TEST_F(CommandFixture, TracksTransitionsAndGroundHaveTheirOwnMenus)
     }
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(menuFor(contextOn(marker)),
-        (QStringList {"Transition properties", "|", "Play / Pause", "|", "Delete transition", "Delete all transitions"}));
+        (QStringList {
+            "Transition properties", "|", "Play / Pause", "|", "Delete transition", "Delete all transitions"}));
     EXPECT_EQ(menuFor(TimelineScene::ContextMenuContext(QPointF(20000, -500), nullptr)),
         (QStringList {"Play / Pause", "Play All", "|", "Paste"}));
 }
@@ -462,7 +477,8 @@ TEST_F(CommandFixture, RightClicksSelectTheClipAndRunTheMenuWithItsContext)
     // One menu for real: its action fires from the event loop while it runs.
     scene()->setMenuRunner({});
     std::vector<Media::File const*> files;
-    QObject::connect(scene(), &TimelineScene::fileInfoRequested, [&](Media::File const* file) { files.push_back(file); });
+    QObject::connect(
+        scene(), &TimelineScene::fileInfoRequested, [&](Media::File const* file) { files.push_back(file); });
     QTimer::singleShot(0, [this] {
         QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(open, nullptr);

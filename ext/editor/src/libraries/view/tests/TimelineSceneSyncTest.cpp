@@ -145,9 +145,8 @@ TEST_F(SyncFixture, ClipsOfTheThreeShownTypesGetAnItemAtTheirTiming)
     Clip* music = makeClip(Clip::AudioClip);
     Clip* other = makeClip();
     other->type = Clip::ClipType(7);
-    put({{video, timing(MainVideo, 0, 4000)}, {sound, timing(VideoAudio, 0, 4000)},
-            {title, timing(Titles, 1000, 2000)}, {music, timing(Music, 500, 3000)},
-            {other, timing(OverlayVideo, 0, 1000)}},
+    put({{video, timing(MainVideo, 0, 4000)}, {sound, timing(VideoAudio, 0, 4000)}, {title, timing(Titles, 1000, 2000)},
+            {music, timing(Music, 500, 3000)}, {other, timing(OverlayVideo, 0, 1000)}},
         {{sound, linkTo(video)}});
     for (Clip const* clip : std::initializer_list<Clip const*> {video, sound, title, music}) {
         ASSERT_NE(item(clip), nullptr);
@@ -164,12 +163,13 @@ TEST_F(SyncFixture, ClipsOfTheThreeShownTypesGetAnItemAtTheirTiming)
 
 TEST_F(SyncFixture, DependentTracksNeedAVideoOnTheMainTrack)
 {
-    Clip* videoClip = makeClip();
-    Clip* titleClip = makeClip(Clip::OverlayClip);
-    Clip* audioClip = makeClip(Clip::AudioClip);
-    TimelineScene::VideoClipItem video(scene()->linksSynchronizer(), videoClip);
-    TimelineScene::TitleClipItem title(scene()->linksSynchronizer(), titleClip);
-    TimelineScene::AudioClipItem audio(scene()->linksSynchronizer(), audioClip);
+    // Clips of items alone, never on the timeline: nobody else deletes them.
+    std::unique_ptr<Clip> const videoClip(makeClip());
+    std::unique_ptr<Clip> const titleClip(makeClip(Clip::OverlayClip));
+    std::unique_ptr<Clip> const audioClip(makeClip(Clip::AudioClip));
+    TimelineScene::VideoClipItem video(scene()->linksSynchronizer(), videoClip.get());
+    TimelineScene::TitleClipItem title(scene()->linksSynchronizer(), titleClip.get());
+    TimelineScene::AudioClipItem audio(scene()->linksSynchronizer(), audioClip.get());
     struct Row
     {
         TrackType track;
@@ -284,7 +284,9 @@ TEST_F(SyncFixture, ClipsRemovedWhileTheSelectionIsMirroredLeaveNoItemBehind)
     TimelineScene::ClipItem* ghost = item(music);
     // A listener of the scene's selection removes the clip while the scene mirrors the model's selection.
     bool removed = false;
-    QObject::connect(scene(), &QGraphicsScene::selectionChanged, scene(), [&] {
+    // The listener goes with the test's locals, before the fixture's teardown changes the selection again.
+    QObject listener;
+    QObject::connect(scene(), &QGraphicsScene::selectionChanged, &listener, [&] {
         if (!removed && item(music) && item(music)->isSelected()) {
             removed = true;
             removeClips({music});
@@ -383,10 +385,11 @@ void expectInStep(TimelineScene const* scene, Timeline::Object const* timeline)
         StickyLinksSynchronizer::LinkDescription const drawn = links.value(const_cast<TimelineScene::ClipItem*>(item));
         EXPECT_EQ(drawn.master, scene->itemOf(link.master));
         EXPECT_EQ(qint64(drawn.offset.x()), link.offset);
-        QSharedPointer<QGraphicsItem> const indicator = scene->linksSynchronizer()->slaveIndicator(
-            const_cast<TimelineScene::ClipItem*>(item));
+        QSharedPointer<QGraphicsItem> const indicator
+            = scene->linksSynchronizer()->slaveIndicator(const_cast<TimelineScene::ClipItem*>(item));
         ASSERT_TRUE(indicator);
-        EXPECT_DOUBLE_EQ(indicator->scenePos().x(), item->sceneBoundingRect().left()) << "the indicator is where its clip is";
+        EXPECT_DOUBLE_EQ(indicator->scenePos().x(), item->sceneBoundingRect().left())
+            << "the indicator is where its clip is";
     }
     EXPECT_EQ(links.size(), linked);
 }
@@ -412,24 +415,28 @@ TEST_F(SyncFixture, ModelEditsKeepTheItemsAndLinksTheyTouchInStep)
     Step const steps[] = {
         {"a longer first video pushes the second with its sound and title",
             [&](Timeline::Object& t) { t.clips[first].duration = 6000; }},
-        {"the title's link moves along its video", [&](Timeline::Object& t) {
-             t.links[title].offset = 1500;
-             t.clips[title].timestamp = t.clips[second].timestamp + 1500;
-         }},
-        {"the title goes over to the first video", [&](Timeline::Object& t) {
-             t.links[title] = linkTo(first, 500);
-             t.clips[title].timestamp = 500;
-         }},
+        {"the title's link moves along its video",
+            [&](Timeline::Object& t) {
+                t.links[title].offset = 1500;
+                t.clips[title].timestamp = t.clips[second].timestamp + 1500;
+            }},
+        {"the title goes over to the first video",
+            [&](Timeline::Object& t) {
+                t.links[title] = linkTo(first, 500);
+                t.clips[title].timestamp = 500;
+            }},
         {"the title comes loose", [&](Timeline::Object& t) { t.links.erase(title); }},
-        {"music moves and a new clip comes", [&](Timeline::Object& t) {
-             t.clips[music].timestamp = 9000;
-             t.clips[added] = timing(Music, 20000, 1000);
-         }},
-        {"the second video leaves with its sound", [&](Timeline::Object& t) {
-             t.clips.erase(second);
-             t.clips.erase(sound);
-             t.links.erase(sound);
-         }},
+        {"music moves and a new clip comes",
+            [&](Timeline::Object& t) {
+                t.clips[music].timestamp = 9000;
+                t.clips[added] = timing(Music, 20000, 1000);
+            }},
+        {"the second video leaves with its sound",
+            [&](Timeline::Object& t) {
+                t.clips.erase(second);
+                t.clips.erase(sound);
+                t.links.erase(sound);
+            }},
     };
     for (Step const& step : steps) {
         SCOPED_TRACE(step.what);
@@ -548,7 +555,8 @@ TEST_F(SyncFixture, ClickSeeksAndBandsSelectWhatTheyTouch)
     Clip* first = makeClip();
     Clip* second = makeClip();
     Clip* music = makeClip(Clip::AudioClip);
-    put({{first, timing(MainVideo, 0, 4000)}, {second, timing(MainVideo, 4000, 4000)}, {music, timing(Music, 0, 2000)}});
+    put({{first, timing(MainVideo, 0, 4000)}, {second, timing(MainVideo, 4000, 4000)},
+        {music, timing(Music, 0, 2000)}});
     scene()->markerUserChange(0);
     QPoint const onSecond = viewPointOf(5000, item(second));
     mouse(QEvent::MouseButtonPress, onSecond, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);

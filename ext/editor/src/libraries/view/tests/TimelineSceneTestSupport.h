@@ -7,6 +7,7 @@
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 
+#include "../../logic/tests/TimelineFileTestSupport.h"
 #include "../../logic/tests/TimelineTestSupport.h"
 
 #include "Composition/Controller.h"
@@ -19,8 +20,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ public:
 
     Timeline::Object const* addTimeline()
     {
-        Message::View<Timeline::Object>::SetterChain chain(static_cast<Message::View<Timeline::Object>*>(this), nullptr);
+        Message::View<Timeline::Object>::SetterChain chain(
+            static_cast<Message::View<Timeline::Object>*>(this), nullptr);
         return chain.edited();
     }
 
@@ -63,6 +65,13 @@ inline void settle()
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+// The media controller's stand-in for fixtures that add files: listed as a base before SceneFixture, it is
+// made before the scene's controllers and goes after them, taking and freeing the files they add.
+struct WithMedia
+{
+    TimelineTest::FakeMedia media;
+};
 
 class SceneFixture : public ::testing::Test
 {

@@ -23,11 +23,10 @@ public:
     FakeCapture()
         : PubSub::Agent("TimelineVoiceOverTest::FakeCapture")
     {
-        auto* audio = new Capture::Audio;
-        audio->state = Capture::Audio::Preparing;
-        audio->filePath = &path;
-        doAdd(audio, true);
-        record = audio;
+        m_audio.state = Capture::Audio::Preparing;
+        m_audio.filePath = &path;
+        doAdd(&m_audio, true);
+        record = &m_audio;
     }
     ~FakeCapture() override { doRemove(record); }
 
@@ -40,9 +39,13 @@ public:
 
     Types::String path {QStringLiteral("/recordings/f.wav")};
     Capture::Audio const* record = nullptr;
+
+private:
+    // An owner keeps its record; removing it does not delete it.
+    Capture::Audio m_audio;
 };
 
-class VoiceOverFixture : public SceneFixture
+class VoiceOverFixture : protected WithMedia, public SceneFixture
 {
 protected:
     VoiceOverFixture()

@@ -15,16 +15,19 @@ std::shared_ptr<AudIO::AudioReader> DeviceAudioReaderFactory::CreateReader(
     return manager->CreateReader(device, quality, chronometer);
 }
 
+DeviceAudioReaderFactory::~DeviceAudioReaderFactory()
+{
+    if (GetInstance() == this)
+        UnregisterSelf(this);
+}
+
 void DeviceAudioReaderFactory::RegisterOnce()
 {
-    // Lives as long as the process, so it never has to unregister.
-    static DeviceAudioReaderFactory* factory = [] {
-        auto* made = new DeviceAudioReaderFactory;
-        if (!GetInstance())
-            made->RegisterSelf(made);
-        return made;
-    }();
-    (void)factory;
+    if (GetInstance())
+        return;
+    // Lives until exit, when it leaves the slot.
+    static DeviceAudioReaderFactory factory;
+    factory.RegisterSelf(&factory);
 }
 
 } // namespace Vorlix::Tarnwell

@@ -9,6 +9,8 @@ namespace Vorlix::Tarnwell {
 class DeviceAudioReaderFactory final : public AbstractAudioReaderFactory
 {
 public:
+    ~DeviceAudioReaderFactory() override;
+
     std::shared_ptr<AudIO::AudioReader> CreateReader(
         const std::string& uid, int quality, const std::shared_ptr<Time::IChronometer>& chronometer) override;
 

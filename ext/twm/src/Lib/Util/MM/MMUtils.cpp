@@ -196,7 +196,9 @@ RefPtr<Conf::IFormatCodecAudio> CorrectFormatCodec(
     std::string codecId = entry->codecId;
     const std::string container = containerOf(preset);
     if (codecId == Conf::IFormatCodec::CODEC_ID_AUTO) {
-        const Core::Property* own = codec ? codec->GetProperty().FindChild(Conf::IFormatCodec::TAG_CODEC_ID) : nullptr;
+        // GetProperty returns a copy: the found child lives only as long as it.
+        const Core::Property properties = codec ? codec->GetProperty() : Core::Property();
+        const Core::Property* own = codec ? properties.FindChild(Conf::IFormatCodec::TAG_CODEC_ID) : nullptr;
         if (own && own->GetString())
             codecId = *own->GetString();
         else
