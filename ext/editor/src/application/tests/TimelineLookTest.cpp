@@ -19,7 +19,7 @@ void expectAllSet(QObject const& object, QMetaObject const& own)
         QMetaProperty const property = own.property(i);
         QVariant const value = property.read(&object);
         SCOPED_TRACE(property.name());
-        switch (value.type()) {
+        switch (value.userType()) {
         case QVariant::Color:
             EXPECT_TRUE(value.value<QColor>().isValid());
             break;

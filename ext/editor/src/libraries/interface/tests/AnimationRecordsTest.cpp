@@ -230,10 +230,12 @@ TEST(AnimationRecords, RemovedKeysAndTheNeighboursAKeyWouldHaveWithoutItself)
         VolumeEnvelope::Interval const around = item.envelopeIntervalOf(row.index);
         ASSERT_EQ(around.first.has_value(), row.previous.has_value()) << row.index;
         ASSERT_EQ(around.second.has_value(), row.next.has_value()) << row.index;
-        if (row.previous)
+        if (row.previous) {
             EXPECT_EQ(std::pair(around.first->step, around.first->value), *row.previous) << row.index;
-        if (row.next)
+        }
+        if (row.next) {
             EXPECT_EQ(std::pair(around.second->step, around.second->value), *row.next) << row.index;
+        }
     }
     EXPECT_EQ(item.keyValues.size(), 3u) << "asking changes nothing";
 

@@ -202,7 +202,7 @@ TEST(PlayerControlPanel, UnlitLedsAreNotDrawn)
             QColor const c = QColor::fromRgba(image.pixel(x, y));
             if (c.alpha() < 250)
                 continue;
-            if (c.rgb() == (active & 0xffffffu | 0xff000000u))
+            if (c.rgb() == ((active & 0xffffffu) | 0xff000000u))
                 ++activePixels;
             else if (c.rgb() == idle)
                 ++idlePixels;

@@ -301,7 +301,7 @@ TEST_F(CommandFixture, KeysOnTheWidgetSelectAndDelete)
     settle();
     EXPECT_EQ(modelSelection(), (std::set<Clip const*> {a, b}));
 
-    for (QKeySequence const keys :
+    for (QKeySequence const& keys :
         {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::CTRL + Qt::Key_Backspace)}) {
         SCOPED_TRACE(keys.toString().toStdString());
         Clip* doomed = makeClip(Clip::AudioClip);

@@ -60,8 +60,9 @@ protected:
         event.setProposedAction(Qt::MoveAction);
         event.setWidget(widget.view()->viewport());
         QApplication::sendEvent(scene(), &event);
-        if (event.isAccepted())
+        if (event.isAccepted()) {
             EXPECT_EQ(event.dropAction(), Qt::CopyAction);
+        }
         return event.isAccepted();
     }
     bool enter(QMimeData const* data, QPointF const& at = {}) { return send(QEvent::GraphicsSceneDragEnter, data, at); }

@@ -114,8 +114,9 @@ TEST(TimelineSpans, UnclippedOutlinesFillTheStrokersPixels)
             });
         QRectF const onDevice = transform.mapRect(rect);
         // Where the stroker clips an edge at the device's border it places corners otherwise.
-        if (onDevice.left() < 0 || onDevice.right() >= 299 || onDevice.bottom() >= 79)
+        if (onDevice.left() < 0 || onDevice.right() >= 299 || onDevice.bottom() >= 79) {
             EXPECT_TRUE(drawn.declined) << "case " << i;
+        }
         if (drawn.declined)
             continue;
         ++filled;

@@ -22,8 +22,9 @@ void Touch(const QString& path, const QDateTime& modified = QDateTime())
     file.write("x");
     // The write must reach the file first, or closing it would stamp the time of now.
     ASSERT_TRUE(file.flush());
-    if (modified.isValid())
+    if (modified.isValid()) {
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
 }
 
 QStringList Names(const QList<QFileInfo>& infos)
