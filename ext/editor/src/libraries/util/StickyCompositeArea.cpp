@@ -98,11 +98,13 @@ std::map<int, StickyArea*>::const_iterator StickyCompositeArea::slotHolding(cons
     // Asked for every clip of a change: the sub-areas are read once while nothing else changes them.
     if (!m_slotsKnown) {
         m_slotOf.clear();
+        m_holdersOf.clear();
         for (const auto& [slot, area] : slotAreas) {
             const StickyArea* const held = area;
             for (auto it = held->begin(); it != held->end(); ++it) {
                 if (!m_slotOf.contains(*it))
                     m_slotOf.insert(*it, slot);
+                ++m_holdersOf[*it];
             }
         }
         m_slotsKnown = true;
@@ -197,9 +199,18 @@ void StickyCompositeArea::insertItemInternal(const StickyPoint& point, QGraphics
     StickyArea* area = slotArea(point.index);
     if (!area)
         return;
+    const bool held = area->contains(item);
     area->insertItem(area->findStickyPoint(point.point, item), item, false);
     listItem(point.index, item);
-    m_slotsKnown = false;
+    // What is known of the slots stays known: the item's first slot may only come earlier.
+    if (m_slotsKnown && !held && area->contains(item)) {
+        const auto first = m_slotOf.find(item);
+        if (first == m_slotOf.end() || point.index < first.value())
+            m_slotOf.insert(item, point.index);
+        ++m_holdersOf[item];
+    } else {
+        m_slotsKnown = false;
+    }
 }
 
 void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
@@ -211,15 +222,24 @@ void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsIt
 void StickyCompositeArea::removeItemInternal(QGraphicsItem* item)
 {
     unlistItem(item);
-    if (StickyArea* area = itemSlot(item))
+    StickyArea* const area = itemSlot(item);
+    if (area)
         area->removeItem(item);
-    m_slotsKnown = false;
+    // An item that leaves its only slot leaves what is known of the others as it was.
+    const auto holders = m_holdersOf.find(item);
+    if (m_slotsKnown && area && !area->contains(item) && holders != m_holdersOf.end() && holders.value() == 1) {
+        m_holdersOf.erase(holders);
+        m_slotOf.remove(item);
+    } else if (area) {
+        m_slotsKnown = false;
+    }
 }
 
 void StickyCompositeArea::geometryHoldChanged()
 {
     m_slotsKnown = false;
     m_slotOf.clear();
+    m_holdersOf.clear();
 }
 
 void StickyCompositeArea::updateLayoutInner(QGraphicsItem*)

@@ -66,5 +66,7 @@ private:
 
     // While the geometry is held: every sub-area's items with the first slot that holds them.
     mutable QHash<const QGraphicsItem*, int> m_slotOf;
+    // How many slots hold each item then.
+    mutable QHash<const QGraphicsItem*, int> m_holdersOf;
     mutable bool m_slotsKnown = false;
 };
