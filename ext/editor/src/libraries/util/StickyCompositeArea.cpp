@@ -24,7 +24,53 @@ void StickyCompositeArea::addStickySlot(StickyArea* area, QGraphicsItem* item)
     slotAreas[slot] = area;
     slotNumberOf[area] = slot;
     slotItems[slot] = item;
+    indexSlot(slot, area);
     m_slotsKnown = false;
+}
+
+void StickyCompositeArea::indexSlot(int slot, StickyArea* area)
+{
+    if (!slotsKeyed())
+        return;
+    const void* const key = slotKey(area);
+    m_keyOfSlot[slot] = key;
+    m_slotsOfKey[key].insert(slot);
+}
+
+void StickyCompositeArea::unindexSlot(int slot, StickyArea*)
+{
+    const auto found = m_keyOfSlot.find(slot);
+    if (found == m_keyOfSlot.end())
+        return;
+    const auto set = m_slotsOfKey.find(found->second);
+    if (set != m_slotsOfKey.end()) {
+        set->second.erase(slot);
+        if (set->second.empty())
+            m_slotsOfKey.erase(set);
+    }
+    m_keyOfSlot.erase(found);
+}
+
+std::vector<int> StickyCompositeArea::candidateSlots(const QGraphicsItem* item) const
+{
+    std::vector<int> numbers;
+    if (!slotsKeyed() || m_keyOfSlot.size() != slotAreas.size()) {
+        numbers.reserve(slotAreas.size());
+        for (const auto& entry : slotAreas)
+            numbers.push_back(entry.first);
+        return numbers;
+    }
+    const auto anyItem = m_slotsOfKey.find(nullptr);
+    if (anyItem != m_slotsOfKey.end())
+        numbers.assign(anyItem->second.begin(), anyItem->second.end());
+    if (const void* const key = itemKey(item)) {
+        const auto keyed = m_slotsOfKey.find(key);
+        if (keyed != m_slotsOfKey.end()) {
+            numbers.insert(numbers.end(), keyed->second.begin(), keyed->second.end());
+            std::inplace_merge(numbers.begin(), numbers.end() - std::ptrdiff_t(keyed->second.size()), numbers.end());
+        }
+    }
+    return numbers;
 }
 
 void StickyCompositeArea::removeStickySlot(StickyArea* area)
@@ -33,6 +79,7 @@ void StickyCompositeArea::removeStickySlot(StickyArea* area)
     if (found == slotNumberOf.end())
         return;
     const int slot = found->second;
+    unindexSlot(slot, area);
     slotNumberOf.erase(found);
     slotAreas.erase(slot);
     slotItems.erase(slot);
@@ -51,11 +98,13 @@ std::map<int, StickyArea*>::const_iterator StickyCompositeArea::slotHolding(cons
     // Asked for every clip of a change: the sub-areas are read once while nothing else changes them.
     if (!m_slotsKnown) {
         m_slotOf.clear();
+        m_holdersOf.clear();
         for (const auto& [slot, area] : slotAreas) {
             const StickyArea* const held = area;
             for (auto it = held->begin(); it != held->end(); ++it) {
                 if (!m_slotOf.contains(*it))
                     m_slotOf.insert(*it, slot);
+                ++m_holdersOf[*it];
             }
         }
         m_slotsKnown = true;
@@ -94,8 +143,9 @@ bool StickyCompositeArea::isAcceptable(const QList<QGraphicsItem*>& candidates) 
 {
     if (slotAreas.empty() || candidates.size() != 1)
         return false;
+    const std::vector<int> numbers = candidateSlots(candidates.first());
     return std::any_of(
-        slotAreas.begin(), slotAreas.end(), [&](const auto& entry) { return entry.second->isAcceptable(candidates); });
+        numbers.begin(), numbers.end(), [&](int slot) { return slotAreas.at(slot)->isAcceptable(candidates); });
 }
 
 StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(const QPointF& point, QGraphicsItem* item)
@@ -103,7 +153,17 @@ StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(const QPointF& poin
     bool found = false;
     StickyPoint best;
     int bestSlot = -1;
-    for (const auto& [slot, area] : slotAreas) {
+    // Without an item every slot is asked; with one, only those that may take it.
+    std::vector<int> numbers;
+    if (item) {
+        numbers = candidateSlots(item);
+    } else {
+        numbers.reserve(slotAreas.size());
+        for (const auto& entry : slotAreas)
+            numbers.push_back(entry.first);
+    }
+    for (const int slot : numbers) {
+        StickyArea* const area = slotAreas.at(slot);
         if (item && !area->isAcceptable({item}))
             continue;
         const StickyPoint candidate = area->findStickyPoint(point, item);
@@ -139,9 +199,18 @@ void StickyCompositeArea::insertItemInternal(const StickyPoint& point, QGraphics
     StickyArea* area = slotArea(point.index);
     if (!area)
         return;
+    const bool held = area->contains(item);
     area->insertItem(area->findStickyPoint(point.point, item), item, false);
     listItem(point.index, item);
-    m_slotsKnown = false;
+    // What is known of the slots stays known: the item's first slot may only come earlier.
+    if (m_slotsKnown && !held && area->contains(item)) {
+        const auto first = m_slotOf.find(item);
+        if (first == m_slotOf.end() || point.index < first.value())
+            m_slotOf.insert(item, point.index);
+        ++m_holdersOf[item];
+    } else {
+        m_slotsKnown = false;
+    }
 }
 
 void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
@@ -153,15 +222,24 @@ void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsIt
 void StickyCompositeArea::removeItemInternal(QGraphicsItem* item)
 {
     unlistItem(item);
-    if (StickyArea* area = itemSlot(item))
+    StickyArea* const area = itemSlot(item);
+    if (area)
         area->removeItem(item);
-    m_slotsKnown = false;
+    // An item that leaves its only slot leaves what is known of the others as it was.
+    const auto holders = m_holdersOf.find(item);
+    if (m_slotsKnown && area && !area->contains(item) && holders != m_holdersOf.end() && holders.value() == 1) {
+        m_holdersOf.erase(holders);
+        m_slotOf.remove(item);
+    } else if (area) {
+        m_slotsKnown = false;
+    }
 }
 
 void StickyCompositeArea::geometryHoldChanged()
 {
     m_slotsKnown = false;
     m_slotOf.clear();
+    m_holdersOf.clear();
 }
 
 void StickyCompositeArea::updateLayoutInner(QGraphicsItem*)

@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <map>
+#include <set>
+#include <vector>
 
 // An area made of numbered slots, each a sub-area anchored at a graphics item; every item goes to the sub-area
 // that fits it. The composite lists the items that entered through it, each also held and placed by a
@@ -39,6 +41,13 @@ protected:
     void updateLayoutInner(QGraphicsItem* item) override;
     void geometryHoldChanged() override;
 
+    // A kind of composite whose sub-areas each take only items of one key names those keys, so that a search asks
+    // only the sub-areas that may take an item. A sub-area of key null may take anything and is always asked; an
+    // item of key null goes only to those. Keys must not change while the sub-area is a slot.
+    virtual bool slotsKeyed() const { return false; }
+    virtual const void* slotKey(const StickyArea*) const { return nullptr; }
+    virtual const void* itemKey(const QGraphicsItem*) const { return nullptr; }
+
     std::map<int, StickyArea*> slotAreas;
     std::map<StickyArea*, int> slotNumberOf;
     std::map<int, QGraphicsItem*> slotItems;
@@ -46,8 +55,18 @@ protected:
 private:
     // The first slot holding an item, or none.
     std::map<int, StickyArea*>::const_iterator slotHolding(const QGraphicsItem* item) const;
+    // The slots that may take the item, ascending; every slot when the composite is not keyed.
+    std::vector<int> candidateSlots(const QGraphicsItem* item) const;
+    void indexSlot(int slot, StickyArea* area);
+    void unindexSlot(int slot, StickyArea* area);
+
+    // Slots by the key of their sub-area, when keyed; an entry is made when a slot comes and taken when it goes.
+    std::map<const void*, std::set<int>> m_slotsOfKey;
+    std::map<int, const void*> m_keyOfSlot;
 
     // While the geometry is held: every sub-area's items with the first slot that holds them.
     mutable QHash<const QGraphicsItem*, int> m_slotOf;
+    // How many slots hold each item then.
+    mutable QHash<const QGraphicsItem*, int> m_holdersOf;
     mutable bool m_slotsKnown = false;
 };

@@ -3,7 +3,7 @@
 #include <QGraphicsItem>
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 StickyMagneticLine::StickyMagneticLine(QObject* parent)
     : StickyListArea(parent)
@@ -44,16 +44,22 @@ StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(const QPointF& point
         return result;
 
     // Placeholders take no room among the edges, so a drag snaps as if they were gone.
-    std::set<double> edges {origin().x()};
+    // The distinct edges ascending; items' lengths are rarely negative, so the running sums mostly come sorted.
+    std::vector<double> edges;
+    edges.reserve(std::size_t(items.size()) + 1);
+    edges.push_back(origin().x());
     double running = origin().x();
     for (QGraphicsItem* item : qAsConst(items)) {
         if (isPlaceholder(item))
             continue;
         running += itemDuration(item);
-        edges.insert(running);
+        edges.push_back(running);
     }
+    if (!std::is_sorted(edges.begin(), edges.end()))
+        std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-    auto chosen = edges.upper_bound(point.x());
+    auto chosen = std::upper_bound(edges.begin(), edges.end(), point.x());
     if (chosen != edges.begin())
         --chosen;
     result.point = QPointF(*chosen, origin().y());

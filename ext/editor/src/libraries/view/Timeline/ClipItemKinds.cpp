@@ -101,6 +101,14 @@ StickyArea::StickyPoint TimelineScene::VideoClipItem::findStickyPoint(QPointF co
     return {this, origin(), 0, -1};
 }
 
+Timeline::Clip const* TimelineScene::VideoClipItem::acceptingClip(QGraphicsItem const* item)
+{
+    auto const* clipItem = dynamic_cast<ClipItem const*>(item);
+    if (!clipItem || !clipItem->clip() || modelTrack(clipItem->clip()) != TrackTypes::VideoAudio)
+        return nullptr;
+    return masterOf(clipItem->clip());
+}
+
 bool TimelineScene::VideoClipItem::isAcceptable(QList<QGraphicsItem*> const& items) const
 {
     if (items.size() != 1)

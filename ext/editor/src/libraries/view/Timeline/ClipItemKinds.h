@@ -25,6 +25,8 @@ public:
     using StickyFreeLine::findStickyPoint;
     StickyPoint findStickyPoint(QPointF const& point, QGraphicsItem* item) override;
     bool isAcceptable(QList<QGraphicsItem*> const& items) const override;
+    // The clip whose video clip alone may take the item, or null when none would.
+    static Timeline::Clip const* acceptingClip(QGraphicsItem const* item);
 
     QPixmap leftResizeHandler() const override;
     QPixmap rightResizeHandler() const override;

@@ -2,6 +2,7 @@
 
 #include "Timeline/ClipIndicators.h"
 #include "Timeline/ClipItem.h"
+#include "Timeline/ClipItemKinds.h"
 #include "Timeline/ClipMoveController.h"
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TrackHeaderItem.h"
@@ -103,6 +104,17 @@ double TimelineScene::MultiTape::levelHeight() const
     if (!view)
         return StickyMultiLine::levelHeight();
     return double(track() == TrackTypes::OverlayVideo ? view->pipTrackLevelHeight() : view->multiTrackLevelHeight());
+}
+
+void const* TimelineScene::CompositeTape::slotKey(StickyArea const* area) const
+{
+    auto const* video = dynamic_cast<VideoClipItem const*>(area);
+    return video ? video->clip() : nullptr;
+}
+
+void const* TimelineScene::CompositeTape::itemKey(QGraphicsItem const* item) const
+{
+    return VideoClipItem::acceptingClip(item);
 }
 
 template class TimelineScene::TapeItem<StickyMagneticLine>;

@@ -59,6 +59,12 @@ class TimelineScene::CompositeTape : public TimelineScene::TapeItem<StickyCompos
 {
 public:
     using TapeItem::TapeItem;
+
+protected:
+    // A video clip's slot takes only its own sound: a search asks only the slots of the sound's master.
+    bool slotsKeyed() const override { return true; }
+    void const* slotKey(StickyArea const* area) const override;
+    void const* itemKey(QGraphicsItem const* item) const override;
 };
 
 extern template class TimelineScene::TapeItem<StickyMagneticLine>;

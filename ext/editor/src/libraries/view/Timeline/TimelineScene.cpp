@@ -577,6 +577,19 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         }
     }
     following.reset();
+    // Each slot of the sound track lays out only its own items, under its video clip: a batch of links lays it
+    // out once at its end instead of once per link.
+    bool const layoutSlotsOnce = m_compositeTape && !m_compositeTape->layoutFrozen && relinked.size() > 1;
+    if (layoutSlotsOnce)
+        m_compositeTape->layoutFrozen = true;
+    // Slaves move only through their tapes here: the tapes keep what they know of their items meanwhile.
+    std::optional<StickyArea::GeometryHold> hold;
+    if (relinked.size() > 1) {
+        QList<StickyArea*> tapes;
+        for (TrackEngine const& engine : qAsConst(m_tracks))
+            tapes.append(engine.tape);
+        hold.emplace(tapes);
+    }
     for (Timeline::Clip const* slave : relinked) {
         auto const link = after->links.find(slave);
         if (link == after->links.end())
@@ -585,6 +598,11 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         ClipItem* master = m_itemOf.value(link->second.master);
         if (item && master)
             m_linksSynchronizer->relink(item, master, QPointF(double(link->second.offset), 0));
+    }
+    hold.reset();
+    if (layoutSlotsOnce) {
+        m_compositeTape->layoutFrozen = false;
+        m_compositeTape->updateLayout(nullptr);
     }
     for (Timeline::Clip const* slave : redrawn) {
         if (relinked.count(slave))

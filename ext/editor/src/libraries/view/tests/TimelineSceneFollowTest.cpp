@@ -386,3 +386,61 @@ TEST_F(SceneInsertion, AClipPutBetweenMainClipsShowsAtItsTime)
 }
 
 } // namespace
+
+namespace {
+
+using namespace TimelineSceneTest;
+
+using BatchedLinks = FollowFixture;
+
+// A project's clips and links come in one change: every item, its link and its indicator show as when the same
+// clips came one at a time, the way files added one by one come.
+TEST_F(BatchedLinks, LinkedClipsAddedInOneChangeShowAsAddedOneByOne)
+{
+    std::vector<Clip*> titles;
+    for (int i = 0; i < 9; ++i) {
+        Clip* video = addVideoAtEnd(2000 + 700 * (i % 4), i % 3 != 2);
+        if (i % 3 == 1) {
+            // A title over part of the video, and one that starts past its end and so hides.
+            long long const start = timeline->clips.at(video).timestamp;
+            for (long long offset : {300LL, 5000LL}) {
+                Clip* title = makeClip(Clip::OverlayClip, 1000);
+                client.propose(timeline, [&](Timeline::Object& edited) {
+                    edited.clips[title] = timing(Titles, start + offset, 1000, 1000);
+                    edited.links[title] = linkTo(video, offset);
+                });
+                settle();
+                titles.push_back(title);
+            }
+        }
+    }
+    ASSERT_GE(timeline->links.size(), 6u);
+
+    TimelineWidget batch;
+    showLike(batch);
+    StickyLinksSynchronizer* const oneByOne = widget.scene()->linksSynchronizer();
+    StickyLinksSynchronizer* const together = batch.scene()->linksSynchronizer();
+    for (auto const& [clip, timing] : timeline->clips) {
+        SCOPED_TRACE(testing::Message() << "track " << int(timing.track) << " at " << timing.timestamp);
+        TimelineScene::ClipItem* mine = widget.scene()->itemOf(clip);
+        TimelineScene::ClipItem* theirs = batch.scene()->itemOf(clip);
+        ASSERT_TRUE(mine && theirs);
+        EXPECT_EQ(mine->scenePos(), theirs->scenePos());
+        EXPECT_EQ(mine->isVisible(), theirs->isVisible());
+        EXPECT_EQ(
+            widget.scene()->tapeTrack(oneByOne->findArea(mine)), batch.scene()->tapeTrack(together->findArea(theirs)));
+        auto* myMaster = dynamic_cast<TimelineScene::ClipItem*>(oneByOne->masterOf(mine));
+        auto* theirMaster = dynamic_cast<TimelineScene::ClipItem*>(together->masterOf(theirs));
+        ASSERT_EQ(myMaster ? myMaster->clip() : nullptr, theirMaster ? theirMaster->clip() : nullptr);
+        QGraphicsItem* const myIndicator = oneByOne->slaveIndicator(mine).data();
+        QGraphicsItem* const theirIndicator = together->slaveIndicator(theirs).data();
+        ASSERT_EQ(myIndicator != nullptr, theirIndicator != nullptr);
+        if (myIndicator) {
+            EXPECT_EQ(myIndicator->isVisible(), theirIndicator->isVisible());
+            EXPECT_EQ(myIndicator->sceneBoundingRect(), theirIndicator->sceneBoundingRect());
+        }
+    }
+    batch.setTimeline(nullptr);
+}
+
+} // namespace
