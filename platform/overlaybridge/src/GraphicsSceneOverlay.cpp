@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QThread>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace Vorlix::Proc {
 
@@ -32,6 +34,28 @@ public:
     RefPtr<IDataVideo> lastPicture;
     long long statistic = 0;
     std::uint64_t delivered = 0;
+
+    // Runs `work` on the worker and waits for it to end. The hand-over of the caller's frame goes
+    // through a mutex and condition of our own rather than a blocking queued call, whose semaphore
+    // inside Qt race checkers cannot see.
+    template <class Work>
+    void run(Work work)
+    {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        QMetaObject::invokeMethod(
+            &renderer,
+            [&] {
+                work();
+                std::lock_guard<std::mutex> lock(mutex);
+                done = true;
+                ended.notify_one();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(mutex);
+        ended.wait(lock, [&] { return done; });
+    }
 };
 
 GraphicsSceneOverlay::GraphicsSceneOverlay()
@@ -46,7 +70,7 @@ GraphicsSceneOverlay::GraphicsSceneOverlay()
 GraphicsSceneOverlay::~GraphicsSceneOverlay()
 {
     // The scene's items belong to the worker: delete them there before it stops.
-    QMetaObject::invokeMethod(&m_impl->renderer, "clear", Qt::BlockingQueuedConnection);
+    m_impl->run([this] { m_impl->renderer.clear(); });
     m_impl->worker.quit();
     m_impl->worker.wait();
     Reset();
@@ -58,8 +82,7 @@ void GraphicsSceneOverlay::SetRenderHints(QFlags<QPainter::RenderHint>)
 bool GraphicsSceneOverlay::Configure(GraphicsSceneRenderer::Configurator configurator)
 {
     bool configured = false;
-    QMetaObject::invokeMethod(&m_impl->renderer, "configure", Qt::BlockingQueuedConnection,
-        Q_RETURN_ARG(bool, configured), Q_ARG(GraphicsSceneRenderer::Configurator, configurator));
+    m_impl->run([&] { configured = m_impl->renderer.configure(configurator); });
     m_impl->configured = configured;
     if (!configured)
         Reset();
@@ -95,9 +118,7 @@ RefPtr<IDataVideo> GraphicsSceneOverlay::GetPicture(long long time, const Conf::
     image.fill(Qt::transparent);
     applyCommonDPI(image);
     bool painted = false;
-    QImage* target = &image;
-    QMetaObject::invokeMethod(&m_impl->renderer, "render", Qt::BlockingQueuedConnection,
-        Q_RETURN_ARG(bool, painted), Q_ARG(avTime, time), Q_ARG(QImage*, target));
+    m_impl->run([&] { painted = m_impl->renderer.render(time, &image); });
     if (!painted)
         return nullptr;
     ++m_impl->delivered;
