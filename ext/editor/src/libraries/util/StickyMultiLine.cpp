@@ -134,9 +134,9 @@ int StickyMultiLine::itemLevel(const LevelMap& groups, QGraphicsItem* item)
 
 // True when leveling would leave every item where it is: each item's row is already its level and no two items
 // of a row overlap. Equal starts count as an overlap unless both are empty, whatever order the leveler sees them in.
-bool StickyMultiLine::levelsSettled() const
+bool StickyMultiLine::levelsSettled(bool keepRows) const
 {
-    if (geometryHeld() && (m_rowsKnown || buildRows())) {
+    if (geometryHeld() && (m_rowsKnown || (keepRows && buildRows()))) {
         const std::size_t off = m_offStoredLevel.size() - (lastItem && m_offStoredLevel.count(lastItem) ? 1 : 0);
         return off == 0 && m_unsettledPairs == 0;
     }
@@ -269,13 +269,13 @@ void StickyMultiLine::geometryHoldChanged()
     forgetRows();
 }
 
-void StickyMultiLine::updateLevelCache()
+void StickyMultiLine::updateLevelCache(bool keepRows)
 {
     if (layoutFrozen)
         return;
 
     // A trim through the controller shifts most clips of a tape one by one: most of them land clear of the rest.
-    if (levelsSettled()) {
+    if (levelsSettled(keepRows)) {
         for (QGraphicsItem* item : touched) {
             storedLevels[item] = levelOf(item);
             if (m_rowsKnown)
@@ -345,7 +345,8 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
     StickyFreeLine::updateLayoutInner(item);
     if (item) {
         lastItem = item;
-        updateLevelCache();
+        // The rows are forgotten below: a sorted pass over each row answers as they would, without building them.
+        updateLevelCache(false);
     }
     for (QGraphicsItem* member : qAsConst(items))
         member->setY(levelY(levelOf(member)));

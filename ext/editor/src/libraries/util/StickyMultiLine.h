@@ -40,7 +40,8 @@ public:
     LevelState getLevelState(const QList<QGraphicsItem*>& items) const;
     static LevelMap getLevelMap(const LevelState& state);
     static int itemLevel(const LevelMap& groups, QGraphicsItem* item);
-    void updateLevelCache();
+    // keepRows false: the caller forgets the kept rows right after, so rows not kept yet are not built for this.
+    void updateLevelCache(bool keepRows = true);
 
     // The current level of an item (0 for one the line does not know).
     int levelOf(QGraphicsItem* item) const;
@@ -59,7 +60,7 @@ protected:
     QGraphicsItem* lastItem = nullptr; // changed last, waiting for the next level computation
 
 private:
-    bool levelsSettled() const;
+    bool levelsSettled(bool keepRows) const;
 
     // While the geometry is held, the rows' spans are kept sorted with a count of the neighbours that would make
     // the leveler move something, and the items whose level differs from the key state: a change then costs a

@@ -601,11 +601,13 @@ QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant
     } else if (change == ItemSceneHasChanged) {
         noteFollowsScale();
     }
-    TimelineScene const* owner = timelineScene();
-    if (change == ItemScenePositionHasChanged && m_synchronizer && !(owner && owner->followingModel())) {
-        if (!m_resizing)
-            m_synchronizer->restoreSlaves(this);
-        m_synchronizer->updateIndicator(this);
+    if (change == ItemScenePositionHasChanged && m_synchronizer) {
+        TimelineScene const* owner = timelineScene();
+        if (!(owner && owner->followingModel())) {
+            if (!m_resizing)
+                m_synchronizer->restoreSlaves(this);
+            m_synchronizer->updateIndicator(this);
+        }
     }
     return QGraphicsItem::itemChange(change, value);
 }

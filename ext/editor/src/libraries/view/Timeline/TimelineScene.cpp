@@ -776,6 +776,8 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
     shifted.reserve(placed.size());
     Timeline::Object::TrackTiming const mainTiming
         = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
+    // The moved main clips with their items, in the timing order: the main tape's order below takes them from here.
+    std::vector<std::pair<Timeline::Clip const*, ClipItem*>> mainMoved;
     for (Placed const& entry : placed) {
         clips.push_back(entry.clip);
         ClipItem* item = m_itemOf.value(entry.clip);
@@ -785,6 +787,8 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
             continue;
         // Only clips of the main track and their sound make room for a transition.
         TrackTypes::TrackType const track = entry.timing->track;
+        if (track == TrackTypes::MainVideo)
+            mainMoved.emplace_back(entry.clip, item);
         if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0)
             item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
     }
@@ -844,8 +848,13 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
     if (auto* line = mainTouched ? qobject_cast<StickyMagneticLine*>(main) : nullptr) {
         QList<QGraphicsItem*> order;
         order.reserve(int(mainTiming.size()));
+        // A ripple's moved clips follow one another in both orders: only the others are looked up.
+        std::size_t next = 0;
         for (auto const& entry : mainTiming) {
-            if (ClipItem* item = m_itemOf.value(entry.second))
+            ClipItem* item = next < mainMoved.size() && mainMoved[next].first == entry.second
+                ? mainMoved[next++].second
+                : m_itemOf.value(entry.second);
+            if (item)
                 order.append(item);
         }
         line->arrange(order);

@@ -211,6 +211,60 @@ TEST_F(SeededEdits, VideosAddedAtTheEndAmongEditsShowWhereTheModelPutsThem)
     }
 }
 
+// Clips in the scene's stacking order under a point of the scene, as a click there finds them.
+std::vector<Clip const*> clipsUnder(TimelineWidget const& widget, QPointF const& at)
+{
+    std::vector<Clip const*> found;
+    for (QGraphicsItem* item : widget.scene()->items(at, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+        if (auto* clipItem = dynamic_cast<TimelineScene::ClipItem*>(item))
+            found.push_back(clipItem->clip());
+    }
+    return found;
+}
+
+// Ripples shift most items; a click anywhere must find the clips a fresh scene finds there, in its order, and a
+// clip the ripples shifted is dragged from where it is shown: the scene shows the drop as a fresh scene does.
+TEST_F(SeededEdits, AfterRipplesClicksFindWhatAFreshSceneFindsAndAShiftedClipDragsFromItsPlace)
+{
+    for (long long const duration : {3500, 3000, 4500}) {
+        client.propose(timeline, [&](Timeline::Object& edited) { edited.clips[mains[0]].duration = duration; });
+        settle();
+    }
+    ASSERT_EQ(timeline->clips.at(mains[1]).timestamp, 4500) << "the trims ripple";
+    auto const expectClicksFindWhatAFreshSceneFinds = [this] {
+        TimelineWidget fresh;
+        showLike(fresh);
+        // Points of the shown part of the scene, a few pixels apart.
+        QRect const shown = widget.view()->viewport()->rect();
+        int probes = 0;
+        for (int y = 2; y < shown.height(); y += 7) {
+            for (int x = 3; x < shown.width(); x += 11) {
+                QPointF const at = widget.view()->mapToScene(QPoint(x, y));
+                std::vector<Clip const*> const mine = clipsUnder(widget, at);
+                probes += mine.empty() ? 0 : 1;
+                ASSERT_EQ(mine, clipsUnder(fresh, at)) << "at " << at.x() << ", " << at.y();
+            }
+        }
+        EXPECT_GT(probes, 100) << "clicks that hit clips";
+        fresh.setTimeline(nullptr);
+    };
+    ASSERT_NO_FATAL_FAILURE(expectClicksFindWhatAFreshSceneFinds());
+    // The title of the second video, shifted along with it, dragged 40 px to the right along its track.
+    Clip const* title = others[2];
+    ASSERT_EQ(timeline->clips.at(title).track, Titles);
+    long long const before = timeline->clips.at(title).timestamp;
+    ASSERT_EQ(item(title)->x(), double(before));
+    QPoint const from = viewPointOf(double(before) + 300, item(title));
+    ASSERT_EQ(clipsUnder(widget, widget.view()->mapToScene(from)).front(), title) << "found where it is shown";
+    scene()->clearSelection();
+    drag(from, from + QPoint(40, 0));
+    EXPECT_GT(timeline->clips.at(title).timestamp, before) << "the drag moved the clip that was shown there";
+    EXPECT_EQ(timeline->clips.at(title).track, Titles);
+    ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+    ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    ASSERT_NO_FATAL_FAILURE(expectClicksFindWhatAFreshSceneFinds());
+}
+
 // The edited item follows the selection as the scene's own selected items give it, through selection changes,
 // edits and removals in any order.
 TEST_F(SeededEdits, EditedItemFollowsTheSelectionThroughEdits)
