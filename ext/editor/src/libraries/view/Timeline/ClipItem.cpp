@@ -288,7 +288,6 @@ qint64 TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackTiming const*
             return 0;
         own = &found->second;
     }
-    Timeline::Clip const* subject = nullptr;
     long long start = 0;
     if (own->track == TrackTypes::VideoAudio) {
         auto const link = model->links.find(m_clip);
@@ -297,10 +296,8 @@ qint64 TimelineScene::ClipItem::leftShiftIn(Timeline::Object::TrackTiming const*
         auto const master = model->clips.find(link->second.master);
         if (master == model->clips.end() || master->second.track != TrackTypes::MainVideo)
             return 0;
-        subject = link->second.master;
         start = master->second.timestamp;
     } else if (own->track == TrackTypes::MainVideo) {
-        subject = m_clip;
         start = own->timestamp;
     } else {
         return 0;
