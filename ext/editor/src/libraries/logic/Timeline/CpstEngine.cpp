@@ -20,14 +20,36 @@ namespace Timeline {
 
 namespace {
 
-// The first companion audio (track 48) of a clip, in the order of the link map; the index is made when first asked.
+using Companions = std::map<Timeline::Clip const*, Timeline::Clip const*>;
+
+// The first companion audio (track 48) of a clip, in the order of the link map; the index is made when first asked
+// unless one is given.
 Timeline::Clip const* linkedAudio(Timeline::Object const* timeline, Timeline::Clip const* clip,
-    std::optional<std::map<Timeline::Clip const*, Timeline::Clip const*>>& companions)
+    Companions const*& companions, std::optional<Companions>& made)
 {
-    if (!companions)
-        companions = firstCompanions(*timeline);
+    if (!companions) {
+        made = firstCompanions(*timeline);
+        companions = &*made;
+    }
     auto const found = companions->find(clip);
     return found == companions->end() ? nullptr : found->second;
+}
+
+// What firstCompanions finds for only these masters: one walk over the links, and no entry for any other master.
+Companions firstCompanionsOf(Timeline::Object const& timeline, std::set<Timeline::Clip const*> const& masters)
+{
+    Companions first;
+    for (auto const& [slave, link] : timeline.links) {
+        if (!masters.count(link.master) || first.count(link.master))
+            continue;
+        auto const timing = timeline.clips.find(slave);
+        if (timing != timeline.clips.end() && timing->second.track == TrackTypes::VideoAudio) {
+            first.emplace(link.master, slave);
+            if (first.size() == masters.size())
+                break;
+        }
+    }
+    return first;
 }
 
 bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
@@ -253,13 +275,14 @@ Timeline::Clip const* Controller::CpstEngine::neighbour(Timeline::Clip const* cl
     return at == m_main.begin() ? nullptr : std::prev(at)->clip;
 }
 
-void Controller::CpstEngine::resetUnits(Timeline::Object const* timeline)
+std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::resetUnits(
+    Timeline::Object const* timeline)
 {
     m_main.clear();
     m_mainKeys.clear();
     m_units.clear();
     m_linkedOf.clear();
-    std::map<Timeline::Clip const*, Timeline::Clip const*> const companions = firstCompanions(*timeline);
+    Companions companions = firstCompanions(*timeline);
     for (auto const& [clip, timing] : timeline->clips) {
         if (timing.track != TrackTypes::MainVideo)
             continue;
@@ -273,6 +296,7 @@ void Controller::CpstEngine::resetUnits(Timeline::Object const* timeline)
             m_linkedOf[linked->second] = clip;
         }
     }
+    return companions;
 }
 
 void Controller::CpstEngine::record(Timeline::Clip const* owner, int role, Kind kind, Composition::Range const* range)
@@ -609,7 +633,7 @@ Composition::Object const* Controller::CpstEngine::follow(
 
     std::vector<Timeline::Clip const*> plain;
     if (!relinked.empty()) {
-        std::map<Timeline::Clip const*, Timeline::Clip const*> const companions = firstCompanions(*timeline);
+        Companions const companions = firstCompanionsOf(*timeline, relinked);
         for (Timeline::Clip const* master : relinked) {
             auto const unit = m_units.find(master);
             if (unit == m_units.end() || !m_mainKeys.count(master))
@@ -787,9 +811,9 @@ long long Controller::CpstEngine::buildComposition(
         transitions->flushUnused(timeline, composition);
     if (SourceProvider* provider = m_controller.sourceProvider())
         provider->flushGeneratedRanges(composition);
-    resetUnits(timeline);
+    Companions const companions = resetUnits(timeline);
     long long length = 0;
-    BuildContext context = parseTimeline(timeline, length);
+    BuildContext context = parseTimeline(timeline, length, &companions);
     buildTransitions(timeline, context, ranges);
     buildClips(timeline, context, ranges);
     buildFreeze(timeline, context, ranges);
@@ -800,13 +824,20 @@ long long Controller::CpstEngine::buildComposition(
 Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
     Timeline::Object const* timeline, long long& length)
 {
+    return parseTimeline(timeline, length, nullptr);
+}
+
+Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
+    Timeline::Object const* timeline, long long& length, Companions const* companions)
+{
     BuildContext context;
     length = 0;
-    // The clips in address order, as the context keeps them; the playable ones go in without a search each.
+    // The clips in address order, as the context keeps them; the playable ones go in without a search each. Only
+    // the main track is paired, so only its clips are put in order.
     std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> order;
-    order.reserve(timeline->clips.size());
     for (auto const& entry : timeline->clips) {
-        order.emplace_back(entry.first, &entry.second);
+        if (entry.second.track == TrackTypes::MainVideo)
+            order.emplace_back(entry.first, &entry.second);
         // Every clip counts for the length, also one that does not play.
         length = std::max(length, entry.second.timestamp + entry.second.duration + entry.second.transitionHalf);
         if (playable(timeline, entry.first))
@@ -819,12 +850,10 @@ Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
         return ka != kb ? ka < kb : std::less<Timeline::Clip const*>()(a.first, b.first);
     });
 
-    std::optional<std::map<Timeline::Clip const*, Timeline::Clip const*>> companions;
+    std::optional<Companions> made;
     Timeline::Clip const* pendingFrom = nullptr;
     Timeline::Clip const* pendingLinked = nullptr;
     for (auto const& [clip, timing] : order) {
-        if (timing->track != TrackTypes::MainVideo)
-            continue;
         if (!context.clips.count(clip)) {
             pendingFrom = nullptr;
             pendingLinked = nullptr;
@@ -832,7 +861,7 @@ Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
         }
         if (pendingFrom) {
             if (pendingLinked)
-                context.transitions[pendingLinked] = linkedAudio(timeline, clip, companions);
+                context.transitions[pendingLinked] = linkedAudio(timeline, clip, companions, made);
             context.transitions[pendingFrom] = clip;
             pendingFrom = nullptr;
             pendingLinked = nullptr;
@@ -840,7 +869,7 @@ Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
         if (clip->transition && timing->transitionHalf != 0) {
             pendingFrom = clip;
             int const strategy = int(clip->transition->strategy);
-            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip, companions) : nullptr;
+            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip, companions, made) : nullptr;
             context.transitions[clip] = nullptr;
             if (pendingLinked)
                 context.transitions[pendingLinked] = nullptr;
