@@ -278,24 +278,54 @@ Timeline::Clip const* Controller::CpstEngine::neighbour(Timeline::Clip const* cl
 std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::resetUnits(
     Timeline::Object const* timeline)
 {
-    m_main.clear();
-    m_mainKeys.clear();
-    m_units.clear();
+    // The entries of clips that stay on the main track are kept and emptied, and the order's nodes are taken
+    // again: a whole rebuild after a change of most of the timeline then allocates only for what is new.
+    std::vector<decltype(m_main)::node_type> spare;
+    spare.reserve(m_main.size());
+    while (!m_main.empty())
+        spare.push_back(m_main.extract(m_main.begin()));
     m_linkedOf.clear();
     Companions companions = firstCompanions(*timeline);
+    std::less<Timeline::Clip const*> const before;
+    auto unit = m_units.begin();
+    auto mainKey = m_mainKeys.begin();
     for (auto const& [clip, timing] : timeline->clips) {
         if (timing.track != TrackTypes::MainVideo)
             continue;
         MainKey const key {timing.trackLevel, timing.timestamp, clip};
-        m_main.insert(key);
-        m_mainKeys.emplace(clip, key);
-        Unit& unit = m_units[clip];
+        if (spare.empty()) {
+            m_main.insert(key);
+        } else {
+            spare.back().value() = key;
+            m_main.insert(std::move(spare.back()));
+            spare.pop_back();
+        }
+        // Both maps are in the order of `clips`: what lies before this clip is no longer on the main track.
+        while (mainKey != m_mainKeys.end() && before(mainKey->first, clip))
+            mainKey = m_mainKeys.erase(mainKey);
+        if (mainKey == m_mainKeys.end() || mainKey->first != clip)
+            mainKey = m_mainKeys.emplace_hint(mainKey, clip, key);
+        else
+            mainKey->second = key;
+        ++mainKey;
+        while (unit != m_units.end() && before(unit->first, clip))
+            unit = m_units.erase(unit);
+        if (unit == m_units.end() || unit->first != clip)
+            unit = m_units.emplace_hint(unit, clip, Unit {});
+        Unit& kept = unit->second;
+        ++unit;
+        kept.linked = nullptr;
+        kept.items.clear();
+        kept.held[0] = nullptr;
+        kept.held[1] = nullptr;
         auto const linked = companions.find(clip);
         if (linked != companions.end()) {
-            unit.linked = linked->second;
+            kept.linked = linked->second;
             m_linkedOf[linked->second] = clip;
         }
     }
+    m_mainKeys.erase(mainKey, m_mainKeys.end());
+    m_units.erase(unit, m_units.end());
     return companions;
 }
 
