@@ -603,20 +603,31 @@ Composition::Object const* Controller::CpstEngine::follow(
         ClipTiming const* const now = timingIn(timeline, clip);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
         auto const key = m_mainKeys.find(clip);
+        // A clip that stays on the main track takes its place in the order again with the node it had.
+        decltype(m_main)::node_type node;
         if (key != m_mainKeys.end()) {
             around(clip);
-            m_main.erase(key->second);
-            m_mainKeys.erase(key);
-            if (!isMain)
+            node = m_main.extract(key->second);
+            if (!isMain) {
+                m_mainKeys.erase(key);
                 leftMain.push_back(clip);
+            }
         } else if (isMain && change.before) {
             // A clip new to the timeline has companions only through links of this change.
             cameToMain.push_back(clip);
         }
         if (isMain) {
             MainKey const fresh {now->trackLevel, now->timestamp, clip};
-            m_main.insert(fresh);
-            m_mainKeys.emplace(clip, fresh);
+            if (node) {
+                node.value() = fresh;
+                m_main.insert(std::move(node));
+            } else {
+                m_main.insert(fresh);
+            }
+            if (key != m_mainKeys.end())
+                key->second = fresh;
+            else
+                m_mainKeys.emplace(clip, fresh);
             m_units.try_emplace(clip);
             onMain.push_back(clip);
         }
