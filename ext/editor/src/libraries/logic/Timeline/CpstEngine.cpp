@@ -591,16 +591,27 @@ Composition::Object const* Controller::CpstEngine::follow(
     std::set<Timeline::Clip const*> dirty;
     auto const around = [this, &dirty](Timeline::Clip const* main) {
         dirty.insert(main);
-        if (Timeline::Clip const* before = neighbour(main, false))
-            dirty.insert(before);
-        if (Timeline::Clip const* after = neighbour(main, true))
-            dirty.insert(after);
+        // Both neighbours from one look-up of the clip's place.
+        auto const key = m_mainKeys.find(main);
+        if (key == m_mainKeys.end())
+            return;
+        auto const at = m_main.find(key->second);
+        if (at == m_main.end())
+            return;
+        if (at != m_main.begin())
+            dirty.insert(std::prev(at)->clip);
+        if (auto const next = std::next(at); next != m_main.end())
+            dirty.insert(next->clip);
     };
     std::vector<Timeline::Clip const*> onMain;
     std::vector<Timeline::Clip const*> leftMain;
     std::vector<Timeline::Clip const*> cameToMain;
+    // Each changed clip's timing now, in the order of the change, for the walks below.
+    std::vector<ClipTiming const*> nows;
+    nows.reserve(changes.clips.size());
     for (auto const& [clip, change] : changes.clips) {
         ClipTiming const* const now = timingIn(timeline, clip);
+        nows.push_back(now);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
         auto const key = m_mainKeys.find(clip);
         // A clip that stays on the main track takes its place in the order again with the node it had.
@@ -650,8 +661,9 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (was != m_linkedOf.end())
             relinked.insert(was->second);
     };
+    auto nowOf = nows.begin();
     for (auto const& [clip, change] : changes.clips) {
-        ClipTiming const* const now = timingIn(timeline, clip);
+        ClipTiming const* const now = *nowOf++;
         bool const was = change.before && change.before->track == TrackTypes::VideoAudio;
         bool const is = now && now->track == TrackTypes::VideoAudio;
         auto const unit = m_linkedOf.find(clip);
