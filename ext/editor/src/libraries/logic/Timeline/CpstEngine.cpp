@@ -20,14 +20,36 @@ namespace Timeline {
 
 namespace {
 
-// The first companion audio (track 48) of a clip, in the order of the link map; the index is made when first asked.
+using Companions = std::map<Timeline::Clip const*, Timeline::Clip const*>;
+
+// The first companion audio (track 48) of a clip, in the order of the link map; the index is made when first asked
+// unless one is given.
 Timeline::Clip const* linkedAudio(Timeline::Object const* timeline, Timeline::Clip const* clip,
-    std::optional<std::map<Timeline::Clip const*, Timeline::Clip const*>>& companions)
+    Companions const*& companions, std::optional<Companions>& made)
 {
-    if (!companions)
-        companions = firstCompanions(*timeline);
+    if (!companions) {
+        made = firstCompanions(*timeline);
+        companions = &*made;
+    }
     auto const found = companions->find(clip);
     return found == companions->end() ? nullptr : found->second;
+}
+
+// What firstCompanions finds for only these masters: one walk over the links, and no entry for any other master.
+Companions firstCompanionsOf(Timeline::Object const& timeline, std::set<Timeline::Clip const*> const& masters)
+{
+    Companions first;
+    for (auto const& [slave, link] : timeline.links) {
+        if (!masters.count(link.master) || first.count(link.master))
+            continue;
+        auto const timing = timeline.clips.find(slave);
+        if (timing != timeline.clips.end() && timing->second.track == TrackTypes::VideoAudio) {
+            first.emplace(link.master, slave);
+            if (first.size() == masters.size())
+                break;
+        }
+    }
+    return first;
 }
 
 bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
@@ -254,26 +276,58 @@ Timeline::Clip const* Controller::CpstEngine::neighbour(Timeline::Clip const* cl
     return at == m_main.begin() ? nullptr : std::prev(at)->clip;
 }
 
-void Controller::CpstEngine::resetUnits(Timeline::Object const* timeline)
+std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::resetUnits(
+    Timeline::Object const* timeline)
 {
-    m_main.clear();
-    m_mainKeys.clear();
-    m_units.clear();
+    // The entries of clips that stay on the main track are kept and emptied, and the order's nodes are taken
+    // again: a whole rebuild after a change of most of the timeline then allocates only for what is new.
+    std::vector<decltype(m_main)::node_type> spare;
+    spare.reserve(m_main.size());
+    while (!m_main.empty())
+        spare.push_back(m_main.extract(m_main.begin()));
     m_linkedOf.clear();
-    std::map<Timeline::Clip const*, Timeline::Clip const*> const companions = firstCompanions(*timeline);
+    Companions companions = firstCompanions(*timeline);
+    std::less<Timeline::Clip const*> const before;
+    auto unit = m_units.begin();
+    auto mainKey = m_mainKeys.begin();
     for (auto const& [clip, timing] : timeline->clips) {
         if (timing.track != TrackTypes::MainVideo)
             continue;
         MainKey const key {timing.trackLevel, timing.timestamp, clip};
-        m_main.insert(key);
-        m_mainKeys.emplace(clip, key);
-        Unit& unit = m_units[clip];
+        if (spare.empty()) {
+            m_main.insert(key);
+        } else {
+            spare.back().value() = key;
+            m_main.insert(std::move(spare.back()));
+            spare.pop_back();
+        }
+        // Both maps are in the order of `clips`: what lies before this clip is no longer on the main track.
+        while (mainKey != m_mainKeys.end() && before(mainKey->first, clip))
+            mainKey = m_mainKeys.erase(mainKey);
+        if (mainKey == m_mainKeys.end() || mainKey->first != clip)
+            mainKey = m_mainKeys.emplace_hint(mainKey, clip, key);
+        else
+            mainKey->second = key;
+        ++mainKey;
+        while (unit != m_units.end() && before(unit->first, clip))
+            unit = m_units.erase(unit);
+        if (unit == m_units.end() || unit->first != clip)
+            unit = m_units.emplace_hint(unit, clip, Unit {});
+        Unit& kept = unit->second;
+        ++unit;
+        kept.linked = nullptr;
+        kept.items.clear();
+        kept.held[0] = nullptr;
+        kept.held[1] = nullptr;
         auto const linked = companions.find(clip);
         if (linked != companions.end()) {
-            unit.linked = linked->second;
+            kept.linked = linked->second;
             m_linkedOf[linked->second] = clip;
         }
     }
+    m_mainKeys.erase(mainKey, m_mainKeys.end());
+    m_units.erase(unit, m_units.end());
+    return companions;
 }
 
 void Controller::CpstEngine::record(Timeline::Clip const* owner, int role, Kind kind, Composition::Range const* range)
@@ -538,32 +592,54 @@ Composition::Object const* Controller::CpstEngine::follow(
     std::set<Timeline::Clip const*> dirty;
     auto const around = [this, &dirty](Timeline::Clip const* main) {
         dirty.insert(main);
-        if (Timeline::Clip const* before = neighbour(main, false))
-            dirty.insert(before);
-        if (Timeline::Clip const* after = neighbour(main, true))
-            dirty.insert(after);
+        // Both neighbours from one look-up of the clip's place.
+        auto const key = m_mainKeys.find(main);
+        if (key == m_mainKeys.end())
+            return;
+        auto const at = m_main.find(key->second);
+        if (at == m_main.end())
+            return;
+        if (at != m_main.begin())
+            dirty.insert(std::prev(at)->clip);
+        if (auto const next = std::next(at); next != m_main.end())
+            dirty.insert(next->clip);
     };
     std::vector<Timeline::Clip const*> onMain;
     std::vector<Timeline::Clip const*> leftMain;
     std::vector<Timeline::Clip const*> cameToMain;
+    // Each changed clip's timing now, in the order of the change, for the walks below.
+    std::vector<ClipTiming const*> nows;
+    nows.reserve(changes.clips.size());
     for (auto const& [clip, change] : changes.clips) {
         ClipTiming const* const now = timingIn(timeline, clip);
+        nows.push_back(now);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
         auto const key = m_mainKeys.find(clip);
+        // A clip that stays on the main track takes its place in the order again with the node it had.
+        decltype(m_main)::node_type node;
         if (key != m_mainKeys.end()) {
             around(clip);
-            m_main.erase(key->second);
-            m_mainKeys.erase(key);
-            if (!isMain)
+            node = m_main.extract(key->second);
+            if (!isMain) {
+                m_mainKeys.erase(key);
                 leftMain.push_back(clip);
+            }
         } else if (isMain && change.before) {
             // A clip new to the timeline has companions only through links of this change.
             cameToMain.push_back(clip);
         }
         if (isMain) {
             MainKey const fresh {now->trackLevel, now->timestamp, clip};
-            m_main.insert(fresh);
-            m_mainKeys.emplace(clip, fresh);
+            if (node) {
+                node.value() = fresh;
+                m_main.insert(std::move(node));
+            } else {
+                m_main.insert(fresh);
+            }
+            if (key != m_mainKeys.end())
+                key->second = fresh;
+            else
+                m_mainKeys.emplace(clip, fresh);
             m_units.try_emplace(clip);
             onMain.push_back(clip);
         }
@@ -586,8 +662,9 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (was != m_linkedOf.end())
             relinked.insert(was->second);
     };
+    auto nowOf = nows.begin();
     for (auto const& [clip, change] : changes.clips) {
-        ClipTiming const* const now = timingIn(timeline, clip);
+        ClipTiming const* const now = *nowOf++;
         bool const was = change.before && change.before->track == TrackTypes::VideoAudio;
         bool const is = now && now->track == TrackTypes::VideoAudio;
         auto const unit = m_linkedOf.find(clip);
@@ -610,7 +687,7 @@ Composition::Object const* Controller::CpstEngine::follow(
 
     std::vector<Timeline::Clip const*> plain;
     if (!relinked.empty()) {
-        std::map<Timeline::Clip const*, Timeline::Clip const*> const companions = firstCompanions(*timeline);
+        Companions const companions = firstCompanionsOf(*timeline, relinked);
         for (Timeline::Clip const* master : relinked) {
             auto const unit = m_units.find(master);
             if (unit == m_units.end() || !m_mainKeys.count(master))
@@ -788,9 +865,9 @@ long long Controller::CpstEngine::buildComposition(
         transitions->flushUnused(timeline, composition);
     if (SourceProvider* provider = m_controller.sourceProvider())
         provider->flushGeneratedRanges(composition);
-    resetUnits(timeline);
+    Companions const companions = resetUnits(timeline);
     long long length = 0;
-    BuildContext context = parseTimeline(timeline, length);
+    BuildContext context = parseTimeline(timeline, length, &companions);
     buildTransitions(timeline, context, ranges);
     buildClips(timeline, context, ranges);
     buildFreeze(timeline, context, ranges);
@@ -801,13 +878,20 @@ long long Controller::CpstEngine::buildComposition(
 Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
     Timeline::Object const* timeline, long long& length)
 {
+    return parseTimeline(timeline, length, nullptr);
+}
+
+Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
+    Timeline::Object const* timeline, long long& length, Companions const* companions)
+{
     BuildContext context;
     length = 0;
-    // The clips in address order, as the context keeps them; the playable ones go in without a search each.
+    // The clips in address order, as the context keeps them; the playable ones go in without a search each. Only
+    // the main track is paired, so only its clips are put in order.
     std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> order;
-    order.reserve(timeline->clips.size());
     for (auto const& entry : timeline->clips) {
-        order.emplace_back(entry.first, &entry.second);
+        if (entry.second.track == TrackTypes::MainVideo)
+            order.emplace_back(entry.first, &entry.second);
         // Every clip counts for the length, also one that does not play.
         length = std::max(length, entry.second.timestamp + entry.second.duration + entry.second.transitionHalf);
         if (playable(timeline, entry.first))
@@ -820,12 +904,10 @@ Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
         return ka != kb ? ka < kb : std::less<Timeline::Clip const*>()(a.first, b.first);
     });
 
-    std::optional<std::map<Timeline::Clip const*, Timeline::Clip const*>> companions;
+    std::optional<Companions> made;
     Timeline::Clip const* pendingFrom = nullptr;
     Timeline::Clip const* pendingLinked = nullptr;
     for (auto const& [clip, timing] : order) {
-        if (timing->track != TrackTypes::MainVideo)
-            continue;
         if (!context.clips.count(clip)) {
             pendingFrom = nullptr;
             pendingLinked = nullptr;
@@ -833,7 +915,7 @@ Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
         }
         if (pendingFrom) {
             if (pendingLinked)
-                context.transitions[pendingLinked] = linkedAudio(timeline, clip, companions);
+                context.transitions[pendingLinked] = linkedAudio(timeline, clip, companions, made);
             context.transitions[pendingFrom] = clip;
             pendingFrom = nullptr;
             pendingLinked = nullptr;
@@ -841,7 +923,7 @@ Controller::CpstEngine::BuildContext Controller::CpstEngine::parseTimeline(
         if (clip->transition && timing->transitionHalf != 0) {
             pendingFrom = clip;
             int const strategy = int(clip->transition->strategy);
-            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip, companions) : nullptr;
+            pendingLinked = strategy == 0 || strategy == 2 ? linkedAudio(timeline, clip, companions, made) : nullptr;
             context.transitions[clip] = nullptr;
             if (pendingLinked)
                 context.transitions[pendingLinked] = nullptr;

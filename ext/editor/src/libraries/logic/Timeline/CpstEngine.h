@@ -114,8 +114,11 @@ protected:
     // The composition's length after a change, from the length before it.
     long long lengthAfter(Timeline::Object const* timeline, Timeline::Changes const& changes);
 
-    // Units: kept by the whole rebuild, followed by a change.
-    void resetUnits(Timeline::Object const* timeline);
+    // Units: kept by the whole rebuild, followed by a change. Gives each main-track clip's first companion audio.
+    std::map<Timeline::Clip const*, Timeline::Clip const*> resetUnits(Timeline::Object const* timeline);
+    // The same as the public one, with the first companions given when at hand.
+    BuildContext parseTimeline(Timeline::Object const* timeline, long long& length,
+        std::map<Timeline::Clip const*, Timeline::Clip const*> const* companions);
     void record(Timeline::Clip const* owner, int role, Kind kind, Composition::Range const* range);
     void hold(Timeline::Clip const* from, Transition::Object const* transition);
     Unit* unitOf(Timeline::Clip const* clip);
