@@ -37,6 +37,8 @@
 #include <memory>
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
 
 // The bare window: a main window whose central widget draws through OpenGL.
@@ -304,7 +306,7 @@ void timeFirstFrame(benchmark::State& state, QString const& path)
     XCloseDisplay(display);
 }
 
-// What the process's threads used so far: processor seconds and voluntary context switches.
+// What the process used so far: processor seconds, and the voluntary context switches of its live threads.
 struct Usage
 {
     double seconds = 0;
@@ -314,11 +316,15 @@ struct Usage
 Usage usageOf(qint64 pid)
 {
     Usage usage;
+    // The process's own user and system time, which keeps what threads that ended used.
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        QByteArray const line = stat.readAll();
+        QList<QByteArray> const fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        usage.seconds = (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    }
     QDir const tasks(QString("/proc/%1/task").arg(pid));
     for (QString const& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile schedstat(tasks.filePath(task) + "/schedstat");
-        if (schedstat.open(QIODevice::ReadOnly))
-            usage.seconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
         QFile status(tasks.filePath(task) + "/status");
         if (!status.open(QIODevice::ReadOnly))
             continue;
