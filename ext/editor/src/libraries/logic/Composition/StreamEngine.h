@@ -62,6 +62,9 @@ public:
     QList<Vorlix::RefPtr<MappedStream>> fillerStreams;
     QList<Vorlix::RefPtr<Vorlix::Proc::IMappedEffect>> mappedEffects;
     bool dirty = false;
+    // The slaves may no longer match the composition's ranges and links; false while only slaves'
+    // streams became ready since the last sync.
+    bool slavesStale = true;
     bool previewDirty = false;
 };
 

@@ -393,8 +393,9 @@ protected:
         auto slave = slaveEngines.find(object);
         if (slave != slaveEngines.end()) {
             Engine* engine = slave->second;
+            // A slave's stream becoming ready changes no slave: the rebuild need not sync them again.
             if (!before->impl && after->impl)
-                scheduleEngine(engine);
+                scheduleRebuild(engine);
             if (object->preview != before->preview && object->preview) {
                 engine->previewDirty = true;
                 previewScheduler.schedule();
@@ -487,6 +488,12 @@ protected:
 
     void scheduleEngine(Engine* engine)
     {
+        engine->slavesStale = true;
+        scheduleRebuild(engine);
+    }
+
+    void scheduleRebuild(Engine* engine)
+    {
         engine->dirty = true;
         makeUnavailable(engine);
         dirtyScheduler.schedule();
@@ -510,7 +517,10 @@ protected:
             if (position != LLONG_MIN)
                 resume = position;
         }
-        syncSlaves(engine);
+        if (engine->slavesStale) {
+            syncSlaves(engine);
+            engine->slavesStale = false;
+        }
         if (!engine->isReady()) {
             locker.unlock();
             makeUnavailable(engine);
