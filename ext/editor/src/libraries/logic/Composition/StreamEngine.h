@@ -66,6 +66,8 @@ public:
     // streams became ready since the last sync.
     bool slavesStale = true;
     bool previewDirty = false;
+    // Where the last preview pass stopped (a slave's from, ms): the next goes on from there.
+    qint64 previewResume = 0;
 };
 
 } // namespace Composition

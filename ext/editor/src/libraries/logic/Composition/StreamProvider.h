@@ -581,13 +581,29 @@ protected:
         // wake the thread once per range, nor hold it for all of them.
         QElapsedTimer pass;
         pass.start();
+        // Each pass goes round once, from where the last one stopped, so that the ranges before it,
+        // which mostly have their previews, are not walked again at every pass.
         auto const slaves = engine->slaves;
-        for (SlaveType const& slave : slaves) {
+        auto const resume = slaves.lowerBound(engine->previewResume);
+        auto it = resume;
+        for (bool wrapped = false;;) {
+            if (it == slaves.constEnd()) {
+                if (wrapped)
+                    break;
+                it = slaves.constBegin();
+                wrapped = true;
+            }
+            if (wrapped && it == resume)
+                break;
+            SlaveType const& slave = it.value();
+            qint64 const from = it.key();
+            ++it;
             if (!slave.stream || !slave.stream->preview || !slave.range)
                 continue;
             if (!sourceOfRange.count(slave.range) || previewedRanges.count(slave.range))
                 continue;
             if (generatePreview(slave, engine) && pass.hasExpired(previewPassMs)) {
+                engine->previewResume = from;
                 engine->previewDirty = true;
                 previewScheduler.schedule();
                 return;
