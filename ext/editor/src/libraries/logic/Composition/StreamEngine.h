@@ -62,7 +62,12 @@ public:
     QList<Vorlix::RefPtr<MappedStream>> fillerStreams;
     QList<Vorlix::RefPtr<Vorlix::Proc::IMappedEffect>> mappedEffects;
     bool dirty = false;
+    // The slaves may no longer match the composition's ranges and links; false while only slaves'
+    // streams became ready since the last sync.
+    bool slavesStale = true;
     bool previewDirty = false;
+    // Where the last preview pass stopped (a slave's from, ms): the next goes on from there.
+    qint64 previewResume = 0;
 };
 
 } // namespace Composition

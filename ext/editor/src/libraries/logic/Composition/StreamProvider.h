@@ -393,8 +393,9 @@ protected:
         auto slave = slaveEngines.find(object);
         if (slave != slaveEngines.end()) {
             Engine* engine = slave->second;
+            // A slave's stream becoming ready changes no slave: the rebuild need not sync them again.
             if (!before->impl && after->impl)
-                scheduleEngine(engine);
+                scheduleRebuild(engine);
             if (object->preview != before->preview && object->preview) {
                 engine->previewDirty = true;
                 previewScheduler.schedule();
@@ -487,6 +488,12 @@ protected:
 
     void scheduleEngine(Engine* engine)
     {
+        engine->slavesStale = true;
+        scheduleRebuild(engine);
+    }
+
+    void scheduleRebuild(Engine* engine)
+    {
         engine->dirty = true;
         makeUnavailable(engine);
         dirtyScheduler.schedule();
@@ -510,7 +517,10 @@ protected:
             if (position != LLONG_MIN)
                 resume = position;
         }
-        syncSlaves(engine);
+        if (engine->slavesStale) {
+            syncSlaves(engine);
+            engine->slavesStale = false;
+        }
         if (!engine->isReady()) {
             locker.unlock();
             makeUnavailable(engine);
@@ -571,13 +581,29 @@ protected:
         // wake the thread once per range, nor hold it for all of them.
         QElapsedTimer pass;
         pass.start();
+        // Each pass goes round once, from where the last one stopped, so that the ranges before it,
+        // which mostly have their previews, are not walked again at every pass.
         auto const slaves = engine->slaves;
-        for (SlaveType const& slave : slaves) {
+        auto const resume = slaves.lowerBound(engine->previewResume);
+        auto it = resume;
+        for (bool wrapped = false;;) {
+            if (it == slaves.constEnd()) {
+                if (wrapped)
+                    break;
+                it = slaves.constBegin();
+                wrapped = true;
+            }
+            if (wrapped && it == resume)
+                break;
+            SlaveType const& slave = it.value();
+            qint64 const from = it.key();
+            ++it;
             if (!slave.stream || !slave.stream->preview || !slave.range)
                 continue;
             if (!sourceOfRange.count(slave.range) || previewedRanges.count(slave.range))
                 continue;
             if (generatePreview(slave, engine) && pass.hasExpired(previewPassMs)) {
+                engine->previewResume = from;
                 engine->previewDirty = true;
                 previewScheduler.schedule();
                 return;

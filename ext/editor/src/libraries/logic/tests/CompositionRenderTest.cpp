@@ -445,6 +445,37 @@ TEST_F(CompositionRenderTest, ThePreviewsOfManyRangesComeInFewerWakesThanRanges)
     EXPECT_EQ(previews.kept, ranges) << "one announcement per range";
 }
 
+// Previews made over several passes leave the provider part way round its ranges; a range before that
+// point and one after it, linked again, both get their pictures again.
+TEST_F(CompositionRenderTest, RangesLinkedAgainAfterManyPreviewsAnnounceTheirPicturesWhereverTheyLie)
+{
+    Media::File* file = open(colourClip("0xC08040", 10));
+    Composition::Object* composition = timeline.compose(&output);
+    constexpr int ranges = 48;
+    timeline.setLength(composition, ranges * 1000);
+    PreviewKeeper previews;
+    std::vector<std::pair<Composition::Range*, Media::Source<Media::Video>*>> links;
+    for (long long i = 0; i < ranges; ++i) {
+        Composition::Range* picture = timeline.range(composition, i * 1000, i * 1000 + 1000, 16);
+        previews.follow(picture);
+        links.emplace_back(picture, videoSource(file, 0, 1000));
+        timeline.link(picture, links.back().second);
+    }
+    auto const* video = player.request(composition->video);
+    ASSERT_TRUE(player.waitAvailable(video));
+    ASSERT_TRUE(waitFor([&] { return previews.kept == ranges; }));
+    int expected = ranges;
+    for (int index : {0, ranges / 2, ranges - 1}) {
+        auto const [picture, source] = links[std::size_t(index)];
+        timeline.unlink(picture, source);
+        timeline.link(picture, source);
+        ++expected;
+        ASSERT_TRUE(waitFor([&] { return previews.kept == expected; })) << index;
+    }
+    idle();
+    EXPECT_EQ(previews.kept, expected);
+}
+
 // The timeline links a clip's range again whenever the clip's content changes, and on undo.
 TEST_F(CompositionRenderTest, ARangeLinkedAgainAnnouncesItsPictureAgain)
 {
