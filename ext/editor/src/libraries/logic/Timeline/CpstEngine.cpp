@@ -20,6 +20,19 @@ namespace Timeline {
 
 namespace {
 
+// A tail freeze plays the clip backwards from its last visible frame, which then stands still.
+SourceProvider::VideoSource tailFreezeOf(SourceProvider::VideoSource source)
+{
+    source.repeatFirstFrame = true;
+    source.reversed = !source.reversed;
+    long long const from = source.sourceDuration - source.to;
+    long long const to = source.sourceDuration - source.from;
+    source.from = from;
+    source.to = to;
+    std::swap(source.fadeIn, source.fadeOut);
+    return source;
+}
+
 using Companions = std::map<Timeline::Clip const*, Timeline::Clip const*>;
 
 // The first companion audio (track 48) of a clip, in the order of the link map; the index is made when first asked
@@ -508,15 +521,8 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, Timel
             RangeDesc const freeze {end, end + tail->second, level, timing.trackLevel};
             if (member->type == Timeline::Clip::VideoClip) {
                 if (auto const* current = provider->videoSourceOf(member)) {
-                    SourceProvider::VideoSource copy = *current;
-                    copy.repeatFirstFrame = true;
-                    copy.reversed = !copy.reversed;
-                    long long const from = copy.sourceDuration - copy.to;
-                    long long const to = copy.sourceDuration - copy.from;
-                    copy.from = from;
-                    copy.to = to;
-                    std::swap(copy.fadeIn, copy.fadeOut);
-                    wanted.push_back(Wanted {member, TailFreeze, int(Kind::VideoMedia), freeze, copy, std::nullopt});
+                    wanted.push_back(Wanted {
+                        member, TailFreeze, int(Kind::VideoMedia), freeze, tailFreezeOf(*current), std::nullopt});
                 }
             } else if (member->type == Timeline::Clip::AudioClip) {
                 wanted.push_back(
@@ -1046,16 +1052,8 @@ void Controller::CpstEngine::buildFreeze(
         RangeDesc const desc {end, end + amount, compositionLevel(timeline, clip), timing.trackLevel};
         if (clip->type == Timeline::Clip::VideoClip) {
             if (auto const* current = provider->videoSourceOf(clip)) {
-                // Played backwards from the last visible frame, which then stands still.
-                SourceProvider::VideoSource copy = *current;
-                copy.repeatFirstFrame = true;
-                copy.reversed = !copy.reversed;
-                long long const from = copy.sourceDuration - copy.to;
-                long long const to = copy.sourceDuration - copy.from;
-                copy.from = from;
-                copy.to = to;
-                std::swap(copy.fadeIn, copy.fadeOut);
-                Composition::Range const* const range = provider->acquireMediaRange(composition, desc, copy);
+                Composition::Range const* const range
+                    = provider->acquireMediaRange(composition, desc, tailFreezeOf(*current));
                 ranges.insert(range);
                 record(clip, TailFreeze, Kind::VideoMedia, range);
             }
