@@ -84,6 +84,11 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
 
 } // namespace
 
+std::string IPlatform::GetCodecName(int) const
+{
+    return {};
+}
+
 std::shared_ptr<IPlatform> CreateDefaultPlatform()
 {
     return std::make_shared<DefaultPlatform>();
@@ -93,6 +98,11 @@ void SetPlatform(const std::shared_ptr<IPlatform>& platform)
 {
     std::lock_guard<std::mutex> lock(g_platformMutex);
     g_platform = platform;
+}
+
+std::shared_ptr<IPlatform> GetPlatform()
+{
+    return Platform();
 }
 
 bool IsAcceleratedDecoderAvailable(AcceleratorType type)

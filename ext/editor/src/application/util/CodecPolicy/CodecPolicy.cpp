@@ -8,6 +8,10 @@
 #include <libApplication/Application.h>
 #include <libApplication/ISettingsManager.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace CodecPolicy {
 
 using namespace Vorlix;
@@ -56,6 +60,61 @@ void load()
         Core::PolicyRegistry::GetDecoderPolicy(), App::CodecPolicyController::PREFIX_DECODER, *settings);
     App::CodecPolicyController::LoadFromSettings(
         Core::PolicyRegistry::GetEncoderPolicy(), App::CodecPolicyController::PREFIX_ENCODER, *settings);
+}
+
+namespace {
+
+// Every policy entry of the type's accelerated codecs: the installed encoder policy's, then the decoder policy's.
+void forEachAccelerated(
+    int type, const std::function<void(const RefPtr<Proc::IPolicyEx>&, const std::string&, const std::string&)>& visit)
+{
+    namespace Acceleration = App::AccelerationHelper;
+    const std::shared_ptr<Acceleration::IPlatform> platform = Acceleration::GetPlatform();
+    const RefPtr<Proc::IPolicyEx> encoder = Core::PolicyRegistry::GetEncoderPolicy();
+    for (const int codec : platform->GetAcceleratedEncoderCodecs(type)) {
+        const std::string name = platform->GetCodecName(codec);
+        const std::string implementation = platform->GetAcceleratedEncoder(type, codec);
+        if (!name.empty() && !implementation.empty())
+            visit(encoder, name, implementation);
+    }
+    const RefPtr<Proc::IPolicyEx> decoder = Core::PolicyRegistry::GetDecoderPolicy();
+    for (const int codec : platform->GetAcceleratedDecoderCodecs(type)) {
+        const std::string name = platform->GetCodecName(codec);
+        const std::string implementation = platform->GetAcceleratedDecoder(type, codec);
+        if (!name.empty() && !implementation.empty())
+            visit(decoder, name, implementation);
+    }
+}
+
+} // namespace
+
+void setAcceleratorAllowed(int acceleratorType, bool allowed)
+{
+    forEachAccelerated(acceleratorType,
+        [allowed](const RefPtr<Proc::IPolicyEx>& policy, const std::string& codec, const std::string& implementation) {
+            policy->SetDisabled(codec, implementation, !allowed);
+        });
+}
+
+Core::ScopedFunctionCall disableAcceleratorWhileHeld(int acceleratorType)
+{
+    struct Entry
+    {
+        RefPtr<Proc::IPolicyEx> policy;
+        std::string codec;
+        std::string implementation;
+        bool disabled;
+    };
+    std::vector<Entry> before;
+    forEachAccelerated(acceleratorType,
+        [&before](const RefPtr<Proc::IPolicyEx>& policy, const std::string& codec, const std::string& implementation) {
+            before.push_back({policy, codec, implementation, policy->IsDisabled(codec, implementation)});
+        });
+    setAcceleratorAllowed(acceleratorType, false);
+    return Core::ScopedFunctionCall([before = std::move(before)] {
+        for (const Entry& entry : before)
+            entry.policy->SetDisabled(entry.codec, entry.implementation, entry.disabled);
+    });
 }
 
 } // namespace CodecPolicy
