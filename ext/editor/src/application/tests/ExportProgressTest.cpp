@@ -119,29 +119,42 @@ TEST_F(Transcoding, ProgressIsClampedAndTimesReadAsAClock)
     }
 }
 
-TEST_F(Transcoding, CancelBeforeAnyProgressEndsAbortedNotFailed)
+TEST_F(Transcoding, CancelEndsTheExportAbortedNotFailed)
 {
+    const auto escape = [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); };
+    const auto cancelButton = [](QDialog& dialog) {
+        QTest::mouseClick(
+            dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    };
+    const auto closeWindow = [](QDialog& dialog) { dialog.close(); };
     struct Case
     {
         const char* how;
+        bool running; // false: the streams never come, so there is no progress yet
         std::function<void(QDialog&)> cancel;
     } const cases[] = {
-        {"Escape", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
-        {"Cancel button",
-            [](QDialog& dialog) {
-                QTest::mouseClick(
-                    dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-            }},
-        {"closing the window", [](QDialog& dialog) { dialog.close(); }},
+        {"Escape before any progress", false, escape},
+        {"Cancel button before any progress", false, cancelButton},
+        {"closing the window before any progress", false, closeWindow},
+        {"Cancel button while it runs", true, cancelButton},
     };
     for (const Case& c : cases) {
-        // The streams never come: the job waits for them until it is cancelled.
         ExportTest::FakeStreamProvider streams(source());
-        streams.answer = false;
+        streams.answer = c.running;
+        streams.wrapVideo = [](RefPtr<Proc::IStreamVideo> video) -> RefPtr<Proc::IStreamVideo> {
+            return new ScriptedVideo(video, 0, 0, 25);
+        };
         RecordOwner dialogView;
         CountingDialog dialog(&dialogView.record);
-        whenShown(dialog, [&] { c.cancel(dialog); });
+        whenShown(dialog, [&] {
+            if (c.running)
+                QTest::qWaitFor([&] { return dialogView.record.progress > 0; }, 20000);
+            c.cancel(dialog);
+        });
         dialog.start(job(filePath("cancelled.mp4")));
+        // The processing has ended by now; whatever it still had to say is delivered here.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
 
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.how;
         EXPECT_TRUE(dialog.success) << c.how;
@@ -149,6 +162,10 @@ TEST_F(Transcoding, CancelBeforeAnyProgressEndsAbortedNotFailed)
         const RecordChange& last = dialogView.changes.back();
         EXPECT_TRUE(last.isStarted && last.isFinished && last.isAborted) << c.how;
         EXPECT_FALSE(last.isFailed) << c.how;
+        EXPECT_EQ(last.progress > 0, c.running) << c.how;
+        // Observers never hear of an end that is not the abort.
+        for (const RecordChange& change : dialogView.changes)
+            EXPECT_TRUE(!change.isFinished || change.isAborted) << c.how;
         EXPECT_EQ(dialog.attentionRequests, 1) << c.how;
     }
 }
