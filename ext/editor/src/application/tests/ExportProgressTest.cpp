@@ -90,6 +90,31 @@ TEST_F(Transcoding, RealExportReportsStartRisingProgressAndEndAtMostTenChangesAS
     EXPECT_NEAR(probed["format"].toObject()["duration"].toString().toDouble(), 2.0, 0.1);
 }
 
+TEST_F(Transcoding, FormShowsItsTextsAndTheAdditionalLineOnlyWithText)
+{
+    RecordOwner dialogView;
+    CountingDialog dialog(&dialogView.record);
+    EXPECT_EQ(dialog.windowTitle(), "Saving");
+    EXPECT_TRUE(dialog.isModal());
+    for (auto [name, text] : {std::pair {"labelProgress", "Saving progress:"}, {"labelElapsed", "Elapsed time:"},
+             {"labelRemaining", "Remaining time:"}, {"progress", "0%"}, {"elapsed", "00:00"}, {"remaining", "00:00"}})
+        EXPECT_EQ(labelText(dialog, name), text) << name;
+    auto* bar = dialog.findChild<QProgressBar*>("progressBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isTextVisible());
+    EXPECT_EQ(dialog.findChild<QDialogButtonBox*>("buttonBox")->buttons().size(), 1);
+    auto* info = dialog.findChild<QLabel*>("additionalInfo");
+    EXPECT_TRUE(info->isHidden());
+    const char* const texts[] = {"After export your video would be uploaded to social network.", "", "x"};
+    for (const char* text : texts) {
+        dialog.setAdditionalInfo(text);
+        EXPECT_EQ(info->text(), text);
+        EXPECT_EQ(info->isHidden(), QString(text).isEmpty()) << text;
+        // Fitted to what it shows, and kept at that size.
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << text;
+    }
+}
+
 TEST_F(Transcoding, ProgressIsClampedAndTimesReadAsAClock)
 {
     struct Case
