@@ -37,15 +37,22 @@ void whenShown(QDialog& dialog, std::function<void()> action)
     });
 }
 
-// The most changes of the record in any second, the first (the start) and the last (the end) left out.
+// The most refreshes of the record in any second: every change but the start (the first) and the end (the first
+// that finishes).
 int busiestSecond(const std::vector<RecordChange>& changes)
 {
+    std::vector<qint64> refreshes;
+    bool finished = false;
+    for (std::size_t i = 1; i < changes.size(); ++i) {
+        if (changes[i].isFinished && !finished)
+            finished = true;
+        else
+            refreshes.push_back(changes[i].atMs);
+    }
     int most = 0;
-    for (std::size_t i = 1; i + 1 < changes.size(); ++i) {
-        int count = 0;
-        for (std::size_t j = i; j + 1 < changes.size() && changes[j].atMs < changes[i].atMs + 1000; ++j)
-            ++count;
-        most = std::max(most, count);
+    for (std::size_t i = 0; i < refreshes.size(); ++i) {
+        const auto end = std::lower_bound(refreshes.begin(), refreshes.end(), refreshes[i] + 1000);
+        most = std::max(most, static_cast<int>(end - (refreshes.begin() + static_cast<std::ptrdiff_t>(i))));
     }
     return most;
 }
@@ -72,11 +79,16 @@ TEST_F(Transcoding, RealExportReportsStartRisingProgressAndEndAtMostTenChangesAS
     ASSERT_GE(changes.size(), 4u);
     EXPECT_TRUE(changes.front().isStarted && !changes.front().isFinished);
     EXPECT_TRUE(changes.back().isFinished && !changes.back().isAborted && !changes.back().isFailed);
+    // Once finished it stays finished (a last refresh may still bring the final time).
+    const auto finish
+        = std::find_if(changes.begin(), changes.end(), [](const RecordChange& c) { return c.isFinished; });
+    ASSERT_NE(finish, changes.end());
+    for (auto it = finish; it != changes.end(); ++it)
+        EXPECT_TRUE(it->isFinished && !it->isAborted && !it->isFailed);
     std::vector<double> progress;
-    for (std::size_t i = 1; i + 1 < changes.size(); ++i) {
-        EXPECT_FALSE(changes[i].isFinished) << i;
-        if (progress.empty() || progress.back() != changes[i].progress)
-            progress.push_back(changes[i].progress);
+    for (auto it = changes.begin() + 1; it != finish; ++it) {
+        if (progress.empty() || progress.back() != it->progress)
+            progress.push_back(it->progress);
     }
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     ASSERT_GE(progress.size(), 2u);
