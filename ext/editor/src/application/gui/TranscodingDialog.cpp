@@ -109,13 +109,20 @@ void TranscodingDialog::buildForm()
     m_layout = new QGridLayout(this);
     m_layout->setObjectName(QStringLiteral("gridLayout"));
 
-    auto* top = new QHBoxLayout;
-    auto* labelProgress = new QLabel(tr("Saving progress:"), this);
-    labelProgress->setObjectName(QStringLiteral("labelProgress"));
-    m_progress = new QLabel(this);
-    m_progress->setObjectName(QStringLiteral("progress"));
-    top->addWidget(labelProgress);
-    top->addWidget(m_progress);
+    const auto label = [this](const char* name, QString const& text = QString()) {
+        auto* created = new QLabel(text, this);
+        created->setObjectName(QLatin1String(name));
+        return created;
+    };
+    const auto row = [](std::initializer_list<QWidget*> widgets) {
+        auto* line = new QHBoxLayout;
+        for (QWidget* widget : widgets)
+            line->addWidget(widget);
+        return line;
+    };
+
+    m_progress = label("progress");
+    QHBoxLayout* top = row({label("labelProgress", tr("Saving progress:")), m_progress});
     top->addStretch();
     m_layout->addLayout(top, 0, 0, 1, 3);
 
@@ -126,26 +133,13 @@ void TranscodingDialog::buildForm()
     m_progressBar->setTextVisible(false);
     m_layout->addWidget(m_progressBar, 1, 0, 1, 3);
 
-    auto* left = new QHBoxLayout;
-    auto* labelElapsed = new QLabel(tr("Elapsed time:"), this);
-    labelElapsed->setObjectName(QStringLiteral("labelElapsed"));
-    m_elapsed = new QLabel(this);
-    m_elapsed->setObjectName(QStringLiteral("elapsed"));
-    left->addWidget(labelElapsed);
-    left->addWidget(m_elapsed);
-    m_layout->addLayout(left, 2, 0);
+    m_elapsed = label("elapsed");
+    m_layout->addLayout(row({label("labelElapsed", tr("Elapsed time:")), m_elapsed}), 2, 0);
     m_layout->setColumnStretch(1, 1);
-    auto* right = new QHBoxLayout;
-    auto* labelRemaining = new QLabel(tr("Remaining time:"), this);
-    labelRemaining->setObjectName(QStringLiteral("labelRemaining"));
-    m_remainingLabel = new QLabel(this);
-    m_remainingLabel->setObjectName(QStringLiteral("remaining"));
-    right->addWidget(labelRemaining);
-    right->addWidget(m_remainingLabel);
-    m_layout->addLayout(right, 2, 2);
+    m_remainingLabel = label("remaining");
+    m_layout->addLayout(row({label("labelRemaining", tr("Remaining time:")), m_remainingLabel}), 2, 2);
 
-    m_additionalInfo = new QLabel(this);
-    m_additionalInfo->setObjectName(QStringLiteral("additionalInfo"));
+    m_additionalInfo = label("additionalInfo");
     m_additionalInfo->setWordWrap(true);
     m_layout->addWidget(m_additionalInfo, 3, 0, 1, 3);
 

@@ -184,8 +184,9 @@ TEST_F(Transcoding, CancelEndsTheExportAbortedNotFailed)
         RecordOwner dialogView;
         CountingDialog dialog(&dialogView.record);
         whenShown(dialog, [&] {
-            if (c.running)
-                QTest::qWaitFor([&] { return dialogView.record.progress > 0; }, 20000);
+            if (c.running) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return dialogView.record.progress > 0; }, 20000)) << c.how;
+            }
             c.cancel(dialog);
         });
         dialog.start(job(filePath("cancelled.mp4")));

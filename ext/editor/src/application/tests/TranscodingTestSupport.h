@@ -62,31 +62,15 @@ private:
 };
 
 // Plays its input, each read taking at least `readDelayMs`, and fails at read `failAt` (0: never) with `code`.
-class ScriptedVideo final : public RefCountImpl<Proc::IStreamVideo>
+class ScriptedVideo final : public ExportTest::ForwardingVideo
 {
 public:
     ScriptedVideo(RefPtr<Proc::IStreamVideo> input, int failAt, int code, int readDelayMs)
-        : m_input(std::move(input))
+        : ForwardingVideo(std::move(input))
         , m_failAt(failAt)
         , m_code(code)
         , m_delayMs(readDelayMs)
     { }
-    void Initialize(const Core::Property& settings) override { m_input->Initialize(settings); }
-    Core::Property GetSettings() const override { return m_input->GetSettings(); }
-    long long GetDuration() const override { return m_input->GetDuration(); }
-    long long GetPosition() override { return m_input->GetPosition(); }
-    RefPtr<Proc::IData> ReadStream() override { return Read(); }
-    void RequestSeek(long long time, const RefPtr<Proc::IStream>& context) override
-    {
-        m_input->RequestSeek(time, context);
-    }
-    void DoSeek() override { m_input->DoSeek(); }
-    bool GetSeekResult() override { return true; }
-    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override { return GetFormatCodec(); }
-    Core::Property GetStatistic() override { return {}; }
-    void Terminate() override { m_input->Terminate(); }
-    bool IsTerminated() const override { return m_input->IsTerminated(); }
-    void ReleaseInternalData() override { }
     RefPtr<Proc::IDataVideo> Read() override
     {
         if (m_failAt > 0 && ++m_reads >= m_failAt)
@@ -94,12 +78,10 @@ public:
         // Stands for a slower machine: the run then spans several refreshes of the dialog.
         if (m_delayMs > 0)
             QThread::msleep(static_cast<unsigned long>(m_delayMs));
-        return m_input->Read();
+        return ForwardingVideo::Read();
     }
-    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return m_input->GetFormatCodec(); }
 
 private:
-    RefPtr<Proc::IStreamVideo> m_input;
     int m_failAt;
     int m_code;
     int m_delayMs;

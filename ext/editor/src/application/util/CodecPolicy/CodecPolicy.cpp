@@ -70,20 +70,20 @@ void forEachAccelerated(
 {
     namespace Acceleration = App::AccelerationHelper;
     const std::shared_ptr<Acceleration::IPlatform> platform = Acceleration::GetPlatform();
-    const RefPtr<Proc::IPolicyEx> encoder = Core::PolicyRegistry::GetEncoderPolicy();
-    for (const int codec : platform->GetAcceleratedEncoderCodecs(type)) {
-        const std::string name = platform->GetCodecName(codec);
-        const std::string implementation = platform->GetAcceleratedEncoder(type, codec);
-        if (!name.empty() && !implementation.empty())
-            visit(encoder, name, implementation);
-    }
-    const RefPtr<Proc::IPolicyEx> decoder = Core::PolicyRegistry::GetDecoderPolicy();
-    for (const int codec : platform->GetAcceleratedDecoderCodecs(type)) {
-        const std::string name = platform->GetCodecName(codec);
-        const std::string implementation = platform->GetAcceleratedDecoder(type, codec);
-        if (!name.empty() && !implementation.empty())
-            visit(decoder, name, implementation);
-    }
+    using Implementation = std::string (Acceleration::IPlatform::*)(Acceleration::AcceleratorType, int) const;
+    const auto walk
+        = [&](const RefPtr<Proc::IPolicyEx>& policy, const std::vector<int>& codecs, Implementation implementationOf) {
+              for (const int codec : codecs) {
+                  const std::string name = platform->GetCodecName(codec);
+                  const std::string implementation = ((*platform).*implementationOf)(type, codec);
+                  if (!name.empty() && !implementation.empty())
+                      visit(policy, name, implementation);
+              }
+          };
+    walk(Core::PolicyRegistry::GetEncoderPolicy(), platform->GetAcceleratedEncoderCodecs(type),
+        &Acceleration::IPlatform::GetAcceleratedEncoder);
+    walk(Core::PolicyRegistry::GetDecoderPolicy(), platform->GetAcceleratedDecoderCodecs(type),
+        &Acceleration::IPlatform::GetAcceleratedDecoder);
 }
 
 } // namespace
