@@ -48,6 +48,7 @@ public:
     void start(Export::Transcoder::Data data);
     // Fits the dialog to its contents, centred over its parent, and keeps that size.
     void resize();
+    using QDialog::resize;
 
     // False once the export failed or could not be set up; a cancel leaves it true.
     bool success = true;

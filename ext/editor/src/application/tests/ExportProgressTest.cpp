@@ -319,8 +319,14 @@ public:
     {
         subscribe(Statistics::globalObject());
     }
-    void notify(Statistics::IntelMediaTemporaryDisabled const&) override { ++count; }
+    void notify(Statistics::IntelMediaTemporaryDisabled const&) override
+    {
+        ++count;
+        if (onNotice)
+            onNotice();
+    }
     int count = 0;
+    std::function<void()> onNotice;
 };
 
 // Which type-2 entries of the installed policies are disabled, as "e:h264 e:hevc d:h264 d:hevc".
@@ -433,4 +439,30 @@ TEST_F(Transcoding, EnableIntelMediaSwitchesOnlyIntelHardwareEntries)
     Core::PolicyRegistry::SetEncoderPolicy(CodecPolicy::encoderPolicy());
     enableIntelMedia(false);
     EXPECT_EQ(Core::PolicyRegistry::GetEncoderPolicy()->GetEntries(), CodecPolicy::encoderPolicy()->GetEntries());
+}
+
+TEST_F(Transcoding, RestartThatCannotBeSetUpEndsAsAFailureWithItsReason)
+{
+    App::AccelerationHelper::SetPlatform(std::make_shared<FakePlatform>());
+    ExportTest::FakeStreamProvider streams(source());
+    streams.wrapVideo = [](RefPtr<Proc::IStreamVideo> video) -> RefPtr<Proc::IStreamVideo> {
+        return new ScriptedVideo(video, 5, 12, 0);
+    };
+    DisabledNotices notices;
+    // The composition loses its audio between the failure and the restart.
+    notices.onNotice = [this] { owner.composition.audio = nullptr; };
+    RecordOwner dialogView;
+    CountingDialog dialog(&dialogView.record);
+    dialog.start(job(filePath("again.mp4")));
+    owner.composition.audio = &owner.audio;
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.success);
+    EXPECT_EQ(dialog.errorDescription, "No audio provided");
+    ASSERT_FALSE(dialogView.changes.empty());
+    const RecordChange& last = dialogView.changes.back();
+    EXPECT_TRUE(last.isFinished && last.isFailed && !last.isAborted);
+    EXPECT_EQ(last.errorMessage, "No audio provided");
+    EXPECT_EQ(dialog.attentionRequests, 0);
+    App::AccelerationHelper::SetPlatform(nullptr);
 }
