@@ -213,10 +213,15 @@ AccelerationSettingsWidget::~AccelerationSettingsWidget()
         int const type = box->property(kAccelerationProperty).toInt();
         // A box left partly checked counts as allowed.
         bool const allowed = box->checkState() != Qt::Unchecked;
-        for (int const codec : platform->GetAcceleratedEncoderCodecs(type))
-            encoder->SetDisabled(platform->GetCodecName(codec), platform->GetAcceleratedEncoder(type, codec), !allowed);
-        for (int const codec : platform->GetAcceleratedDecoderCodecs(type))
-            decoder->SetDisabled(platform->GetCodecName(codec), platform->GetAcceleratedDecoder(type, codec), !allowed);
+        // A codec the platform cannot name has no policy entry to change.
+        for (int const codec : platform->GetAcceleratedEncoderCodecs(type)) {
+            if (std::string const name = platform->GetCodecName(codec); !name.empty())
+                encoder->SetDisabled(name, platform->GetAcceleratedEncoder(type, codec), !allowed);
+        }
+        for (int const codec : platform->GetAcceleratedDecoderCodecs(type)) {
+            if (std::string const name = platform->GetCodecName(codec); !name.empty())
+                decoder->SetDisabled(name, platform->GetAcceleratedDecoder(type, codec), !allowed);
+        }
     }
     using Vorlix::App::CodecPolicyController;
     if (auto const settings = Vorlix::App::Application::GetSettingsManager()) {

@@ -34,6 +34,7 @@ class FakePlatform : public Acceleration::IPlatform
 {
 public:
     std::vector<std::string> plugins {"DecoderIM", "EncoderIM", "EncoderNVENC"};
+    std::vector<int> intelEncoders {kH264, kHevc};
 
     std::vector<std::string> GetCodecPluginList() const override { return plugins; }
     std::string GetPluginPath(std::string const& name) const override { return name; }
@@ -44,7 +45,9 @@ public:
     }
     std::vector<int> GetAcceleratedEncoderCodecs(Acceleration::AcceleratorType type) const override
     {
-        return type == 2 || type == 0 ? std::vector<int> {kH264, kHevc} : std::vector<int> {};
+        if (type == 2)
+            return intelEncoders;
+        return type == 0 ? std::vector<int> {kH264, kHevc} : std::vector<int> {};
     }
     std::string GetAcceleratedDecoder(Acceleration::AcceleratorType type, int) const override
     {
@@ -234,6 +237,7 @@ TEST_F(AccelerationSettingsWidgetTest, AnUntouchedPanelStoresAndInstallsNothing)
 
 TEST_F(AccelerationSettingsWidgetTest, UncheckingIntelHardwareDisablesItsImplementationsNowAndAfterARestart)
 {
+    platform->intelEncoders.push_back(999999); // a codec without a name: nothing to store for it
     {
         AccelerationSettingsWidget panel;
         panel.show();
@@ -268,4 +272,5 @@ TEST_F(AccelerationSettingsWidgetTest, UncheckingIntelHardwareDisablesItsImpleme
              "encoder hevc/intel_hw=1", "decoder h264/cuda=1", "encoder h264/cuda=1"})
         EXPECT_TRUE(lines.contains(QLatin1String(expected))) << expected << "\n" << lines.join('\n').toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("encoder h264/nvenc=1")));
+    EXPECT_EQ(lines.filter(QStringLiteral("intel_hw")).size(), 4) << lines.join('\n').toStdString();
 }
