@@ -4,6 +4,10 @@
 #include <map>
 #include <mutex>
 
+extern "C" {
+#include <libavcodec/codec_desc.h>
+}
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -84,6 +88,12 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
 
 } // namespace
 
+std::string IPlatform::GetCodecName(int codecId) const
+{
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(static_cast<AVCodecID>(codecId));
+    return descriptor && descriptor->name ? std::string(descriptor->name) : std::string();
+}
+
 std::shared_ptr<IPlatform> CreateDefaultPlatform()
 {
     return std::make_shared<DefaultPlatform>();
@@ -93,6 +103,11 @@ void SetPlatform(const std::shared_ptr<IPlatform>& platform)
 {
     std::lock_guard<std::mutex> lock(g_platformMutex);
     g_platform = platform;
+}
+
+std::shared_ptr<IPlatform> GetPlatform()
+{
+    return Platform();
 }
 
 bool IsAcceleratedDecoderAvailable(AcceleratorType type)

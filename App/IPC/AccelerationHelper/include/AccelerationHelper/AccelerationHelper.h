@@ -34,6 +34,9 @@ public:
     virtual std::string GetAcceleratedEncoder(AcceleratorType type, int codecId) const = 0;
     virtual std::vector<std::string> ListDecoders(int codecId) const = 0;
     virtual std::vector<std::string> ListEncoders(int codecId) const = 0;
+    // The codec's identifier text, the key of the codec policies ("h264", "hevc"); empty for an unknown codec. By
+    // default codec numbers are those of the media libraries.
+    virtual std::string GetCodecName(int codecId) const;
 };
 
 // The platform of this system: no codec plugins and no accelerated codecs; libraries load with dlopen from the
@@ -41,6 +44,8 @@ public:
 std::shared_ptr<IPlatform> CreateDefaultPlatform();
 // Replaces the platform the queries use (null restores the default).
 void SetPlatform(const std::shared_ptr<IPlatform>& platform);
+// The platform the queries use now.
+std::shared_ptr<IPlatform> GetPlatform();
 
 bool IsAcceleratedDecoderAvailable(AcceleratorType type);
 bool IsAcceleratedEncoderAvailable(AcceleratorType type);
