@@ -4,6 +4,10 @@
 #include <map>
 #include <mutex>
 
+extern "C" {
+#include <libavcodec/codec_desc.h>
+}
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -84,9 +88,10 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
 
 } // namespace
 
-std::string IPlatform::GetCodecName(int) const
+std::string IPlatform::GetCodecName(int codecId) const
 {
-    return {};
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(static_cast<AVCodecID>(codecId));
+    return descriptor && descriptor->name ? std::string(descriptor->name) : std::string();
 }
 
 std::shared_ptr<IPlatform> CreateDefaultPlatform()

@@ -141,3 +141,20 @@ TEST(AccelerationHelperDefaultTest, ThisSystemOffersNoAccelerationAndLoadsRealLi
     EXPECT_EQ(
         QString::fromStdString(platform->GetPluginPath("X")), QCoreApplication::applicationDirPath() + "/libX.so");
 }
+
+TEST(AccelerationHelperDefaultTest, CodecNumbersNameTheCodecsThePoliciesKeyOn)
+{
+    const auto fake = std::make_shared<FakePlatform>();
+    SetPlatform(fake);
+    EXPECT_EQ(GetPlatform(), fake);
+    SetPlatform(nullptr);
+    ASSERT_NE(GetPlatform(), nullptr);
+    EXPECT_NE(GetPlatform(), fake);
+    struct Case
+    {
+        int codec;
+        const char* name;
+    } const cases[] = {{27, "h264"}, {173, "hevc"}, {2, "mpeg2video"}, {70, "vc1"}, {0, ""}, {-3, ""}, {999999, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPlatform()->GetCodecName(c.codec), c.name) << c.codec;
+}

@@ -34,8 +34,8 @@ public:
     virtual std::string GetAcceleratedEncoder(AcceleratorType type, int codecId) const = 0;
     virtual std::vector<std::string> ListDecoders(int codecId) const = 0;
     virtual std::vector<std::string> ListEncoders(int codecId) const = 0;
-    // The codec's identifier in the codec policies (a codec-id tag such as "h264"); empty when the platform has
-    // none for it.
+    // The codec's identifier text, the key of the codec policies ("h264", "hevc"); empty for an unknown codec. By
+    // default codec numbers are those of the media libraries.
     virtual std::string GetCodecName(int codecId) const;
 };
 
