@@ -1,5 +1,5 @@
 # Every third-party dependency is found once here, so that subdirectories only link imported targets.
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml XmlPatterns Network Test Concurrent Svg OpenGL Multimedia)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml XmlPatterns Network Test Concurrent Svg OpenGL Multimedia DBus)
 find_package(Boost 1.74 REQUIRED COMPONENTS system filesystem thread chrono timer program_options date_time)
 find_package(glog 0.6 REQUIRED)
 find_package(SDL2 REQUIRED)

@@ -1,10 +1,10 @@
 include(GoogleTest)
 
-# kw_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS gl|slow ...])
+# kw_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS gl|slow ...] [WRAPPER command ...])
 # One test executable per library. Cases are registered one by one with ctest.
 # Label "gl" runs the executable on the xcb platform (scripts/test provides an Xvfb display).
 function(kw_add_gtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
     if(NOT BUILD_TESTING)
         return()
     endif()
@@ -20,7 +20,9 @@ function(kw_add_gtest name)
         list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
     endif()
     # Discovered tests lose all but the first ENVIRONMENT entry, so the environment comes from a launcher.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
+    # WRAPPER: a command that runs each case (and the listing), e.g. "dbus-run-session;--".
+    set(launcher /usr/bin/env ${env} ${ARG_WRAPPER})
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
     set(properties TIMEOUT 300)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")

@@ -8,6 +8,10 @@
 #include <libApplication/Application.h>
 #include <libApplication/ISettingsManager.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace CodecPolicy {
 
 using namespace Vorlix;
@@ -56,6 +60,61 @@ void load()
         Core::PolicyRegistry::GetDecoderPolicy(), App::CodecPolicyController::PREFIX_DECODER, *settings);
     App::CodecPolicyController::LoadFromSettings(
         Core::PolicyRegistry::GetEncoderPolicy(), App::CodecPolicyController::PREFIX_ENCODER, *settings);
+}
+
+namespace {
+
+// Every policy entry of the type's accelerated codecs: the installed encoder policy's, then the decoder policy's.
+void forEachAccelerated(
+    int type, const std::function<void(const RefPtr<Proc::IPolicyEx>&, const std::string&, const std::string&)>& visit)
+{
+    namespace Acceleration = App::AccelerationHelper;
+    const std::shared_ptr<Acceleration::IPlatform> platform = Acceleration::GetPlatform();
+    using Implementation = std::string (Acceleration::IPlatform::*)(Acceleration::AcceleratorType, int) const;
+    const auto walk
+        = [&](const RefPtr<Proc::IPolicyEx>& policy, const std::vector<int>& codecs, Implementation implementationOf) {
+              for (const int codec : codecs) {
+                  const std::string name = platform->GetCodecName(codec);
+                  const std::string implementation = ((*platform).*implementationOf)(type, codec);
+                  if (!name.empty() && !implementation.empty())
+                      visit(policy, name, implementation);
+              }
+          };
+    walk(Core::PolicyRegistry::GetEncoderPolicy(), platform->GetAcceleratedEncoderCodecs(type),
+        &Acceleration::IPlatform::GetAcceleratedEncoder);
+    walk(Core::PolicyRegistry::GetDecoderPolicy(), platform->GetAcceleratedDecoderCodecs(type),
+        &Acceleration::IPlatform::GetAcceleratedDecoder);
+}
+
+} // namespace
+
+void setAcceleratorAllowed(int acceleratorType, bool allowed)
+{
+    forEachAccelerated(acceleratorType,
+        [allowed](const RefPtr<Proc::IPolicyEx>& policy, const std::string& codec, const std::string& implementation) {
+            policy->SetDisabled(codec, implementation, !allowed);
+        });
+}
+
+Core::ScopedFunctionCall disableAcceleratorWhileHeld(int acceleratorType)
+{
+    struct Entry
+    {
+        RefPtr<Proc::IPolicyEx> policy;
+        std::string codec;
+        std::string implementation;
+        bool disabled;
+    };
+    std::vector<Entry> before;
+    forEachAccelerated(acceleratorType,
+        [&before](const RefPtr<Proc::IPolicyEx>& policy, const std::string& codec, const std::string& implementation) {
+            before.push_back({policy, codec, implementation, policy->IsDisabled(codec, implementation)});
+        });
+    setAcceleratorAllowed(acceleratorType, false);
+    return Core::ScopedFunctionCall([before = std::move(before)] {
+        for (const Entry& entry : before)
+            entry.policy->SetDisabled(entry.codec, entry.implementation, entry.disabled);
+    });
 }
 
 } // namespace CodecPolicy

@@ -139,6 +139,36 @@ private:
     QString m_path;
 };
 
+// A video stream that plays its input; tests override Read to slow it down or make it fail.
+class ForwardingVideo : public RefCountImpl<Proc::IStreamVideo>
+{
+public:
+    explicit ForwardingVideo(RefPtr<Proc::IStreamVideo> input)
+        : m_input(std::move(input))
+    { }
+    void Initialize(const Vorlix::Core::Property& settings) override { m_input->Initialize(settings); }
+    Vorlix::Core::Property GetSettings() const override { return m_input->GetSettings(); }
+    long long GetDuration() const override { return m_input->GetDuration(); }
+    long long GetPosition() override { return m_input->GetPosition(); }
+    RefPtr<Proc::IData> ReadStream() override { return Read(); }
+    void RequestSeek(long long time, const RefPtr<Proc::IStream>& context) override
+    {
+        m_input->RequestSeek(time, context);
+    }
+    void DoSeek() override { m_input->DoSeek(); }
+    bool GetSeekResult() override { return true; }
+    RefPtr<const Vorlix::Conf::IFormatCodec> GetFormatCodecBase() const override { return GetFormatCodec(); }
+    Vorlix::Core::Property GetStatistic() override { return {}; }
+    void Terminate() override { m_input->Terminate(); }
+    bool IsTerminated() const override { return m_input->IsTerminated(); }
+    void ReleaseInternalData() override { }
+    RefPtr<Proc::IDataVideo> Read() override { return m_input->Read(); }
+    RefPtr<const Vorlix::Conf::IFormatCodecVideo> GetFormatCodec() const override { return m_input->GetFormatCodec(); }
+
+private:
+    RefPtr<Proc::IStreamVideo> m_input;
+};
+
 // ffprobe's description of a file (format and streams), empty when it cannot read it.
 inline QJsonObject probe(const QString& path)
 {

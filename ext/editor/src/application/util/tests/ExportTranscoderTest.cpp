@@ -275,38 +275,18 @@ TEST_F(ExportJob, AudioOnlyPresetRequestsNoVideo)
 namespace {
 
 // A stream that fails after some frames, as a broken source would.
-class FailingVideo final : public Vorlix::RefCountImpl<Proc::IStreamVideo>
+class FailingVideo final : public ForwardingVideo
 {
 public:
-    explicit FailingVideo(RefPtr<Proc::IStreamVideo> input)
-        : m_input(std::move(input))
-    { }
-    void Initialize(const Core::Property& settings) override { m_input->Initialize(settings); }
-    Core::Property GetSettings() const override { return m_input->GetSettings(); }
-    long long GetDuration() const override { return m_input->GetDuration(); }
-    long long GetPosition() override { return m_input->GetPosition(); }
-    RefPtr<Proc::IData> ReadStream() override { return Read(); }
-    void RequestSeek(long long time, const RefPtr<Proc::IStream>& context) override
-    {
-        m_input->RequestSeek(time, context);
-    }
-    void DoSeek() override { m_input->DoSeek(); }
-    bool GetSeekResult() override { return true; }
-    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override { return GetFormatCodec(); }
-    Core::Property GetStatistic() override { return {}; }
-    void Terminate() override { m_input->Terminate(); }
-    bool IsTerminated() const override { return m_input->IsTerminated(); }
-    void ReleaseInternalData() override { }
+    using ForwardingVideo::ForwardingVideo;
     RefPtr<Proc::IDataVideo> Read() override
     {
         if (++m_reads > 10)
             VORLIX_THROW(Vorlix::RuntimeException, "source went away");
-        return m_input->Read();
+        return ForwardingVideo::Read();
     }
-    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return m_input->GetFormatCodec(); }
 
 private:
-    RefPtr<Proc::IStreamVideo> m_input;
     int m_reads = 0;
 };
 
@@ -345,39 +325,21 @@ TEST_F(ExportJob, SetUpFailureEmitsFailedThenStoppedAndLeavesTheFile)
 namespace {
 
 // A stream whose reads wait for the GUI thread, as overlay drawing does.
-class GuiBoundVideo final : public Vorlix::RefCountImpl<Proc::IStreamVideo>
+class GuiBoundVideo final : public ForwardingVideo
 {
 public:
     GuiBoundVideo(RefPtr<Proc::IStreamVideo> input, QObject* guiObject)
-        : m_input(std::move(input))
+        : ForwardingVideo(std::move(input))
         , m_gui(guiObject)
     { }
-    void Initialize(const Core::Property& settings) override { m_input->Initialize(settings); }
-    Core::Property GetSettings() const override { return m_input->GetSettings(); }
-    long long GetDuration() const override { return m_input->GetDuration(); }
-    long long GetPosition() override { return m_input->GetPosition(); }
-    RefPtr<Proc::IData> ReadStream() override { return Read(); }
-    void RequestSeek(long long time, const RefPtr<Proc::IStream>& context) override
-    {
-        m_input->RequestSeek(time, context);
-    }
-    void DoSeek() override { m_input->DoSeek(); }
-    bool GetSeekResult() override { return true; }
-    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override { return GetFormatCodec(); }
-    Core::Property GetStatistic() override { return {}; }
-    void Terminate() override { m_input->Terminate(); }
-    bool IsTerminated() const override { return m_input->IsTerminated(); }
-    void ReleaseInternalData() override { }
     RefPtr<Proc::IDataVideo> Read() override
     {
         QMetaObject::invokeMethod(
             m_gui, [] { QThread::msleep(1); }, Qt::BlockingQueuedConnection);
-        return m_input->Read();
+        return ForwardingVideo::Read();
     }
-    RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return m_input->GetFormatCodec(); }
 
 private:
-    RefPtr<Proc::IStreamVideo> m_input;
     QObject* m_gui;
 };
 

@@ -152,4 +152,9 @@ public:
     Trigger trigger;
 };
 
+// An export failed on the Intel graphics chip, so Intel hardware acceleration was turned off for it.
+class IntelMediaTemporaryDisabled : public Details::NotificationBase
+{
+};
+
 } // namespace Statistics

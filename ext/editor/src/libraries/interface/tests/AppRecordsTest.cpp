@@ -79,6 +79,7 @@ TEST(AppRecords, EveryFamilyIsRoutedOnItsGlobalObject)
     AppEvents::TutorialStateNotification const tutorial(true);
     Statistics::SliderUsedNotification const slider("WU_DURATION_SLIDER_USED");
     Statistics::ExportClickedNotification const exportClicked(nullptr);
+    Statistics::IntelMediaTemporaryDisabled const intelDisabled;
 
     RoutingCase const cases[] = {
         {"OpenProject", open, Command::globalCommandObject(), "N7Command6ObjectE"},
@@ -89,6 +90,7 @@ TEST(AppRecords, EveryFamilyIsRoutedOnItsGlobalObject)
         {"TutorialStateNotification", tutorial, AppEvents::globalObject(), "N9AppEvents6ObjectE"},
         {"SliderUsedNotification", slider, Statistics::globalObject(), "N10Statistics6ObjectE"},
         {"ExportClickedNotification", exportClicked, Statistics::globalObject(), "N10Statistics6ObjectE"},
+        {"IntelMediaTemporaryDisabled", intelDisabled, Statistics::globalObject(), "N10Statistics6ObjectE"},
     };
     for (auto const& c : cases) {
         ASSERT_NE(c.routing, nullptr) << c.name;
