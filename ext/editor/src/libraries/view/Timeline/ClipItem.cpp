@@ -515,7 +515,7 @@ void TimelineScene::ClipItem::drawTextContent(QPainter* painter, QStyleOptionGra
     painter->save();
     painter->setPen(fontColor());
     painter->setFont(timelineStyle().textFont());
-    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+    m_captionLayout.draw(painter, r, m_caption);
     painter->restore();
 }
 
