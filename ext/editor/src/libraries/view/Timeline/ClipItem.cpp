@@ -523,6 +523,11 @@ void TimelineScene::ClipItem::drawEnvelopes(QPainter* painter, QStyleOptionGraph
 {
     if (!m_envelopesVisible)
         return;
+    // Most clips have no envelope: a ripple repaints every clip in view.
+    auto const keyed
+        = [](Animation::TransformationEnvelope const* envelope) { return envelope && !envelope->keyValues.empty(); };
+    if (!keyed(cropEnvelope()) && !keyed(moveEnvelope()))
+        return;
     QRectF const d = viewportTransform().mapRect(paintedRect());
     painter->save();
     painter->setClipRect(d, Qt::ReplaceClip);
