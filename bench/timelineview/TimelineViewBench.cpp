@@ -7,7 +7,8 @@
 //                owner that applies the change as proposed, "Controller" the real timeline controller,
 //                "ControllerAlone" the controller's pass without a view; BareEditMove moves one of
 //                2,000 rectangles in a plain scene. The counters give the median and the p99 of the edits
-//                in milliseconds.
+//                in milliseconds, and the median of the repaint's share. EditRippleAsProposed is the trim with
+//                the ripple the controller makes of it, applied by the owner: the view's share of a ripple.
 //   BareEditRipple the floor of EditTrimController: the same 2,000 clips as rectangles of a plain scene on their
 //                six rows, each edit moving every rectangle the trim ripples (about 1,600) by setX, and the same
 //                repaint of a 1600 x 400 view at the same zoom.
@@ -284,6 +285,10 @@ struct EditTimes
         };
         state.counters["median_ms"] = at(0.5);
         state.counters["p99_ms"] = at(0.99);
+        if (!repaints.empty()) {
+            std::sort(repaints.begin(), repaints.end());
+            state.counters["repaint_ms"] = repaints[repaints.size() / 2] * 1000.0;
+        }
     }
     void add(std::chrono::steady_clock::time_point start)
     {
@@ -292,8 +297,15 @@ struct EditTimes
         state.SetIterationTime(seconds);
     }
 
+    // The repaint's share of one edit: from the end of the model's broadcast to the end of the repaint.
+    void addRepaint(std::chrono::steady_clock::time_point start)
+    {
+        repaints.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+
     benchmark::State& state;
     std::vector<double> times;
+    std::vector<double> repaints;
 };
 
 template <class Edit> void timedEdits(benchmark::State& state, Edits2000& fixture, Edit edit)
@@ -303,8 +315,11 @@ template <class Edit> void timedEdits(benchmark::State& state, Edits2000& fixtur
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         edit(step++);
+        auto const painting = std::chrono::steady_clock::now();
         fixture.repaint();
         times.add(start);
+        if (fixture.widget)
+            times.addRepaint(painting);
         // Deferred deletions and selection write-backs are part of the edit's cost, but not of its repaint.
         state.PauseTiming();
         settle();
@@ -330,6 +345,29 @@ void editTrim(benchmark::State& state, bool controller, bool view)
     timedEdits(state, fixture, [&](int step) {
         fixture.client.propose(fixture.timeline, [&](Timeline::Object& edited) {
             edited.clips[clip].duration += step % 2 ? 500 : -500;
+        });
+    });
+}
+
+// The trim with the ripple the controller makes of it, applied as proposed by an owner without controller: every
+// clip that starts at or after the trimmed end, but the free music, shifts with it; links keep their offsets.
+void editRipple(benchmark::State& state)
+{
+    Edits2000 fixture(false, true);
+    Timeline::Clip const* clip = fixture.main[5];
+    long long const end = fixture.timeline->clips.at(clip).timestamp + kLength;
+    std::vector<Timeline::Clip const*> rippled;
+    for (auto const& [other, timing] : fixture.timeline->clips) {
+        if (timing.track != TrackTypes::Music && timing.timestamp >= end)
+            rippled.push_back(other);
+    }
+    state.counters["moved"] = double(rippled.size());
+    timedEdits(state, fixture, [&](int step) {
+        long long const delta = step % 2 ? 500 : -500;
+        fixture.client.propose(fixture.timeline, [&](Timeline::Object& edited) {
+            edited.clips[clip].duration += delta;
+            for (Timeline::Clip const* other : rippled)
+                edited.clips[other].timestamp += delta;
         });
     });
 }
@@ -373,6 +411,7 @@ KW_EDIT_BENCH(EditMoveControllerAlone, editMove(state, true, false))
 KW_EDIT_BENCH(EditTrimAsProposed, editTrim(state, false, true))
 KW_EDIT_BENCH(EditTrimController, editTrim(state, true, true))
 KW_EDIT_BENCH(EditTrimControllerAlone, editTrim(state, true, false))
+KW_EDIT_BENCH(EditRippleAsProposed, editRipple(state))
 KW_EDIT_BENCH(EditDeleteAsProposed, editDelete(state, false, true))
 KW_EDIT_BENCH(EditDeleteController, editDelete(state, true, true))
 KW_EDIT_BENCH(EditDeleteControllerAlone, editDelete(state, true, false))

@@ -515,13 +515,18 @@ void TimelineScene::ClipItem::drawTextContent(QPainter* painter, QStyleOptionGra
     painter->save();
     painter->setPen(fontColor());
     painter->setFont(timelineStyle().textFont());
-    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+    m_captionLayout.draw(painter, r, m_caption);
     painter->restore();
 }
 
 void TimelineScene::ClipItem::drawEnvelopes(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
 {
     if (!m_envelopesVisible)
+        return;
+    // Most clips have no envelope: a ripple repaints every clip in view.
+    auto const keyed
+        = [](Animation::TransformationEnvelope const* envelope) { return envelope && !envelope->keyValues.empty(); };
+    if (!keyed(cropEnvelope()) && !keyed(moveEnvelope()))
         return;
     QRectF const d = viewportTransform().mapRect(paintedRect());
     painter->save();

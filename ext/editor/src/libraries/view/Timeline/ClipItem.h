@@ -158,6 +158,7 @@ private:
     float m_pixmapScale = 1.0f;
     QPixmap m_contentPixmap;
     QString m_caption;
+    TimelineItems::CaptionLayout m_captionLayout;
     QString m_toolTipCaption;
     long long m_toolTipDuration = -1;
     QFont m_toolTipFont;

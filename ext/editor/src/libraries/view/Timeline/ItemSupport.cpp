@@ -6,7 +6,10 @@
 #include <QGraphicsItem>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace TimelineItems {
@@ -122,6 +125,84 @@ bool fillRectOutline(QPainter* painter, QRectF const& rect, QColor const& colour
     painter->fillRect(QRect(r, top, 1, bottom - top + 1), colour);
     painter->restore();
     return true;
+}
+
+CaptionLayout::CaptionLayout() = default;
+
+CaptionLayout::~CaptionLayout() = default;
+
+namespace {
+
+// Text that drawText lays out as one left-aligned line, whatever the rectangle: no breaks, tabs, length variants
+// or trailing spaces (those count in drawText's width).
+bool plainLine(QString const& text)
+{
+    if (text.isEmpty() || text.back().isSpace())
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        ushort const u = c.unicode();
+        return u < 0x20 || u == 0x9c || u == 0x2028 || u == 0x2029;
+    });
+}
+
+} // namespace
+
+bool CaptionLayout::prepare(QPainter const* painter, QString const& text)
+{
+    QFont const& font = painter->font();
+    int const dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
+    Qt::LayoutDirection const direction = painter->layoutDirection();
+    if (m_prepared && text == m_text && font == m_font && dpi == m_dpi && direction == m_direction)
+        return m_usable;
+    m_text = text;
+    m_font = font;
+    m_dpi = dpi;
+    m_direction = direction;
+    m_prepared = true;
+    m_usable = plainLine(text);
+    m_layout.reset();
+    if (!m_usable)
+        return false;
+    m_layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    m_layout->setTextOption(option);
+    m_layout->setCacheEnabled(true);
+    m_layout->beginLayout();
+    QTextLine line = m_layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        m_height = line.ascent() + line.descent();
+        m_width = line.naturalTextWidth();
+    }
+    // A second line would have made drawText place the first one otherwise.
+    bool const single = line.isValid() && !m_layout->createLine().isValid();
+    m_layout->endLayout();
+    m_usable = single;
+    return m_usable;
+}
+
+void CaptionLayout::draw(QPainter* painter, QRectF const& rect, QString const& text)
+{
+    // Right to left, drawText aligns the text to the right.
+    m_drewFromLayout = painter->layoutDirection() != Qt::RightToLeft && prepare(painter, text);
+    if (!m_drewFromLayout) {
+        painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        return;
+    }
+    double const top = (rect.height() - m_height) / 2;
+    QRectF const bounds(rect.x(), rect.y() + top, m_width, m_height);
+    // drawText clips only text that overflows its rectangle.
+    bool const clip = !rect.contains(bounds);
+    if (clip) {
+        painter->save();
+        painter->setClipRect(rect, Qt::IntersectClip);
+    }
+    m_layout->lineAt(0).draw(painter, QPointF(rect.x(), rect.y() + top));
+    if (clip)
+        painter->restore();
 }
 
 void paintInPixels(QPainter* painter)

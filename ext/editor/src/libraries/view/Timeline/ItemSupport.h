@@ -3,13 +3,18 @@
 #include "Timeline/TimelineStyle.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLineF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <QTransform>
+
+#include <memory>
 
 class QGraphicsItem;
 class QPainter;
+class QTextLayout;
 class TimelineScene;
 
 // What the timeline's items reach through their scene: the scene, the view's look and the view's
@@ -32,6 +37,37 @@ void paintInPixels(QPainter* painter);
 bool fillHorizontalLine(QPainter* painter, QLineF const& line, QColor const& colour);
 // A rectangle's outline, stroked with a solid cosmetic pen.
 bool fillRectOutline(QPainter* painter, QRectF const& rect, QColor const& colour);
+
+// One line of text drawn as QPainter::drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text) draws it, with the
+// shaping kept between paints: shaping is most of what painting a clip's caption costs, and a ripple repaints every
+// visible clip. Laid out anew when the text or the painter's font changes; text that drawText would break into
+// lines or expand, and text drawn right to left, is handed to drawText itself.
+class CaptionLayout
+{
+public:
+    CaptionLayout();
+    ~CaptionLayout();
+    CaptionLayout(CaptionLayout const&) = delete;
+    CaptionLayout& operator=(CaptionLayout const&) = delete;
+
+    void draw(QPainter* painter, QRectF const& rect, QString const& text);
+    // Whether the last draw came from the kept layout rather than from drawText.
+    bool drewFromLayout() const { return m_drewFromLayout; }
+
+private:
+    bool prepare(QPainter const* painter, QString const& text);
+
+    std::unique_ptr<QTextLayout> m_layout;
+    QString m_text;
+    QFont m_font;
+    int m_dpi = 0;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
+    bool m_prepared = false;
+    bool m_usable = false;
+    bool m_drewFromLayout = false;
+    double m_width = 0;
+    double m_height = 0;
+};
 
 // The item units of one device pixel, for a small item that keeps its pixel size at every zoom
 // without ignoring the view's transformations (the scene handles many of those slowly). Its

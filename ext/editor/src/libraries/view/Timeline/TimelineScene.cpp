@@ -569,10 +569,13 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     std::deque<Timeline::Clip const*> const shown = processClipsAdded(after, added);
     // New items were put in at their tape's start: they take their places with the moved ones.
     moved.insert(moved.end(), added.begin(), added.end());
-    processClipsMoved(after, moved);
+    std::set<StickyArea*> const laidOut = processClipsMoved(after, moved);
     for (TrackTypes::TrackType track : tracks) {
         if (StickyArea* tape = m_tracks.value(track).tape) {
-            tape->updateLayout(nullptr);
+            // A tape of levels that a ripple shifted along is laid out already: a second pass over its thousands of
+            // items would find every one in its place.
+            if (!laidOut.count(tape))
+                tape->updateLayout(nullptr);
             tape->storeKeyState();
         }
     }
@@ -751,7 +754,8 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
     return added;
 }
 
-void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
+std::set<StickyArea*> TimelineScene::processClipsMoved(
+    Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
 {
     // In the clip order, each clip's timing looked up once.
     struct Placed
@@ -841,8 +845,11 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
             tape->insertItem(point, item, false);
         }
     }
-    for (auto const& [levels, last] : shiftedAlong)
+    std::set<StickyArea*> laidOut;
+    for (auto const& [levels, last] : shiftedAlong) {
         levels->updateLayout(last);
+        laidOut.insert(levels);
+    }
     // The main tape lays its clips end to end in its list's order. That order is the model's: a place searched from
     // an item's new start would count the items whose places are still to be found, new ones among them.
     if (auto* line = mainTouched ? qobject_cast<StickyMagneticLine*>(main) : nullptr) {
@@ -859,6 +866,7 @@ void TimelineScene::processClipsMoved(Timeline::Object const* after, std::vector
         }
         line->arrange(order);
     }
+    return laidOut;
 }
 
 void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before)

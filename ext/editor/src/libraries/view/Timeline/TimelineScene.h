@@ -401,7 +401,8 @@ private:
         std::deque<Timeline::Clip const*> const& added);
     void writeSelection(std::set<Timeline::Clip const*> const& clips);
     void setEditedItem(ClipItem* item, ClipItem* soundSource);
-    void processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips);
+    // Gives the tapes it laid out whole after the last of their items took its place.
+    std::set<StickyArea*> processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips);
     // Scene rectangle, static items and decorations after the content changed at the same scale.
     void updateGeometry();
     void followComposition(Composition::Object const* composition);

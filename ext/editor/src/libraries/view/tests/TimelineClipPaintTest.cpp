@@ -3,6 +3,8 @@
 #include "Timeline/ClipIndicators.h"
 #include "Timeline/ClipItemKinds.h"
 
+#include "Animation/Item.h"
+#include "Animation/KeyValue.h"
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
 #include "StaticPreview/WaveformObject.h"
@@ -10,10 +12,12 @@
 #include "Types/Blob.h"
 
 #include "Tools/ClipAdjustmentsEditor.h"
+#include "Transformation/Object.h"
 
 #include <QImage>
 #include <QListWidget>
 #include <QStyleOptionGraphicsItem>
+#include <deque>
 
 namespace {
 
@@ -102,6 +106,50 @@ TEST_F(PaintFixture, BackgroundFollowsHoverPlaybackEditAndMute)
     QRect area;
     QImage const image = grabItem(item(off), &area);
     EXPECT_EQ(image.pixelColor(area.center() + QPoint(0, area.height() / 3)), kMuted);
+}
+
+// A clip's envelopes mark the stretches where the picture changes; a clip without such a stretch draws what it draws
+// with its envelopes hidden.
+TEST_F(PaintFixture, EnvelopeLinesMarkOnlyTheStretchesThatChange)
+{
+    widget.view()->setEnvelopeWidth(2);
+    widget.view()->setPrimaryVideoEnvelopeMargin(8);
+    using Key = Animation::TransformationEnvelope::Key;
+    Transformation::Object wide;
+    Transformation::Object close;
+    close.opacity = 50;
+    auto const envelope = [](std::deque<Key> keys) {
+        auto* made = new Animation::TransformationEnvelope;
+        made->keyValues = std::move(keys);
+        return made;
+    };
+    struct Row
+    {
+        char const* what;
+        Animation::TransformationEnvelope* crop;
+        Animation::TransformationEnvelope* move;
+        bool drawn;
+    };
+    Row const rows[] = {
+        {"no envelope", nullptr, nullptr, false},
+        {"keys that keep the picture", envelope({Key(0.0, wide), Key(1.0, wide)}), nullptr, false},
+        {"a move that changes", nullptr, envelope({Key(0.2, wide), Key(0.8, close)}), true},
+        {"both", envelope({Key(0.0, close), Key(1.0, wide)}), envelope({Key(0.2, wide), Key(0.8, close)}), true},
+    };
+    for (Row const& row : rows) {
+        Clip* video = makeClip(Clip::VideoClip, 10000);
+        video->cropEnvelope = row.crop;
+        video->moveEnvelope = row.move;
+        put({{video, timing(MainVideo, 0, 10000, 10000)}});
+        QRect area;
+        item(video)->setEnvelopesVisible(false);
+        QImage const hidden = grabItem(item(video), &area).copy(area);
+        item(video)->setEnvelopesVisible(true);
+        QImage const shown = grabItem(item(video), &area).copy(area);
+        EXPECT_EQ(shown != hidden, row.drawn) << row.what;
+        client.propose(timeline, [video](Timeline::Object& edited) { edited.clips.erase(video); });
+        settle();
+    }
 }
 
 TEST_F(PaintFixture, WaveformBarsFollowTheSoundAndMirrorWhenReversed)

@@ -4,7 +4,9 @@
 
 #include "StickyLinksSynchronizer.h"
 
+#include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,73 @@ TEST_F(SeededEdits, ItemsAfterSeededEditsShowWhatAFreshSceneShows)
         ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
         ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
     }
+}
+
+// After every edit each tape is settled: laying every tape out again, as a scene that meets no more changes would,
+// moves no item and changes no tape's height. Ripples shift the titles and linked audio along their levels; level
+// changes, titles added over others and titles taken away stack them anew.
+TEST_F(SeededEdits, EveryTapeIsSettledAfterEachEdit)
+{
+    TrackType const tracks[] = {MainVideo, VideoAudio, LinkedAudio, Music, Titles, OverlayVideo};
+    auto const positions = [this] {
+        std::map<Clip const*, QPointF> at;
+        for (auto const& entry : timeline->clips) {
+            if (TimelineScene::ClipItem* shown = scene()->itemOf(entry.first))
+                at[entry.first] = shown->scenePos();
+        }
+        return at;
+    };
+    auto const heights = [&] {
+        std::vector<double> height;
+        for (TrackType track : tracks) {
+            StickyArea* tape = scene()->trackInfo(track).tape;
+            height.push_back(tape ? tape->height() : -1.0);
+        }
+        return height;
+    };
+    std::mt19937 random(37);
+    int ripples = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        long long const lastStart = timeline->clips.at(mains.back()).timestamp;
+        if (step % 5 == 4) {
+            // A title that lands over another and takes a level of its own, or goes again.
+            Clip* title = makeClip(Clip::OverlayClip);
+            Clip const* video = mains[std::size_t(random() % mains.size())];
+            client.propose(timeline, [&](Timeline::Object& edited) {
+                ClipTiming const& master = edited.clips.at(video);
+                edited.clips[title] = timing(Titles, master.timestamp + 250, 2000);
+                edited.links[title] = linkTo(video, 250);
+            });
+            settle();
+            others.push_back(title);
+        } else if (step % 5 == 2 && others.size() > 30) {
+            Clip const* gone = others.back();
+            others.pop_back();
+            client.propose(timeline, [gone](Timeline::Object& edited) {
+                edited.clips.erase(gone);
+                edited.links.erase(gone);
+            });
+            settle();
+        } else {
+            edit(random);
+        }
+        ripples += timeline->clips.at(mains.back()).timestamp != lastStart ? 1 : 0;
+        std::map<Clip const*, QPointF> const followed = positions();
+        std::vector<double> const followedHeights = heights();
+        for (TrackType track : tracks) {
+            if (StickyArea* tape = scene()->trackInfo(track).tape)
+                tape->updateLayout(nullptr);
+        }
+        std::map<Clip const*, QPointF> const settled = positions();
+        ASSERT_EQ(followed.size(), timeline->clips.size());
+        for (auto const& [clip, place] : followed) {
+            ASSERT_EQ(place, settled.at(clip))
+                << "track " << int(timeline->clips.at(clip).track) << " at " << timeline->clips.at(clip).timestamp;
+        }
+        ASSERT_EQ(followedHeights, heights());
+    }
+    EXPECT_GT(ripples, 5) << "trims that shifted the clips after them";
 }
 
 // Videos of any length added at the end of the main track among the edits: both the scene that followed and a

@@ -6,12 +6,14 @@
 
 #include "Transition/Object.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -124,6 +126,69 @@ TEST(TimelineSpans, UnclippedOutlinesFillTheStrokersPixels)
                                                << onDevice.width() << "x" << onDevice.height();
     }
     EXPECT_GT(filled, 1000);
+}
+
+// A caption kept laid out draws what drawText draws: placed, clipped where it overflows, laid out again when the text
+// or the font changes, and handed to drawText where it would not be one left-aligned line.
+TEST(TimelineCaptions, ALaidOutCaptionDrawsWhatDrawTextDraws)
+{
+    QFont bold = QGuiApplication::font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    QFont italic = QGuiApplication::font();
+    italic.setItalic(true);
+    italic.setPointSizeF(15.5);
+    QFont const fonts[] = {QGuiApplication::font(), bold, italic};
+    struct Caption
+    {
+        QString text;
+        bool oneLine; // drawn from the layout
+    };
+    Caption const captions[]
+        = {{QStringLiteral("Default name"), true}, {QStringLiteral("holiday-2024-beach_final (2).mp4"), true},
+            {QStringLiteral("\u00c9t\u00e9 \u00e0 Z\u00fcrich \u00c5ngstr\u00f6m gjpqy"), true},
+            {QStringLiteral("\u05e9\u05dc\u05d5\u05dd and \u0645\u0631\u062d\u0628\u0627"), true},
+            {QStringLiteral("W"), true}, {QStringLiteral("A & B"), true}, {QStringLiteral("a\tb"), false},
+            {QStringLiteral("two\nlines"), false}, {QStringLiteral("trailing "), false},
+            {QStringLiteral("line\u2028separator"), false}};
+    Qt::LayoutDirection const directions[] = {Qt::LeftToRight, Qt::LayoutDirectionAuto, Qt::RightToLeft};
+    QRandomGenerator random(31);
+    TimelineItems::CaptionLayout layout;
+    for (int i = 0; i < 600; ++i) {
+        Caption const& caption = captions[(i / 3) % std::size(captions)];
+        QString const& text = caption.text;
+        QFont const& font = fonts[i % 3];
+        Qt::LayoutDirection const direction = directions[(i / 2) % 3];
+        // Whole and fractional places, rectangles wider and narrower than the text, lower than its line.
+        double const x = random.bounded(200.0) - 20.0 + (i % 4 == 0 ? 0.0 : random.bounded(1.0));
+        double const y = random.bounded(40.0) + (i % 5 == 0 ? 0.0 : random.bounded(1.0));
+        QRectF const rect(x, y, i % 6 == 0 ? 4.0 : random.bounded(300.0), i % 7 == 0 ? 6.0 : 8 + random.bounded(40.0));
+        QTransform const transform = QTransform::fromTranslate(i % 2 ? random.bounded(3.0) : 0.0, 0);
+        QRect const clip = i % 3 ? QRect(0, 0, 300, 80) : QRect(random.bounded(0, 200), 0, 90, 80);
+        Drawn const drawn = draw(
+            transform, clip,
+            [&](QPainter& p) {
+                p.setPen(QColor(20, 20, 200));
+                p.setFont(font);
+                p.setLayoutDirection(direction);
+                // Twice: the second draws from what the first laid out.
+                for (int pass = 0; pass < 2; ++pass)
+                    layout.draw(&p, rect, text);
+                return true;
+            },
+            [&](QPainter& p) {
+                p.setPen(QColor(20, 20, 200));
+                p.setFont(font);
+                p.setLayoutDirection(direction);
+                for (int pass = 0; pass < 2; ++pass)
+                    p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+            });
+        EXPECT_EQ(layout.drewFromLayout(), caption.oneLine && direction != Qt::RightToLeft) << "case " << i;
+        ASSERT_EQ(drawn.filled, drawn.stroked)
+            << "case " << i << ": \"" << text.toStdString() << "\" in " << font.toString().toStdString()
+            << ", direction " << direction << " at " << rect.x() << "," << rect.y() << " " << rect.width() << "x"
+            << rect.height();
+    }
 }
 
 TEST(TimelineSpans, LeaveToTheStrokerWhatTheyWereNotCheckedFor)
