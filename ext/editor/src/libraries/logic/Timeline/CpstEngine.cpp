@@ -361,7 +361,8 @@ void Controller::CpstEngine::releaseUnit(Unit& unit, std::vector<Composition::Ra
 }
 
 void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainKey const& key, Unit& unit,
-    std::vector<Composition::Range const*>& coming, std::vector<Composition::Range const*>& leaving)
+    ClipTiming const* inTimeline, std::vector<Composition::Range const*>& coming,
+    std::vector<Composition::Range const*>& leaving)
 {
     SourceProvider* const provider = m_controller.sourceProvider();
     TransitionEngine* const transitions = m_controller.transitionEngine();
@@ -388,13 +389,14 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainK
             next = after->clip;
     }
     ClipTiming const* const linkedTiming = playing(linked);
-    ClipTiming const* const clipTiming = playing(clip);
+    ClipTiming const* const clipTiming = inTimeline && playable(timeline, clip) ? inTimeline : nullptr;
     if (linkedTiming)
         context.clips.emplace(linked, *linkedTiming);
     if (clipTiming) {
         context.clips.emplace(clip, *clipTiming);
-        ClipTiming const* const previousTiming = playing(previous);
-        if (previousTiming && previous->transition && previousTiming->transitionHalf != 0) {
+        // Only a neighbour that ends in a transition reaches into this unit.
+        ClipTiming const* const previousTiming = previous && previous->transition ? playing(previous) : nullptr;
+        if (previousTiming && previousTiming->transitionHalf != 0) {
             context.clips.emplace(previous, *previousTiming);
             context.transitions[previous] = clip;
             int const strategy = int(previous->transition->strategy);
@@ -756,6 +758,7 @@ Composition::Object const* Controller::CpstEngine::follow(
     }
     keyAt = m_mainKeys.begin();
     unitAt = m_units.begin();
+    timingAt = timeline->clips.begin();
     for (Timeline::Clip const* clip : dirty) {
         auto const key = seek(m_mainKeys, keyAt, clip);
         if (key == m_mainKeys.end())
@@ -763,7 +766,9 @@ Composition::Object const* Controller::CpstEngine::follow(
         auto unit = seek(m_units, unitAt, clip);
         if (unit == m_units.end())
             unit = m_units.emplace_hint(unitAt, clip, Unit {});
-        rebuildUnit(timeline, key->second, unit->second, coming, leaving);
+        auto const timing = seek(timeline->clips, timingAt, clip);
+        rebuildUnit(timeline, key->second, unit->second, timing == timeline->clips.end() ? nullptr : &timing->second,
+            coming, leaving);
     }
 
     // Every other clip the change touched keeps only its own range up to date.

@@ -131,8 +131,9 @@ protected:
     void record(Timeline::Clip const* owner, int role, Kind kind, Composition::Range const* range);
     void hold(Timeline::Clip const* from, Transition::Object const* transition);
     Unit* unitOf(Timeline::Clip const* clip);
-    // Builds one unit again from its neighbours; the ranges that come and go are added to the two lists.
-    void rebuildUnit(Timeline::Object const* timeline, MainKey const& key, Unit& unit,
+    // Builds one unit again from its neighbours, given the clip's timing in `timeline` (null: none); the ranges that
+    // come and go are added to the two lists.
+    void rebuildUnit(Timeline::Object const* timeline, MainKey const& key, Unit& unit, ClipTiming const* inTimeline,
         std::vector<Composition::Range const*>& coming, std::vector<Composition::Range const*>& leaving);
     // Lets go of everything a unit holds.
     void releaseUnit(Unit& unit, std::vector<Composition::Range const*>& leaving);
