@@ -80,6 +80,19 @@ template <class Map, class Iterator> Iterator seek(Map& map, Iterator& at, typen
     return at != map.end() && !less(key, at->first) ? at : Iterator(map.end());
 }
 
+// A copy of a composition with no ranges, made without copying them.
+Composition::Object withoutRanges(Composition::Object& composition)
+{
+    struct Aside
+    {
+        Composition::Object& from;
+        std::set<Composition::Range const*> ranges;
+        ~Aside() { from.ranges.swap(ranges); }
+    } aside {composition, {}};
+    aside.ranges.swap(composition.ranges);
+    return Composition::Object(composition);
+}
+
 bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
 {
     if (clip->broken || !clip->enabled)
@@ -877,8 +890,10 @@ Composition::Object const* Controller::CpstEngine::publish(
     Composition::Object const* const activeBefore = activeComposition();
     resizeMain(length);
     if (ranges && m_composition->ranges != *ranges) {
-        auto edit = CompositionView::change(m_composition.get());
-        edit->ranges = std::move(*ranges);
+        // The edit takes the new set as it is: a copy of the whole old one would only be thrown away.
+        Composition::Object edited = withoutRanges(*m_composition);
+        edited.ranges = std::move(*ranges);
+        CompositionView::doChange(m_composition.get(), &edited);
     }
     return announce(activeBefore);
 }
