@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -344,11 +345,27 @@ std::vector<Clip const*> Controller::leavingClips(Object const* stored, Object c
 
 void Controller::cleanup(std::vector<Clip const*> const& clips)
 {
+    // Past a few clips, the engines that still use each file are counted once instead of walked for every clip.
+    std::optional<FileUsers> users;
+    if (clips.size() > 4) {
+        users.emplace();
+        for (auto const& entry : m_clipEngines) {
+            ClipEngine const* engine = entry.second.get();
+            if (engine && engine->clip())
+                ++(*users)[engine->clip()->file];
+        }
+    }
     for (Clip const* clip : clips)
-        cleanup(clip);
+        cleanup(clip, users);
 }
 
 void Controller::cleanup(Clip const* clip)
+{
+    std::optional<FileUsers> none;
+    cleanup(clip, none);
+}
+
+void Controller::cleanup(Clip const* clip, std::optional<FileUsers>& users)
 {
     auto const found = m_clipEngines.find(clip);
     if (found == m_clipEngines.end())
@@ -356,15 +373,25 @@ void Controller::cleanup(Clip const* clip)
     Media::File const* const file = clip->file;
     EnginePtr<ClipEngine> engine = std::move(found->second);
     m_clipEngines.erase(found);
+    if (users && engine && engine->clip())
+        --(*users)[engine->clip()->file];
+    std::size_t const left = m_clipEngines.size();
     engine.reset();
-    if (file)
-        cleanup(file);
+    // The counts hold only while this clip's engine alone has gone.
+    if (users && m_clipEngines.size() != left)
+        users.reset();
+    if (file) {
+        if (users)
+            cleanup(file, (*users)[file]);
+        else
+            cleanup(file);
+    }
 
     std::vector<Media::File const*> emptied;
     for (auto& [stabFile, descs] : stabSources) {
         auto const before = descs.size();
-        descs.erase(std::remove_if(descs.begin(), descs.end(),
-                        [clip](StabSourceDesc const& desc) { return desc.clip() == clip; }),
+        descs.erase(std::remove_if(
+                        descs.begin(), descs.end(), [clip](StabSourceDesc const& desc) { return desc.clip() == clip; }),
             descs.end());
         if (descs.empty() && before != 0)
             emptied.push_back(stabFile);
@@ -373,15 +400,27 @@ void Controller::cleanup(Clip const* clip)
         stabSources.erase(stabFile);
         cleanup(stabFile);
     }
+    if (users && m_clipEngines.size() != left)
+        users.reset();
 }
 
 void Controller::cleanup(Media::File const* file)
 {
+    std::size_t users = 0;
     for (auto const& entry : m_clipEngines) {
         ClipEngine const* engine = entry.second.get();
-        if (engine && engine->clip() && engine->clip()->file == file)
-            return;
+        if (engine && engine->clip() && engine->clip()->file == file) {
+            users = 1;
+            break;
+        }
     }
+    cleanup(file, users);
+}
+
+void Controller::cleanup(Media::File const* file, std::size_t users)
+{
+    if (users != 0)
+        return;
     auto const pending = stabSources.find(file);
     if (pending != stabSources.end() && !pending->second.empty())
         return;

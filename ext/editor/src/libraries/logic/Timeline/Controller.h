@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Media {
@@ -160,6 +161,12 @@ private:
     // Carries out proposed changes on the stored timeline itself, completed by the rules, and tells every view.
     void apply(Timeline::Object* stored, ProposedChanges const& proposal);
     void applyStabilizedFiles(Timeline::Object const* timeline, std::vector<Media::File const*> const& files);
+    // The engines of each file, counted for a cleanup of many clips.
+    using FileUsers = std::map<Media::File const*, std::size_t>;
+    // A clip's cleanup with the counts, when there are any; they are dropped once anything else changed the engines.
+    void cleanup(Timeline::Clip const* clip, std::optional<FileUsers>& users);
+    // A file's cleanup given how many engines still use it.
+    void cleanup(Media::File const* file, std::size_t users);
 
     std::map<Timeline::Object const*, EnginePtr<CpstEngine>> m_cpstEngines;
     std::map<Timeline::Clip const*, EnginePtr<ClipEngine>> m_clipEngines;

@@ -65,19 +65,39 @@ Companions firstCompanionsOf(Timeline::Object const& timeline, std::set<Timeline
     return first;
 }
 
+// The entry of `key` in an ordered map searched for keys in ascending order: from `at`, where the last search left
+// off, a few steps forward when it lies close, else one search. `at` is left on the entry or where it would go.
+template <class Map, class Iterator> Iterator seek(Map& map, Iterator& at, typename Map::key_type const& key)
+{
+    auto const less = map.key_comp();
+    for (int steps = 0; at != map.end() && less(at->first, key); ++steps) {
+        if (steps == 4) {
+            at = map.lower_bound(key);
+            break;
+        }
+        ++at;
+    }
+    return at != map.end() && !less(key, at->first) ? at : Iterator(map.end());
+}
+
+// A copy of a composition with no ranges, made without copying them.
+Composition::Object withoutRanges(Composition::Object& composition)
+{
+    struct Aside
+    {
+        Composition::Object& from;
+        std::set<Composition::Range const*> ranges;
+        ~Aside() { from.ranges.swap(ranges); }
+    } aside {composition, {}};
+    aside.ranges.swap(composition.ranges);
+    return Composition::Object(composition);
+}
+
 bool playable(Timeline::Object const* timeline, Timeline::Clip const* clip)
 {
     if (clip->broken || !clip->enabled)
         return false;
     return (timeline->hiddenTracks.empty() && timeline->mutedTracks.empty()) || !timeline->isDisabledByTrack(clip);
-}
-
-ClipTiming const* timingIn(Timeline::Object const* timeline, Timeline::Clip const* clip)
-{
-    if (!clip)
-        return nullptr;
-    auto const found = timeline->clips.find(clip);
-    return found == timeline->clips.end() ? nullptr : &found->second;
 }
 
 // The transition object of a clip that ends in a transition: its own, or an audio clip's crossfade.
@@ -157,15 +177,6 @@ void Controller::CpstEngine::markerChanged(Composition::Marker const*)
 void Controller::CpstEngine::scheduleUpdate()
 {
     m_scheduler->schedule();
-}
-
-bool Controller::CpstEngine::MainKey::operator<(MainKey const& other) const
-{
-    if (trackLevel != other.trackLevel)
-        return trackLevel < other.trackLevel;
-    if (timestamp != other.timestamp)
-        return timestamp < other.timestamp;
-    return std::less<Timeline::Clip const*>()(clip, other.clip);
 }
 
 void Controller::CpstEngine::scheduledUpdate()
@@ -274,21 +285,6 @@ Controller::CpstEngine::Unit* Controller::CpstEngine::unitOf(Timeline::Clip cons
     return unit == m_units.end() ? nullptr : &unit->second;
 }
 
-Timeline::Clip const* Controller::CpstEngine::neighbour(Timeline::Clip const* clip, bool after) const
-{
-    auto const key = m_mainKeys.find(clip);
-    if (key == m_mainKeys.end())
-        return nullptr;
-    auto const at = m_main.find(key->second);
-    if (at == m_main.end())
-        return nullptr;
-    if (after) {
-        auto const next = std::next(at);
-        return next == m_main.end() ? nullptr : next->clip;
-    }
-    return at == m_main.begin() ? nullptr : std::prev(at)->clip;
-}
-
 std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::resetUnits(
     Timeline::Object const* timeline)
 {
@@ -377,51 +373,65 @@ void Controller::CpstEngine::releaseUnit(Unit& unit, std::vector<Composition::Ra
     }
 }
 
-void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, Timeline::Clip const* clip,
-    std::vector<Composition::Range const*>& coming, std::vector<Composition::Range const*>& leaving)
+void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainKey const& key, Unit& unit,
+    ClipTiming const* inTimeline, std::vector<Composition::Range const*>& coming,
+    std::vector<Composition::Range const*>& leaving)
 {
     SourceProvider* const provider = m_controller.sourceProvider();
     TransitionEngine* const transitions = m_controller.transitionEngine();
     Composition::Object const* const composition = m_composition.get();
-    Unit& unit = m_units[clip];
+    Timeline::Clip const* const clip = key.clip;
     auto const inSet = [this](Composition::Range const* range) { return m_composition->ranges.count(range) != 0; };
-    auto const playing = [timeline](Timeline::Clip const* each) {
-        return each && timeline->clips.count(each) && playable(timeline, each);
+    // A clip's timing while it plays, else null.
+    auto const playing = [timeline](Timeline::Clip const* each) -> ClipTiming const* {
+        if (!each)
+            return nullptr;
+        auto const found = timeline->clips.find(each);
+        return found != timeline->clips.end() && playable(timeline, each) ? &found->second : nullptr;
     };
     Timeline::Clip const* const linked = unit.linked;
 
     // The pass over this clip and its neighbours, as the whole pass pairs them.
     BuildContext context;
-    Timeline::Clip const* const previous = neighbour(clip, false);
-    Timeline::Clip const* const next = neighbour(clip, true);
-    if (playing(linked))
-        context.clips.emplace(linked, timeline->clips.at(linked));
-    if (playing(clip)) {
-        context.clips.emplace(clip, timeline->clips.at(clip));
-        if (playing(previous) && previous->transition && timeline->clips.at(previous).transitionHalf != 0) {
-            context.clips.emplace(previous, timeline->clips.at(previous));
+    Timeline::Clip const* previous = nullptr;
+    Timeline::Clip const* next = nullptr;
+    if (auto const at = m_main.find(key); at != m_main.end()) {
+        if (at != m_main.begin())
+            previous = std::prev(at)->clip;
+        if (auto const after = std::next(at); after != m_main.end())
+            next = after->clip;
+    }
+    ClipTiming const* const linkedTiming = playing(linked);
+    ClipTiming const* const clipTiming = inTimeline && playable(timeline, clip) ? inTimeline : nullptr;
+    if (linkedTiming)
+        context.clips.emplace(linked, *linkedTiming);
+    if (clipTiming) {
+        context.clips.emplace(clip, *clipTiming);
+        // Only a neighbour that ends in a transition reaches into this unit.
+        ClipTiming const* const previousTiming = previous && previous->transition ? playing(previous) : nullptr;
+        if (previousTiming && previousTiming->transitionHalf != 0) {
+            context.clips.emplace(previous, *previousTiming);
             context.transitions[previous] = clip;
             int const strategy = int(previous->transition->strategy);
             Timeline::Clip const* const previousLinked
                 = strategy == 0 || strategy == 2 ? m_units[previous].linked : nullptr;
             if (previousLinked) {
-                if (playing(previousLinked))
-                    context.clips.emplace(previousLinked, timeline->clips.at(previousLinked));
+                if (ClipTiming const* const timing = playing(previousLinked))
+                    context.clips.emplace(previousLinked, *timing);
                 context.transitions[previousLinked] = linked;
             }
         }
-        ClipTiming const& own = timeline->clips.at(clip);
-        if (clip->transition && own.transitionHalf != 0) {
-            bool const nextPlays = playing(next);
-            context.transitions[clip] = nextPlays ? next : nullptr;
-            if (nextPlays)
-                context.clips.emplace(next, timeline->clips.at(next));
+        if (clip->transition && clipTiming->transitionHalf != 0) {
+            ClipTiming const* const nextTiming = playing(next);
+            context.transitions[clip] = nextTiming ? next : nullptr;
+            if (nextTiming)
+                context.clips.emplace(next, *nextTiming);
             int const strategy = int(clip->transition->strategy);
             if (linked && (strategy == 0 || strategy == 2)) {
-                Timeline::Clip const* const nextLinked = nextPlays ? m_units[next].linked : nullptr;
+                Timeline::Clip const* const nextLinked = nextTiming ? m_units[next].linked : nullptr;
                 context.transitions[linked] = nextLinked;
-                if (playing(nextLinked))
-                    context.clips.emplace(nextLinked, timeline->clips.at(nextLinked));
+                if (ClipTiming const* const timing = playing(nextLinked))
+                    context.clips.emplace(nextLinked, *timing);
             }
         }
     }
@@ -434,6 +444,7 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, Timel
     std::vector<Wanted> wanted;
     Transition::Object const* held[2] = {nullptr, nullptr};
     Timeline::Clip const* const members[2] = {clip, linked};
+    ClipTiming const* const stored[2] = {clipTiming, linkedTiming};
     for (int which = 0; which < 2; ++which) {
         Timeline::Clip const* const member = members[which];
         if (!member)
@@ -445,7 +456,9 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, Timel
             continue;
         }
         ClipTiming const& timing = adjusted->second;
-        int const level = Timeline::compositionLevel(timeline, member, timeline->clips.at(member));
+        // The timeline's own timing: a clip in the context plays, so it has one.
+        ClipTiming const& original = stored[which] ? *stored[which] : timeline->clips.at(member);
+        int const level = Timeline::compositionLevel(timeline, member, original);
         RangeDesc const desc {timing.timestamp, timing.timestamp + timing.duration, level, timing.trackLevel};
         // Every range that stays goes into `coming`: one released earlier in this rebuild may come back.
         if (Composition::Range const* const range = provider->updateClipTiming(member, desc, timing, timeline))
@@ -459,7 +472,6 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, Timel
         auto const entry = context.transitions.find(member);
         if (entry != context.transitions.end() && pass) {
             if (Transition::Object const* object = transitionObject(member, *pass)) {
-                ClipTiming const& original = timeline->clips.at(member);
                 RangeDesc const span = transitionSpan(original, level);
                 held[which] = object;
                 coming.push_back(transitions->acquireTransitionRange(composition, span, object));
@@ -595,39 +607,53 @@ Composition::Object const* Controller::CpstEngine::follow(
     m_dropped.clear();
 
     // Units to build again: around every main-track clip that changed, in the order before and after the change.
-    std::set<Timeline::Clip const*> dirty;
-    auto const around = [this, &dirty](Timeline::Clip const* main) {
-        dirty.insert(main);
+    // Gathered with repeats, put in address order once before they are built.
+    std::vector<Timeline::Clip const*> dirty;
+    auto const neighboursOf = [this, &dirty](decltype(m_main)::const_iterator at) {
+        if (at != m_main.begin())
+            dirty.push_back(std::prev(at)->clip);
+        if (auto const next = std::next(at); next != m_main.end())
+            dirty.push_back(next->clip);
+    };
+    auto const around = [this, &dirty, &neighboursOf](Timeline::Clip const* main) {
+        dirty.push_back(main);
         // Both neighbours from one look-up of the clip's place.
         auto const key = m_mainKeys.find(main);
         if (key == m_mainKeys.end())
             return;
         auto const at = m_main.find(key->second);
-        if (at == m_main.end())
-            return;
-        if (at != m_main.begin())
-            dirty.insert(std::prev(at)->clip);
-        if (auto const next = std::next(at); next != m_main.end())
-            dirty.insert(next->clip);
+        if (at != m_main.end())
+            neighboursOf(at);
     };
-    std::vector<Timeline::Clip const*> onMain;
+    // Where each changed clip now on the main track stands in the order: its neighbours once every clip has moved.
+    std::vector<decltype(m_main)::const_iterator> onMain;
     std::vector<Timeline::Clip const*> leftMain;
     std::vector<Timeline::Clip const*> cameToMain;
     // Each changed clip's timing now, in the order of the change, for the walks below.
     std::vector<ClipTiming const*> nows;
     nows.reserve(changes.clips.size());
+    dirty.reserve(changes.clips.size() * 3);
+    // The change, the timeline and the engine's maps are all in address order: each is walked forward once.
+    auto timingAt = timeline->clips.begin();
+    auto keyAt = m_mainKeys.begin();
+    auto unitAt = m_units.begin();
     for (auto const& [clip, change] : changes.clips) {
-        ClipTiming const* const now = timingIn(timeline, clip);
+        auto const timing = seek(timeline->clips, timingAt, clip);
+        ClipTiming const* const now = timing == timeline->clips.end() ? nullptr : &timing->second;
         nows.push_back(now);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
-        auto const key = m_mainKeys.find(clip);
+        auto key = seek(m_mainKeys, keyAt, clip);
         // A clip that stays on the main track takes its place in the order again with the node it had.
         decltype(m_main)::node_type node;
         if (key != m_mainKeys.end()) {
-            around(clip);
-            node = m_main.extract(key->second);
+            dirty.push_back(clip);
+            if (auto const at = m_main.find(key->second); at != m_main.end()) {
+                neighboursOf(at);
+                node = m_main.extract(at);
+            }
             if (!isMain) {
-                m_mainKeys.erase(key);
+                keyAt = m_mainKeys.erase(key);
+                key = m_mainKeys.end();
                 leftMain.push_back(clip);
             }
         } else if (isMain && change.before) {
@@ -636,22 +662,26 @@ Composition::Object const* Controller::CpstEngine::follow(
         }
         if (isMain) {
             MainKey const fresh {now->trackLevel, now->timestamp, clip};
+            decltype(m_main)::const_iterator placed;
             if (node) {
                 node.value() = fresh;
-                m_main.insert(std::move(node));
+                placed = m_main.insert(std::move(node)).position;
             } else {
-                m_main.insert(fresh);
+                placed = m_main.insert(fresh).first;
             }
             if (key != m_mainKeys.end())
                 key->second = fresh;
             else
-                m_mainKeys.emplace(clip, fresh);
-            m_units.try_emplace(clip);
-            onMain.push_back(clip);
+                m_mainKeys.emplace_hint(keyAt, clip, fresh);
+            if (seek(m_units, unitAt, clip) == m_units.end())
+                m_units.emplace_hint(unitAt, clip, Unit {});
+            onMain.push_back(placed);
         }
     }
-    for (Timeline::Clip const* clip : onMain)
-        around(clip);
+    for (auto const at : onMain) {
+        dirty.push_back(at->clip);
+        neighboursOf(at);
+    }
 
     // Companion audio decides what a main-track clip's linked audio is and whether it plays.
     std::set<Timeline::Clip const*> relinked;
@@ -669,11 +699,12 @@ Composition::Object const* Controller::CpstEngine::follow(
             relinked.insert(was->second);
     };
     auto nowOf = nows.begin();
+    auto linkedAt = m_linkedOf.begin();
     for (auto const& [clip, change] : changes.clips) {
         ClipTiming const* const now = *nowOf++;
         bool const was = change.before && change.before->track == TrackTypes::VideoAudio;
         bool const is = now && now->track == TrackTypes::VideoAudio;
-        auto const unit = m_linkedOf.find(clip);
+        auto const unit = seek(m_linkedOf, linkedAt, clip);
         if (!was && !is && unit == m_linkedOf.end())
             continue;
         auto const link = changes.links.find(clip);
@@ -715,6 +746,9 @@ Composition::Object const* Controller::CpstEngine::follow(
         }
     }
 
+    std::sort(dirty.begin(), dirty.end(), std::less<Timeline::Clip const*>());
+    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+
     // Clips that left the main track let go of what their units held.
     for (Timeline::Clip const* clip : leftMain) {
         auto const unit = m_units.find(clip);
@@ -728,14 +762,26 @@ Composition::Object const* Controller::CpstEngine::follow(
             plain.push_back(linked);
         }
         m_units.erase(unit);
-        dirty.erase(clip);
+        auto const stale = std::lower_bound(dirty.begin(), dirty.end(), clip, std::less<Timeline::Clip const*>());
+        if (stale != dirty.end() && *stale == clip)
+            dirty.erase(stale);
         plain.push_back(clip);
         if (transitions && !timeline->clips.count(clip))
             transitions->pass(composition).forget(clip);
     }
+    keyAt = m_mainKeys.begin();
+    unitAt = m_units.begin();
+    timingAt = timeline->clips.begin();
     for (Timeline::Clip const* clip : dirty) {
-        if (m_mainKeys.count(clip))
-            rebuildUnit(timeline, clip, coming, leaving);
+        auto const key = seek(m_mainKeys, keyAt, clip);
+        if (key == m_mainKeys.end())
+            continue;
+        auto unit = seek(m_units, unitAt, clip);
+        if (unit == m_units.end())
+            unit = m_units.emplace_hint(unitAt, clip, Unit {});
+        auto const timing = seek(timeline->clips, timingAt, clip);
+        rebuildUnit(timeline, key->second, unit->second, timing == timeline->clips.end() ? nullptr : &timing->second,
+            coming, leaving);
     }
 
     // Every other clip the change touched keeps only its own range up to date.
@@ -743,10 +789,14 @@ Composition::Object const* Controller::CpstEngine::follow(
         plain.push_back(clip);
     std::sort(plain.begin(), plain.end(), std::less<Timeline::Clip const*>());
     plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
+    keyAt = m_mainKeys.begin();
+    linkedAt = m_linkedOf.begin();
+    timingAt = timeline->clips.begin();
     for (Timeline::Clip const* clip : plain) {
-        if (m_mainKeys.count(clip) || m_linkedOf.count(clip))
+        if (seek(m_mainKeys, keyAt, clip) != m_mainKeys.end() || seek(m_linkedOf, linkedAt, clip) != m_linkedOf.end())
             continue;
-        ClipTiming const* const timing = timingIn(timeline, clip);
+        auto const found = seek(timeline->clips, timingAt, clip);
+        ClipTiming const* const timing = found == timeline->clips.end() ? nullptr : &found->second;
         if (!timing || !playable(timeline, clip)) {
             Composition::Range const* const range = provider->clipRange(clip);
             if (range && inSet(range))
@@ -840,8 +890,10 @@ Composition::Object const* Controller::CpstEngine::publish(
     Composition::Object const* const activeBefore = activeComposition();
     resizeMain(length);
     if (ranges && m_composition->ranges != *ranges) {
-        auto edit = CompositionView::change(m_composition.get());
-        edit->ranges = std::move(*ranges);
+        // The edit takes the new set as it is: a copy of the whole old one would only be thrown away.
+        Composition::Object edited = withoutRanges(*m_composition);
+        edited.ranges = std::move(*ranges);
+        CompositionView::doChange(m_composition.get(), &edited);
     }
     return announce(activeBefore);
 }

@@ -4,6 +4,7 @@
 #include "Timeline/BuildContext.h"
 #include "Timeline/Controller.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -99,7 +100,15 @@ protected:
         int trackLevel;
         long long timestamp;
         Timeline::Clip const* clip;
-        bool operator<(MainKey const& other) const;
+        // Inline: every step of the order's searches compares.
+        bool operator<(MainKey const& other) const
+        {
+            if (trackLevel != other.trackLevel)
+                return trackLevel < other.trackLevel;
+            if (timestamp != other.timestamp)
+                return timestamp < other.timestamp;
+            return std::less<Timeline::Clip const*>()(clip, other.clip);
+        }
     };
 
     // Whether a change can be followed from the last rebuild: it switches no track that the transition pass reads,
@@ -122,9 +131,9 @@ protected:
     void record(Timeline::Clip const* owner, int role, Kind kind, Composition::Range const* range);
     void hold(Timeline::Clip const* from, Transition::Object const* transition);
     Unit* unitOf(Timeline::Clip const* clip);
-    Timeline::Clip const* neighbour(Timeline::Clip const* clip, bool after) const;
-    // Builds one unit again from its neighbours; the ranges that come and go are added to the two lists.
-    void rebuildUnit(Timeline::Object const* timeline, Timeline::Clip const* clip,
+    // Builds one unit again from its neighbours, given the clip's timing in `timeline` (null: none); the ranges that
+    // come and go are added to the two lists.
+    void rebuildUnit(Timeline::Object const* timeline, MainKey const& key, Unit& unit, ClipTiming const* inTimeline,
         std::vector<Composition::Range const*>& coming, std::vector<Composition::Range const*>& leaving);
     // Lets go of everything a unit holds.
     void releaseUnit(Unit& unit, std::vector<Composition::Range const*>& leaving);

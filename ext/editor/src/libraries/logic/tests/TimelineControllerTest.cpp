@@ -237,6 +237,50 @@ TEST_F(ControllerFixture, FileIsReleasedWithItsLastUser)
     EXPECT_FALSE(controller.fileEngine()->recordsFile(file, timeline));
 }
 
+TEST_F(ControllerFixture, ClipsRemovedTogetherReleaseEachFileWithItsLastUser)
+{
+    // Clips 0-2 use file a, 3-5 b, 6-8 c, 9 d and 10 e; a pending stabilization needs e for clips 9 and 10.
+    struct Case
+    {
+        char const* name;
+        std::vector<int> removed; // taken out in one edit
+        std::vector<bool> kept; // whether each file is still recorded after it
+    };
+    std::vector<Case> const cases {
+        {"every user of a and of d", {0, 1, 2, 9, 3}, {false, true, true, false, true}},
+        {"all but one user of b and of c", {3, 4, 6, 7, 9}, {true, true, true, false, true}},
+        {"every user of a, b and c, mixed", {8, 0, 5, 1, 2, 3, 4, 6, 7}, {false, false, false, true, true}},
+        {"the last user of e while the stabilization still needs it", {10, 0, 1, 2, 3},
+            {false, true, true, true, true}},
+        {"every clip", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {false, false, false, false, false}},
+    };
+    for (Case const& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<Media::File const*> files;
+        for (char const* path : {"/m/a.mov", "/m/b.mov", "/m/c.mov", "/m/d.mov", "/m/e.mov"})
+            files.push_back(makeFile(path));
+        std::vector<Clip*> clips;
+        std::vector<std::pair<Clip const*, ClipTiming>> placed;
+        for (std::size_t file : {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 4}) {
+            clips.push_back(makeClip(Clip::VideoClip, 5000, files[file]));
+            placed.push_back({clips.back(), timing(MainVideo, 1000 * static_cast<long long>(placed.size()), 1000)});
+        }
+        put(placed);
+        controller.stabSources[files[4]].emplace_back(clips[9], nullptr);
+        controller.stabSources[files[4]].emplace_back(clips[10], nullptr);
+
+        client.propose(timeline, [&](Object& edited) {
+            for (int index : test.removed)
+                edited.clips.erase(clips[std::size_t(index)]);
+        });
+        for (std::size_t file = 0; file < files.size(); ++file)
+            EXPECT_EQ(controller.fileEngine()->recordsFile(files[file], timeline), test.kept[file]) << "file " << file;
+
+        client.propose(timeline, [&](Object& edited) { edited.clips.clear(); });
+        controller.stabSources.clear();
+    }
+}
+
 TEST_F(ControllerFixture, RepairsWhatAProposalGetsWrong)
 {
     Clip* main = makeClip();
