@@ -17,10 +17,14 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Media {
 class File;
+}
+namespace StaticPreview {
+class Object;
 }
 namespace Vorlix::Util {
 template <class T> class Scheduler;
@@ -161,6 +165,8 @@ private:
     void apply(Timeline::Object* stored, ProposedChanges const& proposal);
     void applyStabilizedFiles(Timeline::Object const* timeline, std::vector<Media::File const*> const& files);
 
+    // The previews the clip engines hold, each held by one engine; outlives the engines.
+    std::set<StaticPreview::Object const*> m_heldPreviews;
     std::map<Timeline::Object const*, EnginePtr<CpstEngine>> m_cpstEngines;
     std::map<Timeline::Clip const*, EnginePtr<ClipEngine>> m_clipEngines;
     EnginePtr<FileEngine> m_fileEngine;
