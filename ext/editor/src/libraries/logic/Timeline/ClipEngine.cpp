@@ -24,6 +24,8 @@ Controller::ClipEngine::ClipEngine(Controller& controller, Timeline::Object cons
 
 Controller::ClipEngine::~ClipEngine()
 {
+    if (m_preview)
+        m_controller.m_heldPreviews.erase(m_preview.get());
     if (!m_clip)
         return;
     Timeline::Clip const* const clip = m_clip;
@@ -82,7 +84,7 @@ void Controller::ClipEngine::removePiPEffects(std::deque<Effect::Object const*>&
         trash.push(effect);
 }
 
-void Controller::ClipEngine::fixHolders(Timeline::Clip* clip)
+std::unique_ptr<StaticPreview::Object> Controller::ClipEngine::fixHolders(Timeline::Clip* clip)
 {
     if (clip->name) {
         m_name = Types::String(static_cast<QString const&>(*clip->name));
@@ -90,19 +92,32 @@ void Controller::ClipEngine::fixHolders(Timeline::Clip* clip)
     } else {
         m_name = Types::String();
     }
-    if (clip->preview && clip->preview == m_preview.get())
-        return;
-    takePreview(clip->preview);
+    std::unique_ptr<StaticPreview::Object> previous;
+    // A preview no engine holds is the clip's own (what a project load, a paste or an undo read for it):
+    // nothing else deletes it. One that another clip's engine holds (a split part's) stays that engine's.
+    if (clip->preview != m_preview.get())
+        previous = takePreview(clip->preview, m_controller.m_heldPreviews.count(clip->preview) == 0);
     clip->preview = m_preview.get();
+    return previous;
 }
 
-void Controller::ClipEngine::takePreview(StaticPreview::Object const* picture)
+std::unique_ptr<StaticPreview::Object> Controller::ClipEngine::takePreview(
+    StaticPreview::Object const* picture, bool own)
 {
     if (picture == m_preview.get())
-        return;
-    // The copy is made before the old one goes: the picture may be owned by something the old one holds.
-    std::unique_ptr<StaticPreview::Object> copy(picture ? picture->clone() : nullptr);
-    m_preview = std::move(copy);
+        return nullptr;
+    std::unique_ptr<StaticPreview::Object> next;
+    if (own)
+        next.reset(const_cast<StaticPreview::Object*>(picture));
+    else if (picture)
+        next.reset(picture->clone());
+    auto& held = m_controller.m_heldPreviews;
+    if (m_preview)
+        held.erase(m_preview.get());
+    if (next)
+        held.insert(next.get());
+    std::swap(m_preview, next);
+    return next;
 }
 
 void Controller::ClipEngine::fixHolders(Stabilization::Object* stabilization)
@@ -186,7 +201,8 @@ void Controller::ClipEngine::changeRequested(Timeline::Clip* current, Timeline::
         content = true;
     }
     bool const state = current->broken != edited->broken || current->enabled != edited->enabled;
-    fixHolders(edited);
+    // The stored clip points at the replaced preview until the change is told.
+    std::unique_ptr<StaticPreview::Object> const replacedPreview = fixHolders(edited);
     if (edited->stabilization && edited->stabilization != current->stabilization)
         fixHolders(const_cast<Stabilization::Object*>(edited->stabilization));
 
@@ -204,7 +220,8 @@ void Controller::ClipEngine::connectionAdded(Composition::Range const*, StaticPr
 {
     if (!m_clip)
         return;
-    takePreview(picture);
+    // The picture stays the composition's; the one replaced goes once the clip no longer points at it.
+    std::unique_ptr<StaticPreview::Object> const replaced = takePreview(picture, false);
     auto edit = Message::View<Timeline::Clip>::change(m_clip);
     edit->preview = m_preview.get();
 }

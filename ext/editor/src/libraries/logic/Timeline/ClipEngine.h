@@ -23,7 +23,8 @@ namespace Timeline {
 // The owner of one clip and of everything the clip refers to: completes the clip when it enters a timeline,
 // serves the change requests other views publish for it, and deletes it with all it holds when it leaves.
 // The texts and the preview picture a clip refers to live here, so that a clip copied by a split or by a
-// view's edit never shares them with another clip.
+// view's edit never shares them with another clip: the preview a clip comes with is taken over, one that
+// another engine holds is copied.
 class Controller::ClipEngine : public Details::ClipViewBase,
                                public Connection::View<Composition::Range, StaticPreview::Object>,
                                public Effect::EffectSorter,
@@ -36,7 +37,9 @@ public:
 
     void initClip(Timeline::Clip const* clip, ClipTiming const& timing);
 
-    void fixHolders(Timeline::Clip* clip);
+    // Points the clip at this engine's texts and preview; the preview held before, for the caller to drop
+    // once the change that replaced it has been told.
+    std::unique_ptr<StaticPreview::Object> fixHolders(Timeline::Clip* clip);
     void fixHolders(Stabilization::Object* stabilization);
 
     void fixupEffects(Timeline::Clip* clip, Serialize::Trash& trash);
@@ -61,7 +64,8 @@ protected:
 private:
     // Moves the picture-in-picture effects of the list out of it, into the trash.
     void removePiPEffects(std::deque<Effect::Object const*>& effects, Serialize::Trash& trash);
-    void takePreview(StaticPreview::Object const* picture);
+    // Holds `picture` itself when `own`, else a copy of it; returns the preview held before.
+    std::unique_ptr<StaticPreview::Object> takePreview(StaticPreview::Object const* picture, bool own);
 
     Controller& m_controller;
     Timeline::Object const* m_timeline;

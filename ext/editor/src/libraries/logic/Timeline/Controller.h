@@ -18,10 +18,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace Media {
 class File;
+}
+namespace StaticPreview {
+class Object;
 }
 namespace Vorlix::Util {
 template <class T> class Scheduler;
@@ -168,6 +172,8 @@ private:
     // A file's cleanup given how many engines still use it.
     void cleanup(Media::File const* file, std::size_t users);
 
+    // The previews the clip engines hold, each held by one engine; outlives the engines.
+    std::set<StaticPreview::Object const*> m_heldPreviews;
     std::map<Timeline::Object const*, EnginePtr<CpstEngine>> m_cpstEngines;
     std::map<Timeline::Clip const*, EnginePtr<ClipEngine>> m_clipEngines;
     EnginePtr<FileEngine> m_fileEngine;

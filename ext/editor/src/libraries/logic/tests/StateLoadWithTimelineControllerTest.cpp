@@ -4,6 +4,8 @@
 
 #include "DamagedProjects.h"
 
+#include "StaticPreview/ImageObject.h"
+
 using namespace StateSaveTest;
 
 namespace {
@@ -19,6 +21,7 @@ protected:
         record = watcher.ask(timeline);
     }
 
+    // Clips with a preview each, as the editor's clips have once they show their pictures.
     void put(int count)
     {
         client.propose(timeline, [&](Timeline::Object& edited) {
@@ -26,6 +29,7 @@ protected:
                 auto* clip = new Timeline::Clip;
                 clip->type = Timeline::Clip::VideoClip;
                 clip->sourceDuration = 100000;
+                clip->preview = new StaticPreview::ImageObject;
                 Timeline::ClipTiming timing;
                 timing.track = TrackTypes::TrackType(16);
                 timing.timestamp = 3000 * i;

@@ -19,6 +19,7 @@
 #include "State/Engine.h"
 #include "State/StateViews.h"
 #include "State/View.h"
+#include "StaticPreview/Object.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Transition/Object.h"
@@ -61,11 +62,17 @@ public:
     TimelineOwner()
         : PubSub::Agent("TimelineOwner")
     { }
-    // Clips that came in from elsewhere go with what they hold, as the controller deletes them.
+    // Clips that came in from elsewhere go with what they hold, their previews included, as the controller's
+    // clip engines delete them; the files they play that this owner did not make go with their tracks, as the
+    // media controller deletes them.
     ~TimelineOwner() override
     {
         Serialize::Trash trash;
+        std::set<Media::File const*> adoptedFiles;
         for (Timeline::Clip const* clip : m_adopted) {
+            if (clip->file)
+                adoptedFiles.insert(clip->file);
+            trash.push(clip->preview);
             trash.push(clip->transition);
             trash.push(clip->overlay);
             trash.push(clip->volumeEnvelope);
@@ -76,6 +83,15 @@ public:
             for (Effect::Object const* effect : clip->effects)
                 trash.push(effect);
             trash.push(clip);
+        }
+        for (auto const& file : files)
+            adoptedFiles.erase(file.get());
+        for (Media::File const* file : adoptedFiles) {
+            for (Media::File::Track::Video const* track : file->videoTracks)
+                trash.push(track);
+            for (Media::File::Track::Audio const* track : file->audioTracks)
+                trash.push(track);
+            trash.push(file);
         }
     }
 

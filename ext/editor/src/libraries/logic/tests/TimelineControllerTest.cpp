@@ -1,11 +1,14 @@
 #include "TimelineControllerTestSupport.h"
 
-#include "Timeline/FileEngine.h"
 #include "Animation/Item.h"
+#include "StaticPreview/Object.h"
+#include "Timeline/FileEngine.h"
 #include "Transition/Object.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <set>
 
 using namespace TimelineTest;
 
@@ -468,6 +471,95 @@ TEST_F(ControllerFixture, ReplacedTransitionIsDeletedAfterThePublishedChange)
     }
     EXPECT_TRUE(*firstGone);
     EXPECT_FALSE(*secondGone);
+}
+
+// A preview that counts how many of it and its copies are alive.
+class ProbePreview : public StaticPreview::Object
+{
+public:
+    explicit ProbePreview(std::shared_ptr<int> alive)
+        : m_alive(std::move(alive))
+    {
+        ++*m_alive;
+    }
+    ~ProbePreview() override { --*m_alive; }
+    ProbePreview* clone() const override { return new ProbePreview(m_alive); }
+
+private:
+    std::shared_ptr<int> m_alive;
+};
+
+// The preview a clip comes with is its engine's from then on and goes with the clip; a clip that comes
+// with a preview another clip holds, as a split part or a clip of a damaged project does, gets a copy.
+TEST_F(ControllerFixture, EachClipHoldsOnePreviewOfItsOwnUntilItLeaves)
+{
+    struct Case
+    {
+        char const* name;
+        // Puts clips with previews into the timeline; the previews it made.
+        std::function<std::vector<StaticPreview::Object const*>(std::shared_ptr<int> const&)> arrive;
+        int alive; // previews alive once the clips are in
+    };
+    Case const cases[] = {
+        {"a clip with its own preview",
+            [&](std::shared_ptr<int> const& alive) -> std::vector<StaticPreview::Object const*> {
+                auto const* own = new ProbePreview(alive);
+                Clip* clip = makeClip();
+                clip->preview = own;
+                put({{clip, timing(MainVideo, 0, 3000)}});
+                return {own};
+            },
+            1},
+        {"two clips that come with one preview",
+            [&](std::shared_ptr<int> const& alive) -> std::vector<StaticPreview::Object const*> {
+                auto const* shared = new ProbePreview(alive);
+                Clip* first = makeClip();
+                Clip* second = makeClip();
+                first->preview = shared;
+                second->preview = shared;
+                put({{first, timing(MainVideo, 0, 3000)}, {second, timing(MainVideo, 3000, 3000)}});
+                return {shared};
+            },
+            2},
+        {"a split part",
+            [&](std::shared_ptr<int> const& alive) -> std::vector<StaticPreview::Object const*> {
+                Clip* clip = makeClip();
+                clip->preview = new ProbePreview(alive);
+                put({{clip, timing(MainVideo, 0, 3000)}});
+                client.propose(timeline, [&](Object& edited) { singleSplit(&edited, clip, 1000); });
+                return {clip->preview};
+            },
+            2},
+        {"a preview an edit gives",
+            [&](std::shared_ptr<int> const& alive) -> std::vector<StaticPreview::Object const*> {
+                Clip* clip = makeClip();
+                clip->preview = new ProbePreview(alive);
+                put({{clip, timing(MainVideo, 0, 3000)}});
+                auto edit = client.Timeline::Details::ClipViewBase::change(clip);
+                edit->preview = new ProbePreview(alive);
+                return {edit->preview};
+            },
+            1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const alive = std::make_shared<int>(0);
+        std::vector<StaticPreview::Object const*> const made = c.arrive(alive);
+        EXPECT_EQ(*alive, c.alive);
+        std::set<StaticPreview::Object const*> held;
+        for (auto const& entry : timeline->clips) {
+            ASSERT_NE(entry.first->preview, nullptr);
+            held.insert(entry.first->preview);
+        }
+        EXPECT_EQ(held.size(), timeline->clips.size()) << "no two clips share one";
+        for (StaticPreview::Object const* preview : made)
+            EXPECT_EQ(held.count(preview), 1u) << "the preview a clip came with is held as it is";
+        client.propose(timeline, [](Object& edited) {
+            edited.clips.clear();
+            edited.links.clear();
+        });
+        EXPECT_EQ(*alive, 0) << "the previews go with their clips";
+    }
 }
 
 } // namespace

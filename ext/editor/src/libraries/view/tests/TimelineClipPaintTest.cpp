@@ -156,9 +156,9 @@ TEST_F(PaintFixture, WaveformBarsFollowTheSoundAndMirrorWhenReversed)
 {
     // Loud first half, silent second half.
     Types::Blob const peaks(QByteArray(500, char(240)) + QByteArray(500, char(0)));
-    StaticPreview::WaveformObject preview(&peaks);
     Clip* music = makeClip(Clip::AudioClip, 10000);
-    music->preview = &preview;
+    // The clip's engine takes the preview over; the bytes stay the test's.
+    music->preview = new StaticPreview::WaveformObject(&peaks);
     put({{music, timing(Music, 0, 10000, 10000)}});
     scaleTo(20.0);
     for (bool reversed : {false, true}) {
@@ -181,15 +181,16 @@ TEST_F(PaintFixture, WaveformBarsFollowTheSoundAndMirrorWhenReversed)
         EXPECT_GT(reversed ? quiet : loud, (area.width() / 2 - 10) / 2) << "bars fill the loud half";
         EXPECT_EQ(reversed ? loud : quiet, 0) << "no bars in the silent half";
     }
+    // The bytes go with this body: nothing paints them after it.
     music->preview = nullptr;
 }
 
 TEST_F(PaintFixture, NoBarWidthDrawsNoWaveform)
 {
     Types::Blob const peaks(QByteArray(1000, char(240)));
-    StaticPreview::WaveformObject preview(&peaks);
     Clip* music = makeClip(Clip::AudioClip, 10000);
-    music->preview = &preview;
+    // The clip's engine takes the preview over; the bytes stay the test's.
+    music->preview = new StaticPreview::WaveformObject(&peaks);
     put({{music, timing(Music, 0, 10000, 10000)}});
     for (int width : {0, -2}) {
         widget.view()->setAudioPreviewBarWidth(width);
@@ -197,6 +198,7 @@ TEST_F(PaintFixture, NoBarWidthDrawsNoWaveform)
         QImage const image = grabItem(item(music), &area);
         EXPECT_NE(image.pixelColor(area.center().x(), area.bottom() - 3), kWave) << width;
     }
+    // The bytes go with this body: nothing paints them after it.
     music->preview = nullptr;
 }
 
