@@ -10,6 +10,7 @@
 
 #include <glog/logging.h>
 
+#include <Util/HandOver.h>
 #include <corebase/Exception.h>
 #include <glmanager/DataVideoOGL.h>
 #include <glmanager/OglManager.h>
@@ -49,7 +50,11 @@ VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent)
     renderLater();
 }
 
-VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow() = default;
+VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow()
+{
+    // The update requests still queued are deleted after this, on this thread.
+    Util::takeOverAt(this);
+}
 
 void VideoPlaybackOpenglWindow::SetBackgroundColor(unsigned char red, unsigned char green, unsigned char blue)
 {
@@ -107,11 +112,13 @@ QRect VideoPlaybackOpenglWindow::GetImageRect() const
 void VideoPlaybackOpenglWindow::renderLater()
 {
     // Posted, so engine threads never draw; queued update requests are merged into one.
-    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
+    Util::postHandedOver(this, new QEvent(QEvent::UpdateRequest));
 }
 
 bool VideoPlaybackOpenglWindow::event(QEvent* event)
 {
+    // An update request may come from an engine thread.
+    Util::takeOverAt(this);
     if (event->type() == QEvent::UpdateRequest) {
         renderNow();
         event->accept();

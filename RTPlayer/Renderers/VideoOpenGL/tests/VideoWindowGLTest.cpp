@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -7,7 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -121,11 +125,11 @@ TEST_F(VideoWindowGLTest, DrawsFrameIntoItsPictureRectangle)
         // A grab can still show the previous mode's picture, whose colours may match one corner by chance.
         const QImage image = grabWhen([&](const QImage& i) {
             return is(i, r.left(), r.top(), TopLeft) && is(i, r.right(), r.top(), TopRight)
-                   && is(i, r.left(), r.bottom(), BottomLeft) && is(i, r.right(), r.bottom(), BottomRight)
-                   && (r.left() == 0 || is(i, r.left() - 1, r.center().y(), Background))
-                   && (r.right() == 199 || is(i, r.right() + 1, r.center().y(), Background))
-                   && (r.top() == 0 || is(i, r.center().x(), r.top() - 1, Background))
-                   && (r.bottom() == 99 || is(i, r.center().x(), r.bottom() + 1, Background));
+                && is(i, r.left(), r.bottom(), BottomLeft) && is(i, r.right(), r.bottom(), BottomRight)
+                && (r.left() == 0 || is(i, r.left() - 1, r.center().y(), Background))
+                && (r.right() == 199 || is(i, r.right() + 1, r.center().y(), Background))
+                && (r.top() == 0 || is(i, r.center().x(), r.top() - 1, Background))
+                && (r.bottom() == 99 || is(i, r.center().x(), r.bottom() + 1, Background));
         });
         EXPECT_TRUE(is(image, r.left(), r.top(), TopLeft));
         EXPECT_TRUE(is(image, r.right(), r.top(), TopRight));
@@ -208,4 +212,45 @@ TEST_F(VideoWindowGLTest, LivesInsideAWidgetWindow)
     child.renderNow();
     ASSERT_GE(sizes.count(), 1);
     EXPECT_EQ(sizes.last().at(0).toRect(), QRect(QPoint(6, 0), QPoint(93, 49)));
+}
+
+// The engine hands frames in from its own threads, which stay busy while the window draws them. The
+// test delivers the posted repaints itself, not through the event loop, whose wake-up descriptor would
+// happen to order the two threads for a race checker. Each frame has its own size, so the rectangle the
+// window reports says which one it drew.
+TEST_F(VideoWindowGLTest, FramesHandedInFromAnEngineThreadAreDrawn)
+{
+    struct Row
+    {
+        unsigned width;
+        unsigned height;
+        QRect rect;
+    };
+    const Row rows[] = {
+        {160, 90, QRect(QPoint(20, 5), QPoint(179, 94))},
+        {80, 40, QRect(QPoint(60, 30), QPoint(139, 69))},
+        {120, 60, QRect(QPoint(40, 20), QPoint(159, 79))},
+    };
+    constexpr int count = int(std::size(rows));
+    window->SetResizeMode(ResizeOriginal);
+    std::atomic<int> drawn {-1};
+    std::thread engine([&] {
+        for (int i = 0; i < count; ++i) {
+            window->DisplayImage(Ogl::DataVideoOGL::Upload(solid(rows[i].width, rows[i].height, TopLeft)));
+            while (drawn.load() < i)
+                std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const QDeadlineTimer deadline(10000);
+        while (window->GetImageRect() != rows[i].rect && !deadline.hasExpired()) {
+            QCoreApplication::sendPostedEvents(window.get(), QEvent::UpdateRequest);
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(window->GetImageRect(), rows[i].rect);
+        drawn = i;
+    }
+    drawn = count;
+    engine.join();
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimerEvent>
 
+#include <Util/HandOver.h>
+
 namespace Vorlix::Util {
 
 // Turns requests to call one member of a target soon into a single call on the event loop of the
@@ -23,8 +25,11 @@ public:
         , m_interval(intervalMs)
     { }
 
-    // Safe from any thread: only posts an event.
-    void schedule() { QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::NormalEventPriority); }
+    // Events still queued are deleted after this, on this thread.
+    ~Scheduler() override { takeOverAt(this); }
+
+    // Safe from any thread: only posts an event. What the caller wrote before is visible to the call.
+    void schedule() { postHandedOver(this, new QEvent(QEvent::User), Qt::NormalEventPriority); }
 
     int interval() const { return m_interval; }
     bool isEnabled() const { return m_enabled; }
@@ -33,6 +38,7 @@ public:
 protected:
     void customEvent(QEvent*) override
     {
+        takeOverAt(this);
         if (m_timerId == 0 && m_enabled)
             m_timerId = startTimer(m_interval, Qt::CoarseTimer);
     }

@@ -43,6 +43,14 @@ inline QString toneClip()
             "sine=f=440:d=1.5,apad=whole_dur=3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-t", "3"});
 }
 
+// The same picture and tone, long enough that a slow build still finds it playing some seconds in.
+inline QString longToneClip()
+{
+    return TestMedia::generate("program-tone-20s.mp4",
+        {"-f", "lavfi", "-i", "color=c=0x3060c0:s=320x180:r=25:d=20", "-f", "lavfi", "-i",
+            "sine=f=440:d=10,apad=whole_dur=20", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-t", "20"});
+}
+
 inline QString redClip()
 {
     return TestMedia::generate("program-red-3s.mp4",

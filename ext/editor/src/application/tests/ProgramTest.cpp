@@ -308,7 +308,8 @@ TEST_F(EditorProgram, TimelineDrawsHeadersMarkerThumbnailsAndTitles)
 
 TEST_F(EditorProgram, SpacePlaysThePreviewAndLightsTheLedTime)
 {
-    QString const media = toneClip();
+    // A clip that ends before the first grab sees the time run would be started again by the second Space.
+    QString const media = longToneClip();
     ASSERT_FALSE(media.isEmpty());
     QString const project = session.home() + QStringLiteral("/tone.klwp");
     int code = -1;

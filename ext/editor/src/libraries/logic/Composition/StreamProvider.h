@@ -23,6 +23,7 @@
 #include <libSettings/SettingsClip.h>
 #include <procbase/TimeToProgress.h>
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <map>
@@ -69,6 +70,7 @@ public:
     using TransitionLinks = Connection::View<Composition::Range, Transition::Object>;
     using OverlayLinks = Connection::View<Composition::Range, Media::OverlaySource>;
     static constexpr int deferMs = 10;
+    // How long one pass goes on making previews, by default.
     static constexpr int previewPassMs = 4;
 
     explicit StreamProvider(std::string const& agentName)
@@ -150,6 +152,9 @@ public:
         if (!gone.empty())
             editLinks({}, gone);
     }
+
+    // A pass ends after the preview that reaches this many milliseconds; 0 makes one preview a pass.
+    void setPreviewPassBudget(int milliseconds) { m_previewPassBudget = std::max(milliseconds, 0); }
 
     Engine* engineOf(Request const* request) const
     {
@@ -602,7 +607,7 @@ protected:
                 continue;
             if (!sourceOfRange.count(slave.range) || previewedRanges.count(slave.range))
                 continue;
-            if (generatePreview(slave, engine) && pass.hasExpired(previewPassMs)) {
+            if (generatePreview(slave, engine) && pass.elapsed() >= m_previewPassBudget) {
                 engine->previewResume = from;
                 engine->previewDirty = true;
                 previewScheduler.schedule();
@@ -661,6 +666,8 @@ protected:
     Vorlix::Util::Scheduler<StreamProvider> previewScheduler;
 
 private:
+    int m_previewPassBudget = previewPassMs;
+
     // The engine's lock for one scope, released on every way out.
     class Locker
     {

@@ -422,10 +422,25 @@ protected:
     }
 };
 
-// A project of many clips of one file makes all their previews after it opens: each turn of the event loop
-// makes as many as it can in a moment, instead of one preview per wake of the thread.
-TEST_F(CompositionRenderTest, ThePreviewsOfManyRangesComeInFewerWakesThanRanges)
+struct PreviewPassRow
 {
+    char const* name;
+    int budgetMs;
+    bool fewerWakesThanRanges;
+};
+
+class PreviewPassTest : public CompositionRenderTest, public ::testing::WithParamInterface<PreviewPassRow>
+{
+};
+
+// A project of many clips of one file makes all their previews after it opens. A pass makes previews until
+// its budget is spent and leaves the rest to the next wake of the thread: with room for many, they come in
+// fewer wakes than ranges however long one takes on this machine; with room for one, each has a wake of its
+// own, and all of them still come.
+TEST_P(PreviewPassTest, APassMakesPreviewsUntilItsBudgetIsSpent)
+{
+    PreviewPassRow const& row = GetParam();
+    compositions.videoProvider().setPreviewPassBudget(row.budgetMs);
     Media::File* file = open(colourClip("0xC08040", 10));
     Composition::Object* composition = timeline.compose(&output);
     constexpr int ranges = 48;
@@ -440,10 +455,18 @@ TEST_F(CompositionRenderTest, ThePreviewsOfManyRangesComeInFewerWakesThanRanges)
     auto const* video = player.request(composition->video);
     ASSERT_TRUE(player.waitAvailable(video));
     ASSERT_TRUE(waitFor([&] { return previews.centres.size() == std::size_t(ranges); }));
-    EXPECT_LT(wakes.count, ranges / 2);
+    if (row.fewerWakesThanRanges) {
+        EXPECT_LT(wakes.count, ranges);
+    } else {
+        EXPECT_GE(wakes.count, ranges);
+    }
     idle();
     EXPECT_EQ(previews.kept, ranges) << "one announcement per range";
 }
+
+INSTANTIATE_TEST_SUITE_P(CompositionRender, PreviewPassTest,
+    ::testing::Values(PreviewPassRow {"RoomForMany", 60000, true}, PreviewPassRow {"RoomForOne", 0, false}),
+    [](::testing::TestParamInfo<PreviewPassRow> const& info) { return std::string(info.param.name); });
 
 // Previews made over several passes leave the provider part way round its ranges; a range before that
 // point and one after it, linked again, both get their pictures again.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSoundEffect>
 #include <QTest>
+
+#include <algorithm>
 
 #include <testsupport/PulseDaemon.h>
 #include <testsupport/TestMedia.h>
@@ -70,7 +74,18 @@ TEST_F(SimpleAudioPlayerTest, TwoSoundsStartedAtOncePlayTogetherOnTheSoundServer
 
 TEST_F(SimpleAudioPlayerTest, FileThatCannotBePlayedIsSilentlyNotHeard)
 {
+    const auto effects = [] { return QCoreApplication::instance()->findChildren<QSoundEffect*>(); };
     Vorlix::Tarnwell::SimpleAudioPlayer().AsyncPlay(Vorlix::ioPath("/nonexistent/kw-no-sound.wav"));
-    QTest::qWait(200);
+    ASSERT_FALSE(effects().isEmpty());
+    // Checked once the attempt has failed, however long loading takes (a sound that goes while its file
+    // still loads blocks the application's exit in Qt's sample cache): its effect reports the error, or
+    // is already gone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QSoundEffect*> left = effects();
+            return std::all_of(left.begin(), left.end(),
+                [](const QSoundEffect* effect) { return effect->status() == QSoundEffect::Error; });
+        },
+        30000));
     EXPECT_TRUE(listing(daemon, QStringLiteral("sink-inputs")).isEmpty());
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+// Events posted to another thread's object hand over the data they carry, and what the poster wrote
+// before, through Qt's event queue. Qt is built without ThreadSanitizer and locks that queue with
+// futexes of its own, so the sanitizer sees no order between the poster and the receiver and reports
+// the receiver's first read of the event as a race. A release where an event is posted and an acquire
+// where the receiver takes its events show the sanitizer the order Qt keeps; other builds compile
+// them to nothing.
+#if defined(__SANITIZE_THREAD__)
+#define KW_HAND_OVER_VISIBLE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KW_HAND_OVER_VISIBLE 1
+#endif
+#endif
+
+#if defined(KW_HAND_OVER_VISIBLE)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
+namespace Vorlix::Util {
+
+// On the posting thread, after the event is made and before it is posted to `receiver`.
+inline void handOverTo(QObject const* receiver)
+{
+#if defined(KW_HAND_OVER_VISIBLE)
+    __tsan_release(const_cast<QObject*>(receiver));
+#else
+    (void)receiver;
+#endif
+}
+
+// On the receiver's thread, before it reads an event posted to it, and in its destructor, before Qt
+// deletes the events still queued for it.
+inline void takeOverAt(QObject const* receiver)
+{
+#if defined(KW_HAND_OVER_VISIBLE)
+    __tsan_acquire(const_cast<QObject*>(receiver));
+#else
+    (void)receiver;
+#endif
+}
+
+// Posts `event` (made by the caller, owned by Qt from here on) to `receiver`, from any thread. The
+// receiver calls takeOverAt(this) in its event handler and destructor.
+inline void postHandedOver(QObject* receiver, QEvent* event, int priority = Qt::NormalEventPriority)
+{
+    handOverTo(receiver);
+    QCoreApplication::postEvent(receiver, event, priority);
+}
+
+} // namespace Vorlix::Util
