@@ -69,8 +69,8 @@ public:
     {
         const QProcessEnvironment environment = clientEnvironment();
         for (const char* name : kClientVariables) {
-            savedEnvironment.emplace_back(name,
-                qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
+            savedEnvironment.emplace_back(
+                name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
             if (environment.contains(QString::fromLatin1(name)))
                 qputenv(name, environment.value(QString::fromLatin1(name)).toUtf8());
             else
@@ -142,10 +142,10 @@ bool PulseDaemon::start(const Options& options)
         }
     }
 
-    QStringList arguments {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-        QStringLiteral("--use-pid-file=no"), QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
-        QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=notice"),
-        QStringLiteral("-L"),
+    QStringList arguments {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"), QStringLiteral("--realtime=no"),
+        QStringLiteral("--high-priority=no"), QStringLiteral("--log-target=stderr"),
+        QStringLiteral("--log-level=notice"), QStringLiteral("-L"),
         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + d->path(QStringLiteral("native")),
         QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=") + options.sinkName};
     if (options.toneInput) {
@@ -236,8 +236,8 @@ bool PulseDaemon::startTone()
     // The sink rendered ahead while it had nothing to play; until that time is past no sound comes.
     QProcess probe;
     probe.setProcessEnvironment(d->clientEnvironment());
-    probe.start(QStringLiteral("parec"), {QStringLiteral("--latency-msec=20"), QStringLiteral("--raw"),
-                                              QStringLiteral("-d"), d->options.toneInputName});
+    probe.start(QStringLiteral("parec"),
+        {QStringLiteral("--latency-msec=20"), QStringLiteral("--raw"), QStringLiteral("-d"), d->options.toneInputName});
     qint64 received = 0;
     while (received < 4096 && probe.state() != QProcess::NotRunning && waited.elapsed() < kStartWaitMs) {
         if (probe.waitForReadyRead(100))
@@ -325,11 +325,16 @@ bool PulseDaemon::unloadModule(int index) const
     return d->run({QStringLiteral("unload-module"), QString::number(index)}).has_value();
 }
 
+QStringList PulseDaemon::listShort(const QString& what) const
+{
+    return control({QStringLiteral("list"), QStringLiteral("short"), what})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QStringList PulseDaemon::sourceNames() const
 {
     QStringList names;
-    const QString listing = control({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")});
-    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line : listShort(QStringLiteral("sources"))) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() > 1)
             names << fields[1];

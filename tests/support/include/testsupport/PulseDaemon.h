@@ -54,6 +54,8 @@ public:
     // Loads a module; its index, or -1.
     int loadModule(const QString& name, const QString& arguments = QString()) const;
     bool unloadModule(int index) const;
+    // The lines of the control tool's short listing of `what` ("sinks", "sink-inputs", ...).
+    QStringList listShort(const QString& what) const;
     // The names of the inputs the server lists.
     QStringList sourceNames() const;
     // The input's volume in percent of its first channel, -1 when unknown.
@@ -68,12 +70,13 @@ private:
 
 } // namespace Klipwerk::Test
 
-// Starts `daemon` (a PulseDaemon) with default options; skips the test when no server is installed and
-// fails it when the server does not come up.
-#define KW_START_PULSE(daemon)                                                                             \
-    do {                                                                                                   \
-        if (!::Klipwerk::Test::PulseDaemon::isInstalled()) {                                              \
-            GTEST_SKIP() << "pulseaudio is not installed";                                               \
-        }                                                                                                  \
-        ASSERT_TRUE((daemon).start()) << (daemon).error().toStdString();                                  \
+// Starts `daemon` (a PulseDaemon) with default options, or with the given ones; skips the test when no
+// server is installed and fails it when the server does not come up.
+#define KW_START_PULSE_WITH(daemon, options)                                                                           \
+    do {                                                                                                               \
+        if (!::Klipwerk::Test::PulseDaemon::isInstalled()) {                                                           \
+            GTEST_SKIP() << "pulseaudio is not installed";                                                             \
+        }                                                                                                              \
+        ASSERT_TRUE((daemon).start(options)) << (daemon).error().toStdString();                                        \
     } while (0)
+#define KW_START_PULSE(daemon) KW_START_PULSE_WITH(daemon, ::Klipwerk::Test::PulseDaemon::Options())

@@ -14,19 +14,14 @@ using Klipwerk::Test::PulseDaemon;
 
 namespace {
 
-QStringList listing(PulseDaemon const& daemon, QString const& what)
-{
-    return daemon.control({QStringLiteral("list"), QStringLiteral("short"), what}).split('\n', Qt::SkipEmptyParts);
-}
-
 // Polls the server's sound streams until `done` accepts them or 30 s have passed.
 template <class Done> QStringList inputsOnceDone(PulseDaemon const& daemon, Done done)
 {
-    QStringList inputs = listing(daemon, QStringLiteral("sink-inputs"));
+    QStringList inputs = daemon.listShort(QStringLiteral("sink-inputs"));
     QDeadlineTimer const deadline(30000);
     while (!done(inputs) && !deadline.hasExpired()) {
         QTest::qWait(20);
-        inputs = listing(daemon, QStringLiteral("sink-inputs"));
+        inputs = daemon.listShort(QStringLiteral("sink-inputs"));
     }
     return inputs;
 }
@@ -36,11 +31,9 @@ class ExportResultSoundTest : public Klipwerk::Test::TempDir
 protected:
     void SetUp() override
     {
-        if (!PulseDaemon::isInstalled())
-            GTEST_SKIP() << "pulseaudio is not installed";
         PulseDaemon::Options options;
         options.toneInput = false;
-        ASSERT_TRUE(daemon.start(options)) << daemon.error().toStdString();
+        KW_START_PULSE_WITH(daemon, options);
         // The sounds the build wrote beside the program; a fresh store, in which notifications are on.
         qputenv("KLIPWERK_RESOURCES", KW_PROGRAM_FOLDER);
         Vorlix::App::Application::SetSettingsManager(Vorlix::App::SettingsManager::AtPath(filePath("app.ini")));
@@ -58,10 +51,10 @@ protected:
 
 TEST_F(ExportResultSoundTest, ASuccessIsHeardOnTheSoundServerUntilItsSoundEnds)
 {
-    QStringList const sinks = listing(daemon, QStringLiteral("sinks"));
+    QStringList const sinks = daemon.listShort(QStringLiteral("sinks"));
     ASSERT_EQ(sinks.size(), 1);
     QString const nullSink = sinks.front().section('\t', 0, 0);
-    ASSERT_TRUE(listing(daemon, QStringLiteral("sink-inputs")).isEmpty());
+    ASSERT_TRUE(daemon.listShort(QStringLiteral("sink-inputs")).isEmpty());
 
     {
         ExportResultDialog dialog(nullptr);

@@ -16,23 +16,15 @@ using Klipwerk::Test::PulseDaemon;
 
 namespace {
 
-// Lines of a short listing of the server ("list short sinks").
-QStringList listing(const PulseDaemon& daemon, const QString& what)
-{
-    return daemon.control({QStringLiteral("list"), QStringLiteral("short"), what}).split('\n', Qt::SkipEmptyParts);
-}
-
 // A private sound server with its null sink alone.
 class SimpleAudioPlayerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!PulseDaemon::isInstalled())
-            GTEST_SKIP() << "pulseaudio is not installed";
         PulseDaemon::Options options;
         options.toneInput = false;
-        ASSERT_TRUE(daemon.start(options)) << daemon.error().toStdString();
+        KW_START_PULSE_WITH(daemon, options);
     }
 
     PulseDaemon daemon;
@@ -47,7 +39,7 @@ TEST_F(SimpleAudioPlayerTest, TwoSoundsStartedAtOncePlayTogetherOnTheSoundServer
     const QString wave = Klipwerk::Test::TestMedia::audio(spec);
     ASSERT_FALSE(wave.isEmpty());
 
-    const QStringList sinks = listing(daemon, QStringLiteral("sinks"));
+    const QStringList sinks = daemon.listShort(QStringLiteral("sinks"));
     ASSERT_EQ(sinks.size(), 1);
     const QString nullSink = sinks.front().section('\t', 0, 0);
 
@@ -60,8 +52,8 @@ TEST_F(SimpleAudioPlayerTest, TwoSoundsStartedAtOncePlayTogetherOnTheSoundServer
     QString state;
     const QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
-        inputs = listing(daemon, QStringLiteral("sink-inputs"));
-        state = listing(daemon, QStringLiteral("sinks")).value(0).section('\t', -1);
+        inputs = daemon.listShort(QStringLiteral("sink-inputs"));
+        state = daemon.listShort(QStringLiteral("sinks")).value(0).section('\t', -1);
         if (inputs.size() == 2 && state == QStringLiteral("RUNNING"))
             break;
         QTest::qWait(50);
@@ -87,5 +79,5 @@ TEST_F(SimpleAudioPlayerTest, FileThatCannotBePlayedIsSilentlyNotHeard)
                 [](const QSoundEffect* effect) { return effect->status() == QSoundEffect::Error; });
         },
         30000));
-    EXPECT_TRUE(listing(daemon, QStringLiteral("sink-inputs")).isEmpty());
+    EXPECT_TRUE(daemon.listShort(QStringLiteral("sink-inputs")).isEmpty());
 }
