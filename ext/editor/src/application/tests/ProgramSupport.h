@@ -336,7 +336,8 @@ protected:
         for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
             if (!waitUntilReady(window) || !session.key(window, QStringLiteral("ctrl+o")))
                 return false;
-            dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 8000);
+            // The file dialog's first opening is slow in a sanitized build on a loaded machine.
+            dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 15000);
         }
         if (dialog.isEmpty())
             return false;
