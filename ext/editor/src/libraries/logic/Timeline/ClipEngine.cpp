@@ -234,14 +234,19 @@ void Controller::ClipEngine::removed(Timeline::Clip const* clip)
     m_clip = nullptr;
     std::unique_ptr<Timeline::Clip> owned(const_cast<Timeline::Clip*>(clip));
     Serialize::Trash trash;
-    trash.push(owned->transition);
-    trash.push(owned->overlay);
-    trash.push(owned->volumeEnvelope);
-    trash.push(owned->cropEnvelope);
-    trash.push(owned->moveEnvelope);
-    trash.push(owned->rhythm);
-    trash.push(owned->stabilization);
-    for (Effect::Object const* effect : owned->effects)
+    trashOwnedRecords(*owned, trash);
+}
+
+void trashOwnedRecords(Timeline::Clip const& clip, Serialize::Trash& trash)
+{
+    trash.push(clip.transition);
+    trash.push(clip.overlay);
+    trash.push(clip.volumeEnvelope);
+    trash.push(clip.cropEnvelope);
+    trash.push(clip.moveEnvelope);
+    trash.push(clip.rhythm);
+    trash.push(clip.stabilization);
+    for (Effect::Object const* effect : clip.effects)
         trash.push(effect);
 }
 

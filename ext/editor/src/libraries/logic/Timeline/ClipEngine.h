@@ -20,6 +20,10 @@ class Object;
 
 namespace Timeline {
 
+// Puts into `trash` the records a clip owns besides itself, its preview and its file: transition, overlay,
+// envelopes, rhythm, stabilization and effects.
+void trashOwnedRecords(Timeline::Clip const& clip, Serialize::Trash& trash);
+
 // The owner of one clip and of everything the clip refers to: completes the clip when it enters a timeline,
 // serves the change requests other views publish for it, and deletes it with all it holds when it leaves.
 // The texts and the preview picture a clip refers to live here, so that a clip copied by a split or by a

@@ -20,6 +20,7 @@
 #include "State/StateViews.h"
 #include "State/View.h"
 #include "StaticPreview/Object.h"
+#include "Timeline/ClipEngine.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Transition/Object.h"
@@ -73,15 +74,7 @@ public:
             if (clip->file)
                 adoptedFiles.insert(clip->file);
             trash.push(clip->preview);
-            trash.push(clip->transition);
-            trash.push(clip->overlay);
-            trash.push(clip->volumeEnvelope);
-            trash.push(clip->cropEnvelope);
-            trash.push(clip->moveEnvelope);
-            trash.push(clip->rhythm);
-            trash.push(clip->stabilization);
-            for (Effect::Object const* effect : clip->effects)
-                trash.push(effect);
+            Timeline::trashOwnedRecords(*clip, trash);
             trash.push(clip);
         }
         for (auto const& file : files)
