@@ -31,6 +31,8 @@ public:
         QUrl channels;
         QUrl upload;
         QUrl watch;
+        // A channel's page: the channel id is appended as the last path segment.
+        QUrl channelPage;
     };
     static Endpoints defaultEndpoints();
 
@@ -62,6 +64,8 @@ public:
     void setBrowserOpener(BrowserOpener opener);
     // How long a sign-in waits for the browser to come back (5 minutes unless set).
     void setLoginTimeout(int milliseconds);
+    // How much of a file one upload request carries (16 MiB unless set).
+    void setUploadChunkSize(qint64 bytes);
 
 private:
     class Impl;
