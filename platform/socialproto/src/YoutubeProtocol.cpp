@@ -799,7 +799,9 @@ public:
                 }
                 request->session = session;
                 report(*request, id, 0);
-                sendPiece(id);
+                // The progress callback may have cancelled the upload.
+                if (live(id))
+                    sendPiece(id);
             });
         return id;
     }
@@ -816,6 +818,8 @@ public:
     void sendPiece(RequestId id)
     {
         Request* request = live(id);
+        if (!request)
+            return;
         qint64 const length = qMin(chunkSize, request->total - request->offset);
         auto* piece = new Detail::FileWindow(request->filePath, request->offset, length);
         if (!piece->open(QIODevice::ReadOnly)) {
@@ -865,6 +869,8 @@ public:
                 return;
             }
             report(request, id, 100);
+            if (!live(id))
+                return;
             QUrl const watch = withQuery(endpoints.watch, {{QStringLiteral("v"), videoId}});
             LOG(INFO) << "Video network: upload finished";
             complete(id, RequestSucceeded, {{}, watch, {}});

@@ -66,8 +66,12 @@ public:
     QByteArray videoId = "Vid_eo-123";
     // How many bytes of each piece the server says it holds, when less than all (0: all).
     qint64 holdShort = 0;
+    // Negative holdShort: every piece is answered as if nothing had arrived. silentChannels: no answer at all.
+    bool silentChannels = false;
 
     QByteArray currentAccessToken() const;
+    // Makes token valid as if this server had issued it.
+    void acceptAccessToken(QByteArray const& token);
 
 private:
     struct Connection
