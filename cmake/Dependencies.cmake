@@ -14,6 +14,8 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
     libavformat libavcodec libavutil libswresample libswscale libavfilter)
 # Audio inputs: the sound server's client library with its threaded main loop.
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
+# Sign-in tokens: the desktop's Secret Service through its synchronous client library.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
 find_package(GTest REQUIRED)
 if(KW_BENCHMARKS)
