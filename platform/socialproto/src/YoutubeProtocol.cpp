@@ -1,8 +1,8 @@
 #include <socialproto/O0AbstractStore.h>
 #include <socialproto/YoutubeProtocol.h>
 
-#include "FileWindow.h"
 #include "LoopbackReceiver.h"
+#include "PieceSender.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -198,6 +198,7 @@ public:
         QByteArray contentType;
         QByteArray metadata;
         QUrl session;
+        QPointer<Detail::PieceSender> sender;
         qint64 total = 0;
         qint64 offset = 0;
         int percent = -1;
@@ -282,6 +283,10 @@ public:
         if (request.timer) {
             request.timer->stop();
             request.timer->deleteLater();
+        }
+        if (request.sender) {
+            request.sender->abort();
+            request.sender->deleteLater();
         }
     }
 
@@ -821,48 +826,34 @@ public:
         if (!request)
             return;
         qint64 const length = qMin(chunkSize, request->total - request->offset);
-        auto* piece = new Detail::FileWindow(request->filePath, request->offset, length);
-        if (!piece->open(QIODevice::ReadOnly)) {
-            delete piece;
-            LOG(WARNING) << "Video network: upload failed: the file can no longer be read";
-            complete(id, RequestFailed);
-            return;
-        }
-        QNetworkRequest put = apiRequest(request->session);
-        put.setHeader(QNetworkRequest::ContentTypeHeader, request->contentType);
-        put.setHeader(QNetworkRequest::ContentLengthHeader, length);
-        put.setRawHeader("Content-Range", QStringLiteral("bytes %1-%2/%3")
-                                              .arg(request->offset)
-                                              .arg(request->offset + length - 1)
-                                              .arg(request->total)
-                                              .toLatin1());
-        QNetworkReply* reply = network->put(put, piece);
-        piece->setParent(reply);
-        limit(reply, kJsonLimit);
-        request->reply = reply;
         qint64 const start = request->offset;
-        QObject::connect(reply, &QNetworkReply::uploadProgress, q, [this, id, reply, start](qint64 sent, qint64) {
-            Request* request = live(id);
-            if (!request || request->reply != reply)
-                return;
-            // 100 is for the answer that names the video.
-            report(*request, id, int(qMin<qint64>(99, (start + sent) * 100 / request->total)));
-        });
-        QObject::connect(reply, &QNetworkReply::finished, q, [this, id, reply, start] {
-            reply->deleteLater();
-            Request* request = live(id);
-            if (!request || request->reply != reply)
-                return;
-            request->reply = nullptr;
-            pieceAnswered(id, *request, reply, start);
-        });
+        if (!request->sender)
+            request->sender = new Detail::PieceSender(q);
+        request->sender->put(
+            request->session,
+            {{"Content-Type", request->contentType},
+                {"Content-Range", QStringLiteral("bytes %1-%2/%3")
+                                      .arg(start)
+                                      .arg(start + length - 1)
+                                      .arg(request->total)
+                                      .toLatin1()}},
+            request->filePath, start, length,
+            [this, id, start](qint64 sent) {
+                if (Request* request = live(id))
+                    // 100 is for the answer that names the video.
+                    report(*request, id, int(qMin<qint64>(99, (start + sent) * 100 / request->total)));
+            },
+            [this, id, start](Detail::PieceSender::Answer const& answer) {
+                if (Request* request = live(id))
+                    pieceAnswered(id, *request, answer, start);
+            });
     }
 
-    void pieceAnswered(RequestId id, Request& request, QNetworkReply* reply, qint64 start)
+    void pieceAnswered(RequestId id, Request& request, Detail::PieceSender::Answer const& answer, qint64 start)
     {
-        int const status = statusOf(reply);
+        int const status = answer.status;
         if (status == 200 || status == 201) {
-            QString const videoId = jsonObject(reply->readAll()).value(QLatin1String("id")).toString();
+            QString const videoId = jsonObject(answer.body).value(QLatin1String("id")).toString();
             if (!isPlainId(videoId)) {
                 LOG(WARNING) << "Video network: upload answer without a usable video id";
                 complete(id, RequestFailed);
@@ -883,7 +874,7 @@ public:
         }
         // The server says how much it holds; the next piece starts after it.
         static QRegularExpression const range(QStringLiteral("^bytes=0-(\\d+)$"));
-        QRegularExpressionMatch const match = range.match(QString::fromLatin1(reply->rawHeader("Range")));
+        QRegularExpressionMatch const match = range.match(QString::fromLatin1(answer.headers.value("range")));
         qint64 const held = match.hasMatch() ? match.captured(1).toLongLong() + 1 : 0;
         if (held >= request.total) {
             LOG(WARNING) << "Video network: upload failed: the server's range does not fit the file";
