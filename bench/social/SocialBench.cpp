@@ -85,6 +85,7 @@ void BM_UploadOneGiB(benchmark::State& state)
         return;
     }
     server->acceptAccessToken("bench-access");
+    server->keptBody = 0;
 
     MemoryStore store;
     store.values.insert(accessTokenKey(), QStringLiteral("bench-access"));

@@ -118,6 +118,8 @@ void PieceSender::connectIfNeeded()
     m_connectedTo = key;
     auto ready = [this] {
         m_ready = true;
+        // A large send buffer lets each pass of the event loop hand the kernel more of the body.
+        m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(kQueued));
         if (m_active && !m_sending)
             startRequest();
     };

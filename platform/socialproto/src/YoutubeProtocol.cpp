@@ -47,7 +47,8 @@ constexpr qint64 kJsonLimit = 1 << 20;
 constexpr qint64 kPictureLimit = 10 << 20;
 constexpr int kPictureSide = 4096;
 constexpr int kDefaultLoginTimeoutMs = 5 * 60 * 1000;
-constexpr qint64 kDefaultChunk = 16 << 20;
+// Large pieces: each costs a round trip in which the link idles; a multiple of 256 KiB, as the service asks.
+constexpr qint64 kDefaultChunk = 64 << 20;
 constexpr int kTransferTimeoutMs = 60 * 1000;
 // An access token this close to its end is refreshed before use.
 constexpr qint64 kExpirySlackSeconds = 30;

@@ -234,10 +234,12 @@ TEST_F(Account, UnsafeOrOversizedAnswersAreRefused)
         EXPECT_EQ(name.result != RequestSucceeded, c.nameFails);
         EXPECT_EQ(url.result != RequestSucceeded, c.urlFails);
         EXPECT_EQ(picture.result != RequestSucceeded, c.pictureFails);
-        if (c.urlFails)
+        if (c.urlFails) {
             EXPECT_TRUE(url.url.isEmpty());
-        if (c.pictureFails)
+        }
+        if (c.pictureFails) {
             EXPECT_TRUE(picture.picture.isNull());
+        }
     }
 }
 
@@ -364,8 +366,9 @@ TEST_F(Upload, FailureOrCancelFinishesOnceWithoutAnAddress)
         EXPECT_NE(run.result, RequestSucceeded);
         EXPECT_TRUE(run.url.isEmpty());
         EXPECT_FALSE(run.progress.contains(100));
-        if (c.cancelAtFirstProgress)
+        if (c.cancelAtFirstProgress) {
             EXPECT_EQ(run.progress.size(), 1) << "progress after the cancel";
+        }
         protocol->cancelRequest(id);
         settle(50);
         EXPECT_EQ(run.finished, 1);

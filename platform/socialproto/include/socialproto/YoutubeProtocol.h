@@ -64,7 +64,7 @@ public:
     void setBrowserOpener(BrowserOpener opener);
     // How long a sign-in waits for the browser to come back (5 minutes unless set).
     void setLoginTimeout(int milliseconds);
-    // How much of a file one upload request carries (16 MiB unless set).
+    // How much of a file one upload request carries (64 MiB unless set).
     void setUploadChunkSize(qint64 bytes);
 
 private:

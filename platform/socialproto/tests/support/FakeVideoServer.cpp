@@ -13,7 +13,6 @@
 namespace Klipwerk::Test {
 
 namespace {
-constexpr qint64 kKeptBody = 1 << 20;
 
 QByteArray reason(int status)
 {
@@ -126,16 +125,17 @@ void FakeVideoServer::read(QTcpSocket* socket)
                 qint64 got = 0;
                 if (!connection.buffer.isEmpty()) {
                     got = qMin<qint64>(connection.left, connection.buffer.size());
-                    if (connection.request.body.size() < kKeptBody)
-                        connection.request.body += connection.buffer.left(int(got));
+                    if (connection.request.body.size() < keptBody)
+                        connection.request.body += connection.buffer.left(
+                            int(qMin<qint64>(got, keptBody - connection.request.body.size())));
                     connection.buffer.remove(0, int(got));
                 } else {
                     got = socket->read(scratch.data(), qMin<qint64>(connection.left, scratch.size()));
                     if (got <= 0)
                         return;
-                    if (connection.request.body.size() < kKeptBody)
+                    if (connection.request.body.size() < keptBody)
                         connection.request.body.append(scratch.constData(),
-                            int(qMin<qint64>(got, kKeptBody - connection.request.body.size())));
+                            int(qMin<qint64>(got, keptBody - connection.request.body.size())));
                 }
                 connection.left -= got;
                 connection.request.bodySize += got;

@@ -30,7 +30,7 @@ public:
         QByteArray method;
         QByteArray target;
         QMap<QByteArray, QByteArray> headers; // names in lower case
-        QByteArray body;                      // the first MiB
+        QByteArray body;                      // the first keptBody bytes
         qint64 bodySize = 0;
     };
 
@@ -48,6 +48,8 @@ public:
     qint64 bytesReceived() const;
 
     // Behaviour; set before the requests come.
+    // How much of each body is kept for seen(); the benchmark keeps none.
+    qint64 keptBody = 1 << 20;
     QByteArray refreshToken = "fake-refresh-Kp3vW";
     QByteArray tokenPrefix = "fake-access-";
     int tokenStatus = 200;
