@@ -137,13 +137,31 @@ void PieceSender::connectIfNeeded()
     connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (!m_active || error == QAbstractSocket::RemoteHostClosedError)
             return;
-        finish(false);
+        if (!retryOnNewConnection())
+            finish(false);
     });
     m_idle.start();
     if (secure)
         static_cast<QSslSocket*>(socket)->connectToHostEncrypted(m_url.host(), quint16(port));
     else
         socket->connectToHost(m_url.host(), quint16(port));
+}
+
+// A kept connection that the server closed while it was idle ends before any answer: the same piece once more,
+// on a new connection (a piece with its range may be sent again).
+bool PieceSender::retryOnNewConnection()
+{
+    if (!m_reused || !m_in.isEmpty())
+        return false;
+    dropConnection();
+    m_sending = false;
+    if (!m_file.seek(m_start))
+        return false;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_active)
+            connectIfNeeded();
+    }, Qt::QueuedConnection);
+    return true;
 }
 
 void PieceSender::startRequest()
@@ -184,15 +202,8 @@ void PieceSender::readAnswer(bool closed)
         int const headEnd = m_in.indexOf("\r\n\r\n");
         if (headEnd < 0) {
             if (m_in.size() > kHeaderLimit || closed) {
-                // A kept connection the server had closed before this request: once more on a new one.
-                if (closed && m_in.isEmpty() && m_reused && m_queued == 0) {
-                    dropConnection();
-                    m_sending = false;
-                    m_file.seek(m_start);
-                    connectIfNeeded();
-                    return;
-                }
-                finish(false);
+                if (!(closed && retryOnNewConnection()))
+                    finish(false);
             }
             return;
         }

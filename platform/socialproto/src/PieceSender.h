@@ -54,6 +54,7 @@ private:
     void readAnswer(bool closed);
     void finish(bool ok);
     void dropConnection();
+    bool retryOnNewConnection();
 
     QUrl m_url;
     QByteArray m_head;

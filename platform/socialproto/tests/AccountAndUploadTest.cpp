@@ -273,10 +273,23 @@ RequestId startUpload(YoutubeProtocol& protocol, QString const& path, UploadRun&
 TEST_F(Upload, StreamsTheFileInPiecesAndFinishesOnceWithTheVideoAddress)
 {
     QByteArray const content = randomContent(300 * 1024 + 7);
-    for (qint64 holdShort : {qint64(0), qint64(40000)}) {
-        SCOPED_TRACE(holdShort ? "server keeps only part of each piece" : "server keeps every piece");
+    struct Case
+    {
+        char const* name;
+        qint64 holdShort;
+        bool chunked;
+        bool close;
+    };
+    for (Case const& c : {Case {"server keeps every piece", 0, false, false},
+             Case {"server keeps only part of each piece", 40000, false, false},
+             Case {"answers in chunked coding", 0, true, false},
+             Case {"server closes the connection after each answer", 0, false, true}}) {
+        SCOPED_TRACE(c.name);
+        qint64 const holdShort = c.holdShort;
         SetUp();
         server->holdShort = holdShort;
+        server->chunkedAnswers = c.chunked;
+        server->closeAfterAnswer = c.close;
         protocol->setUploadChunkSize(64 * 1024);
         QMap<QString, QString> const values {{YoutubeProtocol::FIELD_TITLE, QStringLiteral("A \"quoted\" title, ü")},
             {YoutubeProtocol::FIELD_DESCRIPTION, QStringLiteral("Line one\n\"two\"}")},

@@ -177,8 +177,19 @@ void FakeVideoServer::send(QTcpSocket* socket, int status, QByteArray const& bod
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     for (QByteArray const& header : headers)
         response += header + "\r\n";
-    response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    if (chunkedAnswers && !body.isEmpty()) {
+        int const half = body.size() / 2;
+        response += "Transfer-Encoding: chunked\r\n\r\n";
+        for (QByteArray const& part : {body.left(half), body.mid(half)})
+            if (!part.isEmpty())
+                response += QByteArray::number(part.size(), 16) + ";ext=1\r\n" + part + "\r\n";
+        response += "0\r\n\r\n";
+    } else {
+        response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
     socket->write(response);
+    if (closeAfterAnswer)
+        socket->disconnectFromHost();
 }
 
 void FakeVideoServer::respond(QTcpSocket* socket, Seen const& request)

@@ -70,6 +70,9 @@ public:
     qint64 holdShort = 0;
     // Negative holdShort: every piece is answered as if nothing had arrived. silentChannels: no answer at all.
     bool silentChannels = false;
+    // Upload answers in chunked transfer coding; closing the connection after every answer without saying so.
+    bool chunkedAnswers = false;
+    bool closeAfterAnswer = false;
 
     QByteArray currentAccessToken() const;
     // Makes token valid as if this server had issued it.
