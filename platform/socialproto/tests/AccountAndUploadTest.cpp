@@ -109,9 +109,9 @@ struct Outcome
     QPixmap picture;
 };
 
-using Account = Network;
+using NetworkAccount = Network;
 
-TEST_F(Account, NameProfileAndPictureComeFromTheChannel)
+TEST_F(NetworkAccount, NameProfileAndPictureComeFromTheChannel)
 {
     server->channelTitle = "Fake <b>Channel</b>";
     Outcome name, url, picture;
@@ -146,7 +146,7 @@ TEST_F(Account, NameProfileAndPictureComeFromTheChannel)
         EXPECT_EQ(seen.headers.value("authorization"), "Bearer " + kAccess);
 }
 
-TEST_F(Account, UnauthorizedAnswerRefreshesOnceAndRetries)
+TEST_F(NetworkAccount, UnauthorizedAnswerRefreshesOnceAndRetries)
 {
     struct Case
     {
@@ -187,7 +187,7 @@ TEST_F(Account, UnauthorizedAnswerRefreshesOnceAndRetries)
     }
 }
 
-TEST_F(Account, UnsafeOrOversizedAnswersAreRefused)
+TEST_F(NetworkAccount, UnsafeOrOversizedAnswersAreRefused)
 {
     QByteArray const bigJson = R"({"items":[{"id":"x","snippet":{"title":")" + QByteArray(1100000, 'a') + R"("}}]})";
     QByteArray const oversizedPicture = png(1, 1) + QByteArray(11 << 20, '\0');
@@ -243,7 +243,7 @@ TEST_F(Account, UnsafeOrOversizedAnswersAreRefused)
     }
 }
 
-using Upload = Network;
+using NetworkUpload = Network;
 
 struct UploadRun
 {
@@ -270,7 +270,7 @@ RequestId startUpload(YoutubeProtocol& protocol, QString const& path, UploadRun&
         });
 }
 
-TEST_F(Upload, StreamsTheFileInPiecesAndFinishesOnceWithTheVideoAddress)
+TEST_F(NetworkUpload, StreamsTheFileInPiecesAndFinishesOnceWithTheVideoAddress)
 {
     QByteArray const content = randomContent(300 * 1024 + 7);
     struct Case
@@ -339,7 +339,7 @@ TEST_F(Upload, StreamsTheFileInPiecesAndFinishesOnceWithTheVideoAddress)
     }
 }
 
-TEST_F(Upload, FailureOrCancelFinishesOnceWithoutAnAddress)
+TEST_F(NetworkUpload, FailureOrCancelFinishesOnceWithoutAnAddress)
 {
     struct Case
     {
@@ -388,7 +388,7 @@ TEST_F(Upload, FailureOrCancelFinishesOnceWithoutAnAddress)
     }
 }
 
-TEST_F(Upload, UploadThatCannotStartReturnsMinusOneAndNeverAnswers)
+TEST_F(NetworkUpload, UploadThatCannotStartReturnsMinusOneAndNeverAnswers)
 {
     struct Case
     {
@@ -411,7 +411,7 @@ TEST_F(Upload, UploadThatCannotStartReturnsMinusOneAndNeverAnswers)
     }
 }
 
-TEST_F(Upload, DestroyedProtocolNeverCallsBack)
+TEST_F(NetworkUpload, DestroyedProtocolNeverCallsBack)
 {
     server->silentChannels = true;
     protocol->setUploadChunkSize(16 * 1024);
@@ -430,7 +430,7 @@ TEST_F(Upload, DestroyedProtocolNeverCallsBack)
     EXPECT_EQ(answers, 0);
 }
 
-TEST(UploadFields, OfferCategoryAndPrivacyWithDefaultsAmongTheChoices)
+TEST(NetworkUploadFields, OfferCategoryAndPrivacyWithDefaultsAmongTheChoices)
 {
     YoutubeProtocol protocol({}, nullptr);
     auto const fields = protocol.uploadFields();

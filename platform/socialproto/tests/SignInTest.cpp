@@ -39,7 +39,7 @@ struct Answer
     bool duringCall = false;
 };
 
-class SignIn : public ::testing::Test
+class LoopbackSignIn : public ::testing::Test
 {
 public:
     void SetUp() override
@@ -108,7 +108,7 @@ public:
     bool browserWorks = true;
 };
 
-TEST_F(SignIn, BrowserRoundTripSignsInWithTheVerifierOfItsChallenge)
+TEST_F(LoopbackSignIn, BrowserRoundTripSignsInWithTheVerifierOfItsChallenge)
 {
     QByteArray const code = "4/fake-Code_9xYz+/=";
     LogCapture::addSecret(code);
@@ -190,7 +190,7 @@ TEST_F(SignIn, BrowserRoundTripSignsInWithTheVerifierOfItsChallenge)
     EXPECT_FALSE(makeProtocol(fakeClient())->isLoggedIn());
 }
 
-TEST_F(SignIn, CallbackWithoutAMatchingGrantMakesNoTokenRequest)
+TEST_F(LoopbackSignIn, CallbackWithoutAMatchingGrantMakesNoTokenRequest)
 {
     struct Case
     {
@@ -225,7 +225,7 @@ TEST_F(SignIn, CallbackWithoutAMatchingGrantMakesNoTokenRequest)
     }
 }
 
-TEST_F(SignIn, PendingSignInEndsWithExactlyOneFailure)
+TEST_F(LoopbackSignIn, PendingSignInEndsWithExactlyOneFailure)
 {
     enum class End { Cancel, NewLogin, Timeout };
     struct Case
@@ -273,31 +273,31 @@ TEST_F(SignIn, PendingSignInEndsWithExactlyOneFailure)
     }
 }
 
-TEST_F(SignIn, SignInThatCannotStartFailsWithALoggedReason)
+TEST_F(LoopbackSignIn, SignInThatCannotStartFailsWithALoggedReason)
 {
     struct Case
     {
         char const* name;
         char const* reason;
-        std::function<void(SignIn&, QTcpServer&)> arrange;
+        std::function<void(LoopbackSignIn&, QTcpServer&)> arrange;
     };
     Case const cases[] = {
         {"port held by another program", "57256",
-            [](SignIn&, QTcpServer& holder) { ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, kPort)); }},
+            [](LoopbackSignIn&, QTcpServer& holder) { ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, kPort)); }},
         {"no client data", "client id",
-            [](SignIn& t, QTcpServer&) {
+            [](LoopbackSignIn& t, QTcpServer&) {
                 auto info = fakeClient();
                 info.clientId.clear();
                 info.clientSecret.clear();
                 t.protocol = t.makeProtocol(info);
             }},
         {"plain http to a remote provider", "refused",
-            [](SignIn& t, QTcpServer&) {
+            [](LoopbackSignIn& t, QTcpServer&) {
                 auto endpoints = t.server.endpoints();
                 endpoints.token = QUrl(QStringLiteral("http://provider.example/token"));
                 t.protocol->setEndpoints(endpoints);
             }},
-        {"no browser", "browser", [](SignIn& t, QTcpServer&) { t.browserWorks = false; }},
+        {"no browser", "browser", [](LoopbackSignIn& t, QTcpServer&) { t.browserWorks = false; }},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
