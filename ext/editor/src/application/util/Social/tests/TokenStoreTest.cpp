@@ -37,7 +37,7 @@ struct Entry
 Entry const kEntries[] = {
     {"youtube_oauth2_refresh_token", "fake-refresh-Store-Tk1"},
     {"a key with spaces/slashes:colons", "ünïcode ✓ and \"quotes\"\nand a line"},
-    {"short", "x"},
+    {"short", "fake-short-Sv7"},
 };
 
 mode_t modeOf(QString const& path)
