@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QUrlQuery>
 
@@ -132,6 +133,18 @@ TEST_F(LoopbackSignIn, BrowserRoundTripSignsInWithTheVerifierOfItsChallenge)
     EXPECT_EQ(challenge.size(), 43);
     EXPECT_FALSE(address.toString().contains(fakeClient().clientSecret));
     LogCapture::addSecret(state.toLatin1());
+
+    // Nothing listens on the other interfaces of this machine.
+    for (QHostAddress const& address : QNetworkInterface::allAddresses()) {
+        if (address.isLoopback() || address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        QTcpSocket outside;
+        outside.connectToHost(address, kPort);
+        waitUntil([&] { return outside.state() != QAbstractSocket::ConnectingState
+                                   && outside.state() != QAbstractSocket::HostLookupState; },
+            3000);
+        EXPECT_NE(outside.state(), QAbstractSocket::ConnectedState) << address.toString().toStdString();
+    }
 
     // Other requests of the browser (an icon, an overlong line) do not end the wait.
     BrowserCall icon(kPort);
