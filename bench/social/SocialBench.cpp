@@ -79,7 +79,8 @@ void BM_UploadOneGiB(benchmark::State& state)
     QObject::connect(&serverThread, &QThread::finished, server, &QObject::deleteLater);
     serverThread.start();
     bool started = false;
-    QMetaObject::invokeMethod(server, [&] { started = server->start(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server, [&] { started = server->start(); }, Qt::BlockingQueuedConnection);
     if (!started) {
         state.SkipWithError("server did not start");
         return;

@@ -84,7 +84,8 @@ void PieceSender::put(QUrl const& url, Headers const& headers, QString const& fi
     m_file.close();
     m_file.setFileName(filePath);
     if (!m_file.open(QIODevice::ReadOnly) || !m_file.seek(offset)) {
-        QMetaObject::invokeMethod(this, [this] { finish(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finish(false); }, Qt::QueuedConnection);
         return;
     }
     m_start = offset;
@@ -157,10 +158,13 @@ bool PieceSender::retryOnNewConnection()
     m_sending = false;
     if (!m_file.seek(m_start))
         return false;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_active)
-            connectIfNeeded();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_active)
+                connectIfNeeded();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

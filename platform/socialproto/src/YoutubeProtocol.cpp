@@ -110,8 +110,8 @@ QUrl withQuery(QUrl url, QList<QPair<QString, QString>> const& items)
 {
     QUrlQuery query(url);
     for (auto const& [key, value] : items)
-        query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(key)),
-            QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        query.addQueryItem(
+            QString::fromLatin1(QUrl::toPercentEncoding(key)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
     url.setQuery(query);
     return url;
 }
@@ -337,7 +337,8 @@ public:
         if (pendingLogin == id)
             pendingLogin = kNoRequest;
         release(*it->second);
-        QMetaObject::invokeMethod(q, [this, id, result] { complete(id, result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            q, [this, id, result] { complete(id, result); }, Qt::QueuedConnection);
     }
 
     // --- tokens ---------------------------------------------------------------------------------------
@@ -614,7 +615,8 @@ public:
             LOG(WARNING) << "Video network: code exchange failed (HTTP " << status << ")";
             complete(id, RequestFailed);
         });
-        return page(QStringLiteral("Signed in"), QStringLiteral("You can close this window and return to %1.").arg(app));
+        return page(
+            QStringLiteral("Signed in"), QStringLiteral("You can close this window and return to %1.").arg(app));
     }
 
     // --- account ----------------------------------------------------------------------------------------
@@ -704,8 +706,8 @@ public:
                 return;
             request->reply = nullptr;
             int const status = statusOf(reply);
-            QByteArray const bytes = reply->error() == QNetworkReply::NoError && status == 200 ? reply->readAll()
-                                                                                             : QByteArray();
+            QByteArray const bytes
+                = reply->error() == QNetworkReply::NoError && status == 200 ? reply->readAll() : QByteArray();
             QImage image;
             if (!bytes.isEmpty() && bytes.size() <= kPictureLimit) {
                 QBuffer buffer;
@@ -779,15 +781,17 @@ public:
         request->contentType = mime.startsWith(QLatin1String("video/")) ? mime.toLatin1() : QByteArray("video/*");
         requests.emplace(id, std::move(request));
 
-        QUrl const url = withQuery(endpoints.upload, {{QStringLiteral("uploadType"), QStringLiteral("resumable")},
-                                                         {QStringLiteral("part"), QStringLiteral("snippet,status")}});
+        QUrl const url = withQuery(endpoints.upload,
+            {{QStringLiteral("uploadType"), QStringLiteral("resumable")},
+                {QStringLiteral("part"), QStringLiteral("snippet,status")}});
         authorized(
             id,
             [this, id, url](QByteArray const& token) {
                 Request* request = live(id);
                 QNetworkRequest post = apiRequest(url);
                 post.setRawHeader("Authorization", "Bearer " + token);
-                post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=UTF-8"));
+                post.setHeader(
+                    QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=UTF-8"));
                 post.setRawHeader("X-Upload-Content-Length", QByteArray::number(request->total));
                 post.setRawHeader("X-Upload-Content-Type", request->contentType);
                 QNetworkReply* reply = network->post(post, request->metadata);
@@ -833,11 +837,12 @@ public:
         request->sender->put(
             request->session,
             {{"Content-Type", request->contentType},
-                {"Content-Range", QStringLiteral("bytes %1-%2/%3")
-                                      .arg(start)
-                                      .arg(start + length - 1)
-                                      .arg(request->total)
-                                      .toLatin1()}},
+                {"Content-Range",
+                    QStringLiteral("bytes %1-%2/%3")
+                        .arg(start)
+                        .arg(start + length - 1)
+                        .arg(request->total)
+                        .toLatin1()}},
             request->filePath, start, length,
             [this, id, start](qint64 sent) {
                 if (Request* request = live(id))

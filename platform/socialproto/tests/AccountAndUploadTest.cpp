@@ -350,10 +350,12 @@ TEST_F(NetworkUpload, FailureOrCancelFinishesOnceWithoutAnAddress)
     Case const cases[] = {
         {"session refused with 500", [](FakeVideoServer& s) { s.sessionStatus = 500; }, false},
         {"second piece answered 500", [](FakeVideoServer& s) { s.failPiece = 2; }, false},
-        {"first piece answered 503", [](FakeVideoServer& s) {
-             s.failPiece = 1;
-             s.failStatus = 503;
-         }, false},
+        {"first piece answered 503",
+            [](FakeVideoServer& s) {
+                s.failPiece = 1;
+                s.failStatus = 503;
+            },
+            false},
         {"video id that is not an id", [](FakeVideoServer& s) { s.videoId = "../x\"><script>"; }, false},
         {"server keeps nothing", [](FakeVideoServer& s) { s.holdShort = -1; }, false},
         {"cancelled", [](FakeVideoServer&) {}, true},
@@ -396,8 +398,8 @@ TEST_F(NetworkUpload, UploadThatCannotStartReturnsMinusOneAndNeverAnswers)
         bool signedIn;
         int size; // -1: no file
     };
-    for (Case const& c : {Case {"missing file", true, -1}, Case {"empty file", true, 0},
-             Case {"nobody signed in", false, 1000}}) {
+    for (Case const& c :
+        {Case {"missing file", true, -1}, Case {"empty file", true, 0}, Case {"nobody signed in", false, 1000}}) {
         SCOPED_TRACE(c.name);
         if (!c.signedIn)
             protocol->logout();

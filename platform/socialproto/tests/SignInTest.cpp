@@ -76,10 +76,7 @@ public:
         return id;
     }
 
-    QUrlQuery openedQuery() const
-    {
-        return QUrlQuery(opened.value(0));
-    }
+    QUrlQuery openedQuery() const { return QUrlQuery(opened.value(0)); }
 
     // The callback the provider would send the browser to, with this sign-in's state unless told.
     QByteArray callback(QByteArray const& code, QByteArray state = QByteArray()) const
@@ -140,8 +137,11 @@ TEST_F(LoopbackSignIn, BrowserRoundTripSignsInWithTheVerifierOfItsChallenge)
             continue;
         QTcpSocket outside;
         outside.connectToHost(address, kPort);
-        waitUntil([&] { return outside.state() != QAbstractSocket::ConnectingState
-                                   && outside.state() != QAbstractSocket::HostLookupState; },
+        waitUntil(
+            [&] {
+                return outside.state() != QAbstractSocket::ConnectingState
+                    && outside.state() != QAbstractSocket::HostLookupState;
+            },
             3000);
         EXPECT_NE(outside.state(), QAbstractSocket::ConnectedState) << address.toString().toStdString();
     }

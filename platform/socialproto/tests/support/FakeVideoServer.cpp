@@ -17,13 +17,20 @@ namespace {
 QByteArray reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 308: return "Resume Incomplete";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 308:
+        return "Resume Incomplete";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
     }
 }
 } // namespace
@@ -134,8 +141,8 @@ void FakeVideoServer::read(QTcpSocket* socket)
                     if (got <= 0)
                         return;
                     if (connection.request.body.size() < keptBody)
-                        connection.request.body.append(scratch.constData(),
-                            int(qMin<qint64>(got, keptBody - connection.request.body.size())));
+                        connection.request.body.append(
+                            scratch.constData(), int(qMin<qint64>(got, keptBody - connection.request.body.size())));
                 }
                 connection.left -= got;
                 connection.request.bodySize += got;
@@ -212,8 +219,8 @@ void FakeVideoServer::respond(QTcpSocket* socket, Seen const& request)
             QMutexLocker lock(&m_mutex);
             m_access = access;
         }
-        QJsonObject answer {{"access_token", QString::fromLatin1(access)}, {"token_type", "Bearer"},
-            {"expires_in", expiresIn}};
+        QJsonObject answer {
+            {"access_token", QString::fromLatin1(access)}, {"token_type", "Bearer"}, {"expires_in", expiresIn}};
         if (QUrlQuery(QString::fromLatin1(request.body)).queryItemValue("grant_type") == "authorization_code")
             answer.insert("refresh_token", QString::fromLatin1(refreshToken));
         send(socket, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact), {json});

@@ -30,7 +30,7 @@ public:
         QByteArray method;
         QByteArray target;
         QMap<QByteArray, QByteArray> headers; // names in lower case
-        QByteArray body;                      // the first keptBody bytes
+        QByteArray body; // the first keptBody bytes
         qint64 bodySize = 0;
     };
 
@@ -59,7 +59,7 @@ public:
     QByteArray channelTitle = "Fake Channel";
     QByteArray channelId = "UCfake_Channel-1";
     QByteArray pictureUrl; // empty: this server's /picture
-    QByteArray picture;    // the /picture answer
+    QByteArray picture; // the /picture answer
     QByteArray channelsBody; // when set, the channels answer as it is
     int sessionStatus = 200;
     // Pieces: the n-th PUT (1-based) answers failStatus; 0 never.

@@ -38,10 +38,7 @@ public:
     {
         return values.value(key, defaultValue);
     }
-    void setValue(QString const& key, QString const& value) override
-    {
-        values.insert(key, value);
-    }
+    void setValue(QString const& key, QString const& value) override { values.insert(key, value); }
     QMap<QString, QString> values;
 };
 
@@ -79,10 +76,7 @@ public:
         return waitUntil([this] { return finished; }, milliseconds);
     }
 
-    QByteArray status() const
-    {
-        return answer.left(answer.indexOf("\r\n"));
-    }
+    QByteArray status() const { return answer.left(answer.indexOf("\r\n")); }
 
     QTcpSocket socket;
     QByteArray request;

@@ -51,8 +51,8 @@ Vorlix::Social::OAuth2::AuthInfo clientData()
     info.scope = kScope;
     info.redirectUri = kRedirect;
     if (info.clientId.isEmpty())
-        LOG(WARNING) << "Video network: the customization file sets no " << kClientIdKey << " and "
-                     << kClientSecretKey << "; sign-in is not possible in this installation";
+        LOG(WARNING) << "Video network: the customization file sets no " << kClientIdKey << " and " << kClientSecretKey
+                     << "; sign-in is not possible in this installation";
     return info;
 }
 

@@ -23,7 +23,6 @@
 #include <cstring>
 #include <mutex>
 
-
 namespace SocialIntegration::Detail {
 
 namespace {
@@ -32,8 +31,7 @@ namespace {
 
 SecretSchema const* schema()
 {
-    static SecretSchema const value = {"org.vorlix.Klipwerk.SocialToken",
-        SECRET_SCHEMA_NONE,
+    static SecretSchema const value = {"org.vorlix.Klipwerk.SocialToken", SECRET_SCHEMA_NONE,
         {
             {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -153,10 +151,7 @@ private:
         bool held = false;
     };
 
-    QString filePath() const
-    {
-        return m_folder + QStringLiteral("/tokens.json");
-    }
+    QString filePath() const { return m_folder + QStringLiteral("/tokens.json"); }
 
     bool prepareFolder()
     {
@@ -165,7 +160,9 @@ private:
         if (!QDir().mkpath(QFileInfo(m_folder).absolutePath())
             || (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST))
             return failed("cannot create its folder");
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
             return failed("its folder is not a folder of this user");
         if ((info.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
@@ -189,8 +186,7 @@ private:
         return error.error == QJsonParseError::NoError ? document.object() : QJsonObject();
     }
 
-    template <typename Edit>
-    bool change(Edit edit)
+    template <typename Edit> bool change(Edit edit)
     {
         Lock lock(*this);
         if (!lock.held)
@@ -291,7 +287,9 @@ bool secretServiceAvailable()
     QByteArray const address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     QByteArray const runtime = qgetenv("XDG_RUNTIME_DIR");
     if (address.isEmpty()) {
-        struct stat info {};
+        struct stat info
+        {
+        };
         QByteArray const socket = runtime + "/bus";
         if (runtime.isEmpty() || ::stat(socket.constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
             return false;

@@ -56,8 +56,7 @@ protected:
     {
         values.emplace("OrganizationName", "Vorlix");
         values.emplace("ProductNonLocalizedName", "Klipwerk");
-        Vorlix::App::Application::SetCustomizationManager(
-            std::make_shared<Vorlix::App::CustomizationManager>(values));
+        Vorlix::App::Application::SetCustomizationManager(std::make_shared<Vorlix::App::CustomizationManager>(values));
     }
 
     QString iniPath;
@@ -103,7 +102,8 @@ TEST_F(ProtocolAccess, SignInWithTheInstallationsClientDataIsSeenByASecondProces
     EXPECT_EQ(query.queryItemValue(QStringLiteral("client_id"), QUrl::FullyDecoded), QString::fromLatin1(kClientId));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded),
         QStringLiteral("http://127.0.0.1:57256"));
-    QStringList const scopes = query.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded).split(QLatin1Char(' '));
+    QStringList const scopes
+        = query.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded).split(QLatin1Char(' '));
     EXPECT_EQ(scopes.size(), 3);
     EXPECT_FALSE(opened.toString().contains(QString::fromLatin1(kClientSecret)));
     auto const tokens = server.seen("/token");
@@ -113,8 +113,8 @@ TEST_F(ProtocolAccess, SignInWithTheInstallationsClientDataIsSeenByASecondProces
 
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KW_SOCIAL_FOLDER"), filePath(QStringLiteral("credentials")));
-    ChildRun const child = runChild(QStringLiteral("ProtocolAccessChild.IsSignedInFromTheSharedStore"),
-        QStringLiteral("signed-in"), environment);
+    ChildRun const child = runChild(
+        QStringLiteral("ProtocolAccessChild.IsSignedInFromTheSharedStore"), QStringLiteral("signed-in"), environment);
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
     EXPECT_TRUE(LogCapture::leaksIn(child.output).isEmpty()) << "the second process logged a secret";
 

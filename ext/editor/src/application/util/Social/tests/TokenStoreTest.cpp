@@ -21,7 +21,6 @@
 
 #include <sys/stat.h>
 
-
 using namespace Klipwerk::Test;
 using SocialIntegration::Store;
 using SocialIntegration::Detail::TokenBackend;
@@ -42,7 +41,9 @@ Entry const kEntries[] = {
 
 mode_t modeOf(QString const& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
@@ -54,7 +55,8 @@ void checkRoundTrip(Store& store)
         store.setValue(QString::fromUtf8(e.key), QString::fromUtf8(e.value));
     }
     for (Entry const& e : kEntries)
-        EXPECT_EQ(store.value(QString::fromUtf8(e.key), QStringLiteral("default")), QString::fromUtf8(e.value)) << e.key;
+        EXPECT_EQ(store.value(QString::fromUtf8(e.key), QStringLiteral("default")), QString::fromUtf8(e.value))
+            << e.key;
     store.setValue(QStringLiteral("short"), QStringLiteral("replaced"));
     EXPECT_EQ(store.value(QStringLiteral("short")), QStringLiteral("replaced"));
     store.setValue(QStringLiteral("short"), QString());
@@ -75,11 +77,13 @@ void checkLegacyMove(Store& store, QString const& iniPath)
     settings->SetString("stale_plain_copy", "fake-stale-plain-Zz9");
     LogCapture::addSecret("fake-stale-plain-Zz9");
 
-    EXPECT_EQ(store.value(QStringLiteral("youtube_oauth2_access_token"), QStringLiteral("d")), QString::fromLatin1(secret));
+    EXPECT_EQ(
+        store.value(QStringLiteral("youtube_oauth2_access_token"), QStringLiteral("d")), QString::fromLatin1(secret));
     EXPECT_FALSE(settings->HasKey("youtube_oauth2_access_token"));
     // Written through to disk: a new reader of the file does not see it either.
     EXPECT_FALSE(Vorlix::App::SettingsManager::AtPath(iniPath)->HasKey("youtube_oauth2_access_token"));
-    EXPECT_EQ(store.value(QStringLiteral("youtube_oauth2_access_token"), QStringLiteral("d")), QString::fromLatin1(secret));
+    EXPECT_EQ(
+        store.value(QStringLiteral("youtube_oauth2_access_token"), QStringLiteral("d")), QString::fromLatin1(secret));
     // A new value replaces a plain copy of the same key.
     store.setValue(QStringLiteral("stale_plain_copy"), QStringLiteral("fake-new-value-Nw2"));
     LogCapture::addSecret("fake-new-value-Nw2");
@@ -127,8 +131,8 @@ TEST_F(TokenStore, FileStoreIsPrivateAndSharedWithAnotherProcess)
     // Another process on the same folder reads these entries and adds one that this one then reads.
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KW_SOCIAL_FOLDER"), folder);
-    ChildRun const child = runChild(QStringLiteral("TokenStoreChild.ReadsAndWritesTheSharedFile"),
-        QStringLiteral("file"), environment);
+    ChildRun const child
+        = runChild(QStringLiteral("TokenStoreChild.ReadsAndWritesTheSharedFile"), QStringLiteral("file"), environment);
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
     EXPECT_EQ(store.value(QStringLiteral("from the other process")), QStringLiteral("fake-child-value-Ch3"));
 }
@@ -204,8 +208,8 @@ TEST_F(TokenStore, WithoutASecretServiceTheDataLocationFileIsUsedAndSaidOnce)
     ::chmod(QFile::encodeName(filePath(QStringLiteral("runtime"))).constData(), 0700);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), filePath(QStringLiteral("share")));
-    ChildRun const child = runChild(QStringLiteral("TokenStoreChild.FallsBackToThePrivateFile"),
-        QStringLiteral("fallback"), environment);
+    ChildRun const child = runChild(
+        QStringLiteral("TokenStoreChild.FallsBackToThePrivateFile"), QStringLiteral("fallback"), environment);
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
     EXPECT_EQ(child.output.count("no Secret Service"), 1) << child.output.toStdString();
     QDir const share(filePath(QStringLiteral("share")));
@@ -249,8 +253,8 @@ TEST_F(TokenStore, KeyringHoldsOneEntryPerKeyUnderASessionBus)
         QStringLiteral("printf throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 "
                        "|| exit 77; exec \"$@\""),
         QStringLiteral("sh")};
-    ChildRun const child = runChild(QStringLiteral("TokenStoreChild.UsesTheKeyring"), QStringLiteral("keyring"),
-        environment, wrapper);
+    ChildRun const child
+        = runChild(QStringLiteral("TokenStoreChild.UsesTheKeyring"), QStringLiteral("keyring"), environment, wrapper);
     if (child.exitCode == 77 || child.output.contains("KW_NO_KEYRING"))
         GTEST_SKIP() << "the keyring daemon could not start: " << child.output.toStdString();
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
