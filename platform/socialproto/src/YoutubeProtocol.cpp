@@ -692,11 +692,9 @@ public:
             complete(id, RequestFailed);
             return;
         }
-        // The picture lives on another host: it gets no Authorization header.
-        QNetworkRequest get = apiRequest(url);
-        get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        get.setMaximumRedirectsAllowed(3);
-        QNetworkReply* reply = network->get(get);
+        // The picture lives on another host: it gets no Authorization header, and no redirect is followed
+        // (one could lead to plain http elsewhere).
+        QNetworkReply* reply = network->get(apiRequest(url));
         limit(reply, kPictureLimit);
         request->reply = reply;
         QObject::connect(reply, &QNetworkReply::finished, q, [this, id, reply] {

@@ -155,14 +155,18 @@ TEST_F(NetworkAccount, UnauthorizedAnswerRefreshesOnceAndRetries)
         int tokenStatus;
         bool succeeds;
         bool stillSignedIn;
+        bool expired = false;
     };
     Case const cases[] = {
         {"a stale access token", 1, 200, true, true},
         {"401 after the refresh too", 5, 200, false, true},
         {"refresh token revoked", 1, 400, false, false},
+        // Refreshed before it is sent: one channels request only.
+        {"an access token past its end", 0, 200, true, true, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
+        store.values.insert(QStringLiteral("youtube_oauth2_expires_at"), c.expired ? QStringLiteral("1") : QString());
         SetUp();
         server->channelsUnauthorized = c.unauthorized;
         server->tokenStatus = c.tokenStatus;
@@ -181,7 +185,7 @@ TEST_F(NetworkAccount, UnauthorizedAnswerRefreshesOnceAndRetries)
         QUrlQuery const form(QString::fromLatin1(tokens.first().body));
         EXPECT_EQ(form.queryItemValue("grant_type"), QStringLiteral("refresh_token"));
         EXPECT_EQ(form.queryItemValue("refresh_token", QUrl::FullyDecoded), QString::fromLatin1(kRefresh));
-        EXPECT_EQ(server->seen("/channels").size(), c.tokenStatus == 200 ? 2 : 1);
+        EXPECT_EQ(server->seen("/channels").size(), c.tokenStatus == 200 && !c.expired ? 2 : 1);
         EXPECT_EQ(protocol->isLoggedIn(), c.stillSignedIn);
         EXPECT_EQ(store.values.value(refreshTokenKey()).isEmpty(), !c.stillSignedIn);
     }
