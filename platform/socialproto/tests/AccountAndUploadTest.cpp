@@ -362,6 +362,8 @@ TEST_F(NetworkUpload, FailureOrCancelFinishesOnceWithoutAnAddress)
             false},
         {"video id that is not an id", [](FakeVideoServer& s) { s.videoId = "../x\"><script>"; }, false},
         {"server keeps nothing", [](FakeVideoServer& s) { s.holdShort = -1; }, false},
+        {"session address over plain http to a remote host",
+            [](FakeVideoServer& s) { s.sessionLocation = "http://uploads.example/session/fake-session-9"; }, false},
         {"cancelled", [](FakeVideoServer&) {}, true},
     };
     for (Case const& c : cases) {
@@ -401,12 +403,19 @@ TEST_F(NetworkUpload, UploadThatCannotStartReturnsMinusOneAndNeverAnswers)
         char const* name;
         bool signedIn;
         int size; // -1: no file
+        bool remote = false;
     };
     for (Case const& c :
-        {Case {"missing file", true, -1}, Case {"empty file", true, 0}, Case {"nobody signed in", false, 1000}}) {
+        {Case {"missing file", true, -1}, Case {"empty file", true, 0},
+            Case {"plain http to a remote upload address", true, 1000, true}, Case {"nobody signed in", false, 1000}}) {
         SCOPED_TRACE(c.name);
         if (!c.signedIn)
             protocol->logout();
+        if (c.remote) {
+            auto endpoints = server->endpoints();
+            endpoints.upload = QUrl(QStringLiteral("http://uploads.example/upload"));
+            protocol->setEndpoints(endpoints);
+        }
         QString const path = c.size < 0 ? dir.filePath(QStringLiteral("missing.mp4")) : file(randomContent(c.size));
         UploadRun run;
         EXPECT_EQ(startUpload(*protocol, path, run), kNoRequest);

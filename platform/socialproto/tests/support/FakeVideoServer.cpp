@@ -262,7 +262,9 @@ void FakeVideoServer::respond(QTcpSocket* socket, Seen const& request)
         }
         QByteArray const session = "/session/fake-session-" + QByteArray::number(++m_sessionCount);
         m_sessions.insert(session, request.headers.value("x-upload-content-length").toLongLong());
-        send(socket, 200, "", {"Location: " + url(QString::fromLatin1(session)).toEncoded()});
+        send(socket, 200, "",
+            {"Location: "
+                + (sessionLocation.isEmpty() ? url(QString::fromLatin1(session)).toEncoded() : sessionLocation)});
         return;
     }
     if (path.startsWith("/session/") || path == "/put") {

@@ -62,6 +62,8 @@ public:
     QByteArray picture; // the /picture answer
     QByteArray channelsBody; // when set, the channels answer as it is
     int sessionStatus = 200;
+    // When set, the session address the upload answer names instead of this server's.
+    QByteArray sessionLocation;
     // Pieces: the n-th PUT (1-based) answers failStatus; 0 never.
     int failPiece = 0;
     int failStatus = 500;
