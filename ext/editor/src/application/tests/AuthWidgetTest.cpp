@@ -176,6 +176,18 @@ TEST_F(AuthWidgetTest, LoginAndLogoutFollowTheAuthorizersStateAndAFailedSignInSh
         fake.waiting(Fake::UserUrl), RequestSucceeded, {}, QUrl(QStringLiteral("https://videos.example/c/bob")));
     deliver(++delivered);
     EXPECT_EQ(shownText(status()), QStringLiteral("You logged in as Bob"));
+
+    // An answer to an earlier update is not mixed into the next one.
+    widget->updateUi();
+    RequestId const earlierName = fake.waiting(Fake::UserName);
+    widget->updateUi();
+    fake.answer(earlierName, RequestSucceeded, QStringLiteral("Old"));
+    fake.answer(fake.waiting(Fake::UserUrl), RequestSucceeded, {}, QUrl(QStringLiteral("https://videos.example/c/cy")));
+    deliver(delivered += 2);
+    EXPECT_EQ(shownText(status()), QStringLiteral("You logged in as Bob"));
+    fake.answer(fake.waiting(Fake::UserName), RequestSucceeded, QStringLiteral("Cy"));
+    deliver(++delivered);
+    EXPECT_EQ(shownText(status()), QStringLiteral("You logged in as Cy"));
 }
 
 TEST_F(AuthWidgetTest, DestroyingTheWidgetCancelsWhatItWaitsForAndLateAnswersFindNothing)

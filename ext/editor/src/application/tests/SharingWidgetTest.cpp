@@ -48,8 +48,8 @@ using Vorlix::Social::YoutubeProtocol;
 namespace {
 
 // Acts on the modal windows that come while it lives. The current step is offered the active modal window on every
-// poll until it returns true; a box run again counts as a new window. A window that comes when no step is left, or
-// that a step keeps for 10 s, is rejected and counted.
+// poll until it returns true; a box run again counts as a new window. A window that comes when no step is left, that
+// no step finishes with in 10 s, or that stays 10 s after its step, is rejected and named in unexpected.
 class ModalDriver
 {
 public:
@@ -83,7 +83,15 @@ private:
     {
         m_last = modal;
         m_lastRun = run;
-        m_clock.invalidate();
+        m_clock.start();
+    }
+
+    void giveUp(QWidget* modal, int run, char const* why)
+    {
+        unexpected << QString::fromLatin1(modal->metaObject()->className()) + QLatin1String(why);
+        finishWith(modal, run);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
     }
 
     void poll()
@@ -92,15 +100,22 @@ private:
         if (!modal || !modal->isVisible())
             return;
         int const run = runOf(modal);
-        if (modal == m_last && run == m_lastRun)
+        if (modal == m_last && run == m_lastRun) {
+            if (m_clock.hasExpired(10000))
+                giveUp(modal, run, " stayed");
             return;
-        if (!m_clock.isValid())
+        }
+        if (modal != m_seen || run != m_seenRun) {
+            m_seen = modal;
+            m_seenRun = run;
             m_clock.start();
-        if (m_steps.empty() || m_clock.hasExpired(10000)) {
-            unexpected << QString::fromLatin1(modal->metaObject()->className());
-            finishWith(modal, run);
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
+        }
+        if (m_steps.empty()) {
+            giveUp(modal, run, " came");
+            return;
+        }
+        if (m_clock.hasExpired(10000)) {
+            giveUp(modal, run, " was not answered");
             return;
         }
         if (m_steps.front()(modal)) {
@@ -113,6 +128,8 @@ private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
     int m_lastRun = -1;
+    QPointer<QWidget> m_seen;
+    int m_seenRun = -1;
     QElapsedTimer m_clock;
 };
 
