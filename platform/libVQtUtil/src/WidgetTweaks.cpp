@@ -1,5 +1,8 @@
 #include "libVQtUtil/WidgetTweaks.h"
 
+#include <QStyle>
+#include <QVariant>
+
 namespace Vorlix::Util {
 
 void RemoveMacFocusBorder(QWidget* widget)
@@ -16,6 +19,17 @@ void disableWidgetZoomButton(WId windowId)
     const Qt::WindowFlags flags = window->windowFlags();
     if (flags & Qt::WindowMaximizeButtonHint)
         window->setWindowFlags(flags & ~Qt::WindowMaximizeButtonHint);
+}
+
+void ApplyWidgetStyle(QWidget* widget, QString const& value, char const* propertyName)
+{
+    if (!widget || !propertyName)
+        return;
+    widget->setProperty(propertyName, QVariant(value));
+    QStyle* style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
+    widget->update();
 }
 
 QRect GetGlobalWidgetRect(QWidget const* widget)
