@@ -1,10 +1,11 @@
 include(GoogleTest)
 
-# kw_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS gl|slow ...] [WRAPPER command ...])
+# kw_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS gl|slow ...] [WRAPPER command ...] [ENV VAR=value ...]
+#              [PROPERTIES ctest-property value ...])
 # One test executable per library. Cases are registered one by one with ctest.
 # Label "gl" runs the executable on the xcb platform (scripts/test provides an Xvfb display).
 function(kw_add_gtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;WRAPPER;ENV;PROPERTIES" ${ARGN})
     if(NOT BUILD_TESTING)
         return()
     endif()
@@ -14,7 +15,7 @@ function(kw_add_gtest name)
     if("gl" IN_LIST ARG_LABELS)
         set(platform xcb)
     endif()
-    set(env "QT_QPA_PLATFORM=${platform}" "SDL_AUDIODRIVER=dummy" "GLOG_logtostderr=1" "GLOG_minloglevel=1")
+    set(env "QT_QPA_PLATFORM=${platform}" "SDL_AUDIODRIVER=dummy" "GLOG_logtostderr=1" "GLOG_minloglevel=1" ${ARG_ENV})
     if(KW_SANITIZE AND "gl" IN_LIST ARG_LABELS)
         # The GL driver is unloaded before exit, so its allocations show as leaks of an unknown module.
         list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
@@ -23,7 +24,8 @@ function(kw_add_gtest name)
     # WRAPPER: a command that runs each case (and the listing), e.g. "dbus-run-session;--".
     set(launcher /usr/bin/env ${env} ${ARG_WRAPPER})
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
-    set(properties TIMEOUT 300)
+    # PROPERTIES: extra ctest properties of every case (e.g. RESOURCE_LOCK).
+    set(properties TIMEOUT 300 ${ARG_PROPERTIES})
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
@@ -32,6 +34,9 @@ function(kw_add_gtest name)
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ${properties})
 endfunction()
+
+# Qt's network logging on, for tests whose log sweep must also cover what Qt Network prints.
+set(KW_NETWORK_LOG_ENV "QT_LOGGING_RULES=qt.network*=true")
 
 # kw_add_benchmark(<name> SOURCES ... [LIBS ...]): Google Benchmark executable, run by scripts/bench.
 function(kw_add_benchmark name)
