@@ -1,5 +1,7 @@
 #include "Register.h"
 
+#include "Registrator.h"
+
 #include "Transition/SettingsFactory.h"
 
 namespace Transition {
@@ -8,7 +10,7 @@ void Register()
 {
     // Serves the whole run: it answers the media layer's requests for transition settings.
     static SettingsFactory factory;
-    // The catalogue has no transition presets of its own yet, so nothing is registered.
+    Registrator::instance().registerTransitions();
 }
 
 } // namespace Transition
