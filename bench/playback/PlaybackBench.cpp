@@ -28,7 +28,7 @@
 #include "Playback/Object.h"
 #include "Playback/View.h"
 #include "Task/Controller.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 #include "Types/String.h"
 
 #include <playctl/Control.h>

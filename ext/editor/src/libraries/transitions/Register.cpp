@@ -2,7 +2,7 @@
 
 #include "Registrator.h"
 
-#include "Transition/SettingsFactory.h"
+#include "SettingsFactory.h"
 
 namespace Transition {
 

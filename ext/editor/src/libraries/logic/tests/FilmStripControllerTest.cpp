@@ -9,7 +9,7 @@
 #include "Media/Video.h"
 #include "MediaSource/SourceController.h"
 #include "Task/View.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 #include "Types/Image.h"
 
 #include <gtest/gtest.h>
