@@ -16,12 +16,12 @@
 #include "MediaSource/SourceController.h"
 #include "StaticPreview/ImageObject.h"
 #include "StaticPreview/Object.h"
-#include "Transformation/Object.h"
 #include "Timeline/AudioCrossfade.h"
-#include "transitions/Records.h"
-#include "transitions/SettingsFactory.h"
+#include "Transformation/Object.h"
 #include "Types/Image.h"
 #include "Util/Scheduler.h"
+#include "transitions/Records.h"
+#include "transitions/SettingsFactory.h"
 
 #include <formatconf/PixFmt.h>
 #include <libVQtMediaUtil/ImageUtils.h>
