@@ -5,8 +5,11 @@
 #include "EditorCollection/Controller.h"
 #include "Transition/Details/TransitionsPackMessages.h"
 #include "Transition/TransitionsPackRequester.h"
+#include "Types/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <deque>
 #include <set>
@@ -104,7 +107,11 @@ TEST_F(TransitionCatalogue, ShippedListsLetElevenPresetsInTableOrderAllDraggable
         EXPECT_EQ(static_cast<int>(item->strategy), 0);
         EXPECT_EQ(transitions.item2categories.at(item), expected[i].categories);
         EXPECT_EQ(transitions.item2status.at(item), 22);
-        EXPECT_NE(transitions.item2preview.at(item), nullptr);
+        // Its picture, under its name with blanks and dashes kept.
+        Types::Image const* preview = transitions.item2preview.at(item);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->isNull());
+        EXPECT_EQ(preview->size(), QImage(QStringLiteral(":/transitions/") + expected[i].tag).size());
     }
 }
 
