@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <glog/logging.h>
+
 #include <memory>
 #include <typeinfo>
 
@@ -21,6 +23,28 @@ using EditorCollection::CollectionID;
 // What every transition tile allows: a click previews, it can be dragged, it can be a favourite.
 constexpr int kStatus
     = EditorCollection::ClickPreviews | EditorCollection::Draggable | EditorCollection::FavouriteEnabled;
+
+// Whether the collection exists: a registration that finds none is lost, and with it the record and
+// picture it hands over, which nobody would free.
+class CollectionProbe : public PubSub::Subscriber<EditorCollection::GetCollectionNotification<Transition::Object>>,
+                        public PubSub::Publisher<EditorCollection::GetCollectionRequest<Transition::Object>>
+{
+public:
+    explicit CollectionProbe(std::string const& collectionId)
+        : PubSub::Agent("TransitionRegistrator")
+    {
+        Transition::Object const* routing = EditorCollection::globalItem<Transition::Object>();
+        subscribe(routing);
+        publish(EditorCollection::GetCollectionRequest<Transition::Object>(routing, collectionId));
+        unsubscribe(routing);
+    }
+    void notify(EditorCollection::GetCollectionNotification<Transition::Object> const& notification) override
+    {
+        found = found || notification.container;
+    }
+
+    bool found = false;
+};
 
 // Publishes the rows of the table in order, applying the lists.
 class Rows
@@ -66,34 +90,9 @@ private:
     std::set<std::string> const& m_featured;
 };
 
-} // namespace
-
-Registrator& Registrator::instance()
+// The presets, in the order the collection lists them.
+void publishTable(Rows& rows)
 {
-    static Registrator registrator;
-    return registrator;
-}
-
-Registrator::Registrator()
-    : PubSub::Agent("TransitionRegistrator")
-{
-    // The pack query names the type and no object.
-    subscribeAll(typeid(Transition::Object).name());
-}
-
-Registrator::~Registrator() = default;
-
-void Registrator::registerTransitions()
-{
-    registerTransitions(Configuration::disabledPresets, Configuration::featuredPresets);
-}
-
-void Registrator::registerTransitions(std::set<std::string> const& disabled, std::set<std::string> const& featured)
-{
-    publish(EditorCollection::RegisterCategoriesRequest<Transition::Object>(
-        CollectionID::TRANSITIONS, Configuration::transitionCategories, FEATURED));
-
-    Rows rows(*this, disabled, featured);
     rows.row<FadeInFadeOut>(Preset::FadeInFadeOut, Preset::FadeInFadeOut_Desc, FADE);
     rows.row<Crossfade>(Preset::Crossfade, Preset::Crossfade_Desc, FADE);
     rows.row<KenBurns>(Preset::KenBurnsIntense, Preset::KenBurnsIntense_Desc, FADE, [](KenBurns& t) {
@@ -378,6 +377,43 @@ void Registrator::registerTransitions(std::set<std::string> const& disabled, std
     rows.row<Puzzle>(Preset::PuzzleMiddle, Preset::PuzzleMiddle_Desc, BLOCKS, [](Puzzle& t) { t.mode = 2; });
     rows.row<Puzzle>(Preset::PuzzleCircle, Preset::PuzzleCircle_Desc, BLOCKS, [](Puzzle& t) { t.mode = 3; });
     rows.row<Mosaic>(Preset::Mosaic, Preset::Mosaic_Desc, BLOCKS);
+}
+
+} // namespace
+
+Registrator& Registrator::instance()
+{
+    static Registrator registrator;
+    return registrator;
+}
+
+Registrator::Registrator()
+    : PubSub::Agent("TransitionRegistrator")
+{
+    // The pack query names the type and no object.
+    subscribeAll(typeid(Transition::Object).name());
+}
+
+Registrator::~Registrator() = default;
+
+void Registrator::registerTransitions()
+{
+    registerTransitions(Configuration::disabledPresets, Configuration::featuredPresets);
+}
+
+void Registrator::registerTransitions(std::set<std::string> const& disabled, std::set<std::string> const& featured)
+{
+    publish(EditorCollection::RegisterCategoriesRequest<Transition::Object>(
+        CollectionID::TRANSITIONS, Configuration::transitionCategories, FEATURED));
+
+    if (CollectionProbe(CollectionID::TRANSITIONS).found) {
+        Rows rows(*this, disabled, featured);
+        publishTable(rows);
+    } else {
+        LOG(WARNING) << "No \"" << CollectionID::TRANSITIONS
+                     << "\" collection: the transition presets are not registered";
+    }
+
     // After the last row, each list replacing what its pack held.
     m_packs[Crossfades] = {Preset::Crossfade};
     m_packs[SimpleTransitions] = {Preset::Crossfade, Preset::PushRight, Preset::PushLeft, Preset::PushDown,

@@ -1,4 +1,3 @@
-#include "transitions/Register.h"
 #include "transitions/Registrator.h"
 
 #include "EditorCollection/CollectionID.h"
@@ -7,6 +6,7 @@
 #include "Transition/TransitionsPackRequester.h"
 #include "Types/Image.h"
 
+#include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -62,6 +62,22 @@ protected:
     Browser browser;
 };
 
+// Collects the warnings logged while it lives.
+class Warnings : public google::LogSink
+{
+public:
+    Warnings() { google::AddLogSink(this); }
+    ~Warnings() override { google::RemoveLogSink(this); }
+    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
+        char const* message, size_t length) override
+    {
+        if (severity == google::GLOG_WARNING)
+            lines.emplace_back(message, length);
+    }
+
+    std::vector<std::string> lines;
+};
+
 Names packOf(Transition::TransitionsPack pack)
 {
     return Transition::TransitionsPackRequester(pack).presetNames;
@@ -71,7 +87,8 @@ Names packOf(Transition::TransitionsPack pack)
 
 TEST_F(TransitionCatalogue, ShippedListsLetElevenPresetsInTableOrderAllDraggableNoneNew)
 {
-    Transition::Register();
+    Transition::Registrator registrator;
+    registrator.registerTransitions();
 
     struct Expected
     {
@@ -196,4 +213,21 @@ TEST_F(TransitionCatalogue, PacksAnswerTheirListsOnceRegisteredAndReplaceWhatThe
         PubSub::Dispatcher::instance().dispatch(request);
         EXPECT_EQ(request.presetNames, c.names) << "pre-filled, pack " << c.pack;
     }
+}
+
+TEST(TransitionCatalogueWithoutCollection, RegistersNoPresetButStillAnswersPacks)
+{
+    // No browser has created the collection: what the registrator would hand over could go nowhere.
+    EditorCollection::Controller<Transition::Object> controller;
+    Transition::Registrator registrator;
+    Warnings const warnings;
+    registrator.registerTransitions();
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_NE(warnings.lines[0].find("\"Transitions\""), std::string::npos) << warnings.lines[0];
+    EXPECT_EQ(packOf(Transition::Crossfades), (Names {"Crossfade"}));
+
+    // A collection created later gets what a second registration brings.
+    Browser browser;
+    registrator.registerTransitions();
+    EXPECT_EQ(browser.container->items.size(), 11u);
 }
