@@ -28,9 +28,9 @@
 #include "Task/Controller.h"
 #include "Transformation/Object.h"
 #include "Transition/Object.h"
+#include "Types/String.h"
 #include "transitions/Records.h"
 #include "transitions/SettingsFactory.h"
-#include "Types/String.h"
 
 #include <procbase/IStreamVideo.h>
 
