@@ -31,7 +31,7 @@ class CollectionProbe : public PubSub::Subscriber<EditorCollection::GetCollectio
 {
 public:
     explicit CollectionProbe(std::string const& collectionId)
-        : PubSub::Agent("TransitionRegistrator")
+        : PubSub::Agent("TransitionCollectionProbe")
     {
         Transition::Object const* routing = EditorCollection::globalItem<Transition::Object>();
         subscribe(routing);
@@ -78,7 +78,7 @@ public:
             return;
         if (m_featured.count(record->tag))
             request.categories.insert(FEATURED);
-        // From here on the collection refers to both, for the rest of the run.
+        // From here on they are the collection's.
         record.release();
         preview.release();
         m_publisher.publish(request);
