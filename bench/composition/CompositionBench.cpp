@@ -28,8 +28,9 @@
 #include "Task/Controller.h"
 #include "Transformation/Object.h"
 #include "Transition/Object.h"
-#include "Transition/SettingsFactory.h"
 #include "Types/String.h"
+#include "transitions/Records.h"
+#include "transitions/SettingsFactory.h"
 
 #include <procbase/IStreamVideo.h>
 
@@ -249,7 +250,7 @@ struct Scene
         move.defaultValue.matrix.m22 = 1.0 / 3;
         move.defaultValue.matrix.m31 = 2.0 / 3;
         pip.moveEnvelope = &move;
-        dissolve.id = Transition::SettingsFactory::Crossfade;
+        dissolve.id = Transition::Crossfade::ID;
         using Sources = Connection::View<Composition::Range, Media::Source<Media::Video>>;
         using Transitions = Connection::View<Composition::Range, Transition::Object>;
         builder.Sources::addConnection(builder.range(&composition, 0, 5500, 16, 0), &first);

@@ -53,7 +53,8 @@
 #include "Resource/Controller.h"
 #include "Transformation/Object.h"
 #include "Transition/Object.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/Records.h"
+#include "transitions/SettingsFactory.h"
 
 extern char** environ;
 
@@ -228,7 +229,7 @@ struct Timeline
         second.to = length;
         timeline.link(timeline.range(composition, 0, firstEnd, 16, 0), &first);
         timeline.link(timeline.range(composition, secondStart, length, 16, 1), &second);
-        dissolve.id = Transition::SettingsFactory::Crossfade;
+        dissolve.id = Transition::Crossfade::ID;
         timeline.link(timeline.range(composition, secondStart, firstEnd, 16, 0), &dissolve);
         // The upper track: the second clip at a third of the size in the upper right corner.
         pip.source = upper->videoTracks.front();

@@ -28,8 +28,8 @@
 #include "Playback/Object.h"
 #include "Playback/View.h"
 #include "Task/Controller.h"
-#include "Transition/SettingsFactory.h"
 #include "Types/String.h"
+#include "transitions/SettingsFactory.h"
 
 #include <playctl/Control.h>
 #include <playeradapters/AudioOutputFactory.h>

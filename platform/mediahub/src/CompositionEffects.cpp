@@ -109,7 +109,7 @@ public:
         const int w = static_cast<int>(outgoing->GetWidth());
         const int h = static_cast<int>(outgoing->GetHeight());
         const bool horizontal
-            = wipe.direction != SettingsTransitionWipe::FromTop && wipe.direction != SettingsTransitionWipe::FromBottom;
+            = wipe.direction != SettingsTransitionWipe::Up && wipe.direction != SettingsTransitionWipe::Down;
         const int extent = horizontal ? w : h;
         const int soft = std::max(0, wipe.smoothWidth);
         // Distance of the edge from the side it starts at, soft part included.
@@ -122,13 +122,13 @@ public:
             for (int x = 0; x < w; ++x) {
                 int d = 0; // distance from the starting side
                 switch (wipe.direction) {
-                case SettingsTransitionWipe::FromRight:
+                case SettingsTransitionWipe::Left:
                     d = w - 1 - x;
                     break;
-                case SettingsTransitionWipe::FromTop:
+                case SettingsTransitionWipe::Down:
                     d = y;
                     break;
-                case SettingsTransitionWipe::FromBottom:
+                case SettingsTransitionWipe::Up:
                     d = h - 1 - y;
                     break;
                 default:
@@ -160,31 +160,28 @@ void offsetOf(int direction, int w, int h, double amount, int* dx, int* dy)
     *dx = 0;
     *dy = 0;
     switch (direction) {
-    case SettingsTransitionSlide::FromLeft:
-        *dx = -ox;
-        break;
-    case SettingsTransitionSlide::FromRight:
+    case SettingsTransitionSlide::Left:
         *dx = ox;
         break;
-    case SettingsTransitionSlide::FromTop:
-        *dy = -oy;
-        break;
-    case SettingsTransitionSlide::FromBottom:
+    case SettingsTransitionSlide::Up:
         *dy = oy;
         break;
-    case SettingsTransitionSlide::FromTopLeft:
+    case SettingsTransitionSlide::Down:
+        *dy = -oy;
+        break;
+    case SettingsTransitionSlide::RightDown:
         *dx = -ox;
         *dy = -oy;
         break;
-    case SettingsTransitionSlide::FromTopRight:
+    case SettingsTransitionSlide::LeftDown:
         *dx = ox;
         *dy = -oy;
         break;
-    case SettingsTransitionSlide::FromBottomLeft:
+    case SettingsTransitionSlide::RightUp:
         *dx = -ox;
         *dy = oy;
         break;
-    case SettingsTransitionSlide::FromBottomRight:
+    case SettingsTransitionSlide::LeftUp:
         *dx = ox;
         *dy = oy;
         break;
@@ -228,12 +225,26 @@ public:
         const double p = std::clamp(progress, 0.0, 1.0);
         const int w = static_cast<int>(outgoing->GetWidth());
         const int h = static_cast<int>(outgoing->GetHeight());
+        int slide = SettingsTransitionSlide::Right;
+        switch (push.direction) {
+        case SettingsTransitionPush::Left:
+            slide = SettingsTransitionSlide::Left;
+            break;
+        case SettingsTransitionPush::Down:
+            slide = SettingsTransitionSlide::Down;
+            break;
+        case SettingsTransitionPush::Up:
+            slide = SettingsTransitionSlide::Up;
+            break;
+        default:
+            break;
+        }
         int inX = 0;
         int inY = 0;
-        offsetOf(push.direction, w, h, 1.0 - p, &inX, &inY);
+        offsetOf(slide, w, h, 1.0 - p, &inX, &inY);
         int outX = 0;
         int outY = 0;
-        offsetOf(push.direction, w, h, p, &outX, &outY);
+        offsetOf(slide, w, h, p, &outX, &outY);
         RefPtr<IDataVideo> result = Pixels::canvas(outgoing->GetFrameInfo(), false);
         Pixels::sourceOver(*result, *outgoing, -outX, -outY);
         Pixels::sourceOver(*result, *incoming, inX, inY);

@@ -1,3 +1,4 @@
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,22 +101,55 @@ TEST(CompositionPrimitivesTest, DissolveIsAnExactLerpAndHalfWayAtMidSpan)
     }
 }
 
-TEST(CompositionPrimitivesTest, WipesSlidesAndPushesAreHalfWayAtMidSpan)
+TEST(CompositionPrimitivesTest, WipesSlidesAndPushesAreHalfWayAtMidSpanAlongTheirDirection)
 {
-    SettingsTransitionWipe wipe;
-    wipe.direction = SettingsTransitionWipe::FromLeft;
-    SettingsTransitionSlide slide;
-    slide.direction = SettingsTransitionSlide::FromLeft;
-    SettingsTransitionPush push;
-    push.SetDir(SettingsTransitionPush::FromLeft);
-    const Settings* kinds[] = {&wipe, &slide, &push};
-    for (const Settings* kind : kinds) {
-        SCOPED_TRACE(kind->GetClassId());
-        TransitionFixture fixture {*kind};
+    // Where the incoming picture is at mid-span, by direction code.
+    enum Side { LeftHalf, RightHalf, TopHalf, BottomHalf };
+    const auto wipe = [](int code) {
+        SettingsTransitionWipe settings;
+        settings.direction = code;
+        return std::unique_ptr<Settings>(settings.Clone());
+    };
+    const auto slide = [](int code) {
+        SettingsTransitionSlide settings;
+        settings.direction = code;
+        return std::unique_ptr<Settings>(settings.Clone());
+    };
+    const auto push = [](int code) {
+        SettingsTransitionPush settings;
+        settings.SetDir(code);
+        return std::unique_ptr<Settings>(settings.Clone());
+    };
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<Settings> settings;
+        Side incoming;
+    } cases[] = {
+        {"wipe up", wipe(0), BottomHalf},
+        {"wipe down", wipe(1), TopHalf},
+        {"wipe left", wipe(2), RightHalf},
+        {"wipe right", wipe(3), LeftHalf},
+        {"slide right", slide(0), LeftHalf},
+        {"slide left", slide(1), RightHalf},
+        {"slide up", slide(2), BottomHalf},
+        {"slide down", slide(3), TopHalf},
+        {"push left", push(0), RightHalf},
+        {"push right", push(1), LeftHalf},
+        {"push down", push(2), TopHalf},
+        {"push up", push(3), BottomHalf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransitionFixture fixture {*c.settings};
         RefPtr<IDataVideo> frame = frameAt(fixture.map, 500000);
-        // From the left: the left half (columns 0..3 of 8) is incoming, the right half outgoing.
-        EXPECT_EQ(pixelOf(frame, 3, 1).g, 100);
-        EXPECT_EQ(pixelOf(frame, 4, 1).g, 200);
+        // 8 x 4: columns 0..3 and rows 0..1 are the left and top halves.
+        const bool across = c.incoming == LeftHalf || c.incoming == RightHalf;
+        const int first = pixelOf(frame, 3, 1).g;
+        const int second = across ? pixelOf(frame, 4, 1).g : pixelOf(frame, 3, 2).g;
+        const bool firstIncoming = c.incoming == LeftHalf || c.incoming == TopHalf;
+        EXPECT_EQ(first, firstIncoming ? 100 : 200);
+        EXPECT_EQ(second, firstIncoming ? 200 : 100);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "Register.h"
 
-#include "Transition/SettingsFactory.h"
+#include "Registrator.h"
+
+#include "SettingsFactory.h"
 
 namespace Transition {
 
@@ -8,7 +10,7 @@ void Register()
 {
     // Serves the whole run: it answers the media layer's requests for transition settings.
     static SettingsFactory factory;
-    // The catalogue has no transition presets of its own yet, so nothing is registered.
+    Registrator::instance().registerTransitions();
 }
 
 } // namespace Transition

@@ -18,7 +18,7 @@
 #include "Media/StreamProvider.h"
 #include "MediaSource/SourceController.h"
 #include "Resource/Controller.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include <mediahub/ExportServices.h>
 

@@ -11,7 +11,7 @@
 #include "MediaSource/SourceController.h"
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include <libVQtMediaUtil/ImageUtils.h>
 

@@ -16,10 +16,12 @@
 #include "MediaSource/SourceController.h"
 #include "StaticPreview/ImageObject.h"
 #include "StaticPreview/Object.h"
+#include "Timeline/AudioCrossfade.h"
 #include "Transformation/Object.h"
-#include "Transition/SettingsFactory.h"
 #include "Types/Image.h"
 #include "Util/Scheduler.h"
+#include "transitions/Records.h"
+#include "transitions/SettingsFactory.h"
 
 #include <formatconf/PixFmt.h>
 #include <libVQtMediaUtil/ImageUtils.h>
@@ -598,8 +600,7 @@ TEST_F(CompositionRenderTest, DissolveIsHalfwayAtMidSpan)
     Composition::Range* incoming = timeline.range(composition, 2000, 5000, 16, 1);
     timeline.link(outgoing, videoSource(red, 0, 3000));
     timeline.link(incoming, videoSource(blue, 0, 3000));
-    Transition::Object dissolve;
-    dissolve.id = Transition::SettingsFactory::Crossfade;
+    Transition::Crossfade dissolve;
     Composition::Range* span = timeline.range(composition, 2000, 3000, 16);
     timeline.link(span, &dissolve);
 
@@ -722,11 +723,9 @@ TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
     Media::Source<Media::Video>* frozen = videoSource(a, 3000, 4400);
     frozen->repeatFirstFrame = true;
     picture(2600, 4000, 16, 0, frozen);
-    Transition::Object dissolve;
-    dissolve.id = Transition::SettingsFactory::Crossfade;
+    Transition::Crossfade dissolve;
     transition(1200, 1600, 16, &dissolve);
-    Transition::Object wipe;
-    wipe.id = Transition::SettingsFactory::Wipe;
+    Transition::Wipe wipe;
     transition(2600, 2800, 16, &wipe);
     // Over it a translucent picture that moves, shrinks and fades out, and a still that fades in.
     Animation::TransformationEnvelope move;
@@ -761,8 +760,7 @@ TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
     loud->reversed = true;
     loud->volumeEnvelope = &swell;
     sound(1500, 3500, 48, 1, loud);
-    Transition::Object crossfade;
-    crossfade.id = Transition::SettingsFactory::AudioCrossfade;
+    Transition::AudioCrossfade crossfade;
     transition(1500, 2000, 48, &crossfade);
     Media::Source<Media::Audio>* slow = audioSource(a, 2000, 3000);
     slow->fadeIn = 200;

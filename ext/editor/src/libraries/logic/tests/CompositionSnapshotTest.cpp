@@ -14,7 +14,7 @@
 #include "Overlay/Preset.h"
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 #include "Types/Image.h"
 
 #include <libVQtMediaUtil/ImageUtils.h>

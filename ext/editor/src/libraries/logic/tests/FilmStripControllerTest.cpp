@@ -9,8 +9,8 @@
 #include "Media/Video.h"
 #include "MediaSource/SourceController.h"
 #include "Task/View.h"
-#include "Transition/SettingsFactory.h"
 #include "Types/Image.h"
+#include "transitions/SettingsFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "Effect/SettingsFactory.h"
 #include "Media/File.h"
 #include "MediaSource/SourceController.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include <playctl/Control.h>
 #include <testsupport/Display.h>

@@ -13,7 +13,7 @@
 #include "Media/File.h"
 #include "Media/Video.h"
 #include "MediaSource/SourceController.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include <playctl/Control.h>
 #include <rtengine/IAudioRenderer.h>

@@ -8,7 +8,7 @@
 #include "Effect/SettingsFactory.h"
 #include "MediaSource/SourceController.h"
 #include "Playback/Controller.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 namespace PlaybackTest {
 

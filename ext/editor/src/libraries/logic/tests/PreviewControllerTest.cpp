@@ -18,7 +18,7 @@
 #include "Preview/ItemEngine.h"
 #include "Preview/View.h"
 #include "Transition/Object.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,11 @@
 
 #include "Animation/Item.h"
 #include "Animation/ItemTypes.h"
-#include "BeatDetection/Object.h"
 #include "Animation/KeyValue.h"
 #include "Animation/ValueTypeTrait.h"
+#include "BeatDetection/Object.h"
+#include "Bundle/DeserializeHolder.h"
+#include "Bundle/ProjectBundle.h"
 #include "Effect/Transpose.h"
 #include "Effect/VideoEffect.h"
 #include "Envelope/TransformationInterpolator.h"
@@ -13,8 +15,6 @@
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
 #include "Project/AdaptOldVersions.h"
-#include "Bundle/DeserializeHolder.h"
-#include "Bundle/ProjectBundle.h"
 #include "Serialize/Archive.h"
 #include "Serialize/IDeserializer.h"
 #include "Serialize/IParser.h"
@@ -29,6 +29,7 @@
 #include "Transformation/Object.h"
 #include "Transition/Object.h"
 #include "Types/String.h"
+#include "transitions/Records.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -75,28 +76,6 @@ private:
     std::string m_name;
 };
 
-class StandInTransition : public Transition::Object
-{
-public:
-    explicit StandInTransition(std::string name)
-        : m_name(std::move(name))
-    { }
-    std::string GetNameInArchive() const override { return m_name; }
-    void Serialize(Serialize::ISerializer& serializer) const override { Serialize::SerializeRecord(*this, serializer); }
-    void Deserialize(Serialize::IDeserializer& deserializer) override
-    {
-        Serialize::DeserializeRecord(*this, deserializer);
-    }
-    void Logging(Serialize::ILogger& logger) const override { Serialize::LogRecord(*this, logger); }
-    template <class Archive> void InteractionWithArchive(Archive& archive)
-    {
-        Serialize::base<Transition::Object>(archive, *this);
-    }
-
-private:
-    std::string m_name;
-};
-
 template <class Record> class StandInCreator : public Serialize::BaseCreator
 {
 public:
@@ -126,8 +105,6 @@ void registerStandIns()
                  "Effect::PopArt", "Effect::AudioEqualizer", "Effect::AudioNoiseSuppress", "Effect::MaskHighlight",
                  "Effect::MaskConceal", "Effect::AutoEnhance"})
             add(name, new StandInCreator<StandInEffect>(name));
-        for (char const* name : {"Transition::Crossfade", "Transition::Wipe", "Transition::Ripple"})
-            add(name, new StandInCreator<StandInTransition>(name));
         return true;
     }();
     (void)done;
@@ -229,8 +206,12 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(rotated->preview, nullptr);
     ASSERT_NE(rotated->transition, nullptr);
     owned.insert(rotated->transition);
-    EXPECT_EQ(nameOf(rotated->transition), "Transition::Crossfade");
-    EXPECT_EQ(static_cast<int>(rotated->transition->strategy), 0);
+    auto const* crossfade = dynamic_cast<Transition::Crossfade const*>(rotated->transition);
+    ASSERT_NE(crossfade, nullptr) << nameOf(rotated->transition);
+    // The stored type id wins over the class's own.
+    EXPECT_EQ(crossfade->id, 30u);
+    EXPECT_EQ(crossfade->tag, "Crossfade");
+    EXPECT_EQ(static_cast<int>(crossfade->strategy), 0);
     EXPECT_EQ(rotated->file->path ? rotated->file->path->toStdString() : std::string(), "/media/a.mp4");
     owned.insert(rotated->file);
 
@@ -260,7 +241,12 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(second->effects.at(1)->uniqueId, 63u);
     ASSERT_NE(second->transition, nullptr);
     owned.insert(second->transition);
-    EXPECT_EQ(nameOf(second->transition), "Transition::Wipe");
+    auto const* wipe = dynamic_cast<Transition::Wipe const*>(second->transition);
+    ASSERT_NE(wipe, nullptr) << nameOf(second->transition);
+    EXPECT_EQ(wipe->id, 31u);
+    EXPECT_EQ(wipe->tag, "WipeLeft");
+    EXPECT_EQ(wipe->direction, 3);
+    EXPECT_EQ(wipe->smoothWidth, 0);
 
     // The sun-label title: items traded places, gained types and features, pens their flag.
     ASSERT_NE(title->overlay, nullptr);
@@ -278,7 +264,17 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_NE(preset.items[1].text.find("gradient_solid_white_retain"), std::string::npos);
     ASSERT_NE(title->transition, nullptr);
     owned.insert(title->transition);
-    EXPECT_EQ(nameOf(title->transition), "Transition::Ripple");
+    auto const* warp = dynamic_cast<Transition::Ripple const*>(title->transition);
+    ASSERT_NE(warp, nullptr) << nameOf(title->transition);
+    EXPECT_EQ(warp->id, 32u);
+    EXPECT_EQ(warp->tag, "Warp1WaveFromCenter");
+    // The preset's amplitude and period came with the chain; what it does not bring keeps its default.
+    EXPECT_EQ(warp->amplitude, 64u);
+    EXPECT_EQ(warp->period, 16u);
+    EXPECT_EQ(warp->ampMode, 0u);
+    EXPECT_EQ(warp->waveCount, 0u);
+    EXPECT_EQ(warp->center, 0);
+    EXPECT_EQ(warp->mode, 0);
 
     for (Serialize::ISerializable const* record : owned)
         delete record;
@@ -353,14 +349,16 @@ template <class Open> Reading read(Open const& open)
     State::WriteBundle(bytes, blobs, timeline.get());
     reading.archive = normalized(bytes);
     for (QByteArray const& blob : blobs)
-        reading.archive.push_back("content " + QCryptographicHash::hash(blob, QCryptographicHash::Md5).toHex().toStdString());
+        reading.archive.push_back(
+            "content " + QCryptographicHash::hash(blob, QCryptographicHash::Md5).toHex().toStdString());
     std::sort(reading.archive.begin(), reading.archive.end());
 
     std::set<Serialize::ISerializable const*> owned;
     for (auto const& placement : timeline->clips) {
         Timeline::Clip const* clip = placement.first;
-        owned.insert(std::initializer_list<Serialize::ISerializable const*> {clip, clip->preview, clip->overlay, clip->file, clip->volumeEnvelope, clip->cropEnvelope,
-            clip->moveEnvelope, clip->transition, clip->rhythm, clip->stabilization});
+        owned.insert(std::initializer_list<Serialize::ISerializable const*> {clip, clip->preview, clip->overlay,
+            clip->file, clip->volumeEnvelope, clip->cropEnvelope, clip->moveEnvelope, clip->transition, clip->rhythm,
+            clip->stabilization});
         owned.insert(clip->effects.begin(), clip->effects.end());
     }
     owned.erase(nullptr);
@@ -439,8 +437,8 @@ TEST(UpgradeLoad, ACurrentArchiveTheReaderCannotTakeAsItIsGoesTheChainsWay)
     QTemporaryDir const dir;
     QByteArray const archive = currentArchive();
     // The chain writes attributes in no fixed order.
-    int const cut = QString::fromUtf8(archive).indexOf(
-        QRegularExpression(QStringLiteral("<RootObject [^>]*\"Timeline::Clip\"")));
+    int const cut
+        = QString::fromUtf8(archive).indexOf(QRegularExpression(QStringLiteral("<RootObject [^>]*\"Timeline::Clip\"")));
     ASSERT_GT(cut, 0);
     QByteArray withEntity = archive;
     withEntity.replace("value=\"title\"", "value=\"&clip;\"");

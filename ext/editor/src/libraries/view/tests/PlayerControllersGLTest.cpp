@@ -18,7 +18,7 @@
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerControlPanelParts.h"
 #include "Player/PlayerView.h"
-#include "Transition/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include <testsupport/Display.h>
 

@@ -7,22 +7,13 @@
 namespace Transition {
 
 // Answers a settings request, during its dispatch, with a new processing settings record for the
-// transition's kind (its id). Kinds it has no record for get no answer.
+// transition's kind (its type id), filled from the record's parameters. Kinds without settings get
+// no answer, and so does a record whose type id names another class than its own (a damaged or
+// crafted archive): it is logged instead of being read as a class it is not.
 class SettingsFactory : public PubSub::Publisher<Details::SettingsNotification>,
                         public PubSub::Subscriber<Details::SettingsRequest>
 {
 public:
-    // Type ids of the kinds it knows.
-    enum Kind : uint32_t {
-        FadeInFadeOut = 1,
-        Crossfade = 2,
-        Slide = 12,
-        DirectCrossFade = 14,
-        Wipe = 15,
-        Push = 22,
-        AudioCrossfade = 53
-    };
-
     SettingsFactory();
     ~SettingsFactory() override;
 

@@ -1,0 +1,233 @@
+#include "transitions/Registrator.h"
+
+#include "EditorCollection/CollectionID.h"
+#include "EditorCollection/Controller.h"
+#include "Transition/Details/TransitionsPackMessages.h"
+#include "Transition/TransitionsPackRequester.h"
+#include "Types/Image.h"
+
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Container = EditorCollection::Container<Transition::Object>;
+using Names = std::vector<std::string>;
+using Categories = std::set<std::string>;
+
+// What the collection browsers do before the catalogues register: create the collection.
+class Browser : public EditorCollection::View<Transition::Object>
+{
+public:
+    Browser()
+    {
+        container = new Container;
+        container->collectionId = EditorCollection::CollectionID::TRANSITIONS;
+        doAdd(container, false);
+    }
+    // The controller then deletes the registered items and previews.
+    ~Browser() override { doRemove(container); }
+
+    Container* container;
+};
+
+class TransitionCatalogue : public ::testing::Test
+{
+protected:
+    Names tags() const
+    {
+        Names result;
+        for (Transition::Object const* item : browser.container->items)
+            result.push_back(item->tag);
+        return result;
+    }
+
+    Transition::Object const* item(std::string const& tag) const
+    {
+        for (Transition::Object const* item : browser.container->items) {
+            if (item->tag == tag)
+                return item;
+        }
+        return nullptr;
+    }
+
+    EditorCollection::Controller<Transition::Object> controller;
+    Browser browser;
+};
+
+// Collects the warnings logged while it lives.
+class Warnings : public google::LogSink
+{
+public:
+    Warnings() { google::AddLogSink(this); }
+    ~Warnings() override { google::RemoveLogSink(this); }
+    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
+        char const* message, size_t length) override
+    {
+        if (severity == google::GLOG_WARNING)
+            lines.emplace_back(message, length);
+    }
+
+    std::vector<std::string> lines;
+};
+
+Names packOf(Transition::TransitionsPack pack)
+{
+    return Transition::TransitionsPackRequester(pack).presetNames;
+}
+
+} // namespace
+
+TEST_F(TransitionCatalogue, ShippedListsLetElevenPresetsInTableOrderAllDraggableNoneNew)
+{
+    Transition::Registrator registrator;
+    registrator.registerTransitions();
+
+    struct Expected
+    {
+        char const* tag;
+        char const* archiveName;
+        Categories categories;
+    };
+    Expected const expected[] = {
+        {"FadeInFadeOut", "Transition::FadeInFadeOut", {"category_fade", "category_featured"}},
+        {"Crossfade", "Transition::Crossfade", {"category_fade", "category_featured"}},
+        {"KenBurnsSmooth", "Transition::KenBurns", {"category_fade", "category_featured"}},
+        {"BlurIn", "Transition::Blur", {"category_crossblur", "category_featured"}},
+        {"BlurInOut", "Transition::Blur", {"category_crossblur"}},
+        {"BlurOut", "Transition::Blur", {"category_crossblur"}},
+        {"Cross Zoom - In", "Transition::Zoom", {"category_zoom"}},
+        {"Cross Zoom - Out", "Transition::Zoom", {"category_zoom"}},
+        {"Cross Zoom - In - Out", "Transition::Zoom", {"category_zoom"}},
+        {"Page Turn - Left Up", "Transition::Pageturn", {"category_artistic", "category_featured"}},
+        {"Page Turn - Right Up", "Transition::Pageturn", {"category_artistic", "category_featured"}},
+    };
+    Container const& transitions = *browser.container;
+    EXPECT_EQ(transitions.categories,
+        (std::deque<std::string> {
+            "category_featured", "category_artistic", "category_fade", "category_crossblur", "category_zoom"}));
+    EXPECT_EQ(transitions.defaultCategory, "category_featured");
+    ASSERT_EQ(transitions.items.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        Transition::Object const* item = transitions.items[i];
+        SCOPED_TRACE(expected[i].tag);
+        EXPECT_EQ(item->tag, expected[i].tag);
+        EXPECT_EQ(item->description, std::string("Desc ") + expected[i].tag);
+        EXPECT_EQ(item->GetNameInArchive(), expected[i].archiveName);
+        EXPECT_EQ(static_cast<int>(item->strategy), 0);
+        EXPECT_EQ(transitions.item2categories.at(item), expected[i].categories);
+        EXPECT_EQ(transitions.item2status.at(item), 22);
+        // Its picture, under its name with blanks and dashes kept.
+        Types::Image const* preview = transitions.item2preview.at(item);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->isNull());
+        EXPECT_EQ(preview->size(), QImage(QStringLiteral(":/transitions/") + expected[i].tag).size());
+    }
+}
+
+TEST_F(TransitionCatalogue, ListsMatchWholeCaseSensitiveTagsAndDisabledBeatsFeatured)
+{
+    Transition::Registrator registrator;
+    registrator.registerTransitions({"Crossfade", "Cube", "Page Turn - Left Up", "mosaic"},
+        {"Cube", "Flash", "CircleOut", "page turn - right up", "Mosaic ", "Crossfade", "Cross 1"});
+
+    struct Case
+    {
+        char const* tag;
+        bool registered;
+        Categories categories;
+    };
+    Case const cases[] = {
+        {"Crossfade", false, {}}, // disabled and featured
+        {"Cube", false, {}},
+        {"Page Turn - Left Up", false, {}},
+        {"Page Turn 2 - Left Up", true, {"category_artistic"}}, // another name
+        {"Page Turn - Right Up", true, {"category_artistic"}}, // featured only in other letter case
+        {"Mosaic", true, {"category_blocks"}}, // disabled in other case, featured with a blank
+        {"Flash", true, {"category_artistic", "category_featured"}},
+        {"Cross 1", true, {"category_geometric", "category_featured"}},
+        {"Cross 2", true, {"category_geometric"}},
+        // A category the collection does not list stays the item's.
+        {"CircleOut", true, {"category_circle", "category_featured"}},
+        {"FadeInFadeOut", true, {"category_fade"}},
+    };
+    Container const& transitions = *browser.container;
+    EXPECT_EQ(transitions.items.size(), 102u);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Transition::Object const* found = item(c.tag);
+        ASSERT_EQ(found != nullptr, c.registered);
+        if (found)
+            EXPECT_EQ(transitions.item2categories.at(found), c.categories);
+    }
+    for (auto const& status : transitions.item2status)
+        EXPECT_EQ(status.second, 22) << status.first->tag;
+    EXPECT_EQ(transitions.categories.size(), 5u);
+}
+
+TEST_F(TransitionCatalogue, PacksAnswerTheirListsOnceRegisteredAndReplaceWhatTheRequestHeld)
+{
+    Transition::Registrator registrator;
+    for (int pack = 0; pack <= 7; ++pack)
+        EXPECT_TRUE(packOf(static_cast<Transition::TransitionsPack>(pack)).empty()) << "before, pack " << pack;
+
+    registrator.registerTransitions();
+
+    struct Case
+    {
+        int pack;
+        Names names;
+    };
+    Case const cases[] = {
+        {0, {}},
+        {1, {"Crossfade"}},
+        {2, {}},
+        {3,
+            {"Crossfade", "Push - Right", "Push - Left", "Push - Down", "Push - Up", "DirectCrossFadeUp",
+                "DirectCrossFadeRightUp", "DirectCrossFadeRight", "DirectCrossFadeDown", "DirectCrossFadeLeft",
+                "DirectCrossFadeLeftUp"}},
+        {4,
+            {"CircleOut", "CircleIn", "BarnDoorCorners", "BarnDoorHorisontal", "BarnDoorVertical", "Blinds - Down",
+                "SlideRight", "SlideDown", "SlideRightDown", "Cross 1", "Cross 2", "Cube"}},
+        {5,
+            {"Waterbrush - Rough", "Waterbrush - Smooth", "Page Turn - Right Up", "Page Turn - Left Up",
+                "Page Turn 2 - Right Up", "Page Turn 2 - Left Up", "Roll - Left", "Roll - Thick Unroll Down",
+                "Origami4PleatsRight", "OrigamiValley", "Origami2Flaps", "SnakeThinSharp", "SnakeMidThickSmooth",
+                "SnakeTickSmooth", "Flash", "Pixels 1", "Pixels 2"}},
+        {7, {}},
+    };
+    for (Case const& c : cases) {
+        auto const pack = static_cast<Transition::TransitionsPack>(c.pack);
+        EXPECT_EQ(packOf(pack), c.names) << "pack " << c.pack;
+
+        // The answer replaces names already in the request.
+        Transition::Details::TransitionsPackRequest request(pack);
+        request.presetNames = {"Stale", "Crossfade"};
+        PubSub::Dispatcher::instance().dispatch(request);
+        EXPECT_EQ(request.presetNames, c.names) << "pre-filled, pack " << c.pack;
+    }
+}
+
+TEST(TransitionCatalogueWithoutCollection, RegistersNoPresetButStillAnswersPacks)
+{
+    // No browser has created the collection: what the registrator would hand over could go nowhere.
+    EditorCollection::Controller<Transition::Object> controller;
+    Transition::Registrator registrator;
+    Warnings const warnings;
+    registrator.registerTransitions();
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_NE(warnings.lines[0].find("\"Transitions\""), std::string::npos) << warnings.lines[0];
+    EXPECT_EQ(packOf(Transition::Crossfades), (Names {"Crossfade"}));
+
+    // A collection created later gets what a second registration brings.
+    Browser browser;
+    registrator.registerTransitions();
+    EXPECT_EQ(browser.container->items.size(), 11u);
+}
