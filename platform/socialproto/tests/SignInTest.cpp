@@ -66,13 +66,14 @@ public:
 
     RequestId login(Answer& answer)
     {
-        bool inCall = true;
-        RequestId const id = protocol->login({}, [&answer, &inCall](RequestId, RequestResult result) {
+        // The answer comes after this call has returned: the flag outlives it.
+        auto inCall = std::make_shared<bool>(true);
+        RequestId const id = protocol->login({}, [&answer, inCall](RequestId, RequestResult result) {
             ++answer.count;
             answer.result = result;
-            answer.duringCall = answer.duringCall || inCall;
+            answer.duringCall = answer.duringCall || *inCall;
         });
-        inCall = false;
+        *inCall = false;
         return id;
     }
 
