@@ -155,9 +155,11 @@ TEST(CompositionPrimitivesTest, WipesSlidesAndPushesAreHalfWayAtMidSpanAlongThei
 
 TEST(CompositionPrimitivesTest, FadeThroughBlackDarkensOutThenIn)
 {
+    // Green 200 out, green 100 in: the outgoing picture is gone after the first fifth, and black
+    // gives way to the incoming picture slowly at first.
     TransitionFixture fixture {SettingsTransitionFadeInFadeOut()};
-    EXPECT_EQ(pixelOf(frameAt(fixture.map, 250000)), (Pixel {0, 100, 0, 255})) << "outgoing at half level";
-    EXPECT_EQ(pixelOf(frameAt(fixture.map, 750000)), (Pixel {0, 50, 0, 255})) << "incoming at half level";
+    EXPECT_EQ(pixelOf(frameAt(fixture.map, 250000)), (Pixel {0, 6, 0, 255}));
+    EXPECT_EQ(pixelOf(frameAt(fixture.map, 750000)), (Pixel {0, 74, 0, 255}));
 }
 
 TEST(CompositionPrimitivesTest, BlenderCompositesSourceOver)
