@@ -1,5 +1,9 @@
 #include "TransitionKinds.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vorlix::Proc::TransitionKinds {
 
 using namespace TransitionPixels;
@@ -14,26 +18,56 @@ int codeOf(int code, int count)
     return code >= 0 && code < count ? code : 0;
 }
 
-// out = A * wa + B * wb + K * (1 - wa - wb) per channel, weights of `full`.
+// out = A * ca + B * cb + K * (1 - ca - cb) per channel, with weights of 16 bits.
 void blendThree(const Target& out, const View& a, const View& b, double ca, double cb, std::uint32_t k)
 {
-    const int wa = weightOf(ca);
-    const int wb = std::min(weightOf(cb), full - wa);
-    const int wk = full - wa - wb;
-    int kTerm[4];
+    if (ca >= 1.0) {
+        copyPicture(out, a);
+        return;
+    }
+    if (cb >= 1.0) {
+        copyPicture(out, b);
+        return;
+    }
+    const auto wa = static_cast<std::uint16_t>(std::clamp(std::lround(clamp01(ca) * 65536.0), 0L, 65535L));
+    const auto wb = static_cast<std::uint16_t>(
+        std::clamp(std::lround(clamp01(cb) * 65536.0), 0L, 65535L - static_cast<long>(wa)));
+    const double wk = 65536.0 - wa - wb;
+    // The colour's share per channel, in 256ths of a level, with the rounding of the result.
+    std::uint16_t kTerm[4];
     for (int c = 0; c < 4; ++c)
-        kTerm[c] = static_cast<int>((k >> (c * 8)) & 0xFF) * wk + full / 2;
+        kTerm[c] = static_cast<std::uint16_t>(std::floor(((k >> (c * 8)) & 0xFF) * wk / 256.0) + 128);
     forEachRow(out, [&](int y, std::uint32_t* row) {
         const std::uint32_t* ra = a.row(y);
         const std::uint32_t* rb = b.row(y);
-        for (int x = 0; x < out.w; ++x) {
-            const std::uint32_t pa = ra[x];
-            const std::uint32_t pb = rb[x];
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i va = _mm_set1_epi16(static_cast<short>(wa));
+        const __m128i vb = _mm_set1_epi16(static_cast<short>(wb));
+        const __m128i vk = _mm_set_epi16(static_cast<short>(kTerm[3]), static_cast<short>(kTerm[2]),
+            static_cast<short>(kTerm[1]), static_cast<short>(kTerm[0]), static_cast<short>(kTerm[3]),
+            static_cast<short>(kTerm[2]), static_cast<short>(kTerm[1]), static_cast<short>(kTerm[0]));
+        // Each term is floor(v * 256 * w / 65536): a level in 256ths; their sum stays below 65536.
+        auto half = [&](__m128i pa, __m128i pb) {
+            const __m128i ta = _mm_mulhi_epu16(_mm_slli_epi16(pa, 8), va);
+            const __m128i tb = _mm_mulhi_epu16(_mm_slli_epi16(pb, 8), vb);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(ta, tb), vk), 8);
+        };
+        for (; x + 4 <= out.w; x += 4) {
+            const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + x));
+            const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + x));
+            const __m128i low = half(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+            const __m128i high = half(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < out.w; ++x) {
             std::uint32_t result = 0;
             for (int c = 0; c < 4; ++c) {
-                const int v = static_cast<int>((pa >> (c * 8)) & 0xFF) * wa
-                    + static_cast<int>((pb >> (c * 8)) & 0xFF) * wb + kTerm[c];
-                result |= static_cast<std::uint32_t>(v >> 15) << (c * 8);
+                const unsigned ta = (((ra[x] >> (c * 8)) & 0xFF) << 8) * wa >> 16;
+                const unsigned tb = (((rb[x] >> (c * 8)) & 0xFF) << 8) * wb >> 16;
+                result |= ((ta + tb + kTerm[c]) >> 8) << (c * 8);
             }
             row[x] = result;
         }

@@ -1,6 +1,61 @@
 #include "TransitionPixels.h"
 
+#include <mutex>
+
 namespace Vorlix::Proc::TransitionPixels {
+
+namespace {
+
+struct ScratchPool
+{
+    std::mutex mutex;
+    std::vector<std::pair<std::unique_ptr<std::uint32_t[]>, std::size_t>> free;
+};
+
+ScratchPool& scratchPool()
+{
+    static ScratchPool pool;
+    return pool;
+}
+
+std::unique_ptr<std::uint32_t[]> takeScratch(std::size_t size, std::size_t* held)
+{
+    ScratchPool& pool = scratchPool();
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        for (auto it = pool.free.begin(); it != pool.free.end(); ++it) {
+            if (it->second >= size) {
+                std::unique_ptr<std::uint32_t[]> pixels = std::move(it->first);
+                *held = it->second;
+                pool.free.erase(it);
+                return pixels;
+            }
+        }
+    }
+    *held = size;
+    return std::unique_ptr<std::uint32_t[]>(new std::uint32_t[size]);
+}
+
+} // namespace
+
+Scratch::Scratch(int w, int h)
+    : size(static_cast<std::size_t>(std::max(1, w)) * std::max(1, h))
+    , target(nullptr, w, h)
+{
+    pixels = takeScratch(size, &size);
+    target = Target(pixels.get(), w, h);
+}
+
+Scratch::~Scratch()
+{
+    ScratchPool& pool = scratchPool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    // A few pictures' worth: the smallest go first.
+    pool.free.emplace_back(std::move(pixels), size);
+    std::sort(pool.free.begin(), pool.free.end(), [](const auto& l, const auto& r) { return l.second > r.second; });
+    if (pool.free.size() > 4)
+        pool.free.resize(4);
+}
 
 Projective Projective::inverted() const
 {

@@ -68,14 +68,17 @@ struct Target
     }
 };
 
-// A picture of working pixels, left as they come.
+// A picture of working pixels, left as they come. Their memory is kept for the next pictures of
+// the size, so that a transition does not map fresh pages every frame.
 struct Scratch
 {
-    Scratch(int w, int h)
-        : pixels(new std::uint32_t[static_cast<std::size_t>(std::max(1, w)) * std::max(1, h)])
-        , target(pixels.get(), w, h)
-    { }
+    Scratch(int w, int h);
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
     std::unique_ptr<std::uint32_t[]> pixels;
+    std::size_t size;
     Target target;
     View view() const { return target.view(); }
 };
