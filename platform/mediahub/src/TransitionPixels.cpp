@@ -2,6 +2,10 @@
 
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vorlix::Proc::TransitionPixels {
 
 namespace {
@@ -229,6 +233,46 @@ void drawTiles(const Target& target, const std::vector<Tile>& tiles)
     });
 }
 
+void reduce(const Target& small, const View& from, int factor)
+{
+    factor = std::max(1, factor);
+    forEachRow(small, [&](int y, std::uint32_t* row) {
+        const int y0 = std::min(from.h - 1, y * factor);
+        const int y1 = std::min(from.h, y0 + factor);
+        for (int x = 0; x < small.w; ++x) {
+            const int x0 = std::min(from.w - 1, x * factor);
+            const int x1 = std::min(from.w, x0 + factor);
+            std::uint32_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint32_t* r = from.row(sy);
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += (r[sx] >> (c * 8)) & 0xFF;
+            }
+            const std::uint32_t count = static_cast<std::uint32_t>((y1 - y0) * (x1 - x0));
+            std::uint32_t result = 0;
+            for (int c = 0; c < 4; ++c)
+                result |= ((sum[c] + count / 2) / count) << (c * 8);
+            row[x] = result;
+        }
+    });
+}
+
+void enlarge(const Target& out, const View& small, int factor, const View* sharp, int weight)
+{
+    const double step = 1.0 / std::max(1, factor);
+    const Axis across(out.w, small.w, 0.5 * step - 0.5, step, 0);
+    const Axis down(out.h, small.h, 0.5 * step - 0.5, step, 0);
+    forEachRow(out, [&](int y, std::uint32_t* row) {
+        sampleRow(small, across, down, y, row, out.w);
+        if (sharp && weight < 256) {
+            const std::uint32_t* own = sharp->row(y);
+            for (int x = 0; x < out.w; ++x)
+                row[x] = lerp8(own[x], row[x], static_cast<std::uint32_t>(std::max(0, weight)));
+        }
+    });
+}
+
 void copyPicture(const Target& out, const View& from)
 {
     forEachRow(
@@ -240,9 +284,27 @@ namespace {
 // One box pass over n pixels `step` words apart, edges clamped.
 void boxLine(const std::uint32_t* in, std::ptrdiff_t inStep, std::uint32_t* out, std::ptrdiff_t outStep, int n, int r)
 {
+    auto at = [&](int i) { return in[static_cast<std::ptrdiff_t>(std::clamp(i, 0, n - 1)) * inStep]; };
+#if defined(__SSE2__)
+    // The four channels' sums side by side in 32-bit lanes.
+    const __m128i zero = _mm_setzero_si128();
+    auto widen = [&](std::uint32_t p) {
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero), zero);
+    };
+    __m128i sum = zero;
+    for (int i = -r; i <= r; ++i)
+        sum = _mm_add_epi32(sum, widen(at(i)));
+    const __m128 scale = _mm_set1_ps(1.0f / static_cast<float>(2 * r + 1));
+    for (int i = 0; i < n; ++i) {
+        __m128i mean = _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(sum), scale));
+        mean = _mm_packs_epi32(mean, mean);
+        mean = _mm_packus_epi16(mean, mean);
+        out[static_cast<std::ptrdiff_t>(i) * outStep] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(mean));
+        sum = _mm_add_epi32(sum, _mm_sub_epi32(widen(at(i + r + 1)), widen(at(i - r))));
+    }
+#else
     const std::uint64_t scale = (1ull << 32) / static_cast<std::uint64_t>(2 * r + 1);
     std::uint32_t sum[4] = {0, 0, 0, 0};
-    auto at = [&](int i) { return in[static_cast<std::ptrdiff_t>(std::clamp(i, 0, n - 1)) * inStep]; };
     for (int i = -r; i <= r; ++i) {
         const std::uint32_t p = at(i);
         for (int c = 0; c < 4; ++c)
@@ -258,6 +320,7 @@ void boxLine(const std::uint32_t* in, std::ptrdiff_t inStep, std::uint32_t* out,
         for (int c = 0; c < 4; ++c)
             sum[c] += ((add >> (c * 8)) & 0xFF) - ((drop >> (c * 8)) & 0xFF);
     }
+#endif
 }
 
 } // namespace

@@ -185,12 +185,16 @@ struct Axis
     std::vector<int> weight;
 
     Axis(int n, int sourceN, double focal, double scale, double shift = 0.0)
+        : Axis(n, sourceN, focal - focal / (std::abs(scale) > 1e-9 ? scale : 1e-9) + shift,
+            1.0 / (std::abs(scale) > 1e-9 ? scale : 1e-9), 0)
+    { }
+    // source = offset + step * i.
+    Axis(int n, int sourceN, double offset, double step, int)
         : index(static_cast<std::size_t>(std::max(n, 0)))
         , weight(static_cast<std::size_t>(std::max(n, 0)))
     {
-        const double inverse = std::abs(scale) > 1e-9 ? 1.0 / scale : 1e9;
         for (int i = 0; i < n; ++i) {
-            double f = focal + (i - focal) * inverse + shift;
+            double f = offset + step * i;
             f = std::isfinite(f) ? std::clamp(f, 0.0, sourceN - 1.0) : 0.0;
             int i0 = static_cast<int>(std::floor(f));
             int w1 = static_cast<int>(std::lround((f - i0) * 256.0));
@@ -349,6 +353,11 @@ struct Tile
 void placeTile(Tile& tile, const Projective& toTarget, int targetW, int targetH);
 // The tiles drawn in order, source-over, onto the target (which holds the background already).
 void drawTiles(const Target& target, const std::vector<Tile>& tiles);
+
+// A picture reduced by `factor`: each pixel the mean of factor x factor of `from`.
+void reduce(const Target& small, const View& from, int factor);
+// `small` (reduced by `factor`) enlarged onto out; with `sharp`, mixed over it by weight (0 .. 256).
+void enlarge(const Target& out, const View& small, int factor, const View* sharp = nullptr, int weight = 256);
 
 // Copies a picture.
 void copyPicture(const Target& out, const View& from);

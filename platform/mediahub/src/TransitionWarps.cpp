@@ -60,14 +60,6 @@ void mixViews(const Target& out, const View& a, const View& b, double t)
     });
 }
 
-// A picture resampled about (cx, cy) by `scale` (above 1 magnifies), edges clamped.
-void scaled(const Target& out, const View& from, double cx, double cy, double scale)
-{
-    const Axis across(out.w, from.w, cx, scale);
-    const Axis down(out.h, from.h, cy, scale);
-    forEachRow(out, [&](int y, std::uint32_t* row) { sampleRow(from, across, down, y, row, out.w); });
-}
-
 // Streaks towards (cx, cy) `reach` of the way long (0 .. 1): passes that each average a picture with
 // a copy scaled towards the point, at doubling scales.
 void zoomBlur(const Target& work, Scratch& spare, double cx, double cy, double reach)
@@ -149,24 +141,44 @@ void blur(const SettingsTransitionBlur& settings, const Target& out, const View&
 {
     const double most = std::max(1.0, out.h / 54.0);
     const int type = codeOf(settings.blurType, 3);
-    Scratch blurred(out.w, out.h);
+    const double amount = type == SettingsTransitionBlur::In ? 1.0 - p
+        : type == SettingsTransitionBlur::Out                ? p
+                                                             : 1.0 - std::abs(2.0 * p - 1.0);
+    const int radius = static_cast<int>(std::lround(most * amount));
+    // Wide blurs are made on a reduced picture: the loss of detail is far below the blur's.
+    const int factor = radius >= 8 ? 4 : (radius >= 2 ? 2 : 1);
+    const int w = std::max(1, out.w / factor);
+    const int h = std::max(1, out.h / factor);
+    const int reducedRadius = static_cast<int>(std::lround(static_cast<double>(radius) / factor));
+    Scratch small(w, h);
+    Scratch blurred(w, h);
+    auto blurOf = [&](const View& from, const Target& into) {
+        if (factor == 1) {
+            boxBlur(into, from, reducedRadius);
+            return;
+        }
+        reduce(small.target, from, factor);
+        boxBlur(into, small.view(), reducedRadius);
+    };
+    const int weight = weight8(p);
     if (type == SettingsTransitionBlur::In) {
-        boxBlur(blurred.target, b, static_cast<int>(std::lround(most * (1.0 - p))));
-        mixViews(out, a, blurred.view(), p);
+        if (p <= 0.0)
+            return copyPicture(out, a);
+        blurOf(b, blurred.target);
+        enlarge(out, blurred.view(), factor, &a, weight);
     } else if (type == SettingsTransitionBlur::Out) {
-        boxBlur(blurred.target, a, static_cast<int>(std::lround(most * p)));
-        mixViews(out, blurred.view(), b, p);
-    } else {
-        const int radius = static_cast<int>(std::lround(most * (1.0 - std::abs(2.0 * p - 1.0))));
-        // The outgoing picture blurs into `out`, the incoming one into the scratch picture.
-        if (p < 1.0)
-            boxBlur(out, a, radius);
-        if (p > 0.0)
-            boxBlur(blurred.target, b, radius);
         if (p >= 1.0)
-            copyPicture(out, blurred.view());
-        else if (p > 0.0)
-            mixViews(out, out.view(), blurred.view(), p);
+            return copyPicture(out, b);
+        blurOf(a, blurred.target);
+        enlarge(out, blurred.view(), factor, &b, 256 - weight);
+    } else {
+        if (p <= 0.0 || p >= 1.0)
+            return copyPicture(out, p <= 0.0 ? a : b);
+        Scratch other(w, h);
+        blurOf(a, blurred.target);
+        blurOf(b, other.target);
+        mixViews(blurred.target, blurred.view(), other.view(), p);
+        enlarge(out, blurred.view(), factor);
     }
 }
 
@@ -197,20 +209,35 @@ void zoom(const SettingsTransitionZoom& settings, const Target& out, const View&
     const double scaleB = type == SettingsTransitionZoom::In ? grownB : 1.0 / grownB;
     const double streak = 0.35 * std::sin(pi * p);
     const double t = smoothstep(0.3, 0.7, p);
-    Scratch spare(out.w, out.h);
-    if (t < 1.0) {
-        scaled(out, a, cx, cy, scaleA);
-        zoomBlur(out, spare, cx, cy, streak);
+    // Long streaks are drawn on a reduced picture: they blur far more than it loses.
+    const double streakPixels = streak * std::hypot(out.w, out.h) / 2.0;
+    const int factor = streakPixels >= 24.0 ? 4 : (streakPixels >= 6.0 ? 2 : 1);
+    const int w = std::max(1, out.w / factor);
+    const int h = std::max(1, out.h / factor);
+    Scratch outgoing(w, h);
+    Scratch incoming(w, h);
+    Scratch spare(w, h);
+    // A picture zoomed by `scale` about the centre, straight onto the reduced grid.
+    auto zoomed = [&](const View& from, double scale, const Target& into) {
+        const double step = factor / scale;
+        const double offset = cx + ((0.5 * factor - 0.5) - cx) / scale;
+        const double offsetY = cy + ((0.5 * factor - 0.5) - cy) / scale;
+        const Axis across(w, from.w, offset, step, 0);
+        const Axis down(h, from.h, offsetY, step, 0);
+        forEachRow(into, [&](int y, std::uint32_t* row) { sampleRow(from, across, down, y, row, w); });
+        zoomBlur(into, spare, (cx + 0.5) / factor - 0.5, (cy + 0.5) / factor - 0.5, streak);
+    };
+    const Target& small = factor == 1 ? out : outgoing.target;
+    if (t < 1.0)
+        zoomed(a, scaleA, small);
+    if (t > 0.0) {
+        const Target& other = t >= 1.0 ? small : incoming.target;
+        zoomed(b, scaleB, other);
+        if (t < 1.0)
+            mixViews(small, small.view(), incoming.view(), t);
     }
-    if (t <= 0.0)
-        return;
-    Scratch incoming(out.w, out.h);
-    scaled(incoming.target, b, cx, cy, scaleB);
-    zoomBlur(incoming.target, spare, cx, cy, streak);
-    if (t >= 1.0)
-        copyPicture(out, incoming.view());
-    else
-        mixViews(out, out.view(), incoming.view(), t);
+    if (factor > 1)
+        enlarge(out, small.view(), factor);
 }
 
 namespace {
