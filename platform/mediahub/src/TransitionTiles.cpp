@@ -240,7 +240,7 @@ void cube(const SettingsTransitionCube&, const Target& out, const View& a, const
 void shatter(const SettingsTransitionShatter& settings, const Target& out, const View& a, const View& b, double p)
 {
     copyPicture(out, b);
-    const int rows = std::clamp(3 * std::clamp(settings.count, 1, 100), 1, std::max(1, out.h));
+    const int rows = std::clamp(3 * std::clamp(settings.count, 1, 33), 1, std::max(1, out.h));
     const int size = std::max(1, out.h / rows);
     const int columns = (out.w + size - 1) / size;
     const int direction = codeOf(settings.direction, 3);
