@@ -231,7 +231,9 @@ void circle(const SettingsTransitionCircle& settings, const Target& out, const V
     const bool opening = codeOf(settings.direction, 2) == SettingsTransitionCircle::In;
     const double shift = (0.5 - p) * 3.0;
     mixByWeight(out, a, b, [&](int x, int y) {
-        const double r = std::hypot(x - cx, y - cy) / reach;
+        const double dx = x - cx;
+        const double dy = y - cy;
+        const double r = std::sqrt(dx * dx + dy * dy) / reach;
         return weightOf(opening ? 1.0 - smoothstep(0.0, 1.0, r + shift) : smoothstep(0.0, 1.0, r - shift));
     });
 }

@@ -9,6 +9,10 @@
 
 #include <procbase/IDataVideo.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ParallelRows.h"
 
 // Pixel work of the transitions on premultiplied BGRA pictures of one size. A pixel is a
@@ -286,7 +290,45 @@ template <class Weight> void mixByWeight(const Target& out, const View& a, const
     forEachRow(out, [&](int y, std::uint32_t* row) {
         const std::uint32_t* ra = a.row(y);
         const std::uint32_t* rb = b.row(y);
-        for (int x = 0; x < out.w; ++x)
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, with 16-bit weights: each term is floor(v * 256 * w / 65536), a
+        // level in 256ths, and the two weights add up to 65535, so either end is exact.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set1_epi16(128);
+        for (; x + 4 <= out.w; x += 4) {
+            int w[4];
+            for (int i = 0; i < 4; ++i)
+                w[i] = std::clamp(weight(x + i, y), 0, full);
+            if ((w[0] | w[1] | w[2] | w[3]) == 0) {
+                std::memcpy(row + x, ra + x, 16);
+                continue;
+            }
+            if ((w[0] & w[1] & w[2] & w[3]) == full) {
+                std::memcpy(row + x, rb + x, 16);
+                continue;
+            }
+            short wb[4];
+            for (int i = 0; i < 4; ++i)
+                wb[i] = static_cast<short>(std::min(65535, w[i] * 2));
+            const __m128i lowB = _mm_set_epi16(wb[1], wb[1], wb[1], wb[1], wb[0], wb[0], wb[0], wb[0]);
+            const __m128i highB = _mm_set_epi16(wb[3], wb[3], wb[3], wb[3], wb[2], wb[2], wb[2], wb[2]);
+            const __m128i all = _mm_set1_epi16(-1);
+            const __m128i lowA = _mm_sub_epi16(all, lowB);
+            const __m128i highA = _mm_sub_epi16(all, highB);
+            const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + x));
+            const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + x));
+            auto mix = [&](__m128i va, __m128i vb, __m128i wa, __m128i wbv) {
+                const __m128i ta = _mm_mulhi_epu16(_mm_slli_epi16(va, 8), wa);
+                const __m128i tb = _mm_mulhi_epu16(_mm_slli_epi16(vb, 8), wbv);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(ta, tb), half), 8);
+            };
+            const __m128i low = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), lowA, lowB);
+            const __m128i high = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), highA, highB);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < out.w; ++x)
             row[x] = mixPixel(ra[x], rb[x], weight(x, y));
     });
 }
