@@ -10,6 +10,7 @@
 
 #include "CompositionPixels.h"
 #include "FrameAV.h"
+#include "TransitionKinds.h"
 
 namespace Vorlix::Proc {
 
@@ -23,9 +24,15 @@ template <class Record> const Record& recordOf(const Settings& settings)
     return *record;
 }
 
+// Progress clamped to 0..1; a progress that is not a number counts as the start.
+double progressOf(double progress)
+{
+    return progress > 0.0 ? std::min(progress, 1.0) : 0.0;
+}
+
 int weightOf(double progress)
 {
-    return static_cast<int>(std::lround(std::clamp(progress, 0.0, 1.0) * 256.0));
+    return static_cast<int>(std::lround(progressOf(progress) * 256.0));
 }
 
 Conf::FrameInfo largest(const std::vector<RefPtr<IDataVideo>>& layers)
@@ -47,8 +54,9 @@ public:
     RefPtr<IDataVideo> mix(
         const RefPtr<IDataVideo>& outgoing, const RefPtr<IDataVideo>& incoming, double progress) const override
     {
-        Pixels::lerp(*outgoing, *outgoing, *incoming, weightOf(progress));
-        return outgoing;
+        RefPtr<IDataVideo> result = Pixels::uninitialised(Conf::FrameInfo(outgoing->GetWidth(), outgoing->GetHeight()));
+        Pixels::lerp(*result, *outgoing, *incoming, weightOf(progress));
+        return result;
     }
     // Two BGRA pictures of one size mix straight into a new one, without copies of both first.
     void ProcessLayers(std::vector<RefPtr<IDataVideo>>& layers, long long localTime) override
@@ -76,181 +84,43 @@ public:
     }
 };
 
-// Out to black over the first half, in from black over the second.
-class FadeThroughBlackTransition final : public TransitionEffect
+// A transition whose picture comes from one of the kinds' functions.
+template <class Kind> class KindTransition final : public TransitionEffect
 {
 public:
-    FadeThroughBlackTransition()
-        : TransitionEffect(std::make_unique<SettingsTransitionFadeInFadeOut>())
+    using Render = void (*)(const Kind&, const TransitionPixels::Target&, const TransitionPixels::View&,
+        const TransitionPixels::View&, double);
+
+    explicit KindTransition(Render render)
+        : TransitionEffect(std::make_unique<Kind>())
+        , m_render(render)
     { }
     RefPtr<IDataVideo> mix(
         const RefPtr<IDataVideo>& outgoing, const RefPtr<IDataVideo>& incoming, double progress) const override
     {
-        if (progress < 0.5) {
-            Pixels::darken(*outgoing, weightOf(1.0 - 2.0 * progress));
-            return outgoing;
-        }
-        Pixels::darken(*incoming, weightOf(2.0 * progress - 1.0));
-        return incoming;
-    }
-};
-
-// The incoming picture shows where the edge has passed; a soft edge blends over smoothWidth pixels.
-class WipeTransition final : public TransitionEffect
-{
-public:
-    WipeTransition()
-        : TransitionEffect(std::make_unique<SettingsTransitionWipe>())
-    { }
-    RefPtr<IDataVideo> mix(
-        const RefPtr<IDataVideo>& outgoing, const RefPtr<IDataVideo>& incoming, double progress) const override
-    {
-        const auto& wipe = static_cast<const SettingsTransitionWipe&>(settings());
-        const int w = static_cast<int>(outgoing->GetWidth());
-        const int h = static_cast<int>(outgoing->GetHeight());
-        const bool horizontal
-            = wipe.direction != SettingsTransitionWipe::Up && wipe.direction != SettingsTransitionWipe::Down;
-        const int extent = horizontal ? w : h;
-        const int soft = std::max(0, wipe.smoothWidth);
-        // Distance of the edge from the side it starts at, soft part included.
-        const double edge = std::clamp(progress, 0.0, 1.0) * (extent + soft);
-        std::uint8_t* out = outgoing->GetPlaneData(0);
-        const std::uint8_t* in = static_cast<const IDataVideo&>(*incoming).GetPlaneData(0);
-        const int outStride = outgoing->GetLineSize(0);
-        const int inStride = incoming->GetLineSize(0);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                int d = 0; // distance from the starting side
-                switch (wipe.direction) {
-                case SettingsTransitionWipe::Left:
-                    d = w - 1 - x;
-                    break;
-                case SettingsTransitionWipe::Down:
-                    d = y;
-                    break;
-                case SettingsTransitionWipe::Up:
-                    d = h - 1 - y;
-                    break;
-                default:
-                    d = x;
-                    break;
-                }
-                const double reach = edge - d; // how far the edge has passed this pixel
-                int weight = 0;
-                if (reach >= soft + 1)
-                    weight = 256;
-                else if (reach > 0)
-                    weight = soft > 0 ? static_cast<int>(reach * 256.0 / (soft + 1)) : 256;
-                if (weight == 0)
-                    continue;
-                std::uint8_t* po = out + static_cast<std::ptrdiff_t>(y) * outStride + x * 4;
-                const std::uint8_t* pi = in + static_cast<std::ptrdiff_t>(y) * inStride + x * 4;
-                for (int c = 0; c < 4; ++c)
-                    po[c] = static_cast<std::uint8_t>((po[c] * (256 - weight) + pi[c] * weight + 128) >> 8);
-            }
-        }
-        return outgoing;
-    }
-};
-
-void offsetOf(int direction, int w, int h, double amount, int* dx, int* dy)
-{
-    const int ox = static_cast<int>(std::lround(amount * w));
-    const int oy = static_cast<int>(std::lround(amount * h));
-    *dx = 0;
-    *dy = 0;
-    switch (direction) {
-    case SettingsTransitionSlide::Left:
-        *dx = ox;
-        break;
-    case SettingsTransitionSlide::Up:
-        *dy = oy;
-        break;
-    case SettingsTransitionSlide::Down:
-        *dy = -oy;
-        break;
-    case SettingsTransitionSlide::RightDown:
-        *dx = -ox;
-        *dy = -oy;
-        break;
-    case SettingsTransitionSlide::LeftDown:
-        *dx = ox;
-        *dy = -oy;
-        break;
-    case SettingsTransitionSlide::RightUp:
-        *dx = -ox;
-        *dy = oy;
-        break;
-    case SettingsTransitionSlide::LeftUp:
-        *dx = ox;
-        *dy = oy;
-        break;
-    default:
-        *dx = -ox;
-        break;
-    }
-}
-
-// The incoming picture moves in from a side over the outgoing one.
-class SlideTransition final : public TransitionEffect
-{
-public:
-    SlideTransition()
-        : TransitionEffect(std::make_unique<SettingsTransitionSlide>())
-    { }
-    RefPtr<IDataVideo> mix(
-        const RefPtr<IDataVideo>& outgoing, const RefPtr<IDataVideo>& incoming, double progress) const override
-    {
-        const auto& slide = static_cast<const SettingsTransitionSlide&>(settings());
-        int dx = 0;
-        int dy = 0;
-        offsetOf(slide.direction, static_cast<int>(outgoing->GetWidth()), static_cast<int>(outgoing->GetHeight()),
-            1.0 - std::clamp(progress, 0.0, 1.0), &dx, &dy);
-        Pixels::sourceOver(*outgoing, *incoming, dx, dy);
-        return outgoing;
-    }
-};
-
-// The incoming picture pushes the outgoing one out; what neither covers is black.
-class PushTransition final : public TransitionEffect
-{
-public:
-    PushTransition()
-        : TransitionEffect(std::make_unique<SettingsTransitionPush>())
-    { }
-    RefPtr<IDataVideo> mix(
-        const RefPtr<IDataVideo>& outgoing, const RefPtr<IDataVideo>& incoming, double progress) const override
-    {
-        const auto& push = static_cast<const SettingsTransitionPush&>(settings());
-        const double p = std::clamp(progress, 0.0, 1.0);
-        const int w = static_cast<int>(outgoing->GetWidth());
-        const int h = static_cast<int>(outgoing->GetHeight());
-        int slide = SettingsTransitionSlide::Right;
-        switch (push.direction) {
-        case SettingsTransitionPush::Left:
-            slide = SettingsTransitionSlide::Left;
-            break;
-        case SettingsTransitionPush::Down:
-            slide = SettingsTransitionSlide::Down;
-            break;
-        case SettingsTransitionPush::Up:
-            slide = SettingsTransitionSlide::Up;
-            break;
-        default:
-            break;
-        }
-        int inX = 0;
-        int inY = 0;
-        offsetOf(slide, w, h, 1.0 - p, &inX, &inY);
-        int outX = 0;
-        int outY = 0;
-        offsetOf(slide, w, h, p, &outX, &outY);
-        RefPtr<IDataVideo> result = Pixels::canvas(outgoing->GetFrameInfo(), false);
-        Pixels::sourceOver(*result, *outgoing, -outX, -outY);
-        Pixels::sourceOver(*result, *incoming, inX, inY);
+        const Conf::FrameInfo info(outgoing->GetWidth(), outgoing->GetHeight());
+        RefPtr<IDataVideo> in = incoming;
+        if (incoming->GetWidth() != info.width || incoming->GetHeight() != info.height)
+            in = Pixels::ownedBgra(incoming, info);
+        RefPtr<IDataVideo> result = Pixels::uninitialised(info);
+        const TransitionPixels::Target target(*result);
+        const TransitionPixels::View a(static_cast<const IDataVideo&>(*outgoing));
+        const TransitionPixels::View b(static_cast<const IDataVideo&>(*in));
+        if (target.w > 0 && target.h > 0)
+            m_render(static_cast<const Kind&>(settings()), target, a, b, progressOf(progress));
         return result;
     }
+
+private:
+    Render m_render;
 };
+
+template <class Kind>
+RefPtr<TransitionEffect> kind(void (*render)(
+    const Kind&, const TransitionPixels::Target&, const TransitionPixels::View&, const TransitionPixels::View&, double))
+{
+    return new KindTransition<Kind>(render);
+}
 
 } // namespace
 
@@ -289,26 +159,102 @@ void TransitionEffect::ProcessLayers(std::vector<RefPtr<IDataVideo>>& layers, lo
     Conf::FrameInfo info;
     info.width = std::max(layers[out]->GetWidth(), layers[in]->GetWidth());
     info.height = std::max(layers[out]->GetHeight(), layers[in]->GetHeight());
-    RefPtr<IDataVideo> outgoing = Pixels::ownedBgra(layers[out], info);
-    RefPtr<IDataVideo> incoming = Pixels::ownedBgra(layers[in], info);
+    // Full-size BGRA layers are read as they are; the others are drawn onto copies first.
+    auto readable = [&](const RefPtr<IDataVideo>& layer) {
+        return layer->GetPixelFormat() == PixFmt::BGRA && layer->GetWidth() == info.width
+            && layer->GetHeight() == info.height && !PlacedFrame::of(*layer);
+    };
+    RefPtr<IDataVideo> outgoing = readable(layers[out]) ? layers[out] : Pixels::ownedBgra(layers[out], info);
+    RefPtr<IDataVideo> incoming = readable(layers[in]) ? layers[in] : Pixels::ownedBgra(layers[in], info);
     RefPtr<IDataVideo> result = mix(outgoing, incoming, GetProgress()(localTime));
+    result->SetTimeStamp(layers[out]->GetTimeStamp());
+    result->SetDuration(layers[out]->GetDuration());
     layers.pop_back();
     layers.back() = result;
 }
 
 RefPtr<TransitionEffect> createTransition(unsigned classId)
 {
+    namespace K = TransitionKinds;
     switch (classId) {
     case SettingsTransitionCrossfade::CLASS_ID:
         return new CrossfadeTransition();
     case SettingsTransitionFadeInFadeOut::CLASS_ID:
-        return new FadeThroughBlackTransition();
+        return kind(&K::fadeInFadeOut);
     case SettingsTransitionWipe::CLASS_ID:
-        return new WipeTransition();
+        return kind(&K::wipe);
     case SettingsTransitionSlide::CLASS_ID:
-        return new SlideTransition();
+        return kind(&K::slide);
     case SettingsTransitionPush::CLASS_ID:
-        return new PushTransition();
+        return kind(&K::push);
+    case SettingsTransitionKenBurns::CLASS_ID:
+        return kind(&K::kenBurns);
+    case SettingsTransitionBlur::CLASS_ID:
+        return kind(&K::blur);
+    case SettingsTransitionOrigamiPleats::CLASS_ID:
+        return kind(&K::origamiPleats);
+    case SettingsTransitionOrigamiValley::CLASS_ID:
+        return kind(&K::origamiValley);
+    case SettingsTransitionOrigamiFlips::CLASS_ID:
+        return kind(&K::origamiFlips);
+    case SettingsTransitionSmear::CLASS_ID:
+        return kind(&K::smear);
+    case SettingsTransitionBarnDoor::CLASS_ID:
+        return kind(&K::barnDoor);
+    case SettingsTransitionCircle::CLASS_ID:
+        return kind(&K::circle);
+    case SettingsTransitionSlidingDoor::CLASS_ID:
+        return kind(&K::slidingDoor);
+    case SettingsTransitionRadial::CLASS_ID:
+        return kind(&K::radial);
+    case SettingsTransitionMatrix::CLASS_ID:
+        return kind(&K::matrix);
+    case SettingsTransitionRipple::CLASS_ID:
+        return kind(&K::ripple);
+    case SettingsTransitionSnake::CLASS_ID:
+        return kind(&K::snake);
+    case SettingsTransitionZoom::CLASS_ID:
+        return kind(&K::zoom);
+    case SettingsTransitionScale::CLASS_ID:
+        return kind(&K::scale);
+    case SettingsTransitionBlinds::CLASS_ID:
+        return kind(&K::blinds);
+    case SettingsTransitionLens::CLASS_ID:
+        return kind(&K::lens);
+    case SettingsTransitionSpiral::CLASS_ID:
+        return kind(&K::spiral);
+    case SettingsTransitionDisintegrate::CLASS_ID:
+        return kind(&K::disintegrate);
+    case SettingsTransitionShatter::CLASS_ID:
+        return kind(&K::shatter);
+    case SettingsTransitionRippleSmooth::CLASS_ID:
+        return kind(&K::rippleSmooth);
+    case SettingsTransitionPinwheel::CLASS_ID:
+        return kind(&K::pinwheel);
+    case SettingsTransitionWaterbrush::CLASS_ID:
+        return kind(&K::waterbrush);
+    case SettingsTransitionRoll::CLASS_ID:
+        return kind(&K::roll);
+    case SettingsTransitionTwist::CLASS_ID:
+        return kind(&K::twist);
+    case SettingsTransitionPageturn::CLASS_ID:
+        return kind(&K::pageturn);
+    case SettingsTransitionCross::CLASS_ID:
+        return kind(&K::cross);
+    case SettingsTransitionPieces::CLASS_ID:
+        return kind(&K::pieces);
+    case SettingsTransitionPixels::CLASS_ID:
+        return kind(&K::pixels);
+    case SettingsTransitionFlash::CLASS_ID:
+        return kind(&K::flash);
+    case SettingsTransitionSpin::CLASS_ID:
+        return kind(&K::spin);
+    case SettingsTransitionCube::CLASS_ID:
+        return kind(&K::cube);
+    case SettingsTransitionPuzzle::CLASS_ID:
+        return kind(&K::puzzle);
+    case SettingsTransitionMosaic::CLASS_ID:
+        return kind(&K::mosaic);
     default:
         return nullptr;
     }

@@ -155,9 +155,45 @@ TEST(CompositionPrimitivesTest, WipesSlidesAndPushesAreHalfWayAtMidSpanAlongThei
 
 TEST(CompositionPrimitivesTest, FadeThroughBlackDarkensOutThenIn)
 {
+    // Green 200 out, green 100 in: the outgoing picture is gone after the first fifth, and black
+    // gives way to the incoming picture slowly at first.
     TransitionFixture fixture {SettingsTransitionFadeInFadeOut()};
-    EXPECT_EQ(pixelOf(frameAt(fixture.map, 250000)), (Pixel {0, 100, 0, 255})) << "outgoing at half level";
-    EXPECT_EQ(pixelOf(frameAt(fixture.map, 750000)), (Pixel {0, 50, 0, 255})) << "incoming at half level";
+    EXPECT_EQ(pixelOf(frameAt(fixture.map, 250000)), (Pixel {0, 6, 0, 255}));
+    EXPECT_EQ(pixelOf(frameAt(fixture.map, 750000)), (Pixel {0, 74, 0, 255}));
+}
+
+TEST(CompositionPrimitivesTest, ShippedTransitionsRunThroughTheMapFromOutgoingToIncoming)
+{
+    // Green 200 for 1.5 s, green 100 from 0.5 s on, the transition over the second between.
+    SettingsTransitionPageturn page;
+    SettingsTransitionZoom zoom;
+    const struct
+    {
+        const char* name;
+        const Settings* settings;
+        std::vector<std::pair<std::pair<int, int>, int>> midSpan; // pixel -> green at mid-span
+    } cases[] = {
+        {"page turn", &page, {{{63, 35}, 100}, {{0, 0}, 200}}},
+        {"cross zoom", &zoom, {{{0, 0}, 150}, {{40, 20}, 150}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<ISmartMapVideo> map = filters()->CreateSmartMapVideo(ImplNames::DEFAULT);
+        map->SetCanvas(Conf::FrameInfo(64, 36), 40000);
+        auto outgoing = map->AddStream(new IndexedVideo(1, 1500000, 200, 64, 36), 0, 0);
+        auto incoming = map->AddStream(new IndexedVideo(1, 1500000, 100, 64, 36), 500000, 1);
+        RefPtr<IEffectVideo> effect
+            = effects()->CreateCompositionEffectVideo(c.settings->GetClassId(), ImplNames::DEFAULT, c.settings);
+        ASSERT_TRUE(effect);
+        effect->SetProgress(TimeToProgress(0, 1000000, TimeToProgress::Linear));
+        auto placed = map->AddEffect(effect, 500000, 1500000);
+        EXPECT_EQ(pixelOf(frameAt(map, 250000), 30, 10).g, 200) << "before the span";
+        EXPECT_EQ(pixelOf(frameAt(map, 1750000), 30, 10).g, 100) << "after the span";
+        const RefPtr<IDataVideo> middle = frameAt(map, 1000000);
+        for (const auto& probe : c.midSpan)
+            EXPECT_NEAR(pixelOf(middle, probe.first.first, probe.first.second).g, probe.second, 1)
+                << probe.first.first << "," << probe.first.second;
+    }
 }
 
 TEST(CompositionPrimitivesTest, BlenderCompositesSourceOver)

@@ -38,9 +38,10 @@ class SettingsTransitionCrossfade : public SettingsBase<SettingsTransitionCrossf
 {
 };
 
-// The incoming picture uncovers the outgoing one behind an edge that moves in `direction`, or, for
-// the corner codes, behind a corner. A soft edge spans smoothWidth quarters of the frame (4: the
-// whole frame, a directional dissolve); 0 is a hard edge.
+// The incoming picture uncovers the outgoing one behind an edge that moves in `direction`; for the
+// diagonal codes the outgoing picture keeps a shrinking rectangle in the corner the wipe moves to,
+// and the corner codes sweep a diagonal edge from a top corner. A soft edge spans smoothWidth
+// quarters of the frame (4: the whole frame, a directional dissolve); 0 is a hard edge.
 class SettingsTransitionWipe : public SettingsBase<SettingsTransitionWipe, 0x0412>
 {
 public:
@@ -53,8 +54,8 @@ public:
         LeftDown = 5,
         RightUp = 6,
         RightDown = 7,
-        CornerRight = 8, // a square grows from the top-left corner towards the right and down
-        CornerLeft = 9 // the same from the top-right corner
+        CornerRight = 8, // from the top-left corner towards the right and down
+        CornerLeft = 9 // from the top-right corner towards the left and down
     };
 
     void SetSmoothWidth(int width) { smoothWidth = width; }
@@ -97,9 +98,10 @@ public:
     int direction = Left;
 };
 
-// Both pictures zoom by `zoom` percent over the span and pan towards `direction`; they dissolve
-// over the middle `fade` percent of it (0: a cut at mid-span). `scales` multiply the zoom, x then
-// y: outgoing at the start, outgoing at the end, incoming at the start, incoming at the end.
+// Both pictures zoom by `zoom` percent towards the point `direction` names (the outgoing one in,
+// the incoming one out to its own size); they dissolve over the middle `fade` percent of the span
+// (0: a cut at mid-span). `scales` shape each zoom, across then down: outgoing at the start,
+// outgoing at the end, incoming at the start, incoming at the end.
 class SettingsTransitionKenBurns : public SettingsBase<SettingsTransitionKenBurns, 0x0415>
 {
 public:
@@ -192,7 +194,8 @@ public:
     int direction = Left;
 };
 
-// The incoming picture opens from the middle like a pair of doors, or closes in from the sides.
+// The incoming picture opens from the middle, or closes in from the sides: Horizontal, a slit along
+// the middle row; Vertical, along the middle column; Corners, a rectangle.
 class SettingsTransitionBarnDoor : public SettingsBase<SettingsTransitionBarnDoor, 0x041B>
 {
 public:
@@ -247,8 +250,8 @@ public:
     int direction = Clockwise;
 };
 
-// The picture is cut into a grid of blockCount by blockCount cells that turn to the incoming one
-// in a random order; smoothness softens each cell's change (percent of the span).
+// The picture is cut into square cells, 4 x blockCount of them down the frame, that turn to the
+// incoming one in a random order; smoothness softens each cell's change (percent of the span).
 class SettingsTransitionMatrix : public SettingsBase<SettingsTransitionMatrix, 0x041F>
 {
 public:
@@ -261,10 +264,10 @@ public:
     int smoothness = 0;
 };
 
-// A train of waveCount waves runs out from `point` over the dissolve. amplitude: their height in
-// thousandths of the frame's height; period: their length in hundredths of its diagonal; ampMode:
-// where in the span they are highest, in 128ths of it. Ripple waves push the picture along their
-// way, warp waves across it.
+// A train of waveCount waves runs out from `point`, the incoming picture behind it. amplitude:
+// their height in thousandths of the frame's height; period: their length in hundredths of its
+// diagonal; ampMode: where in the span they are highest, in 128ths of it. Ripple waves push the
+// picture along their way, warp waves across it.
 class SettingsTransitionRipple : public SettingsBase<SettingsTransitionRipple, 0x0420>
 {
 public:
@@ -310,8 +313,9 @@ public:
     int smoothness = 2;
 };
 
-// A cross-dissolve through a zoom with a radial zoom blur: In zooms into the outgoing picture,
-// Out out of the incoming one, InOut does both.
+// A cross-dissolve through a zoom with a radial zoom blur. In: the outgoing picture zooms in and
+// the incoming one settles from close up; Out: the outgoing picture draws away and the incoming one
+// comes near from afar; InOut: in on the outgoing picture, then the incoming one from afar.
 class SettingsTransitionZoom : public SettingsBase<SettingsTransitionZoom, 0x0422>
 {
 public:
@@ -348,7 +352,8 @@ public:
     int type = Down;
 };
 
-// A magnifying lens that shows the incoming picture grows from a corner or the centre until it
+// A magnifying lens that shows the incoming picture grows towards the right and down from the
+// top-left corner, towards the right and up from the bottom-left one, or from the centre, until it
 // covers the frame.
 class SettingsTransitionLens : public SettingsBase<SettingsTransitionLens, 0x0425>
 {
@@ -361,7 +366,8 @@ public:
     int type = RightDown;
 };
 
-// The incoming picture shows behind a spiral arm that winds out from a corner or the centre.
+// The incoming picture shows behind a spiral arm that winds out from the top-left corner (RightDown),
+// the bottom-right one (LeftUp) or the centre.
 class SettingsTransitionSpiral : public SettingsBase<SettingsTransitionSpiral, 0x0426>
 {
 public:
@@ -384,7 +390,7 @@ public:
     int count = 2;
 };
 
-// The outgoing picture shatters into blocks, `count` to the frame's height, that fly away from
+// The outgoing picture shatters into blocks, 3 x count of them down the frame, that fly away from
 // the centre, upwards or downwards.
 class SettingsTransitionShatter : public SettingsBase<SettingsTransitionShatter, 0x0428>
 {
@@ -415,8 +421,8 @@ public:
 };
 
 // `count` blades sweep around the centre to show the incoming picture, their edges bent by a
-// wave (amplitude in hundredths of a blade, frequency in waves per hundred pixels of radius at
-// 1080 lines) and softened by smoothness (percent of a blade).
+// wave (amplitude in hundredths of a blade, frequency in tenths of a wave per frame height of
+// radius) and softened by smoothness (percent of half a blade).
 class SettingsTransitionPinwheel : public SettingsBase<SettingsTransitionPinwheel, 0x042A>
 {
 public:
@@ -457,8 +463,9 @@ public:
     int rough = 1;
 };
 
-// The outgoing picture rolls up like a sheet towards `direction` (Roll), or the incoming one
-// unrolls over it (Unroll); size is the roll's diameter in percent of the frame.
+// A roll moves across the frame in `direction`, the incoming picture behind it and the outgoing
+// one ahead: the outgoing sheet rolls up on it (Roll), or the incoming one unrolls from it
+// (Unroll); size is the roll's diameter in percent of the frame.
 class SettingsTransitionRoll : public SettingsBase<SettingsTransitionRoll, 0x042C>
 {
 public:

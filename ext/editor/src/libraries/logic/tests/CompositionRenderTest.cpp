@@ -823,7 +823,7 @@ TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
         0x1b41948474407442ull, 0x55cd77f94fdf4551ull, 0xd56c6968739893f7ull, 0x1f7fb46d5706f12aull,
         0x6c6b4ed201ae3537ull, 0xff27331f78442040ull, 0xb344d9db33e5c6b9ull, 0x3e838e949e903246ull,
         0x74af17cf827ff3b6ull, 0x348a0d81e76d5296ull, 0x4cd6707cb931f97bull, 0x2f1501a4d53a128aull,
-        0xb3a77f54f70100b7ull, 0xcc8155b8f5ec92e5ull, 0x225682fbc43888ecull, 0x971ce25d484921e1ull,
+        0xba2950ca004f27f9ull, 0xd70492b2113f0525ull, 0xa48cf06d543c0fdeull, 0x7df2174e5f08ba58ull,
         0xfd68acff9407f7aaull, 0xd40deef3e767f6eaull, 0x9e3a5fe2f31dd07aull, 0xe2ebf507a4b82b09ull,
         0x462bc9db0921044full, 0x22a0360842407950ull, 0xf4349be9774da49aull, 0xb2e6fcdc4532674bull,
         0xc7b955e9dea52456ull, 0xbf7dcecbb6757babull, 0x48d2c547cd746204ull, 0xbb720161077f7d8aull,
@@ -834,7 +834,7 @@ TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
         0xfc33dd3937636038ull, 0x47e09058de3d4b53ull, 0xf349ae3f9935c071ull, 0x157587e2d8a3b460ull,
         0x079ca71cb0827b58ull, 0x49c5e4273e6e7be4ull, 0x860cee07d563942aull, 0xb0457b1d8004ac18ull,
         0x9d3aee634b7b2c14ull, 0x3c6332953daea7ebull, 0xf25104cf4cc24e13ull, 0xe0137afcc136ebe3ull,
-        0xcc8155b8f5ec92e5ull, 0x225682fbc43888ecull, 0x971ce25d484921e1ull, 0xfd68acff9407f7aaull};
+        0xd70492b2113f0525ull, 0xa48cf06d543c0fdeull, 0x7df2174e5f08ba58ull, 0xfd68acff9407f7aaull};
     std::vector<std::uint64_t> const expectedBlocks {0xbfbff8a69c1deea5ull, 0xcc6ba35196df3f20ull,
         0xebd8c635cc474ddbull, 0x06692cb3599facc2ull, 0x213ef19643bf3653ull, 0xa56d88414f70ba22ull,
         0x58fcf362767a894bull, 0x0a9d3e70d561ae05ull};
