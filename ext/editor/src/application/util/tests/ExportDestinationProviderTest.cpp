@@ -9,6 +9,7 @@
 #include <Settings.h>
 #include <libApplication/Application.h>
 #include <libApplication/SettingsManager.h>
+#include <libVQtUi/StandardDialogs.h>
 #include <testsupport/TempDir.h>
 
 #include "Export/DestinationProvider.h"
@@ -133,6 +134,73 @@ TEST_F(ExportDestinationProvider, ListsLoadsCommitsAndCreatesFolders)
     }
     Export::DestinationProvider unset;
     EXPECT_EQ(unset.path(), QString());
+}
+
+// Answers the folder dialog with a given folder and remembers where it started.
+class FolderAnswer : public Vorlix::Gui::IStandardDialogsBackend
+{
+public:
+    explicit FolderAnswer(QString answer)
+        : m_answer(std::move(answer))
+    { }
+    QStringList getOpenFileNames(
+        QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options) override
+    {
+        return {};
+    }
+    QString getOpenFileName(
+        QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options) override
+    {
+        return {};
+    }
+    QString getSaveFileName(
+        QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options) override
+    {
+        return {};
+    }
+    QString getExistingDirectory(QWidget*, const QString& caption, const QString& dir, QFileDialog::Options) override
+    {
+        started = dir;
+        this->caption = caption;
+        return m_answer;
+    }
+
+    QString started;
+    QString caption;
+
+private:
+    QString m_answer;
+};
+
+TEST_F(ExportDestinationProvider, BrowseStartsAtTheClosestFolderAndACancelKeepsTheText)
+{
+    struct Case
+    {
+        const char* what;
+        QString answer;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a chosen folder replaces the text, cleaned", "@/picked//there/", "@/picked/there"},
+        {"a cancelled dialog keeps the text", "", "@/kept/missing/deeper"},
+    };
+    ASSERT_TRUE(QDir().mkpath(at("@/kept")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto answer = std::make_shared<FolderAnswer>(at(c.answer));
+        Vorlix::Gui::StandardDialogs::setBackend(answer);
+        QComboBox box;
+        box.setEditable(true);
+        Export::DestinationProvider provider;
+        provider.setComboBox(&box);
+        provider.load();
+        box.setEditText(at("@/kept/missing/deeper"));
+        provider.browse();
+        EXPECT_EQ(answer->started, at("@/kept"));
+        EXPECT_EQ(answer->caption, "Select Folder");
+        EXPECT_EQ(box.currentText(), at(c.text));
+    }
+    Vorlix::Gui::StandardDialogs::setBackend(nullptr);
 }
 
 } // namespace
