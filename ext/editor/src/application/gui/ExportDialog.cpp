@@ -39,6 +39,7 @@
 #include "Dialog.h"
 #include "Export/DestinationProvider.h"
 #include "Export/PresetProvider.h"
+#include "ExportDialogAutotester.h"
 #include "ExportResultDialog.h"
 #include "Filesystem.h"
 #include "Format.h"
@@ -335,7 +336,7 @@ ExportDialog::ExportDialog(QWidget* parent)
     : QDialog(parent)
     , PubSub::Agent("ExportDialog")
     , m_ui(new Ui_ExportDialog)
-    , m_autotester(new Autotest::View)
+    , m_autotester(new Autotester(this))
 {
     m_sharingWidget = new SharingWidget(this);
     m_ui->setupUi(this);
