@@ -463,6 +463,9 @@ int ExportDialog::exec()
 {
     showError(QString());
     m_sharingWidget->refresh();
+    // The name is what a user changes first: typing replaces it.
+    m_ui->titleLineEdit->setFocus();
+    m_ui->titleLineEdit->selectAll();
     return QDialog::exec();
 }
 
