@@ -707,6 +707,7 @@ TEST_F(ExportDialogRoad, ClosingTheSettingsDialogPublishesTheAdvancedSettingsEve
         return true;
     }});
     QTest::mouseClick(ui().settingsButton, Qt::LeftButton);
+    EXPECT_TRUE(driver.done()) << "the settings dialog came and was cancelled";
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
     ASSERT_EQ(applied.seen.size(), 1u);
     EXPECT_EQ(applied.seen[0].video, static_cast<Media::Video const*>(&timeline));
