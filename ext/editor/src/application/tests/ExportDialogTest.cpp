@@ -715,3 +715,17 @@ TEST_F(ExportDialogRoad, ClosingTheSettingsDialogPublishesTheAdvancedSettingsEve
     EXPECT_EQ(applied.seen[0].videoCodec, "h264");
     EXPECT_EQ(applied.seen[0].audioCodec, "aac");
 }
+
+TEST_F(ExportDialogRoad, TheProjectNameFillsTheNameFieldOnlyWhileTheDialogIsClosed)
+{
+    describe(2000, true);
+    open();
+    EXPECT_EQ(ui().titleLineEdit->text(), "My project");
+    show();
+    ui().titleLineEdit->setText("being typed");
+    dialog->setProjectName("Renamed");
+    EXPECT_EQ(ui().titleLineEdit->text(), "being typed");
+    dialog->hide();
+    dialog->setProjectName("Renamed");
+    EXPECT_EQ(ui().titleLineEdit->text(), "Renamed");
+}
