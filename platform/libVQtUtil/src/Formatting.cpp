@@ -37,4 +37,35 @@ QString FormatBitrate(long long bitsPerSecond)
     return QCoreApplication::translate("Format", "%1 bps").arg(bitsPerSecond);
 }
 
+QString FormatFileSize(unsigned long long bytes, int precision, int unit, int kilo)
+{
+    const bool binary = kilo == 1024;
+    const double base = binary ? 1024.0 : 1000.0;
+    static const char* const decimalNames[] = {"%1 B", "%1 KB", "%1 MB", "%1 GB", "%1 TB"};
+    static const char* const binaryNames[] = {"%1 B", "%1 KiB", "%1 MiB", "%1 GiB", "%1 TiB"};
+    constexpr int largest = TeraByteUnit - ByteUnit;
+
+    int power = 0;
+    if (unit >= ByteUnit && unit <= TeraByteUnit) {
+        power = unit - ByteUnit;
+    } else {
+        for (double rest = double(bytes); rest >= base && power < largest; rest /= base)
+            ++power;
+    }
+    double value = double(bytes);
+    for (int i = 0; i < power; ++i)
+        value /= base;
+
+    QString number;
+    if (power == 0) {
+        number = QString::number(bytes);
+    } else if (precision >= 0) {
+        number = QString::number(value, 'f', precision);
+    } else {
+        const int decimals = value >= 100.0 ? 0 : value >= 10.0 ? 1 : 2;
+        number = compact(value, decimals);
+    }
+    return QCoreApplication::translate("Format", (binary ? binaryNames : decimalNames)[power]).arg(number);
+}
+
 } // namespace Vorlix::Util

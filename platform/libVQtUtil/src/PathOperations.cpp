@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QRegularExpression>
+#include <QValidator>
 
 namespace Vorlix::Util {
 
@@ -19,7 +20,34 @@ QString ToQString(const ioPath& path)
     return QString::fromStdString(path.string());
 }
 
+class FilenameValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        if (input.contains(QLatin1Char('/')) || input.contains(QChar(0)))
+            return Invalid;
+        return input.isEmpty() ? Intermediate : Acceptable;
+    }
+};
+
 } // namespace
+
+QValidator* GetFilenameValidator(QObject* owner)
+{
+    static const QString name = QStringLiteral("filenameValidator");
+    if (!owner) {
+        static FilenameValidator shared;
+        return &shared;
+    }
+    if (auto* existing = owner->findChild<QValidator*>(name, Qt::FindDirectChildrenOnly))
+        return existing;
+    auto* validator = new FilenameValidator(owner);
+    validator->setObjectName(name);
+    return validator;
+}
 
 bool IsThisPathValid(const QString& path, QString* reason)
 {

@@ -78,7 +78,10 @@ void MainWindow::deferredInit()
     m_ui->workspaceWidget->init();
     m_exportDialog = new ExportDialog(this);
     StatisticsWidgetsParser::parseWidgets(m_exportDialog);
-    m_exportDialog->setTimeline(m_timelineProvider->timeline());
+    Timeline::Object const* timeline = m_timelineProvider->timeline();
+    m_exportDialog->timelineObserve(timeline);
+    m_exportDialog->videoObserve(timeline);
+    m_exportDialog->audioObserve(timeline);
     QString const name = m_timelineProvider->projectName();
     m_exportDialog->setProjectName(name.isEmpty() ? Settings::projectNameDefault() : name);
     connect(m_projectInfoTimer, &QTimer::timeout, this, &MainWindow::updateProjectInfo, Qt::UniqueConnection);
@@ -158,12 +161,12 @@ void MainWindow::showExportDialog(Export::ExportTab tab)
 
 void MainWindow::showExportDialogVideo()
 {
-    showExportDialog(Export::VideoFileTab);
+    showExportDialog(Export::VideoTab);
 }
 
 void MainWindow::showExportDialogAudio()
 {
-    showExportDialog(Export::AudioFileTab);
+    showExportDialog(Export::AudioTab);
 }
 
 void MainWindow::showExportDialogOnline()
@@ -173,7 +176,7 @@ void MainWindow::showExportDialogOnline()
 
 void MainWindow::exportToMediaFile()
 {
-    showExportDialog(Export::CurrentTab);
+    showExportDialog(Export::NoTab);
 }
 
 void MainWindow::startFilmMaker()
@@ -193,7 +196,7 @@ void MainWindow::startFilmMaker()
     publishAppEvent(result != 0 ? AppEvents::FilmMakerClosed : AppEvents::FilmMakerAccepted);
     Export::ExportTab tab;
     if (result == 3)
-        tab = Export::VideoFileTab;
+        tab = Export::VideoTab;
     else if (result == 4)
         tab = Export::OnlineTab;
     else
@@ -229,8 +232,8 @@ void MainWindow::showSlideshowMaster()
         publishAppEvent(AppEvents::SlideshowWizardOpening);
         wizard.exec();
     }
-    publishAppEvent(
-        builder->state() == SlideshowBuilder::Finished ? AppEvents::SlideshowWizardBuilt : AppEvents::SlideshowWizardClosed);
+    publishAppEvent(builder->state() == SlideshowBuilder::Finished ? AppEvents::SlideshowWizardBuilt
+                                                                   : AppEvents::SlideshowWizardClosed);
 }
 
 void MainWindow::showSlideshowDialog()

@@ -539,12 +539,16 @@ TEST_F(ReadableWindow, EveryControlHasANameAndARoleInsideTheMainWindow)
     QAccessibleInterface* main = QAccessible::queryAccessibleInterface(window.get());
     checkControls(table, main);
 
-    // The application's windows: the main window, and none of its parts on their own.
+    // The application's windows on screen: the main window, and none of its parts on their own. The dialogs the
+    // window keeps for its life (the export dialog) are windows of their own, hidden until they are run.
     QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
     ASSERT_TRUE(application);
-    for (int i = 0; i < application->childCount(); ++i)
+    for (int i = 0; i < application->childCount(); ++i) {
+        if (application->child(i)->state().invisible)
+            continue;
         EXPECT_EQ(application->child(i)->object(), window.get())
             << application->child(i)->text(QAccessible::Name).toStdString();
+    }
     QStringList unnamed;
     collectUnnamed(main, unnamed);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join('\n').toStdString();

@@ -2,9 +2,9 @@
 
 #include "ui_MainWindow.h"
 #include "util/Autotest/Checker.h"
-#include "util/Autotest/View.h"
 
 #include "Autotest/ExitRequest.h"
+#include "Autotest/View.h"
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
 #include "Timeline/FileEngine.h"
