@@ -726,6 +726,7 @@ TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
     Transition::Crossfade dissolve;
     transition(1200, 1600, 16, &dissolve);
     Transition::Wipe wipe;
+    wipe.direction = 3; // its edge moves to the right
     transition(2600, 2800, 16, &wipe);
     // Over it a translucent picture that moves, shrinks and fades out, and a still that fades in.
     Animation::TransformationEnvelope move;
