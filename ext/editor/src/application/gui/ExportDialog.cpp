@@ -20,6 +20,7 @@
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,10 +84,14 @@ QFrame* line(QWidget* parent, char const* name, QFrame::Shape shape, char const*
     return frame;
 }
 
-QToolButton* tabButton(QWidget* parent, char const* name, char const* event)
+// The buttons carry no text; without a picture from the style sheet they show the style's standard one, so
+// that the five tabs can be told apart.
+QToolButton* tabButton(QWidget* parent, char const* name, char const* event, QStyle::StandardPixmap picture)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(picture, nullptr, button));
+    button->setIconSize(QSize(32, 32));
     button->setCheckable(true);
     button->setProperty("styleHint", QStringLiteral("navigation"));
     button->setProperty("statisticsEvent", QString::fromLatin1(event));
@@ -147,11 +152,12 @@ void Ui_ExportDialog::setupUi(QDialog* dialog)
     // The tab column, in the order of the buttons on screen.
     auto* navigation = new QVBoxLayout();
     navigation->setSpacing(0);
-    saveAsVideoButton = tabButton(globalFrame, "saveAsVideoButton", "VIDEO_TAB_CLICKED");
-    saveOnlyAudioButton = tabButton(globalFrame, "saveOnlyAudioButton", "AUDIO_TAB_CLICKED");
-    saveForMobileDevicesButton = tabButton(globalFrame, "saveForMobileDevicesButton", "DEVICES_TAB_CLICKED");
-    saveForTVsButton = tabButton(globalFrame, "saveForTVsButton", "TV_TAB_CLICKED");
-    uploadOnlineButton = tabButton(globalFrame, "uploadOnlineButton", "YOUTUBE_TAB_CLICKED");
+    saveAsVideoButton = tabButton(globalFrame, "saveAsVideoButton", "VIDEO_TAB_CLICKED", QStyle::SP_MediaPlay);
+    saveOnlyAudioButton = tabButton(globalFrame, "saveOnlyAudioButton", "AUDIO_TAB_CLICKED", QStyle::SP_MediaVolume);
+    saveForMobileDevicesButton
+        = tabButton(globalFrame, "saveForMobileDevicesButton", "DEVICES_TAB_CLICKED", QStyle::SP_DriveFDIcon);
+    saveForTVsButton = tabButton(globalFrame, "saveForTVsButton", "TV_TAB_CLICKED", QStyle::SP_DesktopIcon);
+    uploadOnlineButton = tabButton(globalFrame, "uploadOnlineButton", "YOUTUBE_TAB_CLICKED", QStyle::SP_ArrowUp);
     QToolButton* buttons[]
         = {saveAsVideoButton, saveOnlyAudioButton, saveForMobileDevicesButton, saveForTVsButton, uploadOnlineButton};
     QFrame** verticals[] = {&vLine0, &vLine1, &vLine2, &vLine3, &vLine4};
