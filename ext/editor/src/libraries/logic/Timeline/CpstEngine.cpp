@@ -207,9 +207,15 @@ bool Controller::CpstEngine::followable(Timeline::Object const* timeline, Timeli
 {
     if (!m_controller.sourceProvider())
         return false;
-    // A change of most of the timeline, as a load is, costs less built from nothing.
-    if (changes.clips.size() > 64 && changes.clips.size() * 2 > timeline->clips.size())
-        return false;
+    // A change that brings in or takes out most of the timeline, as a load or a restored state is, costs less built
+    // from nothing. One that moves most of it, as a ripple does, is followed: it touches only what moved, where a
+    // rebuild also takes every generated range back and hands it out again.
+    if (changes.clips.size() > 64) {
+        std::size_t const comingOrGoing = std::size_t(std::count_if(changes.clips.begin(), changes.clips.end(),
+            [](auto const& entry) { return !entry.second.before || !entry.second.after; }));
+        if (comingOrGoing > 64 && comingOrGoing * 2 > timeline->clips.size())
+            return false;
+    }
     // Switching the main track or companion audio, or the sound of a companion's master, changes what the
     // transition pass pairs.
     auto const switched

@@ -112,7 +112,7 @@ protected:
     };
 
     // Whether a change can be followed from the last rebuild: it switches no track that the transition pass reads,
-    // and it is not most of the timeline.
+    // and it does not bring in or take out most of the timeline.
     bool followable(Timeline::Object const* timeline, Timeline::Changes const& changes) const;
     // The composition's ranges and length after a change, rebuilt around what it changed.
     Composition::Object const* follow(Timeline::Object const* timeline, Timeline::Changes const& changes);
