@@ -330,6 +330,7 @@ std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::r
             unit = m_units.emplace_hint(unit, clip, Unit {});
         Unit& kept = unit->second;
         ++unit;
+        kept.key = key;
         kept.linked = nullptr;
         kept.items.clear();
         kept.held[0] = nullptr;
@@ -644,8 +645,12 @@ Composition::Object const* Controller::CpstEngine::follow(
     auto keyAt = m_mainKeys.begin();
     auto unitAt = m_units.begin();
     for (auto const& [clip, change] : changes.clips) {
-        auto const timing = seek(timeline->clips, timingAt, clip);
-        ClipTiming const* const now = timing == timeline->clips.end() ? nullptr : &timing->second;
+        // A completed change holds each clip's timing after it; only one it does not is looked up.
+        ClipTiming const* now = change.after ? &*change.after : nullptr;
+        if (!now) {
+            auto const timing = seek(timeline->clips, timingAt, clip);
+            now = timing == timeline->clips.end() ? nullptr : &timing->second;
+        }
         nows.push_back(now);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
         auto key = seek(m_mainKeys, keyAt, clip);
@@ -679,8 +684,10 @@ Composition::Object const* Controller::CpstEngine::follow(
                 key->second = fresh;
             else
                 m_mainKeys.emplace_hint(keyAt, clip, fresh);
-            if (seek(m_units, unitAt, clip) == m_units.end())
-                m_units.emplace_hint(unitAt, clip, Unit {});
+            auto unit = seek(m_units, unitAt, clip);
+            if (unit == m_units.end())
+                unit = m_units.emplace_hint(unitAt, clip, Unit {});
+            unit->second.key = fresh;
             onMain.push_back(placed);
         }
     }
@@ -775,19 +782,16 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (transitions && !timeline->clips.count(clip))
             transitions->pass(composition).forget(clip);
     }
-    keyAt = m_mainKeys.begin();
     unitAt = m_units.begin();
     timingAt = timeline->clips.begin();
+    // Every clip on the main track has its unit by now, and only those: the unit's key is the order's.
     for (Timeline::Clip const* clip : dirty) {
-        auto const key = seek(m_mainKeys, keyAt, clip);
-        if (key == m_mainKeys.end())
-            continue;
-        auto unit = seek(m_units, unitAt, clip);
+        auto const unit = seek(m_units, unitAt, clip);
         if (unit == m_units.end())
-            unit = m_units.emplace_hint(unitAt, clip, Unit {});
+            continue;
         auto const timing = seek(timeline->clips, timingAt, clip);
-        rebuildUnit(timeline, key->second, unit->second, timing == timeline->clips.end() ? nullptr : &timing->second,
-            coming, leaving);
+        rebuildUnit(timeline, unit->second.key, unit->second,
+            timing == timeline->clips.end() ? nullptr : &timing->second, coming, leaving);
     }
 
     // Every other clip the change touched keeps only its own range up to date.
@@ -795,14 +799,14 @@ Composition::Object const* Controller::CpstEngine::follow(
         plain.push_back(clip);
     std::sort(plain.begin(), plain.end(), std::less<Timeline::Clip const*>());
     plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
-    keyAt = m_mainKeys.begin();
     linkedAt = m_linkedOf.begin();
     timingAt = timeline->clips.begin();
     for (Timeline::Clip const* clip : plain) {
-        if (seek(m_mainKeys, keyAt, clip) != m_mainKeys.end() || seek(m_linkedOf, linkedAt, clip) != m_linkedOf.end())
-            continue;
         auto const found = seek(timeline->clips, timingAt, clip);
         ClipTiming const* const timing = found == timeline->clips.end() ? nullptr : &found->second;
+        // A clip on the main track, or companion audio of one, is its unit's.
+        if ((timing && timing->track == TrackTypes::MainVideo) || seek(m_linkedOf, linkedAt, clip) != m_linkedOf.end())
+            continue;
         if (!timing || !playable(timeline, clip)) {
             Composition::Range const* const range = provider->clipRange(clip);
             if (range && inSet(range))

@@ -85,15 +85,6 @@ protected:
         Kind kind;
         Composition::Range const* range;
     };
-    // A main-track clip with its linked audio: the ranges their transitions, freezes, pieces and empties made, and
-    // the transitions whose ranges they hold. The transition pass reaches no further than a clip's neighbours on
-    // the main track, so a change rebuilds only the units around what it changed.
-    struct Unit
-    {
-        Timeline::Clip const* linked = nullptr;
-        std::vector<Item> items;
-        Transition::Object const* held[2] = {nullptr, nullptr}; // the clip's, its linked audio's
-    };
     // Where a main-track clip comes in the pass that pairs main-track clips.
     struct MainKey
     {
@@ -109,6 +100,17 @@ protected:
                 return timestamp < other.timestamp;
             return std::less<Timeline::Clip const*>()(clip, other.clip);
         }
+    };
+    // A main-track clip with its linked audio: the ranges their transitions, freezes, pieces and empties made, and
+    // the transitions whose ranges they hold. The transition pass reaches no further than a clip's neighbours on
+    // the main track, so a change rebuilds only the units around what it changed.
+    struct Unit
+    {
+        // Where the clip comes in the pass, as `m_mainKeys` has it.
+        MainKey key {};
+        Timeline::Clip const* linked = nullptr;
+        std::vector<Item> items;
+        Transition::Object const* held[2] = {nullptr, nullptr}; // the clip's, its linked audio's
     };
 
     // Whether a change can be followed from the last rebuild: it switches no track that the transition pass reads,
