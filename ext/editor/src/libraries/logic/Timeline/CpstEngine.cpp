@@ -637,7 +637,7 @@ Composition::Object const* Controller::CpstEngine::follow(
     std::vector<Timeline::Clip const*> leftMain;
     std::vector<Timeline::Clip const*> cameToMain;
     // Each changed clip's timing now, in the order of the change, for the walks below.
-    std::vector<ClipTiming const*> nows;
+    std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> nows;
     nows.reserve(changes.clips.size());
     dirty.reserve(changes.clips.size() * 3);
     // The change, the timeline and the engine's maps are all in address order: each is walked forward once.
@@ -651,7 +651,7 @@ Composition::Object const* Controller::CpstEngine::follow(
             auto const timing = seek(timeline->clips, timingAt, clip);
             now = timing == timeline->clips.end() ? nullptr : &timing->second;
         }
-        nows.push_back(now);
+        nows.emplace_back(clip, now);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
         auto key = seek(m_mainKeys, keyAt, clip);
         // A clip that stays on the main track takes its place in the order again with the node it had.
@@ -714,7 +714,7 @@ Composition::Object const* Controller::CpstEngine::follow(
     auto nowOf = nows.begin();
     auto linkedAt = m_linkedOf.begin();
     for (auto const& [clip, change] : changes.clips) {
-        ClipTiming const* const now = *nowOf++;
+        ClipTiming const* const now = (nowOf++)->second;
         bool const was = change.before && change.before->track == TrackTypes::VideoAudio;
         bool const is = now && now->track == TrackTypes::VideoAudio;
         auto const unit = seek(m_linkedOf, linkedAt, clip);
@@ -782,16 +782,24 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (transitions && !timeline->clips.count(clip))
             transitions->pass(composition).forget(clip);
     }
+    // A clip's timing now: from the change when it is in it, else from the timeline. Asked in address order.
+    auto const timingNow = [&nows, timeline](Timeline::Clip const* clip, decltype(nows)::const_iterator& at) {
+        std::less<Timeline::Clip const*> const before;
+        while (at != nows.end() && before(at->first, clip))
+            ++at;
+        if (at != nows.end() && at->first == clip)
+            return at->second;
+        auto const found = timeline->clips.find(clip);
+        return found == timeline->clips.end() ? nullptr : &found->second;
+    };
     unitAt = m_units.begin();
-    timingAt = timeline->clips.begin();
+    auto nowAt = nows.cbegin();
     // Every clip on the main track has its unit by now, and only those: the unit's key is the order's.
     for (Timeline::Clip const* clip : dirty) {
         auto const unit = seek(m_units, unitAt, clip);
         if (unit == m_units.end())
             continue;
-        auto const timing = seek(timeline->clips, timingAt, clip);
-        rebuildUnit(timeline, unit->second.key, unit->second,
-            timing == timeline->clips.end() ? nullptr : &timing->second, coming, leaving);
+        rebuildUnit(timeline, unit->second.key, unit->second, timingNow(clip, nowAt), coming, leaving);
     }
 
     // Every other clip the change touched keeps only its own range up to date.
@@ -800,10 +808,9 @@ Composition::Object const* Controller::CpstEngine::follow(
     std::sort(plain.begin(), plain.end(), std::less<Timeline::Clip const*>());
     plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
     linkedAt = m_linkedOf.begin();
-    timingAt = timeline->clips.begin();
+    nowAt = nows.cbegin();
     for (Timeline::Clip const* clip : plain) {
-        auto const found = seek(timeline->clips, timingAt, clip);
-        ClipTiming const* const timing = found == timeline->clips.end() ? nullptr : &found->second;
+        ClipTiming const* const timing = timingNow(clip, nowAt);
         // A clip on the main track, or companion audio of one, is its unit's.
         if ((timing && timing->track == TrackTypes::MainVideo) || seek(m_linkedOf, linkedAt, clip) != m_linkedOf.end())
             continue;
@@ -844,18 +851,28 @@ Composition::Object const* Controller::CpstEngine::follow(
     long long const length = lengthAfter(timeline, changes);
     if (leaving.empty() && coming.empty())
         return publish(nullptr, length);
-    // A range released and taken again for another part comes and goes in one rebuild.
-    std::set<Composition::Range const*> const arriving(coming.begin(), coming.end());
-    bool changed = std::any_of(arriving.begin(), arriving.end(), [&inSet](auto const* range) { return !inSet(range); });
-    for (Composition::Range const* range : leaving)
-        changed = changed || (inSet(range) && !arriving.count(range));
+    // A range released and taken again for another part comes and goes in one rebuild. Most ranges that come were
+    // in the set already: only the others, and what goes without coming back, change it.
+    std::sort(coming.begin(), coming.end(), std::less<Composition::Range const*>());
+    coming.erase(std::unique(coming.begin(), coming.end()), coming.end());
+    std::vector<Composition::Range const*> added;
+    for (Composition::Range const* range : coming) {
+        if (!inSet(range))
+            added.push_back(range);
+    }
+    std::vector<Composition::Range const*> gone;
+    for (Composition::Range const* range : leaving) {
+        if (inSet(range)
+            && !std::binary_search(coming.begin(), coming.end(), range, std::less<Composition::Range const*>()))
+            gone.push_back(range);
+    }
     Composition::Object const* const activeBefore = activeComposition();
     resizeMain(length);
-    if (changed) {
+    if (!added.empty() || !gone.empty()) {
         auto edit = CompositionView::change(m_composition.get());
-        for (Composition::Range const* range : leaving)
+        for (Composition::Range const* range : gone)
             edit->ranges.erase(range);
-        edit->ranges.insert(arriving.begin(), arriving.end());
+        edit->ranges.insert(added.begin(), added.end());
         if (Composition::Range const* const main = m_composition->range)
             edit->ranges.insert(main);
     }
