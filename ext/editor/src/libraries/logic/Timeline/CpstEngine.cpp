@@ -408,8 +408,28 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainK
         if (auto const after = std::next(at); after != m_main.end())
             next = after->clip;
     }
-    ClipTiming const* const linkedTiming = playing(linked);
     ClipTiming const* const clipTiming = inTimeline && playable(timeline, clip) ? inTimeline : nullptr;
+    // A clip alone in its unit that no transition reaches into or out of plays only its own range, as most clips of a
+    // ripple do: the pass has nothing to pair, and whatever the unit held goes.
+    if (clipTiming && !linked && clip->type != Timeline::Clip::OverlayClip && !(previous && previous->transition)
+        && !(clip->transition && clipTiming->transitionHalf != 0)) {
+        RangeDesc const desc {clipTiming->timestamp, clipTiming->timestamp + clipTiming->duration,
+            Timeline::compositionLevel(timeline, clip, *clipTiming), clipTiming->trackLevel};
+        if (Composition::Range const* const range = provider->updateClipTiming(clip, desc, *clipTiming, timeline))
+            coming.push_back(range);
+        for (Item const& item : unit.items) {
+            provider->releaseGeneratedRange(item.range);
+            leaving.push_back(item.range);
+        }
+        unit.items.clear();
+        for (Transition::Object const*& held : unit.held) {
+            if (held)
+                m_dropped.push_back(held);
+            held = nullptr;
+        }
+        return;
+    }
+    ClipTiming const* const linkedTiming = playing(linked);
     if (linkedTiming)
         context.clips.emplace(linked, *linkedTiming);
     if (clipTiming) {
