@@ -309,11 +309,12 @@ std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::r
         if (timing.track != TrackTypes::MainVideo)
             continue;
         MainKey const key {timing.trackLevel, timing.timestamp, clip};
+        decltype(m_main)::const_iterator at;
         if (spare.empty()) {
-            m_main.insert(key);
+            at = m_main.insert(key).first;
         } else {
             spare.back().value() = key;
-            m_main.insert(std::move(spare.back()));
+            at = m_main.insert(std::move(spare.back())).position;
             spare.pop_back();
         }
         // Both maps are in the order of `clips`: what lies before this clip is no longer on the main track.
@@ -331,6 +332,8 @@ std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::r
         Unit& kept = unit->second;
         ++unit;
         kept.key = key;
+        kept.at = at;
+        kept.ordered = true;
         kept.linked = nullptr;
         kept.items.clear();
         kept.held[0] = nullptr;
@@ -402,7 +405,7 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainK
     BuildContext context;
     Timeline::Clip const* previous = nullptr;
     Timeline::Clip const* next = nullptr;
-    if (auto const at = m_main.find(key); at != m_main.end()) {
+    if (auto const at = unit.ordered ? unit.at : m_main.find(key); at != m_main.end()) {
         if (at != m_main.begin())
             previous = std::prev(at)->clip;
         if (auto const after = std::next(at); after != m_main.end())
@@ -708,6 +711,8 @@ Composition::Object const* Controller::CpstEngine::follow(
             if (unit == m_units.end())
                 unit = m_units.emplace_hint(unitAt, clip, Unit {});
             unit->second.key = fresh;
+            unit->second.at = placed;
+            unit->second.ordered = true;
             onMain.push_back(placed);
         }
     }

@@ -106,8 +106,10 @@ protected:
     // the main track, so a change rebuilds only the units around what it changed.
     struct Unit
     {
-        // Where the clip comes in the pass, as `m_mainKeys` has it.
+        // Where the clip comes in the pass, as `m_mainKeys` has it, and its entry in `m_main` once `ordered`.
         MainKey key {};
+        std::set<MainKey>::const_iterator at {};
+        bool ordered = false;
         Timeline::Clip const* linked = nullptr;
         std::vector<Item> items;
         Transition::Object const* held[2] = {nullptr, nullptr}; // the clip's, its linked audio's
