@@ -756,8 +756,26 @@ Composition::Object const* Controller::CpstEngine::follow(
         companionChanged(
             clip, link != changes.links.end() && link->second.before ? link->second.before->master : nullptr);
     }
-    for (auto const& [slave, change] : changes.links)
-        companionChanged(slave, change.before ? change.before->master : nullptr);
+    // Only companion audio, now or before, is a unit's: the link of any other clip, as the rules move those of sound
+    // that follows main-track clips, leaves every unit as it is.
+    for (auto const& [slave, change] : changes.links) {
+        auto const companionIn
+            = [](ClipTiming const* timing) { return timing && timing->track == TrackTypes::VideoAudio; };
+        auto const inChange
+            = std::lower_bound(nows.begin(), nows.end(), slave, [](auto const& entry, Timeline::Clip const* clip) {
+                  return std::less<Timeline::Clip const*>()(entry.first, clip);
+              });
+        bool companion = false;
+        if (inChange != nows.end() && inChange->first == slave) {
+            auto const& before = changes.clips.at(slave).before;
+            companion = companionIn(inChange->second) || (before && before->track == TrackTypes::VideoAudio);
+        } else {
+            auto const found = timeline->clips.find(slave);
+            companion = found != timeline->clips.end() && companionIn(&found->second);
+        }
+        if (companion || m_linkedOf.count(slave))
+            companionChanged(slave, change.before ? change.before->master : nullptr);
+    }
     relinked.insert(cameToMain.begin(), cameToMain.end());
 
     std::vector<Timeline::Clip const*> plain;
