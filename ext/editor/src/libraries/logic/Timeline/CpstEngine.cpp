@@ -207,9 +207,15 @@ bool Controller::CpstEngine::followable(Timeline::Object const* timeline, Timeli
 {
     if (!m_controller.sourceProvider())
         return false;
-    // A change of most of the timeline, as a load is, costs less built from nothing.
-    if (changes.clips.size() > 64 && changes.clips.size() * 2 > timeline->clips.size())
-        return false;
+    // A change that brings in or takes out most of the timeline, as a load or a restored state is, costs less built
+    // from nothing. One that moves most of it, as a ripple does, is followed: it touches only what moved, where a
+    // rebuild also takes every generated range back and hands it out again.
+    if (changes.clips.size() > 64) {
+        std::size_t const comingOrGoing = std::size_t(std::count_if(changes.clips.begin(), changes.clips.end(),
+            [](auto const& entry) { return !entry.second.before || !entry.second.after; }));
+        if (comingOrGoing > 64 && comingOrGoing * 2 > timeline->clips.size())
+            return false;
+    }
     // Switching the main track or companion audio, or the sound of a companion's master, changes what the
     // transition pass pairs.
     auto const switched
@@ -303,11 +309,12 @@ std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::r
         if (timing.track != TrackTypes::MainVideo)
             continue;
         MainKey const key {timing.trackLevel, timing.timestamp, clip};
+        decltype(m_main)::const_iterator at;
         if (spare.empty()) {
-            m_main.insert(key);
+            at = m_main.insert(key).first;
         } else {
             spare.back().value() = key;
-            m_main.insert(std::move(spare.back()));
+            at = m_main.insert(std::move(spare.back())).position;
             spare.pop_back();
         }
         // Both maps are in the order of `clips`: what lies before this clip is no longer on the main track.
@@ -324,6 +331,9 @@ std::map<Timeline::Clip const*, Timeline::Clip const*> Controller::CpstEngine::r
             unit = m_units.emplace_hint(unit, clip, Unit {});
         Unit& kept = unit->second;
         ++unit;
+        kept.key = key;
+        kept.at = at;
+        kept.ordered = true;
         kept.linked = nullptr;
         kept.items.clear();
         kept.held[0] = nullptr;
@@ -395,14 +405,34 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainK
     BuildContext context;
     Timeline::Clip const* previous = nullptr;
     Timeline::Clip const* next = nullptr;
-    if (auto const at = m_main.find(key); at != m_main.end()) {
+    if (auto const at = unit.ordered ? unit.at : m_main.find(key); at != m_main.end()) {
         if (at != m_main.begin())
             previous = std::prev(at)->clip;
         if (auto const after = std::next(at); after != m_main.end())
             next = after->clip;
     }
-    ClipTiming const* const linkedTiming = playing(linked);
     ClipTiming const* const clipTiming = inTimeline && playable(timeline, clip) ? inTimeline : nullptr;
+    // A clip alone in its unit that no transition reaches into or out of plays only its own range, as most clips of a
+    // ripple do: the pass has nothing to pair, and whatever the unit held goes.
+    if (clipTiming && !linked && clip->type != Timeline::Clip::OverlayClip && !(previous && previous->transition)
+        && !(clip->transition && clipTiming->transitionHalf != 0)) {
+        RangeDesc const desc {clipTiming->timestamp, clipTiming->timestamp + clipTiming->duration,
+            Timeline::compositionLevel(timeline, clip, *clipTiming), clipTiming->trackLevel};
+        if (Composition::Range const* const range = provider->updateClipTiming(clip, desc, *clipTiming, timeline))
+            coming.push_back(range);
+        for (Item const& item : unit.items) {
+            provider->releaseGeneratedRange(item.range);
+            leaving.push_back(item.range);
+        }
+        unit.items.clear();
+        for (Transition::Object const*& held : unit.held) {
+            if (held)
+                m_dropped.push_back(held);
+            held = nullptr;
+        }
+        return;
+    }
+    ClipTiming const* const linkedTiming = playing(linked);
     if (linkedTiming)
         context.clips.emplace(linked, *linkedTiming);
     if (clipTiming) {
@@ -630,7 +660,7 @@ Composition::Object const* Controller::CpstEngine::follow(
     std::vector<Timeline::Clip const*> leftMain;
     std::vector<Timeline::Clip const*> cameToMain;
     // Each changed clip's timing now, in the order of the change, for the walks below.
-    std::vector<ClipTiming const*> nows;
+    std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> nows;
     nows.reserve(changes.clips.size());
     dirty.reserve(changes.clips.size() * 3);
     // The change, the timeline and the engine's maps are all in address order: each is walked forward once.
@@ -638,9 +668,13 @@ Composition::Object const* Controller::CpstEngine::follow(
     auto keyAt = m_mainKeys.begin();
     auto unitAt = m_units.begin();
     for (auto const& [clip, change] : changes.clips) {
-        auto const timing = seek(timeline->clips, timingAt, clip);
-        ClipTiming const* const now = timing == timeline->clips.end() ? nullptr : &timing->second;
-        nows.push_back(now);
+        // A completed change holds each clip's timing after it; only one it does not is looked up.
+        ClipTiming const* now = change.after ? &*change.after : nullptr;
+        if (!now) {
+            auto const timing = seek(timeline->clips, timingAt, clip);
+            now = timing == timeline->clips.end() ? nullptr : &timing->second;
+        }
+        nows.emplace_back(clip, now);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
         auto key = seek(m_mainKeys, keyAt, clip);
         // A clip that stays on the main track takes its place in the order again with the node it had.
@@ -673,8 +707,12 @@ Composition::Object const* Controller::CpstEngine::follow(
                 key->second = fresh;
             else
                 m_mainKeys.emplace_hint(keyAt, clip, fresh);
-            if (seek(m_units, unitAt, clip) == m_units.end())
-                m_units.emplace_hint(unitAt, clip, Unit {});
+            auto unit = seek(m_units, unitAt, clip);
+            if (unit == m_units.end())
+                unit = m_units.emplace_hint(unitAt, clip, Unit {});
+            unit->second.key = fresh;
+            unit->second.at = placed;
+            unit->second.ordered = true;
             onMain.push_back(placed);
         }
     }
@@ -701,7 +739,7 @@ Composition::Object const* Controller::CpstEngine::follow(
     auto nowOf = nows.begin();
     auto linkedAt = m_linkedOf.begin();
     for (auto const& [clip, change] : changes.clips) {
-        ClipTiming const* const now = *nowOf++;
+        ClipTiming const* const now = (nowOf++)->second;
         bool const was = change.before && change.before->track == TrackTypes::VideoAudio;
         bool const is = now && now->track == TrackTypes::VideoAudio;
         auto const unit = seek(m_linkedOf, linkedAt, clip);
@@ -718,8 +756,26 @@ Composition::Object const* Controller::CpstEngine::follow(
         companionChanged(
             clip, link != changes.links.end() && link->second.before ? link->second.before->master : nullptr);
     }
-    for (auto const& [slave, change] : changes.links)
-        companionChanged(slave, change.before ? change.before->master : nullptr);
+    // Only companion audio, now or before, is a unit's: the link of any other clip, as the rules move those of sound
+    // that follows main-track clips, leaves every unit as it is.
+    for (auto const& [slave, change] : changes.links) {
+        auto const companionIn
+            = [](ClipTiming const* timing) { return timing && timing->track == TrackTypes::VideoAudio; };
+        auto const inChange
+            = std::lower_bound(nows.begin(), nows.end(), slave, [](auto const& entry, Timeline::Clip const* clip) {
+                  return std::less<Timeline::Clip const*>()(entry.first, clip);
+              });
+        bool companion = false;
+        if (inChange != nows.end() && inChange->first == slave) {
+            auto const& before = changes.clips.at(slave).before;
+            companion = companionIn(inChange->second) || (before && before->track == TrackTypes::VideoAudio);
+        } else {
+            auto const found = timeline->clips.find(slave);
+            companion = found != timeline->clips.end() && companionIn(&found->second);
+        }
+        if (companion || m_linkedOf.count(slave))
+            companionChanged(slave, change.before ? change.before->master : nullptr);
+    }
     relinked.insert(cameToMain.begin(), cameToMain.end());
 
     std::vector<Timeline::Clip const*> plain;
@@ -769,19 +825,24 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (transitions && !timeline->clips.count(clip))
             transitions->pass(composition).forget(clip);
     }
-    keyAt = m_mainKeys.begin();
+    // A clip's timing now: from the change when it is in it, else from the timeline. Asked in address order.
+    auto const timingNow = [&nows, timeline](Timeline::Clip const* clip, decltype(nows)::const_iterator& at) {
+        std::less<Timeline::Clip const*> const before;
+        while (at != nows.end() && before(at->first, clip))
+            ++at;
+        if (at != nows.end() && at->first == clip)
+            return at->second;
+        auto const found = timeline->clips.find(clip);
+        return found == timeline->clips.end() ? nullptr : &found->second;
+    };
     unitAt = m_units.begin();
-    timingAt = timeline->clips.begin();
+    auto nowAt = nows.cbegin();
+    // Every clip on the main track has its unit by now, and only those: the unit's key is the order's.
     for (Timeline::Clip const* clip : dirty) {
-        auto const key = seek(m_mainKeys, keyAt, clip);
-        if (key == m_mainKeys.end())
-            continue;
-        auto unit = seek(m_units, unitAt, clip);
+        auto const unit = seek(m_units, unitAt, clip);
         if (unit == m_units.end())
-            unit = m_units.emplace_hint(unitAt, clip, Unit {});
-        auto const timing = seek(timeline->clips, timingAt, clip);
-        rebuildUnit(timeline, key->second, unit->second, timing == timeline->clips.end() ? nullptr : &timing->second,
-            coming, leaving);
+            continue;
+        rebuildUnit(timeline, unit->second.key, unit->second, timingNow(clip, nowAt), coming, leaving);
     }
 
     // Every other clip the change touched keeps only its own range up to date.
@@ -789,14 +850,13 @@ Composition::Object const* Controller::CpstEngine::follow(
         plain.push_back(clip);
     std::sort(plain.begin(), plain.end(), std::less<Timeline::Clip const*>());
     plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
-    keyAt = m_mainKeys.begin();
     linkedAt = m_linkedOf.begin();
-    timingAt = timeline->clips.begin();
+    nowAt = nows.cbegin();
     for (Timeline::Clip const* clip : plain) {
-        if (seek(m_mainKeys, keyAt, clip) != m_mainKeys.end() || seek(m_linkedOf, linkedAt, clip) != m_linkedOf.end())
+        ClipTiming const* const timing = timingNow(clip, nowAt);
+        // A clip on the main track, or companion audio of one, is its unit's.
+        if ((timing && timing->track == TrackTypes::MainVideo) || seek(m_linkedOf, linkedAt, clip) != m_linkedOf.end())
             continue;
-        auto const found = seek(timeline->clips, timingAt, clip);
-        ClipTiming const* const timing = found == timeline->clips.end() ? nullptr : &found->second;
         if (!timing || !playable(timeline, clip)) {
             Composition::Range const* const range = provider->clipRange(clip);
             if (range && inSet(range))
@@ -834,18 +894,28 @@ Composition::Object const* Controller::CpstEngine::follow(
     long long const length = lengthAfter(timeline, changes);
     if (leaving.empty() && coming.empty())
         return publish(nullptr, length);
-    // A range released and taken again for another part comes and goes in one rebuild.
-    std::set<Composition::Range const*> const arriving(coming.begin(), coming.end());
-    bool changed = std::any_of(arriving.begin(), arriving.end(), [&inSet](auto const* range) { return !inSet(range); });
-    for (Composition::Range const* range : leaving)
-        changed = changed || (inSet(range) && !arriving.count(range));
+    // A range released and taken again for another part comes and goes in one rebuild. Most ranges that come were
+    // in the set already: only the others, and what goes without coming back, change it.
+    std::sort(coming.begin(), coming.end(), std::less<Composition::Range const*>());
+    coming.erase(std::unique(coming.begin(), coming.end()), coming.end());
+    std::vector<Composition::Range const*> added;
+    for (Composition::Range const* range : coming) {
+        if (!inSet(range))
+            added.push_back(range);
+    }
+    std::vector<Composition::Range const*> gone;
+    for (Composition::Range const* range : leaving) {
+        if (inSet(range)
+            && !std::binary_search(coming.begin(), coming.end(), range, std::less<Composition::Range const*>()))
+            gone.push_back(range);
+    }
     Composition::Object const* const activeBefore = activeComposition();
     resizeMain(length);
-    if (changed) {
+    if (!added.empty() || !gone.empty()) {
         auto edit = CompositionView::change(m_composition.get());
-        for (Composition::Range const* range : leaving)
+        for (Composition::Range const* range : gone)
             edit->ranges.erase(range);
-        edit->ranges.insert(arriving.begin(), arriving.end());
+        edit->ranges.insert(added.begin(), added.end());
         if (Composition::Range const* const main = m_composition->range)
             edit->ranges.insert(main);
     }

@@ -85,15 +85,6 @@ protected:
         Kind kind;
         Composition::Range const* range;
     };
-    // A main-track clip with its linked audio: the ranges their transitions, freezes, pieces and empties made, and
-    // the transitions whose ranges they hold. The transition pass reaches no further than a clip's neighbours on
-    // the main track, so a change rebuilds only the units around what it changed.
-    struct Unit
-    {
-        Timeline::Clip const* linked = nullptr;
-        std::vector<Item> items;
-        Transition::Object const* held[2] = {nullptr, nullptr}; // the clip's, its linked audio's
-    };
     // Where a main-track clip comes in the pass that pairs main-track clips.
     struct MainKey
     {
@@ -110,9 +101,22 @@ protected:
             return std::less<Timeline::Clip const*>()(clip, other.clip);
         }
     };
+    // A main-track clip with its linked audio: the ranges their transitions, freezes, pieces and empties made, and
+    // the transitions whose ranges they hold. The transition pass reaches no further than a clip's neighbours on
+    // the main track, so a change rebuilds only the units around what it changed.
+    struct Unit
+    {
+        // Where the clip comes in the pass, as `m_mainKeys` has it, and its entry in `m_main` once `ordered`.
+        MainKey key {};
+        std::set<MainKey>::const_iterator at {};
+        bool ordered = false;
+        Timeline::Clip const* linked = nullptr;
+        std::vector<Item> items;
+        Transition::Object const* held[2] = {nullptr, nullptr}; // the clip's, its linked audio's
+    };
 
     // Whether a change can be followed from the last rebuild: it switches no track that the transition pass reads,
-    // and it is not most of the timeline.
+    // and it does not bring in or take out most of the timeline.
     bool followable(Timeline::Object const* timeline, Timeline::Changes const& changes) const;
     // The composition's ranges and length after a change, rebuilt around what it changed.
     Composition::Object const* follow(Timeline::Object const* timeline, Timeline::Changes const& changes);

@@ -13,11 +13,11 @@ namespace Timeline {
 
 namespace {
 
-// Every timing field the source depends on; the start alone only moves the range.
+// Every timing field the source is mapped from (see mapTiming and mapSource); the start, the track and the level only
+// place the range, so a clip that a ripple moves or levels again keeps its source as it is.
 bool sameMapping(ClipTiming const& a, ClipTiming const& b)
 {
-    return a.track == b.track && a.trackLevel == b.trackLevel && a.sourceDuration == b.sourceDuration
-        && a.sourcePosition == b.sourcePosition && a.duration == b.duration && a.transitionHalf == b.transitionHalf
+    return a.sourceDuration == b.sourceDuration && a.sourcePosition == b.sourcePosition && a.duration == b.duration
         && a.fadeInDuration == b.fadeInDuration && a.fadeOutDuration == b.fadeOutDuration && a.reversed == b.reversed;
 }
 
