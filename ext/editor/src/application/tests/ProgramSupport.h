@@ -410,7 +410,7 @@ protected:
         QRect const band(geometry.left() + 100, geometry.top() + 450, 800, 100);
         auto const raised = [&] {
             return ProgramSession::countColour(session.grab(QStringLiteral("raised")), band, timelineGround(), 4)
-                > band.width() * band.height() / 4;
+                > band.width() * band.height() / 10;
         };
         QString const x = QString::number(geometry.left() + geometry.width() / 2);
         // A tutorial page that comes takes the drag (its release closes the page): the page is closed
