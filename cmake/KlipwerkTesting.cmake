@@ -3,7 +3,7 @@ include(GoogleTest)
 # kw_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS gl|slow ...] [WRAPPER command ...] [ENV VAR=value ...]
 #              [PROPERTIES ctest-property value ...])
 # One test executable per library. Cases are registered one by one with ctest.
-# Label "gl" runs the executable on the xcb platform (scripts/test provides an Xvfb display).
+# Label "gl" runs the executable on the xcb platform, each case on an Xvfb of its own.
 function(kw_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;WRAPPER;ENV;PROPERTIES" ${ARGN})
     if(NOT BUILD_TESTING)
@@ -19,6 +19,12 @@ function(kw_add_gtest name)
     if(KW_SANITIZE AND "gl" IN_LIST ARG_LABELS)
         # The GL driver is unloaded before exit, so its allocations show as leaks of an unknown module.
         list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
+    # A GL test reads back what the screen shows and moves the keyboard focus: each case gets an X
+    # server of its own, where no window of another test can come over its picture or take its focus.
+    if("gl" IN_LIST ARG_LABELS)
+        list(PREPEND ARG_WRAPPER "$<TARGET_FILE:kw-own-display>")
+        add_dependencies(${name} kw-own-display)
     endif()
     # Discovered tests lose all but the first ENVIRONMENT entry, so the environment comes from a launcher.
     # WRAPPER: a command that runs each case (and the listing), e.g. "dbus-run-session;--".

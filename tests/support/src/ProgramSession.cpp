@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 namespace Klipwerk::Test {
@@ -109,7 +111,8 @@ bool ProgramSession::startServer(QSize screen)
     QDeadlineTimer deadline(30000);
     while (!output.contains('\n')) {
         if (deadline.hasExpired() || m_server->state() == QProcess::NotRunning) {
-            m_error = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_server->readAllStandardError());
+            m_error
+                = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_server->readAllStandardError());
             return false;
         }
         m_server->waitForReadyRead(100);
@@ -222,8 +225,8 @@ QString ProgramSession::windowName(const QString& windowId) const
 
 QRect ProgramSession::geometry(const QString& windowId) const
 {
-    const QString shell = run(QStringLiteral("xdotool"),
-        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    const QString shell
+        = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
     int x = 0, y = 0, width = 0, height = 0;
     for (const QString& line : shell.split(QLatin1Char('\n'))) {
         const QString key = line.section(QLatin1Char('='), 0, 0);
@@ -257,8 +260,10 @@ bool ProgramSession::type(const QString& windowId, const QString& text) const
     run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}, &code);
     if (code != 0)
         return false;
-    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
-        QStringLiteral("5"), text}, &code);
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"), QStringLiteral("5"),
+            text},
+        &code);
     return code == 0;
 }
 
@@ -281,16 +286,22 @@ QString ProgramSession::artefactsFolder()
 
 QImage ProgramSession::grab(const QString& name) const
 {
-    const QString target = artefactsFolder() + QLatin1Char('/') + testName() + QLatin1Char('-') + name + QStringLiteral(".png");
-    // Written under a temporary name and renamed, so a reader never sees half a picture.
-    const QString partial = target + QStringLiteral(".part.png");
+    const QString target
+        = artefactsFolder() + QLatin1Char('/') + testName() + QLatin1Char('-') + name + QStringLiteral(".png");
+    // Copies of one test (two runs of a build at once) save under the same name: each writes a file of
+    // its own, reads its picture from there, and renames it over the saved one (which replaces it whole).
+    const QString partial
+        = target + QStringLiteral(".%1-%2.part.png").arg(QCoreApplication::applicationPid()).arg(m_display.mid(1));
     int code = 0;
     run(QStringLiteral(KW_GRAB_PROGRAM), {partial}, &code);
-    if (code != 0)
+    if (code != 0) {
+        QFile::remove(partial);
         return QImage();
-    QFile::remove(target);
-    QFile::rename(partial, target);
-    return QImage(target);
+    }
+    const QImage shot(partial);
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
+        QFile::remove(partial);
+    return shot;
 }
 
 int ProgramSession::countColour(const QImage& image, const QRect& area, const QColor& colour, int tolerance)

@@ -1,3 +1,4 @@
+#include <testsupport/ProgramSession.h>
 #include <testsupport/TempDir.h>
 #include <testsupport/TestMedia.h>
 
@@ -6,8 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Klipwerk::Test;
 
@@ -79,4 +87,60 @@ TEST_F(TestSupport, AtomicWritesReplaceWholeFilesAndDerivedFilesAreMadeOnce)
 
     EXPECT_TRUE(TestMedia::derive("failed-" + name, [] { return std::optional<QByteArray>(); }).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir(TestMedia::cacheDir()).filePath("failed-" + name)));
+}
+
+// Copies of one test grab under the same names (two runs of one build at once): each copy gets the
+// picture of its own screen, and only whole pictures are left under the shared name.
+TEST(ProgramSessionTest, GrabsUnderOneNameAtOnceEachGetTheirOwnScreen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is needed";
+    ProgramSession wide(QSize(320, 200));
+    ProgramSession tall(QSize(200, 320));
+    ASSERT_TRUE(wide.isReady()) << wide.error().toStdString();
+    ASSERT_TRUE(tall.isReady()) << tall.error().toStdString();
+    std::atomic<int> wrong {0};
+    auto grabs = [&wrong](ProgramSession const& session, QSize size) {
+        for (int i = 0; i < 25; ++i) {
+            if (session.grab(QStringLiteral("shared")).size() != size)
+                ++wrong;
+        }
+    };
+    std::thread first(grabs, std::cref(wide), QSize(320, 200));
+    std::thread second(grabs, std::cref(tall), QSize(200, 320));
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong, 0);
+    QDir const folder(ProgramSession::artefactsFolder());
+    QString const name = QStringLiteral("ProgramSessionTest-GrabsUnderOneNameAtOnceEachGetTheirOwnScreen-shared");
+    QImage const saved(folder.filePath(name + QStringLiteral(".png")));
+    EXPECT_TRUE(saved.size() == QSize(320, 200) || saved.size() == QSize(200, 320));
+    EXPECT_TRUE(folder.entryList({name + QStringLiteral("*.part.png")}).isEmpty());
+}
+
+// A command run by kw-own-display (as every GL test case is) finds an X server of its own: a live one
+// that no other command at the same time shares, and not the display it was started from.
+TEST(OwnDisplayTest, CommandsRunAtOnceEachGetAServerOfTheirOwn)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    QString const script = QStringLiteral("echo $DISPLAY; xdotool getdisplaygeometry");
+    std::vector<std::unique_ptr<QProcess>> commands;
+    for (int i = 0; i < 4; ++i) {
+        commands.push_back(std::make_unique<QProcess>());
+        commands.back()->start(QStringLiteral(KW_OWN_DISPLAY), {QStringLiteral("sh"), QStringLiteral("-c"), script});
+    }
+    QStringList displays;
+    for (auto& command : commands) {
+        ASSERT_TRUE(command->waitForFinished(60000));
+        EXPECT_EQ(command->exitCode(), 0);
+        QStringList const lines = QString::fromLocal8Bit(command->readAllStandardOutput()).split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[1], QStringLiteral("1280 800")) << "a live server";
+        displays << lines[0];
+    }
+    displays.removeDuplicates();
+    EXPECT_EQ(displays.size(), 4) << displays.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(displays.contains(qEnvironmentVariable("DISPLAY")));
 }

@@ -229,9 +229,7 @@ protected:
     bool addMedia(QString const& window, QString const& path)
     {
         QString const dialog = openAddMedia(window);
-        if (dialog.isEmpty() || !session.type(dialog, path) || !session.key(dialog, QStringLiteral("Return")))
-            return false;
-        return session.waitForNoWindow(QStringLiteral("^Open Media Files$"), 15000);
+        return !dialog.isEmpty() && openInFileDialog(dialog, QStringLiteral("^Open Media Files$"), path);
     }
 
     QString errors(QProcess* editor)

@@ -47,14 +47,8 @@ protected:
     }
 
     // A new editor shows its first tutorial page once its start has run, and one more when the first
-    // clips arrive: waits for the page and closes it.
-    bool closeFirstPage(QString const& window)
-    {
-        QRect const area = session.geometry(window);
-        return ProgramSession::waitFor(
-                   [&] { return !showsUndimmed(session.grab(QStringLiteral("first-page")), area); }, 30000)
-            && waitUntilReady(window);
-    }
+    // clips arrive: waits for the page (a window not painted yet is none) and closes it.
+    bool closeFirstPage(QString const& window) { return waitForTutorialPage(window) && waitUntilReady(window); }
 
     // Keys sent by XTEST to whatever has the keyboard now (an open menu), one after the other.
     void press(QStringList const& keys)
@@ -176,10 +170,16 @@ protected:
             if (covering.isEmpty())
                 return;
             if (windowManager) {
-                EXPECT_TRUE(session
-                                .run(QStringLiteral("xprop"),
-                                    {QStringLiteral("-id"), covering, QStringLiteral("_NET_WM_STATE")})
-                                .contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")));
+                // The window manager sets the state as it takes the request, which may be after the
+                // window has grown.
+                EXPECT_TRUE(ProgramSession::waitFor(
+                    [&] {
+                        return session
+                            .run(QStringLiteral("xprop"),
+                                {QStringLiteral("-id"), covering, QStringLiteral("_NET_WM_STATE")})
+                            .contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"));
+                    },
+                    20000));
             }
             // It stays so.
             QImage const later = session.grab("full-screen-later");
@@ -266,8 +266,7 @@ TEST_F(EditorPlayer, LaterTimelinesPlayLikeTheFirst)
                 if (!session.key(window, "ctrl+f") || !answerSaveQuestion(false))
                     return false;
                 QString const dialog = session.waitForWindow(QStringLiteral("^Open Project$"), 15000);
-                return !dialog.isEmpty() && session.type(dialog, saved) && session.key(dialog, "Return")
-                    && session.waitForNoWindow(QStringLiteral("^Open Project$"), 15000)
+                return !dialog.isEmpty() && openInFileDialog(dialog, QStringLiteral("^Open Project$"), saved)
                     && !session.waitForWindow(QStringLiteral("^Klipwerk - bars *$"), 30000).isEmpty();
             }},
         {"File > New Project, save",

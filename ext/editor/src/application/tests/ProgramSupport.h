@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 namespace Klipwerk::Test::Program {
@@ -60,8 +62,7 @@ inline QString redClip()
 // Four seconds of music.
 inline QString musicFile()
 {
-    return TestMedia::generate(
-        "program-music-4s.mp3", {"-f", "lavfi", "-i", "sine=f=220:d=4", "-c:a", "libmp3lame"});
+    return TestMedia::generate("program-music-4s.mp3", {"-f", "lavfi", "-i", "sine=f=220:d=4", "-c:a", "libmp3lame"});
 }
 
 // The media of a new user's first session.
@@ -290,18 +291,18 @@ protected:
 
     // The timeline's empty ground under a tutorial page's dimming.
     static QColor dimmedTimelineGround() { return QColor(13, 13, 15); }
+    // Whether a tutorial page dims the window's picture.
+    static bool showsDimmed(QImage const& shot)
+    {
+        QRect const lower(0, shot.height() * 3 / 5, shot.width(), shot.height() / 5);
+        return ProgramSession::countColour(shot, lower, dimmedTimelineGround(), 4) > lower.width() * lower.height() / 4;
+    }
     // Waits until a tutorial page dims the window, as the welcome page does at a fresh home's first
     // start; a window not painted yet does not count. False when none comes.
     bool waitForTutorialPage(QString const& window, int timeoutMs = 30000)
     {
         return ProgramSession::waitFor(
-            [&] {
-                QRect const area = session.geometry(window);
-                QImage const shot = session.grab(QStringLiteral("page")).copy(area);
-                QRect const lower(0, shot.height() * 3 / 5, shot.width(), shot.height() / 5);
-                return ProgramSession::countColour(shot, lower, dimmedTimelineGround(), 4)
-                    > lower.width() * lower.height() / 4;
-            },
+            [&] { return showsDimmed(session.grab(QStringLiteral("page")).copy(session.geometry(window))); },
             timeoutMs);
     }
 
@@ -318,8 +319,10 @@ protected:
                 last = shot;
                 if (showsUndimmed(shot, shot.rect()))
                     return settled;
-                // Dimmed by a page, or not painted yet: a page keeps the keyboard and Escape closes it.
-                session.key(window, QStringLiteral("Escape"));
+                // A page keeps the keyboard and Escape closes it. A window not painted yet (or a grab
+                // that failed) gets no key: it might close what the window is about to show.
+                if (showsDimmed(shot))
+                    session.key(window, QStringLiteral("Escape"));
                 last = QImage();
                 return false;
             },
@@ -339,12 +342,36 @@ protected:
             // The file dialog's first opening is slow in a sanitized build on a loaded machine.
             dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 15000);
         }
-        if (dialog.isEmpty())
-            return false;
-        // The name field has the focus, its text selected: typing replaces it.
-        if (!session.type(dialog, path) || !session.key(dialog, QStringLiteral("Return")))
-            return false;
-        return session.waitForNoWindow(QStringLiteral("^Open Media Files$"), 15000);
+        return !dialog.isEmpty() && openInFileDialog(dialog, QStringLiteral("^Open Media Files$"), path);
+    }
+
+    // Types the path into the name field of the open file dialog and opens it; false when the dialog
+    // stays. The dialog's completion list comes and goes under the field as folders are typed; without
+    // a window manager the keyboard focus falls back to the screen's root as the list goes, and keys
+    // typed meanwhile may go astray or find the dialog unfocused, which then puts the name of a file it
+    // selected for the path so far into the field. Such a dialog stays, in some folder: the path is
+    // typed again over what the field holds (after the warning a wrong name brings, which shares the
+    // dialog's title).
+    bool openInFileDialog(QString const& dialog, QString const& title, QString const& path)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0) {
+                std::fprintf(stderr, "the file dialog stayed: typing the path again\n");
+                for (QString const& other : session.windows(title)) {
+                    if (other != dialog)
+                        session.key(other, QStringLiteral("Return"));
+                }
+                if (!ProgramSession::waitFor([&] { return session.windows(title) == QStringList {dialog}; }, 15000))
+                    return false;
+            }
+            // The name field has the focus; Ctrl+A selects its text, and typing replaces it.
+            if (!session.key(dialog, QStringLiteral("ctrl+a")) || !session.type(dialog, path)
+                || !session.key(dialog, QStringLiteral("Return")))
+                return false;
+            if (session.waitForNoWindow(title, 10000))
+                return true;
+        }
+        return false;
     }
 
     QStringList runtimeEntries() const
@@ -368,19 +395,57 @@ protected:
     // timeline's area.
     QRect tallTimeline(QString const& window)
     {
-        session.run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
         session.run(QStringLiteral("xdotool"),
             {QStringLiteral("windowsize"), window, QStringLiteral("1900"), QStringLiteral("1060")});
-        ProgramSession::waitFor([&] { return session.geometry(window).height() > 1000; }, 10000);
-        QRect const geometry = session.geometry(window);
+        // The splitter is dragged once the window is drawn at its new size: a drag that comes before
+        // the layout has followed the resize misses the splitter.
+        QRect geometry;
+        waitUntilDrawn(window, QStringLiteral("resized"), [&] {
+            geometry = session.geometry(window);
+            return geometry.height() > 1000;
+        });
+        // Where the media panel was, the timeline's ground shows once the splitter is up.
+        QRect const band(geometry.left() + 100, geometry.top() + 450, 800, 100);
+        auto const raised = [&] {
+            return ProgramSession::countColour(session.grab(QStringLiteral("raised")), band, timelineGround(), 4)
+                > band.width() * band.height() / 10;
+        };
         QString const x = QString::number(geometry.left() + geometry.width() / 2);
-        session.run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), x, QString::number(geometry.top() + 724), QStringLiteral("mousedown"),
-                QStringLiteral("1"), QStringLiteral("mousemove"), x, QString::number(geometry.top() + 500),
-                QStringLiteral("mousemove"), x, QString::number(geometry.top() + 200), QStringLiteral("mouseup"),
-                QStringLiteral("1")});
+        // A tutorial page that comes takes the drag (its release closes the page): the page is closed
+        // and the splitter dragged again.
+        for (int attempt = 0; attempt < 3 && !raised(); ++attempt) {
+            waitUntilReady(window);
+            session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), x, QString::number(geometry.top() + 724), QStringLiteral("mousedown"),
+                    QStringLiteral("1"), QStringLiteral("mousemove"), x, QString::number(geometry.top() + 500),
+                    QStringLiteral("mousemove"), x, QString::number(geometry.top() + 200), QStringLiteral("mouseup"),
+                    QStringLiteral("1")});
+            ProgramSession::waitFor(raised, 5000);
+        }
         // Below the raised splitter, above the status area.
         return QRect(geometry.left(), geometry.top() + 300, geometry.width(), geometry.height() - 400);
+    }
+
+    // Waits until the condition holds and the window shows the same picture twice, its bottom rows
+    // painted (parts of a window that grew show black until it draws them); false on time-out.
+    bool waitUntilDrawn(QString const& window, QString const& shot, std::function<bool()> const& condition)
+    {
+        QImage last;
+        return ProgramSession::waitFor(
+            [&] {
+                if (!condition())
+                    return false;
+                QImage const picture = session.grab(shot).copy(session.geometry(window));
+                bool const settled = !picture.isNull() && picture == last;
+                last = picture;
+                QRect const bottom(0, picture.height() - 6, picture.width(), 4);
+                return settled
+                    && ProgramSession::countColour(picture, bottom, Qt::black, 0)
+                    < bottom.width() * bottom.height() / 2;
+            },
+            30000);
     }
 
     // A loaded project comes with all its clips selected once they arrive; a click on empty ground
@@ -388,8 +453,8 @@ protected:
     void clickEmptyTimeline(QRect const& timeline)
     {
         session.run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(timeline.right() - 100), QString::number(timeline.top() + 300),
-                QStringLiteral("click"), QStringLiteral("1")});
+            {QStringLiteral("mousemove"), QString::number(timeline.right() - 100),
+                QString::number(timeline.top() + 300), QStringLiteral("click"), QStringLiteral("1")});
     }
 
     ProgramSession session;
