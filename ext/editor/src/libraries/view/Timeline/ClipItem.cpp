@@ -35,8 +35,10 @@ TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timelin
 
 TimelineScene::ClipItem::~ClipItem()
 {
-    if (TimelineScene* owner = timelineScene())
+    if (TimelineScene* owner = timelineScene()) {
         owner->setFollowsScale(this, false);
+        owner->forgetQuietItem(this);
+    }
 }
 
 TimelineScene* TimelineScene::ClipItem::timelineScene() const

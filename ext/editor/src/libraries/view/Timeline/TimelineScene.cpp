@@ -588,8 +588,7 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         }
     }
     // The tapes may have moved quiet items themselves.
-    for (ClipItem* item : qAsConst(m_quietItems))
-        item->catchUpScenePosition();
+    catchUpQuietItems();
     following.reset();
     // Each slot of the sound track lays out only its own items, under its video clip: a batch of links lays it
     // out once at its end instead of once per link.
@@ -623,8 +622,7 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         m_compositeTape->layoutFrozen = false;
         m_compositeTape->updateLayout(nullptr);
         // The sounds it put in place show their links from where they stand now.
-        for (ClipItem* item : qAsConst(m_quietItems))
-            item->catchUpScenePosition();
+        catchUpQuietItems();
     }
     for (Timeline::Clip const* slave : redrawn) {
         if (relinked.count(slave))
@@ -1141,6 +1139,14 @@ void TimelineScene::abortEdits()
     m_volumeDecoration->abortEdit();
     m_cropDecoration->abortEdit();
     m_moveDecoration->abortEdit();
+}
+
+void TimelineScene::catchUpQuietItems()
+{
+    // What an item does on a move may give every item its notifications back: the walk keeps its own list.
+    QSet<ClipItem*> const quiet = m_quietItems;
+    for (ClipItem* item : quiet)
+        item->catchUpScenePosition();
 }
 
 void TimelineScene::restoreMoveNotifications()

@@ -397,6 +397,8 @@ private:
     // lets the base view follow clips and selection once the items are there.
     void followChange(Timeline::Object const* timeline, Timeline::Object const* after,
         Timeline::Changes const& changes, std::function<void()> const& followModel);
+    // Tells the quiet items of moves they have not heard of.
+    void catchUpQuietItems();
     void processClipsRemoved(std::vector<Timeline::Clip const*> const& removed);
     // The clips the change added, shown or not, in track, level and time order.
     std::deque<Timeline::Clip const*> processClipsAdded(
