@@ -38,15 +38,18 @@ public:
     T* item;
 };
 
-// Asks the owner of `object` to give it the state held by `edited`.
+// Asks the owner of `object` to give it the state held by `edited`. A `spare` edited record is the request's own,
+// dropped after it: the owner may take its content instead of copying it.
 template <class T> class Change : public Request<T>
 {
 public:
-    Change(T* object, T* edited)
+    Change(T* object, T* edited, bool spare = false)
         : Request<T>(object)
         , edited(edited)
+        , spare(spare)
     { }
     T* edited;
+    bool spare;
 };
 
 template <class T> class Remove : public Request<T>

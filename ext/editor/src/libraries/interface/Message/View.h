@@ -55,7 +55,8 @@ public:
     SetterChain change(T const* object);
 
     void doAdd(T* object, bool asOwner);
-    void doChange(T const* object, T* edited);
+    // `spare`: the caller drops `edited` right after, and the owner may take its content.
+    void doChange(T const* object, T* edited, bool spare = false);
     void doRemove(T const* object);
     // An owner that changed a stored object itself: its own change hook, then the notification with what changed
     // and, when it has one, the previous state.
@@ -108,7 +109,7 @@ private:
     void observerChanged(T* object, T const* before, ChangeSet const* changes);
     void observerRemoved(T* object);
     void ownerAdd(T* object);
-    void ownerChange(T const* object, T const* edited);
+    void ownerChange(T const* object, T* edited, bool spare);
     void ownerRemove(T const* object);
 
     // Setter-chain additions waiting for an owner, innermost last.
@@ -207,7 +208,10 @@ public:
         , m_adder(view)
     { }
     void notify(Types::Add<T> const& message) override { m_view.ownerAdd(message.item); }
-    void notify(Types::Change<T> const& message) override { m_view.ownerChange(message.object, message.edited); }
+    void notify(Types::Change<T> const& message) override
+    {
+        m_view.ownerChange(message.object, message.edited, message.spare);
+    }
     void notify(Types::Remove<T> const& message) override { m_view.ownerRemove(message.item); }
     Adder& adder() { return m_adder; }
 
@@ -450,7 +454,7 @@ template <class T> void View<T>::doAdd(T* object, bool asOwner)
     }
 }
 
-template <class T> void View<T>::doChange(T const* object, T* edited)
+template <class T> void View<T>::doChange(T const* object, T* edited, bool spare)
 {
     auto it = m_table.find(object);
     if (it == m_table.end() || !edited)
@@ -464,7 +468,7 @@ template <class T> void View<T>::doChange(T const* object, T* edited)
         changeSequence(stored, &before);
         m_owner->publish(Types::Changed<T>(stored, &before));
     } else {
-        m_observer->publish(Types::Change<T>(const_cast<T*>(object), edited));
+        m_observer->publish(Types::Change<T>(const_cast<T*>(object), edited, spare));
     }
 }
 
@@ -596,13 +600,18 @@ template <class T> void View<T>::ownerAdd(T* object)
     addRequested(object);
 }
 
-template <class T> void View<T>::ownerChange(T const* object, T const* edited)
+template <class T> void View<T>::ownerChange(T const* object, T* edited, bool spare)
 {
     T* stored = ownedPointer(object);
     if (!stored || !edited)
         return;
     Busy busy(*this);
-    // The temporary takes a new id and ends up holding the previous state.
+    // A spare record is already a copy with an id of its own: it ends up holding the previous state, as the
+    // temporary does for a record the requester keeps.
+    if (spare) {
+        changeRequested(stored, edited);
+        return;
+    }
     T temporary(*edited);
     changeRequested(stored, &temporary);
 }
@@ -682,8 +691,9 @@ template <class T> View<T>::SetterChain::~SetterChain() noexcept(false)
 
 template <class T> void View<T>::SetterChain::commit()
 {
+    // The chain's own copy dies with it.
     if (m_source)
-        m_view->doChange(m_source, m_edited);
+        m_view->doChange(m_source, m_edited, m_copy && m_edited == &*m_copy);
     else if (m_fresh)
         m_view->requestAddition(std::move(m_fresh));
     else

@@ -35,8 +35,10 @@ TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timelin
 
 TimelineScene::ClipItem::~ClipItem()
 {
-    if (TimelineScene* owner = timelineScene())
+    if (TimelineScene* owner = timelineScene()) {
         owner->setFollowsScale(this, false);
+        owner->forgetQuietItem(this);
+    }
 }
 
 TimelineScene* TimelineScene::ClipItem::timelineScene() const
@@ -76,16 +78,49 @@ bool TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
     if (shiftOnly && m_rect.x() == 0 && m_rect.width() == double(timing.duration) && m_rect.height() == height()) {
         if (previous.timestamp == timing.timestamp)
             update();
-        setX(double(timing.timestamp));
+        moveToX(double(timing.timestamp));
         onTimingChanged(previous, m_timing);
         return true;
     }
     prepareGeometryChange();
-    setX(double(timing.timestamp));
+    moveToX(double(timing.timestamp));
     m_rect = QRectF(0, m_rect.y(), double(timing.duration), height());
     onTimingChanged(previous, m_timing);
     updateContent();
     return false;
+}
+
+void TimelineScene::ClipItem::moveToX(double x)
+{
+    if (scenePositionChangesSent()) {
+        setX(x);
+        return;
+    }
+    double const before = pos().x();
+    setX(x);
+    if (pos().x() != before && scene())
+        scenePositionChanged(parentItem() ? scenePos() : pos());
+}
+
+void TimelineScene::ClipItem::catchUpScenePosition()
+{
+    // A clip item sits at the top of the scene: its place is its scene position.
+    QPointF const at = parentItem() ? scenePos() : pos();
+    if (at != m_toldAt && scene())
+        scenePositionChanged(at);
+}
+
+void TimelineScene::ClipItem::scenePositionChanged(QPointF const& at)
+{
+    m_toldAt = at;
+    if (!m_synchronizer)
+        return;
+    TimelineScene const* owner = timelineScene();
+    if (!(owner && owner->followingModel())) {
+        if (!m_resizing)
+            m_synchronizer->restoreSlaves(this);
+        m_synchronizer->updateIndicator(this);
+    }
 }
 
 Timeline::ClipTiming TimelineScene::ClipItem::timing() const
@@ -209,6 +244,8 @@ TimelineScene::ClipItem::ResizeContext TimelineScene::ClipItem::prepareResize(
 
 void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
 {
+    if (TimelineScene* owner = timelineScene())
+        owner->restoreMoveNotifications();
     bool const wasResizing = m_resizing;
     m_resizing = true;
     long long const delta = context.timing.sourcePosition - m_timing.sourcePosition;
@@ -598,19 +635,15 @@ void TimelineScene::ClipItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* ev
 QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
 {
     if (change == ItemSceneChange) {
-        if (TimelineScene* leaving = timelineScene())
+        if (TimelineScene* leaving = timelineScene()) {
             leaving->setFollowsScale(this, false);
+            leaving->forgetQuietItem(this);
+        }
     } else if (change == ItemSceneHasChanged) {
         noteFollowsScale();
     }
-    if (change == ItemScenePositionHasChanged && m_synchronizer) {
-        TimelineScene const* owner = timelineScene();
-        if (!(owner && owner->followingModel())) {
-            if (!m_resizing)
-                m_synchronizer->restoreSlaves(this);
-            m_synchronizer->updateIndicator(this);
-        }
-    }
+    if (change == ItemScenePositionHasChanged)
+        scenePositionChanged(value.toPointF());
     return QGraphicsItem::itemChange(change, value);
 }
 

@@ -42,6 +42,13 @@ public:
     TimelineStyle const& timelineStyle() const;
     QTransform viewportTransform() const;
 
+    // Moves of the scene position. Qt tells the item of each (the default) and the item then brings what hangs on it
+    // along; a ripple moves thousands of items and the scene turns that off for them meanwhile, telling them itself.
+    void setScenePositionChangesSent(bool sent) { setFlag(ItemSendsScenePositionChanges, sent); }
+    bool scenePositionChangesSent() const { return flags() & ItemSendsScenePositionChanges; }
+    // Tells the item of a move Qt did not tell it of; nothing when it has not moved since it was last told.
+    void catchUpScenePosition();
+
     // Timing and geometry.
     // True when only the place changed: the shape, the content and the level stay.
     bool setTiming(Timeline::ClipTiming const& timing);
@@ -127,6 +134,8 @@ public:
     virtual void drawTextContent(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
     virtual void drawEnvelopes(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
     virtual void onTimingChanged(Timeline::ClipTiming const& old, Timeline::ClipTiming const& current);
+    // What follows a move of the item to `at` in the scene.
+    virtual void scenePositionChanged(QPointF const& at);
     virtual void onVolumeEnvelopeChanged();
     virtual void onCropEnvelopeChanged();
     virtual void onMoveEnvelopeChanged();
@@ -143,9 +152,12 @@ protected:
 
 private:
     void drawEnvelope(QPainter* painter, Animation::TransformationEnvelope const* envelope, double y);
+    void moveToX(double x);
     qint64 leftShiftIn(Timeline::Object::TrackTiming const* main) const;
 
     QRectF m_rect;
+    // Where the item was when it was last told of a move.
+    QPointF m_toldAt;
     StickyLinksSynchronizer* m_synchronizer;
     Timeline::Clip const* m_clip;
     int m_highlight = 0;

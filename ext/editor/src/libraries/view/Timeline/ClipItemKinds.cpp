@@ -92,7 +92,13 @@ void TimelineScene::VideoClipItem::alignStickyArea()
 {
     QPointF const at = scenePos();
     m_slotDrop = marginArea().height() + timelineStyle().nativeAudioVertOffset();
-    setOrigin(QPointF(at.x(), at.y() + m_slotDrop));
+    QPointF const origin(at.x(), at.y() + m_slotDrop);
+    if (StickyArea::fuzzyEqual(origin, this->origin()))
+        return;
+    TimelineScene* owner = timelineScene();
+    if (owner && !owner->followingModel())
+        owner->restoreMoveNotifications();
+    setOrigin(origin);
 }
 
 StickyArea::StickyPoint TimelineScene::VideoClipItem::findStickyPoint(QPointF const&, QGraphicsItem*)
@@ -360,14 +366,6 @@ QVariant TimelineScene::VideoClipItem::itemChange(GraphicsItemChange change, QVa
         for (QGraphicsItem* held : itemList())
             held->setOpacity(value.toDouble());
         break;
-    case ItemScenePositionHasChanged: {
-        // A ripple moves every clip after a trim: only the place changed, the area keeps its drop under the clip.
-        QPointF const at = value.toPointF();
-        setOrigin(QPointF(at.x(), at.y() + m_slotDrop));
-        if (m_transition)
-            m_transition->setPos(at);
-        break;
-    }
     case ItemSceneChange:
         if (m_transition && m_transition->scene())
             m_transition->scene()->removeItem(m_transition);
@@ -380,6 +378,22 @@ QVariant TimelineScene::VideoClipItem::itemChange(GraphicsItemChange change, QVa
         break;
     }
     return ClipItem::itemChange(change, value);
+}
+
+void TimelineScene::VideoClipItem::scenePositionChanged(QPointF const& at)
+{
+    // A ripple moves every clip after a trim: only the place changed, the area keeps its drop under the clip.
+    QPointF const origin(at.x(), at.y() + m_slotDrop);
+    if (!StickyArea::fuzzyEqual(origin, this->origin())) {
+        TimelineScene* owner = timelineScene();
+        // Outside a followed change the sound carried along must hear of its move.
+        if (owner && !owner->followingModel())
+            owner->restoreMoveNotifications();
+        setOrigin(origin);
+    }
+    if (m_transition)
+        m_transition->setPos(at);
+    ClipItem::scenePositionChanged(at);
 }
 
 // --- audio -------------------------------------------------------------------------------------

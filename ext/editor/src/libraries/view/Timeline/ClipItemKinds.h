@@ -52,6 +52,8 @@ public:
     void drawBackground(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
     void drawImageContent(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
 
+    void scenePositionChanged(QPointF const& at) override;
+
 protected:
     QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;
 

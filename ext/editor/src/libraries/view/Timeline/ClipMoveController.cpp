@@ -138,6 +138,7 @@ QPointF TimelineScene::ClipMoveController::searchPointCorrection(StickyArea* are
 
 void TimelineScene::ClipMoveController::startDrag(QGraphicsItem* item)
 {
+    m_scene->restoreMoveNotifications();
     StickyMoveController::startDrag(item);
     QList<QGraphicsItem*> const dragged = draggedItems();
     if (dragged.isEmpty() || !item)

@@ -125,6 +125,7 @@ QMap<TrackTypes::TrackType, TimelineScene::PlaceholderLineMode> TimelineScene::f
 
 void TimelineScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
+    restoreMoveNotifications();
     emit focusRequested();
     event->setAccepted(false);
     QMimeData const* data = event->mimeData();
@@ -161,6 +162,7 @@ void TimelineScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 
 void TimelineScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 {
+    restoreMoveNotifications();
     event->setAccepted(false);
     QMimeData const* data = event->mimeData();
     if (!data)
@@ -223,6 +225,7 @@ void TimelineScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 
 void TimelineScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 {
+    restoreMoveNotifications();
     event->accept();
     m_placeholderLine->hide();
     updateMouseAnchors(19);
@@ -231,6 +234,7 @@ void TimelineScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 
 void TimelineScene::dropEvent(QGraphicsSceneDragDropEvent* event)
 {
+    restoreMoveNotifications();
     event->setAccepted(false);
     QMimeData const* data = event->mimeData();
     if (!data)

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,6 +219,7 @@ TimelineScene::~TimelineScene()
     m_volumeDecoration->enableEnvelope(nullptr);
     m_cropDecoration->enableEnvelope(nullptr);
     m_moveDecoration->enableEnvelope(nullptr);
+    m_quietItems.clear();
     // Items that own other top-level items (markers, handles) go while those are still theirs.
     for (ClipItem* item : qAsConst(m_clipItems))
         delete item;
@@ -434,8 +436,14 @@ void TimelineScene::alignTracks()
         TrackEngine const& engine = *found;
         bool const growsUp = engine.tape->verticalDirection() != StickyArea::TopToBottom;
         double const rise = growsUp ? engine.tape->height() : 0.0;
+        // A tape that moves carries its items along, and they must hear of it.
+        auto const moveTape = [this, &engine](QPointF const& origin) {
+            if (!StickyArea::fuzzyEqual(origin, engine.tape->origin()))
+                restoreMoveNotifications();
+            engine.tape->setOrigin(origin);
+        };
         if (!engine.header->isVisible()) {
-            engine.tape->setOrigin(QPointF(0, y));
+            moveTape(QPointF(0, y));
             return;
         }
         double const height = engine.header->boundingRect().height();
@@ -443,7 +451,7 @@ void TimelineScene::alignTracks()
             y -= height;
         engine.header->setPos(left, y);
         engine.header->resize(QSizeF(m_leftHeaderSpace, height));
-        engine.tape->setOrigin(QPointF(0, y + rise));
+        moveTape(QPointF(0, y + rise));
         QRectF const band = engine.header->sceneBoundingRect();
         engine.indicator->setPos(0, upwards ? band.bottom() : band.top());
         engine.indicator->setLine(QPointF(0, 0), QPointF(length, 0));
@@ -579,6 +587,8 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             tape->storeKeyState();
         }
     }
+    // The tapes may have moved quiet items themselves.
+    catchUpQuietItems();
     following.reset();
     // Each slot of the sound track lays out only its own items, under its video clip: a batch of links lays it
     // out once at its end instead of once per link.
@@ -599,13 +609,20 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             continue;
         ClipItem* item = m_itemOf.value(slave);
         ClipItem* master = m_itemOf.value(link->second.master);
-        if (item && master)
-            m_linksSynchronizer->relink(item, master, QPointF(double(link->second.offset), 0));
+        if (!item || !master)
+            continue;
+        // A slave with its record and indicator only takes its new offset; a new link puts slaves in place.
+        StickyLinksSynchronizer::LinkedItem const known = m_linksSynchronizer->linkOf(item);
+        if (!known.master || !known.indicator)
+            restoreMoveNotifications();
+        m_linksSynchronizer->relink(item, master, QPointF(double(link->second.offset), 0));
     }
     hold.reset();
     if (layoutSlotsOnce) {
         m_compositeTape->layoutFrozen = false;
         m_compositeTape->updateLayout(nullptr);
+        // The sounds it put in place show their links from where they stand now.
+        catchUpQuietItems();
     }
     for (Timeline::Clip const* slave : redrawn) {
         if (relinked.count(slave))
@@ -786,6 +803,11 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         clips.push_back(entry.clip);
         ClipItem* item = m_itemOf.value(entry.clip);
         items.push_back(item);
+        // A ripple moves thousands of items: each hears of its move from here, not from Qt.
+        if (item && m_followingModel && item->scenePositionChangesSent()) {
+            item->setScenePositionChangesSent(false);
+            m_quietItems.insert(item);
+        }
         shifted.push_back(item && item->setTiming(*entry.timing));
         if (!item)
             continue;
@@ -1119,6 +1141,25 @@ void TimelineScene::abortEdits()
     m_moveDecoration->abortEdit();
 }
 
+void TimelineScene::catchUpQuietItems()
+{
+    // What an item does on a move may give every item its notifications back: the walk keeps its own list.
+    QSet<ClipItem*> const quiet = m_quietItems;
+    for (ClipItem* item : quiet)
+        item->catchUpScenePosition();
+}
+
+void TimelineScene::restoreMoveNotifications()
+{
+    if (m_quietItems.isEmpty())
+        return;
+    QSet<ClipItem*> const quiet = std::exchange(m_quietItems, {});
+    for (ClipItem* item : quiet)
+        item->setScenePositionChangesSent(true);
+    for (ClipItem* item : quiet)
+        item->catchUpScenePosition();
+}
+
 Timeline::Clip const* TimelineScene::supplyClip(ClipItem const* item) const
 {
     return item ? item->clip() : nullptr;
@@ -1247,6 +1288,7 @@ void TimelineScene::exportToModel()
 
 void TimelineScene::onEditStarted()
 {
+    restoreMoveNotifications();
     emit editStarted();
     emit playbackStopRequested();
     updateMouseAnchors();
@@ -1655,6 +1697,8 @@ QPointF TimelineScene::anchoredPosition(QPointF const& position, TrackTypes::Tra
 
 void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    // A gesture moves items through the tapes, which only Qt's notifications follow.
+    restoreMoveNotifications();
     if (m_anchorsStale)
         updateMouseAnchors();
     m_rubberBand->hide();

@@ -196,6 +196,10 @@ public:
     bool editInProgress() const;
     // While the scene lays out what the model changed: items then follow the model, not each other.
     bool followingModel() const { return m_followingModel; }
+    // Items that a followed change moved without Qt's notifications of each move (it tells them itself); anything
+    // else that may move items gives the notifications back first, telling the items of what they missed.
+    void restoreMoveNotifications();
+    void forgetQuietItem(ClipItem* item) { m_quietItems.remove(item); }
     void abortEdits();
     void exportToModel();
     // The clip a decoration's setter chain is opened on when its item shows no model clip.
@@ -393,6 +397,8 @@ private:
     // lets the base view follow clips and selection once the items are there.
     void followChange(Timeline::Object const* timeline, Timeline::Object const* after,
         Timeline::Changes const& changes, std::function<void()> const& followModel);
+    // Tells the quiet items of moves they have not heard of.
+    void catchUpQuietItems();
     void processClipsRemoved(std::vector<Timeline::Clip const*> const& removed);
     // The clips the change added, shown or not, in track, level and time order.
     std::deque<Timeline::Clip const*> processClipsAdded(
@@ -448,6 +454,7 @@ private:
     QList<ClipItem*> m_selectedClips; // as selectedClips() gave them when the selection last changed
     bool m_selectedClipsStale = true;
     QSet<ClipItem*> m_scaleFollowers;
+    QSet<ClipItem*> m_quietItems;
     ClipItem* m_editedItem = nullptr;
     bool m_followMarker = true;
     bool m_dragInside = false;

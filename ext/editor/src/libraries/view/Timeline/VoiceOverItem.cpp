@@ -29,6 +29,7 @@ void TimelineScene::audioChanged(Capture::Audio const* audio, Capture::Audio con
 
 void TimelineScene::captureStarted()
 {
+    restoreMoveNotifications();
     clearSelection();
     if (m_fakeAudioClip)
         return;
@@ -61,6 +62,7 @@ void TimelineScene::captureStarted()
 
 void TimelineScene::recordingProgress(Capture::Audio const* audio)
 {
+    restoreMoveNotifications();
     FakeAudioClipItem* item = m_fakeAudioClip.get();
     if (!item)
         return;
@@ -78,6 +80,7 @@ void TimelineScene::recordingProgress(Capture::Audio const* audio)
 
 void TimelineScene::captureStopped()
 {
+    restoreMoveNotifications();
     if (FakeAudioClipItem* item = m_fakeAudioClip.get()) {
         Timeline::ClipTiming const timing = item->timing();
         if (StickyArea* tape = trackInfo(timing.track).tape) {
