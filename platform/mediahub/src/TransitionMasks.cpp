@@ -380,8 +380,7 @@ void cross(const SettingsTransitionCross& settings, const Target& out, const Vie
     mixByWeight(out, a, b, [&](int x, int y) {
         const double dx = (x + 0.5 - w2) / w2;
         const double dy = (y + 0.5 - h2) / h2;
-        const double m
-            = turned ? std::min(std::abs(dx + dy), std::abs(dx - dy)) / 2.0 : std::min(std::abs(dx), std::abs(dy));
+        const double m = turned ? std::min(std::abs(dx + dy), std::abs(dx - dy)) : std::min(std::abs(dx), std::abs(dy));
         return weightOf(reveal(std::min(m, 0.999), 1.0, p, 0.01));
     });
 }

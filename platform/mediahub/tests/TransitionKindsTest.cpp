@@ -305,6 +305,20 @@ TEST(TransitionKindsTest, PlainKindsFollowTheirShapes)
         EXPECT_TRUE(is(early, a, w - 1 - page.liftedX, 0));
         EXPECT_TRUE(is(early, b, page.liftedX, page.liftedY));
     }
+    // A cross opens from the middle: at mid-span the middle shows the incoming picture and the point
+    // it reaches last (the corners of the upright cross, the edges' middles of the turned one) still
+    // the outgoing picture.
+    const struct
+    {
+        const char* name;
+        int lastX, lastY;
+    } crosses[] = {{"Cross 1", w - 1, 0}, {"Cross 2", w - 1, h / 2}, {"Cross 2", w / 2, 0}};
+    for (const auto& cross : crosses) {
+        SCOPED_TRACE(cross.name);
+        const RefPtr<IDataVideo> frame = transitionOf(TransitionPresets::named(cross.name))->mix(a, b, 0.5);
+        EXPECT_TRUE(is(frame, b, w / 2, h / 2));
+        EXPECT_TRUE(is(frame, a, cross.lastX, cross.lastY));
+    }
     // The crossfade is the mean at mid-span; fading through black is darker than either picture.
     const RefPtr<IDataVideo> mean = transitionOf(SettingsTransitionCrossfade())->mix(a, b, 0.5);
     const RefPtr<IDataVideo> dark = transitionOf(SettingsTransitionFadeInFadeOut())->mix(a, b, 0.5);

@@ -1,6 +1,7 @@
 // Renders the preview picture of every transition preset through the transitions' own processing:
-// two generated stills mixed at mid-span. Writes "<preset name>.png" and a resource list mapping
-// ":/transitions/<preset name>" to it into the folder given as the only argument.
+// two generated stills mixed at mid-span; fails for a preset it cannot mix. Writes "<preset name>.png"
+// and a resource list mapping ":/transitions/<preset name>" to it into the folder given as the only
+// argument.
 
 #include "transitions/Registrator.h"
 #include "transitions/SettingsFactory.h"
@@ -27,7 +28,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -107,26 +107,24 @@ QImage imageOf(Proc::IDataVideo const& frame)
     return image;
 }
 
-// The mix at mid-span, as the composition graphs drive a transition; the incoming still where the
-// processing has no transition of the kind (what the program shows then).
-QImage previewOf(Transition::Object const& transition, QImage const& outgoing, QImage const& incoming, bool& mixed)
+// The mix at mid-span, as the composition graphs drive a transition; a null image where the
+// processing has no transition of the kind.
+QImage previewOf(Transition::Object const& transition, QImage const& outgoing, QImage const& incoming)
 {
-    mixed = false;
     Transition::SettingsRequester const requester(&transition);
     if (!requester.settings)
-        return incoming;
+        return {};
     RefPtr<Proc::IEffectVideo> effect
         = Vorlix::Core::CoreManager::Instance().GetEffectFactory()->CreateCompositionEffectVideo(
             requester.settings->GetClassId(), Proc::ImplNames::DEFAULT, requester.settings.get());
     auto* layered = dynamic_cast<Proc::IEffectVideoLayers*>(effect.get());
     if (!layered)
-        return incoming;
+        return {};
     layered->SetProgress(Proc::TimeToProgress(0, 1000000, Proc::TimeToProgress::Linear));
     std::vector<RefPtr<Proc::IDataVideo>> layers {frameOf(outgoing), frameOf(incoming)};
     layered->ProcessLayers(layers, 500000);
     if (layers.size() != 1 || !layers[0])
-        return incoming;
-    mixed = true;
+        return {};
     return imageOf(*layers[0]);
 }
 
@@ -160,13 +158,14 @@ int main(int argc, char** argv)
     QImage const outgoing = outgoingStill();
     QImage const incoming = incomingStill();
     QString list = QStringLiteral("<RCC>\n  <qresource prefix=\"/transitions\">\n");
-    std::vector<std::string> unmixed;
     for (Transition::Object const* transition : catalogue.container->items) {
         QString const name = QString::fromStdString(transition->tag);
-        bool mixed = false;
-        QImage const picture = previewOf(*transition, outgoing, incoming, mixed);
-        if (!mixed)
-            unmixed.push_back(transition->tag);
+        QImage const picture = previewOf(*transition, outgoing, incoming);
+        // A preset the processing cannot mix is a fault of the build, not a picture to stand in.
+        if (picture.isNull()) {
+            std::fprintf(stderr, "no processing mixes \"%s\"\n", transition->tag.c_str());
+            return 1;
+        }
         QString const file = name + QStringLiteral(".png");
         QSaveFile out(folder.filePath(file));
         if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
@@ -182,12 +181,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(resources.fileName()));
         return 1;
     }
-    std::printf("transition previews: %zu pictures", catalogue.container->items.size());
-    if (!unmixed.empty()) {
-        std::printf(", %zu showing the incoming still for want of processing:", unmixed.size());
-        for (std::string const& name : unmixed)
-            std::printf(" \"%s\"", name.c_str());
-    }
-    std::printf("\n");
+    std::printf("transition previews: %zu pictures\n", catalogue.container->items.size());
     return 0;
 }
