@@ -25,7 +25,7 @@
 #include "Effect/Helper.h"
 #include "Effect/SettingsFactory.h"
 #include "Export/PresetProvider.h"
-#include "ExportJobFixture.h"
+#include "ExportDialogFixture.h"
 #include "MediaSource/SourceController.h"
 #include "ModalDriver.h"
 #include "Resource/Controller.h"
@@ -118,103 +118,32 @@ protected:
     void exportStateRemoved(State::ExportState<Timeline::Object> const*) override { events << "removed"; }
 };
 
-class ExportAutotest : public ExportTest::ExportJob
+class ExportAutotest : public ExportDialogFixture
 {
 protected:
     void SetUp() override
     {
-        ExportJob::SetUp();
-        ExportResultDialog::setSoundPlayer([](QString const&) {});
-        Settings::setOpenOutputAfterExport(false);
-        timeline.width = 320;
-        timeline.height = 240;
-        timeline.frameRateN = 25;
-        timeline.frameRateD = 1;
+        ExportDialogFixture::SetUp();
         timeline.resizeMode = Media::Video::Stretch;
-        timeline.sampleRate = 44100;
-        timeline.channelLayout = Vorlix::Conf::ChannelLayoutStereo;
-        timeline.sampleFormat = Vorlix::Conf::SampleFormatS16;
-        audioClip.type = Timeline::Clip::AudioClip;
-        videoClip.type = Timeline::Clip::VideoClip;
     }
 
     void TearDown() override
     {
         dialog.reset();
         owner.reset();
-        ExportResultDialog::setSoundPlayer(nullptr);
-        Vorlix::App::Application::SetSettingsManager(nullptr);
-    }
-
-    // A timeline of `ms` of a generated clip, picture and sound.
-    void compose(long long ms)
-    {
-        Klipwerk::Test::VideoSpec spec;
-        spec.durationSec = 3.0;
-        Media::File* file = files.open(Klipwerk::Test::TestMedia::video(spec));
-        ASSERT_TRUE(files.waitDone(file));
-        ASSERT_TRUE(file->isOpened && !file->videoTracks.empty() && !file->audioTracks.empty());
-        Composition::Object* composition = clipTimeline.compose(&timeline, &timeline);
-        clipTimeline.setLength(composition, ms);
-        Composition::Range* picture = clipTimeline.range(composition, 0, ms, 16);
-        videoSource.source = file->videoTracks.front();
-        videoSource.to = ms;
-        videoSource.sourceDuration = file->length;
-        clipTimeline.link(picture, &videoSource);
-        Composition::Range* tone = clipTimeline.range(composition, 0, ms, 64);
-        audioSource.source = file->audioTracks.front();
-        audioSource.to = ms;
-        audioSource.sourceDuration = file->length;
-        clipTimeline.link(tone, &audioSource);
-        timeline.composition = composition;
-        timeline.clips[&videoClip] = {};
-        timeline.clips[&audioClip] = {};
-    }
-
-    // Only a composition range of `ms`: enough for the summary and the checks.
-    void describe(long long ms)
-    {
-        bareComposition.video = &timeline;
-        bareComposition.audio = &timeline;
-        range.to = ms;
-        bareComposition.range = &range;
-        timeline.composition = &bareComposition;
-        timeline.clips[&videoClip] = {};
-        timeline.clips[&audioClip] = {};
+        ExportDialogFixture::TearDown();
     }
 
     ExportDialog& open()
     {
         owner = std::make_unique<TimelineOwner>(&timeline);
-        dialog = std::make_unique<ExportDialog>(nullptr);
-        dialog->timelineObserve(&timeline);
-        dialog->videoObserve(&timeline);
-        dialog->audioObserve(&timeline);
+        makeDialog();
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return *dialog;
     }
 
-    Ui_ExportDialog& ui() { return *dialog->ui(); }
-
-    MediaTest::Rig rig;
-    Resource::Controller resources;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
-    MediaTest::FileRequester files;
-    CompositionTest::ClipTimeline clipTimeline;
-    Media::Source<Media::Video> videoSource;
-    Media::Source<Media::Audio> audioSource;
-    Composition::Object bareComposition;
-    Composition::Range range;
-    Timeline::Object timeline;
-    Timeline::Clip audioClip;
-    Timeline::Clip videoClip;
     std::unique_ptr<TimelineOwner> owner;
-    std::unique_ptr<ExportDialog> dialog;
 };
 
 TEST_F(ExportAutotest, TheSettingsStepFillsPresetProjectQualityAndOutputFromTheRun)
@@ -287,14 +216,16 @@ TEST_F(ExportAutotest, TheSettingsStepFillsPresetProjectQualityAndOutputFromTheR
         Export::PresetProvider& provider = *dialog->presetProvider();
         Vorlix::ClientAPI::BitrateRange total = provider.bitrate(static_cast<Media::Video const*>(&timeline));
         total += provider.bitrate(static_cast<Media::Audio const*>(&timeline));
-        if (total.lower == total.upper)
+        if (total.lower == total.upper) {
             EXPECT_EQ(
                 ui().labelEstimatedSizeValue->text(), Vorlix::Util::FormatFileSize(10 * total.upper / 8, -1, 0, 1000));
-        if (provider.videoExists(&timeline))
+        }
+        if (provider.videoExists(&timeline)) {
             EXPECT_EQ(ui().labelSettingsValue->text(),
                 QStringLiteral("%1x%2")
                     .arg(provider.frameInfo(&timeline).width)
                     .arg(provider.frameInfo(&timeline).height));
+        }
         dialog.reset();
         owner.reset();
     }

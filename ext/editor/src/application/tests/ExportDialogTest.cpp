@@ -35,7 +35,7 @@
 #include "Effect/SettingsFactory.h"
 #include "Export/DestinationProvider.h"
 #include "Export/PresetProvider.h"
-#include "ExportJobFixture.h"
+#include "ExportDialogFixture.h"
 #include "FakeYoutubeProtocol.h"
 #include "Filesystem.h"
 #include "Format.h"
@@ -121,12 +121,12 @@ QString sizeText(long long bytes)
     return Vorlix::Util::FormatFileSize(bytes, -1, 0, 1000);
 }
 
-class ExportDialogRoad : public ExportTest::ExportJob
+class ExportDialogRoad : public ExportDialogFixture
 {
 protected:
     void SetUp() override
     {
-        ExportJob::SetUp();
+        ExportDialogFixture::SetUp();
         addPreset(R"({"name": "Test lossless range", "tags": ["test_only"], "extension": "flac",
             "format": {"container": "flac"}, "streams": [{"type": "audio", "audio_codec": {"codec_id": "flac"},
             "resample": {"resampler": {"sample_rate": 44100, "layout": "stereo"}}}]})");
@@ -135,20 +135,9 @@ protected:
                 {"OrganizationName", "Klipwerk Labs"}, {"ProductName", "Studio"}}));
         Vorlix::App::Application::SetLinksManager(std::make_shared<Vorlix::App::LinksManager>(
             std::map<std::string, std::string> {{"HOMEPAGE_URL_youtube_description", "https://klipwerk.example/v"}}));
-        ExportResultDialog::setSoundPlayer([](QString const&) {});
-        Settings::setOpenOutputAfterExport(false);
         SocialIntegration::installProtocol(&fake);
-        timeline.width = 320;
-        timeline.height = 240;
-        timeline.frameRateN = 25;
-        timeline.frameRateD = 1;
         timeline.aspectX = 1;
         timeline.aspectY = 1;
-        timeline.sampleRate = 44100;
-        timeline.channelLayout = Vorlix::Conf::ChannelLayoutStereo;
-        timeline.sampleFormat = Vorlix::Conf::SampleFormatS16;
-        audioClip.type = Timeline::Clip::AudioClip;
-        videoClip.type = Timeline::Clip::VideoClip;
         out = filePath("out");
     }
 
@@ -156,10 +145,9 @@ protected:
     {
         dialog.reset();
         SocialIntegration::installProtocol(nullptr);
-        ExportResultDialog::setSoundPlayer(nullptr);
         Vorlix::App::Application::SetLinksManager(nullptr);
         Vorlix::App::Application::SetCustomizationManager(nullptr);
-        Vorlix::App::Application::SetSettingsManager(nullptr);
+        ExportDialogFixture::TearDown();
     }
 
     // One more preset in the library the dialog reads.
@@ -176,58 +164,12 @@ protected:
         file.write(QJsonDocument(presets).toJson());
     }
 
-    // A timeline of `ms` of a generated clip, picture and sound, with an audio clip among its clips when asked.
-    void compose(long long ms, bool withAudioClip = true, double clipSeconds = 3.0)
-    {
-        Klipwerk::Test::VideoSpec spec;
-        spec.durationSec = clipSeconds;
-        Media::File* file = files.open(Klipwerk::Test::TestMedia::video(spec));
-        ASSERT_TRUE(files.waitDone(file));
-        ASSERT_TRUE(file->isOpened && !file->videoTracks.empty() && !file->audioTracks.empty());
-        Composition::Object* composition = clipTimeline.compose(&timeline, &timeline);
-        clipTimeline.setLength(composition, ms);
-        Composition::Range* picture = clipTimeline.range(composition, 0, ms, 16);
-        videoSource.source = file->videoTracks.front();
-        videoSource.to = ms;
-        videoSource.sourceDuration = file->length;
-        clipTimeline.link(picture, &videoSource);
-        Composition::Range* tone = clipTimeline.range(composition, 0, ms, 64);
-        audioSource.source = file->audioTracks.front();
-        audioSource.to = ms;
-        audioSource.sourceDuration = file->length;
-        clipTimeline.link(tone, &audioSource);
-        timeline.composition = composition;
-        timeline.clips[&videoClip] = {};
-        if (withAudioClip)
-            timeline.clips[&audioClip] = {};
-    }
-
-    // A timeline with only a composition range of `ms` (no media): enough for the dialog's summary and checks.
-    void describe(long long ms, bool withAudioClip)
-    {
-        bareComposition.video = &timeline;
-        bareComposition.audio = &timeline;
-        range.from = 0;
-        range.to = ms;
-        bareComposition.range = &range;
-        timeline.composition = &bareComposition;
-        timeline.clips.clear();
-        timeline.clips[&videoClip] = {};
-        if (withAudioClip)
-            timeline.clips[&audioClip] = {};
-    }
-
     ExportDialog& open()
     {
-        dialog = std::make_unique<ExportDialog>(nullptr);
-        dialog->timelineObserve(&timeline);
-        dialog->videoObserve(&timeline);
-        dialog->audioObserve(&timeline);
+        makeDialog();
         dialog->setProjectName(QStringLiteral("My project"));
         return *dialog;
     }
-
-    Ui_ExportDialog& ui() { return *dialog->ui(); }
 
     void show()
     {
@@ -304,25 +246,8 @@ protected:
         return unexpected;
     }
 
-    MediaTest::Rig rig;
-    Resource::Controller resources;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
-    MediaTest::FileRequester files;
-    CompositionTest::ClipTimeline clipTimeline;
-    Media::Source<Media::Video> videoSource;
-    Media::Source<Media::Audio> audioSource;
-    Composition::Object bareComposition;
-    Composition::Range range;
-    Timeline::Object timeline;
-    Timeline::Clip audioClip;
-    Timeline::Clip videoClip;
     FakeYoutubeProtocol fake;
     QString out;
-    std::unique_ptr<ExportDialog> dialog;
 };
 
 } // namespace
