@@ -339,8 +339,8 @@ void Ui_ExportDialog::retranslateUi(QDialog* dialog)
 }
 
 ExportDialog::ExportDialog(QWidget* parent)
-    : QDialog(parent)
-    , PubSub::Agent("ExportDialog")
+    : PubSub::Agent("ExportDialog")
+    , QDialog(parent)
     , m_ui(new Ui_ExportDialog)
     , m_autotester(new Autotester(this))
 {
@@ -365,7 +365,7 @@ ExportDialog::ExportDialog(QWidget* parent)
 
     for (QFrame* vertical : {m_ui->vLine0, m_ui->vLine1, m_ui->vLine2, m_ui->vLine3, m_ui->vLine4})
         vertical->setProperty("styleHint", QStringLiteral("normal"));
-    connect(m_tabs, QOverload<int, bool>::of(&QButtonGroup::buttonToggled), this, &ExportDialog::tabToggled);
+    connect(m_tabs, &QButtonGroup::idToggled, this, &ExportDialog::tabToggled);
     m_ui->exportButton->setProperty("styleHint", QStringLiteral("activeButton"));
     Workaround::Ui::apply(this);
 

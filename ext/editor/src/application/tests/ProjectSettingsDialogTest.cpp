@@ -136,8 +136,9 @@ TEST(ProjectSettingsDialog, ShowsTheRecordsAndAppliesOnlyWhatWasEditedOnOk)
         EXPECT_EQ(frameRate->isEnabled(), c.giveVideo);
         EXPECT_EQ(sampleRate->isEnabled(), c.giveAudio);
         EXPECT_EQ(frameRate->currentText(), c.shownRate);
-        if (c.giveVideo)
+        if (c.giveVideo) {
             EXPECT_EQ(width->value(), c.start.width);
+        }
 
         if (c.size) {
             width->setValue(c.size->width());

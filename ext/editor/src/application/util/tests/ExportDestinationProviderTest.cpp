@@ -30,9 +30,9 @@ struct DestinationCase
     QString error; // of createPath
     QStringList box; // entries after the action
     int current;
-    QStringList storedHistory;
-    QStringList existAfter;
-    QStringList goneAfter;
+    QStringList storedHistory {};
+    QStringList existAfter {};
+    QStringList goneAfter {};
 };
 
 QStringList folders(int first, int last)

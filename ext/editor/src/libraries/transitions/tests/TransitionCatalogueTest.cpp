@@ -164,8 +164,9 @@ TEST_F(TransitionCatalogue, ListsMatchWholeCaseSensitiveTagsAndDisabledBeatsFeat
         SCOPED_TRACE(c.tag);
         Transition::Object const* found = item(c.tag);
         ASSERT_EQ(found != nullptr, c.registered);
-        if (found)
+        if (found) {
             EXPECT_EQ(transitions.item2categories.at(found), c.categories);
+        }
     }
     for (auto const& status : transitions.item2status)
         EXPECT_EQ(status.second, 22) << status.first->tag;
