@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QTransform>
+
+class GroupDecoration;
+class MovableItem;
+class SceneHelper;
+
+// Edits a crop over a picture on the editing scene: the picture item stays in place (turned by the
+// crop's angle) and the frame item over it is moved and scaled with the handles of a decoration.
+//
+// The crop is the transform the media layer's crop consumes: it works on the picture's content
+// rectangle as the unit square (0, 0)-(1, 1), in QTransform's row-vector convention, and maps the
+// unit square onto the part of the picture that is kept, which then fills the output. A point of
+// the output's unit square, mapped by the crop, is the point of the picture shown there; so a
+// frame over the left half is QTransform::fromScale(0.5, 1), and a picture turned by a degrees
+// gives a crop turned by -a degrees (in the picture's pixels).
+class CropSceneTool : public QObject
+{
+    Q_OBJECT
+public:
+    // FreeAspect: edge and corner handles. KeepAspect: corner handles that keep the proportions.
+    // Any other value: no handles.
+    enum AspectMode { FreeAspect = 0, KeepAspect = 1 };
+    Q_ENUM(AspectMode)
+
+    explicit CropSceneTool(CropSceneTool::AspectMode mode, QObject* parent = nullptr);
+    ~CropSceneTool() override;
+
+    AspectMode aspectMode() const { return m_mode; }
+
+    // Puts both items on the scene through the helper, which owns them from then on (reset and the
+    // destructor dispose of them); the frame is placed by the crop and the picture turned by its
+    // angle. A previous load is reset first.
+    void load(SceneHelper* helper, MovableItem* image, MovableItem* frame, QTransform const& crop);
+    // Takes the decoration and both items off the scene and deletes them later.
+    void reset();
+
+    // The edited crop; the identity before a load.
+    QTransform transform() const;
+    // The picture's rotation on the scene, in degrees (-180, 180].
+    double angle() const;
+
+    GroupDecoration* decoration() const { return m_decoration; }
+    MovableItem* imageItem() const { return m_image; }
+    MovableItem* frameItem() const { return m_frame; }
+
+public slots:
+    // Turns the picture about its middle by `degrees` (replacing its transformation).
+    void setAngle(double degrees);
+
+signals:
+    // The user moved or scaled the frame, or the angle was set.
+    void changed();
+
+private:
+    AspectMode m_mode;
+    SceneHelper* m_helper = nullptr;
+    GroupDecoration* m_decoration = nullptr;
+    MovableItem* m_image = nullptr;
+    MovableItem* m_frame = nullptr;
+};
