@@ -305,6 +305,29 @@ TEST(CropSceneTool, DraggingTheFrameOrAHandleIsOneEdit)
     EXPECT_EQ(image->pos(), QPointF(0, 0)) << "the picture stays";
 }
 
+TEST(CropSceneTool, TheProportionKeepingModeScalesTheFrameEvenly)
+{
+    EditingScene scene;
+    auto [image, frame] = scene.cropItems();
+    CropSceneTool tool(CropSceneTool::KeepAspect);
+    tool.load(&scene.helper, image, frame, QTransform());
+    SceneView view(scene.scene());
+    QSignalSpy changed(&tool, &CropSceneTool::changed);
+
+    auto* corners = qobject_cast<ScaleTool*>(tool.decoration()->tools().value(0));
+    ASSERT_NE(corners, nullptr);
+    QGraphicsItem* corner = corners->handle(Qt::BottomRightSection);
+    ASSERT_NE(corner, nullptr);
+    // Pulled in more across than down: the frame still keeps the picture's shape.
+    view.drag(SceneView::knob(corner), QPointF(100, 80));
+    EXPECT_EQ(changed.count(), 1);
+    QTransform const crop = tool.transform();
+    EXPECT_LT(crop.m11(), 0.9);
+    EXPECT_NEAR(crop.m22(), crop.m11(), 0.01);
+    EXPECT_NEAR(crop.dx(), 0, 0.01) << "the opposite corner stays";
+    EXPECT_NEAR(crop.dy(), 0, 0.01);
+}
+
 TEST(PipSceneTool, LoadsAPlacementAndReadsItBack)
 {
     QRectF const whole(0, 0, 160, 90);
