@@ -66,12 +66,8 @@ TEST_F(Framework, OnlyOneVideoClipWithAPictureIsAccepted)
 {
     Timeline::Clip* second = addClip(MainVideo, 4000, 2000);
     Timeline::Clip* sound = addClip(LinkedAudio, 0, 2000, Timeline::Clip::AudioClip);
-    Timeline::Clip* noPicture = addClip(MainVideo, 6000, 2000);
-    VideoFile soundOnly;
-    soundOnly.composition.video = nullptr;
-    noPicture->file = &soundOnly.file;
-    Timeline::Clip* noFile = addClip(MainVideo, 8000, 2000);
-    noFile->file = nullptr;
+    Timeline::Clip* noPicture = addClip(MainVideo, 6000, 2000, Timeline::Clip::VideoClip, &soundOnly.file);
+    Timeline::Clip* noFile = addClip(MainVideo, 8000, 2000, Timeline::Clip::VideoClip, nullptr);
     Timeline::Clip* nativeSound = addClip(VideoAudio, 0, 4000, Timeline::Clip::AudioClip);
 
     struct Case
