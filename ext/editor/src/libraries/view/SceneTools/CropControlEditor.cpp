@@ -235,7 +235,8 @@ void CropControlEditor::reset()
 
 void CropControlEditor::resetScene()
 {
-    if (!m_frame && !m_picture)
+    // The margin guard marks a loaded scene also when the scene's owner has deleted the items.
+    if (!m_frame && !m_picture && !m_viewMarginGuard)
         return;
     // The helper owns the items from the crop tool's load on; the tool's reset disposes of them.
     m_cropTool->reset();

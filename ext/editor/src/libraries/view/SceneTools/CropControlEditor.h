@@ -2,13 +2,15 @@
 
 #include "SceneTools/AbstractSceneTool.h"
 
+#include "FrameItem.h"
+#include "PixmapItem.h"
+
+#include <QPointer>
 #include <QRectF>
 
 #include <memory>
 
 class CropSceneTool;
-class FrameItem;
-class PixmapItem;
 class Ui_CropControlPanel;
 
 namespace Effect {
@@ -52,8 +54,9 @@ private:
     std::unique_ptr<Ui_CropControlPanel> m_panel;
     CropSceneTool* m_cropTool;
     bool m_updating = false;
-    FrameItem* m_frame = nullptr;
-    PixmapItem* m_picture = nullptr;
+    // Guarded: the scene's owner may delete them while the tool still holds them.
+    QPointer<FrameItem> m_frame;
+    QPointer<PixmapItem> m_picture;
     std::unique_ptr<Effect::Crop> m_cachedCrop;
     QRectF m_sceneRect {0, 0, 0, 0};
     // While the scene is loaded, the view keeps a margin around the picture for the frame's handles.
