@@ -21,9 +21,9 @@
 #include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QMetaObject>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -150,8 +150,15 @@ void ChromaKeyControlEditor::load()
         ui.noiseSlider->setValue(values.noiseLevel);
         ui.harshnessSlider->setValue(values.harshness);
         ui.transparencySlider->setValue(values.transparency);
-        if (!key && m_autoPick)
-            QMetaObject::invokeMethod(ui.colorPicker, "startPicking", Qt::QueuedConnection);
+        // On the next turn, once the scene editor has painted the background; not if the tool was put
+        // away meanwhile, or picking would hold the scene and eat the user's next click on the player.
+        if (!key && m_autoPick) {
+            QTimer::singleShot(0, ui.colorPicker, [this] {
+                Editor::Object const* object = editorObject();
+                if (object->enabled && !object->clips.empty())
+                    m_panel->colorPicker->startPicking();
+            });
+        }
         m_autoPick = false;
     }
 }

@@ -376,6 +376,16 @@ TEST_F(ChromaKeyTool, AnotherClientTakingTheSceneEndsPickingAndSwitchesTheToolOf
     EXPECT_FALSE(tool.activityAction()->isChecked());
 }
 
+TEST_F(ChromaKeyTool, PickingDoesNotStartWhenTheToolIsSwitchedOffBeforeItsTurn)
+{
+    attach(tool, false);
+    tool.activityAction()->setChecked(true);
+    tool.activityAction()->setChecked(false);
+    settle();
+    EXPECT_FALSE(picker()->isPicking());
+    EXPECT_EQ(sceneHelper.currentClient(), nullptr);
+}
+
 TEST_F(ChromaKeyTool, SwitchingOffWhilePickingStopsPickingAndGivesTheSceneBack)
 {
     attach(tool);
