@@ -158,7 +158,6 @@ TEST_F(ChromaKeyTool, EachSliderAndItsSpinBoxShareOneRangeAndFollowEachOther)
     EXPECT_EQ(tool.property("headerText").toString(), "Chroma Key");
     EXPECT_NE(picker(), nullptr);
     EXPECT_NE(tool.findChild<QPushButton*>("applyButton"), nullptr);
-    EXPECT_FALSE(tool.persistentSceneEnabled());
 }
 
 TEST_F(ChromaKeyTool, AClipWithoutAKeyShowsTheDefaultsAndPickingStartsOnTheSceneView)
@@ -231,6 +230,7 @@ TEST_F(ChromaKeyTool, AClipWithAKeyShowsItAndAnUnchangedKeyIsNotLoadedAgain)
     EXPECT_EQ(picker()->color().rgba(), 0xff112233u);
     runFor(50);
     EXPECT_FALSE(picker()->isPicking()) << "the clip has its key already";
+    EXPECT_EQ(sceneHelper.currentClient(), nullptr) << "the scene is taken only to pick";
     ASSERT_NE(tool.cachedKey(), nullptr);
     EXPECT_TRUE(isEqual(*tool.cachedKey(), stored));
 
