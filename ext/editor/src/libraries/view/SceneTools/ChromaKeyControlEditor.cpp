@@ -102,8 +102,6 @@ ChromaKeyControlEditor::ChromaKeyControlEditor(QWidget* parent)
         if (!on)
             m_broadcaster->send();
     });
-
-    retranslate();
 }
 
 ChromaKeyControlEditor::~ChromaKeyControlEditor() = default;
