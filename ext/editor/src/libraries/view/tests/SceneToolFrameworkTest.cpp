@@ -96,6 +96,18 @@ TEST_F(Framework, OnlyOneVideoClipWithAPictureIsAccepted)
     }
 }
 
+TEST_F(Framework, TheToolsViewObservesItsOwnRecordAndNoOther)
+{
+    ProbeTool tool;
+    ProbeTool other;
+    ModelEditor const& view = tool.modelEditor();
+    EXPECT_TRUE(view.editorIsObserved(tool.editorObject()));
+    EXPECT_FALSE(view.editorIsObserved(other.editorObject()));
+    EXPECT_EQ(view.editorOwnerPointer(other.editorObject()), other.editorObject());
+    EXPECT_EQ(tool.editorObject()->worker, static_cast<Editor::Worker const*>(&view));
+    EXPECT_TRUE(editors.Editor::Details::ObjectViewBase::knows(tool.editorObject()));
+}
+
 TEST(NativeAudioFiltrator, DropsClipsOfOtherTimelinesAndOfTheNativeSoundTrack)
 {
     Timeline::Object timeline;
@@ -301,6 +313,7 @@ TEST_F(Framework, DestroyingAToolMidEditLeavesTheSceneFree)
     settle();
     EXPECT_EQ(sceneHelper.currentClient(), nullptr);
     EXPECT_FALSE(editors.isApplyScheduled(record));
+    EXPECT_FALSE(editors.Editor::Details::ObjectViewBase::knows(record)) << "the record went with its tool";
     select({});
     select({video});
 }
