@@ -412,13 +412,23 @@ void TransformEffect::Process(RefPtr<IDataVideo>& frame)
     // The transform works on the unit square: pixel = unit * size.
     const Matrix3x3 toUnit(1 / w, 0, 0, 0, 1 / h, 0, 0, 0, 1);
     const Matrix3x3 toPixels(w, 0, 0, 0, h, 0, 0, 0, 1);
-    const Matrix3x3 pixelTransform = multiply(multiply(toUnit, matrix), toPixels);
     Matrix3x3 sampling;
+    bool visible = false;
     if (m_settings.crop) {
-        // The output shows the kept region: an output pixel maps into it.
-        sampling = pixelTransform;
-    } else if (!invert(pixelTransform, sampling)) {
-        // A picture squeezed to nothing leaves nothing to see.
+        // A crop is the zoom that takes the kept region onto the whole frame, in the picture's
+        // centred coordinates (-0.5..0.5, origin in the middle): an output pixel goes back through
+        // its inverse to the point of the picture shown there.
+        const Matrix3x3 toCentred(1, 0, 0, 0, 1, 0, -0.5, -0.5, 1);
+        const Matrix3x3 fromCentred(1, 0, 0, 0, 1, 0, 0.5, 0.5, 1);
+        Matrix3x3 inverse;
+        visible = invert(matrix, inverse);
+        if (visible)
+            sampling = multiply(multiply(multiply(multiply(toUnit, toCentred), inverse), fromCentred), toPixels);
+    } else {
+        visible = invert(multiply(multiply(toUnit, matrix), toPixels), sampling);
+    }
+    if (!visible) {
+        // A picture squeezed to nothing (or a crop that keeps nothing) leaves nothing to see.
         RefPtr<IDataVideo> empty = ClipPixels::allocateBgra(static_cast<int>(info.width), static_cast<int>(info.height),
             info.aspectX, info.aspectY, Color {0, 0, 0, 0});
         empty->SetTimeStamp(frame->GetTimeStamp());

@@ -278,9 +278,9 @@ TEST(ClipFiltersEffectsTest, TransformMovesAndCrops)
     EXPECT_NEAR(at(moved, 44, 24)[0], 128, 1); // its right half, blue
     EXPECT_EQ(at(halves, 2, 2)[3], 255);
 
-    // Crop: keep the left half; it fills the picture.
+    // Crop: keep the left half (the zoom that takes it onto the whole picture); it fills the picture.
     SettingsEffectTransform crop;
-    crop.matrix = Matrix3x3(0.5, 0, 0, 0, 1, 0, 0, 0, 1);
+    crop.matrix = Matrix3x3(2, 0, 0, 0, 1, 0, 0.5, 0, 1);
     crop.crop = true;
     effect->SetSettings(crop);
     RefPtr<IDataVideo> cropped = halves;
@@ -289,6 +289,80 @@ TEST(ClipFiltersEffectsTest, TransformMovesAndCrops)
         EXPECT_EQ(at(cropped, x, 24)[2], 255) << x;
         EXPECT_EQ(at(cropped, x, 24)[0], 0) << x;
     }
+}
+
+TEST(ClipFiltersEffectsTest, CropIsTheZoomThatTakesTheKeptRegionOntoTheFrame)
+{
+    // Red marks the left half, blue the top half, green the centre half (the middle 32 x 24).
+    RefPtr<IDataVideo> picture = solidBgra(64, 48, Color {0, 0, 0, 255}, 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = picture->GetPlaneData(0) + y * picture->GetLineSize(0) + x * 4;
+            p[0] = y < 24 ? 255 : 0;
+            p[1] = x >= 16 && x < 48 && y >= 12 && y < 36 ? 255 : 0;
+            p[2] = x < 32 ? 255 : 0;
+        }
+    RefPtr<IEffectVideo> effect
+        = core().GetEffectFactory()->CreateEffectVideo(SettingsEffectTransform::CLASS_ID, ImplNames::DEFAULT, nullptr);
+    ASSERT_TRUE(effect);
+
+    // What an output corner shows: the part of the picture, or nothing (transparent).
+    struct Shown
+    {
+        bool left, top, centre;
+        bool nothing = false;
+    };
+    constexpr Shown outside {false, false, false, true};
+    const struct
+    {
+        const char* name;
+        Matrix3x3 matrix;
+        Shown topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"identity keeps all", Matrix3x3(), {true, true, false}, {false, true, false}, {true, false, false},
+            {false, false, false}},
+        {"scale 2 keeps the centre half", Matrix3x3(2, 0, 0, 0, 2, 0, 0, 0, 1), {true, true, true}, {false, true, true},
+            {true, false, true}, {false, false, true}},
+        {"m11 = 2, m31 = 0.5 keeps the left half", Matrix3x3(2, 0, 0, 0, 1, 0, 0.5, 0, 1), {true, true, false},
+            {true, true, false}, {true, false, false}, {true, false, false}},
+        {"m11 = 2, m31 = -0.5 keeps the right half", Matrix3x3(2, 0, 0, 0, 1, 0, -0.5, 0, 1), {false, true, false},
+            {false, true, false}, {false, false, false}, {false, false, false}},
+        {"scale 2 moved by (0.5, 0.5) keeps the top-left quarter", Matrix3x3(2, 0, 0, 0, 2, 0, 0.5, 0.5, 1),
+            {true, true, false}, {true, true, false}, {true, true, false}, {true, true, true}},
+        {"scale 0.5 shows the picture at half size in the middle", Matrix3x3(0.5, 0, 0, 0, 0.5, 0, 0, 0, 1), outside,
+            outside, outside, outside},
+        {"a matrix that cannot be inverted keeps nothing", Matrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 1), outside, outside,
+            outside, outside},
+    };
+    for (const auto& c : cases) {
+        SettingsEffectTransform crop;
+        crop.matrix = c.matrix;
+        crop.crop = true;
+        effect->SetSettings(crop);
+        RefPtr<IDataVideo> frame = picture;
+        effect->Process(frame);
+        ASSERT_TRUE(frame) << c.name;
+        ASSERT_EQ(frame->GetFrameInfo().width, 64u) << c.name;
+        ASSERT_EQ(frame->GetFrameInfo().height, 48u) << c.name;
+        const struct
+        {
+            int x, y;
+            Shown shown;
+        } probes[] = {{2, 2, c.topLeft}, {61, 2, c.topRight}, {2, 45, c.bottomLeft}, {61, 45, c.bottomRight}};
+        for (const auto& probe : probes) {
+            const std::uint8_t* p = at(frame, probe.x, probe.y);
+            const Shown& e = probe.shown;
+            EXPECT_EQ(p[3], e.nothing ? 0 : 255) << c.name << " at " << probe.x << ", " << probe.y;
+            EXPECT_EQ(p[2], e.left ? 255 : 0) << c.name << " at " << probe.x << ", " << probe.y;
+            EXPECT_EQ(p[0], e.top ? 255 : 0) << c.name << " at " << probe.x << ", " << probe.y;
+            EXPECT_EQ(p[1], e.centre ? 255 : 0) << c.name << " at " << probe.x << ", " << probe.y;
+        }
+        // The middle of the picture stays in the middle of a crop about it.
+        if (c.matrix(2, 0) == 0 && c.matrix(2, 1) == 0 && !c.topLeft.nothing) {
+            EXPECT_EQ(at(frame, 33, 25)[1], 255) << c.name;
+        }
+    }
+    EXPECT_EQ(at(picture, 2, 2)[2], 255) << "the frame handed in is not written to";
 }
 
 // Samples of a mono stream, in order.

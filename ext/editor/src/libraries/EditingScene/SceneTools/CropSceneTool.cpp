@@ -31,10 +31,11 @@ void CropSceneTool::load(SceneHelper* helper, MovableItem* image, MovableItem* f
         helper->addItem(frame);
     }
 
-    // The crop maps the frame's unit square into the picture's unit square; the frame stays upright
-    // on the scene, so the crop's turn is the picture's, the other way round.
+    // The kept region's map takes the frame's unit square into the picture's unit square; the frame
+    // stays upright on the scene, so that map's turn is the picture's, the other way round.
     QRectF const picture = image->contentRect();
-    QTransform const frameInPicture = crop * SceneToolGeometry::unitToRect(picture);
+    QTransform const frameInPicture
+        = SceneToolGeometry::keptRegionOfCrop(crop) * SceneToolGeometry::unitToRect(picture);
     double const angle = -Vorlix::Gfx::ExtractRotation(frameInPicture);
     image->setTransform(SceneToolGeometry::rotationAbout(picture.center(), angle));
     image->setFlag(QGraphicsItem::ItemIsMovable, false);
@@ -88,9 +89,9 @@ QTransform CropSceneTool::transform() const
     QRectF const frame = m_frame->contentRect();
     if (picture.isEmpty() || frame.isEmpty())
         return {};
-    // Frame unit square -> frame -> scene -> picture -> picture unit square.
-    return SceneToolGeometry::unitToRect(frame) * m_frame->sceneTransform() * m_image->sceneTransform().inverted()
-        * SceneToolGeometry::unitToRect(picture).inverted();
+    // Frame unit square -> frame -> scene -> picture -> picture unit square: the kept region.
+    return SceneToolGeometry::cropOfKeptRegion(SceneToolGeometry::unitToRect(frame) * m_frame->sceneTransform()
+        * m_image->sceneTransform().inverted() * SceneToolGeometry::unitToRect(picture).inverted());
 }
 
 GroupDecoration* CropSceneTool::decoration() const

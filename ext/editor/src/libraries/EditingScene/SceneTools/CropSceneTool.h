@@ -11,12 +11,12 @@ class SceneHelper;
 // Edits a crop over a picture on the editing scene: the picture item stays in place (turned by the
 // crop's angle) and the frame item over it is moved and scaled with the handles of a decoration.
 //
-// The crop is the transform the media layer's crop consumes: it works on the picture's content
-// rectangle as the unit square (0, 0)-(1, 1), in QTransform's row-vector convention, and maps the
-// unit square onto the part of the picture that is kept, which then fills the output. A point of
-// the output's unit square, mapped by the crop, is the point of the picture shown there; so a
-// frame over the left half is QTransform::fromScale(0.5, 1), and a picture turned by a degrees
-// gives a crop turned by -a degrees (in the picture's pixels).
+// The crop is the transform `Effect::Crop` and a clip's crop envelope keep, in QTransform's
+// row-vector convention: the zoom applied to the picture. It works in the picture's centred
+// coordinates (-0.5..0.5 across its content rectangle, origin in the middle) and maps the part of
+// the picture that is kept onto the whole output. So a frame over the left half is
+// QTransform(2, 0, 0, 1, 0.5, 0), one over the centre half QTransform::fromScale(2, 2), and a
+// picture turned by a degrees gives a crop turned by a degrees (in the picture's pixels).
 class CropSceneTool : public QObject
 {
     Q_OBJECT

@@ -20,6 +20,27 @@ inline QTransform unitToRect(QRectF const& rect)
     return QTransform::fromScale(rect.width(), rect.height()) * QTransform::fromTranslate(rect.x(), rect.y());
 }
 
+// A crop as clips and projects keep it is the zoom applied to the picture: in the picture's centred
+// coordinates (-0.5..0.5 across width and height, origin in the middle) it maps the kept region
+// onto the whole picture, so keeping the left half is m11 = 2, m31 = 0.5. The crop tool's items
+// give the other direction: the map of the output's unit square (0, 0)-(1, 1) onto the kept region
+// of the picture's unit square. The two functions below convert between them and are exact
+// inverses of each other. A crop that cannot be inverted keeps nothing the items could show: it
+// reads as the whole picture.
+
+// The kept region's map (unit square -> kept region, 0..1) of a stored crop:
+// T(-0.5) * inverse(crop) * T(+0.5).
+inline QTransform keptRegionOfCrop(QTransform const& crop)
+{
+    return QTransform::fromTranslate(-0.5, -0.5) * crop.inverted() * QTransform::fromTranslate(0.5, 0.5);
+}
+
+// The stored crop of a kept region's map: T(+0.5) * inverse(kept) * T(-0.5).
+inline QTransform cropOfKeptRegion(QTransform const& kept)
+{
+    return QTransform::fromTranslate(0.5, 0.5) * kept.inverted() * QTransform::fromTranslate(-0.5, -0.5);
+}
+
 // A turn by `degrees` about `centre`.
 inline QTransform rotationAbout(QPointF const& centre, double degrees)
 {

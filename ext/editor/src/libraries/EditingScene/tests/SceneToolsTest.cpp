@@ -70,6 +70,19 @@ QTransform unitToRect(QRectF const& rect)
     return QTransform::fromScale(rect.width(), rect.height()) * QTransform::fromTranslate(rect.x(), rect.y());
 }
 
+// Maps the rectangle onto the centred square (-0.5, -0.5)-(0.5, 0.5).
+QTransform rectToCentred(QRectF const& rect)
+{
+    return unitToRect(rect).inverted() * QTransform::fromTranslate(-0.5, -0.5);
+}
+
+// The crop in the picture's centred pixels (origin in its middle), where a turn is a turn.
+QTransform inPixels(QTransform const& crop, QSizeF const& picture)
+{
+    return QTransform::fromScale(1 / picture.width(), 1 / picture.height()) * crop
+        * QTransform::fromScale(picture.width(), picture.height());
+}
+
 QTransform turnAbout(QPointF const& centre, double degrees)
 {
     return QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(degrees)
@@ -143,9 +156,10 @@ TEST(CropSceneTool, LoadsACropAndReadsItBack)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        // What the output shows: frame unit square -> frame on the scene -> the turned picture -> its unit square.
+        // The zoom that takes the kept part onto the output, in centred coordinates: the picture's
+        // centred square -> the picture -> turned on the scene -> the frame's centred square.
         QTransform const crop
-            = unitToRect(c.frame) * turnAbout(whole.center(), c.angle).inverted() * unitToRect(whole).inverted();
+            = rectToCentred(whole).inverted() * turnAbout(whole.center(), c.angle) * rectToCentred(c.frame);
         EditingScene scene;
         auto [image, frame] = scene.cropItems();
         CropSceneTool tool(CropSceneTool::FreeAspect);
@@ -173,19 +187,21 @@ TEST(CropSceneTool, FollowsTheFrameAndTheAngle)
     QSignalSpy changed(&tool, &CropSceneTool::changed);
     EXPECT_TRUE(sameTransform(tool.transform(), QTransform()));
 
-    // The frame over the upper half of the middle: the crop keeps x 0.25..0.75 and y 0..0.5.
+    // The frame over the upper half of the middle keeps x 0.25..0.75 and y 0..0.5: in centred
+    // coordinates x -0.25..0.25 and y -0.5..0, zoomed by 2 onto the output.
     frame->setTransform(QTransform::fromScale(80 / frame->rect().width(), 45 / frame->rect().height()));
     frame->setPos(40, 0);
-    EXPECT_TRUE(sameTransform(tool.transform(), QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(0.25, 0)));
+    EXPECT_TRUE(sameTransform(tool.transform(), QTransform(2, 0, 0, 2, 0, 0.5)));
 
     tool.setAngle(30);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_NEAR(tool.angle(), 30, 1e-9);
-    EXPECT_NEAR(ExtractRotation(tool.transform() * unitToRect(QRectF(0, 0, 160, 90))), -30, 1e-9)
-        << "in the picture's pixels the output turns back";
-    // The frame's middle shows the picture point that lies under it once the picture is turned.
+    EXPECT_NEAR(ExtractRotation(inPixels(tool.transform(), QSizeF(160, 90))), 30, 1e-9)
+        << "in the picture's pixels the zoom turns with the picture";
+    // The output's middle shows the picture point that lies under the frame's middle once the
+    // picture is turned.
     QPointF const under = turnAbout(QPointF(80, 45), 30).inverted().map(QPointF(80, 22.5));
-    QPointF const shown = tool.transform().map(QPointF(0.5, 0.5));
+    QPointF const shown = tool.transform().inverted().map(QPointF(0, 0)) + QPointF(0.5, 0.5);
     EXPECT_NEAR(shown.x(), under.x() / 160, 1e-9);
     EXPECT_NEAR(shown.y(), under.y() / 90, 1e-9);
     EXPECT_EQ(sceneContent(frame), QRectF(40, 0, 80, 45)) << "turning the picture leaves the frame";
@@ -295,13 +311,13 @@ TEST(CropSceneTool, DraggingTheFrameOrAHandleIsOneEdit)
     EXPECT_NEAR(grabbed.x(), 160, 1.5);
     view.drag(grabbed, QPointF(80, grabbed.y()));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_TRUE(sameTransform(tool.transform(), QTransform::fromScale(0.5, 1), 1.5 / 160));
+    // Kept: x 0..0.5, the zoom m11 = 2, m31 = 0.5 (a pixel off the middle changes m11 by about 4 / 160).
+    EXPECT_TRUE(sameTransform(tool.transform(), QTransform(2, 0, 0, 1, 0.5, 0), 6.0 / 160));
 
-    // The frame itself, dragged by its inside, moves over the picture.
+    // The frame itself, dragged by its inside, moves over the picture: x 0.125..0.625 is kept.
     view.drag(QPointF(40, 45), QPointF(60, 45));
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_TRUE(sameTransform(
-        tool.transform(), QTransform::fromScale(0.5, 1) * QTransform::fromTranslate(0.125, 0), 1.5 / 160));
+    EXPECT_TRUE(sameTransform(tool.transform(), QTransform(2, 0, 0, 1, 0.25, 0), 6.0 / 160));
     EXPECT_EQ(image->pos(), QPointF(0, 0)) << "the picture stays";
 }
 
@@ -322,10 +338,11 @@ TEST(CropSceneTool, TheProportionKeepingModeScalesTheFrameEvenly)
     view.drag(SceneView::knob(corner), QPointF(100, 80));
     EXPECT_EQ(changed.count(), 1);
     QTransform const crop = tool.transform();
-    EXPECT_LT(crop.m11(), 0.9);
-    EXPECT_NEAR(crop.m22(), crop.m11(), 0.01);
-    EXPECT_NEAR(crop.dx(), 0, 0.01) << "the opposite corner stays";
-    EXPECT_NEAR(crop.dy(), 0, 0.01);
+    EXPECT_GT(crop.m11(), 1.1) << "a smaller part is kept: the zoom grows";
+    EXPECT_NEAR(crop.m22(), crop.m11(), 0.02);
+    QPointF const fixed = crop.map(QPointF(-0.5, -0.5));
+    EXPECT_NEAR(fixed.x(), -0.5, 0.01) << "the opposite corner stays";
+    EXPECT_NEAR(fixed.y(), -0.5, 0.01);
 }
 
 TEST(PipSceneTool, LoadsAPlacementAndReadsItBack)
@@ -483,7 +500,7 @@ TEST(SceneTools, ResetAndDestructionLeaveNothingOnTheScene)
         {"crop",
             [&](EditingScene& scene) -> QList<QGraphicsObject*> {
                 auto [image, frame] = scene.cropItems();
-                crop->load(&scene.helper, image, frame, QTransform::fromScale(0.5, 1));
+                crop->load(&scene.helper, image, frame, QTransform(2, 0, 0, 1, 0.5, 0));
                 return {image, frame, crop->decoration()};
             },
             [&] { crop->reset(); }, [&] { return crop->transform(); }, [&] { delete crop; }},

@@ -706,11 +706,12 @@ TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
         return value;
     };
 
-    // Black until 200 ms; the first clip fades in, turned and cropped, and dissolves into the second.
+    // Black until 200 ms; the first clip fades in, turned and cropped to its middle 80 % (zoomed by
+    // 1.25 about the middle), and dissolves into the second.
     Effect::Transpose turned;
     turned.angle = 90;
     Animation::TransformationEnvelope crop;
-    crop.defaultValue = transform(0.8, 0.1, 0.1, 100);
+    crop.defaultValue = transform(1.25, 0, 0, 100);
     Media::Source<Media::Video>* first = videoSource(a, 500, 1900);
     first->fadeIn = 400;
     first->effects = {&turned};

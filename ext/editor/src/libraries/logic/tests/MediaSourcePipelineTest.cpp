@@ -4,6 +4,7 @@
 #include "Effect/Helper.h"
 #include "Effect/SettingsFactory.h"
 #include "Effect/Transpose.h"
+#include "FrameToImage/FrameToImage.h"
 #include "Media/Audio.h"
 #include "Media/Source.h"
 #include "Media/Video.h"
@@ -33,6 +34,7 @@
 #include <procbase/ImplNames.h>
 #include <testsupport/TestMedia.h>
 
+#include <QColor>
 #include <QImage>
 #include <QStringList>
 
@@ -122,6 +124,29 @@ Animation::TransformationEnvelope halfSize()
     return envelope;
 }
 
+// A crop envelope of one key, the zoom that takes the kept part onto the frame (centred coordinates).
+Animation::TransformationEnvelope cropKey(double sx, double sy, double dx, double dy)
+{
+    Transformation::Object value;
+    value.matrix.m11 = sx;
+    value.matrix.m22 = sy;
+    value.matrix.m31 = dx;
+    value.matrix.m32 = dy;
+    Animation::TransformationEnvelope envelope;
+    envelope.addKeyValue({0.0, value});
+    return envelope;
+}
+
+// Red, green, blue and yellow quarters (top left, top right, bottom left, bottom right), 64 x 48, lossless.
+QString quarters()
+{
+    return TestMedia::generate("sourcepipe-quarters-64x48.mkv",
+        {"-f", "lavfi", "-i",
+            "color=c=black:s=64x48:r=25:d=2,format=rgb24,geq=r='255*eq(lt(X\\,W/2)\\,lt(Y\\,H/2))':g='255*gte(X\\,W/"
+            "2)':b='255*lt(X\\,W/2)*gte(Y\\,H/2)'",
+            "-c:v", "ffv1", "-pix_fmt", "bgr0"});
+}
+
 class MediaSourceVideoTest : public ::testing::Test
 {
 protected:
@@ -202,6 +227,7 @@ TEST_F(MediaSourceVideoTest, FadeInGivesHalfOpacityHalfway)
 TEST_F(MediaSourceVideoTest, StagesMakeTheChainsTheirFlagsAsk)
 {
     Animation::TransformationEnvelope const move = halfSize();
+    Animation::TransformationEnvelope const zoom = cropKey(2, 2, 0, 0);
     Effect::Transpose turned;
     turned.angle = 90;
     Effect::Object pip;
@@ -222,7 +248,7 @@ TEST_F(MediaSourceVideoTest, StagesMakeTheChainsTheirFlagsAsk)
         {"slow", 25, 1, [](auto& s) { s.to = 3000; }, 6000000, {EFFECTS, SPEED, CUT, RESIZER}},
         {"frozen takes no speed", 25, 1, [](auto& s) { s.to = 3000, s.repeatFirstFrame = true; }, 6000000, {RATE}},
         {"move", 25, 1, [&move](auto& s) { s.moveEnvelope = &move; }, 10000000, {EFFECTS, EFFECTS, EFFECTS, RESIZER}},
-        {"crop", 25, 1, [&move](auto& s) { s.cropEnvelope = &move; }, 10000000, {EFFECTS, EFFECTS, EFFECTS, RESIZER}},
+        {"crop", 25, 1, [&zoom](auto& s) { s.cropEnvelope = &zoom; }, 10000000, {EFFECTS, EFFECTS, EFFECTS, RESIZER}},
         {"static effect only", 25, 1, [&turned](auto& s) { s.effects = {&turned}; }, 10000000,
             {EFFECTS, EFFECTS, RESIZER}},
         {"picture in picture", 25, 1, [&pip](auto& s) { s.effects = {&pip}; }, 10000000,
@@ -413,6 +439,56 @@ TEST_F(MediaSourceVideoTest, PreviewIsTheFirstFrameOfTheChain)
     // Frame 0: red and green 8 (the image conversion may round by one).
     EXPECT_NEAR(qRed(picture.pixel(32, 24)), 8, 1);
     EXPECT_NEAR(qGreen(picture.pixel(32, 24)), 8, 1);
+}
+
+// A crop envelope's key is the zoom that takes the kept part onto the frame: the clip's frames and its
+// preview (the timeline's thumbnail) show that part filling the picture.
+TEST_F(MediaSourceVideoTest, CropEnvelopeShowsTheKeptPartInFramesAndPreview)
+{
+    QColor const red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0);
+    struct Case
+    {
+        char const* what;
+        Animation::TransformationEnvelope crop;
+        QColor topLeft, topRight, bottomLeft, bottomRight;
+    } const cases[] = {
+        {"left half", cropKey(2, 1, 0.5, 0), red, red, blue, blue},
+        {"bottom right quarter", cropKey(2, 2, -0.5, -0.5), yellow, yellow, yellow, yellow},
+        {"centre half", cropKey(2, 2, 0, 0), red, green, blue, yellow},
+    };
+    auto const expectQuarters = [](QImage const& picture, Case const& c, char const* reader) {
+        ASSERT_EQ(picture.size(), QSize(64, 48)) << reader;
+        std::pair<QPoint, QColor> const probes[]
+            = {{{4, 4}, c.topLeft}, {{59, 4}, c.topRight}, {{4, 43}, c.bottomLeft}, {{59, 43}, c.bottomRight}};
+        for (auto const& [at, colour] : probes) {
+            QColor const shown = picture.pixelColor(at);
+            EXPECT_NEAR(shown.red(), colour.red(), 16)
+                << c.what << ", " << reader << " at " << at.x() << ", " << at.y();
+            EXPECT_NEAR(shown.green(), colour.green(), 16)
+                << c.what << ", " << reader << " at " << at.x() << ", " << at.y();
+            EXPECT_NEAR(shown.blue(), colour.blue(), 16)
+                << c.what << ", " << reader << " at " << at.x() << ", " << at.y();
+        }
+    };
+    for (Case const& c : cases) {
+        Media::Source<Media::Video> source = window(0, 2000);
+        source.sourceDuration = 2000;
+        source.cropEnvelope = &c.crop;
+
+        RefPtr<Proc::IStreamVideo> const stream = build(source, video(quarters()), 2000000);
+        ASSERT_TRUE(stream) << c.what;
+        RefPtr<Proc::IDataVideo> const frame = stream->Read();
+        ASSERT_TRUE(frame) << c.what;
+        std::unique_ptr<Types::Image> const picture(frameToImage(frame, Qt::black));
+        ASSERT_TRUE(picture) << c.what;
+        expectQuarters(picture->toImage(), c, "frame");
+
+        Media::PreviewGenerator<Media::Video, Proc::IStreamVideo, Proc::SettingsResizer> const generator(
+            &source, video(quarters()), resizer);
+        auto const* image = dynamic_cast<StaticPreview::ImageObject const*>(generator.preview.get());
+        ASSERT_TRUE(image && image->image) << c.what;
+        expectQuarters(image->image->toImage(), c, "preview");
+    }
 }
 
 // Clips of one file at one time share the decoder's one-frame preview stream: every clip that is
