@@ -435,8 +435,8 @@ TEST_F(CropTool, ThePictureUnderTheFrameKeepsOnlyTheClipsTransposition)
 
 TEST_F(CropTool, ThePictureIsShadedOutsideTheFrame)
 {
-    // The frame over the left half.
-    addEffects({crop(QTransform::fromScale(0.5, 1))});
+    // The frame over the left half: the crop is the zoom that takes the left half onto the frame.
+    addEffects({crop(QTransform(2, 0, 0, 1, 0.5, 0))});
     snapshots.colour = QColor(200, 100, 40);
     CropControlEditor tool;
     open(tool);
