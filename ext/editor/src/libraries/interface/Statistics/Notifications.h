@@ -152,6 +152,18 @@ public:
     Trigger trigger;
 };
 
+// A scene tool was put away after applying its effect; carries a copy of the effect as it was last
+// applied. Subscribers register per effect type.
+template <class T> class AppliedNotification : public Details::NotificationBase
+{
+public:
+    explicit AppliedNotification(T const& effect)
+        : effect(effect)
+    { }
+
+    T effect;
+};
+
 // An export failed on the Intel graphics chip, so Intel hardware acceleration was turned off for it.
 class IntelMediaTemporaryDisabled : public Details::NotificationBase
 {

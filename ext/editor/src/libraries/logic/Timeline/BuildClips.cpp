@@ -1,8 +1,8 @@
 #include "Timeline/BuildClips.h"
 
 #include "Connection/View.h"
+#include "Effect/PictureInPicture.h"
 #include "Media/FilePreset.h"
-#include "Timeline/BuildClipsPipEffect.h"
 
 #include <QRectF>
 #include <QTransform>

@@ -1,10 +1,10 @@
 #include "Connection/Synchronizer.h"
 #include "Connection/View.h"
 #include "Effect/Object.h"
+#include "Effect/PictureInPicture.h"
 #include "Media/File.h"
 #include "Media/FilePreset.h"
 #include "Timeline/BuildClips.h"
-#include "Timeline/BuildClipsPipEffect.h"
 
 #include <QTransform>
 

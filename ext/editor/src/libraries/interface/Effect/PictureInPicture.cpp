@@ -1,4 +1,4 @@
-#include "Timeline/BuildClipsPipEffect.h"
+#include "Effect/PictureInPicture.h"
 
 #include "Serialize/Archive.h"
 
