@@ -8,6 +8,12 @@
 #include "BeatDetection/Object.h"
 #include "Bundle/DeserializeHolder.h"
 #include "Bundle/ProjectBundle.h"
+#include "Effect/ChromaKey.h"
+#include "Effect/Crop.h"
+#include "Effect/Cutaway.h"
+#include "Effect/MaskConceal.h"
+#include "Effect/MaskHighlight.h"
+#include "Effect/PictureInPicture.h"
 #include "Effect/Transpose.h"
 #include "Effect/VideoEffect.h"
 #include "Envelope/TransformationInterpolator.h"
@@ -38,6 +44,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <algorithm>
 #include <iterator>
@@ -47,8 +54,8 @@
 
 namespace {
 
-// The effect and transition catalogues are not part of these tests: their classes are stood in for
-// by records that read only the common parts, under the names the upgraded archive uses.
+// The effects the editor's records do not cover yet are stood in for by records that read only the
+// common parts, under the names the upgraded archive uses.
 class StandInEffect : public Effect::VideoEffect
 {
 public:
@@ -101,9 +108,8 @@ void registerStandIns()
                 factory.RegisterType(name, creator);
             }
         };
-        for (char const* name : {"Effect::ChromaKey", "Effect::Cutaway", "Effect::PictureInPicture", "Effect::Crop",
-                 "Effect::PopArt", "Effect::AudioEqualizer", "Effect::AudioNoiseSuppress", "Effect::MaskHighlight",
-                 "Effect::MaskConceal", "Effect::AutoEnhance"})
+        for (char const* name :
+            {"Effect::PopArt", "Effect::AudioEqualizer", "Effect::AudioNoiseSuppress", "Effect::AutoEnhance"})
             add(name, new StandInCreator<StandInEffect>(name));
         return true;
     }();
@@ -190,6 +196,21 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(rotated->effects.at(0)->uniqueId, 15u);
     EXPECT_EQ(rotated->effects.at(5)->tag, "effet_cutaway");
     EXPECT_EQ(dynamic_cast<StandInEffect const*>(rotated->effects.at(3))->preset, 1);
+    // The old key colour is read into the key; what the old key did not have keeps its default.
+    auto const* key = dynamic_cast<Effect::ChromaKey const*>(rotated->effects.at(0));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->color, 0x0000ff00u);
+    EXPECT_EQ(key->hueTolerance, 80);
+    EXPECT_EQ(key->transparency, 10);
+    auto const* pip = dynamic_cast<Effect::PictureInPicture const*>(rotated->effects.at(1));
+    ASSERT_NE(pip, nullptr);
+    EXPECT_DOUBLE_EQ(pip->transform.m11, 0.5);
+    EXPECT_DOUBLE_EQ(pip->transform.m22, 0.5);
+    // The centred crop rectangle of half the frame became a transform that doubles it.
+    auto const* crop = dynamic_cast<Effect::Crop const*>(rotated->effects.at(2));
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(crop->transform.toQTransform(), QTransform::fromScale(2, 2));
+    EXPECT_NE(dynamic_cast<Effect::Cutaway const*>(rotated->effects.at(5)), nullptr);
     ASSERT_NE(rotated->cropEnvelope, nullptr);
     owned.insert(rotated->cropEnvelope);
     ASSERT_EQ(rotated->cropEnvelope->keyValues.size(), 4u);
@@ -239,6 +260,27 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
         effects, (std::vector<std::string> {"Effect::MaskHighlight", "Effect::MaskConceal", "Effect::AutoEnhance"}));
     EXPECT_EQ(second->effects.at(0)->tag, "effect_mask_highlight");
     EXPECT_EQ(second->effects.at(1)->uniqueId, 63u);
+    auto const* highlight = dynamic_cast<Effect::MaskHighlight const*>(second->effects.at(0));
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_DOUBLE_EQ(highlight->opacity, 0.7);
+    EXPECT_DOUBLE_EQ(highlight->smoothness, 0.0);
+    EXPECT_EQ(highlight->method, 2);
+    ASSERT_EQ(highlight->frames.size(), 1u);
+    EXPECT_EQ(highlight->frames[0].shape, Effect::FrameHighlight::Ellipse);
+    EXPECT_TRUE(highlight->frames[0].outline);
+    EXPECT_NEAR(highlight->frames[0].transform.m11, 0.4, 1e-12);
+    EXPECT_NEAR(highlight->frames[0].transform.m31, -0.2, 1e-12);
+    EXPECT_NEAR(highlight->frames[0].transform.m32, -0.1, 1e-12);
+    auto const* conceal = dynamic_cast<Effect::MaskConceal const*>(second->effects.at(1));
+    ASSERT_NE(conceal, nullptr);
+    EXPECT_DOUBLE_EQ(conceal->pixelSize, 0.1);
+    ASSERT_EQ(conceal->frames.size(), 1u);
+    EXPECT_EQ(conceal->frames[0].method, Effect::FrameConceal::Pixelate);
+    EXPECT_EQ(conceal->frames[0].shape, Effect::FrameConceal::Ellipse);
+    EXPECT_DOUBLE_EQ(conceal->frames[0].opacity, 0.7);
+    EXPECT_DOUBLE_EQ(conceal->frames[0].smoothness, 0.05);
+    EXPECT_FALSE(conceal->frames[0].outline);
+    EXPECT_DOUBLE_EQ(conceal->frames[0].transform.m22, 0.5);
     ASSERT_NE(second->transition, nullptr);
     owned.insert(second->transition);
     auto const* wipe = dynamic_cast<Transition::Wipe const*>(second->transition);
