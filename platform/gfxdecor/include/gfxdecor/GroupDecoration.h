@@ -19,7 +19,9 @@ class StylingObject;
 //
 // The decoration takes no mouse buttons itself: a drag inside the frame reaches the items below, which
 // move themselves when they are movable. Only its handles take the mouse; they keep their on-screen size
-// whatever the view's scale. Every finished handle drag that changed the items emits contentEdited() once.
+// whatever the view's scale. Decorated items that are its siblings are stacked under it (among equal z
+// values), so that the handles lie over them. Every finished handle drag that changed the items emits contentEdited()
+// once.
 //
 // Plain QGraphicsItems (not QGraphicsObjects) must outlive their decoration or be dropped with
 // setItems/clear before they are deleted; QGraphicsObjects are dropped by themselves when they go.
@@ -73,6 +75,7 @@ private:
     friend class AbstractTool;
     void itemDestroyed(QObject* object);
     void scheduleUpdate();
+    void stackOverItems();
 
     QList<QGraphicsItem*> m_items;
     QHash<QObject*, QGraphicsItem*> m_objects; // the items that are objects, to notice their deletion

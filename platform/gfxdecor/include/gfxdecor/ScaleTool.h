@@ -47,8 +47,8 @@ protected:
     // The scale factors (sx, sy) about `anchor` (frame coordinates) that a drag of `section` to `pos`
     // (frame coordinates) asks for, on a frame rectangle `rect` whose sides have the scene lengths
     // `sceneSize`; factors are kept positive and the frame no smaller than two scene units.
-    QPair<double, double> factors(Qt::WindowFrameSection section, QRectF const& rect, QPointF const& pos,
-        QSizeF const& sceneSize) const;
+    QPair<double, double> factors(
+        Qt::WindowFrameSection section, QRectF const& rect, QPointF const& pos, QSizeF const& sceneSize) const;
 
     // What a drag started with: the frame, its mapping to the scene and the items' scene transformations.
     struct Start

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QToolButton>
 
@@ -8,9 +10,10 @@ namespace Vorlix::Gui {
 
 // A button that shows a colour and picks a new one from the pixels of a target widget: a click on the
 // button (or startPicking()) grabs the mouse; moving over the target reports the colour under the mouse
-// (colorHovered), a left click on the target takes it (colorPicked, then colorChanged when it differs),
-// Escape, a right click or a second click on the button cancel. The colour is read from what the target
-// paints (QWidget::grab), not from the screen.
+// (colorHovered); a left click on the target ends picking and takes the colour under it; Escape, a right
+// click or a click outside the target (also on the button) end picking without a colour. The colour is
+// read from what the target paints (QWidget::grab, at device pixels), not from the screen. While picking,
+// the button carries the dynamic property "picking" = true.
 class WidgetColorPickerButton : public QToolButton
 {
     Q_OBJECT
@@ -37,7 +40,8 @@ public slots:
 
 signals:
     void colorChanged(QColor color);
-    // The colour taken by a left click on the target; picking has ended.
+    // The colour taken by a left click on the target; it comes after the end of picking (pickingStopped,
+    // pickingFinished) and after colorChanged.
     void colorPicked(QColor color);
     // The colour under the mouse while picking.
     void colorHovered(QColor color);
@@ -52,7 +56,12 @@ protected:
 
 private:
     void finishPicking();
-    QColor colorAtGlobal(QPoint const& globalPos) const;
+    bool isInTarget(QObject* object) const;
+    QColor colorAtGlobal(QPoint const& globalPos, bool fresh);
+
+    QImage m_snapshot;
+    QElapsedTimer m_snapshotAge;
+    bool m_eatRelease = false;
 
     QPointer<QWidget> m_target;
     QColor m_color = Qt::black;

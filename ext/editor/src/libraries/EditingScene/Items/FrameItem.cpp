@@ -1,10 +1,17 @@
 #include "FrameItem.h"
 
+#include <gfxdecor/DrawUtils.h>
 #include <gfxdecor/StylingObject.h>
+
+#include <QPainter>
+#include <QPainterPath>
 
 FrameItem::FrameItem(QGraphicsItem* parent)
     : MovableItem(parent)
-{ }
+{
+    setFlag(QGraphicsItem::ItemIsFocusable);
+    setFlag(QGraphicsItem::ItemIsSelectable);
+}
 
 FrameItem::~FrameItem() = default;
 
@@ -33,11 +40,35 @@ QRectF FrameItem::boundingRect() const
     return m_rect;
 }
 
-void FrameItem::paint(QPainter*, QStyleOptionGraphicsItem const*, QWidget*)
-{ }
+void FrameItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
+{
+    if (!m_styling)
+        return;
+    painter->save();
+    QRectF const rect = boundingRect();
+    DrawUtils::paintFrame(painter, rect, m_styling, highlight());
+    if (m_grid) {
+        QPainterPath grid;
+        for (double third : {1.0 / 3, 2.0 / 3}) {
+            double const y = rect.top() + rect.height() * third;
+            grid.moveTo(rect.left(), y);
+            grid.lineTo(rect.right(), y);
+            double const x = rect.left() + rect.width() * third;
+            grid.moveTo(x, rect.top());
+            grid.lineTo(x, rect.bottom());
+        }
+        DrawUtils::paintPath(painter, grid, m_styling, highlight());
+    }
+    painter->restore();
+}
 
-void FrameItem::setSize(QSizeF const&)
-{ }
+void FrameItem::setSize(QSizeF const& size)
+{
+    QRectF const bounds = boundingRect();
+    if (bounds.width() == 0 || bounds.height() == 0)
+        return;
+    setTransform(transform() * QTransform::fromScale(size.width() / bounds.width(), size.height() / bounds.height()));
+}
 
 void FrameItem::setRect(QRectF const& rect)
 {

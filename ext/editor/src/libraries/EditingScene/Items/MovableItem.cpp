@@ -1,5 +1,10 @@
 #include "MovableItem.h"
 
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
+
+#include <cmath>
+
 MovableItem::MovableItem(QGraphicsItem* parent)
     : QGraphicsObject(parent)
 {
@@ -17,9 +22,28 @@ void MovableItem::setHighlight(bool highlight)
 void MovableItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsObject::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !(flags() & QGraphicsItem::ItemIsMovable))
+        return;
+    // A click without a move is not a move.
+    QPointF const moved = event->scenePos() - event->buttonDownScenePos(Qt::LeftButton);
+    if (std::abs(moved.x()) > 1e-12 || std::abs(moved.y()) > 1e-12)
+        emit itemMoved();
 }
 
 void MovableItem::wheelEvent(QGraphicsSceneWheelEvent* event)
 {
     QGraphicsObject::wheelEvent(event);
+    if (!(flags() & QGraphicsItem::ItemIsMovable) || !(event->modifiers() & Qt::ShiftModifier))
+        return;
+    // A standard step of 120 scales by 1.2 %.
+    double const factor = 1 + event->delta() * 0.0001;
+    QPointF const centre = boundingRect().center();
+    QTransform scale;
+    scale.translate(centre.x(), centre.y());
+    scale.scale(factor, factor);
+    scale.translate(-centre.x(), -centre.y());
+    setTransform(scale, true);
+    // Taken: the items below and the view do not scale or scroll as well.
+    event->accept();
+    emit geometryChanged();
 }

@@ -1,5 +1,13 @@
 #include "CropSceneTool.h"
 
+#include "MovableItem.h"
+#include "SceneHelper.h"
+#include "SceneToolGeometry.h"
+
+#include <gfxbase/Transform.h>
+#include <gfxdecor/GroupDecoration.h>
+#include <gfxdecor/ScaleTool.h>
+
 CropSceneTool::CropSceneTool(CropSceneTool::AspectMode mode, QObject* parent)
     : QObject(parent)
     , m_mode(mode)
@@ -10,16 +18,63 @@ CropSceneTool::~CropSceneTool()
     reset();
 }
 
-void CropSceneTool::load(SceneHelper* helper, MovableItem* image, MovableItem* frame, QTransform const&)
+void CropSceneTool::load(SceneHelper* helper, MovableItem* image, MovableItem* frame, QTransform const& crop)
 {
     reset();
     m_helper = helper;
     m_image = image;
     m_frame = frame;
+    if (!image || !frame)
+        return;
+    if (helper) {
+        helper->addItem(image);
+        helper->addItem(frame);
+    }
+
+    // The crop maps the frame's unit square into the picture's unit square; the frame stays upright
+    // on the scene, so the crop's turn is the picture's, the other way round.
+    QRectF const picture = image->contentRect();
+    QTransform const frameInPicture = crop * SceneToolGeometry::unitToRect(picture);
+    double const angle = -Vorlix::Gfx::ExtractRotation(frameInPicture);
+    image->setTransform(SceneToolGeometry::rotationAbout(picture.center(), angle));
+    image->setFlag(QGraphicsItem::ItemIsMovable, false);
+    QRectF const content = frame->contentRect();
+    if (!content.isEmpty() && !picture.isEmpty()) {
+        SceneToolGeometry::setSceneTransform(
+            frame, SceneToolGeometry::unitToRect(content).inverted() * frameInPicture * image->sceneTransform());
+    }
+
+    m_decoration = new GroupDecoration;
+    if (helper)
+        helper->addItem(m_decoration);
+    QList<AbstractTool*> tools;
+    if (m_mode == FreeAspect)
+        tools << new ScaleTool(SceneToolGeometry::edges(), ScaleTool::FreeAspect, m_decoration);
+    if (m_mode == FreeAspect || m_mode == KeepAspect)
+        tools << new ScaleTool(SceneToolGeometry::corners(), ScaleTool::KeepAspect, m_decoration);
+    m_decoration->setTools(tools);
+    m_decoration->setStylingObject(helper ? helper->stylingObject() : nullptr);
+    m_decoration->setItems({frame});
+    m_decoration->setZValue(frame->zValue());
+
+    connect(m_decoration, &GroupDecoration::contentEdited, this, &CropSceneTool::changed);
+    connect(frame, &MovableItem::itemMoved, this, &CropSceneTool::changed);
+    connect(frame, &MovableItem::geometryChanged, this, &CropSceneTool::changed);
 }
 
 void CropSceneTool::reset()
 {
+    if (m_decoration) {
+        disconnect(m_decoration, nullptr, this, nullptr);
+        m_decoration->clear();
+    }
+    for (MovableItem* item : {m_image.data(), m_frame.data()}) {
+        if (item)
+            disconnect(item, nullptr, this, nullptr);
+    }
+    SceneToolGeometry::dispose(m_helper, m_decoration);
+    SceneToolGeometry::dispose(m_helper, m_image);
+    SceneToolGeometry::dispose(m_helper, m_frame);
     m_decoration = nullptr;
     m_image = nullptr;
     m_frame = nullptr;
@@ -27,15 +82,41 @@ void CropSceneTool::reset()
 
 QTransform CropSceneTool::transform() const
 {
-    return {};
+    if (!m_image || !m_frame)
+        return {};
+    QRectF const picture = m_image->contentRect();
+    QRectF const frame = m_frame->contentRect();
+    if (picture.isEmpty() || frame.isEmpty())
+        return {};
+    // Frame unit square -> frame -> scene -> picture -> picture unit square.
+    return SceneToolGeometry::unitToRect(frame) * m_frame->sceneTransform() * m_image->sceneTransform().inverted()
+        * SceneToolGeometry::unitToRect(picture).inverted();
+}
+
+GroupDecoration* CropSceneTool::decoration() const
+{
+    return m_decoration;
+}
+
+MovableItem* CropSceneTool::imageItem() const
+{
+    return m_image;
+}
+
+MovableItem* CropSceneTool::frameItem() const
+{
+    return m_frame;
 }
 
 double CropSceneTool::angle() const
 {
-    return 0;
+    return m_image ? Vorlix::Gfx::ExtractRotation(m_image->sceneTransform()) : 0.0;
 }
 
-void CropSceneTool::setAngle(double)
+void CropSceneTool::setAngle(double degrees)
 {
+    if (!m_image)
+        return;
+    m_image->setTransform(SceneToolGeometry::rotationAbout(m_image->contentRect().center(), degrees));
     emit changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTransform>
 
 class GroupDecoration;
@@ -42,9 +43,10 @@ public:
     // The picture's rotation on the scene, in degrees (-180, 180].
     double angle() const;
 
-    GroupDecoration* decoration() const { return m_decoration; }
-    MovableItem* imageItem() const { return m_image; }
-    MovableItem* frameItem() const { return m_frame; }
+    // What a load put on the scene; null before a load and after a reset.
+    GroupDecoration* decoration() const;
+    MovableItem* imageItem() const;
+    MovableItem* frameItem() const;
 
 public slots:
     // Turns the picture about its middle by `degrees` (replacing its transformation).
@@ -56,8 +58,9 @@ signals:
 
 private:
     AspectMode m_mode;
-    SceneHelper* m_helper = nullptr;
-    GroupDecoration* m_decoration = nullptr;
-    MovableItem* m_image = nullptr;
-    MovableItem* m_frame = nullptr;
+    // Guarded: the scene and its items may go first, with the helper.
+    QPointer<SceneHelper> m_helper;
+    QPointer<GroupDecoration> m_decoration;
+    QPointer<MovableItem> m_image;
+    QPointer<MovableItem> m_frame;
 };

@@ -1,5 +1,15 @@
 #include "PipSceneTool.h"
 
+#include "MovableItem.h"
+#include "SceneHelper.h"
+#include "SceneToolGeometry.h"
+
+#include <gfxdecor/GroupDecoration.h>
+#include <gfxdecor/RotationTool.h>
+#include <gfxdecor/ScaleTool.h>
+
+#include <QGraphicsScene>
+
 PipSceneTool::PipSceneTool(PipSceneTool::Mode mode, QObject* parent)
     : QObject(parent)
     , m_mode(mode)
@@ -10,15 +20,80 @@ PipSceneTool::~PipSceneTool()
     reset();
 }
 
-void PipSceneTool::load(SceneHelper* helper, MovableItem* item, QTransform const&)
+namespace {
+
+// The rectangle the placement's unit square stands for.
+QRectF frameRect(QGraphicsItem const* item, SceneHelper const* helper)
+{
+    if (item && item->scene())
+        return item->scene()->sceneRect();
+    return helper && helper->scene() ? helper->scene()->sceneRect() : QRectF();
+}
+
+// The item's content as the placement's unit square; an item without content stands for the frame.
+QRectF contentOf(MovableItem const* item, QRectF const& frame)
+{
+    QRectF const content = item->contentRect();
+    return content.isEmpty() ? frame : content;
+}
+
+} // namespace
+
+void PipSceneTool::load(SceneHelper* helper, MovableItem* item, QTransform const& frameRelative)
 {
     reset();
     m_helper = helper;
     m_item = item;
+    if (!item)
+        return;
+    if (helper)
+        helper->addItem(item);
+
+    QRectF const frame = frameRect(item, helper);
+    QRectF const content = contentOf(item, frame);
+    item->setTransformOriginPoint(content.center());
+    if (!frame.isEmpty() && !content.isEmpty()) {
+        SceneToolGeometry::setSceneTransform(item,
+            SceneToolGeometry::unitToRect(content).inverted() * frameRelative * SceneToolGeometry::unitToRect(frame));
+    }
+
+    m_decoration = new GroupDecoration;
+    if (helper)
+        helper->addItem(m_decoration);
+    QList<AbstractTool*> tools;
+    if (m_mode == Rotating) {
+        m_rotation = new RotationTool(m_decoration);
+        tools << m_rotation;
+    }
+    tools << new ScaleTool(SceneToolGeometry::corners(), ScaleTool::KeepAspect, m_decoration)
+          << new ScaleTool(SceneToolGeometry::edges(), ScaleTool::FreeAspect, m_decoration);
+    m_decoration->setTools(tools);
+    m_decoration->setStylingObject(helper ? helper->stylingObject() : nullptr);
+    m_decoration->setItems({item});
+    m_decoration->setZValue(item->zValue());
+
+    connect(item, &MovableItem::itemMoved, this, &PipSceneTool::changed);
+    connect(item, &MovableItem::geometryChanged, this, &PipSceneTool::changed);
+    connect(m_decoration, &GroupDecoration::contentEdited, this, &PipSceneTool::changed);
+    if (m_rotation) {
+        connect(m_rotation, &RotationTool::angleChanged, this, &PipSceneTool::angleChanged);
+        // An angle control reads the loaded angle.
+        emit angleChanged();
+    }
 }
 
 void PipSceneTool::reset()
 {
+    if (m_decoration) {
+        disconnect(m_decoration, nullptr, this, nullptr);
+        m_decoration->clear();
+    }
+    if (m_rotation)
+        disconnect(m_rotation, nullptr, this, nullptr);
+    if (m_item)
+        disconnect(m_item, nullptr, this, nullptr);
+    SceneToolGeometry::dispose(m_helper, m_decoration);
+    SceneToolGeometry::dispose(m_helper, m_item);
     m_decoration = nullptr;
     m_rotation = nullptr;
     m_item = nullptr;
@@ -26,13 +101,34 @@ void PipSceneTool::reset()
 
 QTransform PipSceneTool::transform() const
 {
-    return {};
+    if (!m_item)
+        return {};
+    QRectF const frame = frameRect(m_item, m_helper);
+    QRectF const content = contentOf(m_item, frame);
+    if (frame.isEmpty() || content.isEmpty())
+        return {};
+    // Content unit square -> item -> scene -> frame unit square.
+    return SceneToolGeometry::unitToRect(content) * m_item->sceneTransform()
+        * SceneToolGeometry::unitToRect(frame).inverted();
+}
+
+GroupDecoration* PipSceneTool::decoration() const
+{
+    return m_decoration;
+}
+
+MovableItem* PipSceneTool::item() const
+{
+    return m_item;
 }
 
 double PipSceneTool::angle() const
 {
-    return 0;
+    return m_rotation ? m_rotation->angle() : 0.0;
 }
 
-void PipSceneTool::setAngle(double)
-{ }
+void PipSceneTool::setAngle(double degrees)
+{
+    if (m_rotation)
+        m_rotation->setAngle(degrees);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTransform>
 
 class GroupDecoration;
@@ -39,8 +40,9 @@ public:
     // The rotation handle's angle in degrees; 0 without one.
     double angle() const;
 
-    GroupDecoration* decoration() const { return m_decoration; }
-    MovableItem* item() const { return m_item; }
+    // What a load put on the scene; null before a load and after a reset.
+    GroupDecoration* decoration() const;
+    MovableItem* item() const;
 
 public slots:
     // Turns the item to `degrees` about its middle; ignored without a rotation handle.
@@ -53,8 +55,9 @@ signals:
 
 private:
     Mode m_mode;
-    SceneHelper* m_helper = nullptr;
-    MovableItem* m_item = nullptr;
-    GroupDecoration* m_decoration = nullptr;
-    RotationTool* m_rotation = nullptr;
+    // Guarded: the scene and its items may go first, with the helper.
+    QPointer<SceneHelper> m_helper;
+    QPointer<MovableItem> m_item;
+    QPointer<GroupDecoration> m_decoration;
+    QPointer<RotationTool> m_rotation;
 };

@@ -1,5 +1,6 @@
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
+#include "SnapshotTestSupport.h"
 
 #include "Composition/Controller.h"
 #include "Composition/SnapshotRequests.h"
@@ -36,55 +37,6 @@ QString colourClip(QString const& colour, QString const& size)
         {"-f", "lavfi", "-i", QString("color=c=%1:size=%2:rate=25:duration=2").arg(colour, size), "-c:v", "libx264",
             "-pix_fmt", "yuv420p"});
 }
-
-// Asks for snapshots as the editing tools do: a temporary image names the answer.
-class SnapshotRequester : public PubSub::Publisher<Composition::CompositionSnapshotRequest,
-                              Composition::RangeSnapshotRequest>,
-                          public PubSub::Subscriber<Composition::SnapshotNotification>
-{
-public:
-    SnapshotRequester()
-        : PubSub::Agent("SnapshotRequester")
-    { }
-
-    QImage composition(Media::Video const* video, long long time, Composition::CompositionSnapshotRequest::Level level,
-        std::set<Composition::Range const*> excluded = {})
-    {
-        Types::Image token;
-        subscribe(&token);
-        publish(Composition::CompositionSnapshotRequest(&token, video, time, level, std::move(excluded)));
-        unsubscribe(&token);
-        return take();
-    }
-
-    QImage range(Composition::Range const* range, long long time, bool projectFrame)
-    {
-        Types::Image token;
-        subscribe(&token);
-        publish(Composition::RangeSnapshotRequest(
-            &token, range, time, projectFrame, {}, {}, Composition::RangeSnapshotRequest::All));
-        unsubscribe(&token);
-        return take();
-    }
-
-    int answers = 0;
-
-    void notify(Composition::SnapshotNotification const& notification) override
-    {
-        ++answers;
-        m_image.reset(notification.image);
-    }
-
-private:
-    QImage take()
-    {
-        QImage image = m_image ? m_image->toImage().convertToFormat(QImage::Format_ARGB32) : QImage();
-        m_image.reset();
-        return image;
-    }
-
-    std::unique_ptr<Types::Image> m_image;
-};
 
 // Links overlay sources to ranges, as the timeline does for overlay clips.
 class OverlayLinker : public Connection::View<Composition::Range, Media::OverlaySource>

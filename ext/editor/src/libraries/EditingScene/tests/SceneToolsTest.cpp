@@ -1,0 +1,437 @@
+#include "CropSceneTool.h"
+#include "FrameItem.h"
+#include "PipSceneTool.h"
+#include "PixmapItem.h"
+#include "SceneHelper.h"
+#include "SceneTestSupport.h"
+
+#include <gfxbase/Transform.h>
+#include <gfxdecor/GroupDecoration.h>
+#include <gfxdecor/RotationTool.h>
+#include <gfxdecor/ScaleTool.h>
+
+#include <QCoreApplication>
+#include <QGraphicsView>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using Vorlix::Gfx::ExtractRotation;
+
+namespace {
+
+std::string text(QTransform const& t)
+{
+    return QString("[%1 %2 %3; %4 %5 %6; %7 %8 %9]")
+        .arg(t.m11())
+        .arg(t.m12())
+        .arg(t.m13())
+        .arg(t.m21())
+        .arg(t.m22())
+        .arg(t.m23())
+        .arg(t.m31())
+        .arg(t.m32())
+        .arg(t.m33())
+        .toStdString();
+}
+
+::testing::AssertionResult sameTransform(QTransform const& actual, QTransform const& expected, double tolerance = 1e-9)
+{
+    double const a[] = {actual.m11(), actual.m12(), actual.m13(), actual.m21(), actual.m22(), actual.m23(),
+        actual.m31(), actual.m32(), actual.m33()};
+    double const e[] = {expected.m11(), expected.m12(), expected.m13(), expected.m21(), expected.m22(), expected.m23(),
+        expected.m31(), expected.m32(), expected.m33()};
+    for (int i = 0; i < 9; ++i) {
+        if (std::abs(a[i] - e[i]) > tolerance)
+            return ::testing::AssertionFailure() << text(actual) << " is not " << text(expected);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult sameRect(QRectF const& actual, QRectF const& expected, double tolerance = 1e-9)
+{
+    if (std::abs(actual.x() - expected.x()) > tolerance || std::abs(actual.y() - expected.y()) > tolerance
+        || std::abs(actual.width() - expected.width()) > tolerance
+        || std::abs(actual.height() - expected.height()) > tolerance) {
+        return ::testing::AssertionFailure()
+            << "(" << actual.x() << ", " << actual.y() << ", " << actual.width() << ", " << actual.height() << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+QTransform unitToRect(QRectF const& rect)
+{
+    return QTransform::fromScale(rect.width(), rect.height()) * QTransform::fromTranslate(rect.x(), rect.y());
+}
+
+QTransform turnAbout(QPointF const& centre, double degrees)
+{
+    return QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(degrees)
+        * QTransform::fromTranslate(centre.x(), centre.y());
+}
+
+QPixmap picture(QSize const& size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// The player's editing scene of a 160 x 90 clip, with its styling.
+struct EditingScene
+{
+    EditingScene()
+        : styling(SceneTest::probeStyling())
+        , helper(new QGraphicsScene, nullptr)
+    {
+        helper.scene()->setSceneRect(0, 0, 160, 90);
+        helper.setStylingObject(styling.get());
+    }
+
+    QGraphicsScene* scene() { return helper.scene(); }
+
+    // The picture and its crop frame as the crop editor makes them.
+    std::pair<PixmapItem*, FrameItem*> cropItems()
+    {
+        auto* image = new PixmapItem(picture(QSize(160, 90)));
+        auto* frame = new FrameItem;
+        image->setStylingObject(styling.get());
+        frame->setStylingObject(styling.get());
+        frame->setRect(image->sceneBoundingRect());
+        return {image, frame};
+    }
+
+    static void deleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::unique_ptr<EditorStylingObject> styling;
+    SceneHelper helper;
+};
+
+// The scene rectangle the item's content covers.
+QRectF sceneContent(MovableItem const* item)
+{
+    return item->sceneTransform().mapRect(item->contentRect());
+}
+
+TEST(CropSceneTool, LoadsACropAndReadsItBack)
+{
+    QRectF const whole(0, 0, 160, 90);
+    struct Case
+    {
+        char const* what;
+        QRectF frame; // on the scene, upright
+        double angle; // of the picture
+    };
+    Case const cases[] = {
+        {"the whole picture", whole, 0},
+        {"the left half", QRectF(0, 0, 80, 90), 0},
+        {"a quarter below the top right", QRectF(80, 22.5, 80, 45), 0},
+        {"a turned picture", QRectF(40, 20, 80, 50), 30},
+        {"turned the other way", QRectF(20, 10, 100, 60), -12.5},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What the output shows: frame unit square -> frame on the scene -> the turned picture -> its unit square.
+        QTransform const crop
+            = unitToRect(c.frame) * turnAbout(whole.center(), c.angle).inverted() * unitToRect(whole).inverted();
+        EditingScene scene;
+        auto [image, frame] = scene.cropItems();
+        CropSceneTool tool(CropSceneTool::FreeAspect);
+        tool.load(&scene.helper, image, frame, crop);
+
+        EXPECT_EQ(image->scene(), scene.scene());
+        EXPECT_EQ(frame->scene(), scene.scene());
+        EXPECT_TRUE(sameRect(sceneContent(frame), c.frame)) << "the frame lies over the kept part";
+        EXPECT_NEAR(ExtractRotation(frame->sceneTransform()), 0, 1e-9) << "the frame stays upright";
+        EXPECT_NEAR(tool.angle(), c.angle, 1e-9);
+        EXPECT_TRUE(
+            sameRect(QRectF(image->sceneTransform().map(whole.center()), QSizeF()), QRectF(whole.center(), QSizeF())))
+            << "the picture turns about its middle";
+        EXPECT_FALSE(image->flags() & QGraphicsItem::ItemIsMovable) << "the frame moves over it";
+        EXPECT_TRUE(sameTransform(tool.transform(), crop));
+    }
+}
+
+TEST(CropSceneTool, FollowsTheFrameAndTheAngle)
+{
+    EditingScene scene;
+    auto [image, frame] = scene.cropItems();
+    CropSceneTool tool(CropSceneTool::FreeAspect);
+    tool.load(&scene.helper, image, frame, QTransform());
+    QSignalSpy changed(&tool, &CropSceneTool::changed);
+    EXPECT_TRUE(sameTransform(tool.transform(), QTransform()));
+
+    // The frame over the upper half of the middle: the crop keeps x 0.25..0.75 and y 0..0.5.
+    frame->setTransform(QTransform::fromScale(80 / frame->rect().width(), 45 / frame->rect().height()));
+    frame->setPos(40, 0);
+    EXPECT_TRUE(sameTransform(tool.transform(), QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(0.25, 0)));
+
+    tool.setAngle(30);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_NEAR(tool.angle(), 30, 1e-9);
+    EXPECT_NEAR(ExtractRotation(tool.transform() * unitToRect(QRectF(0, 0, 160, 90))), -30, 1e-9)
+        << "in the picture's pixels the output turns back";
+    // The frame's middle shows the picture point that lies under it once the picture is turned.
+    QPointF const under = turnAbout(QPointF(80, 45), 30).inverted().map(QPointF(80, 22.5));
+    QPointF const shown = tool.transform().map(QPointF(0.5, 0.5));
+    EXPECT_NEAR(shown.x(), under.x() / 160, 1e-9);
+    EXPECT_NEAR(shown.y(), under.y() / 90, 1e-9);
+    EXPECT_EQ(sceneContent(frame), QRectF(40, 0, 80, 45)) << "turning the picture leaves the frame";
+
+    // A Shift + wheel step on the frame is an edit too.
+    QGraphicsView view(scene.scene());
+    view.resize(200, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QPoint const pos = view.mapFromScene(QPointF(80, 22.5));
+    QWheelEvent wheel(QPointF(pos), QPointF(view.viewport()->mapToGlobal(pos)), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_NEAR(sceneContent(frame).width(), 80 * 1.012, 1e-9);
+}
+
+TEST(CropSceneTool, AttachesTheHandlesOfItsAspectMode)
+{
+    using Sections = QSet<Qt::WindowFrameSection>;
+    Sections const edges {Qt::TopSection, Qt::RightSection, Qt::BottomSection, Qt::LeftSection};
+    Sections const corners {Qt::TopLeftSection, Qt::TopRightSection, Qt::BottomRightSection, Qt::BottomLeftSection};
+    struct Handles
+    {
+        Sections sections;
+        ScaleTool::AspectMode mode;
+    };
+    struct Case
+    {
+        char const* what;
+        CropSceneTool::AspectMode mode;
+        QList<Handles> tools;
+    };
+    Case const cases[] = {
+        {"free", CropSceneTool::FreeAspect, {{edges, ScaleTool::FreeAspect}, {corners, ScaleTool::KeepAspect}}},
+        {"proportions kept", CropSceneTool::KeepAspect, {{corners, ScaleTool::KeepAspect}}},
+        {"another value", CropSceneTool::AspectMode(2), {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditingScene scene;
+        auto [image, frame] = scene.cropItems();
+        frame->setZValue(10);
+        CropSceneTool tool(c.mode);
+        tool.load(&scene.helper, image, frame, QTransform());
+        GroupDecoration* decoration = tool.decoration();
+        ASSERT_NE(decoration, nullptr);
+        EXPECT_EQ(decoration->scene(), scene.scene());
+        EXPECT_EQ(decoration->items(), QList<QGraphicsItem*> {frame});
+        EXPECT_EQ(decoration->stylingObject(), scene.styling.get());
+        EXPECT_EQ(decoration->zValue(), 10);
+        QList<AbstractTool*> const tools = decoration->tools();
+        ASSERT_EQ(tools.size(), c.tools.size());
+        for (int i = 0; i < tools.size(); ++i) {
+            auto* scale = qobject_cast<ScaleTool*>(tools[i]);
+            ASSERT_NE(scale, nullptr) << i;
+            EXPECT_EQ(Sections(scale->sections().begin(), scale->sections().end()), c.tools[i].sections) << i;
+            EXPECT_EQ(scale->aspectMode(), c.tools[i].mode) << i;
+        }
+    }
+}
+
+TEST(PipSceneTool, LoadsAPlacementAndReadsItBack)
+{
+    QRectF const whole(0, 0, 160, 90);
+    struct Case
+    {
+        char const* what;
+        QTransform placement;
+        std::function<MovableItem*()> item;
+        QRectF covered; // where the item's content goes on the scene, when upright
+    };
+    auto fullPicture = [] { return new PixmapItem(picture(QSize(160, 90))); };
+    auto maskFrame = [whole] {
+        auto* frame = new FrameItem;
+        frame->setRect(whole);
+        return frame;
+    };
+    auto smallPicture = [] { return new PixmapItem(picture(QSize(40, 30))); };
+    QTransform const half = QTransform::fromScale(0.5, 0.5);
+    QTransform const centred = half * QTransform::fromTranslate(0.25, 0.25);
+    // Turned by 20 degrees about its middle on the scene, at half size.
+    QTransform const turned
+        = unitToRect(whole) * half * turnAbout(QPointF(40, 22.5), 20) * unitToRect(whole).inverted();
+    Case const cases[] = {
+        {"the whole frame", QTransform(), fullPicture, whole},
+        {"half size in the upper left quarter", half, fullPicture, QRectF(0, 0, 80, 45)},
+        {"centred", centred, fullPicture, QRectF(40, 22.5, 80, 45)},
+        {"a mask frame", centred, maskFrame, QRectF(40, 22.5, 80, 45)},
+        {"a picture of another size", centred, smallPicture, QRectF(40, 22.5, 80, 45)},
+        {"turned", turned, fullPicture, QRectF()},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditingScene scene;
+        MovableItem* item = c.item();
+        item->setPos(7, 3);
+        PipSceneTool tool(PipSceneTool::Rotating);
+        tool.load(&scene.helper, item, c.placement);
+        EXPECT_EQ(item->scene(), scene.scene());
+        EXPECT_EQ(item->transformOriginPoint(), item->contentRect().center());
+        if (!c.covered.isNull()) {
+            EXPECT_TRUE(sameRect(sceneContent(item), c.covered));
+        }
+        EXPECT_TRUE(sameTransform(tool.transform(), c.placement));
+    }
+}
+
+TEST(PipSceneTool, OnlyTheRotatingModeHasARotationHandle)
+{
+    using Sections = QSet<Qt::WindowFrameSection>;
+    Sections const edges {Qt::TopSection, Qt::RightSection, Qt::BottomSection, Qt::LeftSection};
+    Sections const corners {Qt::TopLeftSection, Qt::TopRightSection, Qt::BottomRightSection, Qt::BottomLeftSection};
+    struct Case
+    {
+        char const* what;
+        PipSceneTool::Mode mode;
+        bool rotation;
+    };
+    Case const cases[] = {
+        {"rotating", PipSceneTool::Rotating, true},
+        {"scaling", PipSceneTool::Scaling, false},
+        {"another value", PipSceneTool::Mode(5), false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditingScene scene;
+        auto* item = new PixmapItem(picture(QSize(160, 90)));
+        PipSceneTool tool(c.mode);
+        QSignalSpy angleChanged(&tool, &PipSceneTool::angleChanged);
+        QSignalSpy changed(&tool, &PipSceneTool::changed);
+        QTransform const centred = QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(0.25, 0.25);
+        tool.load(&scene.helper, item, centred);
+        EXPECT_EQ(angleChanged.count(), c.rotation ? 1 : 0) << "an angle control reads the loaded angle";
+
+        GroupDecoration* decoration = tool.decoration();
+        ASSERT_NE(decoration, nullptr);
+        EXPECT_EQ(decoration->scene(), scene.scene());
+        EXPECT_EQ(decoration->items(), QList<QGraphicsItem*> {item});
+        EXPECT_EQ(decoration->stylingObject(), scene.styling.get());
+        QList<AbstractTool*> tools = decoration->tools();
+        ASSERT_EQ(tools.size(), c.rotation ? 3 : 2);
+        if (c.rotation) {
+            EXPECT_NE(qobject_cast<RotationTool*>(tools.takeFirst()), nullptr) << "first, under the scale handles";
+        }
+        auto* cornerTool = qobject_cast<ScaleTool*>(tools.value(0));
+        auto* edgeTool = qobject_cast<ScaleTool*>(tools.value(1));
+        ASSERT_TRUE(cornerTool && edgeTool);
+        EXPECT_EQ(Sections(cornerTool->sections().begin(), cornerTool->sections().end()), corners);
+        EXPECT_EQ(cornerTool->aspectMode(), ScaleTool::KeepAspect);
+        EXPECT_EQ(Sections(edgeTool->sections().begin(), edgeTool->sections().end()), edges);
+        EXPECT_EQ(edgeTool->aspectMode(), ScaleTool::FreeAspect);
+
+        tool.setAngle(30);
+        EXPECT_NEAR(tool.angle(), c.rotation ? 30 : 0, 1e-9);
+        EXPECT_NEAR(ExtractRotation(item->sceneTransform()), c.rotation ? 30 : 0, 1e-9);
+        if (c.rotation) {
+            EXPECT_TRUE(sameRect(
+                QRectF(item->sceneTransform().map(QPointF(80, 45)), QSizeF()), QRectF(QPointF(80, 45), QSizeF())))
+                << "turned about its middle";
+        } else {
+            EXPECT_TRUE(sameTransform(tool.transform(), centred)) << "nothing to turn";
+        }
+        EXPECT_EQ(changed.count(), 0) << "setting the angle is not the user's edit";
+    }
+}
+
+TEST(SceneTools, ResetAndDestructionLeaveNothingOnTheScene)
+{
+    struct Case
+    {
+        char const* what;
+        // Loads the tool with new items; returns the items.
+        std::function<QList<QGraphicsObject*>(EditingScene&)> load;
+        std::function<void()> reset;
+        std::function<QTransform()> transform;
+        std::function<void()> destroy;
+    };
+    QPointer<CropSceneTool> crop;
+    QPointer<PipSceneTool> pip;
+    Case const cases[] = {
+        {"crop",
+            [&](EditingScene& scene) -> QList<QGraphicsObject*> {
+                auto [image, frame] = scene.cropItems();
+                crop->load(&scene.helper, image, frame, QTransform::fromScale(0.5, 1));
+                return {image, frame, crop->decoration()};
+            },
+            [&] { crop->reset(); }, [&] { return crop->transform(); }, [&] { delete crop; }},
+        {"picture in picture",
+            [&](EditingScene& scene) -> QList<QGraphicsObject*> {
+                auto* item = new PixmapItem(picture(QSize(160, 90)));
+                pip->load(&scene.helper, item, QTransform::fromScale(0.5, 1));
+                return {item, pip->decoration()};
+            },
+            [&] { pip->reset(); }, [&] { return pip->transform(); }, [&] { delete pip; }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        crop = new CropSceneTool(CropSceneTool::FreeAspect);
+        pip = new PipSceneTool(PipSceneTool::Rotating);
+        EditingScene scene;
+
+        QList<QPointer<QGraphicsObject>> first;
+        for (QGraphicsObject* item : c.load(scene))
+            first << item;
+        int const onScene = scene.scene()->items().size();
+        ASSERT_GT(onScene, first.size()) << "the decoration's handles are on the scene too";
+        // A second load replaces the first items: hidden at once, deleted later.
+        QList<QGraphicsObject*> const second = c.load(scene);
+        for (auto const& item : first) {
+            ASSERT_FALSE(item.isNull());
+            EXPECT_FALSE(item->isVisible());
+        }
+        EditingScene::deleteLaterNow();
+        for (auto const& item : first)
+            EXPECT_TRUE(item.isNull());
+        EXPECT_EQ(scene.scene()->items().size(), onScene);
+
+        c.reset();
+        EditingScene::deleteLaterNow();
+        EXPECT_TRUE(scene.scene()->items().isEmpty());
+        EXPECT_FALSE(scene.helper.hasItems());
+        EXPECT_TRUE(sameTransform(c.transform(), QTransform()));
+
+        // Loaded again, then destroyed.
+        c.load(scene);
+        EXPECT_EQ(scene.scene()->items().size(), onScene);
+        c.destroy();
+        EditingScene::deleteLaterNow();
+        EXPECT_TRUE(scene.scene()->items().isEmpty());
+        EXPECT_FALSE(scene.helper.hasItems());
+        delete crop;
+        delete pip;
+    }
+}
+
+TEST(SceneTools, OutliveTheirScene)
+{
+    CropSceneTool crop(CropSceneTool::FreeAspect);
+    PipSceneTool pip(PipSceneTool::Rotating);
+    {
+        EditingScene scene;
+        auto [image, frame] = scene.cropItems();
+        crop.load(&scene.helper, image, frame, QTransform());
+        pip.load(&scene.helper, new PixmapItem(picture(QSize(160, 90))), QTransform());
+    }
+    EXPECT_EQ(crop.frameItem(), nullptr) << "the scene took its items with it";
+    EXPECT_EQ(pip.item(), nullptr);
+    crop.reset();
+    pip.reset();
+    EXPECT_TRUE(sameTransform(crop.transform(), QTransform()));
+    EXPECT_EQ(pip.angle(), 0);
+}
+
+} // namespace
