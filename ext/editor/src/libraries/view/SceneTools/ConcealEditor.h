@@ -25,10 +25,6 @@ public:
     void setupModesUi(QWidget* container) override;
     void retranslate() override;
 
-    Ui_ConcealPanel const& panelUi() const { return *m_ui; }
-    // Null before setupModesUi.
-    Ui_ConcealModes const* modesUi() const { return m_modesWidget ? m_modesUi.get() : nullptr; }
-
 protected:
     void loadPresetUi(Effect::MaskConceal const& mask) override;
     void storePresetUi(Effect::MaskConceal& mask) override;

@@ -24,10 +24,6 @@ public:
     void setupModesUi(QWidget* container) override;
     void retranslate() override;
 
-    Ui_HighlightPanel const& panelUi() const { return *m_ui; }
-    // Null before setupModesUi.
-    Ui_HighlightModes const* modesUi() const { return m_modesWidget ? m_modesUi.get() : nullptr; }
-
 protected:
     void loadPresetUi(Effect::MaskHighlight const& mask) override;
     void storePresetUi(Effect::MaskHighlight& mask) override;
