@@ -77,8 +77,6 @@ public:
     Frame const& frame(int index) const { return m_frameTools.at(std::size_t(index))->frame; }
     // Position of the current frame, -1 without one.
     int currentFrameIndex() const;
-    // The mask the scene shows; null when none is cached.
-    Mask const* cachedMask() const { return m_effectCache.get(); }
 
 protected:
     virtual void loadPresetUi(Mask const& mask) = 0;

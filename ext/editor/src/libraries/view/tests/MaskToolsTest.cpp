@@ -373,7 +373,7 @@ TYPED_TEST(MaskTools, RemovingTakesTheSelectedFramesAndTheLastOneTakesTheMaskAnd
     EXPECT_FALSE(this->removeButton.isEnabled());
 }
 
-TYPED_TEST(MaskTools, AnApplyAppendsOneMaskWhoseEchoRebuildsNothing)
+TYPED_TEST(MaskTools, AnApplyAppendsOneMaskAndAReloadOfItRebuildsNothing)
 {
     this->attach(this->tool);
     FrameItem* first = this->tool.frameItem(0);
@@ -381,7 +381,15 @@ TYPED_TEST(MaskTools, AnApplyAppendsOneMaskWhoseEchoRebuildsNothing)
     this->waitForApply();
     ASSERT_EQ(this->masksOnClip(), 1);
     EXPECT_EQ(this->clipMask()->frames.size(), 2u);
-    EXPECT_EQ(this->tool.frameItem(0), first) << "the clip's new mask is the one shown";
+    ASSERT_EQ(this->tool.frameItem(0), first) << "the clip's new mask is the one shown";
+    EXPECT_EQ(this->tool.currentFrameIndex(), 1);
+    // Another change of the clip reloads it: the mask is the one shown, nothing is rebuilt.
+    {
+        auto chain = this->client.Timeline::Details::ClipViewBase::change(this->video);
+        chain->volume = 50;
+    }
+    settle();
+    ASSERT_EQ(this->tool.frameItem(0), first);
     EXPECT_EQ(this->tool.currentFrameIndex(), 1);
 
     // A move on the player is read from the scene tool at the apply.
@@ -392,6 +400,32 @@ TYPED_TEST(MaskTools, AnApplyAppendsOneMaskWhoseEchoRebuildsNothing)
     ASSERT_EQ(this->masksOnClip(), 1) << "the appended mask replaces the earlier one";
     EXPECT_NEAR(this->clipMask()->frames[0].transform.toQTransform().dx(), 0.1, 1e-9);
     EXPECT_EQ(this->tool.frameItem(0), first);
+}
+
+TYPED_TEST(MaskTools, ANewSceneSizeRebuildsTheFramesAtTheirPlaces)
+{
+    auto const mask = this->maskOf(2);
+    this->putMask(mask);
+    this->attach(this->tool);
+    ASSERT_EQ(this->tool.frameCount(), 2);
+    EXPECT_EQ(this->scene->sceneRect(), QRectF(0, 0, 800, 450));
+    FrameItem* before = this->tool.frameItem(0);
+
+    // The picture turns upright; the clip's next load sizes the scene anew.
+    std::swap(this->track.width, this->track.height);
+    {
+        auto chain = this->client.Timeline::Details::ClipViewBase::change(this->video);
+        chain->volume = 50;
+    }
+    settle();
+    EXPECT_EQ(this->scene->sceneRect(), QRectF(0, 0, 450, 800));
+    ASSERT_EQ(this->tool.frameCount(), 2);
+    EXPECT_NE(this->tool.frameItem(0), before) << "the same mask, rebuilt for the new size";
+    for (int i = 0; i < 2; ++i) {
+        expectSamePlacement(Types::Transform::fromQTransform(this->tool.frameTool(i)->transform()),
+            mask.frames[std::size_t(i)].transform);
+        EXPECT_EQ(this->tool.frameItem(i)->rect().size(), QSizeF(450, 800));
+    }
 }
 
 TYPED_TEST(MaskTools, SwitchingOffReportsTheLastAppliedMaskOnce)
