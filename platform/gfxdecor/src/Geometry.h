@@ -15,7 +15,8 @@ double normalisedAngle(double degrees);
 // `transform` applied about `centre` instead of the origin.
 QTransform about(QPointF const& centre, QTransform const& transform);
 // Gives the item the transformation that makes its scene transformation `scene`, keeping its position,
-// rotation, scale and parent; false when the item's present placement cannot be inverted.
+// rotation, scale and parent; false when the item's present placement cannot be inverted. Items with a
+// list of QGraphicsTransforms are not accounted for: no item of the editing scene has one.
 bool setSceneTransform(QGraphicsItem* item, QTransform const& scene);
 
 } // namespace gfxdecor_detail

@@ -450,6 +450,29 @@ TEST(GroupDecoration, ClearAndDeferredDeleteLeaveNoHandleInTheScene)
     EXPECT_EQ(box->pos(), QPointF(60, 60));
 }
 
+TEST(GroupDecoration, CanBeClearedFromItsOwnEditReport)
+{
+    // A scene tool that reloads on every edit clears and disposes of the decoration while the handle's
+    // release is still being handled.
+    Stage stage;
+    Box* box = stage.addBox();
+    auto* scale = new ScaleTool(edges, ScaleTool::FreeAspect, stage.decoration);
+    stage.decoration->setItems({box});
+    stage.decoration->setTools({scale});
+    QPointer<GroupDecoration> decoration = stage.decoration;
+    QObject::connect(decoration, &GroupDecoration::contentEdited, [decoration] {
+        decoration->clear();
+        decoration->deleteLater();
+    });
+
+    stage.dragHandle(scale->handle(Qt::RightSection), {20, 0}, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(decoration);
+    EXPECT_EQ(stage.scene.items(), QList<QGraphicsItem*> {box});
+    EXPECT_EQ(stage.scene.mouseGrabberItem(), nullptr);
+    expectNear(sceneContent(box), {60, 60, 120, 50});
+}
+
 TEST(GroupDecoration, SurvivesItsItemsAndToolsGoingFirst)
 {
     Stage stage;

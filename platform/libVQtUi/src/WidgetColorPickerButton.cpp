@@ -14,6 +14,24 @@ namespace {
 // Hover reads reuse one grab of the target for a short while: a grab repaints the whole widget.
 constexpr qint64 hoverSnapshotMs = 100;
 
+QImage snapshotOf(QWidget* widget)
+{
+    QPixmap const picture = widget->grab();
+    QImage image = picture.toImage();
+    image.setDevicePixelRatio(picture.devicePixelRatio());
+    return image;
+}
+
+// The device pixel under a widget position.
+QColor pixelAt(QImage const& image, QPoint const& pos)
+{
+    double const ratio = image.devicePixelRatio();
+    QPoint const pixel(int(pos.x() * ratio), int(pos.y() * ratio));
+    if (!image.rect().contains(pixel))
+        return {};
+    return image.pixelColor(pixel);
+}
+
 } // namespace
 
 WidgetColorPickerButton::WidgetColorPickerButton(QWidget* parent)
@@ -71,13 +89,7 @@ QColor WidgetColorPickerButton::colorAt(QPoint const& targetPos) const
 {
     if (!m_target || !m_target->rect().contains(targetPos))
         return {};
-    QPixmap const picture = m_target->grab();
-    QImage const image = picture.toImage();
-    double const ratio = picture.devicePixelRatio();
-    QPoint const pixel(int(targetPos.x() * ratio), int(targetPos.y() * ratio));
-    if (!image.rect().contains(pixel))
-        return {};
-    return image.pixelColor(pixel);
+    return pixelAt(snapshotOf(m_target), targetPos);
 }
 
 void WidgetColorPickerButton::setColor(QColor const& color)
@@ -91,14 +103,18 @@ void WidgetColorPickerButton::setColor(QColor const& color)
 
 void WidgetColorPickerButton::startPicking()
 {
-    if (m_picking || !m_target || !m_target->isVisible())
+    if (m_picking || !m_target)
         return;
     m_picking = true;
     m_snapshot = QImage();
     if (!m_eatRelease)
         qApp->installEventFilter(this);
     m_eatRelease = false;
-    m_target->grabMouse(Qt::CrossCursor);
+    // Only a shown widget can hold the mouse; a hidden one still picks what is clicked on it once shown.
+    if (m_target->isVisible()) {
+        m_target->grabMouse(Qt::CrossCursor);
+        m_grabbing = true;
+    }
     setProperty("picking", true);
     style()->unpolish(this);
     style()->polish(this);
@@ -119,8 +135,9 @@ void WidgetColorPickerButton::finishPicking()
     m_snapshot = QImage();
     if (!m_eatRelease)
         qApp->removeEventFilter(this);
-    if (m_target)
+    if (m_target && m_grabbing)
         m_target->releaseMouse();
+    m_grabbing = false;
     setProperty("picking", false);
     style()->unpolish(this);
     style()->polish(this);
@@ -143,16 +160,10 @@ QColor WidgetColorPickerButton::colorAtGlobal(QPoint const& globalPos, bool fres
     if (!m_target->rect().contains(pos))
         return {};
     if (fresh || m_snapshot.isNull() || m_snapshotAge.elapsed() > hoverSnapshotMs) {
-        QPixmap const picture = m_target->grab();
-        m_snapshot = picture.toImage();
-        m_snapshot.setDevicePixelRatio(picture.devicePixelRatio());
+        m_snapshot = snapshotOf(m_target);
         m_snapshotAge.start();
     }
-    double const ratio = m_snapshot.devicePixelRatio();
-    QPoint const pixel(int(pos.x() * ratio), int(pos.y() * ratio));
-    if (!m_snapshot.rect().contains(pixel))
-        return {};
-    return m_snapshot.pixelColor(pixel);
+    return pixelAt(m_snapshot, pos);
 }
 
 bool WidgetColorPickerButton::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,12 @@
 
 using Vorlix::Gui::WidgetColorPickerButton;
 
+// The same cases run a second time with every window at twice the scale, where a widget's pixels are
+// four device pixels each.
+#ifndef PICKER_SUITE
+#define PICKER_SUITE WidgetColorPickerButton
+#endif
+
 namespace {
 
 // Red on its left half (x < 50), blue on its right; counts the mouse presses and releases it receives.
@@ -78,7 +84,7 @@ void move(QWidget* widget, QPoint pos)
     QApplication::sendEvent(widget, &event);
 }
 
-TEST(WidgetColorPickerButton, ALeftClickOnTheTargetTakesTheColourOfThePixelUnderIt)
+TEST(PICKER_SUITE, ALeftClickOnTheTargetTakesTheColourOfThePixelUnderIt)
 {
     struct Case
     {
@@ -94,6 +100,8 @@ TEST(WidgetColorPickerButton, ALeftClickOnTheTargetTakesTheColourOfThePixelUnder
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         Stage stage;
+        EXPECT_EQ(stage.button.colorAt(c.at), c.expected);
+        EXPECT_FALSE(stage.button.colorAt(QPoint(100, 30)).isValid()) << "outside the target";
         QSignalSpy started(&stage.button, &WidgetColorPickerButton::pickingStarted);
         QTest::mouseClick(&stage.button, Qt::LeftButton);
         EXPECT_TRUE(stage.button.isPicking());
@@ -113,7 +121,7 @@ TEST(WidgetColorPickerButton, ALeftClickOnTheTargetTakesTheColourOfThePixelUnder
     }
 }
 
-TEST(WidgetColorPickerButton, PicksFromAGraphicsViewClickedOnItsViewport)
+TEST(PICKER_SUITE, PicksFromAGraphicsViewClickedOnItsViewport)
 {
     Stage stage;
     QGraphicsScene scene(0, 0, 200, 100);
@@ -131,7 +139,7 @@ TEST(WidgetColorPickerButton, PicksFromAGraphicsViewClickedOnItsViewport)
     EXPECT_FALSE(stage.button.isPicking());
 }
 
-TEST(WidgetColorPickerButton, EscapeARightClickOrAClickElsewhereCancelWithoutAColour)
+TEST(PICKER_SUITE, EscapeARightClickOrAClickElsewhereCancelWithoutAColour)
 {
     struct Case
     {
@@ -167,24 +175,26 @@ TEST(WidgetColorPickerButton, EscapeARightClickOrAClickElsewhereCancelWithoutACo
     }
 }
 
-TEST(WidgetColorPickerButton, PicksOnlyWhileItHasAVisibleTarget)
+TEST(PICKER_SUITE, PicksOnlyWhileItHasATarget)
 {
     Stage stage;
     QSignalSpy started(&stage.button, &WidgetColorPickerButton::pickingStarted);
-    stage.target->hide();
-    stage.button.startPicking();
-    EXPECT_FALSE(stage.button.isPicking());
     stage.button.setTargetWidget(nullptr);
     QTest::mouseClick(&stage.button, Qt::LeftButton);
+    stage.button.startPicking();
     EXPECT_FALSE(stage.button.isPicking());
     EXPECT_EQ(started.count(), 0);
 
     // A target that goes while picking ends it.
     auto* target = new TwoColours(&stage.window);
-    target->show();
     stage.button.setTargetWidget(target);
     stage.button.startPicking();
-    ASSERT_TRUE(stage.button.isPicking());
+    ASSERT_TRUE(stage.button.isPicking()) << "a target not shown yet is picked from once it is";
+    target->show();
+    QTest::mouseClick(target, Qt::LeftButton, {}, {60, 10});
+    EXPECT_EQ(stage.button.color(), QColor(Qt::blue));
+    stage.events.clear();
+    stage.button.startPicking();
     delete target;
     EXPECT_FALSE(stage.button.isPicking());
     EXPECT_EQ(stage.events, (QStringList {"stopped", "finished"}));

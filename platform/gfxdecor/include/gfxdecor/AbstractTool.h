@@ -38,7 +38,8 @@ protected:
     virtual void layoutHandles() = 0;
     // A drag on handle `index` (the order of addHandle). Positions are scene positions.
     virtual void dragStarted(int index, QPointF const& scenePos) = 0;
-    // Returns whether the drag changed the decorated items so far.
+    // Returns whether the decorated items now differ from what they were when the drag started; the
+    // last answer before the release decides whether the drag reports an edit.
     virtual bool dragMoved(int index, QPointF const& scenePos) = 0;
     virtual void dragFinished(int index);
 

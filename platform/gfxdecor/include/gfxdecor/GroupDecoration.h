@@ -14,14 +14,14 @@ class StylingObject;
 //
 // The frame: for one item, the item's content rectangle (the result of an invokable "contentRect()"
 // returning QRectF when the item is a QGraphicsObject that offers one, else its boundingRect()) in the
-// item's own coordinates, so it turns and scales with the item; for several items, the union of their
-// scene bounding rectangles. The decoration follows the items when they move or change.
+// item's own coordinates, so it turns and scales with the item; for several items, the scene rectangle
+// around all their content rectangles. The decoration follows the items when they move or change.
 //
 // The decoration takes no mouse buttons itself: a drag inside the frame reaches the items below, which
 // move themselves when they are movable. Only its handles take the mouse; they keep their on-screen size
 // whatever the view's scale. Decorated items that are its siblings are stacked under it (among equal z
-// values), so that the handles lie over them. Every finished handle drag that changed the items emits contentEdited()
-// once.
+// values), so that the handles lie over them. Every finished handle drag that changed the items emits
+// contentEdited() once.
 //
 // Plain QGraphicsItems (not QGraphicsObjects) must outlive their decoration or be dropped with
 // setItems/clear before they are deleted; QGraphicsObjects are dropped by themselves when they go.

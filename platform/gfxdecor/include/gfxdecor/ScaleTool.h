@@ -2,7 +2,6 @@
 
 #include <gfxdecor/AbstractTool.h>
 
-#include <QHash>
 #include <QPair>
 #include <QRectF>
 #include <QSet>
@@ -34,7 +33,7 @@ public:
     // The handle of a section; null for a section the tool does not handle or while it is not shown.
     QGraphicsItem* handle(Qt::WindowFrameSection section) const;
 
-    // A frame point of a section (corners, edge middles) of `rect`; the opposite section's point.
+    // The point of `section` on `rect` (a corner or the middle of an edge); the section across from it.
     static QPointF sectionPoint(QRectF const& rect, Qt::WindowFrameSection section);
     static Qt::WindowFrameSection oppositeSection(Qt::WindowFrameSection section);
 
@@ -44,7 +43,7 @@ protected:
     void dragStarted(int index, QPointF const& scenePos) override;
     bool dragMoved(int index, QPointF const& scenePos) override;
 
-    // The scale factors (sx, sy) about `anchor` (frame coordinates) that a drag of `section` to `pos`
+    // The scale factors (sx, sy) about the opposite section's point that a drag of `section` to `pos`
     // (frame coordinates) asks for, on a frame rectangle `rect` whose sides have the scene lengths
     // `sceneSize`; factors are kept positive and the frame no smaller than two scene units.
     QPair<double, double> factors(

@@ -2,8 +2,8 @@
 
 #include <gfxdecor/ScaleTool.h>
 
-// Handles that change the size of the decorated item instead of scaling it, e.g. the width of a text box;
-// the section opposite the dragged one stays in place.
+// Handles that change the size of the (first) decorated item instead of scaling it, e.g. the width of a
+// text box; the section opposite the dragged one stays in place.
 //
 // What an item must offer to be sized (else the drag leaves it alone and reports no edit):
 // - a QGraphicsTextItem: its text width is set (left and right sections);

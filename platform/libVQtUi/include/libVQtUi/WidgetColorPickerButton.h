@@ -33,7 +33,7 @@ public:
 public slots:
     // Emits colorChanged when the colour differs.
     void setColor(QColor const& color);
-    // Without a visible target nothing happens.
+    // Without a target nothing happens.
     void startPicking();
     // Ends picking without taking a colour.
     void stopPicking();
@@ -62,6 +62,7 @@ private:
     QImage m_snapshot;
     QElapsedTimer m_snapshotAge;
     bool m_eatRelease = false;
+    bool m_grabbing = false;
 
     QPointer<QWidget> m_target;
     QColor m_color = Qt::black;

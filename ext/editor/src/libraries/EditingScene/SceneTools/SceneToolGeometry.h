@@ -1,33 +1,67 @@
 #pragma once
 
+#include "SceneHelper.h"
+
+#include <QGraphicsObject>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QTransform>
 
-class QGraphicsItem;
-class QGraphicsObject;
-class SceneHelper;
-
-// What the crop and picture-in-picture tools share: unit-square conversions and disposal.
+// What the crop and picture-in-picture tools share: unit-square conversions and disposal. Internal
+// linkage: the library exports its classes only.
 namespace SceneToolGeometry {
+namespace {
 
 // Maps the unit square (0, 0)-(1, 1) onto the rectangle.
-QTransform unitToRect(QRectF const& rect);
+inline QTransform unitToRect(QRectF const& rect)
+{
+    return QTransform::fromScale(rect.width(), rect.height()) * QTransform::fromTranslate(rect.x(), rect.y());
+}
 
 // A turn by `degrees` about `centre`.
-QTransform rotationAbout(QPointF const& centre, double degrees);
+inline QTransform rotationAbout(QPointF const& centre, double degrees)
+{
+    QTransform rotation;
+    rotation.translate(centre.x(), centre.y());
+    rotation.rotate(degrees);
+    rotation.translate(-centre.x(), -centre.y());
+    return rotation;
+}
 
 // Gives the item the transformation that makes its scene transformation `scene`, whatever its
 // position, parent and other transformations.
-void setSceneTransform(QGraphicsItem* item, QTransform const& scene);
+inline void setSceneTransform(QGraphicsItem* item, QTransform const& scene)
+{
+    item->setTransform(QTransform());
+    item->setTransform(scene * item->sceneTransform().inverted());
+}
 
-QSet<Qt::WindowFrameSection> edges();
-QSet<Qt::WindowFrameSection> corners();
+inline QSet<Qt::WindowFrameSection> edges()
+{
+    return {Qt::TopSection, Qt::RightSection, Qt::BottomSection, Qt::LeftSection};
+}
+
+inline QSet<Qt::WindowFrameSection> corners()
+{
+    return {Qt::TopLeftSection, Qt::TopRightSection, Qt::BottomRightSection, Qt::BottomLeftSection};
+}
 
 // Hands an item on the helper's scene to its deleteItemLater; an item on no scene is deleted later
 // directly, and one on another scene is left alone.
-void dispose(QPointer<SceneHelper> const& helper, QGraphicsObject* item);
+inline void dispose(QPointer<SceneHelper> const& helper, QGraphicsObject* item)
+{
+    if (!item)
+        return;
+    if (helper && helper->scene() && item->scene() == helper->scene()) {
+        helper->deleteItemLater(item);
+    } else if (!item->scene()) {
+        // Never put on a scene, or given back by the helper: nobody else holds it.
+        item->hide();
+        item->deleteLater();
+    }
+}
 
+} // namespace
 } // namespace SceneToolGeometry

@@ -177,12 +177,13 @@ TEST(FrameItem, DrawsItsFrameAndGuidesOnlyWithAStylingObject)
         QImage const image = render(scene, QRectF(0, 0, 130, 100));
         EXPECT_TRUE(near(image.pixelColor(20, 50), c.edge)) << image.pixelColor(20, 50).name().toStdString();
         EXPECT_TRUE(near(image.pixelColor(65, 20), c.edge));
-        EXPECT_TRUE(near(image.pixelColor(50, 50), Qt::white)) << "the frame is not filled";
+        EXPECT_TRUE(near(image.pixelColor(35, 50), Qt::white)) << "the frame is not filled";
+        // Guides at x 50 and 80, y 40 and 60; the row between them has none but where it crosses them.
         int guideRow = 0, guideColumn = 0, elsewhere = 0;
         for (int i = 25; i < 105; ++i) {
-            guideRow += i < 105 && near(image.pixelColor(i, 40), guidePen);
+            guideRow += near(image.pixelColor(i, 40), guidePen);
             guideColumn += i < 75 && near(image.pixelColor(50, i), guidePen);
-            elsewhere += i < 75 && near(image.pixelColor(i + 10, 55), guidePen);
+            elsewhere += std::abs(i - 50) > 3 && std::abs(i - 80) > 3 && near(image.pixelColor(i, 50), guidePen);
         }
         EXPECT_EQ(guideRow > 10, c.guides) << "one third down";
         EXPECT_EQ(guideColumn > 10, c.guides) << "one third across";

@@ -113,6 +113,12 @@ struct EditingScene
     SceneHelper helper;
 };
 
+QSet<Qt::WindowFrameSection> sectionsOf(ScaleTool const* tool)
+{
+    QList<Qt::WindowFrameSection> const sections = tool->sections();
+    return QSet<Qt::WindowFrameSection>(sections.begin(), sections.end());
+}
+
 // The scene rectangle the item's content covers.
 QRectF sceneContent(MovableItem const* item)
 {
@@ -236,10 +242,90 @@ TEST(CropSceneTool, AttachesTheHandlesOfItsAspectMode)
         for (int i = 0; i < tools.size(); ++i) {
             auto* scale = qobject_cast<ScaleTool*>(tools[i]);
             ASSERT_NE(scale, nullptr) << i;
-            EXPECT_EQ(Sections(scale->sections().begin(), scale->sections().end()), c.tools[i].sections) << i;
+            EXPECT_EQ(sectionsOf(scale), c.tools[i].sections) << i;
             EXPECT_EQ(scale->aspectMode(), c.tools[i].mode) << i;
         }
     }
+}
+
+// A view of the editing scene at scale 1: viewport pixels are scene units.
+struct SceneView
+{
+    explicit SceneView(QGraphicsScene* scene)
+        : view(scene)
+    {
+        view.setFrameStyle(0);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.resize(200, 120);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    void drag(QPointF const& from, QPointF const& to)
+    {
+        SceneTest::drag(view.viewport(), Qt::LeftButton, view.mapFromScene(from), view.mapFromScene(to));
+    }
+
+    // Where a handle is grabbed.
+    static QPointF knob(QGraphicsItem const* handle)
+    {
+        return handle->mapToScene(handle->shape().boundingRect().center());
+    }
+
+    QGraphicsView view;
+};
+
+TEST(CropSceneTool, DraggingTheFrameOrAHandleIsOneEdit)
+{
+    EditingScene scene;
+    auto [image, frame] = scene.cropItems();
+    CropSceneTool tool(CropSceneTool::FreeAspect);
+    tool.load(&scene.helper, image, frame, QTransform());
+    SceneView view(scene.scene());
+    QSignalSpy changed(&tool, &CropSceneTool::changed);
+
+    // The right edge to the middle keeps the left half.
+    auto* edges = qobject_cast<ScaleTool*>(tool.decoration()->tools().value(0));
+    ASSERT_NE(edges, nullptr);
+    QGraphicsItem* right = edges->handle(Qt::RightSection);
+    ASSERT_NE(right, nullptr);
+    QPointF const grabbed = SceneView::knob(right);
+    EXPECT_NEAR(grabbed.x(), 160, 1.5);
+    view.drag(grabbed, QPointF(80, grabbed.y()));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(sameTransform(tool.transform(), QTransform::fromScale(0.5, 1), 1.5 / 160));
+
+    // The frame itself, dragged by its inside, moves over the picture.
+    view.drag(QPointF(40, 45), QPointF(60, 45));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(sameTransform(
+        tool.transform(), QTransform::fromScale(0.5, 1) * QTransform::fromTranslate(0.125, 0), 1.5 / 160));
+    EXPECT_EQ(image->pos(), QPointF(0, 0)) << "the picture stays";
+}
+
+TEST(CropSceneTool, TheProportionKeepingModeScalesTheFrameEvenly)
+{
+    EditingScene scene;
+    auto [image, frame] = scene.cropItems();
+    CropSceneTool tool(CropSceneTool::KeepAspect);
+    tool.load(&scene.helper, image, frame, QTransform());
+    SceneView view(scene.scene());
+    QSignalSpy changed(&tool, &CropSceneTool::changed);
+
+    auto* corners = qobject_cast<ScaleTool*>(tool.decoration()->tools().value(0));
+    ASSERT_NE(corners, nullptr);
+    QGraphicsItem* corner = corners->handle(Qt::BottomRightSection);
+    ASSERT_NE(corner, nullptr);
+    // Pulled in more across than down: the frame still keeps the picture's shape.
+    view.drag(SceneView::knob(corner), QPointF(100, 80));
+    EXPECT_EQ(changed.count(), 1);
+    QTransform const crop = tool.transform();
+    EXPECT_LT(crop.m11(), 0.9);
+    EXPECT_NEAR(crop.m22(), crop.m11(), 0.01);
+    EXPECT_NEAR(crop.dx(), 0, 0.01) << "the opposite corner stays";
+    EXPECT_NEAR(crop.dy(), 0, 0.01);
 }
 
 TEST(PipSceneTool, LoadsAPlacementAndReadsItBack)
@@ -328,9 +414,9 @@ TEST(PipSceneTool, OnlyTheRotatingModeHasARotationHandle)
         auto* cornerTool = qobject_cast<ScaleTool*>(tools.value(0));
         auto* edgeTool = qobject_cast<ScaleTool*>(tools.value(1));
         ASSERT_TRUE(cornerTool && edgeTool);
-        EXPECT_EQ(Sections(cornerTool->sections().begin(), cornerTool->sections().end()), corners);
+        EXPECT_EQ(sectionsOf(cornerTool), corners);
         EXPECT_EQ(cornerTool->aspectMode(), ScaleTool::KeepAspect);
-        EXPECT_EQ(Sections(edgeTool->sections().begin(), edgeTool->sections().end()), edges);
+        EXPECT_EQ(sectionsOf(edgeTool), edges);
         EXPECT_EQ(edgeTool->aspectMode(), ScaleTool::FreeAspect);
 
         tool.setAngle(30);
@@ -345,6 +431,39 @@ TEST(PipSceneTool, OnlyTheRotatingModeHasARotationHandle)
         }
         EXPECT_EQ(changed.count(), 0) << "setting the angle is not the user's edit";
     }
+}
+
+TEST(PipSceneTool, MovingAndTurningTheItemAreEdits)
+{
+    EditingScene scene;
+    auto* item = new PixmapItem(picture(QSize(160, 90)));
+    PipSceneTool tool(PipSceneTool::Rotating);
+    QTransform const centred = QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(0.25, 0.25);
+    tool.load(&scene.helper, item, centred);
+    SceneView view(scene.scene());
+    QSignalSpy changed(&tool, &PipSceneTool::changed);
+    QSignalSpy angleChanged(&tool, &PipSceneTool::angleChanged);
+
+    view.drag(QPointF(80, 45), QPointF(96, 54));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(sameTransform(tool.transform(), centred * QTransform::fromTranslate(0.1, 0.1), 1e-9));
+
+    // The rotation handle above the top edge's middle, dragged a quarter turn about the item's middle.
+    auto* rotation = qobject_cast<RotationTool*>(tool.decoration()->tools().value(0));
+    ASSERT_NE(rotation, nullptr);
+    ASSERT_FALSE(rotation->handles().isEmpty());
+    QPointF const grabbed = SceneView::knob(rotation->handles().first());
+    QPointF const middle(96, 54);
+    double const reach = middle.y() - grabbed.y();
+    ASSERT_GT(reach, 22.5);
+    view.drag(grabbed, middle + QPointF(reach, 0));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_GE(angleChanged.count(), 1);
+    EXPECT_NEAR(tool.angle(), 90, 1);
+    EXPECT_NEAR(ExtractRotation(item->sceneTransform()), 90, 1);
+    QPointF const stays = item->sceneTransform().map(item->contentRect().center());
+    EXPECT_NEAR(stays.x(), middle.x(), 1e-6);
+    EXPECT_NEAR(stays.y(), middle.y(), 1e-6);
 }
 
 TEST(SceneTools, ResetAndDestructionLeaveNothingOnTheScene)

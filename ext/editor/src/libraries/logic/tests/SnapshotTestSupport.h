@@ -14,9 +14,9 @@
 namespace CompositionTest {
 
 // Asks for snapshots as the editing tools do: a temporary image names the answer.
-class SnapshotRequester : public PubSub::Publisher<Composition::CompositionSnapshotRequest,
-                              Composition::RangeSnapshotRequest>,
-                          public PubSub::Subscriber<Composition::SnapshotNotification>
+class SnapshotRequester
+    : public PubSub::Publisher<Composition::CompositionSnapshotRequest, Composition::RangeSnapshotRequest>,
+      public PubSub::Subscriber<Composition::SnapshotNotification>
 {
 public:
     SnapshotRequester()
