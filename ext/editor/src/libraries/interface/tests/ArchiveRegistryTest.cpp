@@ -60,18 +60,21 @@ TEST(ArchiveRegistry, CreatesRegisteredRecordsWithDefaultsAndNewIds)
 TEST(ArchiveRegistry, EveryTypeNameCreatesARecordOfThatName)
 {
     ObjectFactory const factory;
-    for (char const* name : {"AnimationDoubleKeyValue", "AnimationTransformationKeyValue", "Audio", "AudioOutput",
-             "AudioTrack", "Autotest::Object", "BeatDetection::Object", "Capture::Audio", "ClipSelectionSet",
-             "Composition::Object", "Connection", "Editor::Object", "Effect::Crop", "Effect::Object",
-             "Effect::Transpose", "EffectPreview", "ExportState", "File", "FilePreview", "Film::Object",
-             "FilmStrip::Object", "Import::Object", "ImportPreview", "LoadState", "Marker", "Overlay::Item",
-             "Overlay::Preset", "OverlayPreview", "OverlaySource", "Package::Object", "Playback", "Predeclare",
-             "Predeclarator", "Range", "Report::Progress", "Slideshow::Audio", "Slideshow::Object", "Slideshow::Slide",
-             "Stabilization::Object", "State", "StaticPreview::ImageObject", "StaticPreview::Object",
-             "StaticPreview::WaveformObject", "StreamObjectAudio", "StreamObjectVideo", "Task", "Timeline::Clip",
-             "Timeline::ClipTiming", "Timeline::Link", "Timeline::Object", "Track", "TransformationEnvelope",
-             "Transformation::Object", "Transition::Object", "TransitionPreview", "Types::ClipInfo", "Types::Pen",
-             "Types::Rect", "Types::Transform", "Video", "VideoOutput", "VideoTrack", "VolumeEnvelope"}) {
+    for (char const* name :
+        {"AnimationDoubleKeyValue", "AnimationTransformationKeyValue", "Audio", "AudioOutput", "AudioTrack",
+            "Autotest::Object", "BeatDetection::Object", "Capture::Audio", "ClipSelectionSet", "Composition::Object",
+            "Connection", "Editor::Object", "Effect::ChromaKey", "Effect::Crop", "Effect::Cutaway",
+            "Effect::FrameConceal", "Effect::FrameHighlight", "Effect::MaskConceal", "Effect::MaskHighlight",
+            "Effect::Object", "Effect::Opacity", "Effect::PictureInPicture", "Effect::SideBySide", "Effect::Transpose",
+            "EffectPreview", "ExportState", "File", "FilePreview", "Film::Object", "FilmStrip::Object",
+            "Import::Object", "ImportPreview", "LoadState", "Marker", "Overlay::Item", "Overlay::Preset",
+            "OverlayPreview", "OverlaySource", "Package::Object", "Playback", "Predeclare", "Predeclarator", "Range",
+            "Report::Progress", "Slideshow::Audio", "Slideshow::Object", "Slideshow::Slide", "Stabilization::Object",
+            "State", "StaticPreview::ImageObject", "StaticPreview::Object", "StaticPreview::WaveformObject",
+            "StreamObjectAudio", "StreamObjectVideo", "Task", "Timeline::Clip", "Timeline::ClipTiming",
+            "Timeline::Link", "Timeline::Object", "Track", "TransformationEnvelope", "Transformation::Object",
+            "Transition::Object", "TransitionPreview", "Types::ClipInfo", "Types::Pen", "Types::Rect",
+            "Types::Transform", "Video", "VideoOutput", "VideoTrack", "VolumeEnvelope"}) {
         std::unique_ptr<Serialize::ISerializable> const object(factory.CreateObject(name));
         ASSERT_NE(object, nullptr) << name;
         EXPECT_EQ(object->GetNameInArchive(), name);

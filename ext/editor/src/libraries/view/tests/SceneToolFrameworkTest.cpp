@@ -66,12 +66,8 @@ TEST_F(Framework, OnlyOneVideoClipWithAPictureIsAccepted)
 {
     Timeline::Clip* second = addClip(MainVideo, 4000, 2000);
     Timeline::Clip* sound = addClip(LinkedAudio, 0, 2000, Timeline::Clip::AudioClip);
-    Timeline::Clip* noPicture = addClip(MainVideo, 6000, 2000);
-    VideoFile soundOnly;
-    soundOnly.composition.video = nullptr;
-    noPicture->file = &soundOnly.file;
-    Timeline::Clip* noFile = addClip(MainVideo, 8000, 2000);
-    noFile->file = nullptr;
+    Timeline::Clip* noPicture = addClip(MainVideo, 6000, 2000, Timeline::Clip::VideoClip, &soundOnly.file);
+    Timeline::Clip* noFile = addClip(MainVideo, 8000, 2000, Timeline::Clip::VideoClip, nullptr);
     Timeline::Clip* nativeSound = addClip(VideoAudio, 0, 4000, Timeline::Clip::AudioClip);
 
     struct Case
@@ -98,6 +94,18 @@ TEST_F(Framework, OnlyOneVideoClipWithAPictureIsAccepted)
         EXPECT_EQ(tool.isEnabled(), !c.edited.empty());
         EXPECT_EQ(tool.currentClip(), c.edited.empty() ? nullptr : *c.edited.begin());
     }
+}
+
+TEST_F(Framework, TheToolsViewObservesItsOwnRecordAndNoOther)
+{
+    ProbeTool tool;
+    ProbeTool other;
+    ModelEditor const& view = tool.modelEditor();
+    EXPECT_TRUE(view.editorIsObserved(tool.editorObject()));
+    EXPECT_FALSE(view.editorIsObserved(other.editorObject()));
+    EXPECT_EQ(view.editorOwnerPointer(other.editorObject()), other.editorObject());
+    EXPECT_EQ(tool.editorObject()->worker, static_cast<Editor::Worker const*>(&view));
+    EXPECT_TRUE(editors.Editor::Details::ObjectViewBase::knows(tool.editorObject()));
 }
 
 TEST(NativeAudioFiltrator, DropsClipsOfOtherTimelinesAndOfTheNativeSoundTrack)
@@ -137,15 +145,18 @@ TEST_F(Framework, SwitchingOffMidEditResetsGivesTheSceneBackAndCompletesOnce)
     EXPECT_EQ(state.count(), 1);
     EXPECT_FALSE(tool.editorObject()->enabled);
     EXPECT_TRUE(tool.isEnabled()) << "the clip is still there to edit";
+    select({});
+    select({video});
+    EXPECT_EQ(completed.count(), 1) << "a tool already off is not put away again";
 
     // Put away by the tool itself: the action follows.
     tool.activityAction()->setChecked(true);
     settle();
     ASSERT_TRUE(tool.editorObject()->enabled);
     tool.done();
-    settle();
+    EXPECT_EQ(completed.count(), 2) << "within the change";
     EXPECT_FALSE(tool.activityAction()->isChecked());
-    EXPECT_EQ(completed.count(), 2);
+    settle();
     EXPECT_EQ(tool.calls, (QStringList {"load", "reset", "load", "reset"}));
 }
 
@@ -216,23 +227,41 @@ TEST_F(Framework, TheApplyLockNestsAndDropsRequestsInsteadOfQueueingThem)
 
 TEST_F(Framework, LosingTheSceneSwitchesOffOnlyAToolThatKeepsItsScene)
 {
-    for (bool persistent : {true, false}) {
-        SCOPED_TRACE(persistent ? "persistent" : "short uses");
+    struct Case
+    {
+        char const* name;
+        bool persistent;
+        bool anotherClient; // else the scene's size changes under the tool
+        bool switchedOff;
+    };
+    Case const cases[] = {
+        {"taken by another client", true, true, true},
+        {"taken during a short use", false, true, false},
+        {"resized elsewhere", true, false, true},
+        {"resized elsewhere, not held", false, false, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
         ProbeTool tool;
-        tool.enablePersistentScene(persistent);
+        tool.enablePersistentScene(c.persistent);
         attach(tool);
         QSignalSpy released(&tool, &AbstractSceneTool::sceneReleased);
         QSignalSpy completed(&tool, &ToolPanel::completed);
-        EXPECT_EQ(sceneHelper.currentClient() == tool.sceneClient(), persistent);
-        tool.sceneClient()->use(); // a short use of its own
+        EXPECT_EQ(sceneHelper.currentClient() == tool.sceneClient(), c.persistent);
         ExclusiveClient other(&sceneHelper);
-        other.use();
+        if (c.anotherClient) {
+            tool.sceneClient()->use(); // a short use of its own, for the tool that does not keep the scene
+            other.use();
+        } else {
+            scene->setSceneRect(scene->sceneRect().adjusted(0, 0, 10, 10));
+        }
         settle();
         EXPECT_EQ(released.count(), 1);
-        EXPECT_EQ(tool.editorObject()->enabled, !persistent);
-        EXPECT_EQ(completed.count(), persistent ? 1 : 0);
-        EXPECT_EQ(sceneHelper.currentClient(), &other);
+        EXPECT_EQ(tool.editorObject()->enabled, !c.switchedOff);
+        EXPECT_EQ(completed.count(), c.switchedOff ? 1 : 0);
+        EXPECT_FALSE(tool.sceneClient()->isInUse());
         other.finalize();
+        tool.sceneClient()->finalize();
     }
 }
 
@@ -284,6 +313,7 @@ TEST_F(Framework, DestroyingAToolMidEditLeavesTheSceneFree)
     settle();
     EXPECT_EQ(sceneHelper.currentClient(), nullptr);
     EXPECT_FALSE(editors.isApplyScheduled(record));
+    EXPECT_FALSE(editors.Editor::Details::ObjectViewBase::knows(record)) << "the record went with its tool";
     select({});
     select({video});
 }

@@ -38,6 +38,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -139,11 +140,12 @@ private:
 // A file whose composition has a picture, as the media controller leaves an opened video.
 struct VideoFile
 {
-    VideoFile()
+    // Without a picture: a file of sound only.
+    explicit VideoFile(bool withPicture = true)
     {
         picture.width = 640;
         picture.height = 360;
-        composition.video = &picture;
+        composition.video = withPicture ? &picture : nullptr;
         file.path = &path;
         file.isOpened = true;
         file.length = 100000;
@@ -172,14 +174,16 @@ protected:
 
     ~SceneToolFixture() override { settle(); }
 
-    // A clip of the given type on the track; video clips get the opened video file.
+    // A clip of the given type on the track, of the given file (null: none); without one, video clips
+    // get the opened video file and other clips none.
     Timeline::Clip* addClip(TrackType track, long long timestamp, long long duration,
-        Timeline::Clip::ClipType type = Timeline::Clip::VideoClip)
+        Timeline::Clip::ClipType type = Timeline::Clip::VideoClip,
+        std::optional<Media::File const*> file = std::nullopt)
     {
         auto* clip = new Timeline::Clip;
         clip->type = type;
         clip->sourceDuration = 100000;
-        clip->file = type == Timeline::Clip::VideoClip ? &media.file : nullptr;
+        clip->file = file ? *file : type == Timeline::Clip::VideoClip ? &media.file : nullptr;
         client.propose(
             timeline, [&](Timeline::Object& edited) { edited.clips[clip] = timing(track, timestamp, duration); });
         settle();
@@ -207,12 +211,14 @@ protected:
         settle();
     }
 
+    // Before the controllers, which hold clips of these files until they go.
+    VideoFile media;
+    VideoFile soundOnly {false};
     Editor::Controller editors;
     Effect::Helper effects;
     Composition::Controller compositions;
     Timeline::Controller timelines;
     TimelineTest::Client client;
-    VideoFile media;
     FakeSnapshots snapshots;
     QGraphicsScene* scene = new QGraphicsScene;
     SceneHelper sceneHelper {scene, nullptr};
