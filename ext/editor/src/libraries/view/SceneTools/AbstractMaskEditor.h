@@ -18,6 +18,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QList>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QSet>
 
@@ -115,7 +116,8 @@ private:
     FrameTool* currentFrame() const;
     void handleSelectionChanges();
     void updateAddRemoveState();
-    void followScene(SceneHelper* from, SceneHelper* to);
+    // Selection tracking moves to the new helper's scene.
+    void followScene(SceneHelper* to);
     std::unique_ptr<Types::Image const> background(Timeline::Clip const* clip);
 
     std::vector<std::unique_ptr<FrameTool>> m_frameTools;
@@ -123,6 +125,7 @@ private:
     bool m_removingFrames = false;
     std::unique_ptr<Statistics::BroadcastingHelper<Mask>> m_broadcastingHelper;
     QList<QMetaObject::Connection> m_connections;
+    QPointer<QGraphicsScene> m_followedScene;
 };
 
 template <class Mask, class Frame>
@@ -133,8 +136,8 @@ AbstractMaskEditorT<Mask, Frame>::AbstractMaskEditorT(QSet<int> const& ids, QWid
           std::make_unique<Statistics::BroadcastingHelper<Mask>>("AbstractMaskEditorT::BroadcastingHelper"))
 {
     SceneEditor* scene = &sceneEditor();
-    m_connections << connect(scene, &SceneEditor::sceneHelperChanged, this,
-        [this](SceneHelper* from, SceneHelper* to) { followScene(from, to); });
+    m_connections << connect(
+        scene, &SceneEditor::sceneHelperChanged, this, [this](SceneHelper*, SceneHelper* to) { followScene(to); });
     m_connections << connect(this, &AbstractSceneTool::editorChanged, this, [this] { updateAddRemoveState(); });
     scene->setSceneSizeDelegate(clipSizeDelegate({}));
     scene->setBackgroundDelegate([this](Timeline::Clip const* clip, long long) { return background(clip); });
@@ -146,7 +149,7 @@ AbstractMaskEditorT<Mask, Frame>::AbstractMaskEditorT(QSet<int> const& ids, QWid
             m_broadcastingHelper->send();
     });
     if (scene->sceneHelper())
-        followScene(nullptr, scene->sceneHelper());
+        followScene(scene->sceneHelper());
 }
 
 template <class Mask, class Frame> AbstractMaskEditorT<Mask, Frame>::~AbstractMaskEditorT()
@@ -154,22 +157,22 @@ template <class Mask, class Frame> AbstractMaskEditorT<Mask, Frame>::~AbstractMa
     // The concrete tool is gone: nothing may reach its controls any more.
     for (QMetaObject::Connection const& connection : m_connections)
         disconnect(connection);
-    if (SceneHelper* helper = sceneEditor().sceneHelper())
-        if (QGraphicsScene* scene = helper->scene())
-            disconnect(scene, nullptr, this, nullptr);
+    // The scene may have gone before the tool: only a live one is let go.
+    if (m_followedScene)
+        disconnect(m_followedScene, nullptr, this, nullptr);
     m_broadcastingHelper.reset();
     m_effectCache.reset();
     m_removingFrames = true;
     destroyFrameTools(m_frameTools.size());
 }
 
-template <class Mask, class Frame>
-void AbstractMaskEditorT<Mask, Frame>::followScene(SceneHelper* from, SceneHelper* to)
+template <class Mask, class Frame> void AbstractMaskEditorT<Mask, Frame>::followScene(SceneHelper* to)
 {
-    if (from && from->scene())
-        disconnect(from->scene(), nullptr, this, nullptr);
-    if (to && to->scene())
-        connect(to->scene(), &QGraphicsScene::selectionChanged, this, [this] { handleSelectionChanges(); });
+    if (m_followedScene)
+        disconnect(m_followedScene, nullptr, this, nullptr);
+    m_followedScene = to ? to->scene() : nullptr;
+    if (m_followedScene)
+        connect(m_followedScene, &QGraphicsScene::selectionChanged, this, [this] { handleSelectionChanges(); });
 }
 
 template <class Mask, class Frame> void AbstractMaskEditorT<Mask, Frame>::load()

@@ -621,6 +621,27 @@ TEST(MaskToolForms, CarryTheNamesAndTextsTheHostAndTheStyleSheetUse)
     orphan.retranslate();
 }
 
+TEST(MaskToolScenes, SelectionTrackingMovesToANewSceneHelper)
+{
+    HighlightEditor tool;
+    // Both helpers go before the tool does.
+    SceneHelper first(new QGraphicsScene, nullptr);
+    SceneHelper second(new QGraphicsScene, nullptr);
+    tool.sceneEditor().setSceneHelper(&first);
+    tool.sceneEditor().setSceneHelper(&second);
+    QSignalSpy canRemove(&tool, &AbstractMaskEditor::canRemove);
+    auto const selectOn = [](SceneHelper& helper) {
+        auto* item = new QGraphicsRectItem(0, 0, 10, 10);
+        item->setFlag(QGraphicsItem::ItemIsSelectable);
+        helper.scene()->addItem(item);
+        item->setSelected(true);
+    };
+    selectOn(first);
+    EXPECT_EQ(canRemove.count(), 0) << "the old scene is no longer followed";
+    selectOn(second);
+    EXPECT_EQ(canRemove.count(), 1);
+}
+
 using ConcealTool = MaskTool<Conceal>;
 
 TEST_F(ConcealTool, ThePagesFollowTheFrameMethodAndThePixelSizeBelongsToTheMask)
