@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -619,6 +620,19 @@ TEST(MaskToolForms, CarryTheNamesAndTextsTheHostAndTheStyleSheetUse)
     orphan.setupModesUi(gone);
     delete gone;
     orphan.retranslate();
+}
+
+TEST(MaskToolSliders, ShowFractionsInHundredthsRoundedHalfUpAndHeldToTheirRange)
+{
+    struct Case
+    {
+        double fraction;
+        int shown;
+    };
+    Case const cases[] = {{0.125, 13}, {0.333, 33}, {0.336, 34}, {0.005, 1}, {0.0, 0}, {1.0, 100}, {-0.2, 0},
+        {1.7, 100}, {1e300, 100}, {-1e300, 0}, {std::nan(""), 0}};
+    for (Case const& c : cases)
+        EXPECT_EQ(AbstractMaskEditor::toPercent(c.fraction), c.shown) << c.fraction;
 }
 
 TEST(MaskToolScenes, SelectionTrackingMovesToANewSceneHelper)
