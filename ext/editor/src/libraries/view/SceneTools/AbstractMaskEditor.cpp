@@ -1,7 +1,5 @@
 #include "AbstractMaskEditor.h"
 
-#include <cmath>
-
 AbstractMaskEditor::AbstractMaskEditor(QSet<int> const& ids, QWidget* parent)
     : AbstractSceneEffectTool(ids, parent)
 { }

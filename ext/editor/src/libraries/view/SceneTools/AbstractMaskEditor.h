@@ -254,6 +254,8 @@ template <class Mask, class Frame> void AbstractMaskEditorT<Mask, Frame>::apply(
 
 template <class Mask, class Frame> void AbstractMaskEditorT<Mask, Frame>::reset()
 {
+    // The defaults the controls go back to belong to no clip: an apply they scheduled would write
+    // them, or a rounded mask, onto the clip loaded next.
     AbstractSceneTool::ApplyLock const lock = lockApply();
     loadPresetUi(Mask());
     loadFrameUi(defaultFrame());
