@@ -1,0 +1,21 @@
+#include "AbstractMaskEditor.h"
+
+AbstractMaskEditor::AbstractMaskEditor(QSet<int> const& ids, QWidget* parent)
+    : AbstractSceneEffectTool(ids, parent)
+{ }
+
+AbstractMaskEditor::~AbstractMaskEditor() = default;
+
+int AbstractMaskEditor::toPercent(double fraction)
+{
+    // Clamped before the conversion: a damaged project may hold anything, NaN included.
+    double const percent = fraction * 100 + 0.5;
+    if (!(percent > 0))
+        return 0;
+    return percent >= 100 ? 100 : int(percent);
+}
+
+void AbstractMaskEditor::showPercent(QWidget* slider, int value)
+{
+    slider->setToolTip(QStringLiteral("%1%").arg(value));
+}

@@ -1,0 +1,128 @@
+#include "ConcealEditor.h"
+
+#include "ui_ConcealModes.h"
+#include "ui_ConcealPanel.h"
+
+#include <QButtonGroup>
+
+namespace {
+
+enum Method { Matte = 0, Blur = 1, Pixelate = 2 };
+enum Shape { Rectangle = 0, Ellipse = 1 };
+
+// A slider and its spin box show one value.
+void pair(QSlider* slider, QSpinBox* spin)
+{
+    QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
+    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+}
+
+} // namespace
+
+ConcealEditor::ConcealEditor(QWidget* parent)
+    : PubSub::Agent("ConcealEditor")
+    , AbstractMaskEditorT({Effect::MaskConceal::TYPE_ID}, parent)
+    , m_ui(std::make_unique<Ui_ConcealPanel>())
+    , m_modesUi(std::make_unique<Ui_ConcealModes>())
+{
+    m_ui->setupUi(this);
+    pair(m_ui->concealOpacitySlider, m_ui->concealOpacitySpin);
+    pair(m_ui->concealBorderSlider, m_ui->concealBorderSpin);
+    pair(m_ui->concealPixelSizeSlider, m_ui->concealPixelSizeSpin);
+    connect(m_ui->concealOpacitySlider, &QSlider::valueChanged, this, [this](int value) {
+        showPercent(m_ui->concealOpacitySlider, value);
+        changeCurrentFrame([value](Effect::FrameConceal& frame) { frame.opacity = value / 100.0; });
+    });
+    connect(m_ui->concealBorderSlider, &QSlider::valueChanged, this, [this](int value) {
+        showPercent(m_ui->concealBorderSlider, value);
+        changeCurrentFrame([value](Effect::FrameConceal& frame) { frame.smoothness = value / 100.0; });
+    });
+    // The pixel size belongs to the mask: the next apply reads it from the slider.
+    connect(m_ui->concealPixelSizeSlider, &QSlider::valueChanged, this, [this](int value) {
+        showPercent(m_ui->concealPixelSizeSlider, value);
+        scheduleApply();
+    });
+    connect(m_ui->outline, &QCheckBox::toggled, this,
+        [this](bool on) { changeCurrentFrame([on](Effect::FrameConceal& frame) { frame.outline = on; }); });
+    m_frameWidgets = {m_ui->concealOpacitySlider, m_ui->concealOpacitySpin, m_ui->concealBorderSlider,
+        m_ui->concealBorderSpin, m_ui->outline};
+}
+
+ConcealEditor::~ConcealEditor() = default;
+
+void ConcealEditor::setupModesUi(QWidget* container)
+{
+    m_modesWidget = container;
+    m_modesUi->setupUi(container);
+    m_shapeGroup = new QButtonGroup(container);
+    m_shapeGroup->addButton(m_modesUi->square, Rectangle);
+    m_shapeGroup->addButton(m_modesUi->round, Ellipse);
+    m_methodGroup = new QButtonGroup(container);
+    m_methodGroup->addButton(m_modesUi->matte, Matte);
+    m_methodGroup->addButton(m_modesUi->blur, Blur);
+    m_methodGroup->addButton(m_modesUi->pixelate, Pixelate);
+    m_frameWidgets.append(container);
+    connect(m_shapeGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+        [this](QAbstractButton* button, bool checked) {
+            if (!checked)
+                return;
+            int const shape = m_shapeGroup->id(button);
+            changeCurrentFrame([shape](Effect::FrameConceal& frame) { frame.shape = shape; });
+        });
+    connect(m_methodGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+        &ConcealEditor::methodChosen);
+    enableFrameUi(currentFrameIndex() >= 0);
+}
+
+void ConcealEditor::methodChosen(QAbstractButton* button, bool checked)
+{
+    if (!checked)
+        return;
+    int const method = m_methodGroup->id(button);
+    m_ui->concealStackedWidget->setCurrentWidget(method == Pixelate ? m_ui->pixelatePage : m_ui->matteBlurPage);
+    changeCurrentFrame([method](Effect::FrameConceal& frame) { frame.method = method; });
+}
+
+void ConcealEditor::retranslate()
+{
+    m_ui->retranslateUi(this);
+    if (m_modesWidget)
+        m_modesUi->retranslateUi(m_modesWidget);
+}
+
+void ConcealEditor::loadPresetUi(Effect::MaskConceal const& mask)
+{
+    QScopedValueRollback<bool> loading(m_loadingUi, true);
+    m_ui->concealPixelSizeSlider->setValue(toPercent(mask.pixelSize));
+}
+
+void ConcealEditor::storePresetUi(Effect::MaskConceal& mask)
+{
+    mask.pixelSize = m_ui->concealPixelSizeSlider->value() / 100.0;
+}
+
+void ConcealEditor::loadFrameUi(Effect::FrameConceal const& source)
+{
+    QScopedValueRollback<bool> loading(m_loadingUi, true);
+    // The controls write back into the current frame as they move, which may be `source` itself.
+    Effect::FrameConceal const frame = source;
+    m_ui->concealOpacitySlider->setValue(toPercent(frame.opacity));
+    m_ui->concealBorderSlider->setValue(toPercent(frame.smoothness));
+    m_ui->outline->setChecked(frame.outline);
+    if (m_methodGroup) {
+        if (QAbstractButton* button = m_methodGroup->button(frame.method))
+            button->setChecked(true);
+    }
+    if (m_shapeGroup) {
+        if (QAbstractButton* button = m_shapeGroup->button(frame.shape))
+            button->setChecked(true);
+    }
+}
+
+void ConcealEditor::enableFrameUi(bool enable)
+{
+    for (QPointer<QWidget> const& widget : m_frameWidgets) {
+        if (widget)
+            widget->setEnabled(enable);
+    }
+}

@@ -1,0 +1,119 @@
+#include "HighlightEditor.h"
+
+#include "ui_HighlightModes.h"
+#include "ui_HighlightPanel.h"
+
+#include <QButtonGroup>
+
+namespace {
+
+enum Method { Matte = 0, Blur = 1 };
+enum Shape { Rectangle = 0, Ellipse = 1 };
+
+// A slider and its spin box show one value.
+void pair(QSlider* slider, QSpinBox* spin)
+{
+    QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
+    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+}
+
+} // namespace
+
+HighlightEditor::HighlightEditor(QWidget* parent)
+    : PubSub::Agent("HighlightEditor")
+    , AbstractMaskEditorT({Effect::MaskHighlight::TYPE_ID}, parent)
+    , m_ui(std::make_unique<Ui_HighlightPanel>())
+    , m_modesUi(std::make_unique<Ui_HighlightModes>())
+{
+    m_ui->setupUi(this);
+    pair(m_ui->highlightOpacitySlider, m_ui->highlightOpacitySpin);
+    pair(m_ui->highlightBorderSlider, m_ui->highlightBorderSpin);
+    // Opacity and smooth border belong to the mask: the next apply reads them from the sliders.
+    connect(m_ui->highlightOpacitySlider, &QSlider::valueChanged, this, [this](int value) {
+        showPercent(m_ui->highlightOpacitySlider, value);
+        scheduleApply();
+    });
+    connect(m_ui->highlightBorderSlider, &QSlider::valueChanged, this, [this](int value) {
+        showPercent(m_ui->highlightBorderSlider, value);
+        scheduleApply();
+    });
+    connect(m_ui->outline, &QCheckBox::toggled, this,
+        [this](bool on) { changeCurrentFrame([on](Effect::FrameHighlight& frame) { frame.outline = on; }); });
+    m_frameWidgets = {m_ui->outline};
+}
+
+HighlightEditor::~HighlightEditor() = default;
+
+void HighlightEditor::setupModesUi(QWidget* container)
+{
+    m_modesWidget = container;
+    m_modesUi->setupUi(container);
+    m_shapeGroup = new QButtonGroup(container);
+    m_shapeGroup->addButton(m_modesUi->square, Rectangle);
+    m_shapeGroup->addButton(m_modesUi->round, Ellipse);
+    m_methodGroup = new QButtonGroup(container);
+    m_methodGroup->addButton(m_modesUi->matte, Matte);
+    m_methodGroup->addButton(m_modesUi->blur, Blur);
+    m_frameWidgets.append(m_modesUi->square);
+    m_frameWidgets.append(m_modesUi->round);
+    connect(m_shapeGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+        [this](QAbstractButton* button, bool checked) {
+            if (!checked)
+                return;
+            int const shape = m_shapeGroup->id(button);
+            changeCurrentFrame([shape](Effect::FrameHighlight& frame) { frame.shape = shape; });
+        });
+    // The method belongs to the mask and is read at the next apply.
+    connect(m_methodGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+        [this](QAbstractButton*, bool checked) {
+            if (checked)
+                scheduleApply();
+        });
+    enableFrameUi(currentFrameIndex() >= 0);
+}
+
+void HighlightEditor::retranslate()
+{
+    m_ui->retranslateUi(this);
+    if (m_modesWidget)
+        m_modesUi->retranslateUi(m_modesWidget);
+}
+
+void HighlightEditor::loadPresetUi(Effect::MaskHighlight const& mask)
+{
+    QScopedValueRollback<bool> loading(m_loadingUi, true);
+    m_ui->highlightBorderSlider->setValue(toPercent(mask.smoothness));
+    m_ui->highlightOpacitySlider->setValue(toPercent(mask.opacity));
+    if (m_methodGroup) {
+        if (QAbstractButton* button = m_methodGroup->button(mask.method))
+            button->setChecked(true);
+    }
+}
+
+void HighlightEditor::storePresetUi(Effect::MaskHighlight& mask)
+{
+    mask.smoothness = m_ui->highlightBorderSlider->value() / 100.0;
+    mask.opacity = m_ui->highlightOpacitySlider->value() / 100.0;
+    if (m_methodGroup && m_methodGroup->checkedButton())
+        mask.method = m_methodGroup->checkedId();
+}
+
+void HighlightEditor::loadFrameUi(Effect::FrameHighlight const& source)
+{
+    QScopedValueRollback<bool> loading(m_loadingUi, true);
+    // The controls write back into the current frame as they move, which may be `source` itself.
+    Effect::FrameHighlight const frame = source;
+    m_ui->outline->setChecked(frame.outline);
+    if (m_shapeGroup) {
+        if (QAbstractButton* button = m_shapeGroup->button(frame.shape))
+            button->setChecked(true);
+    }
+}
+
+void HighlightEditor::enableFrameUi(bool enable)
+{
+    for (QPointer<QWidget> const& widget : m_frameWidgets) {
+        if (widget)
+            widget->setEnabled(enable);
+    }
+}
