@@ -572,8 +572,9 @@ void expectNamed(QWidget& panel, QWidget& modes, std::vector<Named> const& rows)
         if (!object)
             object = modes.findChild<QObject*>(QString::fromLatin1(row.object));
         ASSERT_NE(object, nullptr);
-        if (*row.property)
+        if (*row.property) {
             EXPECT_EQ(object->property(row.property).toString(), QString::fromUtf8(row.value));
+        }
     }
 }
 
