@@ -20,7 +20,7 @@ public:
     // FreeAspect: a corner moves both sides independently, an edge only its own axis.
     // KeepAspect: the width-to-height proportion is kept; a corner follows the mouse along the frame's
     // diagonal, an edge scales the other axis by the same factor about the frame's middle line.
-    enum AspectMode { FreeAspect = 0, KeepAspect = 1 };
+    enum AspectMode : int { FreeAspect = 0, KeepAspect = 1 };
     Q_ENUM(AspectMode)
 
     ScaleTool(QSet<Qt::WindowFrameSection> const& sections, ScaleTool::AspectMode mode, QObject* parent);

@@ -14,7 +14,7 @@ class PixmapItem : public MovableItem
     Q_OBJECT
 public:
     // ShadeInside tints the part of the picture under the shading item, ShadeOutside the rest.
-    enum ShadingMode { ShadeInside = 0, ShadeOutside = 1 };
+    enum ShadingMode : int { ShadeInside = 0, ShadeOutside = 1 };
     Q_ENUM(ShadingMode)
 
     explicit PixmapItem(QPixmap const& pixmap, QGraphicsItem* parent = nullptr);

@@ -22,8 +22,8 @@ class CropSceneTool : public QObject
     Q_OBJECT
 public:
     // FreeAspect: edge and corner handles. KeepAspect: corner handles that keep the proportions.
-    // Any other value: no handles.
-    enum AspectMode { FreeAspect = 0, KeepAspect = 1 };
+    // Any other value (the type is an int underneath): no handles.
+    enum AspectMode : int { FreeAspect = 0, KeepAspect = 1 };
     Q_ENUM(AspectMode)
 
     explicit CropSceneTool(CropSceneTool::AspectMode mode, QObject* parent = nullptr);

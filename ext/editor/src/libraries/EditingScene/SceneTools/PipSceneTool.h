@@ -21,7 +21,8 @@ class PipSceneTool : public QObject
     Q_OBJECT
 public:
     // Rotating: a rotation handle besides the corner and edge handles. Scaling: no rotation.
-    enum Mode { Rotating = 0, Scaling = 1 };
+    // An int underneath: any other value is a mode without a rotation handle.
+    enum Mode : int { Rotating = 0, Scaling = 1 };
     Q_ENUM(Mode)
 
     explicit PipSceneTool(PipSceneTool::Mode mode, QObject* parent = nullptr);

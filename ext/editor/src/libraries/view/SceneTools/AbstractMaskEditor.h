@@ -126,6 +126,9 @@ private:
     std::unique_ptr<Statistics::BroadcastingHelper<Mask>> m_broadcastingHelper;
     QList<QMetaObject::Connection> m_connections;
     QPointer<QGraphicsScene> m_followedScene;
+    // The context of the scene connections, destroyed first: signals that the bases' destructors
+    // cause (items leaving the scene) no longer reach this part of the tool.
+    QObject m_links;
 };
 
 template <class Mask, class Frame>
@@ -137,7 +140,7 @@ AbstractMaskEditorT<Mask, Frame>::AbstractMaskEditorT(QSet<int> const& ids, QWid
 {
     SceneEditor* scene = &sceneEditor();
     m_connections << connect(
-        scene, &SceneEditor::sceneHelperChanged, this, [this](SceneHelper*, SceneHelper* to) { followScene(to); });
+        scene, &SceneEditor::sceneHelperChanged, &m_links, [this](SceneHelper*, SceneHelper* to) { followScene(to); });
     m_connections << connect(this, &AbstractSceneTool::editorChanged, this, [this] { updateAddRemoveState(); });
     scene->setSceneSizeDelegate(clipSizeDelegate({}));
     scene->setBackgroundDelegate([this](Timeline::Clip const* clip, long long) { return background(clip); });
@@ -159,7 +162,7 @@ template <class Mask, class Frame> AbstractMaskEditorT<Mask, Frame>::~AbstractMa
         disconnect(connection);
     // The scene may have gone before the tool: only a live one is let go.
     if (m_followedScene)
-        disconnect(m_followedScene, nullptr, this, nullptr);
+        disconnect(m_followedScene, nullptr, &m_links, nullptr);
     m_broadcastingHelper.reset();
     m_effectCache.reset();
     m_removingFrames = true;
@@ -169,10 +172,10 @@ template <class Mask, class Frame> AbstractMaskEditorT<Mask, Frame>::~AbstractMa
 template <class Mask, class Frame> void AbstractMaskEditorT<Mask, Frame>::followScene(SceneHelper* to)
 {
     if (m_followedScene)
-        disconnect(m_followedScene, nullptr, this, nullptr);
+        disconnect(m_followedScene, nullptr, &m_links, nullptr);
     m_followedScene = to ? to->scene() : nullptr;
     if (m_followedScene)
-        connect(m_followedScene, &QGraphicsScene::selectionChanged, this, [this] { handleSelectionChanges(); });
+        connect(m_followedScene, &QGraphicsScene::selectionChanged, &m_links, [this] { handleSelectionChanges(); });
 }
 
 template <class Mask, class Frame> void AbstractMaskEditorT<Mask, Frame>::load()
@@ -332,10 +335,10 @@ template <class Mask, class Frame> void AbstractMaskEditorT<Mask, Frame>::remove
 
 template <class Mask, class Frame> QList<QGraphicsItem*> AbstractMaskEditorT<Mask, Frame>::currentSelection() const
 {
-    SceneHelper const* helper = sceneEditor().sceneHelper();
-    if (!helper || !helper->scene())
+    // The followed scene, not the helper: a helper on its way out still empties its scene.
+    if (!m_followedScene)
         return {};
-    return helper->scene()->selectedItems();
+    return m_followedScene->selectedItems();
 }
 
 template <class Mask, class Frame>

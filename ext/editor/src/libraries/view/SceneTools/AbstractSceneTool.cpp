@@ -18,6 +18,7 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -234,7 +235,15 @@ void AbstractSceneEffectTool::clear()
     }
     if (managed.empty())
         return;
-    auto chain = agent->change(clip);
-    for (Effect::Object const* effect : managed)
-        chain->removeEffect(effect);
+    {
+        auto chain = agent->change(clip);
+        for (Effect::Object const* effect : managed)
+            chain->removeEffect(effect);
+    }
+    // The clip's owner deletes only what its own clean-up drops: the effects this edit took out are
+    // ours once the clip no longer holds them.
+    for (Effect::Object const* effect : managed) {
+        if (std::find(clip->effects.begin(), clip->effects.end(), effect) == clip->effects.end())
+            delete effect;
+    }
 }

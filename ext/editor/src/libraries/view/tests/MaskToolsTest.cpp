@@ -203,15 +203,21 @@ protected:
     // Puts the mask on the clip in place of its own, as an undo or another view would.
     void putMask(Mask const& mask)
     {
+        std::vector<Effect::Object const*> replaced;
         {
             auto chain = client.Timeline::Details::ClipViewBase::change(video);
             for (Effect::Object const* effect :
                 std::vector<Effect::Object const*>(chain->effects.begin(), chain->effects.end())) {
-                if (effect->id == Mask::TYPE_ID)
+                if (effect->id == Mask::TYPE_ID) {
                     chain->removeEffect(effect);
+                    replaced.push_back(effect);
+                }
             }
             chain->effects.push_back(new Mask(mask));
         }
+        // Taken out by this edit, so ours to delete.
+        for (Effect::Object const* effect : replaced)
+            delete effect;
         settle();
     }
 
