@@ -140,6 +140,7 @@ TEST(VideoEffectRecords, EveryClassIsCreatedByItsArchiveNameWithItsIdsTagAndDefa
         {"Effect::ColorFilter", typeid(Effect::ColorFilter), 59, "effect_colorFilter", {"preset type=int32_t value=0"}},
         {"Effect::ColorMixBurn", typeid(Effect::ColorMixBurn), 39, "effect_colorMixBurn",
             {"strength type=double value=1"}},
+        // 4278241280 is 0xFF00C800: opaque, red 0, green 200, blue 0.
         {"Effect::ColorSelect", typeid(Effect::ColorSelect), 40, "effect_colorSelect",
             {"color type=uint32_t value=4278241280", "hueTolerance type=int32_t value=80",
                 "noiseLevel type=int32_t value=0", "harshness type=int32_t value=3",
@@ -155,7 +156,6 @@ TEST(VideoEffectRecords, EveryClassIsCreatedByItsArchiveNameWithItsIdsTagAndDefa
         {"Effect::VignetteFilter", typeid(Effect::VignetteFilter), 58, "effect_vignette",
             {"preset type=int32_t value=0"}},
         {"Effect::FixVertVideo", typeid(Effect::FixVertVideo), 60, "effect_fixVerticalVideo", {}},
-
     };
     ASSERT_EQ(std::size(cases), 37u);
     for (Case const& c : cases) {
