@@ -18,17 +18,14 @@
 #include "Effect/MaskHighlight.h"
 #include "Effect/PictureInPicture.h"
 #include "Effect/Transpose.h"
-#include "Effect/VideoEffect.h"
 #include "Envelope/TransformationInterpolator.h"
 #include "Media/File.h"
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
 #include "Project/AdaptOldVersions.h"
-#include "Serialize/Archive.h"
 #include "Serialize/IDeserializer.h"
 #include "Serialize/IParser.h"
 #include "Serialize/LocalContentExtractor.h"
-#include "Serialize/ObjectFactory.h"
 #include "Serialize/ObjectStorage.h"
 #include "Serialize/XmlArchive.h"
 #include "Stabilization/Object.h"
@@ -38,6 +35,7 @@
 #include "Transformation/Object.h"
 #include "Transition/Object.h"
 #include "Types/String.h"
+#include "effects/VideoRecords.h"
 #include "transitions/Records.h"
 
 #include <QBuffer>
@@ -53,68 +51,8 @@
 #include <iterator>
 #include <memory>
 #include <set>
-#include <stdexcept>
 
 namespace {
-
-// The effects the editor's records do not cover yet are stood in for by records that read only the
-// common parts, under the names the upgraded archive uses.
-class StandInEffect : public Effect::VideoEffect
-{
-public:
-    explicit StandInEffect(std::string name)
-        : m_name(std::move(name))
-    { }
-    std::string GetNameInArchive() const override { return m_name; }
-    void Serialize(Serialize::ISerializer& serializer) const override { Serialize::SerializeRecord(*this, serializer); }
-    void Deserialize(Serialize::IDeserializer& deserializer) override
-    {
-        Serialize::DeserializeRecord(*this, deserializer);
-    }
-    void Logging(Serialize::ILogger& logger) const override { Serialize::LogRecord(*this, logger); }
-    template <class Archive> void InteractionWithArchive(Archive& archive)
-    {
-        Serialize::base<Effect::VideoEffect>(archive, *this);
-        Serialize::field(archive, "preset", preset);
-    }
-
-    int preset = -1;
-
-private:
-    std::string m_name;
-};
-
-template <class Record> class StandInCreator : public Serialize::BaseCreator
-{
-public:
-    explicit StandInCreator(std::string name)
-        : m_name(std::move(name))
-    { }
-    Serialize::ISerializable* CreateObject() const override { return new Record(m_name); }
-
-private:
-    std::string m_name;
-};
-
-// Registers the stand-ins whose names no linked library has registered.
-void registerStandIns()
-{
-    static bool const done = [] {
-        Serialize::ObjectFactory factory;
-        auto add = [&](char const* name, Serialize::BaseCreator* creator) {
-            try {
-                delete factory.CreateObject(name);
-                delete creator;
-            } catch (std::domain_error const&) {
-                factory.RegisterType(name, creator);
-            }
-        };
-        for (char const* name : {"Effect::PopArt"})
-            add(name, new StandInCreator<StandInEffect>(name));
-        return true;
-    }();
-    (void)done;
-}
 
 std::string nameOf(Serialize::ISerializable const* record)
 {
@@ -125,7 +63,6 @@ std::string nameOf(Serialize::ISerializable const* record)
 
 TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTimeline)
 {
-    registerStandIns();
     QFile file(QStringLiteral(KW_UPGRADE_TEST_DATA "/version2-project.xml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
@@ -195,7 +132,12 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(transpose->tag, "effect_transpose");
     EXPECT_EQ(rotated->effects.at(0)->uniqueId, 15u);
     EXPECT_EQ(rotated->effects.at(5)->tag, "effet_cutaway");
-    EXPECT_EQ(dynamic_cast<StandInEffect const*>(rotated->effects.at(3))->preset, 1);
+    auto const* popArt = dynamic_cast<Effect::PopArt const*>(rotated->effects.at(3));
+    ASSERT_NE(popArt, nullptr);
+    // The preset came from the old tag; the stored type id wins over the class's own.
+    EXPECT_EQ(popArt->preset, Effect::PopArt::Tiles9);
+    EXPECT_EQ(popArt->tag, "PopArt9Tiles");
+    EXPECT_EQ(popArt->id, 30u);
     // The old key colour is read into the key; what the old key did not have keeps its default.
     auto const* key = dynamic_cast<Effect::ChromaKey const*>(rotated->effects.at(0));
     ASSERT_NE(key, nullptr);
@@ -473,7 +415,6 @@ std::string difference(Reading const& a, Reading const& b)
 
 TEST(UpgradeLoad, ACurrentProjectReadsTheRecordsOfTheChainsText)
 {
-    registerStandIns();
     QTemporaryDir const dir;
     QByteArray const archive = currentArchive();
     // Laid out differently from what the chain writes: nothing but the layout may differ.
@@ -492,7 +433,6 @@ TEST(UpgradeLoad, ACurrentProjectReadsTheRecordsOfTheChainsText)
 
 TEST(UpgradeLoad, ACurrentArchiveTheReaderCannotTakeAsItIsGoesTheChainsWay)
 {
-    registerStandIns();
     QTemporaryDir const dir;
     QByteArray const archive = currentArchive();
     // The chain writes attributes in no fixed order.
