@@ -259,9 +259,11 @@ TEST_F(EffectProjectBundle, AProjectWithOneRecordOfEveryClassIsReopenedEqual)
         QStringList const body = ArchiveSupport::masked(ArchiveSupport::rootBody(ArchiveSupport::write(back)));
         EXPECT_EQ(body, ArchiveSupport::masked(ArchiveSupport::rootBody(ArchiveSupport::write(original))))
             << text(body);
-        if (auto const* conceal = dynamic_cast<Effect::MaskConceal const*>(&back))
+        if (auto const* conceal = dynamic_cast<Effect::MaskConceal const*>(&back)) {
             EXPECT_TRUE(*conceal == dynamic_cast<Effect::MaskConceal const&>(original));
-        if (auto const* highlight = dynamic_cast<Effect::MaskHighlight const*>(&back))
+        }
+        if (auto const* highlight = dynamic_cast<Effect::MaskHighlight const*>(&back)) {
             EXPECT_TRUE(*highlight == dynamic_cast<Effect::MaskHighlight const&>(original));
+        }
     }
 }

@@ -57,7 +57,6 @@ QStringList audioBase(int id, char const* tag, unsigned uniqueId)
     return effectBase("Effect::AudioFilter", id, tag, uniqueId);
 }
 
-QString const kZero = QStringLiteral(" type=double value=0 binaryData=AAAAAAAAAAA=");
 QString const kOne = QStringLiteral(" type=double value=1 binaryData=P/AAAAAAAAA=");
 
 QString boolLine(char const* key, bool value)
