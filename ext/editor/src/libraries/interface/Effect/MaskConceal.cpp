@@ -37,6 +37,9 @@ SERIALIZE_RECORD_DEFINITIONS(FrameConceal, "Effect::FrameConceal")
 
 bool operator==(FrameConceal const& a, FrameConceal const& b)
 {
+    // A record is equal to itself even when a value is NaN.
+    if (&a == &b)
+        return true;
     return a.method == b.method && a.shape == b.shape && a.outline == b.outline
         && a.transform.toQTransform() == b.transform.toQTransform() && fuzzyEqual(a.opacity, b.opacity)
         && fuzzyEqual(a.smoothness, b.smoothness);
@@ -70,6 +73,8 @@ SERIALIZE_INSTANTIATE_BODY(MaskConceal);
 
 bool operator==(MaskConceal const& a, MaskConceal const& b)
 {
+    if (&a == &b)
+        return true;
     return a.frames == b.frames && fuzzyEqual(a.pixelSize, b.pixelSize);
 }
 

@@ -34,6 +34,9 @@ SERIALIZE_RECORD_DEFINITIONS(FrameHighlight, "Effect::FrameHighlight")
 
 bool operator==(FrameHighlight const& a, FrameHighlight const& b)
 {
+    // A record is equal to itself even when a value is NaN.
+    if (&a == &b)
+        return true;
     return a.shape == b.shape && a.outline == b.outline && a.transform.toQTransform() == b.transform.toQTransform();
 }
 
@@ -67,6 +70,8 @@ SERIALIZE_INSTANTIATE_BODY(MaskHighlight);
 
 bool operator==(MaskHighlight const& a, MaskHighlight const& b)
 {
+    if (&a == &b)
+        return true;
     return a.frames == b.frames && a.method == b.method && fuzzyEqual(a.opacity, b.opacity)
         && fuzzyEqual(a.smoothness, b.smoothness);
 }

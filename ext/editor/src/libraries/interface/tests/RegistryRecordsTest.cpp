@@ -10,7 +10,19 @@
 #include "Composition/Range.h"
 #include "Connection/RawObject.h"
 #include "Device/Output.h"
+#include "Effect/AudioEqualizer.h"
+#include "Effect/AudioNoiseSuppress.h"
+#include "Effect/AutoEnhance.h"
+#include "Effect/ChromaKey.h"
+#include "Effect/Crop.h"
+#include "Effect/Cutaway.h"
+#include "Effect/ManualEnhance.h"
+#include "Effect/MaskConceal.h"
+#include "Effect/MaskHighlight.h"
 #include "Effect/Object.h"
+#include "Effect/Opacity.h"
+#include "Effect/PictureInPicture.h"
+#include "Effect/SideBySide.h"
 #include "Effect/Transpose.h"
 #include "Envelope/TransformationInterpolator.h"
 #include "Film/Object.h"
@@ -95,6 +107,26 @@ TEST(RegistryRecords, EveryArchiveTypeNameCreatesItsRecordWithItsDefaults)
                 EXPECT_EQ(e.uniqueId, 35u);
                 EXPECT_EQ(e.tag, "effect_transpose");
             }),
+        // The effects of the clip tool panels and the scene tools, and the areas of the masks.
+        row<Effect::AutoEnhance>("Effect::AutoEnhance"),
+        row<Effect::PictureInPicture>("Effect::PictureInPicture"),
+        row<Effect::SideBySide>("Effect::SideBySide"),
+        row<Effect::Cutaway>("Effect::Cutaway"),
+        row<Effect::ChromaKey>("Effect::ChromaKey"),
+        row<Effect::ManualEnhance>("Effect::ManualEnhance"),
+        row<Effect::Opacity>("Effect::Opacity"),
+        row<Effect::Crop>("Effect::Crop"),
+        row<Effect::AudioEqualizer>("Effect::AudioEqualizer",
+            [](Effect::AudioEqualizer const& e) {
+                EXPECT_EQ(e.type(), Effect::Audio);
+                EXPECT_EQ(e.impl(), 1);
+            }),
+        row<Effect::MaskConceal>("Effect::MaskConceal"),
+        row<Effect::FrameConceal>("Effect::FrameConceal"),
+        row<Effect::MaskHighlight>("Effect::MaskHighlight"),
+        row<Effect::FrameHighlight>("Effect::FrameHighlight"),
+        row<Effect::AudioNoiseSuppress>("Effect::AudioNoiseSuppress",
+            [](Effect::AudioNoiseSuppress const& e) { EXPECT_EQ(e.type(), Effect::Audio); }),
         row<StaticPreview::Object>(
             "StaticPreview::Object", [](StaticPreview::Object const& p) { EXPECT_EQ(p.type, 0); }),
         row<StaticPreview::ImageObject>("StaticPreview::ImageObject",

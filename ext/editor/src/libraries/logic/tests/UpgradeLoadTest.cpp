@@ -8,6 +8,9 @@
 #include "BeatDetection/Object.h"
 #include "Bundle/DeserializeHolder.h"
 #include "Bundle/ProjectBundle.h"
+#include "Effect/AudioEqualizer.h"
+#include "Effect/AudioNoiseSuppress.h"
+#include "Effect/AutoEnhance.h"
 #include "Effect/ChromaKey.h"
 #include "Effect/Crop.h"
 #include "Effect/Cutaway.h"
@@ -15,17 +18,14 @@
 #include "Effect/MaskHighlight.h"
 #include "Effect/PictureInPicture.h"
 #include "Effect/Transpose.h"
-#include "Effect/VideoEffect.h"
 #include "Envelope/TransformationInterpolator.h"
 #include "Media/File.h"
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
 #include "Project/AdaptOldVersions.h"
-#include "Serialize/Archive.h"
 #include "Serialize/IDeserializer.h"
 #include "Serialize/IParser.h"
 #include "Serialize/LocalContentExtractor.h"
-#include "Serialize/ObjectFactory.h"
 #include "Serialize/ObjectStorage.h"
 #include "Serialize/XmlArchive.h"
 #include "Stabilization/Object.h"
@@ -35,6 +35,7 @@
 #include "Transformation/Object.h"
 #include "Transition/Object.h"
 #include "Types/String.h"
+#include "effects/VideoRecords.h"
 #include "transitions/Records.h"
 
 #include <QBuffer>
@@ -50,71 +51,8 @@
 #include <iterator>
 #include <memory>
 #include <set>
-#include <stdexcept>
 
 namespace {
-
-// The effects the editor's records do not cover yet are stood in for by records that read only the
-// common parts, under the names the upgraded archive uses.
-class StandInEffect : public Effect::VideoEffect
-{
-public:
-    explicit StandInEffect(std::string name)
-        : m_name(std::move(name))
-    { }
-    std::string GetNameInArchive() const override { return m_name; }
-    void Serialize(Serialize::ISerializer& serializer) const override { Serialize::SerializeRecord(*this, serializer); }
-    void Deserialize(Serialize::IDeserializer& deserializer) override
-    {
-        Serialize::DeserializeRecord(*this, deserializer);
-    }
-    void Logging(Serialize::ILogger& logger) const override { Serialize::LogRecord(*this, logger); }
-    template <class Archive> void InteractionWithArchive(Archive& archive)
-    {
-        Serialize::base<Effect::VideoEffect>(archive, *this);
-        Serialize::field(archive, "levelPercent", levelPercent);
-        Serialize::field(archive, "preset", preset);
-    }
-
-    int levelPercent = -1;
-    int preset = -1;
-
-private:
-    std::string m_name;
-};
-
-template <class Record> class StandInCreator : public Serialize::BaseCreator
-{
-public:
-    explicit StandInCreator(std::string name)
-        : m_name(std::move(name))
-    { }
-    Serialize::ISerializable* CreateObject() const override { return new Record(m_name); }
-
-private:
-    std::string m_name;
-};
-
-// Registers the stand-ins whose names no linked library has registered.
-void registerStandIns()
-{
-    static bool const done = [] {
-        Serialize::ObjectFactory factory;
-        auto add = [&](char const* name, Serialize::BaseCreator* creator) {
-            try {
-                delete factory.CreateObject(name);
-                delete creator;
-            } catch (std::domain_error const&) {
-                factory.RegisterType(name, creator);
-            }
-        };
-        for (char const* name :
-            {"Effect::PopArt", "Effect::AudioEqualizer", "Effect::AudioNoiseSuppress", "Effect::AutoEnhance"})
-            add(name, new StandInCreator<StandInEffect>(name));
-        return true;
-    }();
-    (void)done;
-}
 
 std::string nameOf(Serialize::ISerializable const* record)
 {
@@ -125,7 +63,6 @@ std::string nameOf(Serialize::ISerializable const* record)
 
 TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTimeline)
 {
-    registerStandIns();
     QFile file(QStringLiteral(KW_UPGRADE_TEST_DATA "/version2-project.xml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
@@ -195,7 +132,12 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(transpose->tag, "effect_transpose");
     EXPECT_EQ(rotated->effects.at(0)->uniqueId, 15u);
     EXPECT_EQ(rotated->effects.at(5)->tag, "effet_cutaway");
-    EXPECT_EQ(dynamic_cast<StandInEffect const*>(rotated->effects.at(3))->preset, 1);
+    auto const* popArt = dynamic_cast<Effect::PopArt const*>(rotated->effects.at(3));
+    ASSERT_NE(popArt, nullptr);
+    // The preset came from the old tag; the stored type id wins over the class's own.
+    EXPECT_EQ(popArt->preset, Effect::PopArt::Tiles9);
+    EXPECT_EQ(popArt->tag, "PopArt9Tiles");
+    EXPECT_EQ(popArt->id, 30u);
     // The old key colour is read into the key; what the old key did not have keeps its default.
     auto const* key = dynamic_cast<Effect::ChromaKey const*>(rotated->effects.at(0));
     ASSERT_NE(key, nullptr);
@@ -245,7 +187,19 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(effects,
         (std::vector<std::string> {
             "Effect::AudioEqualizer", "Effect::AudioNoiseSuppress", "Effect::AudioNoiseSuppress"}));
-    EXPECT_EQ(dynamic_cast<StandInEffect const*>(sound->effects.at(1))->levelPercent, 50);
+    // The equalizer kept its stored preset and has no bands; the suppressions took the default level.
+    auto const* equalizer = dynamic_cast<Effect::AudioEqualizer const*>(sound->effects.at(0));
+    ASSERT_NE(equalizer, nullptr);
+    EXPECT_EQ(equalizer->preset, Effect::AudioEqualizer::BassBoost);
+    EXPECT_TRUE(equalizer->multiband.empty());
+    EXPECT_EQ(equalizer->id, 62u);
+    EXPECT_EQ(equalizer->type(), Effect::Audio);
+    for (int k : {1, 2}) {
+        auto const* suppress = dynamic_cast<Effect::AudioNoiseSuppress const*>(sound->effects.at(k));
+        ASSERT_NE(suppress, nullptr) << k;
+        EXPECT_EQ(suppress->levelPercent, 50);
+        EXPECT_EQ(suppress->uniqueId, 32773u);
+    }
     ASSERT_NE(sound->preview, nullptr);
     owned.insert(sound->preview);
     EXPECT_EQ(nameOf(sound->preview), "StaticPreview::ImageObject");
@@ -259,6 +213,11 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(
         effects, (std::vector<std::string> {"Effect::MaskHighlight", "Effect::MaskConceal", "Effect::AutoEnhance"}));
     EXPECT_EQ(second->effects.at(0)->tag, "effect_mask_highlight");
+    auto const* enhance = dynamic_cast<Effect::AutoEnhance const*>(second->effects.at(2));
+    ASSERT_NE(enhance, nullptr);
+    EXPECT_EQ(enhance->uniqueId, 32770u);
+    EXPECT_FALSE(
+        enhance->magicEnhance || enhance->autoContrast || enhance->autoSaturation || enhance->autoWhiteBalance);
     EXPECT_EQ(second->effects.at(1)->uniqueId, 63u);
     auto const* highlight = dynamic_cast<Effect::MaskHighlight const*>(second->effects.at(0));
     ASSERT_NE(highlight, nullptr);
@@ -456,7 +415,6 @@ std::string difference(Reading const& a, Reading const& b)
 
 TEST(UpgradeLoad, ACurrentProjectReadsTheRecordsOfTheChainsText)
 {
-    registerStandIns();
     QTemporaryDir const dir;
     QByteArray const archive = currentArchive();
     // Laid out differently from what the chain writes: nothing but the layout may differ.
@@ -475,7 +433,6 @@ TEST(UpgradeLoad, ACurrentProjectReadsTheRecordsOfTheChainsText)
 
 TEST(UpgradeLoad, ACurrentArchiveTheReaderCannotTakeAsItIsGoesTheChainsWay)
 {
-    registerStandIns();
     QTemporaryDir const dir;
     QByteArray const archive = currentArchive();
     // The chain writes attributes in no fixed order.
