@@ -11,7 +11,7 @@ namespace Effect {
 
 // Answers the effect-list requests of the catalogue during their dispatch: adds the
 // picture-in-picture effects, splits off static and picture-in-picture effects and sorts lists
-// into the order of application.
+// into the order of application. A remove request that lacks either list is ignored and logged.
 class Helper : public PubSub::Subscriber<Details::AddBlankPiPEffectRequest, Details::AddDefaultPiPEffectRequest,
                    Details::RemoveAllPiPEffectsRequest, Details::RemoveAllStaticEffectsRequest, Details::SortRequest>
 {
