@@ -8,6 +8,9 @@
 #include "BeatDetection/Object.h"
 #include "Bundle/DeserializeHolder.h"
 #include "Bundle/ProjectBundle.h"
+#include "Effect/AudioEqualizer.h"
+#include "Effect/AudioNoiseSuppress.h"
+#include "Effect/AutoEnhance.h"
 #include "Effect/ChromaKey.h"
 #include "Effect/Crop.h"
 #include "Effect/Cutaway.h"
@@ -72,11 +75,9 @@ public:
     template <class Archive> void InteractionWithArchive(Archive& archive)
     {
         Serialize::base<Effect::VideoEffect>(archive, *this);
-        Serialize::field(archive, "levelPercent", levelPercent);
         Serialize::field(archive, "preset", preset);
     }
 
-    int levelPercent = -1;
     int preset = -1;
 
 private:
@@ -108,8 +109,7 @@ void registerStandIns()
                 factory.RegisterType(name, creator);
             }
         };
-        for (char const* name :
-            {"Effect::PopArt", "Effect::AudioEqualizer", "Effect::AudioNoiseSuppress", "Effect::AutoEnhance"})
+        for (char const* name : {"Effect::PopArt"})
             add(name, new StandInCreator<StandInEffect>(name));
         return true;
     }();
@@ -245,7 +245,19 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(effects,
         (std::vector<std::string> {
             "Effect::AudioEqualizer", "Effect::AudioNoiseSuppress", "Effect::AudioNoiseSuppress"}));
-    EXPECT_EQ(dynamic_cast<StandInEffect const*>(sound->effects.at(1))->levelPercent, 50);
+    // The equalizer kept its stored preset and has no bands; the suppressions took the default level.
+    auto const* equalizer = dynamic_cast<Effect::AudioEqualizer const*>(sound->effects.at(0));
+    ASSERT_NE(equalizer, nullptr);
+    EXPECT_EQ(equalizer->preset, Effect::AudioEqualizer::BassBoost);
+    EXPECT_TRUE(equalizer->multiband.empty());
+    EXPECT_EQ(equalizer->id, 62u);
+    EXPECT_EQ(equalizer->type(), Effect::Audio);
+    for (int k : {1, 2}) {
+        auto const* suppress = dynamic_cast<Effect::AudioNoiseSuppress const*>(sound->effects.at(k));
+        ASSERT_NE(suppress, nullptr) << k;
+        EXPECT_EQ(suppress->levelPercent, 50);
+        EXPECT_EQ(suppress->uniqueId, 32773u);
+    }
     ASSERT_NE(sound->preview, nullptr);
     owned.insert(sound->preview);
     EXPECT_EQ(nameOf(sound->preview), "StaticPreview::ImageObject");
@@ -259,6 +271,11 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     EXPECT_EQ(
         effects, (std::vector<std::string> {"Effect::MaskHighlight", "Effect::MaskConceal", "Effect::AutoEnhance"}));
     EXPECT_EQ(second->effects.at(0)->tag, "effect_mask_highlight");
+    auto const* enhance = dynamic_cast<Effect::AutoEnhance const*>(second->effects.at(2));
+    ASSERT_NE(enhance, nullptr);
+    EXPECT_EQ(enhance->uniqueId, 32770u);
+    EXPECT_FALSE(
+        enhance->magicEnhance || enhance->autoContrast || enhance->autoSaturation || enhance->autoWhiteBalance);
     EXPECT_EQ(second->effects.at(1)->uniqueId, 63u);
     auto const* highlight = dynamic_cast<Effect::MaskHighlight const*>(second->effects.at(0));
     ASSERT_NE(highlight, nullptr);
