@@ -1,22 +1,14 @@
 #include "Effect/Helper.h"
 
+#include "Effect/Cutaway.h"
+#include "Effect/PictureInPicture.h"
+
+#include <glog/logging.h>
+
 #include <algorithm>
 #include <typeinfo>
 
 namespace Effect {
-
-namespace {
-
-Effect::Object* newEffect(std::uint32_t id, std::uint32_t uniqueId, char const* tag)
-{
-    auto* effect = new Effect::Object();
-    effect->id = id;
-    effect->uniqueId = uniqueId;
-    effect->tag = tag;
-    return effect;
-}
-
-} // namespace
 
 Helper::Helper()
     : PubSub::Agent("Effect::Helper")
@@ -37,25 +29,31 @@ Helper::~Helper() = default;
 void Helper::notify(Details::AddBlankPiPEffectRequest const& request)
 {
     if (request.effects)
-        request.effects->push_back(newEffect(Cutaway, 32769, "effet_cutaway"));
+        request.effects->push_back(new Effect::Cutaway());
 }
 
 void Helper::notify(Details::AddDefaultPiPEffectRequest const& request)
 {
     if (request.effects)
-        request.effects->push_back(newEffect(PictureInPicture, 32769, "effect_picture_in_picture"));
+        request.effects->push_back(new Effect::PictureInPicture());
 }
 
 void Helper::notify(Details::RemoveAllPiPEffectsRequest const& request)
 {
     if (request.effects && request.removed)
         moveOut(*request.effects, *request.removed, m_pipIds);
+    else
+        LOG(WARNING) << "Effect::Helper: a request to remove the picture-in-picture effects without "
+                     << (request.effects ? "a list for the removed effects" : "an effect list") << " is ignored";
 }
 
 void Helper::notify(Details::RemoveAllStaticEffectsRequest const& request)
 {
     if (request.effects && request.removed)
         moveOut(*request.effects, *request.removed, m_staticIds);
+    else
+        LOG(WARNING) << "Effect::Helper: a request to remove the static effects without "
+                     << (request.effects ? "a list for the removed effects" : "an effect list") << " is ignored";
 }
 
 void Helper::notify(Details::SortRequest const& request)
