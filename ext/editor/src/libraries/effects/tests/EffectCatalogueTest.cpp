@@ -7,6 +7,7 @@
 #include "PubSub/Subscriber.h"
 #include "Types/Image.h"
 
+#include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -64,6 +65,22 @@ public:
     }
 
     Names messages;
+};
+
+// Collects the warnings logged while it lives.
+class Warnings : public google::LogSink
+{
+public:
+    Warnings() { google::AddLogSink(this); }
+    ~Warnings() override { google::RemoveLogSink(this); }
+    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
+        char const* message, size_t length) override
+    {
+        if (severity == google::GLOG_WARNING)
+            lines.emplace_back(message, length);
+    }
+
+    Names lines;
 };
 
 class EffectCatalogue : public ::testing::Test
@@ -158,7 +175,7 @@ TEST_F(EffectCatalogue, ShippedListsPublishTwentySixVideoPresetsInTableOrderSixO
     EXPECT_TRUE(audio.container->items.empty());
 }
 
-TEST_F(EffectCatalogue, AudioPresetsAreNineInOrderWithoutCategoriesWhateverTheLists)
+TEST_F(EffectCatalogue, AudioPresetsAreNineInOrderWithoutCategoriesOrFavouriteButton)
 {
     Effect::Registrator registrator;
     registrator.registerAudioEffects();
@@ -478,13 +495,19 @@ TEST_F(EffectCatalogue, PreviewIsTheResourceNamedAfterThePreset)
     EXPECT_TRUE(missing->isNull());
 }
 
-TEST(EffectCatalogueWithoutCollections, SendsOnlyTheCategoriesUntilTheCollectionExists)
+TEST(EffectCatalogueWithoutCollections, SendsOnlyTheCategoriesAndWarnsUntilTheCollectionExists)
 {
     EditorCollection::Controller<Effect::Object> controller;
     Traffic const traffic;
     Effect::Registrator registrator;
-    registrator.registerVideoEffects();
-    registrator.registerAudioEffects();
+    {
+        Warnings const warnings;
+        registrator.registerVideoEffects();
+        registrator.registerAudioEffects();
+        ASSERT_EQ(warnings.lines.size(), 2u);
+        EXPECT_NE(warnings.lines[0].find("\"Effects\""), std::string::npos) << warnings.lines[0];
+        EXPECT_NE(warnings.lines[1].find("\"EffectsAudio\""), std::string::npos) << warnings.lines[1];
+    }
     EXPECT_EQ(traffic.messages,
         (Names {"categories " + EditorCollection::CollectionID::EFFECTS_VIDEO,
             "categories " + EditorCollection::CollectionID::EFFECTS_AUDIO}));
