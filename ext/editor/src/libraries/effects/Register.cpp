@@ -1,5 +1,7 @@
 #include "Register.h"
 
+#include "Registrator.h"
+
 #include "Effect/Helper.h"
 #include "Effect/SettingsFactory.h"
 
@@ -7,10 +9,12 @@ namespace Effect {
 
 void Register()
 {
-    // Both serve the whole run: they answer the media layer's requests for effect settings.
+    // Both serve the whole run: the factory answers the media layer's requests for effect settings,
+    // the helper edits the effect lists of clips. Made once, however often this runs.
     static SettingsFactory factory;
     static Helper helper;
-    // The catalogue has no effect records of its own yet, so nothing is registered.
+    Registrator::instance()->registerVideoEffects();
+    Registrator::instance()->registerAudioEffects();
 }
 
 } // namespace Effect
