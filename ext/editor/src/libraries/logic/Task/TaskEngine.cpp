@@ -65,12 +65,12 @@ void Controller::TaskQueue::Engine::customEvent(QEvent*)
             LOG(ERROR) << "Task executor failed: " << boost::current_exception_diagnostic_information();
         }
     }
-    {
-        QMutexLocker locker(&m_mutex);
-        m_finished = true;
-    }
-    // Back to the GUI thread, which deletes the engine once it has delivered the end of the run.
+    // Back to the GUI thread, which deletes the engine once it has delivered the end of the run: once
+    // the end is marked the engine may go at any time, so nothing touches it after the lock is let go
+    // (the GUI thread reads the mark under the same lock).
     moveToThread(m_scheduler.thread());
+    QMutexLocker locker(&m_mutex);
+    m_finished = true;
     m_scheduler.schedule();
 }
 

@@ -273,3 +273,17 @@ TEST(TaskControllerLifetime, DestroyingTheControllerStopsCooperativeWorkAndFrees
     EXPECT_EQ(shared.destroyed.load(), 3);
     EXPECT_EQ(shared.running.load(), 0);
 }
+
+TEST_F(TaskControllerTest, ManyShortReportingTasksEndWithoutTheirEnginesGoingBeforeTheirWorkers)
+{
+    // A worker's last report can reach the GUI thread before the worker lets go of its engine; the
+    // engine must not be deleted under it. Short runs make that window as wide as it gets.
+    gate.open();
+    constexpr int count = 400;
+    for (int i = 0; i < count; ++i) {
+        GatedExecutor* reporting = executor();
+        reporting->reportsBeforeGate = {0.5};
+        add(i % 2 ? Task::Object::Computing : Task::Object::Analyzing, 1, reporting);
+    }
+    ASSERT_TRUE(waitUntil([this] { return client.finished.size() == std::size_t(count); }, 60000));
+}
