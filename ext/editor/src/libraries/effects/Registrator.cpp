@@ -6,6 +6,7 @@
 
 #include "CatalogueLists.h"
 #include "EditorCollection/CollectionID.h"
+#include "EditorCollection/CollectionProbe.h"
 #include "EditorCollection/GlobalItem.h"
 #include "PubSub/Subscriber.h"
 #include "Types/Image.h"
@@ -35,31 +36,12 @@ void send(PubSub::Details::Message const& message)
     PubSub::Dispatcher::instance().dispatch(message);
 }
 
-// Whether the collection exists: a registration that finds none is lost, and with it the record and
-// picture it hands over, which nobody would free.
-class CollectionProbe : public PubSub::Subscriber<EditorCollection::GetCollectionNotification<Effect::Object>>,
-                        public PubSub::Publisher<EditorCollection::GetCollectionRequest<Effect::Object>>
-{
-public:
-    explicit CollectionProbe(std::string const& collectionId)
-        : PubSub::Agent("EffectCollectionProbe")
-    {
-        Effect::Object const* routing = EditorCollection::globalItem<Effect::Object>();
-        subscribe(routing);
-        publish(EditorCollection::GetCollectionRequest<Effect::Object>(routing, collectionId));
-        unsubscribe(routing);
-    }
-    void notify(EditorCollection::GetCollectionNotification<Effect::Object> const& notification) override
-    {
-        found = found || notification.container;
-    }
-
-    bool found = false;
-};
+using CollectionProbe = EditorCollection::CollectionProbe<Effect::Object>;
+constexpr char kProbeAgent[] = "EffectCollectionProbe";
 
 bool collectionExists(std::string const& collectionId)
 {
-    if (CollectionProbe(collectionId).found)
+    if (CollectionProbe(kProbeAgent, collectionId).found)
         return true;
     LOG(WARNING) << "No \"" << collectionId << "\" collection: its effect presets are not registered";
     return false;

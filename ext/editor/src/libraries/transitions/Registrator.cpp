@@ -5,6 +5,7 @@
 
 #include "CatalogueLists.h"
 #include "EditorCollection/CollectionID.h"
+#include "EditorCollection/CollectionProbe.h"
 #include "Types/Image.h"
 
 #include <QString>
@@ -24,27 +25,8 @@ using EditorCollection::CollectionID;
 constexpr int kStatus
     = EditorCollection::ClickPreviews | EditorCollection::Draggable | EditorCollection::FavouriteEnabled;
 
-// Whether the collection exists: a registration that finds none is lost, and with it the record and
-// picture it hands over, which nobody would free.
-class CollectionProbe : public PubSub::Subscriber<EditorCollection::GetCollectionNotification<Transition::Object>>,
-                        public PubSub::Publisher<EditorCollection::GetCollectionRequest<Transition::Object>>
-{
-public:
-    explicit CollectionProbe(std::string const& collectionId)
-        : PubSub::Agent("TransitionCollectionProbe")
-    {
-        Transition::Object const* routing = EditorCollection::globalItem<Transition::Object>();
-        subscribe(routing);
-        publish(EditorCollection::GetCollectionRequest<Transition::Object>(routing, collectionId));
-        unsubscribe(routing);
-    }
-    void notify(EditorCollection::GetCollectionNotification<Transition::Object> const& notification) override
-    {
-        found = found || notification.container;
-    }
-
-    bool found = false;
-};
+using CollectionProbe = EditorCollection::CollectionProbe<Transition::Object>;
+constexpr char kProbeAgent[] = "TransitionCollectionProbe";
 
 // Publishes the rows of the table in order, applying the lists.
 class Rows
@@ -406,7 +388,7 @@ void Registrator::registerTransitions(std::set<std::string> const& disabled, std
     publish(EditorCollection::RegisterCategoriesRequest<Transition::Object>(
         CollectionID::TRANSITIONS, Configuration::transitionCategories, FEATURED));
 
-    if (CollectionProbe(CollectionID::TRANSITIONS).found) {
+    if (CollectionProbe(kProbeAgent, CollectionID::TRANSITIONS).found) {
         Rows rows(*this, disabled, featured);
         publishTable(rows);
     } else {

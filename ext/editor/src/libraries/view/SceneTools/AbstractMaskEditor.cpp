@@ -1,5 +1,8 @@
 #include "AbstractMaskEditor.h"
 
+#include <QSlider>
+#include <QSpinBox>
+
 AbstractMaskEditor::AbstractMaskEditor(QSet<int> const& ids, QWidget* parent)
     : AbstractSceneEffectTool(ids, parent)
 { }
@@ -18,4 +21,10 @@ int AbstractMaskEditor::toPercent(double fraction)
 void AbstractMaskEditor::showPercent(QWidget* slider, int value)
 {
     slider->setToolTip(QStringLiteral("%1%").arg(value));
+}
+
+void AbstractMaskEditor::pairWithSpinBox(QSlider* slider, QSpinBox* spin)
+{
+    QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
+    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
 }

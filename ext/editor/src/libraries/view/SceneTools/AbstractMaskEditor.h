@@ -29,6 +29,9 @@
 #include <vector>
 
 // The part of the mask tools that needs no mask type: the host's add and delete buttons talk to it.
+class QSlider;
+class QSpinBox;
+
 class AbstractMaskEditor : public AbstractSceneEffectTool
 {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
     static int toPercent(double fraction);
     // The tooltip a slider carries for its value.
     static void showPercent(QWidget* slider, int value);
+    // A slider and its spin box show one value.
+    static void pairWithSpinBox(QSlider* slider, QSpinBox* spin);
 
 signals:
     void canAdd(bool enabled);

@@ -10,13 +10,6 @@ namespace {
 enum Method { Matte = 0, Blur = 1, Pixelate = 2 };
 enum Shape { Rectangle = 0, Ellipse = 1 };
 
-// A slider and its spin box show one value.
-void pair(QSlider* slider, QSpinBox* spin)
-{
-    QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
-    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
-}
-
 } // namespace
 
 ConcealEditor::ConcealEditor(QWidget* parent)
@@ -26,9 +19,9 @@ ConcealEditor::ConcealEditor(QWidget* parent)
     , m_modesUi(std::make_unique<Ui_ConcealModes>())
 {
     m_ui->setupUi(this);
-    pair(m_ui->concealOpacitySlider, m_ui->concealOpacitySpin);
-    pair(m_ui->concealBorderSlider, m_ui->concealBorderSpin);
-    pair(m_ui->concealPixelSizeSlider, m_ui->concealPixelSizeSpin);
+    pairWithSpinBox(m_ui->concealOpacitySlider, m_ui->concealOpacitySpin);
+    pairWithSpinBox(m_ui->concealBorderSlider, m_ui->concealBorderSpin);
+    pairWithSpinBox(m_ui->concealPixelSizeSlider, m_ui->concealPixelSizeSpin);
     connect(m_ui->concealOpacitySlider, &QSlider::valueChanged, this, [this](int value) {
         showPercent(m_ui->concealOpacitySlider, value);
         changeCurrentFrame([value](Effect::FrameConceal& frame) { frame.opacity = value / 100.0; });

@@ -10,13 +10,6 @@ namespace {
 enum Method { Matte = 0, Blur = 1 };
 enum Shape { Rectangle = 0, Ellipse = 1 };
 
-// A slider and its spin box show one value.
-void pair(QSlider* slider, QSpinBox* spin)
-{
-    QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
-    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
-}
-
 } // namespace
 
 HighlightEditor::HighlightEditor(QWidget* parent)
@@ -26,8 +19,8 @@ HighlightEditor::HighlightEditor(QWidget* parent)
     , m_modesUi(std::make_unique<Ui_HighlightModes>())
 {
     m_ui->setupUi(this);
-    pair(m_ui->highlightOpacitySlider, m_ui->highlightOpacitySpin);
-    pair(m_ui->highlightBorderSlider, m_ui->highlightBorderSpin);
+    pairWithSpinBox(m_ui->highlightOpacitySlider, m_ui->highlightOpacitySpin);
+    pairWithSpinBox(m_ui->highlightBorderSlider, m_ui->highlightBorderSpin);
     // Opacity and smooth border belong to the mask: the next apply reads them from the sliders.
     connect(m_ui->highlightOpacitySlider, &QSlider::valueChanged, this, [this](int value) {
         showPercent(m_ui->highlightOpacitySlider, value);
