@@ -2,6 +2,7 @@
 
 #include <procbase/ImplNames.h>
 
+#include "CatalogueEffects.h"
 #include "Effects.h"
 
 namespace Vorlix::Proc {
@@ -27,7 +28,13 @@ RefPtr<IEffectVideo> EffectFactory::CreateEffectVideo(
         effect = new FrameDownloaderEffect();
         break;
     default:
-        return CreateClipEffectVideo(classId, implName, settings);
+        effect = CatalogueEffects::createColourEffect(classId);
+        if (!effect)
+            effect = CatalogueEffects::createFilterEffect(classId);
+        if (!effect)
+            effect = CatalogueEffects::createPlainEffect(classId);
+        if (!effect)
+            return CreateClipEffectVideo(classId, implName, settings);
     }
     if (settings)
         effect->SetSettings(*settings);

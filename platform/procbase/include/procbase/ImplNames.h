@@ -6,5 +6,6 @@ namespace Vorlix::Proc::ImplNames {
 inline constexpr const char* DEFAULT = "default";
 inline constexpr const char* OGL = "ogl";
 inline constexpr const char* FFMPEG = "ffmpeg";
+inline constexpr const char* SPEEX = "speex";
 
 } // namespace Vorlix::Proc::ImplNames
