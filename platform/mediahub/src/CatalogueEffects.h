@@ -11,5 +11,10 @@ RefPtr<IEffectVideo> createColourEffect(unsigned classId);
 RefPtr<IEffectVideo> createFilterEffect(unsigned classId);
 // Effects in plain code: geometry, cells, paintings and prints (CataloguePlainEffects.cpp).
 RefPtr<IEffectVideo> createPlainEffect(unsigned classId);
+// Effects that expand a preset into pictures: flying objects, bokeh, pop art, sub-frames, lens flare,
+// light leaks, vignette and colour filters (CataloguePictureEffects.cpp).
+RefPtr<IEffectVideo> createPictureEffect(unsigned classId);
+// The conceal and highlight masks (CatalogueMaskEffects.cpp).
+RefPtr<IEffectVideo> createMaskEffect(unsigned classId);
 
 } // namespace Vorlix::Proc::CatalogueEffects

@@ -34,6 +34,10 @@ RefPtr<IEffectVideo> EffectFactory::CreateEffectVideo(
         if (!effect)
             effect = CatalogueEffects::createPlainEffect(classId);
         if (!effect)
+            effect = CatalogueEffects::createPictureEffect(classId);
+        if (!effect)
+            effect = CatalogueEffects::createMaskEffect(classId);
+        if (!effect)
             return CreateClipEffectVideo(classId, implName, settings);
     }
     if (settings)
