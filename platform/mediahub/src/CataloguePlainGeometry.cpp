@@ -80,14 +80,16 @@ class CameraShakeEffect final : public PlainEffectOf<SettingsEffectCameraShake>
 
     void render(const Picture& in, const Canvas& out, long long time) override
     {
-        const double w = out.width;
-        const double h = out.height;
         const double ax = moveX(out.width);
         const double ay = moveY(out.height);
         const double ar = turn();
-        // One zoom for the largest move and turn: the edges never show, and the zoom holds still.
-        const double zoom = std::max({1.0, (w / 2 * std::cos(ar) + h / 2 * std::sin(ar)) / (w / 2 - ax),
-            (w / 2 * std::sin(ar) + h / 2 * std::cos(ar)) / (h / 2 - ay)});
+        // One zoom for the largest move and turn, which keeps every tap a pixel inside the picture:
+        // the edges never show, and the zoom holds still.
+        const double halfW = (out.width - 1) / 2.0;
+        const double halfH = (out.height - 1) / 2.0;
+        const double zoom
+            = std::max({1.0, (halfW * std::cos(ar) + halfH * std::sin(ar)) / std::max(0.25, halfW - ax - 1),
+                (halfW * std::sin(ar) + halfH * std::cos(ar)) / std::max(0.25, halfH - ay - 1)});
         const double frequency = EffectFrames::safe(m_settings.frequency, 0, 50, 0.2);
         const double persistence = EffectFrames::safe(m_settings.persistence, 0, 1, 0.8);
         // Kept small, so that late times keep their precision.
@@ -119,7 +121,8 @@ class TwirlEffect final : public PlainEffectOf<SettingsEffectTwirl>
         const double centreTurn = rotate + 2 * pi * strength;
         const double cx = (out.width - 1) / 2.0;
         const double cy = (out.height - 1) / 2.0;
-        const double reach = std::max(1.0, std::hypot(out.width / 2.0, out.height / 2.0));
+        // The corner pixels stay where they are.
+        const double reach = std::max(1.0, std::hypot(cx, cy));
         Parallel::forRows(out.height, out.width * 4LL, [&](int begin, int end) {
             for (int y = begin; y < end; ++y) {
                 std::uint8_t* to = out.at(0, y);
