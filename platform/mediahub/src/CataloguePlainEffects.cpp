@@ -370,9 +370,16 @@ class HalfToneEffect final : public PlainEffectOf<SettingsEffectHalfTone>
                         continue;
                     }
                     const double distance = std::sqrt((u - cu) * (u - cu) + (v - cv) * (v - cv));
-                    const double k = std::clamp(radius - distance + 0.5, 0.0, 1.0) * opacity;
-                    for (int c = 0; c < 3; ++c)
-                        to[c] = static_cast<std::uint8_t>((backs[c] + (dots[c] - backs[c]) * k) * alpha / 255 + 0.5);
+                    const double k = std::clamp(radius - distance + 0.5, 0.0, 1.0);
+                    // The dot's colour runs from the dot colour (opacity 0) to the picture's own
+                    // colour under the cell's centre (opacity 1).
+                    const std::uint8_t* own = in.at(sx, sy);
+                    const double ownAlpha = own[3];
+                    for (int c = 0; c < 3; ++c) {
+                        const double straight = ownAlpha > 0 ? std::min(255.0, own[c] * 255.0 / ownAlpha) : 0.0;
+                        const double ink = dots[c] + (straight - dots[c]) * opacity;
+                        to[c] = static_cast<std::uint8_t>((backs[c] + (ink - backs[c]) * k) * alpha / 255 + 0.5);
+                    }
                     to[3] = static_cast<std::uint8_t>(alpha);
                 }
             }

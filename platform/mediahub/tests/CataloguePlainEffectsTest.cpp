@@ -510,23 +510,29 @@ Color mostly(std::uint8_t grey)
     return Color {grey, grey, grey, 255};
 }
 
-TEST(CataloguePlainEffectsTest, HalftoneShowsOnlyItsTwoColoursMixedByOpacity)
+// Dots of the dot colour (opacity 0) or of the picture's own colour (opacity 1) on the background:
+// every pixel lies on the line from the background to the ink.
+TEST(CataloguePlainEffectsTest, HalftoneShowsDotsOfItsInkOnTheBackground)
 {
     const Color back {10, 20, 30, 255};
     const Color dot {210, 120, 230, 255};
+    const Color own {120, 40, 200, 255}; // darker than the threshold everywhere
     struct Case
     {
         const char* name;
         Painter paint;
         double opacity;
+        Color ink;
         bool dots; // some pixel shows a full dot
         bool background; // some pixel shows no dot
     };
     const std::vector<Case> cases {
-        {"black", [](int, int) { return mostly(0); }, 0.8, true, false},
-        {"gradient", gradient, 0.6, true, true},
-        {"white", [](int, int) { return mostly(255); }, 0.8, false, true},
-        {"opaque dots", gradient, 1.0, true, true},
+        {"black", [](int, int) { return mostly(0); }, 0.0, dot, true, false},
+        {"gradient", gradient, 0.0, dot, true, true},
+        {"white", [](int, int) { return mostly(255); }, 0.0, dot, false, true},
+        {"own colour", [&](int, int) { return own; }, 1.0, own, true, true},
+        {"half way", [&](int, int) { return own; }, 0.5,
+            Color {165, 80, 215, 255}, true, true},
     };
     for (const Case& c : cases) {
         for (int alpha : {255, 128}) {
@@ -538,7 +544,12 @@ TEST(CataloguePlainEffectsTest, HalftoneShowsOnlyItsTwoColoursMixedByOpacity)
             const RefPtr<IDataVideo> frame = picture(200, 120, c.paint, alpha);
             const RefPtr<IDataVideo> result = once(settings, frame);
             const double backs[3] = {double(back.blue), double(back.green), double(back.red)};
-            const double dots[3] = {double(dot.blue), double(dot.green), double(dot.red)};
+            const double inks[3] = {double(c.ink.blue), double(c.ink.green), double(c.ink.red)};
+            // How far towards the ink, from the component that moves most.
+            int most = 0;
+            for (int ch = 1; ch < 3; ++ch)
+                if (std::abs(inks[ch] - backs[ch]) > std::abs(inks[most] - backs[most]))
+                    most = ch;
             int wrong = 0;
             bool sawDot = false;
             bool sawBackground = false;
@@ -546,12 +557,11 @@ TEST(CataloguePlainEffectsTest, HalftoneShowsOnlyItsTwoColoursMixedByOpacity)
                 for (int x = 0; x < 200; ++x) {
                     const std::uint8_t* p = pixel(result, x, y);
                     wrong += p[3] != alpha;
-                    // How far towards the dot colour, from the component that moves most.
-                    const double k = (p[0] * 255.0 / alpha - backs[0]) / (dots[0] - backs[0]);
-                    wrong += k < -0.02 || k > c.opacity + 0.02;
+                    const double k = (p[most] * 255.0 / alpha - backs[most]) / (inks[most] - backs[most]);
+                    wrong += k < -0.02 || k > 1.02;
                     for (int ch = 0; ch < 3; ++ch)
-                        wrong += std::abs(p[ch] - (backs[ch] + (dots[ch] - backs[ch]) * k) * alpha / 255) > 1.5;
-                    sawDot |= std::abs(k - c.opacity) < 0.01;
+                        wrong += std::abs(p[ch] - (backs[ch] + (inks[ch] - backs[ch]) * k) * alpha / 255) > 2.5;
+                    sawDot |= std::abs(k - 1) < 0.01;
                     sawBackground |= std::abs(k) < 0.01;
                 }
             EXPECT_EQ(wrong, 0);

@@ -553,10 +553,10 @@ public:
     double scale = 0.0;
 };
 
-// A printed dot screen: dots of `dotColor` at `opacity` (0..1) on `backgroundColor`, on a grid of
-// cells of `scale` (a fraction of the width) turned by `angle` degrees; a dot's size follows the
-// darkness of the picture under it, and pixels brighter than `threshold` (0..1) show no dot. The
-// colours' alpha is not used.
+// A printed dot screen on `backgroundColor`, on a grid of cells of `scale` (a fraction of the width)
+// turned by `angle` degrees; a dot's size follows the darkness of the picture under it, and pixels
+// brighter than `threshold` (0..1) show no dot. A dot's colour runs from `dotColor` (opacity 0) to
+// the picture's own colour under it (opacity 1). The colours' alpha is not used.
 class SettingsEffectHalfTone : public SettingsBase<SettingsEffectHalfTone, 0x051F>
 {
 public:
