@@ -76,36 +76,67 @@ struct Area
     int method = 0;
     bool outline = false;
 
-    // Signed distance in pixels of the point from the area's edge, positive inside; to first order
-    // in the placement, which is exact for a rectangle under an affine matrix and for a circle.
-    double distance(double px, double py) const
+    // Signed distances in pixels of the centres of the pixels x0..x1-1 of row y from the area's
+    // edge, positive inside; to first order in the placement, which is exact for a rectangle under an
+    // affine matrix and for a circle.
+    void distances(int y, int x0, int x1, double* out) const
     {
         const double* n = toUnit.Data();
-        const double w = px * n[2] + py * n[5] + n[8];
-        if (!(w > 0))
-            return -Far;
-        const double iw = 1 / w;
-        const double u = (px * n[0] + py * n[3] + n[6]) * iw;
-        const double v = (px * n[1] + py * n[4] + n[7]) * iw;
-        const double ux = (n[0] - u * n[2]) * iw;
-        const double uy = (n[3] - u * n[5]) * iw;
-        const double vx = (n[1] - v * n[2]) * iw;
-        const double vy = (n[4] - v * n[5]) * iw;
-        if (!round) {
-            const double gu = std::sqrt(ux * ux + uy * uy);
-            const double gv = std::sqrt(vx * vx + vy * vy);
-            const double d = std::min(std::min(u, 1 - u) / gu, std::min(v, 1 - v) / gv);
-            return std::isfinite(d) ? d : -Far;
+        const double py = y + 0.5;
+        if (n[2] == 0 && n[5] == 0) {
+            // Affine: the unit coordinates step evenly along the row, their gradients are constant.
+            const double iw = 1 / n[8];
+            const double ux = n[0] * iw, uy = n[3] * iw, vx = n[1] * iw, vy = n[4] * iw;
+            double u = ((x0 + 0.5) * n[0] + py * n[3] + n[6]) * iw;
+            double v = ((x0 + 0.5) * n[1] + py * n[4] + n[7]) * iw;
+            if (!round) {
+                const double su = 1 / std::sqrt(ux * ux + uy * uy);
+                const double sv = 1 / std::sqrt(vx * vx + vy * vy);
+                for (int x = x0; x < x1; ++x, u += ux, v += vx)
+                    *out++ = std::min(std::min(u, 1 - u) * su, std::min(v, 1 - v) * sv);
+                return;
+            }
+            for (int x = x0; x < x1; ++x, u += ux, v += vx)
+                *out++ = ellipse(u, v, ux, uy, vx, vy);
+            return;
         }
+        for (int x = x0; x < x1; ++x) {
+            const double px = x + 0.5;
+            const double w = px * n[2] + py * n[5] + n[8];
+            if (!(w > 0)) {
+                *out++ = -Far;
+                continue;
+            }
+            const double iw = 1 / w;
+            const double u = (px * n[0] + py * n[3] + n[6]) * iw;
+            const double v = (px * n[1] + py * n[4] + n[7]) * iw;
+            const double ux = (n[0] - u * n[2]) * iw;
+            const double uy = (n[3] - u * n[5]) * iw;
+            const double vx = (n[1] - v * n[2]) * iw;
+            const double vy = (n[4] - v * n[5]) * iw;
+            double d;
+            if (!round)
+                d = std::min(std::min(u, 1 - u) / std::sqrt(ux * ux + uy * uy),
+                    std::min(v, 1 - v) / std::sqrt(vx * vx + vy * vy));
+            else
+                d = ellipse(u, v, ux, uy, vx, vy);
+            *out++ = std::isfinite(d) ? d : -Far;
+        }
+    }
+
+    // The inscribed ellipse's (1 - r) over the length of r's gradient, r the radius in the centred
+    // unit square (1 on the edge).
+    static double ellipse(double u, double v, double ux, double uy, double vx, double vy)
+    {
         const double s = 2 * u - 1;
         const double t = 2 * v - 1;
         const double r = std::sqrt(s * s + t * t);
-        if (r < 1e-9)
-            return Far;
-        const double gx = 2 * (s * ux + t * vx) / r;
-        const double gy = 2 * (s * uy + t * vy) / r;
-        const double d = (1 - r) / std::sqrt(gx * gx + gy * gy);
-        return std::isfinite(d) ? d : -Far;
+        const double gx = s * ux + t * vx;
+        const double gy = s * uy + t * vy;
+        const double g = std::sqrt(gx * gx + gy * gy);
+        if (!(g > 1e-300))
+            return r < 1 ? Far : -Far;
+        return (1 - r) * r / (2 * g);
     }
 };
 
@@ -237,31 +268,109 @@ void boxColumns(const std::uint8_t* in, std::uint8_t* out, int width, int height
     });
 }
 
-// The picture inside `rect` blurred by three box passes each way (close to a Gaussian of
-// deviation sigma pixels); the rectangle's edges are extended outwards.
+// Three box passes each way of the radius whose variance is sigma squared, in place.
+void boxBlur(std::vector<std::uint8_t>& data, int width, int height, double sigma)
+{
+    const int r
+        = std::min(static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)), std::max(width, height));
+    if (r <= 0)
+        return;
+    std::vector<std::uint8_t> other(data.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        boxRows(data.data(), other.data(), width, height, r);
+        data.swap(other);
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        boxColumns(data.data(), other.data(), width, height, r);
+        data.swap(other);
+    }
+}
+
+// Source taps of a bilinear enlargement by `factor`: for each target position the two source
+// positions and the second one's weight in 1/256.
+struct Taps
+{
+    std::vector<int> first, second, weight;
+    Taps(int size, int sourceSize, int factor)
+    {
+        for (int i = 0; i < size; ++i) {
+            const double at = std::max(0.0, (i + 0.5) / factor - 0.5);
+            const int i0 = std::min(sourceSize - 1, static_cast<int>(at));
+            first.push_back(i0);
+            second.push_back(std::min(sourceSize - 1, i0 + 1));
+            weight.push_back(static_cast<int>((at - i0) * 256 + 0.5));
+        }
+    }
+};
+
+// The picture inside `rect` blurred (close to a Gaussian of deviation sigma pixels); the
+// rectangle's edges are extended outwards. A wide blur keeps no detail finer than a few pixels: it
+// is worked out on the picture shrunk by whole blocks, then enlarged again, so its cost does not
+// grow with its width.
 Buffer blurred(const Pixels& in, const Rect& rect, double sigma)
 {
     Buffer buffer {rect, {}};
     const int width = rect.x1 - rect.x0;
     const int height = rect.y1 - rect.y0;
-    buffer.data.resize(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(buffer.data.data() + static_cast<std::ptrdiff_t>(y) * width * 4, in.at(rect.x0, rect.y0 + y),
-            static_cast<std::size_t>(width) * 4);
-    // Three boxes of width 2r + 1 have the variance of the Gaussian.
-    const int r
-        = std::min(static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)), std::max(width, height));
-    if (r <= 0)
+    const int factor = std::clamp(static_cast<int>(sigma / 3), 1, std::max(1, std::min(width, height)));
+    if (factor == 1) {
+        buffer.data.resize(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(buffer.data.data() + static_cast<std::ptrdiff_t>(y) * width * 4, in.at(rect.x0, rect.y0 + y),
+                static_cast<std::size_t>(width) * 4);
+        boxBlur(buffer.data, width, height, sigma);
         return buffer;
-    std::vector<std::uint8_t> other(buffer.data.size());
-    for (int pass = 0; pass < 3; ++pass) {
-        boxRows(buffer.data.data(), other.data(), width, height, r);
-        buffer.data.swap(other);
     }
-    for (int pass = 0; pass < 3; ++pass) {
-        boxColumns(buffer.data.data(), other.data(), width, height, r);
-        buffer.data.swap(other);
-    }
+    const int sw = (width + factor - 1) / factor;
+    const int sh = (height + factor - 1) / factor;
+    std::vector<std::uint8_t> small(static_cast<std::size_t>(sw) * sh * 4);
+    Parallel::forRows(sh, static_cast<long long>(width) * 4 * factor, [&](int begin, int end) {
+        std::vector<std::uint32_t> sums(static_cast<std::size_t>(sw) * 4);
+        for (int sy = begin; sy < end; ++sy) {
+            std::fill(sums.begin(), sums.end(), 0);
+            const int y0 = sy * factor;
+            const int y1 = std::min(height, y0 + factor);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* p = in.at(rect.x0, rect.y0 + y);
+                for (int x = 0; x < width; ++x, p += 4) {
+                    std::uint32_t* sum = &sums[static_cast<std::size_t>(x / factor) * 4];
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += p[c];
+                }
+            }
+            std::uint8_t* out = small.data() + static_cast<std::ptrdiff_t>(sy) * sw * 4;
+            for (int sx = 0; sx < sw; ++sx) {
+                const unsigned count
+                    = static_cast<unsigned>((std::min(width, (sx + 1) * factor) - sx * factor) * (y1 - y0));
+                for (int c = 0; c < 4; ++c)
+                    out[sx * 4 + c]
+                        = static_cast<std::uint8_t>((sums[static_cast<std::size_t>(sx) * 4 + c] + count / 2) / count);
+            }
+        }
+    });
+    // The blocks' averaging is a part of the blur already.
+    boxBlur(small, sw, sh, std::sqrt(std::max(0.0, sigma * sigma - (factor * factor - 1) / 12.0)) / factor);
+    buffer.data.resize(static_cast<std::size_t>(width) * height * 4);
+    const Taps columns(width, sw, factor);
+    const Taps rows(height, sh, factor);
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* top = small.data() + static_cast<std::ptrdiff_t>(rows.first[y]) * sw * 4;
+            const std::uint8_t* bottom = small.data() + static_cast<std::ptrdiff_t>(rows.second[y]) * sw * 4;
+            const unsigned wy = static_cast<unsigned>(rows.weight[y]);
+            std::uint8_t* out = buffer.data.data() + static_cast<std::ptrdiff_t>(y) * width * 4;
+            for (int x = 0; x < width; ++x) {
+                const int a = columns.first[x] * 4;
+                const int b = columns.second[x] * 4;
+                const unsigned wx = static_cast<unsigned>(columns.weight[x]);
+                for (int c = 0; c < 4; ++c) {
+                    const unsigned upper = top[a + c] * (256 - wx) + top[b + c] * wx;
+                    const unsigned lower = bottom[a + c] * (256 - wx) + bottom[b + c] * wx;
+                    out[x * 4 + c] = static_cast<std::uint8_t>((upper * (256 - wy) + lower * wy + 32768) >> 16);
+                }
+            }
+        }
+    });
     return buffer;
 }
 
@@ -339,13 +448,17 @@ inline void blend(std::uint8_t* pixel, const std::uint8_t* target, unsigned weig
 {
     if (weight == 0)
         return;
+    if (weight == 255) {
+        std::memcpy(pixel, target, 3);
+        return;
+    }
     for (int c = 0; c < 3; ++c)
         pixel[c] = static_cast<std::uint8_t>((pixel[c] * (255 - weight) + target[c] * weight + 127) / 255);
 }
 
 inline unsigned weightOf(double fraction)
 {
-    return static_cast<unsigned>(std::lround(clamp01(fraction) * 255));
+    return static_cast<unsigned>(clamp01(fraction) * 255 + 0.5);
 }
 
 // A straight colour (components 0..1) premultiplied by `alpha`.
@@ -362,7 +475,7 @@ struct Paint
     void at(unsigned alpha, std::uint8_t* out) const
     {
         for (int c = 0; c < 3; ++c)
-            out[c] = static_cast<std::uint8_t>(std::lround(bgr[c] * alpha / 255));
+            out[c] = static_cast<std::uint8_t>(bgr[c] * alpha / 255 + 0.5);
         out[3] = static_cast<std::uint8_t>(alpha);
     }
 };
@@ -472,10 +585,12 @@ void MaskEffect::Process(RefPtr<IDataVideo>& frame)
             const Rect& b = area.bounds;
             Parallel::forRows(b.y1 - b.y0, (b.x1 - b.x0) * 4LL, [&](int begin, int end) {
                 std::uint8_t effect[4];
+                std::vector<double> row(static_cast<std::size_t>(b.x1 - b.x0));
                 for (int y = b.y0 + begin; y < b.y0 + end; ++y) {
+                    area.distances(y, b.x0, b.x1, row.data());
                     std::uint8_t* p = out + y * outLine + b.x0 * 4;
                     for (int x = b.x0; x < b.x1; ++x, p += 4) {
-                        const double d = area.distance(x + 0.5, y + 0.5);
+                        const double d = row[static_cast<std::size_t>(x - b.x0)];
                         if (d <= -0.5)
                             continue;
                         const unsigned alpha = p[3];
@@ -507,26 +622,32 @@ void MaskEffect::Process(RefPtr<IDataVideo>& frame)
                 area.bounds.grown(static_cast<int>(std::ceil(area.ramp + outlineWidth)) + 1, width, height));
         Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
             std::uint8_t effect[4];
-            std::vector<std::size_t> near;
+            std::vector<double> row(static_cast<std::size_t>(width));
+            // Outside every area: the least of the fades; the outlines only out there.
+            std::vector<double> outsides(static_cast<std::size_t>(width));
+            std::vector<double> rings(static_cast<std::size_t>(width));
             for (int y = begin; y < end; ++y) {
-                near.clear();
+                std::fill(outsides.begin(), outsides.end(), 1.0);
+                std::fill(rings.begin(), rings.end(), 0.0);
                 for (std::size_t i = 0; i < areas.size(); ++i) {
-                    if (y >= reach[i].y0 && y < reach[i].y1)
-                        near.push_back(i);
+                    const Rect& r = reach[i];
+                    if (y < r.y0 || y >= r.y1 || r.x0 >= r.x1)
+                        continue;
+                    areas[i].distances(y, r.x0, r.x1, row.data());
+                    const double ramp = areas[i].ramp;
+                    for (int x = r.x0; x < r.x1; ++x) {
+                        const double e = -row[static_cast<std::size_t>(x - r.x0)];
+                        double& outside = outsides[static_cast<std::size_t>(x)];
+                        outside = std::min(outside, clamp01((e + 0.5) / ramp));
+                        if (areas[i].outline)
+                            rings[static_cast<std::size_t>(x)]
+                                = std::max(rings[static_cast<std::size_t>(x)], band(e, outlineWidth));
+                    }
                 }
                 std::uint8_t* p = out + y * outLine;
                 for (int x = 0; x < width; ++x, p += 4) {
-                    // Outside every area: the least of the fades; the outlines only out there.
-                    double outside = 1;
-                    double ring = 0;
-                    for (std::size_t i : near) {
-                        if (x < reach[i].x0 || x >= reach[i].x1)
-                            continue;
-                        const double e = -areas[i].distance(x + 0.5, y + 0.5);
-                        outside = std::min(outside, clamp01((e + 0.5) / areas[i].ramp));
-                        if (areas[i].outline)
-                            ring = std::max(ring, band(e, outlineWidth));
-                    }
+                    const double outside = outsides[static_cast<std::size_t>(x)];
+                    const double ring = rings[static_cast<std::size_t>(x)];
                     if (outside <= 0)
                         continue;
                     const unsigned alpha = p[3];

@@ -17,6 +17,9 @@
 #include <mediahub/CoreManager.h>
 #include <procbase/ImplNames.h>
 
+#include "ClipEffects.h"
+#include "FrameAV.h"
+
 using namespace Vorlix;
 using namespace Vorlix::Proc;
 
@@ -577,6 +580,13 @@ TEST(MaskEffectsTest, EveryKindIsDeterministicOnAnyFrameSize)
             EXPECT_EQ(first->GetFrameInfo().height, unsigned(height)) << name;
             EXPECT_EQ(first->GetTimeStamp(), input->GetTimeStamp()) << name;
             EXPECT_TRUE(samePicture(first, second)) << name << " at " << width << " x " << height;
+            // A frame nobody else holds is drawn in place, to the same picture.
+            RefPtr<IDataVideo> alone(ClipPixels::allocateBgra(width, height, 1, 1));
+            for (int y = 0; y < height; ++y)
+                std::memcpy(alone->GetPlaneData(0) + y * alone->GetLineSize(0), at(input, 0, y), width * 4u);
+            alone->SetTimeStamp(input->GetTimeStamp());
+            maskEffect(settings)->Process(alone);
+            EXPECT_TRUE(samePicture(first, alone)) << name << " in place at " << width << " x " << height;
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                     ASSERT_EQ(at(first, x, y)[3], at(input, x, y)[3]) << name;
