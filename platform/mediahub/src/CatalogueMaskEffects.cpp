@@ -202,7 +202,7 @@ struct Buffer
     }
 };
 
-// Rounded n-th of a sum of up to 2^24 bytes: multiplied by a 32-bit reciprocal.
+// The rounded n-th of a sum of bytes, by a 32-bit reciprocal instead of a division per value.
 struct Divider
 {
     explicit Divider(unsigned n)
