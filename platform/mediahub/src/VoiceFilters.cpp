@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
-
-#include <glog/logging.h>
 
 #include <corebase/Exception.h>
 #include <framealloc/DataAudioFF.h>
@@ -47,8 +46,11 @@ double finiteOr(double value, double fallback)
 class GraphProcessor final : public SampleProcessor
 {
 public:
-    GraphProcessor(const Conf::SampleInfo& info, const std::string& chain, std::size_t latency)
-        : m_channels(info.GetChannels())
+    // `inFloat` feeds single precision, for chains whose filters work in it alone (the library would
+    // convert on both sides otherwise).
+    GraphProcessor(const Conf::SampleInfo& info, const std::string& chain, std::size_t latency, bool inFloat = false)
+        : m_format(inFloat ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_DBLP)
+        , m_channels(info.GetChannels())
         , m_rate(info.GetFrequency())
         , m_latency(latency)
         , m_skip(latency)
@@ -63,14 +65,15 @@ public:
         av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
         av_channel_layout_uninit(&layout);
         const std::string arguments = "sample_rate=" + std::to_string(m_rate)
-            + ":sample_fmt=dblp:channel_layout=" + layoutName + ":time_base=1/" + std::to_string(m_rate);
+            + ":sample_fmt=" + av_get_sample_fmt_name(m_format) + ":channel_layout=" + layoutName + ":time_base=1/"
+            + std::to_string(m_rate);
         int result = avfilter_graph_create_filter(
             &m_source, avfilter_get_by_name("abuffer"), "in", arguments.c_str(), nullptr, m_graph);
         if (result >= 0)
             result = avfilter_graph_create_filter(
                 &m_sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr, m_graph);
         if (result >= 0) {
-            const AVSampleFormat formats[] = {AV_SAMPLE_FMT_DBLP, AV_SAMPLE_FMT_NONE};
+            const AVSampleFormat formats[] = {m_format, AV_SAMPLE_FMT_NONE};
             result = av_opt_set_int_list(m_sink, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
         }
         if (result >= 0) {
@@ -93,7 +96,7 @@ public:
         if (count == 0)
             return;
         Av::FramePtr frame(av_frame_alloc());
-        frame->format = AV_SAMPLE_FMT_DBLP;
+        frame->format = m_format;
         frame->sample_rate = m_rate;
         frame->nb_samples = static_cast<int>(count);
         av_channel_layout_default(&frame->ch_layout, m_channels);
@@ -102,9 +105,13 @@ public:
         int result = av_frame_get_buffer(frame.get(), 0);
         if (result < 0)
             Av::fail("Cannot allocate audio for a sound chain", result);
-        for (int channel = 0; channel < m_channels; ++channel)
-            std::copy(planes[static_cast<std::size_t>(channel)], planes[static_cast<std::size_t>(channel)] + count,
-                reinterpret_cast<double*>(frame->extended_data[channel]));
+        for (int channel = 0; channel < m_channels; ++channel) {
+            const double* plane = planes[static_cast<std::size_t>(channel)];
+            if (m_format == AV_SAMPLE_FMT_FLTP)
+                std::copy(plane, plane + count, reinterpret_cast<float*>(frame->extended_data[channel]));
+            else
+                std::copy(plane, plane + count, reinterpret_cast<double*>(frame->extended_data[channel]));
+        }
         result = av_buffersrc_add_frame_flags(m_source, frame.get(), 0);
         if (result < 0)
             Av::fail("A sound chain refused audio", result);
@@ -131,14 +138,15 @@ public:
             const std::size_t skip = std::min(m_skip, count);
             m_skip -= skip;
             for (int channel = 0; channel < m_channels; ++channel) {
-                const auto* data = channel < frame->ch_layout.nb_channels
-                    ? reinterpret_cast<const double*>(frame->extended_data[channel])
-                    : nullptr;
                 std::vector<double>& target = out[static_cast<std::size_t>(channel)];
-                if (data)
-                    target.insert(target.end(), data + skip, data + count);
-                else
+                if (channel >= frame->ch_layout.nb_channels)
                     target.resize(target.size() + count - skip, 0.0);
+                else if (m_format == AV_SAMPLE_FMT_FLTP)
+                    target.insert(target.end(), reinterpret_cast<const float*>(frame->extended_data[channel]) + skip,
+                        reinterpret_cast<const float*>(frame->extended_data[channel]) + count);
+                else
+                    target.insert(target.end(), reinterpret_cast<const double*>(frame->extended_data[channel]) + skip,
+                        reinterpret_cast<const double*>(frame->extended_data[channel]) + count);
             }
         }
     }
@@ -147,6 +155,7 @@ private:
     AVFilterGraph* m_graph = nullptr;
     AVFilterContext* m_source = nullptr;
     AVFilterContext* m_sink = nullptr;
+    AVSampleFormat m_format;
     int m_channels;
     int m_rate;
     std::size_t m_latency;
@@ -240,10 +249,99 @@ private:
     std::vector<std::vector<double>> m_ready;
 };
 
-ProcessorMaker chainOf(std::string chain, std::size_t latency = 0)
+// Whole channels at a time, scaled as ClipSamples scales single samples (a filter reads and writes
+// every sample: one look-up of the format per channel, not per sample).
+struct Layout
 {
-    return [chain = std::move(chain), latency](
-               const Conf::SampleInfo& info) { return std::make_unique<GraphProcessor>(info, chain, latency); };
+    int format; // the packed code
+    int plane;
+    std::size_t first; // samples before the channel's first
+    std::size_t stride; // samples between two of the channel's
+};
+
+Layout layoutOf(const Conf::SampleInfo& info, int channel)
+{
+    if (info.IsPlanar())
+        return {info.GetSampleFormat() - 5, channel, 0, 1};
+    return {info.GetSampleFormat(), 0, static_cast<std::size_t>(channel), static_cast<std::size_t>(info.GetChannels())};
+}
+
+template <class T, class Convert>
+void readAs(const std::uint8_t* data, const Layout& layout, std::size_t count, double* out, Convert convert)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        T value;
+        std::memcpy(&value, data + (layout.first + i * layout.stride) * sizeof(T), sizeof value);
+        out[i] = convert(value);
+    }
+}
+
+template <class T, class Convert>
+void writeAs(std::uint8_t* data, const Layout& layout, std::size_t count, const double* in, Convert convert)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const double sample = std::isfinite(in[i]) ? in[i] : 0.0;
+        const T value = convert(sample);
+        std::memcpy(data + (layout.first + i * layout.stride) * sizeof(T), &value, sizeof value);
+    }
+}
+
+void readChannel(const IDataAudio& block, int channel, std::size_t count, double* out)
+{
+    const Layout layout = layoutOf(block.GetSampleInfo(), channel);
+    const std::uint8_t* data = block.GetPlaneData(layout.plane);
+    if (!data) {
+        std::fill(out, out + count, 0.0);
+        return;
+    }
+    switch (layout.format) {
+    case Conf::SampleFormatU8:
+        return readAs<std::uint8_t>(data, layout, count, out, [](std::uint8_t v) { return (int(v) - 128) / 128.0; });
+    case Conf::SampleFormatS16:
+        return readAs<std::int16_t>(data, layout, count, out, [](std::int16_t v) { return v / 32768.0; });
+    case Conf::SampleFormatS32:
+        return readAs<std::int32_t>(data, layout, count, out, [](std::int32_t v) { return v / 2147483648.0; });
+    case Conf::SampleFormatFloat:
+        return readAs<float>(data, layout, count, out, [](float v) { return double(v); });
+    case Conf::SampleFormatDouble:
+        return readAs<double>(data, layout, count, out, [](double v) { return v; });
+    default:
+        std::fill(out, out + count, 0.0);
+    }
+}
+
+// Samples that are not numbers are written as silence.
+void writeChannel(IDataAudio& block, int channel, std::size_t count, const double* in)
+{
+    const Layout layout = layoutOf(block.GetSampleInfo(), channel);
+    std::uint8_t* data = block.GetPlaneData(layout.plane);
+    if (!data)
+        return;
+    switch (layout.format) {
+    case Conf::SampleFormatU8:
+        return writeAs<std::uint8_t>(data, layout, count, in,
+            [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v * 128.0 + 128.0, 0.0, 255.0))); });
+    case Conf::SampleFormatS16:
+        return writeAs<std::int16_t>(data, layout, count, in, [](double v) {
+            return static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0, -32768.0, 32767.0)));
+        });
+    case Conf::SampleFormatS32:
+        return writeAs<std::int32_t>(data, layout, count, in, [](double v) {
+            return static_cast<std::int32_t>(std::clamp(std::round(v * 2147483648.0), -2147483648.0, 2147483647.0));
+        });
+    case Conf::SampleFormatFloat:
+        return writeAs<float>(data, layout, count, in, [](double v) { return static_cast<float>(v); });
+    case Conf::SampleFormatDouble:
+        return writeAs<double>(data, layout, count, in, [](double v) { return v; });
+    default:
+        break;
+    }
+}
+
+ProcessorMaker chainOf(std::string chain, bool inFloat = false)
+{
+    return [chain = std::move(chain), inFloat](
+               const Conf::SampleInfo& info) { return std::make_unique<GraphProcessor>(info, chain, 0, inFloat); };
 }
 
 } // namespace
@@ -347,13 +445,13 @@ void VoiceFilter::feed(const IDataAudio& block)
     }
     const int channels = info.GetChannels();
     const auto count = static_cast<std::size_t>(block.GetSampleCount());
-    std::vector<std::vector<double>> planes(static_cast<std::size_t>(channels), std::vector<double>(count));
+    m_planes.resize(static_cast<std::size_t>(channels));
     std::vector<const double*> pointers;
     for (int channel = 0; channel < channels; ++channel) {
-        double* plane = planes[static_cast<std::size_t>(channel)].data();
-        for (std::size_t i = 0; i < count; ++i)
-            plane[i] = ClipSamples::get(block, channel, static_cast<unsigned>(i));
-        pointers.push_back(plane);
+        std::vector<double>& plane = m_planes[static_cast<std::size_t>(channel)];
+        plane.resize(count);
+        readChannel(block, channel, count, plane.data());
+        pointers.push_back(plane.data());
     }
     m_processor->push(pointers, count);
     m_pushed += static_cast<long long>(count);
@@ -377,12 +475,10 @@ RefPtr<IDataAudio> VoiceFilter::emit()
     for (int channel = 0; channel < info.GetChannels(); ++channel) {
         double* wet = m_out[static_cast<std::size_t>(channel)].data() + m_head;
         if (m_mix) {
-            for (std::size_t i = 0; i < count; ++i)
-                drySamples[i] = ClipSamples::get(*dry, channel, static_cast<unsigned>(i));
+            readChannel(*dry, channel, count, drySamples.data());
             m_mix(first, rate, channel, drySamples.data(), wet, count);
         }
-        for (std::size_t i = 0; i < count; ++i)
-            ClipSamples::set(*out, channel, static_cast<unsigned>(i), std::isfinite(wet[i]) ? wet[i] : 0.0);
+        writeChannel(*out, channel, count, wet);
     }
     m_head += count;
     if (m_head > 65536 && m_head * 2 > m_out.front().size()) {
@@ -571,8 +667,9 @@ RefPtr<IStreamAudio> chorusFilter(const RefPtr<IStreamAudio>& input, const Setti
         return input;
     return new VoiceFilter(input, SettingsAudioReverberation::CLASS_ID,
         chainOf("chorus=in_gain=" + number(gain(settings.GetGainIn()))
-            + ":out_gain=" + number(gain(settings.GetGainOut())) + ":delays=" + delays + ":decays=" + decays
-            + ":speeds=" + speeds + ":depths=" + depths));
+                + ":out_gain=" + number(gain(settings.GetGainOut())) + ":delays=" + delays + ":decays=" + decays
+                + ":speeds=" + speeds + ":depths=" + depths,
+            true));
 }
 
 RefPtr<IStreamAudio> equalizerFilter(const RefPtr<IStreamAudio>& input, const SettingsAudioEqualizer& settings)

@@ -61,6 +61,7 @@ private:
     std::deque<RefPtr<IDataAudio>> m_waiting; // input blocks whose output is not handed out yet
     RefPtr<IDataAudio> m_held; // the first block of a new description, fed once the old ones are out
     std::vector<std::vector<double>> m_out; // per channel, processed samples not handed out yet
+    std::vector<std::vector<double>> m_planes; // the block being fed, per channel
     std::size_t m_head = 0; // samples of m_out already handed out
     long long m_pushed = 0; // samples given to the current processor
     long long m_pulled = 0; // samples taken from it
