@@ -2,9 +2,11 @@
 // read from the decoded file to its end, and beside it the ffmpeg tool running the same chain on the
 // same file to the null muxer. Both sides decode the file. Noise suppression runs on the speech
 // preprocessor; the tool has no such filter, so its own FFT denoiser stands beside it. Rows alternate
-// the tool and ours, so that both meet the same load of the machine.
+// the tool and ours, so that both meet the same load of the machine, and the best of three runs
+// counts (one for the slow stretching rows).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -68,6 +70,7 @@ struct Row
     std::function<std::unique_ptr<Settings>()> settings;
     const char* impl;
     QStringList tool; // the tool's arguments between the input and the output
+    int runs = 3; // the best run counts: the machine's load varies
 };
 
 SettingsAudioEqualizer phone()
@@ -121,7 +124,8 @@ std::vector<Row> rows()
                         "stereo[n];"
                         "[e][n]amix=inputs=2:duration=first:normalize=0")
                     .arg(phoneChain)}},
-        {"pitch", [] { return SettingsAudioPitch(0.8).Clone(); }, ImplNames::FFMPEG, {"-af", "rubberband=pitch=1.25"}},
+        {"pitch", [] { return SettingsAudioPitch(0.8).Clone(); }, ImplNames::FFMPEG, {"-af", "rubberband=pitch=1.25"},
+            1},
         {"robot",
             [] {
                 SettingsAudioRobot robot;
@@ -131,7 +135,8 @@ std::vector<Row> rows()
             },
             ImplNames::FFMPEG,
             {"-filter_complex",
-                QString("[0:a]asplit[d][w];[w]%1[r];[d][r]amix=inputs=2:weights=0.3 0.7:normalize=0").arg(robotWet)}},
+                QString("[0:a]asplit[d][w];[w]%1[r];[d][r]amix=inputs=2:weights=0.3 0.7:normalize=0").arg(robotWet)},
+            1},
         {"noise suppression", [] { return SettingsAudioNoiseSuppress(-29).Clone(); }, ImplNames::SPEEX,
             {"-af", "afftdn=nr=29"}},
     };
@@ -150,7 +155,7 @@ void BM_Ours(benchmark::State& state, Row row)
         state.SkipWithError("no material");
         return;
     }
-    double seconds = 0;
+    double seconds = 1e300;
     for (auto _ : state) {
         RefPtr<IStreamReader> reader = OpenMediaFile(material().toStdString());
         RefPtr<IStreamAudio> input
@@ -163,10 +168,9 @@ void BM_Ours(benchmark::State& state, Row row)
         long long samples = 0;
         while (RefPtr<IDataAudio> block = filter->Read())
             samples += block->GetSampleCount();
-        seconds += clock.nsecsElapsed() / 1e9;
+        seconds = std::min(seconds, clock.nsecsElapsed() / 1e9);
         benchmark::DoNotOptimize(samples);
     }
-    seconds /= static_cast<double>(state.iterations());
     times()["ours " + row.name] = {seconds, loadAverage()};
     state.counters["realtime"] = kSeconds / seconds;
 }
@@ -177,7 +181,7 @@ void BM_Tool(benchmark::State& state, Row row)
         state.SkipWithError("no material");
         return;
     }
-    double seconds = 0;
+    double seconds = 1e300;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -188,9 +192,8 @@ void BM_Tool(benchmark::State& state, Row row)
             state.SkipWithError("the tool failed");
             return;
         }
-        seconds += clock.nsecsElapsed() / 1e9;
+        seconds = std::min(seconds, clock.nsecsElapsed() / 1e9);
     }
-    seconds /= static_cast<double>(state.iterations());
     times()["tool " + row.name] = {seconds, loadAverage()};
     state.counters["realtime"] = kSeconds / seconds;
 }
@@ -201,10 +204,10 @@ int main(int argc, char** argv)
 {
     for (const Row& row : rows()) {
         benchmark::RegisterBenchmark(("tool/" + row.name).c_str(), BM_Tool, row)
-            ->Iterations(1)
+            ->Iterations(row.runs)
             ->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark(("ours/" + row.name).c_str(), BM_Ours, row)
-            ->Iterations(1)
+            ->Iterations(row.runs)
             ->Unit(benchmark::kSecond);
     }
     benchmark::Initialize(&argc, argv);

@@ -570,7 +570,7 @@ std::string equalizerChain(const SettingsAudioEqualizer& settings, int rate)
     std::size_t used = 0;
     for (const SettingsAudioEqualizer::BandEq& band : settings.GetBands()) {
         // Out-of-range bands cannot be heard; a gain that is not a number (a degenerate curve) is none.
-        const double gain = std::clamp(finiteOr(band.gain, 0.0), -40.0, 40.0);
+        const double gain = std::clamp(finiteOr(band.gain, 0.0), -60.0, 60.0);
         if (band.frequency <= 0 || 2LL * band.frequency >= rate || gain == 0.0 || used == maxEntries)
             continue;
         chain += (chain.empty() ? "" : ",") + std::string("equalizer=f=") + std::to_string(band.frequency)

@@ -8,10 +8,11 @@ namespace Vorlix::Proc {
 
 // The catalogue's voice effects. They run as stream filters over a clip's sound: every output keeps the
 // input's length, sample description and time stamps. Values are stored as given; the processing keeps
-// what it uses in a safe range (said per class), so no stored value makes the sound non-finite.
+// what it uses in a safe range (said per class), so no stored value makes the sound non-finite. Of a
+// list of echoes, voices or bands the first 64 that can be heard are used.
 
 // A set of peaking bands, each an octave wide, centred on `frequency` hertz and raising (gain > 0) or
-// lowering (gain < 0) the sound there by `gain` decibels. Gains are used within [-40, 40] dB; a
+// lowering (gain < 0) the sound there by `gain` decibels. Gains are used within [-60, 60] dB; a
 // non-finite gain counts as 0 dB, and bands at 0 Hz or less or at or above half the sampling rate are
 // left out. The muffle, telephone and equalizer effects all speak through it.
 class SettingsAudioEqualizer : public SettingsBase<SettingsAudioEqualizer, 0x0601>
