@@ -7,6 +7,7 @@
 #include "AudioConverter.h"
 #include "AudioFilters.h"
 #include "VideoFilters.h"
+#include "VoiceFilters.h"
 
 namespace Vorlix::Proc {
 
@@ -46,7 +47,14 @@ RefPtr<IStreamVideo> FilterFactory::CreateFilterVideo(
 RefPtr<IStreamAudio> FilterFactory::CreateFilterAudio(
     const RefPtr<IStreamAudio>& input, const Settings& settings, const std::string& implName) const
 {
-    if (!input || !knownImplementation(implName))
+    if (!input)
+        return nullptr;
+    // The voice effects run on the filter library and, for noise suppression, the speech preprocessor.
+    if (implName == ImplNames::DEFAULT || implName == ImplNames::FFMPEG || implName == ImplNames::SPEEX) {
+        if (RefPtr<IStreamAudio> voice = createVoiceFilter(input, settings))
+            return voice;
+    }
+    if (!knownImplementation(implName))
         return nullptr;
     if (const auto* trimmer = dynamic_cast<const SettingsFilterDurationTrimmer*>(&settings))
         return new DurationTrimmerAudio(input, trimmer->duration);

@@ -26,8 +26,10 @@ public:
 
     // A filter made from a settings record over `input`: SettingsDeinterlace,
     // SettingsFilterDurationTrimmer and SettingsFilterFrameRate for video; SettingsFilterDurationTrimmer
-    // and SettingsFilterAudioRechunker for audio. Null for a null input, a record it has no filter
-    // for, or an implementation it does not have.
+    // and SettingsFilterAudioRechunker for audio, and the voice effects of libSettings/SettingsAudio.h
+    // (ImplNames::FFMPEG or ImplNames::SPEEX as well as DEFAULT; a record that leaves the sound as it is
+    // gives `input` itself). Null for a null input, a record it has no filter for, or an implementation
+    // it does not have.
     virtual RefPtr<IStreamVideo> CreateFilterVideo(
         const RefPtr<IStreamVideo>& input, const Settings& settings, const std::string& implName) const = 0;
     virtual RefPtr<IStreamAudio> CreateFilterAudio(

@@ -137,8 +137,10 @@ SourceController::AudioSourceController::Stream SourceController::AudioSourceCon
             break;
         }
         case 1:
+            // The answer names the implementation that runs the filter (the speech preprocessor for noise
+            // suppression, the filter library for the other voice effects).
             current = required(
-                filters().CreateFilterAudio(current, *requester.settings, Proc::ImplNames::DEFAULT), "an audio filter");
+                filters().CreateFilterAudio(current, *requester.settings, requester.implName), "an audio filter");
             open = nullptr;
             break;
         default:
