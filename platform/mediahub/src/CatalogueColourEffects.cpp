@@ -256,7 +256,8 @@ public:
         if (levels == 256)
             return {};
         const std::string n = std::to_string(levels);
-        const std::string quantise = "'floor(val*" + n + "/256)*255/" + std::to_string(levels - 1) + "'";
+        // The table takes whole values: rounded, the levels spread evenly from black to full.
+        const std::string quantise = "'floor(floor(val*" + n + "/256)*255/" + std::to_string(levels - 1) + "+0.5)'";
         if (m_settings.grey)
             return "lutyuv=y=" + quantise;
         switch (m_settings.channel) {
@@ -361,10 +362,13 @@ public:
         const std::string picture
             = "crop=" + std::to_string(w) + ":" + std::to_string(h) + ":" + std::to_string(x) + ":" + std::to_string(y);
         const std::string size = std::to_string(width) + ":" + std::to_string(height);
-        const double sigma = std::max(1.0, std::max(width, height) / 64.0);
+        const double sigma = std::max(1.0, std::max(width, height) / 40.0);
         return "split[bg][fg];[bg]" + picture + ",scale=" + size + ":force_original_aspect_ratio=increase,crop=" + size
             + ",gblur=sigma=" + number(sigma) + "[blurred];[fg]" + picture
-            + "[picture];[blurred][picture]overlay=" + std::to_string(x) + ":" + std::to_string(y);
+            + "[picture];[blurred][picture]overlay=" + std::to_string(x) + ":"
+            + std::to_string(y)
+            // Packed colour throughout: the default would take the picture through YUV and back.
+            + ":format=rgb";
     }
 
 protected:
