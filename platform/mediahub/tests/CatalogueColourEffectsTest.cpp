@@ -43,8 +43,8 @@ struct Kind
     Record settings;
 };
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double inf = std::numeric_limits<double>::infinity();
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double infinity = std::numeric_limits<double>::infinity();
 
 Record manualEnhance()
 {
@@ -404,5 +404,107 @@ TEST(CatalogueColourEffectsTest, TranslucentPicturesKeepTheirAlpha)
                 changed += !(in == out);
             }
         EXPECT_GT(changed, 0) << "the effect did nothing";
+    }
+}
+
+// Archive values reach the processing as they were stored: any of them gives a picture of the
+// frame's size, quickly.
+TEST(CatalogueColourEffectsTest, CraftedRecordsGivePicturesInBoundedTime)
+{
+    const std::vector<Kind> rows = {
+        {"posterize 1", record<SettingsEffectPosterize>([](auto& s) { s.SetColorsNumber(1); })},
+        {"posterize 0", record<SettingsEffectPosterize>([](auto& s) { s.SetColorsNumber(0); })},
+        {"posterize -5", record<SettingsEffectPosterize>([](auto& s) { s.SetColorsNumber(-5); })},
+        {"posterize INT_MAX grey", record<SettingsEffectPosterize>([](auto& s) {
+             s.SetColorsNumber(INT_MAX);
+             s.grey = true;
+         })},
+        {"posterize INT_MIN on channel 7", record<SettingsEffectPosterize>([](auto& s) {
+             s.SetColorsNumber(INT_MIN);
+             s.channel = 7;
+         })},
+        {"enhance with every value out of range", record<SettingsEffectMagicEnhance>([](auto& s) {
+             s.contrastMode = INT_MIN;
+             s.saturationMode = INT_MAX;
+             s.whiteBalance = -3;
+             s.gamma = notANumber;
+             s.brightness = INT_MAX;
+             s.contrast = INT_MIN;
+             s.saturation = infinity;
+             s.hue = INT_MIN;
+             s.temperature = INT_MAX;
+             s.tint = INT_MIN;
+             s.highlights = INT_MAX;
+             s.shadows = INT_MIN;
+         })},
+        {"enhance with infinite gamma", record<SettingsEffectMagicEnhance>([](auto& s) {
+             s.gamma = -infinity;
+             s.saturation = -1e300;
+         })},
+        {"chroma key of non-finite reals", record<SettingsEffectChromakey>([](auto& s) {
+             s.SetParams(INT_MIN, notANumber, infinity, -infinity);
+             s.color = Color {0, 200, 0, 0};
+         })},
+        {"chroma key NaN transparency",
+            record<SettingsEffectChromakey>([](auto& s) { s.SetParams(INT_MAX, -infinity, notANumber, notANumber); })},
+        {"colour select of non-finite reals",
+            record<SettingsEffectColorSelect>([](auto& s) { s.SetParams(INT_MAX, infinity, notANumber, notANumber); })},
+        {"burn NaN", record<SettingsEffectColorMixBurn>([](auto& s) { s.SetStrength(notANumber); })},
+        {"burn -infinity", record<SettingsEffectColorMixBurn>([](auto& s) { s.SetStrength(-infinity); })},
+        {"burn 1e300", record<SettingsEffectColorMixBurn>([](auto& s) { s.SetStrength(1e300); })},
+        {"retro type INT_MIN", record<SettingsEffectRetroColors>([](auto& s) { s.SetType(INT_MIN); })},
+        {"opacity NaN", record<SettingsEffectOpacity>([](auto& s) { s.SetOpacity(notANumber); })},
+        {"opacity -infinity", record<SettingsEffectOpacity>([](auto& s) { s.SetOpacity(-infinity); })},
+        {"vertical video of no size", fixVertVideo(0, 0)},
+        {"vertical video one pixel high", fixVertVideo(UINT_MAX, 1)},
+        {"vertical video one pixel wide", fixVertVideo(1, UINT_MAX)},
+        {"vertical video of odd pixels", record<SettingsEffectFixVertVideo>([](auto& s) {
+             s.SetFrameInfo(Vorlix::Conf::FrameInfo(1080, 1920, INT_MIN, INT_MAX));
+         })},
+    };
+    const RefPtr<IDataVideo> input = frameOf(320, 180, colourful, 1'000'000);
+    for (const Kind& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<IEffectVideo> effect = effectFor(*row.settings);
+        ASSERT_TRUE(effect);
+        const auto start = std::chrono::steady_clock::now();
+        RefPtr<IDataVideo> output;
+        ASSERT_NO_THROW(output = applied(*effect, input));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        ASSERT_TRUE(output);
+        EXPECT_EQ(output->GetWidth(), 320u);
+        EXPECT_EQ(output->GetHeight(), 180u);
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const Bgra p = pixel(*output, x, y);
+                ASSERT_LE(std::max({p.b, p.g, p.r}), p.a) << "(" << x << ", " << y << ")";
+            }
+    }
+}
+
+// The same frame at the same time gives the same picture, from the same effect again or from a
+// new one; tiny and odd-sized frames come through at their size.
+TEST(CatalogueColourEffectsTest, EveryKindIsDeterministicAndTakesAnyFrameSize)
+{
+    const struct
+    {
+        int w, h;
+    } sizes[] = {{1, 1}, {321, 17}, {2, 3}};
+    for (const Kind& kind : kinds()) {
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(kind.name + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            const RefPtr<IDataVideo> input = frameOf(size.w, size.h, colourful, 480'000);
+            RefPtr<IEffectVideo> effect = effectFor(*kind.settings);
+            RefPtr<IDataVideo> first;
+            ASSERT_NO_THROW(first = applied(*effect, input));
+            ASSERT_TRUE(first);
+            ASSERT_EQ(first->GetWidth(), static_cast<unsigned>(size.w));
+            ASSERT_EQ(first->GetHeight(), static_cast<unsigned>(size.h));
+            EXPECT_EQ(first->GetTimeStamp(), 480'000);
+            // Another frame in between, then the first one again.
+            applied(*effect, frameOf(size.w, size.h, colourful, 520'000));
+            EXPECT_TRUE(sameFrames(*applied(*effect, input), *first));
+            EXPECT_TRUE(sameFrames(*applied(*effectFor(*kind.settings), input), *first));
+        }
     }
 }
