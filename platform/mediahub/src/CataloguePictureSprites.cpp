@@ -231,22 +231,22 @@ protected:
         Parallel::forRows(rh, rw * 20LL * factor, [&](int begin, int end) {
             for (int ry = begin; ry < end; ++ry)
                 for (int rx = 0; rx < rw; ++rx) {
-                    float sum[4] = {0, 0, 0, 0};
+                    // Weighed pixel by pixel, so that a light smaller than a block keeps its weight.
+                    float sum[5] = {0, 0, 0, 0, 0};
                     int n = 0;
                     for (int y = ry * factor; y < std::min(in.height, (ry + 1) * factor); ++y)
                         for (int x = rx * factor; x < std::min(in.width, (rx + 1) * factor); ++x, ++n) {
                             const std::uint8_t* p = in.row(y) + x * 4;
+                            const float luma = p[3] ? (0.0722f * p[0] + 0.7152f * p[1] + 0.2126f * p[2]) / p[3] : 0;
+                            const float over = std::clamp((luma - threshold) / (1 - threshold), 0.0f, 1.0f);
+                            const float w = 1 + gain * over * over;
                             for (int c = 0; c < 4; ++c)
-                                sum[c] += p[c];
+                                sum[c] += p[c] * w;
+                            sum[4] += w;
                         }
                     float* o = small.data() + (static_cast<std::size_t>(ry) * rw + rx) * 5;
-                    const float a = sum[3] / n;
-                    const float luma = a > 0 ? (0.0722f * sum[0] + 0.7152f * sum[1] + 0.2126f * sum[2]) / (n * a) : 0;
-                    const float over = std::clamp((luma - threshold) / (1 - threshold), 0.0f, 1.0f);
-                    const float w = 1 + gain * over * over;
-                    for (int c = 0; c < 4; ++c)
-                        o[c] = sum[c] / n * w;
-                    o[4] = w;
+                    for (int c = 0; c < 5; ++c)
+                        o[c] = sum[c] / n;
                 }
         });
 
