@@ -224,6 +224,15 @@ protected:
         const float threshold = static_cast<float>(safe(s.threshold, 0.0, 0.99, 0.75));
         makeKernel(k);
 
+        auto weightOf = [&](float luma) {
+            const float over = std::clamp((luma - threshold) / (1 - threshold), 0.0f, 1.0f);
+            return 1 + gain * over * over;
+        };
+        // Opaque pixels by their brightness in 0..255.
+        float weights[256];
+        for (int v = 0; v < 256; ++v)
+            weights[v] = weightOf(v / 255.0f);
+
         // The smaller picture, premultiplied, with each pixel's weight: brighter ones weigh more.
         const int rw = (in.width + factor - 1) / factor;
         const int rh = (in.height + factor - 1) / factor;
@@ -237,9 +246,13 @@ protected:
                     for (int y = ry * factor; y < std::min(in.height, (ry + 1) * factor); ++y)
                         for (int x = rx * factor; x < std::min(in.width, (rx + 1) * factor); ++x, ++n) {
                             const std::uint8_t* p = in.row(y) + x * 4;
-                            const float luma = p[3] ? (0.0722f * p[0] + 0.7152f * p[1] + 0.2126f * p[2]) / p[3] : 0;
-                            const float over = std::clamp((luma - threshold) / (1 - threshold), 0.0f, 1.0f);
-                            const float w = 1 + gain * over * over;
+                            float w;
+                            if (p[3] == 255) {
+                                w = weights[(18u * p[0] + 183u * p[1] + 54u * p[2] + 128) >> 8];
+                            } else {
+                                const float luma = p[3] ? (0.0722f * p[0] + 0.7152f * p[1] + 0.2126f * p[2]) / p[3] : 0;
+                                w = weightOf(luma);
+                            }
                             for (int c = 0; c < 4; ++c)
                                 sum[c] += p[c] * w;
                             sum[4] += w;
@@ -250,19 +263,37 @@ protected:
                 }
         });
 
-        // Each output pixel the weighted mean under the kernel.
-        std::vector<float> blurred(static_cast<std::size_t>(rw) * rh * 4);
+        // Each output pixel the weighted mean under the kernel, read from a copy whose edges are
+        // repeated half a kernel out, eight floats a pixel (the fifth the weight), so that every
+        // tap is one offset.
         const int half = k / 2;
-        Parallel::forRows(rh, rw * 20LL * static_cast<long long>(m_taps.size()), [&](int begin, int end) {
+        const int pw = rw + k;
+        const int ph = rh + k;
+        std::vector<float> padded(static_cast<std::size_t>(pw) * ph * 8, 0.0f);
+        for (int py = 0; py < ph; ++py)
+            for (int px = 0; px < pw; ++px) {
+                const int sx = std::clamp(px - half, 0, rw - 1);
+                const int sy = std::clamp(py - half, 0, rh - 1);
+                std::memcpy(&padded[(static_cast<std::size_t>(py) * pw + px) * 8],
+                    &small[(static_cast<std::size_t>(sy) * rw + sx) * 5], 5 * sizeof(float));
+            }
+        std::vector<std::ptrdiff_t> offsets;
+        std::vector<float> tapWeights(m_taps.size());
+        for (std::size_t i = 0; i < m_taps.size(); ++i) {
+            offsets.push_back((static_cast<std::ptrdiff_t>(m_taps[i].dy) * pw + m_taps[i].dx) * 8);
+            tapWeights[i] = m_taps[i].weight;
+        }
+        std::vector<float> blurred(static_cast<std::size_t>(rw) * rh * 4);
+        Parallel::forRows(rh, rw * 32LL * static_cast<long long>(m_taps.size()), [&](int begin, int end) {
             for (int ry = begin; ry < end; ++ry)
                 for (int rx = 0; rx < rw; ++rx) {
-                    float sum[5] = {0, 0, 0, 0, 0};
-                    for (const Tap& tap : m_taps) {
-                        const int sx = std::clamp(rx + tap.dx - half, 0, rw - 1);
-                        const int sy = std::clamp(ry + tap.dy - half, 0, rh - 1);
-                        const float* p = small.data() + (static_cast<std::size_t>(sy) * rw + sx) * 5;
-                        for (int c = 0; c < 5; ++c)
-                            sum[c] += p[c] * tap.weight;
+                    const float* base = padded.data() + (static_cast<std::size_t>(ry) * pw + rx) * 8;
+                    float sum[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+                    for (std::size_t t = 0; t < offsets.size(); ++t) {
+                        const float* p = base + offsets[t];
+                        const float w = tapWeights[t];
+                        for (int c = 0; c < 8; ++c)
+                            sum[c] += p[c] * w;
                     }
                     float* o = blurred.data() + (static_cast<std::size_t>(ry) * rw + rx) * 4;
                     for (int c = 0; c < 4; ++c)
@@ -271,25 +302,33 @@ protected:
         });
 
         // Back to the frame's size, bilinear.
+        struct Column
+        {
+            int u0, u1;
+            float fu;
+        };
+        std::vector<Column> columns(static_cast<std::size_t>(in.width));
+        for (int x = 0; x < in.width; ++x) {
+            const float u = std::clamp((x + 0.5f) / factor - 0.5f, 0.0f, static_cast<float>(rw - 1));
+            const int u0 = static_cast<int>(u);
+            columns[static_cast<std::size_t>(x)] = {u0 * 4, std::min(u0 + 1, rw - 1) * 4, u - u0};
+        }
         Parallel::forRows(in.height, in.width * 4LL, [&](int begin, int end) {
             for (int y = begin; y < end; ++y) {
                 const float v = std::clamp((y + 0.5f) / factor - 0.5f, 0.0f, static_cast<float>(rh - 1));
                 const int v0 = static_cast<int>(v);
                 const int v1 = std::min(v0 + 1, rh - 1);
                 const float fv = v - v0;
+                const float* upper = blurred.data() + static_cast<std::size_t>(v0) * rw * 4;
+                const float* lower = blurred.data() + static_cast<std::size_t>(v1) * rw * 4;
                 std::uint8_t* q = out.row(y);
                 for (int x = 0; x < in.width; ++x, q += 4) {
-                    const float u = std::clamp((x + 0.5f) / factor - 0.5f, 0.0f, static_cast<float>(rw - 1));
-                    const int u0 = static_cast<int>(u);
-                    const int u1 = std::min(u0 + 1, rw - 1);
-                    const float fu = u - u0;
-                    auto at
-                        = [&](int xx, int yy) { return blurred.data() + (static_cast<std::size_t>(yy) * rw + xx) * 4; };
-                    const float *a = at(u0, v0), *b = at(u1, v0), *c = at(u0, v1), *d = at(u1, v1);
+                    const Column& col = columns[static_cast<std::size_t>(x)];
+                    const float *a = upper + col.u0, *b = upper + col.u1, *c = lower + col.u0, *d = lower + col.u1;
                     float px[4];
                     for (int i = 0; i < 4; ++i) {
-                        const float top = a[i] + (b[i] - a[i]) * fu;
-                        const float bottom = c[i] + (d[i] - c[i]) * fu;
+                        const float top = a[i] + (b[i] - a[i]) * col.fu;
+                        const float bottom = c[i] + (d[i] - c[i]) * col.fu;
                         px[i] = std::clamp(top + (bottom - top) * fv, 0.0f, 255.0f);
                     }
                     q[3] = static_cast<std::uint8_t>(px[3] + 0.5f);
