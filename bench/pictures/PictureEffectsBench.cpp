@@ -213,6 +213,11 @@ const std::vector<std::pair<std::string, std::shared_ptr<Settings>>>& others()
         big->SetObjectsCount(15);
         big->SetScale(1.5);
         l.emplace_back("FlyingObjects 15 large", big);
+        // A damaged record: the most sprites of the largest size.
+        auto crafted = std::make_shared<SettingsEffectFlyingObjects>(*flying);
+        crafted->SetObjectsCount(1000000);
+        crafted->SetScale(1e9);
+        l.emplace_back("FlyingObjects crafted", crafted);
         auto bokeh = std::make_shared<SettingsEffectBokehBlur>();
         bokeh->SetImage(disc());
         bokeh->SetParams(0.045, 5.0, 0.575);

@@ -90,7 +90,7 @@ protected:
         const int count = std::clamp(s.count, 0, 500);
         const double t = static_cast<double>(time) / 1e6;
         const double height = in.height;
-        const double base = safe(s.scale, 0.01, 10.0, 1.0) * height / 8;
+        const double base = safe(s.scale, 0.01, 4.0, 1.0) * height / 8;
         const double spread = safe(static_cast<double>(s.sizeSpread), 0.0, 90.0, 0.0) / 100;
         const double speed = safe(s.moveSpeed, -10.0, 10.0, 0.0) * 4 * height;
         const double turns = safe(s.rotationSpeed, -20.0, 20.0, 0.0);
@@ -113,6 +113,7 @@ protected:
         };
         std::vector<Sprite> sprites;
         sprites.reserve(static_cast<std::size_t>(count));
+        double area = 0;
         for (int i = 0; i < count; ++i) {
             const std::uint64_t h = EffectFrames::mix(0xF1F0ULL * 131 + static_cast<std::uint64_t>(i));
             const std::uint64_t g = EffectFrames::mix(h);
@@ -151,8 +152,15 @@ protected:
                 ++l;
             sprite.level = &m_levels[l];
             sprite.levelScale = static_cast<double>(m_levels[l].width) / full.width;
-            if (sprite.x1 > 0 && sprite.x0 < in.width && sprite.y1 > 0 && sprite.y0 < in.height && size >= 0.5)
-                sprites.push_back(sprite);
+            if (sprite.x1 <= 0 || sprite.x0 >= in.width || sprite.y1 <= 0 || sprite.y0 >= in.height || size < 0.5)
+                continue;
+            // Huge sprites in great numbers would cost without bound: the drawing stops at
+            // four frames' worth of sprite area.
+            area += static_cast<double>(std::min(sprite.x1, in.width) - std::max(sprite.x0, 0))
+                * (std::min(sprite.y1, in.height) - std::max(sprite.y0, 0));
+            if (area > 4.0 * in.width * in.height)
+                break;
+            sprites.push_back(sprite);
         }
 
         Parallel::forRows(in.height, in.width * 4LL, [&](int begin, int end) {

@@ -63,7 +63,7 @@ private:
 using ImageHandle = std::shared_ptr<const ImageHandler>;
 
 // Sprites of a picture fly over the frame. `count` sprites (0..500 drawn) whose longer side is
-// `scale` eighths of the frame's height, each between (100 - sizeSpread)% and 100% of that
+// `scale` eighths of the frame's height (0.01..4), each between (100 - sizeSpread)% and 100% of that
 // (sizeSpread 0..90). They start turned by `startAngle` degrees, plus or minus up to `angleSpread`
 // degrees each, and move in `direction` degrees (0 to the right, 90 upwards) at `moveSpeed` times
 // four frame heights a second (each sprite 75..125% of that), turn at `rotationSpeed` turns a
