@@ -7,6 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CataloguePictureEffects.h"
 #include "ParallelRows.h"
 
@@ -529,7 +533,8 @@ void grade(const Grade& g, float rgb[3])
 struct Cube
 {
     int size = 0;
-    // Indexed [r][g][b], red slowest, as the look-up reads it.
+    // Indexed [r][g][b], red slowest, as the look-up reads it: four floats a node, the blue,
+    // green and red of the result in 0..255 and a zero, in the order of a pixel's bytes.
     std::vector<float> entries;
 };
 
@@ -545,13 +550,13 @@ std::shared_ptr<const Cube> cubeOf(int preset)
         const std::vector<float> file = colourFilterCube(preset, n);
         auto cube = std::make_shared<Cube>();
         cube->size = n;
-        cube->entries.resize(file.size());
+        cube->entries.assign(file.size() / 3 * 4, 0.0f);
         for (int b = 0; b < n; ++b)
             for (int g = 0; g < n; ++g)
                 for (int r = 0; r < n; ++r)
                     for (int c = 0; c < 3; ++c)
-                        cube->entries[static_cast<std::size_t>(((r * n + g) * n + b) * 3 + c)]
-                            = file[static_cast<std::size_t>(((b * n + g) * n + r) * 3 + c)];
+                        cube->entries[static_cast<std::size_t>(((r * n + g) * n + b) * 4 + 2 - c)]
+                            = file[static_cast<std::size_t>(((b * n + g) * n + r) * 3 + c)] * 255.0f;
         slot = cube;
     }
     return slot;
@@ -581,8 +586,8 @@ protected:
             const int below = std::min(static_cast<int>(s), n - 1);
             taps[static_cast<std::size_t>(v)] = {below, std::min(below + 1, n - 1), s - below};
         }
-        const int strideR = n * n * 3;
-        const int strideG = n * 3;
+        const int strideR = n * n * 4;
+        const int strideG = n * 4;
         Parallel::forRows(in.height, in.width * 4LL, [&](int begin, int end) {
             for (int y = begin; y < end; ++y) {
                 const std::uint8_t* p = in.row(y);
@@ -606,7 +611,7 @@ protected:
                     const Tap& tg = taps[static_cast<std::size_t>(v[1])];
                     const Tap& tb = taps[static_cast<std::size_t>(v[2])];
                     const float dr = tr.fraction, dg = tg.fraction, db = tb.fraction;
-                    auto at = [&](int r, int g, int b) { return lut + r * strideR + g * strideG + b * 3; };
+                    auto at = [&](int r, int g, int b) { return lut + r * strideR + g * strideG + b * 4; };
                     const float* c000 = at(tr.below, tg.below, tb.below);
                     const float* c111 = at(tr.above, tg.above, tb.above);
                     // Tetrahedral interpolation: the cell split into six tetrahedra by the order of
@@ -642,13 +647,28 @@ protected:
                             w0 = 1 - dg, w1 = dg - dr, w2 = dr - db, w3 = db;
                         }
                     }
+#if defined(__SSE2__)
+                    // The three components at once, premultiplied by the alpha, rounded and packed.
+                    __m128 value = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(w0), _mm_loadu_ps(c000)),
+                                                  _mm_mul_ps(_mm_set1_ps(w1), _mm_loadu_ps(c1))),
+                        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(w2), _mm_loadu_ps(c2)),
+                            _mm_mul_ps(_mm_set1_ps(w3), _mm_loadu_ps(c111))));
+                    value = _mm_min_ps(_mm_max_ps(value, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+                    if (a != 255)
+                        value = _mm_mul_ps(value, _mm_set1_ps(static_cast<float>(a) / 255.0f));
+                    const __m128i whole = _mm_cvtps_epi32(value);
+                    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), whole);
+                    const std::uint32_t packed
+                        = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) | (static_cast<std::uint32_t>(a) << 24);
+                    std::memcpy(q, &packed, 4);
+#else
                     for (int c = 0; c < 3; ++c) {
-                        const float value = (w0 * c000[c] + w1 * c1[c] + w2 * c2[c] + w3 * c111[c]) * 255.0f;
+                        const float value = w0 * c000[c] + w1 * c1[c] + w2 * c2[c] + w3 * c111[c];
                         const float clamped = std::clamp(value, 0.0f, 255.0f);
-                        q[2 - c] = a == 255 ? static_cast<std::uint8_t>(clamped + 0.5f)
-                                            : static_cast<std::uint8_t>((clamped * a + 127.5f) / 255.0f);
+                        q[c] = static_cast<std::uint8_t>(clamped * a / 255.0f + 0.5f);
                     }
                     q[3] = static_cast<std::uint8_t>(a);
+#endif
                 }
             }
         });
