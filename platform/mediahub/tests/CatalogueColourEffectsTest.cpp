@@ -89,6 +89,22 @@ std::vector<Kind> kinds()
              s.SetSaturationMode(2);
          })},
         {"manual enhance", manualEnhance()},
+        {"manual enhance of tone alone", record<SettingsEffectMagicEnhance>([](auto& s) {
+             s.SetGamma(0.6);
+             s.SetContrast(-40);
+             s.shadows = 80;
+         })},
+        {"manual enhance of colour alone", record<SettingsEffectMagicEnhance>([](auto& s) {
+             s.SetSaturation(0.3);
+             s.hue = -100;
+             s.SetTemperature(-200);
+         })},
+        {"auto and manual enhance", record<SettingsEffectMagicEnhance>([](auto& s) {
+             s.SetSaturationMode(1);
+             s.SetBrightness(-30);
+             s.SetTint(150);
+             s.highlights = -60;
+         })},
         {"chroma key", record<SettingsEffectChromakey>([](auto& s) {
              s.SetParams(60, 0.2, 0.3, 0.8);
              s.color = Color {20, 200, 40, 255};
