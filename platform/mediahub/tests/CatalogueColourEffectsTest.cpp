@@ -313,8 +313,14 @@ TEST(CatalogueColourEffectsTest, KeysSelectTheKeyColour)
     const Bgra red {0, 0, 255, 255};
     const Bgra blue {200, 40, 30, 255};
     const RefPtr<IDataVideo> input = frameOf(48, 16, [&](int x, int) { return x < 16 ? green : x < 32 ? red : blue; });
-    {
-        RefPtr<IEffectVideo> key = effectFor(*chromaKey(Color {0, 200, 0, 255}));
+    // The chroma key panel's own defaults (tolerance 80, noise 0, harshness 1, transparency 10 of
+    // their sliders) take the key colour away entirely too.
+    const Record panelDefaults = record<SettingsEffectChromakey>([](auto& s) {
+        s.SetParams(80, 0.0, 0.01, 0.1);
+        s.color = Color {0, 200, 0, 255};
+    });
+    for (const Record& keyRecord : {chromaKey(Color {0, 200, 0, 255}), panelDefaults}) {
+        RefPtr<IEffectVideo> key = effectFor(*keyRecord);
         const RefPtr<IDataVideo> output = applied(*key, input);
         for (int y = 0; y < 16; ++y) {
             EXPECT_EQ(pixel(*output, 8, y).a, 0) << "the green patch shows";

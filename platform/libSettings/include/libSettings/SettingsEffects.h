@@ -228,10 +228,10 @@ class SettingsEffectInvert : public SettingsBase<SettingsEffectInvert, 0x0509>
 
 // Makes one colour transparent (chroma key) or, for SettingsEffectColorSelect, keeps one colour
 // and greys the rest. hueTolerance: how far from the key's hue still counts, in degrees (the panel
-// gives 0..90);
-// noise (0..1): how much grey or dark a pixel may be and still count; harshness (0..1): how hard
-// the edge of the selection is; transparency (0..1): how far the selected pixels go (1 entirely).
-// The key colour's alpha is not used.
+// gives 0..90); noise (0..1): how much grey or dark a pixel may be and still count; harshness
+// (0..1): how hard the edge of the selection is; transparency (0..1): how far the partly
+// transparent edge reaches into the colours near the key (0 a hard edge). The selected colour
+// itself always goes entirely. The key colour's alpha is not used.
 class SettingsEffectChromakey : public SettingsBase<SettingsEffectChromakey, 0x050A>
 {
 public:
