@@ -1,8 +1,8 @@
 #include "MediaTestSupport.h"
 
 #include "Animation/Item.h"
+#include "Effect/AutoEnhance.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Effect/Transpose.h"
 #include "FrameToImage/FrameToImage.h"
 #include "Media/Audio.h"
@@ -18,6 +18,7 @@
 #include "Transformation/Object.h"
 #include "Types/Blob.h"
 #include "Types/Image.h"
+#include "effects/SettingsFactory.h"
 
 #include <FiltersSpecial/FrameStretch.h>
 #include <corebase/Exception.h>
@@ -274,6 +275,9 @@ TEST(MediaSourceStagesTest, ImplementationNamesFollowTheStages)
     Media::SourceController::VideoSourceController const stages;
     Proc::SettingsResizer const resizer {64, 48, 1, 1, Proc::SettingsResizer::Stretch, 4, 0};
     RefPtr<Proc::IStreamVideo> const input = video(indexClip(25, 10));
+    Vorlix::Conf::FrameInfo const clipFrame {64, 48};
+    // Automatic enhancement runs on the processor, a turn on the graphics path.
+    Effect::AutoEnhance enhanced;
     Effect::Transpose turned;
     Media::Source<Media::Video> source;
     Animation::TransformationEnvelope const move = halfSize();
@@ -284,7 +288,7 @@ TEST(MediaSourceStagesTest, ImplementationNamesFollowTheStages)
     EXPECT_EQ(name, Proc::ImplNames::FFMPEG);
 
     name.clear();
-    stages.applyEffects({&turned}, input, resizer, name);
+    stages.applyEffects({&enhanced}, input, clipFrame, name);
     EXPECT_EQ(name, Proc::ImplNames::DEFAULT);
     stages.applyResize(resizer, input, name);
     EXPECT_EQ(name, Proc::ImplNames::DEFAULT);
@@ -296,7 +300,10 @@ TEST(MediaSourceStagesTest, ImplementationNamesFollowTheStages)
     EXPECT_EQ(name, Proc::ImplNames::OGL);
     EXPECT_EQ(effectCount(uploaded), 1);
     // Once OGL, it stays.
-    stages.applyEffects({&turned}, input, resizer, name);
+    stages.applyEffects({&enhanced}, input, clipFrame, name);
+    EXPECT_EQ(name, Proc::ImplNames::OGL);
+    name = Proc::ImplNames::DEFAULT;
+    stages.applyEffects({&turned}, input, clipFrame, name);
     EXPECT_EQ(name, Proc::ImplNames::OGL);
 
     name.clear();
