@@ -313,6 +313,42 @@ TEST(MediaSourceStagesTest, ImplementationNamesFollowTheStages)
     EXPECT_EQ(name, Proc::ImplNames::OGL);
 }
 
+// Hears every effect settings request and keeps the frame each one describes.
+class FrameSpy : public PubSub::Subscriber<Effect::Details::SettingsRequest>
+{
+public:
+    FrameSpy()
+        : PubSub::Agent("FrameSpy")
+    {
+        subscribeAll(typeid(Effect::Object).name());
+    }
+    void notify(Effect::Details::SettingsRequest const& request) override { frames.push_back(request.frameInfo); }
+
+    std::vector<Conf::FrameInfo> frames;
+};
+
+// An effect that fills the bars of an upright clip needs the clip's own shape, not the project's.
+TEST_F(MediaSourceVideoTest, EffectsAreAskedForWithTheClipsOwnFrameBeforeTheResize)
+{
+    QString const upright = TestMedia::generate("sourcepipe-upright-36x64.mkv",
+        {"-f", "lavfi", "-i", "color=c=red:s=36x64:r=25:d=1", "-c:v", "ffv1", "-pix_fmt", "bgr0"});
+    resizer = Proc::SettingsResizer {64, 48, 1, 1, Proc::SettingsResizer::Letterbox, 0, 0};
+    Effect::Transpose turned;
+    Effect::Object pip;
+    pip.id = Effect::Helper::PictureInPicture;
+    Media::Source<Media::Video> source = window(0, 1000);
+    source.effects = {&turned, &pip};
+    {
+        FrameSpy const spy;
+        ASSERT_TRUE(build(source, video(upright), 1000000));
+        EXPECT_EQ(spy.frames, (std::vector<Conf::FrameInfo> {{36, 64}, {36, 64}}));
+    }
+    FrameSpy const spy;
+    Media::SourceController::VideoSourceController stages;
+    std::unique_ptr<StaticPreview::ImageObject> const preview(stages.generatePreview(&source, resizer, video(upright)));
+    EXPECT_EQ(spy.frames, (std::vector<Conf::FrameInfo> {{36, 64}, {36, 64}}));
+}
+
 // Bars of a letterbox are opaque pad colour, unless the source has effects or envelopes: then they
 // are transparent so that the layers below show.
 TEST_F(MediaSourceVideoTest, LetterboxBarsTurnTransparentWithEffects)
