@@ -193,6 +193,7 @@ void ChainEffect::Process(RefPtr<IDataVideo>& frame)
             });
         }
     } else {
+        const bool fromChainOnly = alphaRule() == AlphaRule::FromChainOnly;
         const std::uint8_t* in = source.GetPlaneData(0);
         const int inStride = source.GetLineSize(0);
         Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
@@ -200,7 +201,7 @@ void ChainEffect::Process(RefPtr<IDataVideo>& frame)
                 std::uint8_t* p = out + static_cast<std::ptrdiff_t>(y) * outStride;
                 const std::uint8_t* a = in + static_cast<std::ptrdiff_t>(y) * inStride + 3;
                 for (int x = 0; x < width; ++x, p += 4, a += 4) {
-                    const unsigned alpha = (p[3] * static_cast<unsigned>(*a) + 127) / 255;
+                    const unsigned alpha = fromChainOnly ? p[3] : (p[3] * static_cast<unsigned>(*a) + 127) / 255;
                     for (int c = 0; c < 3; ++c)
                         p[c] = static_cast<std::uint8_t>((p[c] * alpha + 127) / 255);
                     p[3] = static_cast<std::uint8_t>(alpha);

@@ -49,7 +49,8 @@ void premultiply(std::uint8_t* pixels, int stride, int width, int height);
 
 // An effect run by a chain of the filter library. The chain sees the picture with straight colour;
 // with AlphaRule::Keep the result keeps the input's alpha (colour operations: no component ends
-// above it), with AlphaRule::FromChain the chain's alpha is multiplied into it (keyers). Stateful
+// above it), with AlphaRule::FromChain the chain's alpha is multiplied into it (keyers), with
+// AlphaRule::FromChainOnly the chain's alpha replaces it. Stateful
 // chains start again when the frame times jump (a seek).
 class ChainEffect : public RefCountImpl<IEffectVideo>
 {
@@ -58,11 +59,15 @@ public:
     ~ChainEffect() override;
     void Process(RefPtr<IDataVideo>& frame) override;
 
-protected:
-    enum class AlphaRule { Keep, FromChain };
-
     // The chain for frames of the size, in the library's syntax; empty leaves the picture as it is.
+    // Public so that tests run the very same chain through the ffmpeg tool.
     virtual std::string chainFor(int width, int height) const = 0;
+
+protected:
+    // Keep: the input's alpha; FromChain: the input's alpha times the chain's; FromChainOnly: the
+    // chain's alone (effects that fill transparent parts of the picture).
+    enum class AlphaRule { Keep, FromChain, FromChainOnly };
+
     virtual AlphaRule alphaRule() const { return AlphaRule::Keep; }
     virtual bool stateful() const { return false; }
     // To be called when the settings change.
