@@ -58,11 +58,13 @@ public:
     ~ChainEffect() override;
     void Process(RefPtr<IDataVideo>& frame) override;
 
+    // The chain for frames of the size, in the library's syntax; empty leaves the picture as it is.
+    // Public so that tests run the very same chain through the ffmpeg tool.
+    virtual std::string chainFor(int width, int height) const = 0;
+
 protected:
     enum class AlphaRule { Keep, FromChain };
 
-    // The chain for frames of the size, in the library's syntax; empty leaves the picture as it is.
-    virtual std::string chainFor(int width, int height) const = 0;
     virtual AlphaRule alphaRule() const { return AlphaRule::Keep; }
     virtual bool stateful() const { return false; }
     // To be called when the settings change.
