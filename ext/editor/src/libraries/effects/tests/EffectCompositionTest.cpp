@@ -21,6 +21,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -172,10 +174,26 @@ double changedShare(Picture const& a, Picture const& b)
     return double(changed) / (kWidth * kHeight);
 }
 
+// The spread (standard deviation) of the brightness: a picture gone flat, black say, has none.
+double brightnessSpread(Picture const& picture)
+{
+    double sum = 0;
+    double squares = 0;
+    std::size_t const pixels = picture.size() / 4;
+    for (std::size_t i = 0; i + 3 < picture.size(); i += 4) {
+        double const y = 0.114 * picture[i] + 0.587 * picture[i + 1] + 0.299 * picture[i + 2];
+        sum += y;
+        squares += y * y;
+    }
+    double const mean = sum / pixels;
+    return std::sqrt(std::max(0.0, squares / pixels - mean * mean));
+}
+
 } // namespace
 
 // Each preset the program publishes, put on a clip, shows in the composed picture: at least one
-// pixel in two hundred visibly changes against the same clip without it.
+// pixel in two hundred visibly changes against the same clip without it, and the picture keeps
+// its detail (none of them should leave a flat picture of the busy clip).
 TEST_F(EffectComposition, EveryPublishedPresetChangesTheComposedPictureOfItsClip)
 {
     Media::File* const landscape = open(busyClip());
@@ -199,6 +217,7 @@ TEST_F(EffectComposition, EveryPublishedPresetChangesTheComposedPictureOfItsClip
         if (picture.empty())
             continue;
         EXPECT_GE(changedShare(picture, plain), 0.005);
+        EXPECT_GT(brightnessSpread(picture), 10.0);
     }
     EXPECT_GT(tried, 10);
 }
