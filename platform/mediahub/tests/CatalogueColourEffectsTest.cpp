@@ -89,6 +89,22 @@ std::vector<Kind> kinds()
              s.SetSaturationMode(2);
          })},
         {"manual enhance", manualEnhance()},
+        {"manual enhance of tone alone", record<SettingsEffectMagicEnhance>([](auto& s) {
+             s.SetGamma(0.6);
+             s.SetContrast(-40);
+             s.shadows = 80;
+         })},
+        {"manual enhance of colour alone", record<SettingsEffectMagicEnhance>([](auto& s) {
+             s.SetSaturation(0.3);
+             s.hue = -100;
+             s.SetTemperature(-200);
+         })},
+        {"auto and manual enhance", record<SettingsEffectMagicEnhance>([](auto& s) {
+             s.SetSaturationMode(1);
+             s.SetBrightness(-30);
+             s.SetTint(150);
+             s.highlights = -60;
+         })},
         {"chroma key", record<SettingsEffectChromakey>([](auto& s) {
              s.SetParams(60, 0.2, 0.3, 0.8);
              s.color = Color {20, 200, 40, 255};
@@ -506,5 +522,46 @@ TEST(CatalogueColourEffectsTest, EveryKindIsDeterministicAndTakesAnyFrameSize)
             EXPECT_TRUE(sameFrames(*applied(*effect, input), *first));
             EXPECT_TRUE(sameFrames(*applied(*effectFor(*kind.settings), input), *first));
         }
+    }
+}
+
+namespace {
+
+// A stateful chain: each picture mixed with the one before it.
+class MixWithPrevious final : public ChainEffect
+{
+public:
+    unsigned GetClassId() const override { return 0; }
+    void SetSettings(const Settings&) override { }
+    std::string chainFor(int, int) const override { return "tmix=frames=2"; }
+
+protected:
+    bool stateful() const override { return true; }
+};
+
+} // namespace
+
+// A seek starts a stateful chain again: the picture after a jump owes nothing to the pictures
+// before it, as if the effect had just been made.
+TEST(CatalogueColourEffectsTest, StatefulChainsForgetThePastOnASeek)
+{
+    auto at = [](long long time, std::uint8_t shade) {
+        return frameOf(
+            32, 8,
+            [=](int, int) {
+                return Bgra {shade, shade, shade, 255};
+            },
+            time);
+    };
+    RefPtr<ChainEffect> effect = new MixWithPrevious();
+    applied(*effect, at(0, 0));
+    // The next frame in order mixes with the one before.
+    EXPECT_NEAR(pixel(*applied(*effect, at(40'000, 200)), 0, 0).g, 100, 1);
+    for (long long jump : {2'000'000LL, 40'000LL, 40'000LL}) {
+        SCOPED_TRACE(jump);
+        RefPtr<ChainEffect> fresh = new MixWithPrevious();
+        const RefPtr<IDataVideo> expected = applied(*fresh, at(jump, 90));
+        EXPECT_TRUE(sameFrames(*applied(*effect, at(jump, 90)), *expected))
+            << pixel(*applied(*fresh, at(jump, 90)), 0, 0);
     }
 }
