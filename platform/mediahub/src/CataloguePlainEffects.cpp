@@ -333,6 +333,18 @@ class HalfToneEffect final : public PlainEffectOf<SettingsEffectHalfTone>
         const Color& dot = m_settings.dotColor;
         const double backs[3] = {double(back.blue), double(back.green), double(back.red)};
         const double dots[3] = {double(dot.blue), double(dot.green), double(dot.red)};
+        // The dot's radius for each brightness: none above the threshold, and full darkness gives
+        // a dot that covers the whole cell.
+        double radii[256];
+        for (int luma = 0; luma < 256; ++luma)
+            radii[luma] = luma / 255.0 < threshold ? cell * std::sqrt((threshold - luma / 255.0) / threshold / 2) : -1;
+        m_luma.resize(static_cast<std::size_t>(width) * height);
+        Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                for (int x = 0; x < width; ++x)
+                    m_luma[static_cast<std::size_t>(y) * width + x]
+                        = static_cast<std::uint8_t>(lumaOf(in.at(x, y)) + 0.5);
+        });
         Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
             for (int y = begin; y < end; ++y) {
                 const std::uint8_t* from = in.at(0, y);
@@ -349,24 +361,25 @@ class HalfToneEffect final : public PlainEffectOf<SettingsEffectHalfTone>
                         = std::clamp(static_cast<int>(std::floor(cu * cosA - cv * sinA + width / 2.0)), 0, width - 1);
                     const int sy
                         = std::clamp(static_cast<int>(std::floor(cu * sinA + cv * cosA + height / 2.0)), 0, height - 1);
-                    const double luma = lumaOf(in.at(sx, sy)) / 255;
-                    double cover = 0;
-                    if (luma < threshold) {
-                        // Full darkness gives a dot that covers the whole cell.
-                        const double radius = cell * std::sqrt((threshold - luma) / threshold / 2);
-                        cover = std::clamp(radius - std::hypot(u - cu, v - cv) + 0.5, 0.0, 1.0);
-                    }
-                    const double k = cover * opacity;
+                    const double radius = radii[m_luma[static_cast<std::size_t>(sy) * width + sx]];
                     const unsigned alpha = from[3];
-                    for (int c = 0; c < 3; ++c) {
-                        const double straight = backs[c] + (dots[c] - backs[c]) * k;
-                        to[c] = static_cast<std::uint8_t>(std::lround(straight * alpha / 255));
+                    if (radius < 0) {
+                        for (int c = 0; c < 3; ++c)
+                            to[c] = static_cast<std::uint8_t>(backs[c] * alpha / 255 + 0.5);
+                        to[3] = static_cast<std::uint8_t>(alpha);
+                        continue;
                     }
+                    const double distance = std::sqrt((u - cu) * (u - cu) + (v - cv) * (v - cv));
+                    const double k = std::clamp(radius - distance + 0.5, 0.0, 1.0) * opacity;
+                    for (int c = 0; c < 3; ++c)
+                        to[c] = static_cast<std::uint8_t>((backs[c] + (dots[c] - backs[c]) * k) * alpha / 255 + 0.5);
                     to[3] = static_cast<std::uint8_t>(alpha);
                 }
             }
         });
     }
+
+    std::vector<std::uint8_t> m_luma; // straight, of the picture
 };
 
 class DiffuseEffect final : public PlainEffectOf<SettingsEffectDiffuse>

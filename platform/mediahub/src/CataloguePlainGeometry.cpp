@@ -130,7 +130,7 @@ class TwirlEffect final : public PlainEffectOf<SettingsEffectTwirl>
                 for (int x = 0; x < out.width; ++x, to += 4) {
                     const double px = x - cx;
                     // The whole turn at the centre, none at the corners.
-                    const double fade = std::max(0.0, 1 - std::hypot(px, py) / reach);
+                    const double fade = std::max(0.0, 1 - std::sqrt(px * px + py * py) / reach);
                     const double angle = centreTurn * fade * fade;
                     const double c = std::cos(angle);
                     const double s = std::sin(angle);
@@ -251,9 +251,15 @@ Thumb shrink(const Picture& in, int width, int height)
 // A strip of film through the centre, turned by `angle`.
 struct Strip
 {
-    double angle;
+    double cos;
+    double sin;
     double height; // across the strip, in pixels
 };
+
+Strip strip(double angle, double height)
+{
+    return {std::cos(angle), std::sin(angle), height};
+}
 
 class FilmStripEffect final : public PlainEffectOf<SettingsEffectFilmStrip>
 {
@@ -295,8 +301,8 @@ class FilmStripEffect final : public PlainEffectOf<SettingsEffectFilmStrip>
         const double h = out.height;
         // The last one on top.
         const std::vector<Strip> strips = layout() == 2
-            ? std::vector<Strip> {{-0.45, 0.3 * h}, {0.45, 0.3 * h}, {0, 0.3 * h}}
-            : std::vector<Strip> {{0, 0.42 * h}};
+            ? std::vector<Strip> {strip(-0.45, 0.3 * h), strip(0.45, 0.3 * h), strip(0, 0.3 * h)}
+            : std::vector<Strip> {strip(0, 0.42 * h)};
         const double aspect = static_cast<double>(out.width) / out.height;
         const double cx = (out.width - 1) / 2.0;
         const double cy = (out.height - 1) / 2.0;
@@ -307,8 +313,8 @@ class FilmStripEffect final : public PlainEffectOf<SettingsEffectFilmStrip>
                 for (int x = 0; x < out.width; ++x, to += 4, from += 4) {
                     bool drawn = false;
                     for (auto strip = strips.rbegin(); strip != strips.rend() && !drawn; ++strip) {
-                        const double c = std::cos(strip->angle);
-                        const double s = std::sin(strip->angle);
+                        const double c = strip->cos;
+                        const double s = strip->sin;
                         const double u = (x - cx) * c + (y - cy) * s;
                         const double v = -(x - cx) * s + (y - cy) * c;
                         const double half = strip->height / 2;

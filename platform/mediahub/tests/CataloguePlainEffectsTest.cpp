@@ -309,6 +309,42 @@ TEST(CataloguePlainEffectsTest, RealsThatAreNotNumbersActAsTheirDefaults)
     }
 }
 
+TEST(CataloguePlainEffectsTest, ColourKindsKeepEveryPixelsAlpha)
+{
+    // Alpha changing from pixel to pixel, transparent ones among them.
+    const int w = 97;
+    const int h = 33;
+    RefPtr<IDataVideo> frame = picture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = frame->GetPlaneData(0) + static_cast<std::ptrdiff_t>(y) * frame->GetLineSize(0) + x * 4;
+            const int alpha = (x + 3 * y) % 4 * 85;
+            for (int c = 0; c < 4; ++c)
+                p[c] = static_cast<std::uint8_t>(c == 3 ? alpha : (p[c] * alpha + 127) / 255);
+        }
+    const std::vector<Kind> kinds {
+        {"stripes", record<SettingsEffectStripes>([](auto& s) { s.SetCount(5); })},
+        {"colour exchange", record<SettingsEffectColorMixExchange>([](auto& s) {
+             s.SetColor({250, 200, 10, 255});
+         })},
+        {"halftone", record<SettingsEffectHalfTone>([](auto& s) {
+             s.SetBackgroundColor({255, 255, 255, 255});
+             s.SetParam(1, 0.8, 0.05, 15);
+         })},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const RefPtr<IDataVideo> result = once(*kind.settings, frame);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                wrong += pixel(result, x, y)[3] != pixel(frame, x, y)[3];
+        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(premultiplied(result));
+        EXPECT_GT(largestDifference(result, frame), 0);
+    }
+}
+
 TEST(CataloguePlainEffectsTest, MirrorReflectsTheNamedHalves)
 {
     struct Case

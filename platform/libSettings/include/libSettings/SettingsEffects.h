@@ -187,10 +187,10 @@ public:
     double scale = 0.0;
 };
 
-// A hand-held camera: the picture moves by up to shiftX and shiftY (fractions of the frame) and
-// turns by up to rotate (radians), following a smooth noise of `frequency` (changes per second)
-// whose finer octaves weigh `persistence` each; the picture is zoomed just enough to hide the
-// edges.
+// A hand-held camera: the picture moves by up to shiftX and shiftY tenths of the frame's width and
+// height and turns by up to rotate tenths of a radian, following a smooth noise of `frequency`
+// (changes per second) whose finer octaves weigh `persistence` each; the picture is zoomed just
+// enough to hide the edges.
 class SettingsEffectCameraShake : public SettingsBase<SettingsEffectCameraShake, 0x0507>
 {
 public:
@@ -261,7 +261,9 @@ public:
 };
 
 // A swirl around the centre: the picture turns by startRotate plus speedRotate per second
-// (radians), and the swirl's strength is startTwirl plus speedTwirl per second, repeating.
+// (radians), and the swirl's strength is startTwirl plus speedTwirl per second, rising to a whole
+// turn at 1 and falling back at 2, repeating. The turn is whole at the centre and fades out
+// towards the corners.
 class SettingsEffectTwirl : public SettingsBase<SettingsEffectTwirl, 0x050C>
 {
 public:
@@ -279,8 +281,8 @@ public:
     double speedTwirl = 0.2;
 };
 
-// A dizzy trail: each picture is mixed with the previous result zoomed by `scale` and turned by
-// `speed` (radians per frame). Starts again after a seek.
+// A dizzy trail: each picture is mixed half and half with the previous result zoomed by 1 + `scale`
+// and turned by `speed` (radians per frame). Starts again after a seek.
 class SettingsEffectVertigo : public SettingsBase<SettingsEffectVertigo, 0x050D>
 {
 public:
@@ -314,7 +316,8 @@ public:
     double relief = 0.5;
 };
 
-// Dark scanlines: `count` stripes down the frame, each darkening by `deep` (0..1).
+// Dark scanlines: `count` stripes down the frame (at most one per two rows), the lower half of each
+// darkened by `deep` (0..1).
 class SettingsEffectStripes : public SettingsBase<SettingsEffectStripes, 0x050F>
 {
 public:
@@ -531,7 +534,7 @@ public:
 };
 
 // Recolours the picture in the hue of `color`, keeping each pixel's brightness and saturation
-// (the colour's alpha is not used).
+// (the colour's alpha is not used); a grey colour has no hue and leaves the picture.
 class SettingsEffectColorMixExchange : public SettingsBase<SettingsEffectColorMixExchange, 0x051D>
 {
 public:
