@@ -534,9 +534,11 @@ public:
         const int shownH = std::clamp(static_cast<int>(std::lround(height / cover)), 1, h);
         const std::string shown
             = "crop=" + text(shownW, shownH) + ":" + text(x + (w - shownW) / 2, y + (h - shownH) / 2);
-        // Blurred at a quarter of the size and enlarged after: the same look for a fraction of the work.
-        const int smallW = std::max(1, width / 4);
-        const int smallH = std::max(1, height / 4);
+        // Blurred at a quarter of the size and enlarged after: the same look for a fraction of the
+        // work. Never fewer than 32 rows or columns: the sliced blur is not deterministic on
+        // pictures only a few rows high.
+        const int smallW = std::max(32, width / 4);
+        const int smallH = std::max(32, height / 4);
         const double sigma = std::max(0.5, std::max(smallW, smallH) / 40.0);
         return "split[bg][fg];[bg]" + shown + ",scale=" + text(smallW, smallH)
             + ":flags=bilinear,gblur=sigma=" + number(sigma) + ",scale=" + text(width, height)
