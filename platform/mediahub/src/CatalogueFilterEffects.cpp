@@ -157,14 +157,20 @@ std::string FindEdgesEffect::kindChain(int, int) const
     const double sensibility = EffectFrames::safe(m_settings.sensibility, 0.0, 1.0, 1.0);
     const double high = 0.04 + 0.5 * (1.0 - sensibility);
     const std::string thresholds = ":low=" + num(0.4 * high) + ":high=" + num(high);
-    const std::string edges = m_settings.type == 1 ? "format=gray,edgedetect=mode=wires" + thresholds + ",negate"
-                                                   : "edgedetect=mode=colormix" + thresholds;
-    if (blend >= 1.0)
-        return edges;
-    return "split[fe_p][fe_q];[fe_q]" + edges
-        + ",format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_e][fe_o]blend=all_mode="
-          "normal:all_opacity="
-        + num(blend);
+    const std::string wires = "format=gray,edgedetect=mode=wires" + thresholds;
+    if (m_settings.type == 1) {
+        // Dark lines on white, mixed over the picture.
+        if (blend >= 1.0)
+            return wires + ",negate";
+        return "split[fe_p][fe_q];[fe_q]" + wires
+            + ",negate,format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_e][fe_o]blend=all_mode=normal:all_opacity="
+            + num(blend);
+    }
+    // The picture's own colours along the edges of its brightness, black elsewhere: the edges are
+    // found once on the grey picture (the filter runs on one thread; three planes of colour would
+    // take three times as long) and multiplied in.
+    return "split[fe_p][fe_q];[fe_q]" + wires
+        + ",format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_o][fe_e]blend=all_mode=multiply:all_opacity=" + num(blend);
 }
 
 std::string ErosionEffect::kindChain(int width, int) const
