@@ -157,14 +157,20 @@ std::string FindEdgesEffect::kindChain(int, int) const
     const double sensibility = EffectFrames::safe(m_settings.sensibility, 0.0, 1.0, 1.0);
     const double high = 0.04 + 0.5 * (1.0 - sensibility);
     const std::string thresholds = ":low=" + num(0.4 * high) + ":high=" + num(high);
-    const std::string edges = m_settings.type == 1 ? "format=gray,edgedetect=mode=wires" + thresholds + ",negate"
-                                                   : "edgedetect=mode=colormix" + thresholds;
-    if (blend >= 1.0)
-        return edges;
-    return "split[fe_p][fe_q];[fe_q]" + edges
-        + ",format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_e][fe_o]blend=all_mode="
-          "normal:all_opacity="
-        + num(blend);
+    const std::string wires = "format=gray,edgedetect=mode=wires" + thresholds;
+    if (m_settings.type == 1) {
+        // Dark lines on white, mixed over the picture.
+        if (blend >= 1.0)
+            return wires + ",negate";
+        return "split[fe_p][fe_q];[fe_q]" + wires
+            + ",negate,format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_e][fe_o]blend=all_mode=normal:all_opacity="
+            + num(blend);
+    }
+    // The picture's own colours along the edges of its brightness, black elsewhere: the edges are
+    // found once on the grey picture (the filter runs on one thread; three planes of colour would
+    // take three times as long) and multiplied in.
+    return "split[fe_p][fe_q];[fe_q]" + wires
+        + ",format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_o][fe_e]blend=all_mode=multiply:all_opacity=" + num(blend);
 }
 
 std::string ErosionEffect::kindChain(int width, int) const
@@ -173,7 +179,8 @@ std::string ErosionEffect::kindChain(int width, int) const
     const int count = static_cast<int>(std::min<double>(passes, MAX_PASSES));
     if (count <= 0)
         return {};
-    const char* pass = m_settings.type == 1 ? "dilation" : "erosion";
+    // The alpha plane is left alone: the effect keeps the picture's own.
+    const char* pass = m_settings.type == 1 ? "dilation=threshold3=0" : "erosion=threshold3=0";
     std::string chain = pass;
     for (int i = 1; i < count; ++i)
         chain += std::string(",") + pass;
@@ -339,20 +346,28 @@ void TapeEffect::Process(RefPtr<IDataVideo>& frame)
     });
 }
 
-std::string ColorBrushEffect::kindChain(int width, int) const
+std::string ColorBrushEffect::kindChain(int width, int height) const
 {
     const int angle = ((m_settings.angle % 360) + 360) % 360;
     const double radius = std::clamp(static_cast<double>(m_settings.size), 0.0, 1280.0) * width / 1280.0;
-    const std::string stroke = radius >= 1.0 ? "dblur=angle=" + std::to_string(angle) + ":radius=" + num(radius) : "";
     if (m_settings.type == 1) {
-        // Flat colours: six levels a component.
+        // Flat colours, six levels a component, over strokes smeared at half the size: the
+        // directional blur runs on one thread, and a quarter of the pixels keeps it in time.
         const std::string level = "trunc(val*6/256)*51";
         const std::string posterize = "lutrgb=r=" + level + ":g=" + level + ":b=" + level;
-        return stroke.empty() ? posterize : stroke + "," + posterize;
+        if (radius / 2 < 1.0)
+            return posterize;
+        const std::string half = std::to_string(std::max(1, width / 2)) + ":" + std::to_string(std::max(1, height / 2));
+        return "scale=" + half + ":flags=bilinear,format=gbrp,dblur=angle=" + std::to_string(angle)
+            + ":radius=" + num(radius / 2) + ",scale=" + std::to_string(width) + ":" + std::to_string(height)
+            + ":flags=bilinear,format=bgra," + posterize;
     }
-    // Pencil lines along the strokes of the grey picture, dark on white.
-    const std::string lines = "edgedetect=mode=wires:low=0.03:high=0.08,negate";
-    return "format=gray," + (stroke.empty() ? lines : stroke + "," + lines);
+    // Pencil lines along the strokes of the grey picture, dark on white: the gradient of the
+    // picture smeared along the strokes.
+    const std::string lines = "sobel=scale=2,negate";
+    if (radius < 1.0)
+        return "format=gray," + lines;
+    return "format=gray,dblur=angle=" + std::to_string(angle) + ":radius=" + num(radius) + "," + lines;
 }
 
 void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
