@@ -318,6 +318,7 @@ TEST(CatalogueFilterEffectsTest, CraftedRecordsGiveFinitePicturesInBoundedTime)
             true},
     };
     const RefPtr<IDataVideo> input = movingFrame(1280, 720, 120000);
+    const RefPtr<IDataVideo> pristine = input->Clone();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const RefPtr<IEffectVideo> effect = row.make();
@@ -335,6 +336,8 @@ TEST(CatalogueFilterEffectsTest, CraftedRecordsGiveFinitePicturesInBoundedTime)
         else
             EXPECT_FALSE(samePixels(*output, *input));
     }
+    // No effect writes into the picture it was given.
+    EXPECT_TRUE(samePixels(*input, *pristine));
     // The passes of erosion stay bounded however large the radius.
     const RefPtr<IEffectVideo> huge = erosion(1e300, 0)();
     const std::string chain = chainOf(*huge, 1280, 720);
