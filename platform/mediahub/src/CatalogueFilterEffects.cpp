@@ -317,17 +317,22 @@ std::string TapeEffect::kindChain(int width, int) const
         const std::string pixels = std::to_string(std::min(shift, 255));
         filters.push_back("rgbashift=rh=" + pixels + ":bh=-" + pixels + ":edge=smear");
     }
-    // Smoothness 1 smears rows by a deviation of 1/250 of the width.
+    // Smoothness 1 smears rows by a deviation of 1/250 of the width (a vertical deviation of 0
+    // would blacken the picture).
     const double smear = EffectFrames::safe(m_settings.smoothness, 0.0, 10.0, 0.0) * width / 250.0;
     if (smear >= 0.05)
-        filters.push_back("gblur=sigma=" + num(std::min(smear, 1024.0)) + ":sigmaV=0:planes=7");
-    // An emboss mixed in by the relief: the kernel keeps the picture's mean.
-    const double relief = EffectFrames::safe(m_settings.relief, 0.0, 1.0, 0.0);
-    if (relief > 0.0) {
-        const std::string r = num(relief);
-        const std::string r2 = num(2 * relief);
-        const std::string kernel = "-" + r2 + " -" + r + " 0 -" + r + " 1 " + r + " 0 " + r + " " + r2;
-        filters.push_back("convolution=0m=" + kernel + ":1m=" + kernel + ":2m=" + kernel);
+        filters.push_back("gblur=sigma=" + num(std::min(smear, 1024.0)) + ":sigmaV=0.01:planes=7");
+    // An emboss mixed in by the relief, in sixteenths (the filter takes whole numbers): the kernel
+    // sums to one, so flat areas keep their colour.
+    const int relief = static_cast<int>(std::lround(16.0 * EffectFrames::safe(m_settings.relief, 0.0, 1.0, 0.0)));
+    if (relief > 0) {
+        const std::string r = std::to_string(relief);
+        const std::string r2 = std::to_string(2 * relief);
+        const std::string kernel = "-" + r2 + " -" + r + " 0 -" + r + " 16 " + r + " 0 " + r + " " + r2;
+        std::string planes;
+        for (const char* plane : {"0", "1", "2"})
+            planes += std::string(planes.empty() ? "" : ":") + plane + "m=" + kernel + ":" + plane + "rdiv=0.0625";
+        filters.push_back("convolution=" + planes);
     }
     std::string chain;
     for (const std::string& filter : filters)
