@@ -328,7 +328,8 @@ private:
     SettingsEffectChromakey m_settings;
 };
 
-// Keeps the colours near the key and greys the rest; the picture's alpha stays.
+// Keeps the colours near the key and greys the rest; the picture's alpha stays. Transparency has no
+// part here: what is not kept is grey.
 class ColorSelectEffect final : public ChainEffect
 {
 public:
