@@ -17,7 +17,6 @@
 #include "Connection/View.h"
 #include "Core/ExecutorFactory.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/Controller.h"
 #include "Media/File.h"
 #include "Media/Source.h"
@@ -29,6 +28,7 @@
 #include "Transformation/Object.h"
 #include "Transition/Object.h"
 #include "Types/String.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/Records.h"
 #include "transitions/SettingsFactory.h"
 

@@ -43,7 +43,6 @@
 #include "Animation/Item.h"
 #include "Composition/Controller.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Export/PresetProvider.h"
 #include "Export/Transcoder.h"
 #include "ExportTestSupport.h"
@@ -53,6 +52,7 @@
 #include "Resource/Controller.h"
 #include "Transformation/Object.h"
 #include "Transition/Object.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/Records.h"
 #include "transitions/SettingsFactory.h"
 

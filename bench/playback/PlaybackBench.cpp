@@ -16,7 +16,6 @@
 #include "Device/Output.h"
 #include "Device/View.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/Audio.h"
 #include "Media/Controller.h"
 #include "Media/File.h"
@@ -29,6 +28,7 @@
 #include "Playback/View.h"
 #include "Task/Controller.h"
 #include "Types/String.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <playctl/Control.h>

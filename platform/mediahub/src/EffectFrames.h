@@ -12,7 +12,7 @@ struct AVFrame;
 
 namespace Vorlix::Proc {
 
-class FrameGraph;
+class SlicedGraph;
 
 // Helpers of the catalogue's video effects, which work on premultiplied BGRA frames.
 namespace EffectFrames {
@@ -47,9 +47,15 @@ void premultiply(std::uint8_t* pixels, int stride, int width, int height);
 
 } // namespace EffectFrames
 
+// The threads a chain effect's filters split each picture among. Fixed, not the machine's count:
+// a few filters treat the rows where their slices meet apart, and a picture must not depend on the
+// machine it was made on.
+constexpr int chainThreads = 8;
+
 // An effect run by a chain of the filter library. The chain sees the picture with straight colour;
 // with AlphaRule::Keep the result keeps the input's alpha (colour operations: no component ends
-// above it), with AlphaRule::FromChain the chain's alpha is multiplied into it (keyers). Stateful
+// above it), with AlphaRule::FromChain the chain's alpha is multiplied into it (keyers), with
+// AlphaRule::FromChainOnly the chain's alpha replaces it. Stateful
 // chains start again when the frame times jump (a seek).
 class ChainEffect : public RefCountImpl<IEffectVideo>
 {
@@ -58,18 +64,22 @@ public:
     ~ChainEffect() override;
     void Process(RefPtr<IDataVideo>& frame) override;
 
-protected:
-    enum class AlphaRule { Keep, FromChain };
-
     // The chain for frames of the size, in the library's syntax; empty leaves the picture as it is.
+    // Public so that tests run the very same chain through the ffmpeg tool.
     virtual std::string chainFor(int width, int height) const = 0;
+
+protected:
+    // Keep: the input's alpha; FromChain: the input's alpha times the chain's; FromChainOnly: the
+    // chain's alone (effects that fill transparent parts of the picture).
+    enum class AlphaRule { Keep, FromChain, FromChainOnly };
+
     virtual AlphaRule alphaRule() const { return AlphaRule::Keep; }
     virtual bool stateful() const { return false; }
     // To be called when the settings change.
     void rebuild();
 
 private:
-    std::unique_ptr<FrameGraph> m_graph;
+    std::unique_ptr<SlicedGraph> m_graph;
     std::string m_chain;
     int m_width = 0;
     int m_height = 0;

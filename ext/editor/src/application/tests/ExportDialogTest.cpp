@@ -32,7 +32,6 @@
 
 #include "Composition/Controller.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Export/DestinationProvider.h"
 #include "Export/PresetProvider.h"
 #include "ExportDialogFixture.h"
@@ -50,6 +49,7 @@
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "VComboBox.h"
+#include "effects/SettingsFactory.h"
 #include "gui/ExportDialog.h"
 #include "gui/ExportResultDialog.h"
 #include "gui/ProgressDialog.h"

@@ -3,7 +3,7 @@
 #include "Registrator.h"
 
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
+#include "SettingsFactory.h"
 
 namespace Effect {
 

@@ -14,10 +14,10 @@
 #include "Composition/Controller.h"
 #include "Composition/VideoStreamProvider.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/StreamProvider.h"
 #include "MediaSource/SourceController.h"
 #include "Resource/Controller.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <mediahub/ExportServices.h>

@@ -15,11 +15,11 @@
 #include "Animation/KeyValue.h"
 #include "Composition/Controller.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/File.h"
 #include "Media/Video.h"
 #include "MediaSource/SourceController.h"
 #include "Transformation/Object.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <gtest/gtest.h>

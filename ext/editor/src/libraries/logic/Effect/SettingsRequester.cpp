@@ -2,7 +2,7 @@
 
 namespace Effect {
 
-SettingsRequester::SettingsRequester(Effect::Object const* effect, Details::SettingsFrameInfo const& frameInfo)
+SettingsRequester::SettingsRequester(Effect::Object const* effect, Vorlix::Conf::FrameInfo const& frameInfo)
     : PubSub::Agent("Effect::SettingsRequester")
 {
     subscribe(effect);

@@ -17,7 +17,7 @@ class SettingsRequester : public PubSub::Subscriber<Details::SettingsNotificatio
                           public PubSub::Publisher<Details::SettingsRequest>
 {
 public:
-    SettingsRequester(Effect::Object const* effect, Details::SettingsFrameInfo const& frameInfo);
+    SettingsRequester(Effect::Object const* effect, Vorlix::Conf::FrameInfo const& frameInfo);
     ~SettingsRequester() override;
 
     void notify(Details::SettingsNotification const& message) override;

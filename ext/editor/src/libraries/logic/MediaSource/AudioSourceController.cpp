@@ -116,7 +116,7 @@ SourceController::AudioSourceController::Stream SourceController::AudioSourceCon
     Stream current = stream;
     RefPtr<Proc::IFilterEffectsAudio> open;
     for (Effect::Object const* effect : list) {
-        Effect::SettingsRequester const requester(effect, Effect::Details::SettingsFrameInfo {0, 0, 1, 1});
+        Effect::SettingsRequester const requester(effect, Vorlix::Conf::FrameInfo {});
         // An effect the catalogue gave no settings for is left out.
         if (!requester.settings)
             continue;

@@ -47,6 +47,13 @@ bool isImage(RefPtr<Proc::IStreamVideo> const& stream)
     return flag && flag->GetBool().value_or(false);
 }
 
+// The size and pixel aspect of the stream's own frames; an empty frame when it tells none.
+Conf::FrameInfo frameInfoOf(RefPtr<Proc::IStreamVideo> const& stream)
+{
+    RefPtr<Conf::IFormatCodecVideo const> const codec = stream ? stream->GetFormatCodec() : nullptr;
+    return codec ? codec->GetFrameInfo() : Conf::FrameInfo {};
+}
+
 // The stream's frame rate; 0/1 when it has none.
 Vorlix::Core::Ratio frameRateOf(RefPtr<Proc::IStreamVideo> const& stream)
 {
@@ -126,16 +133,17 @@ SourceController::VideoSourceController::Stream SourceController::VideoSourceCon
     long long duration)
 {
     Split const split = splitEffects(source);
+    Conf::FrameInfo const clipFrame = frameInfoOf(stream);
     std::string implName;
     Stream current = prepareStream(source, resizer, stream, split.transparentLetterbox);
-    current = applyEffects(split.statics, current, resizer, implName);
+    current = applyEffects(split.statics, current, clipFrame, implName);
     current = uploadStream(split.upload, current, implName);
     current = applyTimings(source, current, duration, output);
     current = applyTransform(source, current, true, implName);
-    current = applyEffects(split.remaining, current, resizer, implName);
+    current = applyEffects(split.remaining, current, clipFrame, implName);
     current = applyResize(resizer, current, implName);
     current = applyTransform(source, current, false, implName);
-    current = applyEffects(split.pips, current, resizer, implName);
+    current = applyEffects(split.pips, current, clipFrame, implName);
     current = applyFades(source, current);
     return applyRepeat(source, current, duration, output);
 }
@@ -144,15 +152,16 @@ StaticPreview::ImageObject* SourceController::VideoSourceController::generatePre
     SourceType const* source, Resizer const& resizer, Stream const& stream)
 {
     Split const split = splitEffects(source);
+    Conf::FrameInfo const clipFrame = frameInfoOf(stream);
     std::string implName;
     Stream current = prepareStream(source, resizer, stream, split.transparentLetterbox);
-    current = applyEffects(split.statics, current, resizer, implName);
+    current = applyEffects(split.statics, current, clipFrame, implName);
     current = uploadStream(split.upload, current, implName);
     current = applyTransform(source, current, true, implName);
-    current = applyEffects(split.remaining, current, resizer, implName);
+    current = applyEffects(split.remaining, current, clipFrame, implName);
     current = applyResize(resizer, current, implName);
     current = applyTransform(source, current, false, implName);
-    current = applyEffects(split.pips, current, resizer, implName);
+    current = applyEffects(split.pips, current, clipFrame, implName);
     // Clips of one file share the preview stream, and an earlier preview has read its frame.
     current->RequestSeek(0, nullptr);
     current->DoSeek();
@@ -179,16 +188,14 @@ SourceController::VideoSourceController::Stream SourceController::VideoSourceCon
 }
 
 SourceController::VideoSourceController::Stream SourceController::VideoSourceController::applyEffects(
-    Effect::EffectList const& list, Stream const& stream, Resizer const& resizer, std::string& implName) const
+    Effect::EffectList const& list, Stream const& stream, Conf::FrameInfo const& clipFrame, std::string& implName) const
 {
     if (list.empty())
         return stream;
     long long const duration = stream->GetDuration();
-    Effect::Details::SettingsFrameInfo const frame {
-        static_cast<int>(resizer.width), static_cast<int>(resizer.height), 1, 1};
     RefPtr<Proc::IClipEffectsVideo> filter;
     for (Effect::Object const* effect : list) {
-        Effect::SettingsRequester const requester(effect, frame);
+        Effect::SettingsRequester const requester(effect, clipFrame);
         if (requester.implName == Proc::ImplNames::OGL)
             implName = Proc::ImplNames::OGL;
         else if (implName.empty())

@@ -34,8 +34,9 @@ public:
 
     Stream prepareStream(
         SourceType const* source, Resizer const& resizer, Stream const& stream, bool transparentLetterbox) const;
-    Stream applyEffects(
-        Effect::EffectList const& list, Stream const& stream, Resizer const& resizer, std::string& implName) const;
+    // `clipFrame` is the clip's own video, before any resize.
+    Stream applyEffects(Effect::EffectList const& list, Stream const& stream, Vorlix::Conf::FrameInfo const& clipFrame,
+        std::string& implName) const;
     Stream uploadStream(bool upload, Stream const& stream, std::string& implName) const;
     Stream applyTimings(
         SourceType const* source, Stream const& stream, long long duration, Media::Video const* output) const;

@@ -4,13 +4,13 @@
 #include "Composition/Controller.h"
 #include "Composition/VideoStreamProvider.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/File.h"
 #include "Media/OverlaySource.h"
 #include "Media/Video.h"
 #include "MediaSource/SourceController.h"
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <libVQtMediaUtil/ImageUtils.h>

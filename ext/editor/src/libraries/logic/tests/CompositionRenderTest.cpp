@@ -8,7 +8,6 @@
 #include "Composition/Slave.h"
 #include "Composition/VideoStreamProvider.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Effect/Transpose.h"
 #include "Media/Audio.h"
 #include "Media/File.h"
@@ -20,6 +19,7 @@
 #include "Transformation/Object.h"
 #include "Types/Image.h"
 #include "Util/Scheduler.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/Records.h"
 #include "transitions/SettingsFactory.h"
 

@@ -6,7 +6,7 @@
 #include "Composition/SnapshotRequests.h"
 #include "Composition/VideoStreamProvider.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
+#include "effects/SettingsFactory.h"
 #include "Media/File.h"
 #include "Media/OverlaySource.h"
 #include "Media/Video.h"

@@ -1,7 +1,6 @@
 #include "MediaTestSupport.h"
 
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "FilmStrip/Controller.h"
 #include "FilmStrip/Details/ObjectViewBase.h"
 #include "FilmStrip/FramesExtractor.h"
@@ -10,6 +9,7 @@
 #include "MediaSource/SourceController.h"
 #include "Task/View.h"
 #include "Types/Image.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "Effect/EffectHelper.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Effect/SettingsRequester.h"
 #include "Effect/Transpose.h"
+#include "effects/SettingsFactory.h"
 
 #include <libSettings/SettingsEffects.h>
 #include <procbase/ImplNames.h>
@@ -134,7 +134,7 @@ TEST(MediaSourceEffectSettingsTest, TheFactoryAnswersKnownEffectsOnly)
     auto const* transpose = dynamic_cast<Vorlix::Proc::SettingsEffectTranspose const*>(answered.settings.get());
     ASSERT_TRUE(transpose);
     EXPECT_EQ(transpose->GetAngle(), 270);
-    EXPECT_EQ(answered.implName, Vorlix::Proc::ImplNames::DEFAULT);
+    EXPECT_EQ(answered.implName, Vorlix::Proc::ImplNames::OGL);
     Effect::SettingsRequester const unanswered(&unknown, {64, 48, 1, 1});
     EXPECT_FALSE(unanswered.settings);
 }

@@ -1,8 +1,8 @@
 #include "MediaTestSupport.h"
 
 #include "Animation/Item.h"
+#include "Effect/AutoEnhance.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Effect/Transpose.h"
 #include "FrameToImage/FrameToImage.h"
 #include "Media/Audio.h"
@@ -18,6 +18,7 @@
 #include "Transformation/Object.h"
 #include "Types/Blob.h"
 #include "Types/Image.h"
+#include "effects/SettingsFactory.h"
 
 #include <FiltersSpecial/FrameStretch.h>
 #include <corebase/Exception.h>
@@ -274,6 +275,9 @@ TEST(MediaSourceStagesTest, ImplementationNamesFollowTheStages)
     Media::SourceController::VideoSourceController const stages;
     Proc::SettingsResizer const resizer {64, 48, 1, 1, Proc::SettingsResizer::Stretch, 4, 0};
     RefPtr<Proc::IStreamVideo> const input = video(indexClip(25, 10));
+    Vorlix::Conf::FrameInfo const clipFrame {64, 48};
+    // Automatic enhancement runs on the processor, a turn on the graphics path.
+    Effect::AutoEnhance enhanced;
     Effect::Transpose turned;
     Media::Source<Media::Video> source;
     Animation::TransformationEnvelope const move = halfSize();
@@ -284,7 +288,7 @@ TEST(MediaSourceStagesTest, ImplementationNamesFollowTheStages)
     EXPECT_EQ(name, Proc::ImplNames::FFMPEG);
 
     name.clear();
-    stages.applyEffects({&turned}, input, resizer, name);
+    stages.applyEffects({&enhanced}, input, clipFrame, name);
     EXPECT_EQ(name, Proc::ImplNames::DEFAULT);
     stages.applyResize(resizer, input, name);
     EXPECT_EQ(name, Proc::ImplNames::DEFAULT);
@@ -296,7 +300,10 @@ TEST(MediaSourceStagesTest, ImplementationNamesFollowTheStages)
     EXPECT_EQ(name, Proc::ImplNames::OGL);
     EXPECT_EQ(effectCount(uploaded), 1);
     // Once OGL, it stays.
-    stages.applyEffects({&turned}, input, resizer, name);
+    stages.applyEffects({&enhanced}, input, clipFrame, name);
+    EXPECT_EQ(name, Proc::ImplNames::OGL);
+    name = Proc::ImplNames::DEFAULT;
+    stages.applyEffects({&turned}, input, clipFrame, name);
     EXPECT_EQ(name, Proc::ImplNames::OGL);
 
     name.clear();
@@ -304,6 +311,42 @@ TEST(MediaSourceStagesTest, ImplementationNamesFollowTheStages)
     EXPECT_TRUE(name.empty());
     stages.applyTransform(&source, input, false, name);
     EXPECT_EQ(name, Proc::ImplNames::OGL);
+}
+
+// Hears every effect settings request and keeps the frame each one describes.
+class FrameSpy : public PubSub::Subscriber<Effect::Details::SettingsRequest>
+{
+public:
+    FrameSpy()
+        : PubSub::Agent("FrameSpy")
+    {
+        subscribeAll(typeid(Effect::Object).name());
+    }
+    void notify(Effect::Details::SettingsRequest const& request) override { frames.push_back(request.frameInfo); }
+
+    std::vector<Conf::FrameInfo> frames;
+};
+
+// An effect that fills the bars of an upright clip needs the clip's own shape, not the project's.
+TEST_F(MediaSourceVideoTest, EffectsAreAskedForWithTheClipsOwnFrameBeforeTheResize)
+{
+    QString const upright = TestMedia::generate("sourcepipe-upright-36x64.mkv",
+        {"-f", "lavfi", "-i", "color=c=red:s=36x64:r=25:d=1", "-c:v", "ffv1", "-pix_fmt", "bgr0"});
+    resizer = Proc::SettingsResizer {64, 48, 1, 1, Proc::SettingsResizer::Letterbox, 0, 0};
+    Effect::Transpose turned;
+    Effect::Object pip;
+    pip.id = Effect::Helper::PictureInPicture;
+    Media::Source<Media::Video> source = window(0, 1000);
+    source.effects = {&turned, &pip};
+    {
+        FrameSpy const spy;
+        ASSERT_TRUE(build(source, video(upright), 1000000));
+        EXPECT_EQ(spy.frames, (std::vector<Conf::FrameInfo> {{36, 64}, {36, 64}}));
+    }
+    FrameSpy const spy;
+    Media::SourceController::VideoSourceController stages;
+    std::unique_ptr<StaticPreview::ImageObject> const preview(stages.generatePreview(&source, resizer, video(upright)));
+    EXPECT_EQ(spy.frames, (std::vector<Conf::FrameInfo> {{36, 64}, {36, 64}}));
 }
 
 // Bars of a letterbox are opaque pad colour, unless the source has effects or envelopes: then they

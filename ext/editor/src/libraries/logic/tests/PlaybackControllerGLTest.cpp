@@ -8,9 +8,9 @@
 #include "Composition/Marker.h"
 #include "Device/Controller.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/File.h"
 #include "MediaSource/SourceController.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <playctl/Control.h>

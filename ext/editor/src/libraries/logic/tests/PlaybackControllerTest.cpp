@@ -8,11 +8,11 @@
 #include "Composition/Marker.h"
 #include "Device/Controller.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/Audio.h"
 #include "Media/File.h"
 #include "Media/Video.h"
 #include "MediaSource/SourceController.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <playctl/Control.h>

@@ -5,9 +5,9 @@
 #include "Composition/Controller.h"
 #include "Device/Controller.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "MediaSource/SourceController.h"
 #include "Playback/Controller.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 namespace PlaybackTest {

@@ -6,7 +6,6 @@
 #include "Connection/View.h"
 #include "Effect/Helper.h"
 #include "Effect/Object.h"
-#include "Effect/SettingsFactory.h"
 #include "Import/Object.h"
 #include "Media/Audio.h"
 #include "Media/FileTarget.h"
@@ -18,6 +17,7 @@
 #include "Preview/ItemEngine.h"
 #include "Preview/View.h"
 #include "Transition/Object.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,6 @@
 #include "Animation/KeyValue.h"
 #include "Effect/Crop.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "FrameToImage/FrameToImage.h"
 #include "Media/Source.h"
 #include "Media/Video.h"
@@ -22,6 +21,7 @@
 #include "Timeline/Clip.h"
 #include "Transformation/Object.h"
 #include "Types/Image.h"
+#include "effects/SettingsFactory.h"
 
 #include <libSettings/SettingsEffects.h>
 #include <mediahub/CoreManager.h>

@@ -9,10 +9,10 @@
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/File.h"
 #include "Media/Video.h"
 #include "MediaSource/SourceController.h"
+#include "effects/SettingsFactory.h"
 
 #include <formatconf/PixFmt.h>
 #include <procbase/IDataVideo.h>

@@ -8,7 +8,6 @@
 #include "Composition/Marker.h"
 #include "Device/Controller.h"
 #include "Effect/Helper.h"
-#include "Effect/SettingsFactory.h"
 #include "Media/Audio.h"
 #include "Media/File.h"
 #include "Media/Source.h"
@@ -18,6 +17,7 @@
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerControlPanelParts.h"
 #include "Player/PlayerView.h"
+#include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
 #include <testsupport/Display.h>

@@ -3,6 +3,8 @@
 #include "Effect/Object.h"
 #include "Message/Types.h"
 
+#include <formatconf/FrameInfo.h>
+
 #include <string>
 
 namespace Vorlix::Proc {
@@ -11,25 +13,17 @@ class Settings;
 
 namespace Effect::Details {
 
-// The frame an effect's processing settings are made for: size and pixel aspect.
-struct SettingsFrameInfo
-{
-    int width = 0;
-    int height = 0;
-    int aspectX = 1;
-    int aspectY = 1;
-};
-
 // Asks the catalogue for the processing settings of the routed effect.
 class SettingsRequest : public Message::Types::Request<Effect::Object>
 {
 public:
-    explicit SettingsRequest(Effect::Object* effect = nullptr, SettingsFrameInfo frameInfo = {})
+    explicit SettingsRequest(Effect::Object* effect = nullptr, Vorlix::Conf::FrameInfo frameInfo = {})
         : ::Message::Types::Request<Effect::Object>(effect)
         , frameInfo(frameInfo)
     { }
 
-    SettingsFrameInfo frameInfo;
+    // The clip's own video: its size and pixel aspect before any resize.
+    Vorlix::Conf::FrameInfo frameInfo;
 };
 
 // The answer, routed to the same effect. The receiver owns `settings`.
