@@ -264,6 +264,9 @@ RefPtr<IDataAudio> AudioConverter::Read()
         const Conf::SampleInfo inputFormat = block->GetSampleInfo();
         if (inputFormat == m_output && !m_context) {
             m_nextTime = block->GetTimeStamp() + block->GetDuration();
+            // Blocks converted later count on from here.
+            m_originTime = m_nextTime;
+            m_stamped = 0;
             return block;
         }
         if (!ensureContext(inputFormat)) {
