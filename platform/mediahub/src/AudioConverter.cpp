@@ -231,11 +231,13 @@ RefPtr<IDataAudio> AudioConverter::convert(const IDataAudio* block)
 
 RefPtr<IDataAudio> AudioConverter::stamp(RefPtr<IDataAudio> block)
 {
-    block->SetTimeStamp(m_nextTime);
-    const long long duration
-        = static_cast<long long>(block->GetSampleCount()) * 1000000 / std::max(1, m_output.GetFrequency());
-    block->SetDuration(duration);
-    m_nextTime += duration;
+    const long long rate = std::max(1, m_output.GetFrequency());
+    const long long first = m_originTime + (m_stamped * 1000000 + rate / 2) / rate;
+    m_stamped += static_cast<long long>(block->GetSampleCount());
+    const long long next = m_originTime + (m_stamped * 1000000 + rate / 2) / rate;
+    block->SetTimeStamp(first);
+    block->SetDuration(std::max(1LL, next - first));
+    m_nextTime = next;
     return block;
 }
 
@@ -254,11 +256,17 @@ RefPtr<IDataAudio> AudioConverter::Read()
             RefPtr<IDataAudio> tail = convert(nullptr);
             return tail && m_nextTime != noTime ? stamp(tail) : nullptr;
         }
-        if (m_nextTime == noTime)
+        if (m_nextTime == noTime) {
             m_nextTime = block->GetTimeStamp();
+            m_originTime = m_nextTime;
+            m_stamped = 0;
+        }
         const Conf::SampleInfo inputFormat = block->GetSampleInfo();
         if (inputFormat == m_output && !m_context) {
             m_nextTime = block->GetTimeStamp() + block->GetDuration();
+            // Blocks converted later count on from here.
+            m_originTime = m_nextTime;
+            m_stamped = 0;
             return block;
         }
         if (!ensureContext(inputFormat)) {

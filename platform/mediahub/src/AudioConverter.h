@@ -49,6 +49,10 @@ private:
     SwrContext* m_context = nullptr;
     Conf::SampleInfo m_contextInput;
     long long m_nextTime;
+    // Converted blocks are stamped from the samples handed out since the first one after a seek, so
+    // that the rounding of each block's duration does not add up into a drift.
+    long long m_originTime = 0;
+    long long m_stamped = 0;
     bool m_drained = false;
 };
 

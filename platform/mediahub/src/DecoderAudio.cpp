@@ -119,9 +119,12 @@ RefPtr<IDataAudio> DecoderAudio::Read()
             if (stamp + length <= m_trimUntil)
                 continue;
             if (stamp < m_trimUntil) {
-                // Cut the samples before the seek target.
-                const unsigned skip = static_cast<unsigned>(
-                    std::min<long long>(block->GetSampleCount(), (m_trimUntil - stamp) * rate / 1000000));
+                // Cut the samples before the seek target, counted between the nearest samples of the
+                // two times: stamps are rounded microseconds, and their difference truncated could
+                // keep a sample too many.
+                const auto nearest = [rate](long long us) { return (us * rate + 500000) / 1000000; };
+                const unsigned skip = static_cast<unsigned>(std::clamp<long long>(
+                    nearest(m_trimUntil) - nearest(stamp), 0, static_cast<long long>(block->GetSampleCount())));
                 const unsigned keep = block->GetSampleCount() - skip;
                 if (keep == 0)
                     continue;

@@ -348,10 +348,12 @@ ProcessorMaker chainOf(std::string chain, bool inFloat = false)
 
 // --- the filter ---
 
-VoiceFilter::VoiceFilter(RefPtr<IStreamAudio> input, unsigned classId, ProcessorMaker make, VoiceMix mix)
+VoiceFilter::VoiceFilter(
+    RefPtr<IStreamAudio> input, unsigned classId, ProcessorMaker make, VoiceMix mix, long long history)
     : ClipAudioFilter(std::move(input), classId)
     , m_make(std::move(make))
     , m_mix(std::move(mix))
+    , m_history(std::max(0LL, history))
 { }
 
 VoiceFilter::~VoiceFilter() = default;
@@ -368,6 +370,8 @@ void VoiceFilter::RequestSeek(long long time, const RefPtr<IStream>& context)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_seekDue = true;
+    m_seekTime = time;
+    m_seekContext = context;
     m_input->RequestSeek(time, context);
 }
 
@@ -376,6 +380,7 @@ void VoiceFilter::DoSeek()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_input->DoSeek();
     reset();
+    preroll(m_seekTime, m_seekContext);
 }
 
 void VoiceFilter::ReleaseInternalData()
@@ -389,6 +394,55 @@ void VoiceFilter::ReleaseInternalData()
         m_input->DoSeek();
     }
     reset();
+    if (position >= 0)
+        preroll(position, nullptr);
+}
+
+namespace {
+
+// The index of a block's first sample in the clip's own time: stamps are whole microseconds, rounded.
+long long firstSampleOf(const IDataAudio& block)
+{
+    const long long rate = std::max(1, block.GetSampleInfo().GetFrequency());
+    const long long stamp = block.GetTimeStamp();
+    return static_cast<long long>((static_cast<__int128>(stamp) * rate + (stamp >= 0 ? 500000 : -500000)) / 1000000);
+}
+
+} // namespace
+
+void VoiceFilter::preroll(long long time, const RefPtr<IStream>& context)
+{
+    if (m_history <= 0)
+        return;
+    // Where the seek lands: the first block it gives.
+    const RefPtr<IDataAudio> landing = m_input->Read();
+    if (landing && landing->GetTimeStamp() > 0) {
+        const long long end = firstSampleOf(*landing);
+        m_input->RequestSeek(std::max(0LL, landing->GetTimeStamp() - m_history), context);
+        m_input->DoSeek();
+        while (const RefPtr<IDataAudio> block = m_input->Read()) {
+            if (block->GetSampleCount() == 0 || block->GetSampleInfo().GetChannels() <= 0)
+                continue;
+            const long long first = firstSampleOf(*block);
+            if (first >= end)
+                break;
+            const long long count = std::min<long long>(block->GetSampleCount(), end - first);
+            feed(*block, static_cast<std::size_t>(count));
+            m_dropping += count;
+            dropHistory();
+            if (first + count >= end)
+                break;
+        }
+    }
+    m_input->RequestSeek(time, context);
+    m_input->DoSeek();
+}
+
+void VoiceFilter::dropHistory()
+{
+    const auto drop = static_cast<std::size_t>(std::min<long long>(m_dropping, static_cast<long long>(ready())));
+    m_head += drop;
+    m_dropping -= static_cast<long long>(drop);
 }
 
 void VoiceFilter::reset()
@@ -400,6 +454,7 @@ void VoiceFilter::reset()
     m_head = 0;
     m_pushed = 0;
     m_pulled = 0;
+    m_dropping = 0;
     m_inputEnded = false;
     m_seekDue = false;
 }
@@ -429,9 +484,10 @@ void VoiceFilter::closeProcessor()
     m_processor.reset();
     m_pushed = 0;
     m_pulled = 0;
+    dropHistory();
 }
 
-void VoiceFilter::feed(const IDataAudio& block)
+void VoiceFilter::feed(const IDataAudio& block, std::size_t limit)
 {
     const Conf::SampleInfo info = block.GetSampleInfo();
     if (!m_processor || info != m_info) {
@@ -444,7 +500,7 @@ void VoiceFilter::feed(const IDataAudio& block)
         m_processor = m_make(info);
     }
     const int channels = info.GetChannels();
-    const auto count = static_cast<std::size_t>(block.GetSampleCount());
+    const auto count = std::min(static_cast<std::size_t>(block.GetSampleCount()), limit);
     m_planes.resize(static_cast<std::size_t>(channels));
     std::vector<const double*> pointers;
     for (int channel = 0; channel < channels; ++channel) {
@@ -458,6 +514,7 @@ void VoiceFilter::feed(const IDataAudio& block)
     const std::size_t before = ready();
     m_processor->pull(m_out);
     m_pulled += static_cast<long long>(ready() - before);
+    dropHistory();
 }
 
 RefPtr<IDataAudio> VoiceFilter::emit()
@@ -549,6 +606,17 @@ constexpr int maxVoiceDelay = 10000; // ms
 // The robot's zero phase works on windows of 512 with a hop of 128: the transform holds back a
 // window less a hop.
 constexpr std::size_t robotWindow = 512;
+// Input fed before the point of a seek (microseconds): an echo or a chorus needs its longest delay to
+// play as it does from the start, exactly; band filters, the pitch and the robot settle within a
+// fraction of a second; the noise suppressor learns the noise over about a second.
+constexpr long long settleTime = 250000;
+constexpr long long noiseLearningTime = 1000000;
+
+long long historyOf(int longestMs)
+{
+    // A sample or two of margin for the rounding of the block stamps.
+    return longestMs > 0 ? longestMs * 1000LL + 1000 : 0;
+}
 
 std::uint64_t scramble(std::uint64_t value)
 {
@@ -630,10 +698,13 @@ RefPtr<IStreamAudio> echoFilter(const RefPtr<IStreamAudio>& input, const Setting
     std::string delays;
     std::string decays;
     std::size_t used = 0;
+    int longest = 0;
     for (const SettingsAudioEcho::Echo& echo : settings.GetEchos()) {
         if (!audible(echo.decay) || used == maxEntries)
             continue;
-        delays += (used ? "|" : "") + std::to_string(std::clamp(echo.delay, 1, maxEchoDelay));
+        const int delay = std::clamp(echo.delay, 1, maxEchoDelay);
+        longest = std::max(longest, delay);
+        delays += (used ? "|" : "") + std::to_string(delay);
         decays += (used ? "|" : "") + number(std::min(echo.decay, 1.0));
         ++used;
     }
@@ -641,7 +712,8 @@ RefPtr<IStreamAudio> echoFilter(const RefPtr<IStreamAudio>& input, const Setting
         return input;
     return new VoiceFilter(input, SettingsAudioEcho::CLASS_ID,
         chainOf("aecho=in_gain=" + number(gain(settings.GetGainIn()))
-            + ":out_gain=" + number(gain(settings.GetGainOut())) + ":delays=" + delays + ":decays=" + decays));
+            + ":out_gain=" + number(gain(settings.GetGainOut())) + ":delays=" + delays + ":decays=" + decays),
+        {}, historyOf(longest));
 }
 
 RefPtr<IStreamAudio> chorusFilter(const RefPtr<IStreamAudio>& input, const SettingsAudioReverberation& settings)
@@ -651,16 +723,19 @@ RefPtr<IStreamAudio> chorusFilter(const RefPtr<IStreamAudio>& input, const Setti
     std::string speeds;
     std::string depths;
     std::size_t used = 0;
+    int longest = 0;
     for (const SettingsAudioReverberation::Voice& voice : settings.GetVoices()) {
         if (!audible(voice.decay) || used == maxEntries)
             continue;
         const int delay = std::clamp(voice.delay, 1, maxVoiceDelay);
+        const double depth = std::clamp(finiteOr(voice.depth, 0.0), 0.0, std::min(100.0, double(delay)));
+        longest = std::max(longest, delay + static_cast<int>(std::ceil(depth)));
         const char* bar = used ? "|" : "";
         delays += bar + std::to_string(delay);
         decays += bar + number(std::min(voice.decay, 1.0));
         // A still or unbounded swing has no period the filter can hold.
         speeds += bar + number(std::clamp(finiteOr(voice.speed, 0.1), 0.1, 20.0));
-        depths += bar + number(std::clamp(finiteOr(voice.depth, 0.0), 0.0, std::min(100.0, double(delay))));
+        depths += bar + number(depth);
         ++used;
     }
     if (!used)
@@ -669,16 +744,20 @@ RefPtr<IStreamAudio> chorusFilter(const RefPtr<IStreamAudio>& input, const Setti
         chainOf("chorus=in_gain=" + number(gain(settings.GetGainIn()))
                 + ":out_gain=" + number(gain(settings.GetGainOut())) + ":delays=" + delays + ":decays=" + decays
                 + ":speeds=" + speeds + ":depths=" + depths,
-            true));
+            true),
+        {}, historyOf(longest));
 }
 
 RefPtr<IStreamAudio> equalizerFilter(const RefPtr<IStreamAudio>& input, const SettingsAudioEqualizer& settings)
 {
     if (!hearsBands(settings))
         return input;
-    return new VoiceFilter(input, SettingsAudioEqualizer::CLASS_ID, [settings](const Conf::SampleInfo& info) {
-        return std::make_unique<GraphProcessor>(info, equalizerChain(settings, info.GetFrequency()), 0);
-    });
+    return new VoiceFilter(
+        input, SettingsAudioEqualizer::CLASS_ID,
+        [settings](const Conf::SampleInfo& info) {
+            return std::make_unique<GraphProcessor>(info, equalizerChain(settings, info.GetFrequency()), 0);
+        },
+        {}, settleTime);
 }
 
 RefPtr<IStreamAudio> radioFilter(const RefPtr<IStreamAudio>& input, const SettingsAudioRadio& settings)
@@ -717,7 +796,7 @@ RefPtr<IStreamAudio> radioFilter(const RefPtr<IStreamAudio>& input, const Settin
         [bands](const Conf::SampleInfo& info) {
             return std::make_unique<GraphProcessor>(info, equalizerChain(bands, info.GetFrequency()), 0);
         },
-        std::move(mix));
+        std::move(mix), settleTime);
 }
 
 RefPtr<IStreamAudio> pitchFilter(const RefPtr<IStreamAudio>& input, const SettingsAudioPitch& settings)
@@ -725,9 +804,12 @@ RefPtr<IStreamAudio> pitchFilter(const RefPtr<IStreamAudio>& input, const Settin
     const double factor = frequencyFactor(settings.GetPitch());
     if (factor == 1.0)
         return input;
-    return new VoiceFilter(input, SettingsAudioPitch::CLASS_ID, [factor](const Conf::SampleInfo& info) {
-        return std::make_unique<GraphProcessor>(info, pitchChain(factor, info.GetFrequency()), 0);
-    });
+    return new VoiceFilter(
+        input, SettingsAudioPitch::CLASS_ID,
+        [factor](const Conf::SampleInfo& info) {
+            return std::make_unique<GraphProcessor>(info, pitchChain(factor, info.GetFrequency()), 0);
+        },
+        {}, settleTime);
 }
 
 RefPtr<IStreamAudio> robotFilter(const RefPtr<IStreamAudio>& input, const SettingsAudioRobot& settings)
@@ -752,7 +834,7 @@ RefPtr<IStreamAudio> robotFilter(const RefPtr<IStreamAudio>& input, const Settin
                     + (pitch.empty() ? "" : "," + pitch),
                 robotWindow - robotWindow / 4);
         },
-        std::move(mix));
+        std::move(mix), settleTime);
 }
 
 RefPtr<IStreamAudio> noiseFilter(const RefPtr<IStreamAudio>& input, const SettingsAudioNoiseSuppress& settings)
@@ -760,8 +842,10 @@ RefPtr<IStreamAudio> noiseFilter(const RefPtr<IStreamAudio>& input, const Settin
     if (settings.GetLevel() >= 0)
         return input;
     const int level = std::max(settings.GetLevel(), -100);
-    return new VoiceFilter(input, SettingsAudioNoiseSuppress::CLASS_ID,
-        [level](const Conf::SampleInfo& info) { return std::make_unique<NoiseSuppressor>(info, level); });
+    return new VoiceFilter(
+        input, SettingsAudioNoiseSuppress::CLASS_ID,
+        [level](const Conf::SampleInfo& info) { return std::make_unique<NoiseSuppressor>(info, level); }, {},
+        noiseLearningTime);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,11 +34,15 @@ using ProcessorMaker = std::function<std::unique_ptr<SampleProcessor>(const Conf
 // Runs its input through a processor and hands out blocks that mirror the input's: same sample
 // counts, descriptions and time stamps, so the sound keeps its length and its sync with the
 // pictures. Whatever the processor holds back is trimmed at the start and flushed at the end. The
-// processor is made anew after a seek and when the input's description changes.
+// processor is made anew after a seek and when the input's description changes. After a seek it is
+// first fed the `history` microseconds of input before the point it lands on (their output dropped),
+// so that a sound that depends on what came before (an echo) plays there as it does when played
+// through from the start.
 class VoiceFilter final : public ClipAudioFilter
 {
 public:
-    VoiceFilter(RefPtr<IStreamAudio> input, unsigned classId, ProcessorMaker make, VoiceMix mix = {});
+    VoiceFilter(
+        RefPtr<IStreamAudio> input, unsigned classId, ProcessorMaker make, VoiceMix mix = {}, long long history = 0);
     ~VoiceFilter() override;
     long long GetDuration() const override { return m_input->GetDuration(); }
     long long GetPosition() override;
@@ -48,9 +53,14 @@ public:
 
 private:
     void reset();
+    // Feeds the history before the point the input was just sought to, then seeks it there again.
+    void preroll(long long time, const RefPtr<IStream>& context);
+    // Output samples of the history are dropped as they come out.
+    void dropHistory();
     // Ends the current processor: its output is made exactly as long as what went in.
     void closeProcessor();
-    void feed(const IDataAudio& block);
+    // Feeds the first `limit` samples of `block` (all of them by default).
+    void feed(const IDataAudio& block, std::size_t limit = SIZE_MAX);
     std::size_t ready() const;
     RefPtr<IDataAudio> emit();
 
@@ -65,6 +75,10 @@ private:
     std::size_t m_head = 0; // samples of m_out already handed out
     long long m_pushed = 0; // samples given to the current processor
     long long m_pulled = 0; // samples taken from it
+    long long m_history = 0; // microseconds
+    long long m_dropping = 0; // output samples of the history still to drop
+    long long m_seekTime = 0;
+    RefPtr<IStream> m_seekContext;
     bool m_inputEnded = false;
     bool m_seekDue = false;
 };

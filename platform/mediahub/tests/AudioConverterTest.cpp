@@ -83,6 +83,29 @@ TEST(AudioConverterTest, DeliversTheOutputFormatWithContinuousTimes)
     EXPECT_NEAR(static_cast<double>(samples), 48000.0, 48.0);
 }
 
+// Each block is stamped where its first sample lies, counted from the start: durations of blocks
+// that are no whole number of microseconds do not add up into a drift.
+TEST(AudioConverterTest, BlockStampsFollowTheSamplesHandedOutWithoutDrift)
+{
+    for (const int rate : {11025, 7999, 96000}) {
+        SCOPED_TRACE(rate);
+        RefPtr<IFilterAudioConverter> converter = makeConverter(new RampStream());
+        converter->SetOutputFormat(Conf::SampleInfo(3, rate, 1));
+        long long samples = 0;
+        int blocks = 0;
+        while (RefPtr<IDataAudio> block = converter->Read()) {
+            const double exact = static_cast<double>(samples) * 1e6 / rate;
+            EXPECT_NEAR(static_cast<double>(block->GetTimeStamp()), exact, 0.5) << "block " << blocks;
+            const double end = static_cast<double>(samples + block->GetSampleCount()) * 1e6 / rate;
+            EXPECT_NEAR(static_cast<double>(block->GetTimeStamp() + block->GetDuration()), end, 0.5)
+                << "block " << blocks;
+            samples += block->GetSampleCount();
+            ++blocks;
+        }
+        EXPECT_GT(blocks, 50);
+    }
+}
+
 TEST(AudioConverterTest, SeekRestartsTheTimesFromTheInput)
 {
     RefPtr<IFilterAudioConverter> converter = makeConverter(new RampStream());

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,59 @@ TEST(MediaLayerTest, DecodedAudioIsContinuousAndSeekTrimsTheFirstBlock)
     RefPtr<IDataAudio> block = stream->Read();
     ASSERT_TRUE(block);
     EXPECT_EQ(block->GetTimeStamp(), 500000);
+}
+
+// A seek hands out the samples from the one nearest its time, as a straight read has them there.
+TEST(MediaLayerTest, AnAudioSeekLandsOnTheSampleNearestItsTime)
+{
+    struct Case
+    {
+        const char* what;
+        QString path;
+    };
+    const auto noise = [](const char* codec, const char* extension) {
+        return TestMedia::generate(QString("media-noise-44100.%1").arg(extension),
+            {"-f", "lavfi", "-i", "anoisesrc=color=white:amplitude=0.5:seed=3:sample_rate=44100:duration=3", "-ac", "2",
+                "-sample_fmt", "s16", "-c:a", codec});
+    };
+    const Case cases[] = {{"flac", noise("flac", "flac")}, {"wav", noise("pcm_s16le", "wav")}};
+    const auto decoded = [](const QString& path) {
+        RefPtr<IStreamReader> reader = OpenMediaFile(path.toStdString());
+        return Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderAudio(reader->GetStream(0));
+    };
+    // The bytes of the first plane, and how many of them a sample takes there.
+    const auto bytesOf = [](const RefPtr<IDataAudio>& block, std::size_t& unit) {
+        unit = block->GetPlaneSize() / block->GetSampleCount();
+        return std::vector<std::uint8_t>(block->GetPlaneData(0), block->GetPlaneData(0) + block->GetPlaneSize());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.path.isEmpty());
+        RefPtr<IStreamAudio> straight = decoded(c.path);
+        ASSERT_TRUE(straight);
+        std::vector<std::uint8_t> all;
+        std::size_t unit = 0;
+        while (RefPtr<IDataAudio> block = straight->Read()) {
+            const std::vector<std::uint8_t> bytes = bytesOf(block, unit);
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        }
+        ASSERT_GT(unit, 0u);
+        for (const long long us : {640000LL, 990000LL, 1234567LL, 333333LL, 2000011LL}) {
+            SCOPED_TRACE(us);
+            RefPtr<IStreamAudio> stream = decoded(c.path);
+            stream->RequestSeek(us, nullptr);
+            stream->DoSeek();
+            RefPtr<IDataAudio> block = stream->Read();
+            ASSERT_TRUE(block);
+            EXPECT_EQ(block->GetTimeStamp(), us);
+            std::size_t blockUnit = 0;
+            const std::vector<std::uint8_t> bytes = bytesOf(block, blockUnit);
+            ASSERT_EQ(blockUnit, unit);
+            const std::size_t first = static_cast<std::size_t>((us * 44100 + 500000) / 1000000) * unit;
+            ASSERT_LE(first + bytes.size(), all.size());
+            EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), all.begin() + static_cast<std::ptrdiff_t>(first)));
+        }
+    }
 }
 
 TEST(MediaLayerTest, RotationAndPixelAspectAreReported)

@@ -304,6 +304,29 @@ TEST(VoiceFiltersTest, EchoOfAnImpulseRepeatsItAt300And600MsAsTheToolsEchoDoes)
         ASSERT_NEAR(out[i], tool[i], 0.001) << "sample " << i;
 }
 
+// After a seek the echo still repeats what sounded before the point of the seek, at the places a
+// straight playback puts them.
+TEST(VoiceFiltersTest, EchoesOfTheSoundBeforeASeekPointSoundAfterIt)
+{
+    const QString file = impulse();
+    const SettingsAudioEcho echo = echoOf({{300, 0.5}, {600, 0.2}});
+    const std::vector<double> straight = readAll(filtered(file, echo)).mono();
+    ASSERT_EQ(straight.size(), 48000u);
+    for (const long long seekUs : {150000LL, 350000LL, 500000LL, 650000LL}) {
+        SCOPED_TRACE(seekUs);
+        RefPtr<IStreamAudio> stream = filtered(file, echo);
+        stream->RequestSeek(seekUs, nullptr);
+        stream->DoSeek();
+        const Sound sought = readAll(stream);
+        ASSERT_FALSE(sought.blocks.empty());
+        EXPECT_EQ(sought.blocks.front().stamp, seekUs);
+        const std::size_t first = static_cast<std::size_t>(seekUs * 48 / 1000);
+        ASSERT_EQ(sought.mono().size(), straight.size() - first);
+        for (std::size_t i = 0; i < sought.mono().size(); ++i)
+            ASSERT_NEAR(sought.mono()[i], straight[first + i], 1e-9) << "sample " << first + i;
+    }
+}
+
 TEST(VoiceFiltersTest, ReverberationEqualsTheToolsChorusWithTheSameVoices)
 {
     if (!haveTool())
@@ -446,8 +469,8 @@ TEST(VoiceFiltersTest, EveryKindMirrorsTheInputsBlocksAndSurvivesASeek)
                 difference = std::max(difference, std::fabs(out.channels[channel][i] - dry.channels[channel][i]));
         EXPECT_GT(difference, 0.01) << kind.name << " left the sound as it was";
 
-        // A seek back in mid-play starts the filter afresh: what it gives equals a new filter's over a
-        // seeked input, with nothing of the sound before the seek ringing on.
+        // A seek back in mid-play starts the filter afresh: what it gives equals a new filter's sought
+        // to the same point, with nothing of the sound played before the seek ringing on.
         RefPtr<IStreamAudio> playing = filtered(file, *settings, kind.impl);
         while (RefPtr<IDataAudio> block = playing->Read())
             if (block->GetTimeStamp() >= 900000)
@@ -455,10 +478,10 @@ TEST(VoiceFiltersTest, EveryKindMirrorsTheInputsBlocksAndSurvivesASeek)
         playing->RequestSeek(300000, nullptr);
         playing->DoSeek();
         const Sound again = readAll(playing);
-        RefPtr<IStreamAudio> input = decoded(file);
-        input->RequestSeek(300000, nullptr);
-        input->DoSeek();
-        const Sound fresh = readAll(core().GetFilterFactory()->CreateFilterAudio(input, *settings, kind.impl));
+        RefPtr<IStreamAudio> sought = filtered(file, *settings, kind.impl);
+        sought->RequestSeek(300000, nullptr);
+        sought->DoSeek();
+        const Sound fresh = readAll(sought);
         ASSERT_FALSE(again.blocks.empty()) << kind.name;
         ASSERT_EQ(again.blocks.size(), fresh.blocks.size()) << kind.name;
         EXPECT_EQ(again.blocks.front().stamp, fresh.blocks.front().stamp) << kind.name;

@@ -1,13 +1,21 @@
 #include "SettingsFactory.h"
 
+#include "AudioRecords.h"
+#include "SettingsFactoryPresets.h"
 #include "VideoRecords.h"
 
+#include "Effect/AudioEqualizer.h"
+#include "Effect/AudioNoiseSuppress.h"
 #include "Effect/AutoEnhance.h"
 #include "Effect/ChromaKey.h"
 #include "Effect/Crop.h"
+#include "Effect/Cutaway.h"
 #include "Effect/ManualEnhance.h"
+#include "Effect/MaskConceal.h"
+#include "Effect/MaskHighlight.h"
 #include "Effect/Opacity.h"
 #include "Effect/PictureInPicture.h"
+#include "Effect/SideBySide.h"
 #include "Effect/Transpose.h"
 
 #include <glog/logging.h>
@@ -29,11 +37,7 @@ namespace Proc = Vorlix::Proc;
 
 using SettingsPointer = std::unique_ptr<Proc::Settings>;
 
-struct Answer
-{
-    SettingsPointer settings;
-    char const* implName = Proc::ImplNames::OGL;
-};
+using Answer = SettingsRows::Answer;
 
 bool within(int value, int low, int high)
 {
@@ -328,8 +332,28 @@ Answer answerFor(Effect::Object const& record, Vorlix::Conf::FrameInfo const& fr
     case FixVertVideo::TYPE_ID:
         return make<FixVertVideo, Proc::SettingsEffectFixVertVideo>(
             record, [&frameInfo](FixVertVideo const&, auto& s) { s.SetFrameInfo(frameInfo); });
+    case FlyingObjects::TYPE_ID:
+    case SideBySide::TYPE_ID:
+    case Cutaway::TYPE_ID:
+    case PopArt::TYPE_ID:
+    case BokehBlur::TYPE_ID:
+    case LensFlare::TYPE_ID:
+    case LightLeaks::TYPE_ID:
+    case VignetteFilter::TYPE_ID:
+    case ColorFilter::TYPE_ID:
+    case AudioEcho::TYPE_ID:
+    case AudioReverberation::TYPE_ID:
+    case AudioMuffle::TYPE_ID:
+    case AudioPhone::TYPE_ID:
+    case AudioRadio::TYPE_ID:
+    case AudioPitch::TYPE_ID:
+    case AudioRobot::TYPE_ID:
+    case AudioNoiseSuppress::TYPE_ID:
+    case AudioEqualizer::TYPE_ID:
+    case MaskConceal::TYPE_ID:
+    case MaskHighlight::TYPE_ID:
+        return SettingsRows::answerFor(record, frameInfo);
     default:
-        // Kinds whose answers expand presets, the sounds and the masks are not answered yet.
         return {};
     }
 }

@@ -59,9 +59,9 @@ QString uprightClip()
             "bgr0"});
 }
 
-// The kinds whose settings come straight from the record's parameters.
+// The kinds whose settings come straight from the record's parameters or from its preset.
 std::set<uint32_t> const directKinds {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
-    28, 29, 30, 31, 35, 36, 37, 38, 39, 40, 41, 43, 47, 60};
+    28, 29, 30, 31, 35, 36, 37, 38, 39, 40, 41, 43, 47, 60, 11, 17, 44, 45, 46, 58, 59};
 
 // What the collection browsers do before the catalogue registers: create the collection.
 class Browser : public EditorCollection::View<Effect::Object>

@@ -1,4 +1,5 @@
 #include "effects/Registrator.h"
+#include "effects/VideoRecords.h"
 
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
@@ -6,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <QImage>
+
+#include <iterator>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -26,29 +31,46 @@ public:
     Container* container;
 };
 
-// The kinds whose settings come straight from the record's parameters: the build renders their
-// previews.
-std::set<uint32_t> const directKinds {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
-    28, 29, 30, 31, 35, 36, 37, 38, 39, 40, 41, 43, 47, 60};
-
 } // namespace
 
-TEST(EffectPreviews, EveryDirectlyConvertedVideoPresetShowsARenderedPreview)
+TEST(EffectPreviews, EveryVideoPresetShowsARenderedPreview)
 {
     EditorCollection::Controller<Effect::Object> controller;
     Browser browser;
     Effect::Registrator registrator;
-    registrator.registerVideoEffects();
+    // Every preset, whatever the shipped lists leave out of the program.
+    registrator.registerVideoEffects({}, {});
     Container const& effects = *browser.container;
-    int direct = 0;
     for (Effect::Object const* item : effects.items) {
-        if (!directKinds.count(item->id))
-            continue;
-        ++direct;
         Types::Image const* preview = effects.item2preview.at(item);
         ASSERT_NE(preview, nullptr) << item->tag;
         EXPECT_FALSE(preview->isNull()) << item->tag;
         EXPECT_EQ(preview->size(), QSize(128, 72)) << item->tag;
     }
-    EXPECT_GT(direct, 0);
+    EXPECT_GT(effects.items.size(), 100u);
+}
+
+// Without its stock picture a preset of these kinds leaves the still as it is, so that every preset
+// of a kind would show the same preview.
+TEST(EffectPreviews, PresetsDrawingStockPicturesShowPreviewsOfTheirOwn)
+{
+    EditorCollection::Controller<Effect::Object> controller;
+    Browser browser;
+    Effect::Registrator registrator;
+    // Every preset, whatever the shipped lists leave out of the program.
+    registrator.registerVideoEffects({}, {});
+    Container const& effects = *browser.container;
+    for (uint32_t const kind : {Effect::FlyingObjects::TYPE_ID, Effect::BokehBlur::TYPE_ID}) {
+        SCOPED_TRACE(kind);
+        std::map<std::string, QImage> previews;
+        for (Effect::Object const* item : effects.items) {
+            if (item->id == kind)
+                previews[item->tag] = effects.item2preview.at(item)->toImage();
+        }
+        EXPECT_GE(previews.size(), 9u);
+        for (auto a = previews.begin(); a != previews.end(); ++a) {
+            for (auto b = std::next(a); b != previews.end(); ++b)
+                EXPECT_NE(a->second, b->second) << a->first << " and " << b->first;
+        }
+    }
 }

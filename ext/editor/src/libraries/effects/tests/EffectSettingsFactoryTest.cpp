@@ -390,7 +390,7 @@ TEST(EffectSettingsFactory, AnswersEveryDirectlyConvertedKindWithItsSettingsAndI
     }
 }
 
-TEST(EffectSettingsFactory, KindsNotConvertedHereAndUnknownIdsGetNoAnswer)
+TEST(EffectSettingsFactory, IdsOfNoConvertedKindGetNoAnswer)
 {
     using namespace Effect;
     SettingsFactory const factory;
@@ -400,26 +400,6 @@ TEST(EffectSettingsFactory, KindsNotConvertedHereAndUnknownIdsGetNoAnswer)
         std::function<Record()> make;
     };
     Case const cases[] = {
-        {"flying objects", record<FlyingObjects>()},
-        {"side by side", record<SideBySide>()},
-        {"cutaway", record<Cutaway>()},
-        {"pop art", record<PopArt>()},
-        {"bokeh blur", record<BokehBlur>()},
-        {"lens flare", record<LensFlare>()},
-        {"light leaks", record<LightLeaks>()},
-        {"echo", record<AudioEcho>()},
-        {"reverberation", record<AudioReverberation>()},
-        {"muffle", record<AudioMuffle>()},
-        {"phone", record<AudioPhone>()},
-        {"radio", record<AudioRadio>()},
-        {"pitch", record<AudioPitch>()},
-        {"robot", record<AudioRobot>()},
-        {"noise suppression", record<AudioNoiseSuppress>()},
-        {"vignette", record<VignetteFilter>()},
-        {"colour filter", record<ColorFilter>()},
-        {"equalizer", record<AudioEqualizer>()},
-        {"conceal mask", record<MaskConceal>()},
-        {"highlight mask", record<MaskHighlight>()},
         {"id 0", plain(0)},
         {"id 32", plain(32)},
         {"id 33", plain(33)},
@@ -457,6 +437,11 @@ TEST(EffectSettingsFactory, ARecordWhoseTypeIdNamesAnotherClassGetsNoAnswerAndIs
         {"a crop with the picture in picture's id", record<Crop>([](auto& r) { r.id = PictureInPicture::TYPE_ID; })},
         {"a turn with the vertical video's id", record<Transpose>([](auto& r) { r.id = FixVertVideo::TYPE_ID; })},
         {"a plain effect with the invert's id", plain(Invert::TYPE_ID)},
+        {"a plain effect with the colour filter's id", plain(ColorFilter::TYPE_ID)},
+        {"a sharpen with the echo's id", record<Sharpen>([](auto& r) { r.id = AudioEcho::TYPE_ID; })},
+        {"a highlight mask with the conceal mask's id",
+            record<MaskHighlight>([](auto& r) { r.id = MaskConceal::TYPE_ID; })},
+        {"a plain effect with the flying objects' id", plain(FlyingObjects::TYPE_ID)},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);

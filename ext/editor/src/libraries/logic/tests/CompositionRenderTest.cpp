@@ -837,9 +837,11 @@ TEST_F(CompositionRenderTest, EveryStageRendersTheRecordedFramesAndSamples)
         0x079ca71cb0827b58ull, 0x49c5e4273e6e7be4ull, 0x860cee07d563942aull, 0xb0457b1d8004ac18ull,
         0x9d3aee634b7b2c14ull, 0x3c6332953daea7ebull, 0xf25104cf4cc24e13ull, 0xe0137afcc136ebe3ull,
         0xd70492b2113f0525ull, 0xa48cf06d543c0fdeull, 0x7df2174e5f08ba58ull, 0xfd68acff9407f7aaull};
-    std::vector<std::uint64_t> const expectedBlocks {0xbfbff8a69c1deea5ull, 0xcc6ba35196df3f20ull,
-        0xebd8c635cc474ddbull, 0x06692cb3599facc2ull, 0x213ef19643bf3653ull, 0xa56d88414f70ba22ull,
-        0x58fcf362767a894bull, 0x0a9d3e70d561ae05ull};
+    // The sound as placed since converted blocks are stamped without drift and seeks cut to the
+    // nearest sample.
+    std::vector<std::uint64_t> const expectedBlocks {0x971186f8c3e3bbd9ull, 0x41b51c34f715553dull,
+        0xa0b4e2652acb64d0ull, 0xb3f340145921bfdcull, 0x9eea04a4bbfb84dbull, 0xd8388c82d8e28c91ull,
+        0xafd5396d59ea9422ull, 0x0a9d3e70d561ae05ull};
     EXPECT_GT(blockCount, 100);
     EXPECT_EQ(frames, expectedFrames) << "frames:" << table(frames);
     EXPECT_EQ(blocks, expectedBlocks) << "sound:" << table(blocks);
