@@ -1,12 +1,509 @@
+#include "CatalogueFilterEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <vector>
+
 #include "CatalogueEffects.h"
+#include "ClipEffects.h"
+#include "FrameAV.h"
+#include "ParallelRows.h"
 
-#include "EffectFrames.h"
+namespace Vorlix::Proc {
 
-namespace Vorlix::Proc::CatalogueEffects {
+namespace {
 
-RefPtr<IEffectVideo> createFilterEffect(unsigned)
+constexpr double PI = 3.14159265358979323846;
+
+// A number in the chain syntax, whatever the program's locale.
+std::string num(double value)
 {
-    return nullptr;
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(6);
+    text << std::fixed << value;
+    return text.str();
 }
 
-} // namespace Vorlix::Proc::CatalogueEffects
+double seconds(long long time)
+{
+    return static_cast<double>(time) / 1e6;
+}
+
+// A uniform value in [0, 1) from a hash.
+double unit(std::uint64_t hash)
+{
+    return static_cast<double>(hash >> 11) * (1.0 / 9007199254740992.0);
+}
+
+// A new frame of the size of `source` whose rows `row(y, in, out)` writes whole, with the
+// source's time.
+template <class Row> RefPtr<IDataVideo> mapRows(const IDataVideo& source, Row row)
+{
+    const Conf::FrameInfo info = source.GetFrameInfo();
+    const int width = static_cast<int>(info.width);
+    const int height = static_cast<int>(info.height);
+    RefPtr<FrameAV> result = ClipPixels::allocateBgra(width, height, info.aspectX, info.aspectY);
+    std::uint8_t* out = result->GetPlaneData(0);
+    const int outStride = result->GetLineSize(0);
+    const std::uint8_t* in = source.GetPlaneData(0);
+    const int inStride = source.GetLineSize(0);
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            row(y, in + static_cast<std::ptrdiff_t>(y) * inStride, out + static_cast<std::ptrdiff_t>(y) * outStride);
+    });
+    result->SetTimeStamp(source.GetTimeStamp());
+    result->SetDuration(source.GetDuration());
+    return result;
+}
+
+std::uint8_t clampTo(int value, int high)
+{
+    return static_cast<std::uint8_t>(std::clamp(value, 0, high));
+}
+
+// Adds triangular noise of up to `amplitude` (0..255, of straight colour) to a row of premultiplied
+// pixels, the same on the three components when `grey`.
+void noiseRow(const std::uint8_t* in, std::uint8_t* out, int width, int y, double amplitude, bool grey,
+    std::uint64_t seed)
+{
+    const int k = static_cast<int>(std::lround(std::clamp(amplitude, 0.0, 255.0) * 256.0 / 255.0));
+    const std::uint64_t rowSeed = EffectFrames::mix(seed ^ (static_cast<std::uint64_t>(y) << 32));
+    for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        const std::uint64_t h = EffectFrames::mix(rowSeed + static_cast<std::uint64_t>(x));
+        const int alpha = in[3];
+        out[3] = in[3];
+        for (int c = 0; c < 3; ++c) {
+            const int shift = grey ? 0 : 16 * c;
+            const int triangle = static_cast<int>((h >> shift) & 0xFF) + static_cast<int>((h >> (shift + 8)) & 0xFF) - 255;
+            const int delta = triangle * k * alpha / (255 * 256);
+            out[c] = clampTo(in[c] + delta, alpha);
+        }
+    }
+}
+
+// Brightens a premultiplied pixel by `lift` (0..1 of full brightness).
+void liftPixel(std::uint8_t* p, int lift256)
+{
+    const int alpha = p[3];
+    const int add = lift256 * alpha / 256;
+    for (int c = 0; c < 3; ++c)
+        p[c] = clampTo(p[c] + add, alpha);
+}
+
+constexpr std::uint64_t NOISE_SALT = 0x6E6F697A65ULL;
+constexpr std::uint64_t TAPE_SALT = 0x7461706521ULL;
+constexpr std::uint64_t BRUSH_SALT = 0x6272757368ULL;
+constexpr std::uint64_t RETRO_SALT = 0x726574726FULL;
+
+} // namespace
+
+std::string SharpenEffect::chainFor(int, int) const
+{
+    const double level = EffectFrames::safe(m_settings.level, 0.0, 2.0, 0.0);
+    if (level <= 0.0)
+        return {};
+    return "unsharp=lx=5:ly=5:la=" + num(2.5 * level);
+}
+
+std::string GaussianBlurEffect::chainFor(int width, int) const
+{
+    // Negative and non-finite scales give no blur; the filter's own limit bounds the rest.
+    const double sigma = EffectFrames::safe(m_settings.scale, 0.0, 1.0, 0.0) * width;
+    if (sigma < 0.01)
+        return {};
+    return "gblur=sigma=" + num(std::min(sigma, 1024.0)) + ":planes=7";
+}
+
+std::string MotionBlurEffect::chainFor(int, int) const
+{
+    const int frames = 1 + static_cast<int>(std::lround(8.0 * EffectFrames::safe(m_settings.scale, 0.0, 1.0, 0.0)));
+    if (frames <= 1)
+        return {};
+    return "tmix=frames=" + std::to_string(frames);
+}
+
+void NoiseEffect::SetSettings(const Settings& settings)
+{
+    m_settings = EffectFrames::recordOf<SettingsEffectAddNoize>(settings);
+}
+
+void NoiseEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    const double amplitude = 100.0 * EffectFrames::safe(m_settings.level, 0.0, 1.0, 0.0);
+    if (amplitude <= 0.0)
+        return;
+    ClipPixels::toBgra(frame);
+    const bool grey = m_settings.type == 0;
+    const std::uint64_t seed = EffectFrames::seed(frame->GetTimeStamp(), NOISE_SALT);
+    const int width = static_cast<int>(frame->GetWidth());
+    const IDataVideo& source = *frame;
+    frame = mapRows(source, [&](int y, const std::uint8_t* in, std::uint8_t* out) {
+        noiseRow(in, out, width, y, amplitude, grey, seed);
+    });
+}
+
+std::string FindEdgesEffect::chainFor(int, int) const
+{
+    const double blend = EffectFrames::safe(m_settings.blend, 0.0, 1.0, 1.0);
+    if (blend <= 0.0)
+        return {};
+    // A higher sensibility lowers both thresholds, so fainter edges show.
+    const double sensibility = EffectFrames::safe(m_settings.sensibility, 0.0, 1.0, 1.0);
+    const double high = 0.04 + 0.5 * (1.0 - sensibility);
+    const std::string thresholds = ":low=" + num(0.4 * high) + ":high=" + num(high);
+    const std::string edges = m_settings.type == 1 ? "format=gray,edgedetect=mode=wires" + thresholds + ",negate"
+                                                   : "edgedetect=mode=colormix" + thresholds;
+    if (blend >= 1.0)
+        return edges;
+    return "split[fe_p][fe_q];[fe_q]" + edges + ",format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_e][fe_o]blend=all_mode="
+           "normal:all_opacity="
+        + num(blend);
+}
+
+std::string ErosionEffect::chainFor(int width, int) const
+{
+    const double passes = std::ceil(EffectFrames::safe(m_settings.radius, 0.0, 1.0, 0.0) * width);
+    const int count = static_cast<int>(std::min<double>(passes, MAX_PASSES));
+    if (count <= 0)
+        return {};
+    const char* pass = m_settings.type == 1 ? "dilation" : "erosion";
+    std::string chain = pass;
+    for (int i = 1; i < count; ++i)
+        chain += std::string(",") + pass;
+    return chain;
+}
+
+std::string FishEyeEffect::chainFor(int, int) const
+{
+    const double deviation = EffectFrames::safe(m_settings.deviation, -0.5, 0.5, 0.0);
+    if (deviation == 0.0)
+        return {};
+    return "lenscorrection=k1=" + num(deviation) + ":k2=" + num(deviation / 2) + ":i=bilinear";
+}
+
+namespace {
+
+// A line a * x + b * y + c = 0 with its normal made unit length; `bounds` is false for a line
+// that bounds nothing (a and b both 0, or a value that is not finite).
+struct Line
+{
+    double a = 0, b = 0, c = 0;
+    bool bounds = false;
+
+    Line(double la, double lb, double lc)
+    {
+        const double norm = std::hypot(la, lb);
+        if (!std::isfinite(la) || !std::isfinite(lb) || !std::isfinite(lc) || !(norm > 1e-9))
+            return;
+        a = la / norm;
+        b = lb / norm;
+        c = lc / norm;
+        bounds = true;
+    }
+    double at(double x, double y) const { return a * x + b * y + c; }
+};
+
+// The width of the soft edge between the sharp band and the full blur, in fractions of the frame.
+constexpr double TILT_EDGE = 0.08;
+
+} // namespace
+
+std::string TiltShiftEffect::chainFor(int width, int) const
+{
+    const Line upper(m_settings.a1, m_settings.b1, m_settings.c1);
+    const Line lower(m_settings.a2, m_settings.b2, m_settings.c2);
+    const double sigma = EffectFrames::safe(m_settings.smns, 0.0, 1.0, 0.0) * width;
+    // Without a bounding line everything is in the sharp band.
+    if ((!upper.bounds && !lower.bounds) || sigma < 0.01)
+        return {};
+    return "gblur=sigma=" + num(std::min(sigma, 1024.0)) + ":planes=7";
+}
+
+double TiltShiftEffect::blurWeight(double x, double y) const
+{
+    const Line upper(m_settings.a1, m_settings.b1, m_settings.c1);
+    const Line lower(m_settings.a2, m_settings.b2, m_settings.c2);
+    // The sharp band lies on the positive side of the upper line and the negative side of the lower.
+    double outside = 0.0;
+    if (upper.bounds)
+        outside = std::max(outside, -upper.at(x, y));
+    if (lower.bounds)
+        outside = std::max(outside, lower.at(x, y));
+    const double t = std::min(outside / TILT_EDGE, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+void TiltShiftEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    ClipPixels::toBgra(frame);
+    const RefPtr<IDataVideo> sharp = frame;
+    ChainEffect::Process(frame);
+    const bool blurred = frame.get() != sharp.get();
+    const int lift = static_cast<int>(std::lround(256.0 * EffectFrames::safe(m_settings.brns, 0.0, 1.0, 0.0)));
+    if (!blurred && lift == 0)
+        return;
+    const int width = static_cast<int>(sharp->GetWidth());
+    const int height = static_cast<int>(sharp->GetHeight());
+    const IDataVideo& sharpFrame = *sharp;
+    const IDataVideo& blurFrame = *frame;
+    const std::uint8_t* blurPixels = blurFrame.GetPlaneData(0);
+    const int blurStride = blurFrame.GetLineSize(0);
+    frame = mapRows(sharpFrame, [&](int y, const std::uint8_t* in, std::uint8_t* out) {
+        const std::uint8_t* soft = blurPixels + static_cast<std::ptrdiff_t>(y) * blurStride;
+        const double fy = (y + 0.5) / height;
+        for (int x = 0; x < width; ++x, in += 4, out += 4, soft += 4) {
+            const int weight = blurred ? static_cast<int>(256.0 * blurWeight((x + 0.5) / width, fy) + 0.5) : 0;
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<std::uint8_t>((in[c] * (256 - weight) + soft[c] * weight + 128) >> 8);
+            if (lift)
+                liftPixel(out, lift);
+        }
+    });
+}
+
+std::string TapeEffect::chainFor(int width, int) const
+{
+    std::vector<std::string> filters;
+    // Red and blue go apart by `shift` of the width in all.
+    const int shift = static_cast<int>(std::lround(EffectFrames::safe(m_settings.shift, 0.0, 0.2, 0.0) * width / 2));
+    if (shift > 0) {
+        const std::string pixels = std::to_string(std::min(shift, 255));
+        filters.push_back("rgbashift=rh=" + pixels + ":bh=-" + pixels + ":edge=smear");
+    }
+    // Smoothness 1 smears rows by a deviation of 1/250 of the width.
+    const double smear = EffectFrames::safe(m_settings.smoothness, 0.0, 10.0, 0.0) * width / 250.0;
+    if (smear >= 0.05)
+        filters.push_back("gblur=sigma=" + num(std::min(smear, 1024.0)) + ":sigmaV=0:planes=7");
+    // An emboss mixed in by the relief: the kernel keeps the picture's mean.
+    const double relief = EffectFrames::safe(m_settings.relief, 0.0, 1.0, 0.0);
+    if (relief > 0.0) {
+        const std::string r = num(relief);
+        const std::string r2 = num(2 * relief);
+        const std::string kernel = "-" + r2 + " -" + r + " 0 -" + r + " 1 " + r + " 0 " + r + " " + r2;
+        filters.push_back("convolution=0m=" + kernel + ":1m=" + kernel + ":2m=" + kernel);
+    }
+    std::string chain;
+    for (const std::string& filter : filters)
+        chain += (chain.empty() ? "" : ",") + filter;
+    return chain;
+}
+
+void TapeEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    ChainEffect::Process(frame);
+    if (!m_plainParts || !frame)
+        return;
+    const int width = static_cast<int>(frame->GetWidth());
+    const int height = static_cast<int>(frame->GetHeight());
+    const long long time = frame->GetTimeStamp();
+    const std::uint64_t seed = EffectFrames::seed(time, TAPE_SALT);
+    // The tracking band rolls down the frame at `speed` heights per second, wrapping round.
+    const double speed = EffectFrames::safe(m_settings.speed, -100.0, 100.0, 0.0);
+    double position = std::fmod(seconds(time) * speed, 1.0);
+    if (position < 0)
+        position += 1.0;
+    const int bandTop = static_cast<int>(position * height);
+    const int bandHeight = std::max(1, height / 14);
+    const int jitter = std::max(1, width / 80);
+    const IDataVideo& source = *frame;
+    const std::uint8_t* pixels = source.GetPlaneData(0);
+    const int stride = source.GetLineSize(0);
+    frame = mapRows(source, [&](int y, const std::uint8_t* in, std::uint8_t* out) {
+        const int inBand = ((y - bandTop) % height + height) % height;
+        if (inBand < bandHeight) {
+            // Rows of the band slip sideways and wash out, more in its middle.
+            const double middle = std::sin(PI * (inBand + 0.5) / bandHeight);
+            const std::uint64_t h = EffectFrames::mix(seed ^ static_cast<std::uint64_t>(y));
+            const int slip = static_cast<int>(std::lround((unit(h) - 0.5) * 2.0 * jitter * middle));
+            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x) {
+                const int sx = std::clamp(x + slip, 0, width - 1);
+                std::memcpy(out + x * 4, row + sx * 4, 4);
+                liftPixel(out + x * 4, static_cast<int>(40 * middle));
+            }
+            noiseRow(out, out, width, y, 10.0 + 30.0 * middle, true, seed);
+        } else {
+            noiseRow(in, out, width, y, 10.0, true, seed);
+        }
+    });
+}
+
+std::string ColorBrushEffect::chainFor(int width, int) const
+{
+    const int angle = ((m_settings.angle % 360) + 360) % 360;
+    const double radius = std::clamp(static_cast<double>(m_settings.size), 0.0, 1280.0) * width / 1280.0;
+    const std::string stroke = radius >= 0.5 ? "dblur=angle=" + std::to_string(angle) + ":radius=" + num(radius) : "";
+    if (m_settings.type == 1) {
+        // Flat colours: six levels a component.
+        const std::string level = "trunc(val*6/256)*51";
+        const std::string posterize = "lutrgb=r=" + level + ":g=" + level + ":b=" + level;
+        return stroke.empty() ? posterize : stroke + "," + posterize;
+    }
+    // Pencil lines along the strokes of the grey picture, dark on white.
+    const std::string lines = "edgedetect=mode=wires:low=0.03:high=0.08,negate";
+    return "format=gray," + (stroke.empty() ? lines : stroke + "," + lines);
+}
+
+void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    ChainEffect::Process(frame);
+    const double rough = std::clamp(m_settings.rough, 0, 100) / 100.0;
+    if (!frame || rough <= 0.0)
+        return;
+    // Uneven strokes: cells stretched along the strokes take a steady random strength, the same
+    // on every frame so that the strokes do not flicker.
+    const int width = static_cast<int>(frame->GetWidth());
+    const double turn = ((m_settings.angle % 360) + 360) % 360 * PI / 180.0;
+    const double along = std::max(4.0, std::clamp(m_settings.size, 0, 1280) * width / 1280.0 * 2.0);
+    const double across = std::max(2.0, along / 6.0);
+    const double cosA = std::cos(turn) / along, sinA = std::sin(turn) / along;
+    const double cosC = std::cos(turn) / across, sinC = std::sin(turn) / across;
+    const bool sketch = m_settings.type != 1;
+    const IDataVideo& source = *frame;
+    frame = mapRows(source, [&](int y, const std::uint8_t* in, std::uint8_t* out) {
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            const auto u = static_cast<long long>(std::floor(x * cosA + y * sinA));
+            const auto v = static_cast<long long>(std::floor(y * cosC - x * sinC));
+            const double value = unit(EffectFrames::mix(
+                (static_cast<std::uint64_t>(u) * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(v) ^ BRUSH_SALT));
+            const int alpha = in[3];
+            out[3] = in[3];
+            if (sketch) {
+                // Lines fade towards the paper.
+                const int keep = static_cast<int>(256.0 * (1.0 - 0.7 * rough * value));
+                for (int c = 0; c < 3; ++c)
+                    out[c] = clampTo(alpha - ((alpha - in[c]) * keep >> 8), alpha);
+            } else {
+                const int gain = static_cast<int>(256.0 * (1.0 + 0.3 * rough * (value - 0.5)));
+                for (int c = 0; c < 3; ++c)
+                    out[c] = clampTo(in[c] * gain >> 8, alpha);
+            }
+        }
+    });
+}
+
+std::string RetroArtefactsEffect::chainFor(int, int) const
+{
+    return m_settings.vignetting ? "vignette" : "";
+}
+
+void RetroArtefactsEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    ClipPixels::toBgra(frame);
+    const int width = static_cast<int>(frame->GetWidth());
+    const int height = static_cast<int>(frame->GetHeight());
+    const long long time = frame->GetTimeStamp();
+    const std::uint64_t seed = EffectFrames::seed(time, RETRO_SALT);
+    if (m_settings.shake && width > 1 && height > 1) {
+        // The film jumps in its gate by up to half a percent of the frame.
+        const int reachX = std::max(1, width / 200);
+        const int reachY = std::max(1, height / 200);
+        const int dx = static_cast<int>(EffectFrames::mix(seed + 1) % (2 * reachX + 1)) - reachX;
+        const int dy = static_cast<int>(EffectFrames::mix(seed + 2) % (2 * reachY + 1)) - reachY;
+        const IDataVideo& source = *frame;
+        const std::uint8_t* pixels = source.GetPlaneData(0);
+        const int stride = source.GetLineSize(0);
+        frame = mapRows(source, [&](int y, const std::uint8_t*, std::uint8_t* out) {
+            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(std::clamp(y + dy, 0, height - 1)) * stride;
+            for (int x = 0; x < width; ++x)
+                std::memcpy(out + x * 4, row + std::clamp(x + dx, 0, width - 1) * 4, 4);
+        });
+    }
+    ChainEffect::Process(frame);
+
+    const double grain = std::clamp(m_settings.grain, 0, 100) * 0.6;
+    const int scratches = std::clamp(m_settings.scratches, 0, 64);
+    const double roller = std::clamp(m_settings.rollerTrack, 0, 100) / 100.0;
+    if (grain <= 0.0 && scratches == 0 && roller <= 0.0)
+        return;
+    struct Scratch
+    {
+        int x, top, bottom, strength;
+    };
+    std::vector<Scratch> lines;
+    for (int i = 0; i < scratches; ++i) {
+        const std::uint64_t h = EffectFrames::mix(seed + 100 + static_cast<std::uint64_t>(i));
+        const int top = static_cast<int>(unit(EffectFrames::mix(h + 1)) * height * 0.5);
+        const int bottom = height - static_cast<int>(unit(EffectFrames::mix(h + 2)) * height * 0.5);
+        lines.push_back({static_cast<int>(h % static_cast<std::uint64_t>(width)), top, bottom,
+            96 + static_cast<int>(EffectFrames::mix(h + 3) % 128)});
+    }
+    // The dark band rolls down a frame height every four seconds.
+    const int bandHeight = std::max(1, height / 5);
+    double position = std::fmod(seconds(time) / 4.0, 1.0);
+    if (position < 0)
+        position += 1.0;
+    const int bandTop = static_cast<int>(position * (height + bandHeight)) - bandHeight;
+    const IDataVideo& source = *frame;
+    frame = mapRows(source, [&](int y, const std::uint8_t* in, std::uint8_t* out) {
+        if (grain > 0.0)
+            noiseRow(in, out, width, y, grain, true, seed);
+        else
+            std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
+        for (const Scratch& line : lines) {
+            if (y < line.top || y >= line.bottom)
+                continue;
+            std::uint8_t* p = out + line.x * 4;
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<std::uint8_t>(p[c] + ((p[3] - p[c]) * line.strength >> 8));
+        }
+        const int inBand = y - bandTop;
+        if (roller > 0.0 && inBand >= 0 && inBand < bandHeight) {
+            const double depth = roller * 0.7 * std::sin(PI * (inBand + 0.5) / bandHeight);
+            const int keep = static_cast<int>(256.0 * (1.0 - depth));
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    out[x * 4 + c] = static_cast<std::uint8_t>(out[x * 4 + c] * keep >> 8);
+        }
+    });
+}
+
+namespace CatalogueEffects {
+
+RefPtr<IEffectVideo> createFilterEffect(unsigned classId)
+{
+    switch (classId) {
+    case SettingsEffectSharpen::CLASS_ID:
+        return new SharpenEffect();
+    case SettingsEffectBlurGaussian::CLASS_ID:
+        return new GaussianBlurEffect();
+    case SettingsEffectMotionBlur::CLASS_ID:
+        return new MotionBlurEffect();
+    case SettingsEffectAddNoize::CLASS_ID:
+        return new NoiseEffect();
+    case SettingsEffectFindEdges::CLASS_ID:
+        return new FindEdgesEffect();
+    case SettingsEffectErosion::CLASS_ID:
+        return new ErosionEffect();
+    case SettingsEffectFishEye::CLASS_ID:
+        return new FishEyeEffect();
+    case SettingsEffectTiltShiftKWM::CLASS_ID:
+        return new TiltShiftEffect();
+    case SettingsEffectVHS::CLASS_ID:
+        return new TapeEffect();
+    case SettingsEffectColorBrush::CLASS_ID:
+        return new ColorBrushEffect();
+    case SettingsEffectRetroArtefacts::CLASS_ID:
+        return new RetroArtefactsEffect();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace CatalogueEffects
+
+} // namespace Vorlix::Proc

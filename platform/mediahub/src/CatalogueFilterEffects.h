@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+
+#include <libSettings/SettingsEffects.h>
+
+#include "EffectFrames.h"
+
+namespace Vorlix::Proc {
+
+// An effect on a chain of the filter library configured by one settings class.
+template <class Record> class RecordChainEffect : public ChainEffect
+{
+public:
+    unsigned GetClassId() const override { return Record::CLASS_ID; }
+    void SetSettings(const Settings& settings) override
+    {
+        m_settings = EffectFrames::recordOf<Record>(settings);
+        rebuild();
+    }
+
+protected:
+    Record m_settings;
+};
+
+// Unsharp masking of the brightness.
+class SharpenEffect final : public RecordChainEffect<SettingsEffectSharpen>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+};
+
+class GaussianBlurEffect final : public RecordChainEffect<SettingsEffectBlurGaussian>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+};
+
+// Mixes each picture with up to eight earlier ones.
+class MotionBlurEffect final : public RecordChainEffect<SettingsEffectMotionBlur>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+
+protected:
+    bool stateful() const override { return true; }
+};
+
+// Grey or coloured noise, in plain code: the filter library's noise keeps its own random state
+// from frame to frame, so a seek would not give the picture that playing gives.
+class NoiseEffect final : public RefCountImpl<IEffectVideo>
+{
+public:
+    unsigned GetClassId() const override { return SettingsEffectAddNoize::CLASS_ID; }
+    void SetSettings(const Settings& settings) override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+
+private:
+    SettingsEffectAddNoize m_settings;
+};
+
+class FindEdgesEffect final : public RecordChainEffect<SettingsEffectFindEdges>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+};
+
+class ErosionEffect final : public RecordChainEffect<SettingsEffectErosion>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+    // Passes of the 3x3 filter at most.
+    static constexpr int MAX_PASSES = 24;
+};
+
+class FishEyeEffect final : public RecordChainEffect<SettingsEffectFishEye>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+};
+
+// The chain blurs the whole picture; plain code mixes it with the sharp one by the distance from
+// the band between the two lines and lifts the brightness.
+class TiltShiftEffect final : public RecordChainEffect<SettingsEffectTiltShiftKWM>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+    // How much of the blurred picture a point (fractions of the width and height) takes, 0..1.
+    double blurWeight(double x, double y) const;
+};
+
+// The chain shifts colours apart, smears along rows and embosses; plain code adds noise and the
+// rolling tracking band.
+class TapeEffect final : public RecordChainEffect<SettingsEffectVHS>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+    // Switches the noise and the tracking band off (the chain alone).
+    void setPlainParts(bool on) { m_plainParts = on; }
+
+private:
+    bool m_plainParts = true;
+};
+
+// The chain paints the strokes; plain code makes them uneven (rough).
+class ColorBrushEffect final : public RecordChainEffect<SettingsEffectColorBrush>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+};
+
+// The chain darkens the rim; plain code shakes the picture and adds grain, scratches and the
+// rolling dark band.
+class RetroArtefactsEffect final : public RecordChainEffect<SettingsEffectRetroArtefacts>
+{
+public:
+    std::string chainFor(int width, int height) const override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+};
+
+} // namespace Vorlix::Proc
