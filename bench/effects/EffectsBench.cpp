@@ -3,11 +3,11 @@
 // muxer. Ours: premultiplied BGRA frames, one after another, through the effect factory's effect (as
 // the clip pipeline drives it). The tool: the picture decoded once and looped in its graph, in BGRA
 // (the same pixels, and the same conversion back that ours does) and in the pixel formats the
-// chain's filters work in natively (its fastest form), at its own and at 8 filter threads. Kinds
-// that add plain-code parts to their chain are measured whole and as the chain part alone; the
-// tool runs the chain part. The tool's rates are steady ones: a run of kLead frames times its
-// start-up, which is left out. Rounds alternate the tool and ours, so that both meet the same load
-// of the machine (shown with each row).
+// chain's filters work in natively (its fastest form), at its own and at 8 filter threads (in BGRA
+// also on one thread, as our chains run). Kinds that add plain-code parts to their chain are
+// measured whole and as the chain part alone; the tool runs the chain part. The tool's rates are
+// steady ones: a run of kLead frames times its start-up, which is left out. Rounds alternate the
+// tool and ours, so that both meet the same load of the machine (shown with each row).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -284,13 +284,14 @@ QStringList toolArguments(
     const Kind& kind, const std::string& chain, const std::string& format, int threads, int frames)
 {
     const std::string tail = format == "bgra" ? ",format=bgra" : "";
-    const QString graph = QString("movie=%1,format=bgra,loop=loop=-1:size=1:start=0,setpts=N/30/TB,format=%2[src];"
+    const QString graph = QString("movie=%1,format=bgra,loop=loop=-1:size=1:start=0,settb=1/30,setpts=N,"
+                                  "format=%2[src];"
                                   "[src]%3%4[out]")
                               .arg(pictures().paths[kind.picture], QString::fromStdString(format),
                                   QString::fromStdString(chain), QString::fromStdString(tail));
     return {"-hide_banner", "-loglevel", "error", "-nostdin", "-filter_complex_threads", QString::number(threads),
         "-filter_threads", QString::number(threads), "-filter_complex", graph, "-map", "[out]", "-fps_mode",
-        "passthrough", "-frames:v", QString::number(frames), "-f", "null", "-"};
+        "passthrough", "-r", "30", "-frames:v", QString::number(frames), "-f", "null", "-"};
 }
 
 void BM_Tool(benchmark::State& state, const Kind& kind, std::string format, int threads, int round)
@@ -329,6 +330,15 @@ std::vector<std::string> formatsOf(const Kind& kind)
     return {"bgra", "gbrp", "yuv420p"};
 }
 
+// Its own thread count and 8; in BGRA also one thread, as our chains run, to show what threads
+// bring.
+std::vector<int> threadsOf(const std::string& format)
+{
+    if (format == "bgra")
+        return {0, 8, 1};
+    return {0, 8};
+}
+
 constexpr int kRounds = 2;
 
 void registerRows()
@@ -340,7 +350,7 @@ void registerRows()
         for (const Kind& kind : kinds()) {
             const std::string suffix = "/round:" + std::to_string(round);
             for (const std::string& format : formatsOf(kind))
-                for (int threads : {0, 8})
+                for (int threads : threadsOf(format))
                     add("tool/" + kind.name + "/" + format + "/threads:" + std::to_string(threads) + suffix,
                         [&kind, format, threads, round](
                             benchmark::State& s) { BM_Tool(s, kind, format, threads, round); });
@@ -396,10 +406,12 @@ void summarise()
             const auto chainPart = row.find("ours chain");
             if (chainPart != row.end())
                 std::printf(", chain part %7.1f fps", chainPart->second.fps);
-            std::printf("; tool best %7.1f fps (%s), ratio %.2f; tool in BGRA %7.1f fps (%s), ratio %.2f%s%s\n",
+            const auto single = row.find("tool bgra 1");
+            std::printf("; tool best %7.1f fps (%s), ratio %.2f; tool in BGRA %7.1f fps (%s), ratio %.2f, on one "
+                        "thread %7.1f fps%s%s\n",
                 best.fps, best.form.c_str(), ratio, same.fps, same.form.c_str(),
-                same.fps > 0 ? mine->second.fps / same.fps : 0.0, mine->second.fps < 30 ? "  BELOW 30 fps" : "",
-                best.fps > 0 && ratio < 0.8 ? "  BELOW 0.8x" : "");
+                same.fps > 0 ? mine->second.fps / same.fps : 0.0, single == row.end() ? 0.0 : single->second.fps,
+                mine->second.fps < 30 ? "  BELOW 30 fps" : "", best.fps > 0 && ratio < 0.8 ? "  BELOW 0.8x" : "");
             ours[kind.name].push_back(mine->second.fps);
             if (best.fps > 0)
                 ratios[kind.name].push_back(ratio);
