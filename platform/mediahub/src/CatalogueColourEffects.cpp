@@ -36,13 +36,123 @@ std::string hex(const Color& color)
 
 void append(std::string& chain, const std::string& filter)
 {
+    if (filter.empty())
+        return;
     if (!chain.empty())
         chain += ',';
     chain += filter;
 }
 
+// A real as the chain gives it (six decimals): the plain path uses the very value the chain does.
+double rounded(double value)
+{
+    return std::round(value * 1e6) / 1e6;
+}
+
+std::string exact(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", rounded(value));
+    return text;
+}
+
+// Correction by hand as a tone curve per channel (gamma, brightness, contrast, shadows,
+// highlights) and then one colour matrix (hue turned about the grey axis, saturation,
+// temperature and tint as channel gains). The chain says it with lutrgb and colorchannelmixer;
+// the plain path computes the same table and the same integer sums.
+struct ManualCorrection
+{
+    bool tone = false;
+    bool matrix = false;
+    double power = 1, contrast = 1, offset = 0, shadows = 0, highlights = 0;
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}; // rows: red, green, blue out
+
+    explicit ManualCorrection(const SettingsEffectMagicEnhance& s)
+    {
+        const double gamma = safe(s.gamma, 0.25, 4.0, 1.0);
+        const int brightness = safe(s.brightness, -255, 255);
+        const int contrastValue = safe(s.contrast, -127, 127);
+        const int shadowsValue = safe(s.shadows, -100, 100);
+        const int highlightsValue = safe(s.highlights, -100, 100);
+        tone = gamma != 1.0 || brightness != 0 || contrastValue != 0 || shadowsValue != 0 || highlightsValue != 0;
+        power = rounded(1.0 / gamma);
+        contrast = rounded((contrastValue + 127) / 127.0);
+        offset = rounded(brightness / 255.0);
+        shadows = rounded(0.6 * shadowsValue / 100.0);
+        highlights = rounded(0.6 * highlightsValue / 100.0);
+
+        const double saturation = safe(s.saturation, 0.0, 3.0, 1.0);
+        const int hue = ((s.hue % 360) + 360) % 360;
+        const int temperature = safe(s.temperature, -256, 256);
+        const int tint = safe(s.tint, -256, 256);
+        matrix = saturation != 1.0 || hue != 0 || temperature != 0 || tint != 0;
+        if (!matrix)
+            return;
+        // Turning the hue about the grey axis keeps the brightness (Rec. 709 weights).
+        const double c = std::cos(hue * M_PI / 180);
+        const double n = std::sin(hue * M_PI / 180);
+        const double turn[3][3]
+            = {{0.213 + 0.787 * c - 0.213 * n, 0.715 - 0.715 * c - 0.715 * n, 0.072 - 0.072 * c + 0.928 * n},
+                {0.213 - 0.213 * c + 0.143 * n, 0.715 + 0.285 * c + 0.140 * n, 0.072 - 0.072 * c - 0.283 * n},
+                {0.213 - 0.213 * c - 0.787 * n, 0.715 - 0.715 * c + 0.715 * n, 0.072 + 0.928 * c + 0.072 * n}};
+        const double v = saturation;
+        const double saturate[3][3] = {{0.213 + 0.787 * v, 0.715 - 0.715 * v, 0.072 - 0.072 * v},
+            {0.213 - 0.213 * v, 0.715 + 0.285 * v, 0.072 - 0.072 * v},
+            {0.213 - 0.213 * v, 0.715 - 0.715 * v, 0.072 + 0.928 * v}};
+        // Warm adds red and takes blue; magenta takes green.
+        const double warm = temperature / 256.0;
+        const double magenta = tint / 256.0;
+        const double gains[3] = {1 + 0.2 * warm + 0.05 * magenta, 1 - 0.03 * std::fabs(warm) - 0.15 * magenta,
+            1 - 0.2 * warm + 0.05 * magenta};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                double sum = 0;
+                for (int k = 0; k < 3; ++k)
+                    sum += saturate[i][k] * turn[k][j];
+                m[i][j] = rounded(gains[i] * sum);
+            }
+    }
+
+    std::string toneExpression() const
+    {
+        return "'st(0,clip((pow(val/255," + exact(power) + ")-0.5)*" + exact(contrast) + "+0.5+" + exact(offset)
+            + ",0,1));floor(255*clip(ld(0)+" + exact(shadows) + "*ld(0)*(1-ld(0))*(1-ld(0))+" + exact(highlights)
+            + "*ld(0)*ld(0)*(1-ld(0)),0,1)+0.5)'";
+    }
+
+    std::string chain() const
+    {
+        std::string chain;
+        if (tone) {
+            const std::string e = toneExpression();
+            append(chain, "lutrgb=r=" + e + ":g=" + e + ":b=" + e);
+        }
+        if (matrix) {
+            static const char* names[3][3] = {{"rr", "rg", "rb"}, {"gr", "gg", "gb"}, {"br", "bg", "bb"}};
+            std::string mixer = "colorchannelmixer=";
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    mixer += std::string(i || j ? ":" : "") + names[i][j] + "=" + exact(m[i][j]);
+            append(chain, mixer);
+        }
+        return chain;
+    }
+
+    // The tone table as the chain's expression gives it.
+    void toneTable(std::uint8_t table[256]) const
+    {
+        for (int i = 0; i < 256; ++i) {
+            double x = std::clamp((std::pow(i / 255.0, power) - 0.5) * contrast + 0.5 + offset, 0.0, 1.0);
+            x = x + shadows * x * (1 - x) * (1 - x) + highlights * x * x * (1 - x);
+            table[i]
+                = static_cast<std::uint8_t>(std::clamp(std::floor(255 * std::clamp(x, 0.0, 1.0) + 0.5), 0.0, 255.0));
+        }
+    }
+};
+
 // Automatic and manual colour correction. Each part of the record that differs from its neutral
-// value adds a filter; a neutral record runs no chain at all.
+// value adds a filter; a neutral record runs no chain at all. Correction by hand alone runs as
+// plain code on row bands, equal to its chain and much faster.
 class MagicEnhanceEffect final : public ChainEffect
 {
 public:
@@ -50,14 +160,40 @@ public:
     void SetSettings(const Settings& settings) override
     {
         m_settings = recordOf<SettingsEffectMagicEnhance>(settings);
+        m_manual = ManualCorrection(m_settings);
+        m_manual.toneTable(m_tone);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int v = 0; v < 256; ++v)
+                    m_mix[i][j][v] = static_cast<int>(std::lrint(v * m_manual.m[i][j]));
         rebuild();
     }
 
     std::string chainFor(int, int) const override
     {
+        std::string chain = automaticChain();
+        append(chain, m_manual.chain());
+        return chain;
+    }
+
+    void Process(RefPtr<IDataVideo>& frame) override
+    {
+        if (!automaticChain().empty()) {
+            ChainEffect::Process(frame);
+            return;
+        }
+        if (!frame || (!m_manual.tone && !m_manual.matrix))
+            return;
+        ClipPixels::toBgra(frame);
+        processByHand(frame);
+    }
+
+private:
+    std::string automaticChain() const
+    {
         const SettingsEffectMagicEnhance& s = m_settings;
         std::string chain;
-        // Automatic: levels stretched keeping the hue, dull colours boosted, the average made grey.
+        // Levels stretched keeping the hue, dull colours boosted, the average made grey.
         const int contrastMode = safe(s.contrastMode, 0, 2);
         if (contrastMode > 0)
             append(chain, "normalize=independence=0:strength=" + number(contrastMode == 1 ? 0.5 : 1.0));
@@ -66,40 +202,67 @@ public:
             append(chain, "vibrance=intensity=" + number(saturationMode == 1 ? 0.3 : 0.6));
         if (s.whiteBalance != 0)
             append(chain, "grayworld");
-
-        // By hand.
-        const double gamma = safe(s.gamma, 0.25, 4.0, 1.0);
-        const int brightness = safe(s.brightness, -255, 255);
-        const int contrast = safe(s.contrast, -127, 127);
-        const double saturation = safe(s.saturation, 0.0, 3.0, 1.0);
-        if (gamma != 1.0 || brightness != 0 || contrast != 0 || saturation != 1.0)
-            append(chain,
-                "eq=gamma=" + number(gamma) + ":brightness=" + number(brightness / 255.0)
-                    + ":contrast=" + number((contrast + 127) / 127.0) + ":saturation=" + number(saturation));
-        const int hue = ((s.hue % 360) + 360) % 360;
-        if (hue != 0)
-            append(chain, "hue=h=" + std::to_string(hue));
-        // Warm is a low colour temperature: -256..256 spans 11000 K down to 2000 K around daylight.
-        const int temperature = safe(s.temperature, -256, 256);
-        if (temperature != 0)
-            append(chain, "colortemperature=temperature=" + number(6500.0 - temperature * 4500.0 / 256));
-        // Magenta is red and blue against green, in the mid-tones.
-        const int tint = safe(s.tint, -256, 256);
-        if (tint != 0) {
-            const double t = tint / 256.0 * 0.3;
-            append(chain, "colorbalance=rm=" + number(t) + ":gm=" + number(-t) + ":bm=" + number(t));
-        }
-        const int shadows = safe(s.shadows, -100, 100);
-        const int highlights = safe(s.highlights, -100, 100);
-        if (shadows != 0 || highlights != 0)
-            append(chain,
-                "curves=master='0/0 0.25/" + number(0.25 + 0.15 * shadows / 100.0) + " 0.75/"
-                    + number(0.75 + 0.15 * highlights / 100.0) + " 1/1'");
         return chain;
     }
 
-private:
+    void processByHand(RefPtr<IDataVideo>& frame) const
+    {
+        const int width = static_cast<int>(frame->GetWidth());
+        const int height = static_cast<int>(frame->GetHeight());
+        const Conf::FrameInfo info = frame->GetFrameInfo();
+        RefPtr<IDataVideo> target
+            = Av::writableAlone(*frame) ? frame : ClipPixels::allocateBgra(width, height, info.aspectX, info.aspectY);
+        const IDataVideo& source = *frame;
+        const std::uint8_t* in = source.GetPlaneData(0);
+        const int inStride = source.GetLineSize(0);
+        std::uint8_t* out = target->GetPlaneData(0);
+        const int outStride = target->GetLineSize(0);
+        const bool tone = m_manual.tone;
+        const bool matrix = m_manual.matrix;
+        Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(y) * inStride;
+                std::uint8_t* q = out + static_cast<std::ptrdiff_t>(y) * outStride;
+                for (int x = 0; x < width; ++x, p += 4, q += 4) {
+                    const unsigned a = p[3];
+                    if (a == 0) {
+                        q[0] = q[1] = q[2] = q[3] = 0;
+                        continue;
+                    }
+                    int c[3] = {p[2], p[1], p[0]}; // red, green, blue
+                    if (a != 255)
+                        for (int& v : c)
+                            v = static_cast<int>(std::min(255u, (v * 255u + a / 2) / a));
+                    if (tone)
+                        for (int& v : c)
+                            v = m_tone[v];
+                    if (matrix) {
+                        int mixed[3];
+                        for (int i = 0; i < 3; ++i)
+                            mixed[i] = std::clamp(m_mix[i][0][c[0]] + m_mix[i][1][c[1]] + m_mix[i][2][c[2]], 0, 255);
+                        std::copy(mixed, mixed + 3, c);
+                    }
+                    if (a != 255)
+                        for (int& v : c)
+                            v = static_cast<int>((v * a + 127) / 255);
+                    q[0] = static_cast<std::uint8_t>(c[2]);
+                    q[1] = static_cast<std::uint8_t>(c[1]);
+                    q[2] = static_cast<std::uint8_t>(c[0]);
+                    q[3] = static_cast<std::uint8_t>(a);
+                }
+            }
+        });
+        if (target != frame) {
+            target->SetTimeStamp(frame->GetTimeStamp());
+            target->SetDuration(frame->GetDuration());
+            frame = target;
+        }
+    }
+
     SettingsEffectMagicEnhance m_settings;
+    ManualCorrection m_manual {SettingsEffectMagicEnhance()};
+    std::uint8_t m_tone[256] = {};
+    int m_mix[3][3][256] = {};
 };
 
 // How far from the key colour a pixel still counts, for the keyers of the filter library (their
@@ -256,7 +419,8 @@ public:
         if (levels == 256)
             return {};
         const std::string n = std::to_string(levels);
-        const std::string quantise = "'floor(val*" + n + "/256)*255/" + std::to_string(levels - 1) + "'";
+        // The table takes whole values: rounded, the levels spread evenly from black to full.
+        const std::string quantise = "'floor(floor(val*" + n + "/256)*255/" + std::to_string(levels - 1) + "+0.5)'";
         if (m_settings.grey)
             return "lutyuv=y=" + quantise;
         switch (m_settings.channel) {
@@ -360,11 +524,26 @@ public:
         const int y = (height - h) / 2;
         const std::string picture
             = "crop=" + std::to_string(w) + ":" + std::to_string(h) + ":" + std::to_string(x) + ":" + std::to_string(y);
-        const std::string size = std::to_string(width) + ":" + std::to_string(height);
-        const double sigma = std::max(1.0, std::max(width, height) / 64.0);
-        return "split[bg][fg];[bg]" + picture + ",scale=" + size + ":force_original_aspect_ratio=increase,crop=" + size
-            + ",gblur=sigma=" + number(sigma) + "[blurred];[fg]" + picture
-            + "[picture];[blurred][picture]overlay=" + std::to_string(x) + ":" + std::to_string(y);
+        auto text = [](int w, int h, const char* separator = ":") {
+            return std::to_string(w) + separator + std::to_string(h);
+        };
+        // The part of the picture that the enlarged copy shows: enlarged to cover the frame, it
+        // overflows on one side, so only its middle is ever seen.
+        const double cover = std::max(static_cast<double>(width) / w, static_cast<double>(height) / h);
+        const int shownW = std::clamp(static_cast<int>(std::lround(width / cover)), 1, w);
+        const int shownH = std::clamp(static_cast<int>(std::lround(height / cover)), 1, h);
+        const std::string shown
+            = "crop=" + text(shownW, shownH) + ":" + text(x + (w - shownW) / 2, y + (h - shownH) / 2);
+        // Blurred at a quarter of the size and enlarged after: the same look for a fraction of the work.
+        const int smallW = std::max(1, width / 4);
+        const int smallH = std::max(1, height / 4);
+        const double sigma = std::max(0.5, std::max(smallW, smallH) / 40.0);
+        return "split[bg][fg];[bg]" + shown + ",scale=" + text(smallW, smallH)
+            + ":flags=bilinear,gblur=sigma=" + number(sigma) + ",scale=" + text(width, height)
+            + ":flags=bilinear[blurred];[fg]" + picture + "[picture];[blurred][picture]overlay="
+            + text(x, y)
+            // Packed colour throughout: the default would take the picture through YUV and back.
+            + ":format=rgb";
     }
 
 protected:

@@ -67,8 +67,8 @@ std::uint8_t clampTo(int value, int high)
 
 // Adds triangular noise of up to `amplitude` (0..255, of straight colour) to a row of premultiplied
 // pixels, the same on the three components when `grey`.
-void noiseRow(const std::uint8_t* in, std::uint8_t* out, int width, int y, double amplitude, bool grey,
-    std::uint64_t seed)
+void noiseRow(
+    const std::uint8_t* in, std::uint8_t* out, int width, int y, double amplitude, bool grey, std::uint64_t seed)
 {
     const int k = static_cast<int>(std::lround(std::clamp(amplitude, 0.0, 255.0) * 256.0 / 255.0));
     const std::uint64_t rowSeed = EffectFrames::mix(seed ^ (static_cast<std::uint64_t>(y) << 32));
@@ -78,18 +78,19 @@ void noiseRow(const std::uint8_t* in, std::uint8_t* out, int width, int y, doubl
         out[3] = in[3];
         for (int c = 0; c < 3; ++c) {
             const int shift = grey ? 0 : 16 * c;
-            const int triangle = static_cast<int>((h >> shift) & 0xFF) + static_cast<int>((h >> (shift + 8)) & 0xFF) - 255;
+            const int triangle
+                = static_cast<int>((h >> shift) & 0xFF) + static_cast<int>((h >> (shift + 8)) & 0xFF) - 255;
             const int delta = triangle * k * alpha / (255 * 256);
             out[c] = clampTo(in[c] + delta, alpha);
         }
     }
 }
 
-// Brightens a premultiplied pixel by `lift` (0..1 of full brightness).
-void liftPixel(std::uint8_t* p, int lift256)
+// Brightens a premultiplied pixel by `lift` (0..255 of straight colour).
+void liftPixel(std::uint8_t* p, int lift)
 {
     const int alpha = p[3];
-    const int add = lift256 * alpha / 256;
+    const int add = (lift * alpha + 127) / 255;
     for (int c = 0; c < 3; ++c)
         p[c] = clampTo(p[c] + add, alpha);
 }
@@ -101,7 +102,7 @@ constexpr std::uint64_t RETRO_SALT = 0x726574726FULL;
 
 } // namespace
 
-std::string SharpenEffect::chainFor(int, int) const
+std::string SharpenEffect::kindChain(int, int) const
 {
     const double level = EffectFrames::safe(m_settings.level, 0.0, 2.0, 0.0);
     if (level <= 0.0)
@@ -109,7 +110,7 @@ std::string SharpenEffect::chainFor(int, int) const
     return "unsharp=lx=5:ly=5:la=" + num(2.5 * level);
 }
 
-std::string GaussianBlurEffect::chainFor(int width, int) const
+std::string GaussianBlurEffect::kindChain(int width, int) const
 {
     // Negative and non-finite scales give no blur; the filter's own limit bounds the rest.
     const double sigma = EffectFrames::safe(m_settings.scale, 0.0, 1.0, 0.0) * width;
@@ -118,7 +119,7 @@ std::string GaussianBlurEffect::chainFor(int width, int) const
     return "gblur=sigma=" + num(std::min(sigma, 1024.0)) + ":planes=7";
 }
 
-std::string MotionBlurEffect::chainFor(int, int) const
+std::string MotionBlurEffect::kindChain(int, int) const
 {
     const int frames = 1 + static_cast<int>(std::lround(8.0 * EffectFrames::safe(m_settings.scale, 0.0, 1.0, 0.0)));
     if (frames <= 1)
@@ -143,12 +144,11 @@ void NoiseEffect::Process(RefPtr<IDataVideo>& frame)
     const std::uint64_t seed = EffectFrames::seed(frame->GetTimeStamp(), NOISE_SALT);
     const int width = static_cast<int>(frame->GetWidth());
     const IDataVideo& source = *frame;
-    frame = mapRows(source, [&](int y, const std::uint8_t* in, std::uint8_t* out) {
-        noiseRow(in, out, width, y, amplitude, grey, seed);
-    });
+    frame = mapRows(source,
+        [&](int y, const std::uint8_t* in, std::uint8_t* out) { noiseRow(in, out, width, y, amplitude, grey, seed); });
 }
 
-std::string FindEdgesEffect::chainFor(int, int) const
+std::string FindEdgesEffect::kindChain(int, int) const
 {
     const double blend = EffectFrames::safe(m_settings.blend, 0.0, 1.0, 1.0);
     if (blend <= 0.0)
@@ -157,34 +157,42 @@ std::string FindEdgesEffect::chainFor(int, int) const
     const double sensibility = EffectFrames::safe(m_settings.sensibility, 0.0, 1.0, 1.0);
     const double high = 0.04 + 0.5 * (1.0 - sensibility);
     const std::string thresholds = ":low=" + num(0.4 * high) + ":high=" + num(high);
-    const std::string edges = m_settings.type == 1 ? "format=gray,edgedetect=mode=wires" + thresholds + ",negate"
-                                                   : "edgedetect=mode=colormix" + thresholds;
-    if (blend >= 1.0)
-        return edges;
-    return "split[fe_p][fe_q];[fe_q]" + edges + ",format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_e][fe_o]blend=all_mode="
-           "normal:all_opacity="
-        + num(blend);
+    const std::string wires = "format=gray,edgedetect=mode=wires" + thresholds;
+    if (m_settings.type == 1) {
+        // Dark lines on white, mixed over the picture.
+        if (blend >= 1.0)
+            return wires + ",negate";
+        return "split[fe_p][fe_q];[fe_q]" + wires
+            + ",negate,format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_e][fe_o]blend=all_mode=normal:all_opacity="
+            + num(blend);
+    }
+    // The picture's own colours along the edges of its brightness, black elsewhere: the edges are
+    // found once on the grey picture (the filter runs on one thread; three planes of colour would
+    // take three times as long) and multiplied in.
+    return "split[fe_p][fe_q];[fe_q]" + wires
+        + ",format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_o][fe_e]blend=all_mode=multiply:all_opacity=" + num(blend);
 }
 
-std::string ErosionEffect::chainFor(int width, int) const
+std::string ErosionEffect::kindChain(int width, int) const
 {
     const double passes = std::ceil(EffectFrames::safe(m_settings.radius, 0.0, 1.0, 0.0) * width);
     const int count = static_cast<int>(std::min<double>(passes, MAX_PASSES));
     if (count <= 0)
         return {};
-    const char* pass = m_settings.type == 1 ? "dilation" : "erosion";
+    // The alpha plane is left alone: the effect keeps the picture's own.
+    const char* pass = m_settings.type == 1 ? "dilation=threshold3=0" : "erosion=threshold3=0";
     std::string chain = pass;
     for (int i = 1; i < count; ++i)
         chain += std::string(",") + pass;
     return chain;
 }
 
-std::string FishEyeEffect::chainFor(int, int) const
+std::string FishEyeEffect::kindChain(int, int) const
 {
     const double deviation = EffectFrames::safe(m_settings.deviation, -0.5, 0.5, 0.0);
     if (deviation == 0.0)
         return {};
-    return "lenscorrection=k1=" + num(deviation) + ":k2=" + num(deviation / 2) + ":i=bilinear";
+    return "lenscorrection=k1=" + num(deviation) + ":k2=" + num(deviation / 2) + ":i=bilinear:fc=black";
 }
 
 namespace {
@@ -214,7 +222,7 @@ constexpr double TILT_EDGE = 0.08;
 
 } // namespace
 
-std::string TiltShiftEffect::chainFor(int width, int) const
+std::string TiltShiftEffect::kindChain(int width, int) const
 {
     const Line upper(m_settings.a1, m_settings.b1, m_settings.c1);
     const Line lower(m_settings.a2, m_settings.b2, m_settings.c2);
@@ -247,7 +255,7 @@ void TiltShiftEffect::Process(RefPtr<IDataVideo>& frame)
     const RefPtr<IDataVideo> sharp = frame;
     ChainEffect::Process(frame);
     const bool blurred = frame.get() != sharp.get();
-    const int lift = static_cast<int>(std::lround(256.0 * EffectFrames::safe(m_settings.brns, 0.0, 1.0, 0.0)));
+    const int lift = static_cast<int>(std::lround(255.0 * EffectFrames::safe(m_settings.brns, 0.0, 1.0, 0.0)));
     if (!blurred && lift == 0)
         return;
     const int width = static_cast<int>(sharp->GetWidth());
@@ -269,7 +277,7 @@ void TiltShiftEffect::Process(RefPtr<IDataVideo>& frame)
     });
 }
 
-std::string TapeEffect::chainFor(int width, int) const
+std::string TapeEffect::kindChain(int width, int) const
 {
     std::vector<std::string> filters;
     // Red and blue go apart by `shift` of the width in all.
@@ -338,20 +346,28 @@ void TapeEffect::Process(RefPtr<IDataVideo>& frame)
     });
 }
 
-std::string ColorBrushEffect::chainFor(int width, int) const
+std::string ColorBrushEffect::kindChain(int width, int height) const
 {
     const int angle = ((m_settings.angle % 360) + 360) % 360;
     const double radius = std::clamp(static_cast<double>(m_settings.size), 0.0, 1280.0) * width / 1280.0;
-    const std::string stroke = radius >= 0.5 ? "dblur=angle=" + std::to_string(angle) + ":radius=" + num(radius) : "";
     if (m_settings.type == 1) {
-        // Flat colours: six levels a component.
+        // Flat colours, six levels a component, over strokes smeared at half the size: the
+        // directional blur runs on one thread, and a quarter of the pixels keeps it in time.
         const std::string level = "trunc(val*6/256)*51";
         const std::string posterize = "lutrgb=r=" + level + ":g=" + level + ":b=" + level;
-        return stroke.empty() ? posterize : stroke + "," + posterize;
+        if (radius / 2 < 1.0)
+            return posterize;
+        const std::string half = std::to_string(std::max(1, width / 2)) + ":" + std::to_string(std::max(1, height / 2));
+        return "scale=" + half + ":flags=bilinear,format=gbrp,dblur=angle=" + std::to_string(angle)
+            + ":radius=" + num(radius / 2) + ",scale=" + std::to_string(width) + ":" + std::to_string(height)
+            + ":flags=bilinear,format=bgra," + posterize;
     }
-    // Pencil lines along the strokes of the grey picture, dark on white.
-    const std::string lines = "edgedetect=mode=wires:low=0.03:high=0.08,negate";
-    return "format=gray," + (stroke.empty() ? lines : stroke + "," + lines);
+    // Pencil lines along the strokes of the grey picture, dark on white: the gradient of the
+    // picture smeared along the strokes.
+    const std::string lines = "sobel=scale=2,negate";
+    if (radius < 1.0)
+        return "format=gray," + lines;
+    return "format=gray,dblur=angle=" + std::to_string(angle) + ":radius=" + num(radius) + "," + lines;
 }
 
 void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
@@ -394,9 +410,10 @@ void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
     });
 }
 
-std::string RetroArtefactsEffect::chainFor(int, int) const
+std::string RetroArtefactsEffect::kindChain(int, int) const
 {
-    return m_settings.vignetting ? "vignette" : "";
+    // Without dithering: its pattern runs on from frame to frame.
+    return m_settings.vignetting ? "vignette=dither=0" : "";
 }
 
 void RetroArtefactsEffect::Process(RefPtr<IDataVideo>& frame)

@@ -18,8 +18,18 @@ public:
         m_settings = EffectFrames::recordOf<Record>(settings);
         rebuild();
     }
+    // Pictures smaller than this on a side get no chain: some of the library's filters read and
+    // write past the rows of such tiny pictures.
+    static constexpr int MIN_SIDE = 4;
+    std::string chainFor(int width, int height) const final
+    {
+        return width >= MIN_SIDE && height >= MIN_SIDE ? kindChain(width, height) : std::string();
+    }
 
 protected:
+    // The kind's chain for pictures of a usable size.
+    virtual std::string kindChain(int width, int height) const = 0;
+
     Record m_settings;
 };
 
@@ -27,20 +37,20 @@ protected:
 class SharpenEffect final : public RecordChainEffect<SettingsEffectSharpen>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
 };
 
 class GaussianBlurEffect final : public RecordChainEffect<SettingsEffectBlurGaussian>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
 };
 
 // Mixes each picture with up to eight earlier ones.
 class MotionBlurEffect final : public RecordChainEffect<SettingsEffectMotionBlur>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
 
 protected:
     bool stateful() const override { return true; }
@@ -62,13 +72,13 @@ private:
 class FindEdgesEffect final : public RecordChainEffect<SettingsEffectFindEdges>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
 };
 
 class ErosionEffect final : public RecordChainEffect<SettingsEffectErosion>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
     // Passes of the 3x3 filter at most.
     static constexpr int MAX_PASSES = 24;
 };
@@ -76,7 +86,7 @@ public:
 class FishEyeEffect final : public RecordChainEffect<SettingsEffectFishEye>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
 };
 
 // The chain blurs the whole picture; plain code mixes it with the sharp one by the distance from
@@ -84,7 +94,7 @@ public:
 class TiltShiftEffect final : public RecordChainEffect<SettingsEffectTiltShiftKWM>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
     void Process(RefPtr<IDataVideo>& frame) override;
     // How much of the blurred picture a point (fractions of the width and height) takes, 0..1.
     double blurWeight(double x, double y) const;
@@ -95,7 +105,7 @@ public:
 class TapeEffect final : public RecordChainEffect<SettingsEffectVHS>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
     void Process(RefPtr<IDataVideo>& frame) override;
     // Switches the noise and the tracking band off (the chain alone).
     void setPlainParts(bool on) { m_plainParts = on; }
@@ -108,7 +118,7 @@ private:
 class ColorBrushEffect final : public RecordChainEffect<SettingsEffectColorBrush>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
     void Process(RefPtr<IDataVideo>& frame) override;
 };
 
@@ -117,7 +127,7 @@ public:
 class RetroArtefactsEffect final : public RecordChainEffect<SettingsEffectRetroArtefacts>
 {
 public:
-    std::string chainFor(int width, int height) const override;
+    std::string kindChain(int width, int height) const override;
     void Process(RefPtr<IDataVideo>& frame) override;
 };
 

@@ -11,6 +11,13 @@
 #include "ClipEffects.h"
 #include "FrameAV.h"
 #include "FrameGraph.h"
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/opt.h>
+}
 #include "ParallelRows.h"
 
 namespace Vorlix::Proc {
@@ -90,6 +97,59 @@ void premultiply(std::uint8_t* pixels, int stride, int width, int height)
 
 } // namespace EffectFrames
 
+// A chain of the filter library over BGRA pictures of one size, its filters working on
+// chainThreads slices of each picture.
+class SlicedGraph
+{
+public:
+    SlicedGraph(const std::string& chain, const AVFrame& frame)
+    {
+        m_graph = avfilter_graph_alloc();
+        if (!m_graph)
+            VORLIX_THROW(FilterException, "Out of memory for a filter graph");
+        m_graph->nb_threads = chainThreads;
+        const AVRational sar = frame.sample_aspect_ratio.num > 0 ? frame.sample_aspect_ratio : AVRational {1, 1};
+        const std::string arguments = "video_size=" + std::to_string(frame.width) + "x" + std::to_string(frame.height)
+            + ":pix_fmt=" + std::to_string(frame.format)
+            + ":time_base=1/1000000:pixel_aspect=" + std::to_string(sar.num) + "/" + std::to_string(sar.den);
+        int result = avfilter_graph_create_filter(
+            &m_source, avfilter_get_by_name("buffer"), "in", arguments.c_str(), nullptr, m_graph);
+        if (result >= 0)
+            result = avfilter_graph_create_filter(
+                &m_sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, m_graph);
+        if (result >= 0) {
+            const AVPixelFormat formats[] = {AV_PIX_FMT_BGRA, AV_PIX_FMT_NONE};
+            result = av_opt_set_int_list(m_sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
+        }
+        if (result >= 0)
+            result = linkFilterChain(m_graph, m_source, m_sink, chain);
+        if (result < 0) {
+            avfilter_graph_free(&m_graph);
+            Av::fail("Cannot build the filter chain " + chain, result);
+        }
+    }
+    ~SlicedGraph() { avfilter_graph_free(&m_graph); }
+    SlicedGraph(const SlicedGraph&) = delete;
+    SlicedGraph& operator=(const SlicedGraph&) = delete;
+
+    // The picture the chain makes of `frame`, null when it gives none.
+    Av::FramePtr process(AVFrame* frame)
+    {
+        const int pushed = av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
+        if (pushed < 0)
+            Av::fail("The filter chain refused a frame", pushed);
+        Av::FramePtr output(av_frame_alloc());
+        if (!output || av_buffersink_get_frame(m_sink, output.get()) < 0)
+            return nullptr;
+        return output;
+    }
+
+private:
+    AVFilterGraph* m_graph = nullptr;
+    AVFilterContext* m_source = nullptr;
+    AVFilterContext* m_sink = nullptr;
+};
+
 namespace {
 
 bool opaque(const IDataVideo& frame)
@@ -133,11 +193,15 @@ void ChainEffect::Process(RefPtr<IDataVideo>& frame)
     // A seek: a stateful chain forgets the pictures before it.
     const long long step = std::max<long long>(frame->GetDuration(), 1000);
     const bool jumped = m_started && (time <= m_lastTime || time - m_lastTime > 3 * step);
-    if (!m_graph || width != m_width || height != m_height || (stateful() && jumped)) {
+    Av::FramePtr input = Av::toAvFrame(*frame);
+    if (!input)
+        VORLIX_THROW(FilterException, "Unsupported pixel format for the effect");
+    const bool resized = width != m_width || height != m_height;
+    if (!m_started || resized || (stateful() && jumped)) {
         m_chain = chainFor(width, height);
         m_graph.reset();
         if (!m_chain.empty())
-            m_graph = std::make_unique<FrameGraph>(m_chain + ",format=bgra");
+            m_graph = std::make_unique<SlicedGraph>(m_chain + ",format=bgra", *input);
         m_width = width;
         m_height = height;
     }
@@ -148,9 +212,6 @@ void ChainEffect::Process(RefPtr<IDataVideo>& frame)
 
     const IDataVideo& source = *frame;
     const bool keepsOpaque = opaque(source);
-    Av::FramePtr input = Av::toAvFrame(*frame);
-    if (!input)
-        VORLIX_THROW(FilterException, "Unsupported pixel format for the effect");
     if (!keepsOpaque) {
         if (av_frame_make_writable(input.get()) < 0)
             VORLIX_THROW(FilterException, "Cannot copy the picture");

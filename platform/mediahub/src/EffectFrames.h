@@ -12,7 +12,7 @@ struct AVFrame;
 
 namespace Vorlix::Proc {
 
-class FrameGraph;
+class SlicedGraph;
 
 // Helpers of the catalogue's video effects, which work on premultiplied BGRA frames.
 namespace EffectFrames {
@@ -47,6 +47,11 @@ void premultiply(std::uint8_t* pixels, int stride, int width, int height);
 
 } // namespace EffectFrames
 
+// The threads a chain effect's filters split each picture among. Fixed, not the machine's count:
+// a few filters treat the rows where their slices meet apart, and a picture must not depend on the
+// machine it was made on.
+constexpr int chainThreads = 8;
+
 // An effect run by a chain of the filter library. The chain sees the picture with straight colour;
 // with AlphaRule::Keep the result keeps the input's alpha (colour operations: no component ends
 // above it), with AlphaRule::FromChain the chain's alpha is multiplied into it (keyers), with
@@ -74,7 +79,7 @@ protected:
     void rebuild();
 
 private:
-    std::unique_ptr<FrameGraph> m_graph;
+    std::unique_ptr<SlicedGraph> m_graph;
     std::string m_chain;
     int m_width = 0;
     int m_height = 0;

@@ -119,8 +119,9 @@ inline std::string chainOf(const IEffectVideo& effect, int width, int height)
 // Frame `index` of the file as the ffmpeg tool makes it with `-vf "format=bgra,<chain>"` (the chain
 // sees every frame from the first on, so stateful chains have their history), premultiplied like the
 // media layer's pictures unless `premultiplied` is false. Null (with a failure) when the tool fails.
-// The chain runs on one thread, as the media layer's chains do: some filters treat the rows where
-// their slices meet differently (the chroma keyer's first column), so slices must match too.
+// The chain's filters split pictures into as many slices as the media layer's chains do: some
+// treat the rows where their slices meet apart (the chroma keyer's first column), so slices must
+// match too.
 inline RefPtr<IDataVideo> toolFrame(const QString& path, int index, const std::string& chain, bool premultiplied = true)
 {
     QTemporaryDir dir;
@@ -131,9 +132,9 @@ inline RefPtr<IDataVideo> toolFrame(const QString& path, int index, const std::s
     filters += ",format=bgra,trim=start_frame=" + std::to_string(index) + ":end_frame=" + std::to_string(index + 1);
     QProcess tool;
     tool.start("ffmpeg",
-        {"-v", "error", "-nostdin", "-threads", "1", "-filter_threads", "1", "-i", path, "-an", "-vf",
-            QString::fromStdString(filters), "-fps_mode", "passthrough", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt",
-            "bgra", "-y", out});
+        {"-v", "error", "-nostdin", "-threads", "1", "-filter_threads", QString::number(Vorlix::Proc::chainThreads),
+            "-i", path, "-an", "-vf", QString::fromStdString(filters), "-fps_mode", "passthrough", "-frames:v", "1",
+            "-f", "rawvideo", "-pix_fmt", "bgra", "-y", out});
     if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         ADD_FAILURE() << "ffmpeg " << filters << ": " << tool.readAllStandardError().toStdString();
         return nullptr;

@@ -295,8 +295,9 @@ public:
 };
 
 // A worn tape: colour channels shifted apart by `shift` (fraction of the width), a rolling tracking
-// band moving at `speed` (frames' heights per second), a horizontal smear of `smoothness`
-// (fraction of the width) and an embossed relief of strength `relief` (0..1), with noise.
+// band moving at `speed` (frames' heights per second), a horizontal smear of `smoothness` (1: a
+// deviation of 1/250 of the width; 0 none) and an embossed relief of strength `relief` (0..1), with
+// noise.
 class SettingsEffectVHS : public SettingsBase<SettingsEffectVHS, 0x050E>
 {
 public:
@@ -429,10 +430,11 @@ public:
 };
 
 // A miniature look: sharp between two lines, blurred beyond them. A line is the points (x, y) with
-// a * x + b * y = c, in fractions of the width and height; the upper line bounds the sharp band
-// from above, the lower one from below (a line with a and b both 0 bounds nothing). smns: the
-// blur's strength (deviation as a fraction of the width); brns: a brightness lift (0..1) of the
-// whole picture.
+// a * x + b * y + c = 0, in fractions of the width and height; the sharp band lies where
+// a1 * x + b1 * y + c1 >= 0 and a2 * x + b2 * y + c2 <= 0 (with b > 0: below the upper line and
+// above the lower one), blending into the blur over 0.08 beyond them (a line with a and b both 0, or
+// a value that is not finite, bounds nothing). smns: the blur's strength (deviation as a fraction
+// of the width); brns: a brightness lift (0..1) of the whole picture.
 class SettingsEffectTiltShiftKWM : public SettingsBase<SettingsEffectTiltShiftKWM, 0x0517>
 {
 public:
