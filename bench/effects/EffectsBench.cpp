@@ -3,11 +3,12 @@
 // muxer. Ours: premultiplied BGRA frames, one after another, through the effect factory's effect (as
 // the clip pipeline drives it). The tool: the picture decoded once and looped in its graph, in BGRA
 // (the same pixels, and the same conversion back that ours does) and in the pixel formats the
-// chain's filters work in natively (its fastest form), at its own and at 8 filter threads (in BGRA
-// also on one thread, as our chains run). Kinds that add plain-code parts to their chain are
-// measured whole and as the chain part alone; the tool runs the chain part. The tool's rates are
-// steady ones: a run of kLead frames times its start-up, which is left out. Rounds alternate the
-// tool and ours, so that both meet the same load of the machine (shown with each row).
+// chain's filters work in natively (its fastest form), at its own and at 8 filter threads; in BGRA
+// also on one thread, to show what its threads bring. Kinds that add plain-code parts to their
+// chain, or run plain code that gives what their chain gives, are measured whole and running the
+// chain alone; the tool runs the chain. The tool's rates are steady ones: a run of kLead frames
+// times its start-up, which is left out. Rounds alternate the tool and ours, so that both meet the
+// same load of the machine (shown with each row).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -132,6 +133,10 @@ Pictures& pictures()
     return *made;
 }
 
+// Chain only; the chain then plain-code parts (the tool runs the chain part); plain code that
+// gives what the chain gives (the tool runs the chain).
+enum class Parts { ChainOnly, ChainThenPlain, PlainAsChain };
+
 // The kinds, with the values a user meets: the catalogue's presets where they exist.
 struct Kind
 {
@@ -139,8 +144,8 @@ struct Kind
     std::string values;
     Picture picture = Picture::Scene;
     std::shared_ptr<Settings> settings;
-    // Plain code runs after the chain: ours is also measured as the chain part alone.
-    bool plainParts = false;
+    // What ours runs besides the chain; ours is then also measured running the chain alone.
+    Parts parts = Parts::ChainOnly;
     // The picture or the result has transparent parts: the tool's native forms keep alpha.
     bool alpha = false;
 };
@@ -168,18 +173,19 @@ const std::vector<Kind>& kinds()
                 r.SetSaturation(1.3);
                 r.hue = 10;
                 r.SetTemperature(40);
-            })});
+            }),
+            Parts::PlainAsChain});
         k.push_back({"ChromaKey", "key 0x00C800, tolerance 80, noise 0, harshness 0.01, transparency 0.1",
             Picture::GreenScreen, record<SettingsEffectChromakey>([](auto& r) {
                 r.SetParams(80, 0 / 256.0, 1 / 100.0, 10 / 100.0);
                 r.color = Color {0, 200, 0, 255};
             }),
-            false, true});
+            Parts::ChainOnly, true});
         k.push_back({"FixVertVideo", "preset FixVertVideo: a 1080x1920 clip letterboxed", Picture::Vertical,
             record<SettingsEffectFixVertVideo>([](auto& r) { r.SetFrameInfo(Vorlix::Conf::FrameInfo(1080, 1920)); }),
-            false, true});
+            Parts::ChainOnly, true});
         k.push_back({"VHS", "preset VHS: speed 0.2, shift 0.05, smoothness 1.0, relief 0.5", Picture::Scene,
-            record<SettingsEffectVHS>([](auto& r) { r.SetParams(0.2, 0.05, 1.0, 0.5); }), true});
+            record<SettingsEffectVHS>([](auto& r) { r.SetParams(0.2, 0.05, 1.0, 0.5); }), Parts::ChainThenPlain});
         k.push_back({"ColorBrush", "preset ColorBrushSketch: angle -45, size 45, rough 30, type 0", Picture::Scene,
             record<SettingsEffectColorBrush>([](auto& r) {
                 r.SetAngle(-45);
@@ -187,7 +193,7 @@ const std::vector<Kind>& kinds()
                 r.SetRough(30);
                 r.SetType(0);
             }),
-            true});
+            Parts::ChainThenPlain});
         return k;
     }();
     return all;
@@ -330,8 +336,7 @@ std::vector<std::string> formatsOf(const Kind& kind)
     return {"bgra", "gbrp", "yuv420p"};
 }
 
-// Its own thread count and 8; in BGRA also one thread, as our chains run, to show what threads
-// bring.
+// Its own thread count and 8; in BGRA also one thread, to show what threads bring.
 std::vector<int> threadsOf(const std::string& format)
 {
     if (format == "bgra")
@@ -355,8 +360,8 @@ void registerRows()
                         [&kind, format, threads, round](
                             benchmark::State& s) { BM_Tool(s, kind, format, threads, round); });
             add("ours/" + kind.name + suffix, [&kind, round](benchmark::State& s) { BM_Ours(s, kind, false, round); });
-            if (kind.plainParts)
-                add("ours/" + kind.name + "/chain part" + suffix,
+            if (kind.parts != Parts::ChainOnly)
+                add("ours/" + kind.name + "/chain alone" + suffix,
                     [&kind, round](benchmark::State& s) { BM_Ours(s, kind, true, round); });
         }
     }
@@ -386,8 +391,12 @@ void summarise()
     for (const Kind& kind : kinds()) {
         const std::string chain = chainOf(kind);
         std::printf("  %-13s %s\n", kind.name.c_str(), kind.values.c_str());
-        std::printf("  %-13s %s%s\n", "", chain.empty() ? "(no chain)" : chain.c_str(),
-            kind.plainParts ? "\n                (the chain part; ours adds plain-code parts after it)" : "");
+        const char* note = kind.parts == Parts::ChainThenPlain
+            ? "\n                (the chain part: ours adds plain-code parts after it)"
+            : kind.parts == Parts::PlainAsChain
+            ? "\n                (ours runs plain code that gives what this chain gives)"
+            : "";
+        std::printf("  %-13s %s%s\n", "", chain.empty() ? "(no chain)" : chain.c_str(), note);
     }
     std::printf("\nTarget: ours at least 30 fps and at least 0.8x the tool's best form.\n");
     std::map<std::string, std::vector<double>> ratios;
@@ -405,7 +414,7 @@ void summarise()
                 mine->second.load);
             const auto chainPart = row.find("ours chain");
             if (chainPart != row.end())
-                std::printf(", chain part %7.1f fps", chainPart->second.fps);
+                std::printf(", chain alone %7.1f fps", chainPart->second.fps);
             const auto single = row.find("tool bgra 1");
             std::printf("; tool best %7.1f fps (%s), ratio %.2f; tool in BGRA %7.1f fps (%s), ratio %.2f, on one "
                         "thread %7.1f fps%s%s\n",
