@@ -288,17 +288,29 @@ public:
         rebuild();
     }
 
-    std::string chainFor(int, int) const override
+    std::string chainFor(int width, int height) const override
     {
         const SettingsEffectChromakey& s = m_settings;
         const double transparency = safe(s.transparency, 0.0, 1.0, 1.0);
         if (transparency <= 0.0)
             return {};
-        std::string chain = "chromakey=color=" + hex(s.color) + ":similarity=" + number(similarityOf(s))
-            + ":blend=" + number(blendOf(s));
+        // The key is found on a half-size copy (its colour is at half size in the keyer anyway),
+        // and its alpha enlarged back: a third of the work of keying the whole picture. The copy
+        // gets a border of its own edge pixels first: the keyer counts what lies beyond the picture
+        // as key colour, which would leave a half-transparent line along the edges.
+        // Even sizes of at least 4 suit the keyer's half-size colour planes and the border.
+        const int halfW = std::max(4, ((width + 1) / 2 + 1) & ~1);
+        const int halfH = std::max(4, ((height + 1) / 2 + 1) & ~1);
+        const std::string half = std::to_string(halfW) + ":" + std::to_string(halfH);
+        std::string mask = "scale=" + half + ":flags=bilinear,pad=" + std::to_string(halfW + 4) + ":"
+            + std::to_string(halfH + 4) + ":2:2,fillborders=2:2:2:2:smear,format=yuva420p,chromakey=color="
+            + hex(s.color) + ":similarity=" + number(similarityOf(s)) + ":blend=" + number(blendOf(s)) + ",crop=" + half
+            + ":2:2,alphaextract,format=gray";
         // Selected pixels keep 1 - transparency of their opacity.
         if (transparency < 1.0)
-            chain += ",lut=a='255-(255-val)*" + number(transparency) + "'";
+            mask += ",lut=c0='255-(255-val)*" + number(transparency) + "'";
+        mask += ",scale=" + std::to_string(width) + ":" + std::to_string(height) + ":flags=bilinear";
+        std::string chain = "split[picture][key];[key]" + mask + "[alpha];[picture][alpha]alphamerge";
         const int g = s.color.green;
         const int b = s.color.blue;
         const int r = s.color.red;
@@ -316,7 +328,8 @@ private:
     SettingsEffectChromakey m_settings;
 };
 
-// Keeps the colours near the key and greys the rest; the picture's alpha stays.
+// Keeps the colours near the key and greys the rest; the picture's alpha stays. Transparency has no
+// part here: what is not kept is grey.
 class ColorSelectEffect final : public ChainEffect
 {
 public:
@@ -534,9 +547,11 @@ public:
         const int shownH = std::clamp(static_cast<int>(std::lround(height / cover)), 1, h);
         const std::string shown
             = "crop=" + text(shownW, shownH) + ":" + text(x + (w - shownW) / 2, y + (h - shownH) / 2);
-        // Blurred at a quarter of the size and enlarged after: the same look for a fraction of the work.
-        const int smallW = std::max(1, width / 4);
-        const int smallH = std::max(1, height / 4);
+        // Blurred at a quarter of the size and enlarged after: the same look for a fraction of the
+        // work. Never fewer than 32 rows or columns: the sliced blur is not deterministic on
+        // pictures only a few rows high.
+        const int smallW = std::max(32, width / 4);
+        const int smallH = std::max(32, height / 4);
         const double sigma = std::max(0.5, std::max(smallW, smallH) / 40.0);
         return "split[bg][fg];[bg]" + shown + ",scale=" + text(smallW, smallH)
             + ":flags=bilinear,gblur=sigma=" + number(sigma) + ",scale=" + text(width, height)

@@ -60,6 +60,26 @@ template <class Row> RefPtr<IDataVideo> mapRows(const IDataVideo& source, Row ro
     return result;
 }
 
+// Runs `row(y, in, out)` over every row of `frame`: in place when the effect made the picture itself
+// (nobody else holds it), else into a new frame.
+template <class Row> void eachRow(RefPtr<IDataVideo>& frame, bool own, Row row)
+{
+    if (!own) {
+        frame = mapRows(*frame, row);
+        return;
+    }
+    const int width = static_cast<int>(frame->GetWidth());
+    const int height = static_cast<int>(frame->GetHeight());
+    std::uint8_t* pixels = frame->GetPlaneData(0);
+    const int stride = frame->GetLineSize(0);
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* line = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            row(y, line, line);
+        }
+    });
+}
+
 std::uint8_t clampTo(int value, int high)
 {
     return static_cast<std::uint8_t>(std::clamp(value, 0, high));
@@ -72,17 +92,28 @@ void noiseRow(
 {
     const int k = static_cast<int>(std::lround(std::clamp(amplitude, 0.0, 255.0) * 256.0 / 255.0));
     const std::uint64_t rowSeed = EffectFrames::mix(seed ^ (static_cast<std::uint64_t>(y) << 32));
+    const auto add = [k](const std::uint8_t* from, std::uint8_t* to, int c, unsigned bits) {
+        const int triangle = static_cast<int>(bits & 0xFF) + static_cast<int>((bits >> 8) & 0xFF) - 255;
+        to[c] = clampTo(from[c] + triangle * k * from[3] / (255 * 256), from[3]);
+    };
+    if (grey) {
+        // Sixteen bits of the hash a pixel.
+        std::uint64_t h = 0;
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            if ((x & 3) == 0)
+                h = EffectFrames::mix(rowSeed + static_cast<std::uint64_t>(x));
+            const auto bits = static_cast<unsigned>(h >> (16 * (x & 3)));
+            for (int c = 0; c < 3; ++c)
+                add(in, out, c, bits);
+            out[3] = in[3];
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x, in += 4, out += 4) {
         const std::uint64_t h = EffectFrames::mix(rowSeed + static_cast<std::uint64_t>(x));
-        const int alpha = in[3];
+        for (int c = 0; c < 3; ++c)
+            add(in, out, c, static_cast<unsigned>(h >> (16 * c)));
         out[3] = in[3];
-        for (int c = 0; c < 3; ++c) {
-            const int shift = grey ? 0 : 16 * c;
-            const int triangle
-                = static_cast<int>((h >> shift) & 0xFF) + static_cast<int>((h >> (shift + 8)) & 0xFF) - 255;
-            const int delta = triangle * k * alpha / (255 * 256);
-            out[c] = clampTo(in[c] + delta, alpha);
-        }
     }
 }
 
@@ -286,17 +317,22 @@ std::string TapeEffect::kindChain(int width, int) const
         const std::string pixels = std::to_string(std::min(shift, 255));
         filters.push_back("rgbashift=rh=" + pixels + ":bh=-" + pixels + ":edge=smear");
     }
-    // Smoothness 1 smears rows by a deviation of 1/250 of the width.
+    // Smoothness 1 smears rows by a deviation of 1/250 of the width (a vertical deviation of 0
+    // would blacken the picture).
     const double smear = EffectFrames::safe(m_settings.smoothness, 0.0, 10.0, 0.0) * width / 250.0;
     if (smear >= 0.05)
-        filters.push_back("gblur=sigma=" + num(std::min(smear, 1024.0)) + ":sigmaV=0:planes=7");
-    // An emboss mixed in by the relief: the kernel keeps the picture's mean.
-    const double relief = EffectFrames::safe(m_settings.relief, 0.0, 1.0, 0.0);
-    if (relief > 0.0) {
-        const std::string r = num(relief);
-        const std::string r2 = num(2 * relief);
-        const std::string kernel = "-" + r2 + " -" + r + " 0 -" + r + " 1 " + r + " 0 " + r + " " + r2;
-        filters.push_back("convolution=0m=" + kernel + ":1m=" + kernel + ":2m=" + kernel);
+        filters.push_back("gblur=sigma=" + num(std::min(smear, 1024.0)) + ":sigmaV=0.01:planes=7");
+    // An emboss mixed in by the relief, in sixteenths (the filter takes whole numbers): the kernel
+    // sums to one, so flat areas keep their colour.
+    const int relief = static_cast<int>(std::lround(16.0 * EffectFrames::safe(m_settings.relief, 0.0, 1.0, 0.0)));
+    if (relief > 0) {
+        const std::string r = std::to_string(relief);
+        const std::string r2 = std::to_string(2 * relief);
+        const std::string kernel = "-" + r2 + " -" + r + " 0 -" + r + " 16 " + r + " 0 " + r + " " + r2;
+        std::string planes;
+        for (const char* plane : {"0", "1", "2"})
+            planes += std::string(planes.empty() ? "" : ":") + plane + "m=" + kernel + ":" + plane + "rdiv=0.0625";
+        filters.push_back("convolution=" + planes);
     }
     std::string chain;
     for (const std::string& filter : filters)
@@ -308,6 +344,8 @@ void TapeEffect::Process(RefPtr<IDataVideo>& frame)
 {
     if (!frame)
         return;
+    ClipPixels::toBgra(frame);
+    const RefPtr<IDataVideo> input = frame;
     ChainEffect::Process(frame);
     if (!m_plainParts || !frame)
         return;
@@ -323,20 +361,17 @@ void TapeEffect::Process(RefPtr<IDataVideo>& frame)
     const int bandTop = static_cast<int>(position * height);
     const int bandHeight = std::max(1, height / 14);
     const int jitter = std::max(1, width / 80);
-    const IDataVideo& source = *frame;
-    const std::uint8_t* pixels = source.GetPlaneData(0);
-    const int stride = source.GetLineSize(0);
-    frame = mapRows(source, [&](int y, const std::uint8_t* in, std::uint8_t* out) {
+    eachRow(frame, frame.get() != input.get(), [&](int y, const std::uint8_t* in, std::uint8_t* out) {
         const int inBand = ((y - bandTop) % height + height) % height;
         if (inBand < bandHeight) {
             // Rows of the band slip sideways and wash out, more in its middle.
             const double middle = std::sin(PI * (inBand + 0.5) / bandHeight);
             const std::uint64_t h = EffectFrames::mix(seed ^ static_cast<std::uint64_t>(y));
             const int slip = static_cast<int>(std::lround((unit(h) - 0.5) * 2.0 * jitter * middle));
-            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            const std::vector<std::uint8_t> row(in, in + static_cast<std::ptrdiff_t>(width) * 4);
             for (int x = 0; x < width; ++x) {
                 const int sx = std::clamp(x + slip, 0, width - 1);
-                std::memcpy(out + x * 4, row + sx * 4, 4);
+                std::memcpy(out + x * 4, row.data() + sx * 4, 4);
                 liftPixel(out + x * 4, static_cast<int>(40 * middle));
             }
             noiseRow(out, out, width, y, 10.0 + 30.0 * middle, true, seed);
@@ -350,30 +385,33 @@ std::string ColorBrushEffect::kindChain(int width, int height) const
 {
     const int angle = ((m_settings.angle % 360) + 360) % 360;
     const double radius = std::clamp(static_cast<double>(m_settings.size), 0.0, 1280.0) * width / 1280.0;
+    // The directional blur runs on one thread: on a quarter of the pixels it keeps in time.
+    const std::string half = std::to_string(std::max(1, width / 2)) + ":" + std::to_string(std::max(1, height / 2));
+    const std::string full = std::to_string(width) + ":" + std::to_string(height);
     if (m_settings.type == 1) {
-        // Flat colours, six levels a component, over strokes smeared at half the size: the
-        // directional blur runs on one thread, and a quarter of the pixels keeps it in time.
+        // Flat colours, six levels a component, over strokes smeared at half the size.
         const std::string level = "trunc(val*6/256)*51";
         const std::string posterize = "lutrgb=r=" + level + ":g=" + level + ":b=" + level;
         if (radius / 2 < 1.0)
             return posterize;
-        const std::string half = std::to_string(std::max(1, width / 2)) + ":" + std::to_string(std::max(1, height / 2));
         return "scale=" + half + ":flags=bilinear,format=gbrp,dblur=angle=" + std::to_string(angle)
-            + ":radius=" + num(radius / 2) + ",scale=" + std::to_string(width) + ":" + std::to_string(height)
-            + ":flags=bilinear,format=bgra," + posterize;
+            + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear,format=bgra," + posterize;
     }
     // Pencil lines along the strokes of the grey picture, dark on white: the gradient of the
-    // picture smeared along the strokes.
+    // picture smeared along the strokes, at half the size too.
     const std::string lines = "sobel=scale=2,negate";
-    if (radius < 1.0)
+    if (radius / 2 < 1.0)
         return "format=gray," + lines;
-    return "format=gray,dblur=angle=" + std::to_string(angle) + ":radius=" + num(radius) + "," + lines;
+    return "format=gray,scale=" + half + ":flags=bilinear,dblur=angle=" + std::to_string(angle)
+        + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear," + lines;
 }
 
 void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
 {
     if (!frame)
         return;
+    ClipPixels::toBgra(frame);
+    const RefPtr<IDataVideo> input = frame;
     ChainEffect::Process(frame);
     const double rough = std::clamp(m_settings.rough, 0, 100) / 100.0;
     if (!frame || rough <= 0.0)
@@ -387,24 +425,30 @@ void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
     const double cosA = std::cos(turn) / along, sinA = std::sin(turn) / along;
     const double cosC = std::cos(turn) / across, sinC = std::sin(turn) / across;
     const bool sketch = m_settings.type != 1;
-    const IDataVideo& source = *frame;
-    frame = mapRows(source, [&](int y, const std::uint8_t* in, std::uint8_t* out) {
+    eachRow(frame, frame.get() != input.get(), [&](int y, const std::uint8_t* in, std::uint8_t* out) {
+        // Neighbours mostly share a cell: its factor is worked out once.
+        long long lastU = 0, lastV = 0;
+        int factor = -1;
         for (int x = 0; x < width; ++x, in += 4, out += 4) {
             const auto u = static_cast<long long>(std::floor(x * cosA + y * sinA));
             const auto v = static_cast<long long>(std::floor(y * cosC - x * sinC));
-            const double value = unit(EffectFrames::mix(
-                (static_cast<std::uint64_t>(u) * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(v) ^ BRUSH_SALT));
+            if (factor < 0 || u != lastU || v != lastV) {
+                const double value = unit(EffectFrames::mix((static_cast<std::uint64_t>(u) * 0x9E3779B97F4A7C15ULL)
+                    ^ static_cast<std::uint64_t>(v) ^ BRUSH_SALT));
+                // Sketch lines fade towards the paper; flat colours get lighter or darker.
+                factor = sketch ? static_cast<int>(256.0 * (1.0 - 0.7 * rough * value))
+                                : static_cast<int>(256.0 * (1.0 + 0.3 * rough * (value - 0.5)));
+                lastU = u;
+                lastV = v;
+            }
             const int alpha = in[3];
             out[3] = in[3];
             if (sketch) {
-                // Lines fade towards the paper.
-                const int keep = static_cast<int>(256.0 * (1.0 - 0.7 * rough * value));
                 for (int c = 0; c < 3; ++c)
-                    out[c] = clampTo(alpha - ((alpha - in[c]) * keep >> 8), alpha);
+                    out[c] = clampTo(alpha - ((alpha - in[c]) * factor >> 8), alpha);
             } else {
-                const int gain = static_cast<int>(256.0 * (1.0 + 0.3 * rough * (value - 0.5)));
                 for (int c = 0; c < 3; ++c)
-                    out[c] = clampTo(in[c] * gain >> 8, alpha);
+                    out[c] = clampTo(in[c] * factor >> 8, alpha);
             }
         }
     });

@@ -306,7 +306,7 @@ TEST(CatalogueColourEffectsTest, PosterizeGivesExactlyTheRequestedLevels)
 }
 
 // A chroma key takes out the key colour and leaves other colours alone; the colour selection
-// keeps the key colour and greys the rest.
+// keeps the key colour and greys the rest. The picture's edges are no exception.
 TEST(CatalogueColourEffectsTest, KeysSelectTheKeyColour)
 {
     const Bgra green {0, 200, 0, 255};
@@ -316,7 +316,7 @@ TEST(CatalogueColourEffectsTest, KeysSelectTheKeyColour)
     {
         RefPtr<IEffectVideo> key = effectFor(*chromaKey(Color {0, 200, 0, 255}));
         const RefPtr<IDataVideo> output = applied(*key, input);
-        for (int y = 1; y < 15; ++y) {
+        for (int y = 0; y < 16; ++y) {
             EXPECT_EQ(pixel(*output, 8, y).a, 0) << "the green patch shows";
             EXPECT_LE(compare(*frameOf(1, 1, [&](int, int) { return pixel(*output, 24, y); }),
                           *frameOf(1, 1, [&](int, int) { return red; }))

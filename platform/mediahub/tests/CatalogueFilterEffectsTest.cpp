@@ -318,6 +318,7 @@ TEST(CatalogueFilterEffectsTest, CraftedRecordsGiveFinitePicturesInBoundedTime)
             true},
     };
     const RefPtr<IDataVideo> input = movingFrame(1280, 720, 120000);
+    const RefPtr<IDataVideo> pristine = input->Clone();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const RefPtr<IEffectVideo> effect = row.make();
@@ -335,6 +336,8 @@ TEST(CatalogueFilterEffectsTest, CraftedRecordsGiveFinitePicturesInBoundedTime)
         else
             EXPECT_FALSE(samePixels(*output, *input));
     }
+    // No effect writes into the picture it was given.
+    EXPECT_TRUE(samePixels(*input, *pristine));
     // The passes of erosion stay bounded however large the radius.
     const RefPtr<IEffectVideo> huge = erosion(1e300, 0)();
     const std::string chain = chainOf(*huge, 1280, 720);
@@ -547,4 +550,37 @@ TEST(CatalogueFilterEffectsTest, TapeTrackingBandRollsWithTime)
     ASSERT_FALSE(second.empty());
     EXPECT_LT(first.back(), 280 / 14 + 1);
     EXPECT_NEAR(second.front(), 70, 4);
+}
+
+// The tape's smear softens edges along the rows, its relief embosses them, both leave flat areas as
+// they are, and its colour shift moves red and blue apart by `shift` of the width.
+TEST(CatalogueFilterEffectsTest, TapeSmearReliefAndShiftChangeEdgesAndLeaveFlatAreas)
+{
+    // Grey 100 left of x = 100, grey 200 right of it.
+    const auto step = [](int x, int) { return x < 100 ? Bgra {100, 100, 100, 255} : Bgra {200, 200, 200, 255}; };
+    const RefPtr<IDataVideo> input = frameOf(200, 40, step);
+    SettingsEffectVHS record;
+    record.SetParams(0, 0, 0, 0.5);
+    const RefPtr<IDataVideo> embossed = applied(*tapeWithoutPlainParts(record), input);
+    EXPECT_EQ(pixel(*embossed, 20, 20), pixel(*input, 20, 20));
+    EXPECT_EQ(pixel(*embossed, 180, 20), pixel(*input, 180, 20));
+    EXPECT_GT(std::abs(pixel(*embossed, 99, 20).g - 100) + std::abs(pixel(*embossed, 100, 20).g - 200), 20);
+
+    // A smear of 1 on 200 pixels: a deviation of 0.8 pixels along the rows.
+    record.SetParams(0, 0, 1.0, 0);
+    const RefPtr<IDataVideo> smeared = applied(*tapeWithoutPlainParts(record), input);
+    EXPECT_NEAR(pixel(*smeared, 20, 20).g, 100, 1);
+    EXPECT_NEAR(pixel(*smeared, 180, 20).g, 200, 1);
+    EXPECT_GT(pixel(*smeared, 99, 20).g, 110);
+    EXPECT_LT(pixel(*smeared, 100, 20).g, 190);
+    EXPECT_EQ(pixel(*smeared, 99, 0).g, pixel(*smeared, 99, 20).g);
+
+    // A shift of 0.1 of 200 pixels: red comes from 10 pixels to the left, blue from 10 to the right.
+    record.SetParams(0, 0.1, 0, 0);
+    const RefPtr<IDataVideo> shifted = applied(*tapeWithoutPlainParts(record), input);
+    for (const int x : {91, 99, 105, 109}) {
+        EXPECT_EQ(pixel(*shifted, x, 20).r, pixel(*input, x - 10, 20).r) << x;
+        EXPECT_EQ(pixel(*shifted, x, 20).b, pixel(*input, x + 10, 20).b) << x;
+        EXPECT_EQ(pixel(*shifted, x, 20).g, pixel(*input, x, 20).g) << x;
+    }
 }

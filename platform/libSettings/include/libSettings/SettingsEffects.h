@@ -513,7 +513,8 @@ public:
     double strength = 1.0;
 };
 
-// Keeps one colour and greys the rest; the parameters as SettingsEffectChromakey's.
+// Keeps one colour and greys the rest entirely; the parameters as SettingsEffectChromakey's, except
+// transparency, which is not used.
 class SettingsEffectColorSelect : public SettingsBase<SettingsEffectColorSelect, 0x051C>
 {
 public:
