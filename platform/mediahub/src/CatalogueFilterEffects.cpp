@@ -204,10 +204,15 @@ std::string FindEdgesEffect::kindChain(int, int) const
         + ",format=gbrp[fe_e];[fe_p]format=gbrp[fe_o];[fe_o][fe_e]blend=all_mode=multiply:all_opacity=" + num(blend);
 }
 
+int ErosionEffect::passes(int width) const
+{
+    const double count = std::ceil(EffectFrames::safe(m_settings.radius, 0.0, 1.0, 0.0) * width);
+    return static_cast<int>(std::min<double>(count, MAX_PASSES));
+}
+
 std::string ErosionEffect::kindChain(int width, int) const
 {
-    const double passes = std::ceil(EffectFrames::safe(m_settings.radius, 0.0, 1.0, 0.0) * width);
-    const int count = static_cast<int>(std::min<double>(passes, MAX_PASSES));
+    const int count = passes(width);
     if (count <= 0)
         return {};
     // The alpha plane is left alone: the effect keeps the picture's own.
@@ -216,6 +221,122 @@ std::string ErosionEffect::kindChain(int width, int) const
     for (int i = 1; i < count; ++i)
         chain += std::string(",") + pass;
     return chain;
+}
+
+namespace {
+
+// The minimum (or maximum) over the window [i - reach, i + reach] of each of `count` values `step`
+// bytes apart, the window cut at the ends, written `outStep` bytes apart: the running extreme of
+// blocks of the window's length from both sides, two of which cover every window.
+struct LineExtreme
+{
+    std::vector<std::uint8_t> padded, forward, backward;
+
+    void run(const std::uint8_t* in, int step, int count, int reach, bool max, std::uint8_t* out, int outStep)
+    {
+        const int window = 2 * reach + 1;
+        const int length = count + 2 * reach;
+        padded.resize(static_cast<std::size_t>(length));
+        forward.resize(padded.size());
+        backward.resize(padded.size());
+        for (int i = 0; i < length; ++i)
+            padded[i] = in[static_cast<std::ptrdiff_t>(std::clamp(i - reach, 0, count - 1)) * step];
+        const auto pick = [max](std::uint8_t a, std::uint8_t b) { return max ? std::max(a, b) : std::min(a, b); };
+        for (int i = 0; i < length; ++i)
+            forward[i] = i % window == 0 ? padded[i] : pick(forward[i - 1], padded[i]);
+        for (int i = length - 1; i >= 0; --i)
+            backward[i] = i == length - 1 || (i + 1) % window == 0 ? padded[i] : pick(backward[i + 1], padded[i]);
+        for (int i = 0; i < count; ++i)
+            out[static_cast<std::ptrdiff_t>(i) * outStep] = pick(backward[i], forward[i + window - 1]);
+    }
+};
+
+} // namespace
+
+void ErosionEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    ClipPixels::toBgra(frame);
+    const int width = static_cast<int>(frame->GetWidth());
+    const int height = static_cast<int>(frame->GetHeight());
+    if (chainFor(width, height).empty())
+        return;
+    const int reach = passes(width);
+    const bool max = m_settings.type == 1;
+    const IDataVideo& source = *frame;
+    const std::uint8_t* in = source.GetPlaneData(0);
+    const int inStride = source.GetLineSize(0);
+    const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(width) * 4;
+    // Straight colour, as the chain sees it.
+    std::vector<std::uint8_t> straight(static_cast<std::size_t>(line * height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(straight.data() + y * line, in + static_cast<std::ptrdiff_t>(y) * inStride, line);
+    EffectFrames::unpremultiply(straight.data(), static_cast<int>(line), width, height);
+    std::vector<std::uint8_t> rows(straight.size());
+    Parallel::forRows(height, line, [&](int begin, int end) {
+        LineExtreme extreme;
+        for (int y = begin; y < end; ++y)
+            for (int c = 0; c < 3; ++c)
+                extreme.run(straight.data() + y * line + c, 4, width, reach, max, rows.data() + y * line + c, 4);
+    });
+    RefPtr<IDataVideo> result = mapRows(source, [](int, const std::uint8_t*, std::uint8_t*) {});
+    std::uint8_t* out = result->GetPlaneData(0);
+    const int outStride = result->GetLineSize(0);
+    // Down the columns, in bands of columns, whole rows of a band at a time.
+    const int window = 2 * reach + 1;
+    const int length = height + 2 * reach;
+    Parallel::forRows(width, 4LL * height, [&](int begin, int end) {
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(begin) * 4;
+        const std::ptrdiff_t bytes = static_cast<std::ptrdiff_t>(end - begin) * 4;
+        std::vector<std::uint8_t> forward(static_cast<std::size_t>(bytes * length));
+        std::vector<std::uint8_t> backward(forward.size());
+        const auto padded = [&](int i) { return rows.data() + std::clamp(i - reach, 0, height - 1) * line + first; };
+        for (int i = 0; i < length; ++i) {
+            const std::uint8_t* from = padded(i);
+            std::uint8_t* to = forward.data() + i * bytes;
+            if (i % window == 0) {
+                std::memcpy(to, from, static_cast<std::size_t>(bytes));
+                continue;
+            }
+            const std::uint8_t* previous = to - bytes;
+            for (std::ptrdiff_t b = 0; b < bytes; ++b)
+                to[b] = max ? std::max(previous[b], from[b]) : std::min(previous[b], from[b]);
+        }
+        for (int i = length - 1; i >= 0; --i) {
+            const std::uint8_t* from = padded(i);
+            std::uint8_t* to = backward.data() + i * bytes;
+            if (i == length - 1 || (i + 1) % window == 0) {
+                std::memcpy(to, from, static_cast<std::size_t>(bytes));
+                continue;
+            }
+            const std::uint8_t* next = to + bytes;
+            for (std::ptrdiff_t b = 0; b < bytes; ++b)
+                to[b] = max ? std::max(next[b], from[b]) : std::min(next[b], from[b]);
+        }
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* low = backward.data() + y * bytes;
+            const std::uint8_t* high = forward.data() + (y + window - 1) * bytes;
+            std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * outStride + first;
+            for (std::ptrdiff_t b = 0; b < bytes; ++b)
+                to[b] = max ? std::max(low[b], high[b]) : std::min(low[b], high[b]);
+        }
+    });
+    // Back to premultiplied colour under the picture's own alpha.
+    Parallel::forRows(height, line, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* a = in + static_cast<std::ptrdiff_t>(y) * inStride;
+            std::uint8_t* p = out + static_cast<std::ptrdiff_t>(y) * outStride;
+            for (int x = 0; x < width; ++x, a += 4, p += 4) {
+                const unsigned alpha = a[3];
+                p[3] = a[3];
+                if (alpha != 255)
+                    for (int c = 0; c < 3; ++c)
+                        p[c] = static_cast<std::uint8_t>((p[c] * alpha + 127) / 255);
+            }
+        }
+    });
+    frame = result;
 }
 
 std::string FishEyeEffect::kindChain(int, int) const

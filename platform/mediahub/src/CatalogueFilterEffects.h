@@ -75,12 +75,19 @@ public:
     std::string kindChain(int width, int height) const override;
 };
 
+// Runs in plain code what its chain says: `passes` of the 3x3 filter are one minimum (or maximum)
+// over a square of 2 * passes + 1 pixels cut at the picture's edges, found in a constant time a
+// pixel whatever its size (the chain takes a full pass of the picture for each).
 class ErosionEffect final : public RecordChainEffect<SettingsEffectErosion>
 {
 public:
     std::string kindChain(int width, int height) const override;
+    void Process(RefPtr<IDataVideo>& frame) override;
     // Passes of the 3x3 filter at most.
     static constexpr int MAX_PASSES = 24;
+
+private:
+    int passes(int width) const;
 };
 
 class FishEyeEffect final : public RecordChainEffect<SettingsEffectFishEye>

@@ -164,6 +164,7 @@ TEST(CatalogueFilterEffectsTest, ChainKindsEqualTheToolRunningTheirChain)
             maker<SettingsEffectFindEdges>([](auto& r) { r.SetParams(1, 0.6, 0.4); }), 5, false},
         {"erosion", maker<SettingsEffectErosion>([](auto& r) { r.SetParams(0.002, 0); }), 1, false},
         {"dilation", maker<SettingsEffectErosion>([](auto& r) { r.SetParams(0.003, 1); }), 6, false},
+        {"erosion of the most passes", maker<SettingsEffectErosion>([](auto& r) { r.SetParams(0.5, 0); }), 3, false},
         {"fish eye", maker<SettingsEffectFishEye>([](auto& r) { r.SetDeviation(-0.3); }), 2, false},
         {"pinch", maker<SettingsEffectFishEye>([](auto& r) { r.SetDeviation(0.25); }), 8, false},
         // Both lines lie below the frame: no point is in the sharp band, and there is no lift.
