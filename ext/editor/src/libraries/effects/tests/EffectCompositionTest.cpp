@@ -1,4 +1,5 @@
 #include "CompositionTestSupport.h"
+#include "EffectTestSupport.h"
 #include "MediaTestSupport.h"
 
 #include "effects/Registrator.h"
@@ -36,6 +37,8 @@ namespace Proc = Vorlix::Proc;
 
 namespace {
 
+using EffectTests::Browser;
+
 using Container = EditorCollection::Container<Effect::Object>;
 
 constexpr int kWidth = 160;
@@ -62,21 +65,6 @@ QString uprightClip()
 // The kinds whose settings come straight from the record's parameters or from its preset.
 std::set<uint32_t> const directKinds {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
     28, 29, 30, 31, 35, 36, 37, 38, 39, 40, 41, 43, 47, 60, 11, 17, 44, 45, 46, 58, 59};
-
-// What the collection browsers do before the catalogue registers: create the collection.
-class Browser : public EditorCollection::View<Effect::Object>
-{
-public:
-    Browser()
-    {
-        container = new Container;
-        container->collectionId = EditorCollection::CollectionID::EFFECTS_VIDEO;
-        doAdd(container, false);
-    }
-    ~Browser() override { doRemove(container); }
-
-    Container* container;
-};
 
 // The editor's controllers in start-up order, and the catalogue registered into its collection
 // with the shipped lists, as the program publishes it.

@@ -1,3 +1,4 @@
+#include "EffectTestSupport.h"
 // Presets of the sound and of the colour grades on a clip, through the composition engine.
 
 #include "CompositionTestSupport.h"
@@ -36,6 +37,8 @@ namespace Proc = Vorlix::Proc;
 
 namespace {
 
+using EffectTests::Browser;
+
 using Container = EditorCollection::Container<Effect::Object>;
 
 constexpr int kWidth = 160;
@@ -63,30 +66,6 @@ QString busyClip()
         {"-f", "lavfi", "-i", QString("testsrc2=s=%1x%2:r=25:d=3").arg(kWidth).arg(kHeight), "-c:v", "ffv1", "-pix_fmt",
             "bgr0"});
 }
-
-// A collection the registrator fills, as the browsers create it.
-class Browser : public EditorCollection::View<Effect::Object>
-{
-public:
-    explicit Browser(std::string const& id)
-    {
-        container = new Container;
-        container->collectionId = id;
-        doAdd(container, false);
-    }
-    ~Browser() override { doRemove(container); }
-
-    Effect::Object const* preset(std::string const& tag) const
-    {
-        for (Effect::Object const* item : container->items) {
-            if (item->tag == tag)
-                return item;
-        }
-        return nullptr;
-    }
-
-    Container* container;
-};
 
 // Interleaved samples from the sample `first` on.
 struct Sound

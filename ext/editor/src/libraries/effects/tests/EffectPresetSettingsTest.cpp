@@ -1,3 +1,5 @@
+#include "EffectTestSupport.h"
+
 // The settings of the kinds whose records name a preset, of the sounds and of the masks, and the
 // cache of the pictures two of them draw.
 
@@ -38,31 +40,11 @@
 
 namespace {
 
+using EffectTests::Requester;
+
 namespace Proc = Vorlix::Proc;
 using Values = std::vector<double>;
 using Record = std::unique_ptr<Effect::Object>;
-
-// Asks for an effect's settings, as the media source controllers do, and keeps every answer.
-class Requester : public PubSub::Subscriber<Effect::Details::SettingsNotification>,
-                  public PubSub::Publisher<Effect::Details::SettingsRequest>
-{
-public:
-    explicit Requester(Effect::Object* effect, Vorlix::Conf::FrameInfo const& frame = {})
-        : PubSub::Agent("EffectPresetSettingsTestRequester")
-    {
-        subscribe(effect);
-        publish(Effect::Details::SettingsRequest(effect, frame));
-        unsubscribe(effect);
-    }
-    void notify(Effect::Details::SettingsNotification const& message) override
-    {
-        answers.emplace_back(message.settings);
-        implNames.push_back(message.implName);
-    }
-
-    std::vector<std::unique_ptr<Proc::Settings>> answers;
-    std::vector<std::string> implNames;
-};
 
 template <class T> std::function<Record()> record(std::function<void(T&)> edit = {})
 {

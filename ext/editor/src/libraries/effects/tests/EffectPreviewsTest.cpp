@@ -1,3 +1,4 @@
+#include "EffectTestSupport.h"
 #include "effects/Registrator.h"
 #include "effects/VideoRecords.h"
 
@@ -15,21 +16,9 @@
 
 namespace {
 
+using EffectTests::Browser;
+
 using Container = EditorCollection::Container<Effect::Object>;
-
-class Browser : public EditorCollection::View<Effect::Object>
-{
-public:
-    Browser()
-    {
-        container = new Container;
-        container->collectionId = EditorCollection::CollectionID::EFFECTS_VIDEO;
-        doAdd(container, false);
-    }
-    ~Browser() override { doRemove(container); }
-
-    Container* container;
-};
 
 } // namespace
 

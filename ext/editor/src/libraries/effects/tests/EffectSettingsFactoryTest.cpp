@@ -1,3 +1,5 @@
+#include "EffectTestSupport.h"
+
 #include "effects/AudioRecords.h"
 #include "effects/SettingsFactory.h"
 #include "effects/VideoRecords.h"
@@ -34,32 +36,11 @@
 
 namespace {
 
+using EffectTests::Requester;
+
 namespace Proc = Vorlix::Proc;
 using Values = std::vector<double>;
 using Record = std::unique_ptr<Effect::Object>;
-
-// Asks for an effect's settings, as the media source controllers do, and keeps every answer.
-class Requester : public PubSub::Subscriber<Effect::Details::SettingsNotification>,
-                  public PubSub::Publisher<Effect::Details::SettingsRequest>
-{
-public:
-    explicit Requester(Effect::Object* effect, Vorlix::Conf::FrameInfo const& frame = {})
-        : PubSub::Agent("EffectSettingsFactoryTestRequester")
-    {
-        subscribe(effect);
-        publish(Effect::Details::SettingsRequest(effect, frame));
-        // Answers to later requests for the same record are theirs.
-        unsubscribe(effect);
-    }
-    void notify(Effect::Details::SettingsNotification const& message) override
-    {
-        answers.emplace_back(message.settings);
-        implNames.push_back(message.implName);
-    }
-
-    std::vector<std::unique_ptr<Proc::Settings>> answers;
-    std::vector<std::string> implNames;
-};
 
 // Counts the warnings logged while it lives.
 class Warnings : public google::LogSink
