@@ -238,6 +238,37 @@ TEST_F(TimelineMasterEdits, MovingMainClipCarriesSlaves)
     EXPECT_EQ(checkInvariants(stored), "");
 }
 
+// Slaves follow their masters on their own levels: two titles carried onto each other share a level until a clip is
+// placed on their track, which levels all of it. A proposal that changes nothing places nothing.
+TEST_F(TimelineMasterEdits, TitlesCarriedOntoEachOtherAreLevelledByTheNextPlacementOnTheirTrack)
+{
+    Clip const* other = newClip(Clip::OverlayClip);
+    Object edited = stored;
+    edited.clips[title].duration = 2000;
+    edited.clips[other] = timing(Titles, 100, 1800);
+    commit(edited);
+    ASSERT_EQ(stored.links.at(other).master, first);
+    ASSERT_EQ(at(title).trackLevel, at(other).trackLevel);
+
+    edited = stored;
+    edited.clips[first].timestamp = 7000; // after `main` now
+    commit(edited);
+    EXPECT_EQ(at(title).timestamp, 3000);
+    EXPECT_EQ(at(other).timestamp, 4100);
+    ASSERT_NE(checkLevels(stored, Titles), "");
+
+    edited = stored;
+    commit(edited);
+    EXPECT_NE(checkLevels(stored, Titles), "");
+
+    edited = stored;
+    edited.clips[other].duration = 1700;
+    commit(edited);
+    EXPECT_EQ(checkLevels(stored, Titles), "");
+    EXPECT_NE(at(title).trackLevel, at(other).trackLevel);
+    EXPECT_EQ(checkInvariants(stored), "");
+}
+
 struct SpeedCase
 {
     long long offset, newSourceDuration, wantOffset;

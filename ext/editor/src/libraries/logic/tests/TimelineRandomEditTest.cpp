@@ -234,6 +234,14 @@ private:
         return std::uniform_int_distribution<long long>(from, to)(m_random);
     }
 
+    // A proposal that leaves the clip as it is places nothing: no rule runs, and its track keeps the levels it had,
+    // slaves that their masters carried onto each other's level among them.
+    void placed(Clip const* clip, ClipTiming const& proposed)
+    {
+        if (!Timeline::sameTiming(proposed, current().clips.at(clip)))
+            placedTrack = proposed.track;
+    }
+
     Clip const* anyClip(Object const& timeline, bool withCompanions = false)
     {
         std::vector<Clip const*> clips;
@@ -300,7 +308,7 @@ private:
             t.track = otherTrack(clip, pick(0, 1));
         if (pick(0, 3) == 0)
             t.trackLevel = int(pick(0, 3));
-        placedTrack = t.track;
+        placed(clip, t);
         return "move to " + std::to_string(t.track);
     }
 
@@ -324,7 +332,7 @@ private:
             t.transitionHalf = pick(0, 2000);
             break;
         }
-        placedTrack = t.track;
+        placed(clip, t);
         return "trim";
     }
 
@@ -871,6 +879,14 @@ TEST(TimelineRandomEdits, MainTrackClipsMovedByTheirMasterArePackedAgain)
 {
     for (unsigned seed : {19u, 23u, 5150u})
         digestOfRun<ComposingDigestBackend>(seed, 3000);
+}
+
+// Clips made in address order make these walks the same in every process: each proposes, at some step, a trim that
+// changes nothing on a track where masters had carried titles onto each other's level.
+TEST(TimelineRandomEdits, ProposalsThatChangeNothingPlaceNothing)
+{
+    for (unsigned seed : {10017u})
+        runSequence<ComposingDigestBackend>(seed, 3000);
 }
 
 TEST(TimelineRandomEdits, RulesGiveThePinnedResultsOnBothPaths)
