@@ -87,7 +87,25 @@ RefPtr<FrameAV> FrameAV::Wrap(const AVFrame* frame, long long timeStamp, long lo
     if (code < 0)
         VORLIX_THROW(InvalidArgumentException, "Pixel format without a code");
     RefPtr<FrameAV> result(new FrameAV());
-    result->m_frame.reset(av_frame_clone(frame));
+    bool bottomUp = false;
+    for (int plane = 0; plane < AV_NUM_DATA_POINTERS; ++plane)
+        bottomUp = bottomUp || (frame->data[plane] && frame->linesize[plane] < 0);
+    if (bottomUp) {
+        // Filters that flip (vflip) hand out rows bottom up; readers of our frames walk rows top
+        // down from the plane's start, so such a frame is copied into one of its own.
+        Av::FramePtr copy(av_frame_alloc());
+        if (!copy)
+            VORLIX_THROW(RuntimeException, "Out of memory for a frame");
+        copy->format = frame->format;
+        copy->width = frame->width;
+        copy->height = frame->height;
+        if (!Av::getBuffers(copy.get()) || av_frame_copy(copy.get(), frame) < 0
+            || av_frame_copy_props(copy.get(), frame) < 0)
+            VORLIX_THROW(RuntimeException, "Out of memory for a frame");
+        result->m_frame = std::move(copy);
+    } else {
+        result->m_frame.reset(av_frame_clone(frame));
+    }
     if (!result->m_frame)
         VORLIX_THROW(RuntimeException, "Out of memory for a frame");
     result->m_code = code;

@@ -309,7 +309,7 @@ TEST(CataloguePictureEffectsTest, CraftedRecordsGiveFinitePicturesInBoundedTime)
         l->SetVariant(v);
         records.emplace_back("light leaks", std::move(l));
         auto c = std::make_unique<SettingsEffectColorFilter>();
-        c->SetPreset(v * 7);
+        c->SetPreset(v < 1000 ? v * 7 : v);
         records.emplace_back("colour filter", std::move(c));
     }
     {

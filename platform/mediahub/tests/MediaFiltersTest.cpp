@@ -96,6 +96,25 @@ TEST(MediaFiltersTest, FlipAndTurnChangeSizeAndDescription)
     EXPECT_EQ(frame->GetTimeStamp(), 0);
 }
 
+// A vertical flip comes out of the filter library with its rows bottom up (a negative line size);
+// readers of frames walk rows top down from the plane's start, so the flipped frame is one of
+// rows top down.
+TEST(MediaFiltersTest, FlippedFramesKeepTheirRowsTopDown)
+{
+    RefPtr<IDataVideo> frame = solid(PixFmt::BGRA, 6, 4, Color {0, 0, 0, 255});
+    for (int x = 0; x < 6; ++x)
+        frame->GetPlaneData(0)[x * 4 + 2] = 255; // a red top row
+    RefPtr<IStreamOneFrameVideo> one = StreamOneFrameVideo::Create(frame);
+    RefPtr<IFilterEffectsVideo> effects = core().GetFilterFactory()->CreateEffectsVideo(one, ImplNames::DEFAULT);
+    effects->AddEffect(SettingsEffectFlip(false, true));
+    RefPtr<IDataVideo> flipped = effects->Read();
+    ASSERT_TRUE(flipped);
+    ASSERT_EQ(flipped->GetHeight(), 4u);
+    EXPECT_GE(flipped->GetLineSize(0), 6 * 4);
+    EXPECT_EQ(pixel(flipped, 0, 0)[2], 0);
+    EXPECT_EQ(pixel(flipped, 5, 3)[2], 255);
+}
+
 TEST(MediaFiltersTest, TurnsMovePixelsClockwise)
 {
     // A red left half: turned clockwise it becomes the top half.
