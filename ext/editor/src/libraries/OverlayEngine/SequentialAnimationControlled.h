@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QSequentialAnimationGroup>
+
+class PropertyAnimationControlled;
+
+// A sequence of controlled property animations, seeked while paused: the children that are not current
+// keep their properties at the defaults, unless the current child animates a property of the same name.
+class SequentialAnimationControlled : public QSequentialAnimationGroup
+{
+    Q_OBJECT
+public:
+    explicit SequentialAnimationControlled(QObject* parent = nullptr);
+    ~SequentialAnimationControlled() override;
+
+    void addAnimation(PropertyAnimationControlled* animation);
+
+protected:
+    void updateCurrentTime(int currentTime) override;
+
+private:
+    QMap<QAbstractAnimation*, QPointer<PropertyAnimationControlled>> m_controlled;
+};
