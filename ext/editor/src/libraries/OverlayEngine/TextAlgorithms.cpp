@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -26,6 +27,19 @@ public:
 
 private:
     QTextCursor& m_cursor;
+};
+
+// Title HTML comes from project and preset files: reading it must not open the local files or devices it
+// names (a stylesheet link to a device that never ends exhausts the memory). Qt resources stay allowed.
+class HtmlOnlyDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, QUrl const& name) override
+    {
+        bool const qtResource = name.scheme() == QLatin1String("qrc")
+            || (name.scheme().isEmpty() && name.path().startsWith(QLatin1Char(':')));
+        return qtResource ? QTextDocument::loadResource(type, name) : QVariant();
+    }
 };
 
 } // namespace
@@ -113,7 +127,7 @@ void SyncFormats(QTextDocument* document)
 
 QString PlainTextFromHtml(QString const& html)
 {
-    QTextDocument document;
+    HtmlOnlyDocument document;
     document.setHtml(html);
     return document.toPlainText();
 }

@@ -1,11 +1,18 @@
 #include "TextAlgorithms.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <functional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +22,49 @@ TEST(TextAlgorithms, PlainTextOfHtmlKeepsTheWordsAndDropsTheMarkup)
 {
     EXPECT_EQ(PlainTextFromHtml("<p>Hello <b>big</b> world</p>"), "Hello big world");
     EXPECT_EQ(PlainTextFromHtml(""), "");
+}
+
+TEST(TextAlgorithms, PlainTextOfHtmlOpensNoFileTheHtmlNames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (char const* name : {"style.css", "back.png"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("p { color: red }");
+    }
+    QString const css = dir.filePath("style.css");
+    QString const png = dir.filePath("back.png");
+    QString const cssUrl = QUrl::fromLocalFile(css).toString();
+    QString const pngUrl = QUrl::fromLocalFile(png).toString();
+    // The kernel reports every opening of a file in the folder, whoever reads it.
+    int const watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN | IN_ACCESS), 0);
+
+    struct Case
+    {
+        char const* what;
+        QString html;
+    };
+    Case const cases[] = {
+        {"a stylesheet link",
+            QString("<head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head><p>hi</p>").arg(cssUrl)},
+        {"a stylesheet path",
+            QString("<head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head><p>hi</p>").arg(css)},
+        {"a page background", QString("<body background=\"%1\"><p>hi</p></body>").arg(pngUrl)},
+        {"a paragraph background", QString("<p style=\"background-image:url(%1)\">hi</p>").arg(png)},
+        {"a relative name", QString("<body background=\"back.png\"><p>hi</p></body>")},
+    };
+    QString const current = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (Case const& c : cases) {
+        EXPECT_EQ(PlainTextFromHtml(c.html), "hi") << c.what;
+        char events[4096];
+        EXPECT_LT(read(watch, events, sizeof events), 0) << c.what << ": the file was opened";
+    }
+    QDir::setCurrent(current);
+    close(watch);
 }
 
 // "abc" in one format and "XYZ" in another, in one block (7 characters with the paragraph end).
