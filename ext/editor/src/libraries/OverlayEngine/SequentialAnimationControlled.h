@@ -15,6 +15,9 @@ public:
     explicit SequentialAnimationControlled(QObject* parent = nullptr);
     ~SequentialAnimationControlled() override;
 
+    // Other children (pauses, groups) are added as to any group; while one is current, every controlled
+    // child keeps its default.
+    using QSequentialAnimationGroup::addAnimation;
     void addAnimation(PropertyAnimationControlled* animation);
 
 protected:

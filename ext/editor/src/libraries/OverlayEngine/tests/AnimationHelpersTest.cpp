@@ -9,6 +9,7 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
+#include <QPauseAnimation>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStyleOptionGraphicsItem>
@@ -171,6 +172,7 @@ TEST(SequentialAnimationControlled, KeepsThePropertiesOfChildrenNotCurrentAtThei
     auto* sequence = new SequentialAnimationControlled;
     sequence->addAnimation(animate(box, "opacity", 0.2, 1.0));
     sequence->addAnimation(animate(box, "pos", QPointF(0, 0), QPointF(100, 0)));
+    sequence->addAnimation(new QPauseAnimation(1000));
     TimelineAnimationWrapper wrapper(sequence);
 
     struct Step
@@ -184,6 +186,8 @@ TEST(SequentialAnimationControlled, KeepsThePropertiesOfChildrenNotCurrentAtThei
         {1500, 0.8, QPointF(50, 0)},
         {500, 0.6, QPointF(5, 5)},
         {1750, 0.8, QPointF(75, 0)},
+        {2500, 0.8, QPointF(5, 5)}, // a pause is current
+        {500, 0.6, QPointF(5, 5)},
     };
     for (Step const& step : steps) {
         wrapper.setCurrentTime(step.time);
