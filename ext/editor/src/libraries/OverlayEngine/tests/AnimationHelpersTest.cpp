@@ -293,9 +293,11 @@ TEST(VisibleCharUpdater, HidesCharactersInPlaceAndShowsTheRest)
     auto edge = [&edges](int position) { return edges.at(position); };
     ASSERT_TRUE(inkInColumns(full, edge(0), edge(count)));
 
-    auto* updater = new VisibleCharUpdater(count, &item, false);
-    EXPECT_EQ(updater->parent(), &item);
     QSignalSpy changed(item.document(), &QTextDocument::contentsChanged);
+    auto* forward = new VisibleCharUpdater(count, &item, false);
+    auto* reversed = new VisibleCharUpdater(count, &item, true);
+    EXPECT_EQ(forward->parent(), &item);
+    EXPECT_EQ(changed.count(), 0) << "the text is left alone until the first count";
 
     struct Case
     {
@@ -314,7 +316,7 @@ TEST(VisibleCharUpdater, HidesCharactersInPlaceAndShowsTheRest)
         {true, 0, 0, 0, 0},
     };
     for (Case const& c : cases) {
-        auto* used = c.reverse ? new VisibleCharUpdater(count, &item, true) : updater;
+        VisibleCharUpdater* used = c.reverse ? reversed : forward;
         changed.clear();
         used->setCurrentVisibleChar(c.requested);
         used->setCurrentVisibleChar(c.requested);
@@ -330,8 +332,6 @@ TEST(VisibleCharUpdater, HidesCharactersInPlaceAndShowsTheRest)
         EXPECT_TRUE(sameColumns(full, shown, from + 1, to - 1)) << c.requested << (c.reverse ? " reversed" : "");
         EXPECT_FALSE(inkInColumns(shown, 0, from - 1)) << c.requested << (c.reverse ? " reversed" : "");
         EXPECT_FALSE(inkInColumns(shown, to + 1, size.width())) << c.requested << (c.reverse ? " reversed" : "");
-        if (c.reverse)
-            delete used;
     }
 }
 
