@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -571,3 +572,56 @@ TEST(SceneTools, OutliveTheirScene)
 }
 
 } // namespace
+
+TEST(SceneTools, AFlatFrameReadsBackTheTransformLoadedLast)
+{
+    QTransform const crop(2, 0, 0, 1, 0.5, 0);
+    QTransform const placement = QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(0.25, 0.25);
+    struct Case
+    {
+        char const* what;
+        bool crop; // else picture in picture
+        std::function<void(MovableItem*item, FrameItem*frame)> before, after;
+    };
+    auto nothing = [](MovableItem*, FrameItem*) {};
+    auto noWidth = [](MovableItem*, FrameItem* frame) { frame->setRect(QRectF(0, 0, 0, 100)); };
+    auto flattened = [](MovableItem*, FrameItem* frame) { frame->setTransform(QTransform::fromScale(1, 0)); };
+    Case const cases[] = {
+        {"crop frame loaded without width", true, noWidth, nothing},
+        {"crop frame losing its width", true, nothing, noWidth},
+        {"crop frame scaled flat", true, nothing, flattened},
+        {"picture scaled flat under a moved frame", true, nothing,
+            [](MovableItem* image, FrameItem* frame) {
+                image->setTransform(QTransform::fromScale(0, 1));
+                frame->moveBy(10, 0);
+            }},
+        {"placed frame loaded without width", false, noWidth, nothing},
+        {"placed frame losing its width", false, nothing, noWidth},
+        {"placed frame scaled flat", false, nothing, flattened},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditingScene scene;
+        CropSceneTool cropTool(CropSceneTool::FreeAspect);
+        PipSceneTool pipTool(PipSceneTool::Scaling);
+        QTransform read;
+        if (c.crop) {
+            auto [image, frame] = scene.cropItems();
+            c.before(image, frame);
+            cropTool.load(&scene.helper, image, frame, crop);
+            c.after(image, frame);
+            read = cropTool.transform();
+            EXPECT_TRUE(sameTransform(read, crop));
+        } else {
+            auto* frame = new FrameItem;
+            frame->setRect(QRectF(0, 0, 80, 45));
+            c.before(frame, frame);
+            pipTool.load(&scene.helper, frame, placement);
+            c.after(frame, frame);
+            read = pipTool.transform();
+            EXPECT_TRUE(sameTransform(read, placement));
+        }
+        for (double value : {read.m11(), read.m12(), read.m21(), read.m22(), read.m31(), read.m32()})
+            EXPECT_TRUE(std::isfinite(value));
+    }
+}
