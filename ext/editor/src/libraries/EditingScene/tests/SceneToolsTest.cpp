@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -294,6 +295,69 @@ struct SceneView
     QGraphicsView view;
 };
 
+TEST(CropSceneTool, ShowsATurnedCropAsATurnedPictureUnderAnUprightFrame)
+{
+    QRectF const whole(0, 0, 160, 90), kept(40, 20, 80, 50);
+    QTransform const crop = rectToCentred(whole).inverted() * turnAbout(whole.center(), 30) * rectToCentred(kept);
+    EditingScene scene;
+    auto* image = new PixmapItem(QPixmap(160, 90));
+    QPixmap blue(160, 90);
+    blue.fill(Qt::blue);
+    image->setPixmap(blue);
+    image->setStylingObject(scene.styling.get());
+    auto* frame = new FrameItem;
+    frame->setStylingObject(scene.styling.get());
+    frame->setRect(image->sceneBoundingRect());
+    CropSceneTool tool(CropSceneTool::FreeAspect);
+    tool.load(&scene.helper, image, frame, crop);
+    // As the crop editor shows it: the picture outside the frame shaded.
+    image->setShading(frame, PixmapItem::ShadeOutside);
+    image->setBoundsVisible(false);
+    EXPECT_NEAR(tool.angle(), 30, 1e-9);
+    EXPECT_TRUE(sameTransform(tool.transform(), crop));
+
+    SceneView view(scene.scene());
+    view.view.setBackgroundBrush(Qt::white);
+    QImage const shown = view.view.grab().toImage();
+    QTransform const intoPicture = turnAbout(whole.center(), 30).inverted();
+    int inFrame = 0, shaded = 0, uncovered = 0;
+    for (int y = 2; y < 90; y += 4) {
+        for (int x = 2; x < 160; x += 4) {
+            QPointF const at(x + 0.5, y + 0.5);
+            QPointF const inPicture = intoPicture.map(at);
+            // Handles and lines lie on the edges: only points clear of them are probed.
+            bool const nearFrame
+                = kept.adjusted(-10, -10, 10, 10).contains(at) && !kept.adjusted(10, 10, -10, -10).contains(at);
+            bool const nearEdge
+                = whole.adjusted(-3, -3, 3, 3).contains(inPicture) && !whole.adjusted(3, 3, -3, -3).contains(inPicture);
+            if (nearFrame || nearEdge)
+                continue;
+            QColor expected = Qt::white;
+            if (kept.contains(at)) {
+                expected = Qt::blue;
+                ++inFrame;
+            } else if (whole.contains(inPicture)) {
+                expected = scene.styling->shading;
+                ++shaded;
+            } else {
+                ++uncovered;
+            }
+            QColor const colour = shown.pixelColor(view.view.mapFromScene(at));
+            EXPECT_TRUE(SceneTest::near(colour, expected)) << x << ", " << y << ": " << colour.name().toStdString();
+        }
+    }
+    EXPECT_GT(inFrame, 20);
+    EXPECT_GT(shaded, 100);
+    EXPECT_GT(uncovered, 20) << "the turned picture leaves the scene's corners free";
+    // The frame's top and left edges run straight along the scene's axes (probed between the handles).
+    for (int t : {50, 60, 70, 90, 100, 110})
+        EXPECT_TRUE(SceneTest::near(shown.pixelColor(view.view.mapFromScene(QPointF(t, 20))), scene.styling->framePen))
+            << t;
+    for (int t : {28, 34, 56, 62})
+        EXPECT_TRUE(SceneTest::near(shown.pixelColor(view.view.mapFromScene(QPointF(40, t))), scene.styling->framePen))
+            << t;
+}
+
 TEST(CropSceneTool, DraggingTheFrameOrAHandleIsOneEdit)
 {
     EditingScene scene;
@@ -524,11 +588,16 @@ TEST(SceneTools, ResetAndDestructionLeaveNothingOnTheScene)
             first << item;
         int const onScene = scene.scene()->items().size();
         ASSERT_GT(onScene, first.size()) << "the decoration's handles are on the scene too";
-        // A second load replaces the first items: hidden at once, deleted later.
+        // A second load replaces the first items through the helper: hidden at once, deleted later.
+        QSignalSpy removed(&scene.helper, &SceneHelper::itemRemoved);
         QList<QGraphicsObject*> const second = c.load(scene);
+        EXPECT_EQ(removed.count(), first.size());
         for (auto const& item : first) {
             ASSERT_FALSE(item.isNull());
             EXPECT_FALSE(item->isVisible());
+            bool const reported = std::any_of(removed.begin(), removed.end(),
+                [&item](QList<QVariant> const& args) { return args.value(0).value<QGraphicsItem*>() == item.data(); });
+            EXPECT_TRUE(reported);
         }
         EditingScene::deleteLaterNow();
         for (auto const& item : first)
