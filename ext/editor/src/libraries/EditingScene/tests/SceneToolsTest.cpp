@@ -546,6 +546,20 @@ TEST(PipSceneTool, MovingAndTurningTheItemAreEdits)
     QPointF const stays = item->sceneTransform().map(item->contentRect().center());
     EXPECT_NEAR(stays.x(), middle.x(), 1e-6);
     EXPECT_NEAR(stays.y(), middle.y(), 1e-6);
+
+    // A corner pulled outwards scales the turned item evenly: one more edit.
+    auto* corners = qobject_cast<ScaleTool*>(tool.decoration()->tools().value(1));
+    ASSERT_NE(corners, nullptr);
+    QGraphicsItem* corner = corners->handle(Qt::BottomRightSection);
+    ASSERT_NE(corner, nullptr);
+    QPointF const from = SceneView::knob(corner);
+    QTransform const before = tool.transform();
+    view.drag(from, from + (from - middle) * 0.25);
+    EXPECT_EQ(changed.count(), 3);
+    QPointF const grown = Vorlix::Gfx::ExtractScale(tool.transform()), was = Vorlix::Gfx::ExtractScale(before);
+    EXPECT_GT(grown.x(), was.x() * 1.05);
+    EXPECT_GT(grown.y(), was.y() * 1.05);
+    EXPECT_NEAR(ExtractRotation(item->sceneTransform()), 90, 1) << "still turned";
 }
 
 TEST(SceneTools, ResetAndDestructionLeaveNothingOnTheScene)
