@@ -24,7 +24,8 @@ void CropSceneTool::load(SceneHelper* helper, MovableItem* image, MovableItem* f
     m_helper = helper;
     m_image = image;
     m_frame = frame;
-    m_loaded = crop;
+    // A crop with an element that is not a number shows nothing: it stands for no crop.
+    m_loaded = SceneToolGeometry::isFinite(crop) ? crop : QTransform();
     if (!image || !frame)
         return;
     if (helper) {
@@ -35,7 +36,7 @@ void CropSceneTool::load(SceneHelper* helper, MovableItem* image, MovableItem* f
     // The kept region turned by the crop's angle lies in the picture; the frame stays upright on the
     // scene, so the picture turns by that angle the other way.
     QRectF const picture = image->contentRect();
-    QTransform const kept = SceneToolGeometry::keptRegionOfCrop(picture, crop);
+    QTransform const kept = SceneToolGeometry::keptRegionOfCrop(picture, m_loaded);
     image->setTransform(SceneToolGeometry::rotationAbout(picture.center(), -Vorlix::Gfx::ExtractRotation(kept)));
     image->setFlag(QGraphicsItem::ItemIsMovable, false);
     QRectF const content = frame->contentRect();

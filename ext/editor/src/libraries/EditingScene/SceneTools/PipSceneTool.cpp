@@ -38,7 +38,8 @@ void PipSceneTool::load(SceneHelper* helper, MovableItem* item, QTransform const
     reset();
     m_helper = helper;
     m_item = item;
-    m_loaded = placement;
+    // A placement with an element that is not a number shows nothing: it stands for the whole frame.
+    m_loaded = SceneToolGeometry::isFinite(placement) ? placement : QTransform();
     if (!item)
         return;
     if (helper)
@@ -52,7 +53,7 @@ void PipSceneTool::load(SceneHelper* helper, MovableItem* item, QTransform const
     item->setTransformOriginPoint(content.center());
     if (!frame.isEmpty()) {
         QTransform const overFrame = content.isEmpty() ? QTransform() : SceneToolGeometry::rectToRect(content, frame);
-        SceneToolGeometry::setSceneTransform(item, overFrame * Vorlix::Gfx::FromUniform(frame, placement));
+        SceneToolGeometry::setSceneTransform(item, overFrame * Vorlix::Gfx::FromUniform(frame, m_loaded));
     }
 
     m_decoration = new GroupDecoration;

@@ -708,3 +708,22 @@ TEST(SceneTools, AFlatFrameReadsBackTheTransformLoadedLast)
             EXPECT_TRUE(std::isfinite(value));
     }
 }
+
+TEST(SceneTools, ATransformThatIsNotANumberLoadsAsTheIdentity)
+{
+    double const nan = std::nan("");
+    for (QTransform const& broken : {QTransform(nan, 0, 0, 1, 0, 0), QTransform(1, 0, 0, 1, 0, HUGE_VAL)}) {
+        EditingScene scene;
+        auto [image, frame] = scene.cropItems();
+        CropSceneTool crop(CropSceneTool::FreeAspect);
+        crop.load(&scene.helper, image, frame, broken);
+        EXPECT_TRUE(sameTransform(crop.transform(), QTransform()));
+        EXPECT_TRUE(sameRect(sceneContent(frame), QRectF(0, 0, 160, 90))) << "over the whole picture";
+
+        auto* item = new PixmapItem(picture(QSize(40, 30)));
+        PipSceneTool pip(PipSceneTool::Rotating);
+        pip.load(&scene.helper, item, broken);
+        EXPECT_TRUE(sameTransform(pip.transform(), QTransform()));
+        EXPECT_TRUE(sameRect(sceneContent(item), QRectF(0, 0, 160, 90))) << "over the whole frame";
+    }
+}
