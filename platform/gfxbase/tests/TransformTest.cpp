@@ -1,5 +1,7 @@
 #include "gfxbase/Transform.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,45 @@ TEST(GfxTransform, UniformTransformActsOnTheRectangle)
     EXPECT_DOUBLE_EQ(scale.x(), 2);
     EXPECT_DOUBLE_EQ(scale.y(), 1);
     EXPECT_EQ(FromUniform(QRectF(0, 0, 0, 10), uniform), uniform);
+}
+
+::testing::AssertionResult near(QTransform const& a, QTransform const& b)
+{
+    qreal const x[] = {a.m11() - b.m11(), a.m12() - b.m12(), a.m13() - b.m13(), a.m21() - b.m21(), a.m22() - b.m22(),
+        a.m23() - b.m23(), a.m31() - b.m31(), a.m32() - b.m32(), a.m33() - b.m33()};
+    for (qreal d : x) {
+        if (std::abs(d) > 1e-9)
+            return ::testing::AssertionFailure() << "differs by " << d;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(GfxTransform, ToUniformExpressesARectangleTransformInUniformCoordinates)
+{
+    // The rectangle's right half stretched over all of it, in its own coordinates.
+    QRectF const rect(10, 20, 200, 100);
+    QTransform const inRect
+        = QTransform::fromTranslate(-110, -20) * QTransform::fromScale(2, 1) * QTransform::fromTranslate(10, 20);
+    EXPECT_TRUE(near(ToUniform(rect, inRect), QTransform::fromTranslate(-0.5, 0) * QTransform::fromScale(2, 1)));
+
+    struct Case
+    {
+        char const* what;
+        QRectF rect;
+        QTransform transform;
+    };
+    Case const cases[] = {
+        {"turned and moved", QRectF(-40, 15, 160, 90), scaledRotated(0.5, 2, 30, 0.25, -0.125)},
+        {"mirrored", QRectF(3, 4, 1, 720), QTransform::fromScale(-1, 1) * QTransform::fromTranslate(1, 0)},
+        {"projective", QRectF(0, 0, 1280, 720), QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(near(FromUniform(c.rect, ToUniform(c.rect, c.transform)), c.transform));
+        EXPECT_TRUE(near(ToUniform(c.rect, FromUniform(c.rect, c.transform)), c.transform));
+    }
+    for (QRectF const& empty : {QRectF(5, 5, 0, 10), QRectF(5, 5, 10, 0)})
+        EXPECT_EQ(ToUniform(empty, inRect), inRect) << "nothing to measure it by";
 }
 
 } // namespace

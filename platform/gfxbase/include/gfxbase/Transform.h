@@ -25,4 +25,9 @@ QPointF ExtractScale(QTransform const& transform);
 // uniform coordinates, mapped by `uniform` and taken back. An empty rectangle gives `uniform`.
 QTransform FromUniform(QRectF const& rect, QTransform const& uniform);
 
+// The other way round: `transform`, a transform of the rectangle's own coordinates, in the
+// rectangle's uniform coordinates (a uniform point is taken into the rectangle, mapped and taken
+// back). FromUniform(rect, ToUniform(rect, t)) is t. An empty rectangle gives `transform`.
+QTransform ToUniform(QRectF const& rect, QTransform const& transform);
+
 } // namespace Vorlix::Gfx

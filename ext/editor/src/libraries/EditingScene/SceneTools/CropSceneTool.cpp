@@ -24,6 +24,8 @@ void CropSceneTool::load(SceneHelper* helper, MovableItem* image, MovableItem* f
     m_helper = helper;
     m_image = image;
     m_frame = frame;
+    // A crop with an element that is not a number shows nothing: it stands for no crop.
+    m_loaded = SceneToolGeometry::isFinite(crop) ? crop : QTransform();
     if (!image || !frame)
         return;
     if (helper) {
@@ -31,18 +33,16 @@ void CropSceneTool::load(SceneHelper* helper, MovableItem* image, MovableItem* f
         helper->addItem(frame);
     }
 
-    // The kept region's map takes the frame's unit square into the picture's unit square; the frame
-    // stays upright on the scene, so that map's turn is the picture's, the other way round.
+    // The kept region turned by the crop's angle lies in the picture; the frame stays upright on the
+    // scene, so the picture turns by that angle the other way.
     QRectF const picture = image->contentRect();
-    QTransform const frameInPicture
-        = SceneToolGeometry::keptRegionOfCrop(crop) * SceneToolGeometry::unitToRect(picture);
-    double const angle = -Vorlix::Gfx::ExtractRotation(frameInPicture);
-    image->setTransform(SceneToolGeometry::rotationAbout(picture.center(), angle));
+    QTransform const kept = SceneToolGeometry::keptRegionOfCrop(picture, m_loaded);
+    image->setTransform(SceneToolGeometry::rotationAbout(picture.center(), -Vorlix::Gfx::ExtractRotation(kept)));
     image->setFlag(QGraphicsItem::ItemIsMovable, false);
     QRectF const content = frame->contentRect();
     if (!content.isEmpty() && !picture.isEmpty()) {
         SceneToolGeometry::setSceneTransform(
-            frame, SceneToolGeometry::unitToRect(content).inverted() * frameInPicture * image->sceneTransform());
+            frame, SceneToolGeometry::rectToRect(content, picture) * kept * image->sceneTransform());
     }
 
     m_decoration = new GroupDecoration;
@@ -79,19 +79,28 @@ void CropSceneTool::reset()
     m_decoration = nullptr;
     m_image = nullptr;
     m_frame = nullptr;
+    m_loaded = QTransform();
 }
 
 QTransform CropSceneTool::transform() const
 {
     if (!m_image || !m_frame)
         return {};
+    // A frame or picture without area, or one scaled flat, outlines no crop: the loaded one stands.
     QRectF const picture = m_image->contentRect();
     QRectF const frame = m_frame->contentRect();
     if (picture.isEmpty() || frame.isEmpty())
-        return {};
-    // Frame unit square -> frame -> scene -> picture -> picture unit square: the kept region.
-    return SceneToolGeometry::cropOfKeptRegion(SceneToolGeometry::unitToRect(frame) * m_frame->sceneTransform()
-        * m_image->sceneTransform().inverted() * SceneToolGeometry::unitToRect(picture).inverted());
+        return m_loaded;
+    bool invertible = false;
+    QTransform const sceneToPicture = m_image->sceneTransform().inverted(&invertible);
+    if (!invertible)
+        return m_loaded;
+    // The picture's rectangle onto the frame, onto the scene, back into the picture: the kept region.
+    QTransform const kept = SceneToolGeometry::rectToRect(picture, frame) * m_frame->sceneTransform() * sceneToPicture;
+    if (!kept.isInvertible())
+        return m_loaded;
+    QTransform const crop = SceneToolGeometry::cropOfKeptRegion(picture, kept);
+    return SceneToolGeometry::isFinite(crop) ? crop : m_loaded;
 }
 
 GroupDecoration* CropSceneTool::decoration() const

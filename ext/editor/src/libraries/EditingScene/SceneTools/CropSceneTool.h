@@ -38,7 +38,8 @@ public:
     // Takes the decoration and both items off the scene and deletes them later.
     void reset();
 
-    // The edited crop; the identity before a load.
+    // The edited crop; the identity before a load and after a reset. While the frame or the picture
+    // has no area (or is scaled flat), the crop given to the last load.
     QTransform transform() const;
     // The picture's rotation on the scene, in degrees (-180, 180].
     double angle() const;
@@ -63,4 +64,5 @@ private:
     QPointer<GroupDecoration> m_decoration;
     QPointer<MovableItem> m_image;
     QPointer<MovableItem> m_frame;
+    QTransform m_loaded;
 };

@@ -4,6 +4,7 @@
 #include "SceneHelper.h"
 #include "SceneToolGeometry.h"
 
+#include <gfxbase/Transform.h>
 #include <gfxdecor/GroupDecoration.h>
 #include <gfxdecor/RotationTool.h>
 #include <gfxdecor/ScaleTool.h>
@@ -30,31 +31,29 @@ QRectF frameRect(QGraphicsItem const* item, SceneHelper const* helper)
     return helper && helper->scene() ? helper->scene()->sceneRect() : QRectF();
 }
 
-// The item's content as the placement's unit square; an item without content stands for the frame.
-QRectF contentOf(MovableItem const* item, QRectF const& frame)
-{
-    QRectF const content = item->contentRect();
-    return content.isEmpty() ? frame : content;
-}
-
 } // namespace
 
-void PipSceneTool::load(SceneHelper* helper, MovableItem* item, QTransform const& frameRelative)
+void PipSceneTool::load(SceneHelper* helper, MovableItem* item, QTransform const& placement)
 {
     reset();
     m_helper = helper;
     m_item = item;
+    // A placement with an element that is not a number shows nothing: it stands for the whole frame.
+    m_loaded = SceneToolGeometry::isFinite(placement) ? placement : QTransform();
     if (!item)
         return;
     if (helper)
         helper->addItem(item);
 
+    // The placement takes the content's unit square into the frame's; in the frame's own coordinates
+    // that is FromUniform, after the content is laid over the frame. An item without content
+    // stands for the frame.
     QRectF const frame = frameRect(item, helper);
-    QRectF const content = contentOf(item, frame);
+    QRectF const content = item->contentRect();
     item->setTransformOriginPoint(content.center());
-    if (!frame.isEmpty() && !content.isEmpty()) {
-        SceneToolGeometry::setSceneTransform(item,
-            SceneToolGeometry::unitToRect(content).inverted() * frameRelative * SceneToolGeometry::unitToRect(frame));
+    if (!frame.isEmpty()) {
+        QTransform const overFrame = content.isEmpty() ? QTransform() : SceneToolGeometry::rectToRect(content, frame);
+        SceneToolGeometry::setSceneTransform(item, overFrame * Vorlix::Gfx::FromUniform(frame, m_loaded));
     }
 
     m_decoration = new GroupDecoration;
@@ -97,19 +96,22 @@ void PipSceneTool::reset()
     m_decoration = nullptr;
     m_rotation = nullptr;
     m_item = nullptr;
+    m_loaded = QTransform();
 }
 
 QTransform PipSceneTool::transform() const
 {
     if (!m_item)
         return {};
+    // An item without area, or one scaled flat, has no placement to read: the loaded one stands.
     QRectF const frame = frameRect(m_item, m_helper);
-    QRectF const content = contentOf(m_item, frame);
-    if (frame.isEmpty() || content.isEmpty())
-        return {};
-    // Content unit square -> item -> scene -> frame unit square.
-    return SceneToolGeometry::unitToRect(content) * m_item->sceneTransform()
-        * SceneToolGeometry::unitToRect(frame).inverted();
+    QRectF const content = m_item->contentRect();
+    QTransform const scene = m_item->sceneTransform();
+    if (frame.isEmpty() || content.isEmpty() || !scene.isInvertible())
+        return m_loaded;
+    // The item's scene transformation as if its content were the frame, in the frame's unit square.
+    QTransform const placement = Vorlix::Gfx::ToUniform(frame, SceneToolGeometry::rectToRect(frame, content) * scene);
+    return SceneToolGeometry::isFinite(placement) ? placement : m_loaded;
 }
 
 GroupDecoration* PipSceneTool::decoration() const

@@ -31,12 +31,13 @@ public:
     Mode mode() const { return m_mode; }
 
     // Puts the item on the scene through the helper, which owns it from then on (reset and the
-    // destructor dispose of it), placed by `frameRelative`. A previous load is reset first.
-    void load(SceneHelper* helper, MovableItem* item, QTransform const& frameRelative);
+    // destructor dispose of it), placed by `placement`. A previous load is reset first.
+    void load(SceneHelper* helper, MovableItem* item, QTransform const& placement);
     // Takes the decoration and the item off the scene and deletes them later.
     void reset();
 
-    // The edited placement; the identity before a load.
+    // The edited placement; the identity before a load and after a reset. While the item or the
+    // scene has no area (or the item is scaled flat), the placement given to the last load.
     QTransform transform() const;
     // The rotation handle's angle in degrees; 0 without one.
     double angle() const;
@@ -61,4 +62,5 @@ private:
     QPointer<MovableItem> m_item;
     QPointer<GroupDecoration> m_decoration;
     QPointer<RotationTool> m_rotation;
+    QTransform m_loaded;
 };

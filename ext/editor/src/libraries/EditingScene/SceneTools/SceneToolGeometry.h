@@ -2,6 +2,8 @@
 
 #include "SceneHelper.h"
 
+#include <gfxbase/Transform.h>
+
 #include <QGraphicsObject>
 #include <QPointF>
 #include <QPointer>
@@ -9,36 +11,53 @@
 #include <QSet>
 #include <QTransform>
 
+#include <cmath>
+
 // What the crop and picture-in-picture tools share: unit-square conversions and disposal. Internal
 // linkage: the library exports its classes only.
 namespace SceneToolGeometry {
 namespace {
 
-// Maps the unit square (0, 0)-(1, 1) onto the rectangle.
-inline QTransform unitToRect(QRectF const& rect)
+// Maps `from` onto `to`; both have a width and a height.
+inline QTransform rectToRect(QRectF const& from, QRectF const& to)
 {
-    return QTransform::fromScale(rect.width(), rect.height()) * QTransform::fromTranslate(rect.x(), rect.y());
+    return QTransform::fromTranslate(-from.x(), -from.y())
+        * QTransform::fromScale(to.width() / from.width(), to.height() / from.height())
+        * QTransform::fromTranslate(to.x(), to.y());
 }
 
 // A crop as clips and projects keep it is the zoom applied to the picture: in the picture's centred
 // coordinates (-0.5..0.5 across width and height, origin in the middle) it maps the kept region
 // onto the whole picture, so keeping the left half is m11 = 2, m31 = 0.5. The crop tool's items
-// give the other direction: the map of the output's unit square (0, 0)-(1, 1) onto the kept region
-// of the picture's unit square. The two functions below convert between them and are exact
-// inverses of each other. A crop that cannot be inverted keeps nothing the items could show: it
-// reads as the whole picture.
-
-// The kept region's map (unit square -> kept region, 0..1) of a stored crop:
-// T(-0.5) * inverse(crop) * T(+0.5).
-inline QTransform keptRegionOfCrop(QTransform const& crop)
+// need it in the picture's pixels, the other way round: the map of the picture's rectangle onto
+// the kept region. The rectangle below is the one whose uniform coordinates are the picture's
+// centred ones, so gfxbase's uniform conversions take a crop into pixels and back. A crop that
+// cannot be inverted keeps nothing the items could show: it reads as the whole picture.
+inline QRectF centredUniform(QRectF const& picture)
 {
-    return QTransform::fromTranslate(-0.5, -0.5) * crop.inverted() * QTransform::fromTranslate(0.5, 0.5);
+    return picture.translated(picture.width() / 2, picture.height() / 2);
 }
 
-// The stored crop of a kept region's map: T(+0.5) * inverse(kept) * T(-0.5).
-inline QTransform cropOfKeptRegion(QTransform const& kept)
+// The kept region of a stored crop, as a transform of the picture's pixels.
+inline QTransform keptRegionOfCrop(QRectF const& picture, QTransform const& crop)
 {
-    return QTransform::fromTranslate(0.5, 0.5) * kept.inverted() * QTransform::fromTranslate(-0.5, -0.5);
+    return Vorlix::Gfx::FromUniform(centredUniform(picture), crop.inverted());
+}
+
+// The stored crop of a kept region given in the picture's pixels; the region must be invertible.
+inline QTransform cropOfKeptRegion(QRectF const& picture, QTransform const& kept)
+{
+    return Vorlix::Gfx::ToUniform(centredUniform(picture), kept.inverted());
+}
+
+// Whether every element is a number: what is read back goes into a clip's envelopes.
+inline bool isFinite(QTransform const& t)
+{
+    for (qreal value : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()}) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
 }
 
 // A turn by `degrees` about `centre`.

@@ -1,8 +1,10 @@
+#include "CenterAlignmentItem.h"
 #include "FrameItem.h"
 #include "PixmapItem.h"
 #include "SceneTestSupport.h"
 
 #include <QApplication>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
@@ -11,6 +13,9 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using SceneTest::near;
 using SceneTest::render;
@@ -294,6 +299,116 @@ TEST(PixmapItem, ShadesUnderOrAroundTheShadingItem)
         EXPECT_TRUE(near(after.pixelColor(70, 60), Qt::red));
         EXPECT_TRUE(near(after.pixelColor(30, 30), Qt::red));
     }
+}
+
+TEST(SceneItems, PaintOnAZoomedViewAsTheirStylingSays)
+{
+    auto const styling = SceneTest::probeStyling();
+    QColor const frame = styling->framePen, guide = styling->handlePen, shade = styling->shading;
+    QColor const halfBlue(128, 128, 255);
+    struct Probe
+    {
+        QPointF at; // on the scene
+        QColor colour;
+    };
+    struct Case
+    {
+        char const* what;
+        std::function<void(QGraphicsScene&)> build;
+        std::vector<Probe> probes;
+        bool guides; // thirds of the 90 x 60 frame at (20, 20)
+    };
+    auto framed = [&](bool styled) {
+        return [&styling, styled](QGraphicsScene& scene) {
+            auto* item = new FrameItem;
+            scene.addItem(item);
+            item->setRect(QRectF(0, 0, 90, 60));
+            item->setPos(20, 20);
+            if (styled)
+                item->setStylingObject(styling.get());
+            item->setGridVisible(true);
+        };
+    };
+    // A red picture with a frame over its right part.
+    auto shaded = [&](PixmapItem::ShadingMode mode) {
+        return [&styling, mode](QGraphicsScene& scene) {
+            auto* picture = new PixmapItem(solid(QSize(100, 60), Qt::red));
+            scene.addItem(picture);
+            picture->setPos(10, 10);
+            picture->setStylingObject(styling.get());
+            picture->setBoundsVisible(false);
+            auto* over = new FrameItem;
+            scene.addItem(over);
+            over->setRect(QRectF(0, 0, 60, 40));
+            over->setPos(70, 20);
+            picture->setShading(over, mode);
+        };
+    };
+    Case const cases[] = {
+        {"frame without styling", framed(false), {{{20, 50}, Qt::white}, {{50, 40}, Qt::white}}, false},
+        {"frame with thirds", framed(true), {{{20, 50}, frame}, {{65, 80}, frame}, {{35, 50}, Qt::white}}, true},
+        {"half opaque picture",
+            [&styling](QGraphicsScene& scene) {
+                auto* picture = new PixmapItem(solid(QSize(50, 30), Qt::blue));
+                scene.addItem(picture);
+                picture->setPos(10, 10);
+                picture->setStylingObject(styling.get());
+                picture->setPixmapOpacity(50);
+            },
+            // The frame lies on the bounds, half a unit outside the picture.
+            {{{30, 25}, halfBlue}, {{9.5, 25}, frame}, {{35, 40.5}, frame}}, false},
+        {"shading under the frame", shaded(PixmapItem::ShadeInside),
+            {{{90, 40}, shade}, {{30, 40}, Qt::red}, {{90, 65}, Qt::red}, {{120, 40}, Qt::white}}, false},
+        {"shading around the frame", shaded(PixmapItem::ShadeOutside),
+            {{{90, 40}, Qt::red}, {{30, 40}, shade}, {{90, 65}, shade}, {{120, 40}, Qt::white}}, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneView view;
+        view.view.setBackgroundBrush(Qt::white);
+        view.view.scale(2, 2);
+        QImage const empty = view.view.grab().toImage();
+        c.build(view.scene);
+        QImage const image = view.view.grab().toImage();
+        ASSERT_EQ(image.size(), QSize(300, 200));
+        for (Probe const& probe : c.probes) {
+            QPoint const pixel = view.at(probe.at);
+            EXPECT_TRUE(near(image.pixelColor(pixel), probe.colour))
+                << probe.at.x() << ", " << probe.at.y() << ": " << image.pixelColor(pixel).name().toStdString();
+        }
+        if (std::string(c.what) == "frame without styling")
+            EXPECT_EQ(image, empty) << "draws nothing at all";
+        // Guides at x 50 and 80, y 40 and 60 of the scene, dashed: counted along one of each, and
+        // along the row between them, where only the crossings may have any.
+        int row = 0, column = 0, elsewhere = 0;
+        for (double t = 25; t < 105; t += 0.5) {
+            row += near(image.pixelColor(view.at({t, 40})), guide);
+            column += t < 75 && near(image.pixelColor(view.at({50, t})), guide);
+            elsewhere
+                += std::abs(t - 50) > 3 && std::abs(t - 80) > 3 && near(image.pixelColor(view.at({t, 50})), guide);
+        }
+        EXPECT_EQ(row > 40, c.guides) << row;
+        EXPECT_EQ(column > 20, c.guides) << column;
+        EXPECT_EQ(elsewhere, 0);
+    }
+}
+
+TEST(CenterAlignmentItem, KeepsItsChildCentredOnItsOrigin)
+{
+    auto* child = new QGraphicsRectItem(0, 0, 100, 40);
+    child->setPen(Qt::NoPen);
+    CenterAlignmentItem centring(child);
+    EXPECT_EQ(child->parentItem(), &centring);
+    EXPECT_EQ(child->pos(), QPointF(-50, -20));
+    EXPECT_EQ(centring.boundingRect(), QRectF(-50, -20, 100, 40));
+    EXPECT_TRUE(centring.flags() & QGraphicsItem::ItemHasNoContents);
+
+    // Offset rectangles are not taken into account; a changed size takes another align.
+    child->setRect(10, 10, 60, 20);
+    EXPECT_EQ(child->pos(), QPointF(-50, -20));
+    centring.align();
+    EXPECT_EQ(child->pos(), QPointF(-30, -10));
+    EXPECT_EQ(centring.boundingRect(), QRectF(-30, -10, 60, 20));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -293,6 +295,69 @@ struct SceneView
     QGraphicsView view;
 };
 
+TEST(CropSceneTool, ShowsATurnedCropAsATurnedPictureUnderAnUprightFrame)
+{
+    QRectF const whole(0, 0, 160, 90), kept(40, 20, 80, 50);
+    QTransform const crop = rectToCentred(whole).inverted() * turnAbout(whole.center(), 30) * rectToCentred(kept);
+    EditingScene scene;
+    auto* image = new PixmapItem(QPixmap(160, 90));
+    QPixmap blue(160, 90);
+    blue.fill(Qt::blue);
+    image->setPixmap(blue);
+    image->setStylingObject(scene.styling.get());
+    auto* frame = new FrameItem;
+    frame->setStylingObject(scene.styling.get());
+    frame->setRect(image->sceneBoundingRect());
+    CropSceneTool tool(CropSceneTool::FreeAspect);
+    tool.load(&scene.helper, image, frame, crop);
+    // As the crop editor shows it: the picture outside the frame shaded.
+    image->setShading(frame, PixmapItem::ShadeOutside);
+    image->setBoundsVisible(false);
+    EXPECT_NEAR(tool.angle(), 30, 1e-9);
+    EXPECT_TRUE(sameTransform(tool.transform(), crop));
+
+    SceneView view(scene.scene());
+    view.view.setBackgroundBrush(Qt::white);
+    QImage const shown = view.view.grab().toImage();
+    QTransform const intoPicture = turnAbout(whole.center(), 30).inverted();
+    int inFrame = 0, shaded = 0, uncovered = 0;
+    for (int y = 2; y < 90; y += 4) {
+        for (int x = 2; x < 160; x += 4) {
+            QPointF const at(x + 0.5, y + 0.5);
+            QPointF const inPicture = intoPicture.map(at);
+            // Handles and lines lie on the edges: only points clear of them are probed.
+            bool const nearFrame
+                = kept.adjusted(-10, -10, 10, 10).contains(at) && !kept.adjusted(10, 10, -10, -10).contains(at);
+            bool const nearEdge
+                = whole.adjusted(-3, -3, 3, 3).contains(inPicture) && !whole.adjusted(3, 3, -3, -3).contains(inPicture);
+            if (nearFrame || nearEdge)
+                continue;
+            QColor expected = Qt::white;
+            if (kept.contains(at)) {
+                expected = Qt::blue;
+                ++inFrame;
+            } else if (whole.contains(inPicture)) {
+                expected = scene.styling->shading;
+                ++shaded;
+            } else {
+                ++uncovered;
+            }
+            QColor const colour = shown.pixelColor(view.view.mapFromScene(at));
+            EXPECT_TRUE(SceneTest::near(colour, expected)) << x << ", " << y << ": " << colour.name().toStdString();
+        }
+    }
+    EXPECT_GT(inFrame, 20);
+    EXPECT_GT(shaded, 100);
+    EXPECT_GT(uncovered, 20) << "the turned picture leaves the scene's corners free";
+    // The frame's top and left edges run straight along the scene's axes (probed between the handles).
+    for (int t : {50, 60, 70, 90, 100, 110})
+        EXPECT_TRUE(SceneTest::near(shown.pixelColor(view.view.mapFromScene(QPointF(t, 20))), scene.styling->framePen))
+            << t;
+    for (int t : {28, 34, 56, 62})
+        EXPECT_TRUE(SceneTest::near(shown.pixelColor(view.view.mapFromScene(QPointF(40, t))), scene.styling->framePen))
+            << t;
+}
+
 TEST(CropSceneTool, DraggingTheFrameOrAHandleIsOneEdit)
 {
     EditingScene scene;
@@ -481,6 +546,20 @@ TEST(PipSceneTool, MovingAndTurningTheItemAreEdits)
     QPointF const stays = item->sceneTransform().map(item->contentRect().center());
     EXPECT_NEAR(stays.x(), middle.x(), 1e-6);
     EXPECT_NEAR(stays.y(), middle.y(), 1e-6);
+
+    // A corner pulled outwards scales the turned item evenly: one more edit.
+    auto* corners = qobject_cast<ScaleTool*>(tool.decoration()->tools().value(1));
+    ASSERT_NE(corners, nullptr);
+    QGraphicsItem* corner = corners->handle(Qt::BottomRightSection);
+    ASSERT_NE(corner, nullptr);
+    QPointF const from = SceneView::knob(corner);
+    QTransform const before = tool.transform();
+    view.drag(from, from + (from - middle) * 0.25);
+    EXPECT_EQ(changed.count(), 3);
+    QPointF const grown = Vorlix::Gfx::ExtractScale(tool.transform()), was = Vorlix::Gfx::ExtractScale(before);
+    EXPECT_GT(grown.x(), was.x() * 1.05);
+    EXPECT_GT(grown.y(), was.y() * 1.05);
+    EXPECT_NEAR(ExtractRotation(item->sceneTransform()), 90, 1) << "still turned";
 }
 
 TEST(SceneTools, ResetAndDestructionLeaveNothingOnTheScene)
@@ -523,11 +602,16 @@ TEST(SceneTools, ResetAndDestructionLeaveNothingOnTheScene)
             first << item;
         int const onScene = scene.scene()->items().size();
         ASSERT_GT(onScene, first.size()) << "the decoration's handles are on the scene too";
-        // A second load replaces the first items: hidden at once, deleted later.
+        // A second load replaces the first items through the helper: hidden at once, deleted later.
+        QSignalSpy removed(&scene.helper, &SceneHelper::itemRemoved);
         QList<QGraphicsObject*> const second = c.load(scene);
+        EXPECT_EQ(removed.count(), first.size());
         for (auto const& item : first) {
             ASSERT_FALSE(item.isNull());
             EXPECT_FALSE(item->isVisible());
+            bool const reported = std::any_of(removed.begin(), removed.end(),
+                [&item](QList<QVariant> const& args) { return args.value(0).value<QGraphicsItem*>() == item.data(); });
+            EXPECT_TRUE(reported);
         }
         EditingScene::deleteLaterNow();
         for (auto const& item : first)
@@ -571,3 +655,75 @@ TEST(SceneTools, OutliveTheirScene)
 }
 
 } // namespace
+
+TEST(SceneTools, AFlatFrameReadsBackTheTransformLoadedLast)
+{
+    QTransform const crop(2, 0, 0, 1, 0.5, 0);
+    QTransform const placement = QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(0.25, 0.25);
+    struct Case
+    {
+        char const* what;
+        bool crop; // else picture in picture
+        std::function<void(MovableItem*item, FrameItem*frame)> before, after;
+    };
+    auto nothing = [](MovableItem*, FrameItem*) {};
+    auto noWidth = [](MovableItem*, FrameItem* frame) { frame->setRect(QRectF(0, 0, 0, 100)); };
+    auto flattened = [](MovableItem*, FrameItem* frame) { frame->setTransform(QTransform::fromScale(1, 0)); };
+    Case const cases[] = {
+        {"crop frame loaded without width", true, noWidth, nothing},
+        {"crop frame losing its width", true, nothing, noWidth},
+        {"crop frame scaled flat", true, nothing, flattened},
+        {"picture scaled flat under a moved frame", true, nothing,
+            [](MovableItem* image, FrameItem* frame) {
+                image->setTransform(QTransform::fromScale(0, 1));
+                frame->moveBy(10, 0);
+            }},
+        {"placed frame loaded without width", false, noWidth, nothing},
+        {"placed frame losing its width", false, nothing, noWidth},
+        {"placed frame scaled flat", false, nothing, flattened},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditingScene scene;
+        CropSceneTool cropTool(CropSceneTool::FreeAspect);
+        PipSceneTool pipTool(PipSceneTool::Scaling);
+        QTransform read;
+        if (c.crop) {
+            auto [image, frame] = scene.cropItems();
+            c.before(image, frame);
+            cropTool.load(&scene.helper, image, frame, crop);
+            c.after(image, frame);
+            read = cropTool.transform();
+            EXPECT_TRUE(sameTransform(read, crop));
+        } else {
+            auto* frame = new FrameItem;
+            frame->setRect(QRectF(0, 0, 80, 45));
+            c.before(frame, frame);
+            pipTool.load(&scene.helper, frame, placement);
+            c.after(frame, frame);
+            read = pipTool.transform();
+            EXPECT_TRUE(sameTransform(read, placement));
+        }
+        for (double value : {read.m11(), read.m12(), read.m21(), read.m22(), read.m31(), read.m32()})
+            EXPECT_TRUE(std::isfinite(value));
+    }
+}
+
+TEST(SceneTools, ATransformThatIsNotANumberLoadsAsTheIdentity)
+{
+    double const nan = std::nan("");
+    for (QTransform const& broken : {QTransform(nan, 0, 0, 1, 0, 0), QTransform(1, 0, 0, 1, 0, HUGE_VAL)}) {
+        EditingScene scene;
+        auto [image, frame] = scene.cropItems();
+        CropSceneTool crop(CropSceneTool::FreeAspect);
+        crop.load(&scene.helper, image, frame, broken);
+        EXPECT_TRUE(sameTransform(crop.transform(), QTransform()));
+        EXPECT_TRUE(sameRect(sceneContent(frame), QRectF(0, 0, 160, 90))) << "over the whole picture";
+
+        auto* item = new PixmapItem(picture(QSize(40, 30)));
+        PipSceneTool pip(PipSceneTool::Rotating);
+        pip.load(&scene.helper, item, broken);
+        EXPECT_TRUE(sameTransform(pip.transform(), QTransform()));
+        EXPECT_TRUE(sameRect(sceneContent(item), QRectF(0, 0, 160, 90))) << "over the whole frame";
+    }
+}
