@@ -61,8 +61,8 @@ Timeline::Clip const* FileOpenHandler::firstClipOn(Media::File const* file, Time
 int FileOpenHandler::resolve(Media::File const* file) const
 {
     int const base = AbstractFileOpenHandler::resolve(file);
-    // Tracks are known only once the file has finished opening.
-    if (base != Usable || !file || file->isOpening)
+    // Tracks are known only once the file has been opened; a file still opening, or closed, has none listed.
+    if (base != Usable || !file || file->isOpening || !file->isOpened)
         return base;
     if (firstClipOn(file, Timeline::Clip::VideoClip) && file->videoTracks.empty())
         return NoVideoTrack;
