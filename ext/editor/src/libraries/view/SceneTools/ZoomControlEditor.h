@@ -2,6 +2,9 @@
 
 #include "SceneTools/KeyFrameSceneTool.h"
 
+#include "FrameItem.h"
+#include "PixmapItem.h"
+
 #include "PubSub/Publisher.h"
 #include "Timeline/PanZoomPresetSelectedNotification.h"
 #include "Types/Transform.h"
@@ -14,9 +17,7 @@
 #include <optional>
 
 class CropSceneTool;
-class FrameItem;
 class PanZoomPreviewProvider;
-class PixmapItem;
 class QAbstractButton;
 class QButtonGroup;
 class Ui_ZoomControlPanel;
