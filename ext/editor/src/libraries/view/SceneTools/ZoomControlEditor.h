@@ -79,7 +79,6 @@ protected:
     void buildKeyScene(Key const& key) override;
     QGraphicsObject* createPreviousKeyItem(Key const& previous) override;
     bool hasKeyItems() const override;
-    bool canApplyKey() const override;
     Transformation::Object editedValue(Transformation::Object const& key) const override;
     void resetKeyScene() override;
     bool hasAnyKeyItem() const override;

@@ -427,6 +427,24 @@ TEST_F(ZoomTool, ItsOwnApplyRebuildsNothingWhileUndoingTheMatrixRebuildsAndUndoi
     expectTransform(tool.cropSceneTool()->transform(), QTransform::fromScale(2, 2));
 }
 
+TEST_F(ZoomTool, AnApplyAfterTheScenesOwnerTookTheItemsWritesNothing)
+{
+    ZoomControlEditor tool;
+    setCrop(envelopeOf({{0.0, value(QTransform())}, {0.02, value(QTransform::fromScale(2, 2))}}));
+    open(tool);
+    tool.notify(EditRequest(video->cropEnvelope, 1));
+    settle();
+    ASSERT_NE(tool.frameItem(), nullptr);
+    Envelope const* before = video->cropEnvelope;
+    // The scene's owner clears it: the crop tool falls back to the identity.
+    scene->clear();
+    ASSERT_EQ(tool.frameItem(), nullptr);
+    tool.apply();
+    settle();
+    EXPECT_EQ(video->cropEnvelope, before);
+    expectTransform(video->cropEnvelope->keyValues[1].value.matrix.toQTransform(), QTransform::fromScale(2, 2));
+}
+
 TEST_F(ZoomTool, AKeyListChangedUnderTheSelectionDropsItAtTheNextLoad)
 {
     ZoomControlEditor tool;
