@@ -111,16 +111,19 @@ public:
         return *this;
     }
 
-    // Takes the key at `index` out and returns it; the index must be valid.
+    // Takes the key at `index` out and returns it. Past the last key nothing is removed and the result
+    // is a key at step 0 with a default-constructed value (not the item's default value).
     Key removeKeyValue(std::size_t index)
     {
-        Key const removed = keyValues.at(index);
+        if (index >= keyValues.size())
+            return Key();
+        Key const removed = keyValues[index];
         keyValues.erase(keyValues.begin() + static_cast<std::ptrdiff_t>(index));
         return removed;
     }
 
-    // The keys around the key at `index` as the item would have them without it. Past the last key
-    // both ends of the source with the default value.
+    // The keys around the key at `index` as the item would have them without it (another key of the
+    // same step can be one of them). Past the last key both ends of the source with the default value.
     Interval envelopeIntervalOf(std::size_t index) const
     {
         if (index >= keyValues.size())
@@ -128,6 +131,20 @@ public:
         Item without(*this);
         double const step = without.removeKeyValue(index).step;
         return without.intervalOf(step);
+    }
+
+    // Gives the key at `index` the step and the value of `key` (the stored key keeps its identity) and
+    // puts the keys in step order again; keys of equal steps keep their order. Past the last key
+    // nothing changes.
+    void replaceKeyValue(std::size_t index, Key const& key)
+    {
+        if (index >= keyValues.size())
+            return;
+        Key& stored = keyValues[index];
+        stored.step = key.step;
+        stored.value = key.value;
+        std::stable_sort(keyValues.begin(), keyValues.end(),
+            [](Key const& left, Key const& right) { return left.step < right.step; });
     }
 
     std::deque<Key> keyValues;
