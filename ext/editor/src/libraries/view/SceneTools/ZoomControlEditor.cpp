@@ -234,12 +234,12 @@ QGraphicsObject* ZoomControlEditor::createPreviousKeyItem(Key const& previous)
     item->setPos(m_picture->pos());
     item->setZValue(m_frame->zValue() - 1);
     // Where the crop tool would put the frame for the neighbour's crop, over the same picture.
-    QTransform const frameInPicture = SceneToolGeometry::keptRegionOfCrop(previous.value.matrix.toQTransform())
-        * SceneToolGeometry::unitToRect(m_picture->contentRect());
+    QRectF const picture = m_picture->contentRect();
     QRectF const content = item->contentRect();
-    if (!content.isEmpty() && !m_picture->contentRect().isEmpty()) {
+    if (!content.isEmpty() && !picture.isEmpty()) {
+        QTransform const kept = SceneToolGeometry::keptRegionOfCrop(picture, previous.value.matrix.toQTransform());
         SceneToolGeometry::setSceneTransform(
-            item, SceneToolGeometry::unitToRect(content).inverted() * frameInPicture * m_picture->sceneTransform());
+            item, SceneToolGeometry::rectToRect(content, picture) * kept * m_picture->sceneTransform());
     }
     helper->addItem(item);
     return item;
