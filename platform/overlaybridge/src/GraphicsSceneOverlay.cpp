@@ -26,7 +26,8 @@ public:
     // Runs `work` on the worker and waits for it to end. The hand-over of the caller's frame goes
     // through a mutex and condition of our own rather than a blocking queued call, whose semaphore
     // inside Qt race checkers cannot see.
-    template <class Work> void run(Work work)
+    template <class Work>
+    void run(Work work)
     {
         std::mutex mutex;
         std::condition_variable ended;
