@@ -8,6 +8,7 @@
 #include <gfxdecor/StylingObject.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -16,6 +17,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,48 @@ QObject* findTextControl(QObject const* item)
     return nullptr;
 }
 
+// Title HTML comes from project and preset files: it may name images and style sheets anywhere on disk
+// or on the network. A title shows only what it carries itself (data: names) and Qt resources.
+class TitleDocument : public QTextDocument
+{
+public:
+    explicit TitleDocument(QObject* parent)
+        : QTextDocument(parent)
+    {
+    }
+
+protected:
+    QVariant loadResource(int type, QUrl const& name) override
+    {
+        QString const scheme = name.scheme().toLower();
+        if (scheme == QLatin1String("data"))
+            return QTextDocument::loadResource(type, name);
+        QString path;
+        if (scheme == QLatin1String("qrc"))
+            path = QLatin1Char(':') + name.path();
+        else if (scheme.isEmpty() && name.path().startsWith(QLatin1Char(':')))
+            path = name.path();
+        if (path.isEmpty())
+            return QVariant();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QVariant();
+        QByteArray const bytes = file.readAll();
+        QVariant value;
+        if (type == QTextDocument::ImageResource) {
+            // An image, not a pixmap: titles are also laid out on overlay threads.
+            QImage image;
+            if (!image.loadFromData(bytes))
+                return QVariant();
+            value = image;
+        } else {
+            value = QString::fromUtf8(bytes);
+        }
+        addResource(type, name, value);
+        return value;
+    }
+};
+
 } // namespace
 
 TitleItem::TitleItem(QSizeF const& size, QTextDocument* document, QGraphicsItem* parent)
@@ -43,8 +87,7 @@ TitleItem::TitleItem(QSizeF const& size, QTextDocument* document, QGraphicsItem*
           QImage::Format_ARGB32)
 {
     registerCacheTypeMetaType();
-    if (document)
-        setDocument(document);
+    setDocument(document ? document : new TitleDocument(this));
     QTextDocument* const doc = this->document();
     connect(doc, &QTextDocument::contentsChanged, this, &TitleItem::contentsChangedHandler);
 
