@@ -43,8 +43,7 @@ class TitleDocument : public QTextDocument
 public:
     explicit TitleDocument(QObject* parent)
         : QTextDocument(parent)
-    {
-    }
+    { }
 
 protected:
     QVariant loadResource(int type, QUrl const& name) override
@@ -57,24 +56,33 @@ protected:
             path = QLatin1Char(':') + name.path();
         else if (scheme.isEmpty() && name.path().startsWith(QLatin1Char(':')))
             path = name.path();
-        if (path.isEmpty())
-            return QVariant();
+        QVariant value = nothing(type);
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QVariant();
-        QByteArray const bytes = file.readAll();
-        QVariant value;
-        if (type == QTextDocument::ImageResource) {
-            // An image, not a pixmap: titles are also laid out on overlay threads.
-            QImage image;
-            if (!image.loadFromData(bytes))
-                return QVariant();
-            value = image;
-        } else {
-            value = QString::fromUtf8(bytes);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            QByteArray const bytes = file.readAll();
+            if (type == QTextDocument::ImageResource) {
+                // An image, not a pixmap: titles are also laid out on overlay threads.
+                QImage image;
+                if (image.loadFromData(bytes))
+                    value = image;
+            } else {
+                value = QString::fromUtf8(bytes);
+            }
         }
         addResource(type, name, value);
         return value;
+    }
+
+private:
+    // Given no answer, Qt's image handler reads the name from disk itself (or shows a file icon): a refused
+    // image is answered with one transparent pixel.
+    static QVariant nothing(int type)
+    {
+        if (type != QTextDocument::ImageResource)
+            return QString();
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(Qt::transparent);
+        return pixel;
     }
 };
 

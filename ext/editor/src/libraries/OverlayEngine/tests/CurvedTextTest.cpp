@@ -29,7 +29,7 @@ struct Document
         document.setHtml(html(body));
         document.setTextWidth(width);
     }
-    QImage device{16, 16, QImage::Format_ARGB32};
+    QImage device {16, 16, QImage::Format_ARGB32};
     QTextDocument document;
 };
 
@@ -72,8 +72,8 @@ TEST(CurvedText, RadiiFromMinusOneToOneExclusiveAreStraightAndPrepareNothing)
         double radius;
         bool valid;
     };
-    for (Case c : {Case{1, true}, Case{-1, true}, Case{3.5, true}, Case{-2, true}, Case{0.999, false},
-             Case{-0.999, false}, Case{0.5, false}, Case{0, false}}) {
+    for (Case c : {Case {1, true}, Case {-1, true}, Case {3.5, true}, Case {-2, true}, Case {0.999, false},
+             Case {-0.999, false}, Case {0.5, false}, Case {0, false}}) {
         SCOPED_TRACE(c.radius);
         EXPECT_EQ(ArcTextPainter::isRadiusValid(c.radius), c.valid);
         Document doc(paragraph("arc"));
@@ -129,8 +129,9 @@ TEST(CurvedText, LinesLieOnConcentricArcsShrinkingByTheLaidLinesHeights)
     };
     QString const two = paragraph(block.repeated(6), 30) + paragraph(block.repeated(4), 20);
     QString const withEmpty = paragraph(block.repeated(6), 30) + paragraph("", 40) + paragraph(block.repeated(4), 20);
-    for (Case const& c : {Case{"arch", 2.0, two}, Case{"sag", -2.0, two}, Case{"arch over an empty paragraph", 2.0, withEmpty},
-             Case{"sag under an empty paragraph", -2.0, withEmpty}}) {
+    for (Case const& c :
+        {Case {"arch", 2.0, two}, Case {"sag", -2.0, two}, Case {"arch over an empty paragraph", 2.0, withEmpty},
+            Case {"sag under an empty paragraph", -2.0, withEmpty}}) {
         SCOPED_TRACE(c.name);
         Document doc(c.body);
         ArcTextPainter painter(&doc.document, c.radius);
@@ -147,7 +148,7 @@ TEST(CurvedText, LinesLieOnConcentricArcsShrinkingByTheLaidLinesHeights)
             int blockNumber;
             double radius;
         };
-        for (Expected e : {Expected{firstLaid, g}, Expected{secondLaid, g - step}}) {
+        for (Expected e : {Expected {firstLaid, g}, Expected {secondLaid, g - step}}) {
             auto const line = lineAt(painter, lineTop(doc.document, e.blockNumber));
             ASSERT_FALSE(line.empty());
             for (auto const& ch : line)
@@ -171,7 +172,7 @@ TEST(CurvedText, AlignmentPlacesTheLineAtTheArcsStartEndOrMiddle)
         char const* align;
         Where where;
     };
-    for (Case c : {Case{"left", Start}, Case{"justify", Start}, Case{"right", End}, Case{"center", Middle}}) {
+    for (Case c : {Case {"left", Start}, Case {"justify", Start}, Case {"right", End}, Case {"center", Middle}}) {
         SCOPED_TRACE(c.align);
         Document doc(paragraph(block.repeated(3), 24, QStringLiteral(" text-align:%1;").arg(c.align)), width);
         ArcTextPainter painter(&doc.document, radius);
