@@ -38,11 +38,12 @@ struct Counted
     }};
 };
 
-QImage target()
+QImage target(qreal ratio = 1)
 {
-    QImage image(260, 200, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(260, 200) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     applyCommonDPI(image);
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
@@ -133,6 +134,7 @@ TEST(CachedDrawer, ACachedPictureGivesTheDrawnPixels)
         QTransform second;
         qreal opacity;
         QRectF exposed;
+        qreal ratio = 1;
     };
     for (Case const& c : {
              Case {"in place", at(10.4, 20.7), at(10.4, 20.7), 1, itemRect},
@@ -144,14 +146,14 @@ TEST(CachedDrawer, ACachedPictureGivesTheDrawnPixels)
         SCOPED_TRACE(c.name);
         Counted cached;
         cached.drawer.setCacheType(DeviceCache);
-        QImage primed = target();
+        QImage primed = target(c.ratio);
         paintWith(cached.drawer, primed, c.first, c.opacity);
-        QImage fromCache = target();
+        QImage fromCache = target(c.ratio);
         paintWith(cached.drawer, fromCache, c.second, c.opacity, c.exposed);
         EXPECT_EQ(cached.draws, 1);
 
         Counted direct;
-        QImage drawn = target();
+        QImage drawn = target(c.ratio);
         paintWith(direct.drawer, drawn, c.second, c.opacity, c.exposed);
         expectSameAtProbes(drawn, fromCache);
     }
