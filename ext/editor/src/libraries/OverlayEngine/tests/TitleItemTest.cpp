@@ -370,6 +370,25 @@ TEST(TitleItemProperties, CacheTypeIsAPropertyWritableByNumberOrValue)
     EXPECT_EQ(item.property("cacheType").value<CacheType>(), DeviceMultiCache);
 }
 
+TEST(TitleItemProperties, OnlyRadiiFromOneOutwardsBendTheText)
+{
+    struct Case
+    {
+        double radius;
+        double kept;
+    };
+    for (Case c : {Case {0.5, 0}, Case {-0.5, 0}, Case {0.999, 0}, Case {1, 1}, Case {-1, -1}, Case {2.5, 2.5}}) {
+        SCOPED_TRACE(c.radius);
+        TitleItem item(QSizeF(400, 100));
+        item.setHtml(html(paragraph("bend me")));
+        QRectF const straight = item.boundingRect();
+        item.setArcRadius(c.radius);
+        EXPECT_EQ(item.arcRadius(), c.kept);
+        EXPECT_EQ(item.paintOnArcRequired(), c.kept != 0);
+        EXPECT_EQ(item.boundingRect() == straight, c.kept == 0);
+    }
+}
+
 TEST(TitleItemProperties, RichTextAcceptanceReachesTheTextControl)
 {
     TitleItem item(QSizeF(100, 100));
