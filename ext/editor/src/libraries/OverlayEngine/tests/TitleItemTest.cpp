@@ -8,7 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLineEdit>
-#include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,7 +119,7 @@ TEST_F(TitleItemOnView, FocusLeavingTheSceneKeepsTheEditButReportsWhatWasTyped)
         char const* name;
         bool popup;
     };
-    for (Case c : {Case {"a popup menu", true}, Case {"another window", false}}) {
+    for (Case c : {Case {"the text's context menu", true}, Case {"another window", false}}) {
         SCOPED_TRACE(c.name);
         item->setHtml(html(paragraph("alpha beta gamma", 30)));
         QSignalSpy edited(item, &TitleItem::contentEdited);
@@ -127,12 +127,12 @@ TEST_F(TitleItemOnView, FocusLeavingTheSceneKeepsTheEditButReportsWhatWasTyped)
         ASSERT_TRUE(item->isEditable());
         QTest::keyClicks(&view, "x");
 
-        QMenu menu;
-        menu.addAction("Copy");
         QLineEdit other;
+        QPointer<QWidget> popup;
         if (c.popup) {
-            menu.popup(view.mapToGlobal(QPoint(20, 20)));
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+            // The text's own context menu.
+            click(wordInScene("gamma"), Qt::RightButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
         } else {
             other.show();
             other.activateWindow();
@@ -141,7 +141,8 @@ TEST_F(TitleItemOnView, FocusLeavingTheSceneKeepsTheEditButReportsWhatWasTyped)
         EXPECT_TRUE(QTest::qWaitFor([&] { return edited.count() == 1; }));
         EXPECT_TRUE(item->isEditable());
 
-        menu.close();
+        if (popup)
+            popup->close();
         other.close();
         view.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
