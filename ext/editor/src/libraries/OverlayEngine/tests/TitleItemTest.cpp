@@ -3,11 +3,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -286,6 +288,29 @@ TEST_F(TitleItemOnView, HoveringDrawsAFrameEvenWithoutAStylingObject)
     EXPECT_EQ(after, before);
 }
 
+TEST_F(TitleItemOnView, PastedRichTextKeepsItsFormatOnlyWhileRichTextIsAccepted)
+{
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        item->setHtml(html(paragraph("alpha beta gamma", 30)));
+        item->setAcceptRichText(accept);
+        EXPECT_EQ(item->acceptRichText(), accept);
+        auto* mime = new QMimeData;
+        mime->setHtml("<b>bold</b>");
+        mime->setText("bold");
+        QApplication::clipboard()->setMimeData(mime);
+
+        doubleClick(wordInScene("beta"));
+        ASSERT_TRUE(item->isEditable());
+        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(item->toPlainText(), "alpha bold gamma");
+        QTextCursor cursor(item->document());
+        cursor.setPosition(8);
+        EXPECT_EQ(cursor.charFormat().fontWeight() > QFont::Normal, accept);
+        click(emptyPlace);
+    }
+}
+
 TEST_F(TitleItemOnView, OnlyLeftDragsOfAMovableItemReportAMove)
 {
     struct Case
@@ -388,16 +413,6 @@ TEST(TitleItemProperties, OnlyRadiiFromOneOutwardsBendTheText)
         EXPECT_EQ(item.paintOnArcRequired(), c.kept != 0);
         EXPECT_EQ(item.boundingRect() == straight, c.kept == 0);
     }
-}
-
-TEST(TitleItemProperties, RichTextAcceptanceReachesTheTextControl)
-{
-    TitleItem item(QSizeF(100, 100));
-    EXPECT_TRUE(item.acceptRichText());
-    item.setAcceptRichText(false);
-    EXPECT_FALSE(item.acceptRichText());
-    item.setAcceptRichText(true);
-    EXPECT_TRUE(item.acceptRichText());
 }
 
 TEST(TitleItemProperties, ADocumentHandedInOutlivesTheItem)
