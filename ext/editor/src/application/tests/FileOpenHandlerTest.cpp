@@ -385,7 +385,7 @@ TEST_F(FileOpenHandlerTest, RemoveTakesTheProblemClipsOutInOneChangeAndKeepMarks
     QString const good = TestMedia::video();
     QString const broken = brokenFile();
     ASSERT_FALSE(good.isEmpty() || broken.isEmpty());
-    for (QString const press : {QStringLiteral("Remove"), QStringLiteral("Keep")}) {
+    for (QString const& press : {QStringLiteral("Remove"), QStringLiteral("Keep")}) {
         SCOPED_TRACE(press.toStdString());
         // Each answer on a timeline of its own.
         Timeline::Object const* const current = project.addTimeline();

@@ -508,8 +508,9 @@ TEST_F(ZoomTool, StartingPlaybackJumpsToThePreviousKeyOnlyWhenItDiffers)
         playback.setPlaying(true);
         settle();
         EXPECT_EQ(marker(), row.jump.value_or(at));
-        if (row.jump)
+        if (row.jump) {
             EXPECT_FALSE(tool.selectedKey()) << "the jump ends the editing";
+        }
         playback.setPlaying(false);
         settle();
     }
