@@ -83,8 +83,11 @@ AnimationControlEditor::AnimationControlEditor(QWidget* parent)
         m_panel->angleSpinBox->setValue(angle);
     });
     connect(m_panel->angleSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this](double degrees) {
-        if (!m_angleSync)
-            m_pipTool->setAngle(degrees);
+        if (m_angleSync)
+            return;
+        m_pipTool->setAngle(degrees);
+        // The scene tool reports only turns made with its handle: a typed angle is written from here.
+        scheduleApply();
     });
     // Dragging previews the opacity; the key is written when the slider is let go.
     connect(m_panel->opacitySlider, &QSlider::valueChanged, this, [this](int percent) {

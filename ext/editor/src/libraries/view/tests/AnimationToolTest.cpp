@@ -1,0 +1,557 @@
+#include "SceneToolTestSupport.h"
+
+#include "SceneTools/AnimationControlEditor.h"
+
+#include "Animation/Item.h"
+#include "Composition/Marker.h"
+#include "EditPlaybackTracker.h"
+#include "EditorStylingObject.h"
+#include "Effect/Cutaway.h"
+#include "Effect/Opacity.h"
+#include "Effect/PictureInPicture.h"
+#include "Effect/SideBySide.h"
+#include "PipSceneTool.h"
+#include "PixmapItem.h"
+#include "Playback/Details/ObjectViewBase.h"
+#include "Playback/Object.h"
+
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using namespace SceneToolTest;
+using Envelope = Animation::TransformationEnvelope;
+
+// The player's playback record, positioned by the timeline's composition marker.
+class PlaybackOwner : public Playback::Details::ObjectViewBase
+{
+public:
+    PlaybackOwner()
+        : PubSub::Agent("AnimationToolTest::PlaybackOwner")
+    { }
+    ~PlaybackOwner() override
+    {
+        if (m_added)
+            doRemove(&playback);
+    }
+    void start(Composition::Marker const* marker)
+    {
+        playback.position = marker;
+        doAdd(&playback, true);
+        m_added = true;
+    }
+    void setPlaying(bool playing)
+    {
+        auto chain = change(&playback);
+        chain->state = playing ? Playback::Object::Playing : Playback::Object::Stopped;
+    }
+
+    Playback::Object playback;
+
+private:
+    bool m_added = false;
+};
+
+Transformation::Object value(QTransform const& matrix, int opacity = 100)
+{
+    Transformation::Object result;
+    result.matrix = Types::Transform::fromQTransform(matrix);
+    result.opacity = opacity;
+    return result;
+}
+
+Effect::PictureInPicture* pip(QTransform const& matrix)
+{
+    auto* effect = new Effect::PictureInPicture;
+    effect->transform = Types::Transform::fromQTransform(matrix);
+    return effect;
+}
+
+QTransform const pipMatrix = QTransform(0.4, 0, 0, 0.4, 0.1, 0.5);
+
+void expectMatrix(QTransform const& actual, QTransform const& expected)
+{
+    EXPECT_TRUE(qFuzzyCompare(actual, expected))
+        << "m11 " << actual.m11() << " m22 " << actual.m22() << " dx " << actual.dx() << " dy " << actual.dy();
+}
+
+// The animation tool on the engine's controllers, the timeline's clips 4 s long with a source of
+// 100 s (a step of 0.01 is one second).
+class AnimationTool : public SceneToolFixture
+{
+protected:
+    AnimationTool()
+    {
+        styling.penWidth = 1;
+        styling.handleSizeSetting = 8;
+        styling.rebuildMap();
+        sceneHelper.setStylingObject(&styling);
+        settle();
+        if (timeline->composition && timeline->composition->marker)
+            player.start(timeline->composition->marker);
+    }
+
+    // The tool on `clip` (selected alone), the playback `offset` ms after the clip's start.
+    void open(AnimationControlEditor& tool, Timeline::Clip const* clip, long long offset)
+    {
+        select({clip});
+        tool.playbackTracker().setPlayback(&player.playback);
+        attach(tool);
+        seek(tool, clip, offset);
+    }
+    void seek(AnimationControlEditor& tool, Timeline::Clip const* clip, long long offset)
+    {
+        ASSERT_NE(player.playback.position, nullptr) << "the timeline has a marker";
+        long long const position = startOf(clip) + offset;
+        tool.playbackTracker().seekTo(position);
+        settle();
+        ASSERT_EQ(tool.playbackTracker().currentPosition(), position);
+    }
+    // Main-track clips follow one another: a clip lands where the track lets it.
+    long long startOf(Timeline::Clip const* clip) const { return timeline->clips.at(clip).timestamp; }
+    void waitForApply(AnimationControlEditor& tool)
+    {
+        ASSERT_TRUE(waitFor([&] { return !editors.isApplyScheduled(tool.editorObject()); }));
+        settle();
+    }
+    static bool waitFor(std::function<bool()> const& condition)
+    {
+        QDeadlineTimer const deadline(5000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        }
+        return true;
+    }
+
+    // As another editor would: effects appended, the move envelope replaced.
+    void addEffects(Timeline::Clip const* clip, std::vector<Effect::Object*> const& added)
+    {
+        auto chain = static_cast<Message::View<Timeline::Clip>*>(&client)->change(clip);
+        for (Effect::Object* effect : added)
+            chain->effects.push_back(effect);
+        settle();
+    }
+    void setMoveEnvelope(Timeline::Clip const* clip, std::vector<Envelope::Key> const& keys)
+    {
+        auto envelope = std::make_unique<Envelope>();
+        for (auto const& key : keys)
+            envelope->addKeyValue(key);
+        auto chain = static_cast<Message::View<Timeline::Clip>*>(&client)->change(clip);
+        chain->moveEnvelope = envelope.release();
+    }
+
+    static std::vector<Effect::Object const*> effectsOfId(Timeline::Clip const* clip, uint32_t id)
+    {
+        std::vector<Effect::Object const*> found;
+        for (Effect::Object const* effect : clip->effects) {
+            if (effect && effect->id == id)
+                found.push_back(effect);
+        }
+        return found;
+    }
+
+    template <class T> static T* child(AnimationControlEditor& tool, char const* name)
+    {
+        return tool.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    PlaybackOwner player;
+    EditorStylingObject styling;
+};
+
+TEST_F(AnimationTool, ThePanelOpensOnTheAddPageAndItsOpacityControlsFollowEachOther)
+{
+    AnimationControlEditor tool;
+    EXPECT_EQ(tool.objectName(), QStringLiteral("AnimationControlPanel"));
+    EXPECT_EQ(tool.property("styleHint").toString(), QStringLiteral("panel"));
+    EXPECT_EQ(tool.property("panel").toString(), QStringLiteral("animation"));
+    EXPECT_EQ(tool.property("headerText").toString(), QStringLiteral("Animation"));
+    EXPECT_FALSE(child<QFrame>(tool, "editPage")->isVisibleTo(&tool));
+    EXPECT_TRUE(child<QFrame>(tool, "addPage")->isVisibleTo(&tool));
+    auto* add = child<QPushButton>(tool, "addPresetButton");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->text(), QStringLiteral("Add animation"));
+    EXPECT_EQ(add->property("statisticsEvent").toString(), QStringLiteral("ANIMATION_ADDED"));
+    EXPECT_EQ(child<QPushButton>(tool, "addPointButton")->property("statisticsEvent").toString(),
+        QStringLiteral("ANIMATION_POINT_ADDED"));
+    auto* angle = child<QDoubleSpinBox>(tool, "angleSpinBox");
+    ASSERT_NE(angle, nullptr);
+    EXPECT_EQ(angle->minimum(), -179.5);
+    EXPECT_EQ(angle->maximum(), 180.0);
+    EXPECT_EQ(angle->singleStep(), 0.5);
+    EXPECT_EQ(angle->decimals(), 1);
+    EXPECT_EQ(angle->suffix(), QStringLiteral(" deg"));
+
+    auto* slider = child<QSlider>(tool, "opacitySlider");
+    auto* percent = child<QSpinBox>(tool, "opacitySpinBox");
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(percent, nullptr);
+    EXPECT_EQ(slider->value(), 100);
+    slider->setValue(30);
+    EXPECT_EQ(percent->value(), 30);
+    percent->setValue(70);
+    EXPECT_EQ(slider->value(), 70);
+    EXPECT_EQ(percent->suffix(), QStringLiteral("%"));
+
+    add->setText(QString());
+    tool.retranslate();
+    EXPECT_EQ(add->text(), QStringLiteral("Add animation"));
+}
+
+TEST_F(AnimationTool, AcceptsOneEnabledVideoOrTitleClip)
+{
+    Timeline::Clip* title = addClip(Titles, 0, 4000, Timeline::Clip::OverlayClip);
+    Timeline::Clip* sound = addClip(Music, 0, 4000, Timeline::Clip::AudioClip);
+    Timeline::Clip* silent = addClip(OverlayVideo, 0, 4000, Timeline::Clip::VideoClip, &soundOnly.file);
+    Timeline::Clip* off = addClip(OverlayVideo, 5000, 4000);
+    {
+        auto chain = static_cast<Message::View<Timeline::Clip>*>(&client)->change(off);
+        chain->enabled = false;
+    }
+    settle();
+    AnimationControlEditor tool;
+    attach(tool);
+    struct Case
+    {
+        char const* what;
+        std::set<Timeline::Clip const*> clips;
+        bool accepted;
+    };
+    Case const cases[] = {
+        {"a video clip", {video}, true},
+        {"a title clip", {title}, true},
+        {"an audio clip", {sound}, false},
+        {"a file without a picture", {silent}, false},
+        {"a disabled clip", {off}, false},
+        {"two clips", {video, title}, false},
+        {"nothing", {}, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tool.canAccept(c.clips), c.accepted);
+    }
+}
+
+TEST_F(AnimationTool, AddAnimationTurnsTheClipsPlacementIntoTwoStillKeysAndSelectsTheSecond)
+{
+    struct Case
+    {
+        char const* what;
+        TrackType track;
+        std::function<std::vector<Effect::Object*>()> effects;
+        QTransform matrix;
+        int opacity;
+        bool cutaway;
+    };
+    Case const cases[] = {
+        {"picture in picture with an opacity", OverlayVideo,
+            [] {
+                return std::vector<Effect::Object*> {pip(pipMatrix), new Effect::Opacity(0.75)};
+            },
+            pipMatrix, 75, true},
+        {"side by side", OverlayVideo, [] { return std::vector<Effect::Object*> {new Effect::SideBySide}; },
+            QTransform(), 100, true},
+        {"an overlay already cut away", OverlayVideo,
+            [] {
+                return std::vector<Effect::Object*> {new Effect::Cutaway, new Effect::Opacity(0.333)};
+            },
+            QTransform(), 33, false},
+        {"an opacity rounding up", MainVideo, [] { return std::vector<Effect::Object*> {new Effect::Opacity(0.336)}; },
+            QTransform(), 34, false},
+        {"a main-track clip without effects", MainVideo, [] { return std::vector<Effect::Object*> {}; }, QTransform(),
+            100, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Timeline::Clip* clip = addClip(c.track, 10000, 4000);
+        addEffects(clip, c.effects());
+        AnimationControlEditor tool;
+        open(tool, clip, 1000);
+        auto* add = child<QPushButton>(tool, "addPresetButton");
+        ASSERT_TRUE(add->isEnabled());
+        int const cutawaysBefore = int(effectsOfId(clip, Effect::Cutaway::TYPE_ID).size());
+
+        QTest::mouseClick(add, Qt::LeftButton);
+        settle();
+
+        ASSERT_NE(clip->moveEnvelope, nullptr);
+        auto const& keys = clip->moveEnvelope->keyValues;
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_DOUBLE_EQ(keys[0].step, 0.01);
+        EXPECT_DOUBLE_EQ(keys[1].step, 0.02);
+        for (auto const& key : keys) {
+            expectMatrix(key.value.matrix.toQTransform(), c.matrix);
+            EXPECT_EQ(key.value.opacity, c.opacity);
+        }
+        EXPECT_TRUE(effectsOfId(clip, Effect::PictureInPicture::TYPE_ID).empty());
+        EXPECT_TRUE(effectsOfId(clip, Effect::SideBySide::TYPE_ID).empty());
+        EXPECT_TRUE(effectsOfId(clip, Effect::Opacity::TYPE_ID).empty());
+        EXPECT_EQ(int(effectsOfId(clip, Effect::Cutaway::TYPE_ID).size()), c.cutaway ? 1 : cutawaysBefore);
+        // The second key is open for editing where it lies.
+        EXPECT_EQ(tool.selectedKey(), std::optional<std::size_t>(1));
+        EXPECT_EQ(tool.playbackTracker().currentPosition(), startOf(clip) + 2000);
+        EXPECT_TRUE(tool.isApplied());
+        EXPECT_TRUE(child<QFrame>(tool, "editPage")->isVisibleTo(&tool));
+        EXPECT_FALSE(child<QFrame>(tool, "addPage")->isVisibleTo(&tool));
+        EXPECT_TRUE(child<QFrame>(tool, "editFrame")->isEnabled());
+        ASSERT_NE(tool.pictureItem(), nullptr) << "the key is shown on the scene";
+        EXPECT_EQ(tool.pictureItem()->pixmapOpacity(), c.opacity);
+        tool.clear();
+        settle();
+    }
+}
+
+TEST_F(AnimationTool, AddAnimationSpansASecondOrWhatIsLeftOfTheClip)
+{
+    struct Case
+    {
+        char const* what;
+        long long position;
+        std::optional<double> endStep; // none: nothing is added
+    };
+    // From the clip's start; the clip is 4 s long.
+    Case const cases[] = {
+        {"two seconds left", 2000, 0.03},
+        {"300 ms left", 3700, 0.04},
+        {"10 ms left", 3990, 0.04},
+        {"5 ms left", 3995, std::nullopt},
+        {"at the clip's end", 4000, std::nullopt},
+        {"before the clip", -1000, std::nullopt},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Timeline::Clip* clip = addClip(MainVideo, 10000, 4000);
+        AnimationControlEditor tool;
+        open(tool, clip, c.position);
+        auto* add = child<QPushButton>(tool, "addPresetButton");
+        EXPECT_EQ(add->isEnabled(), c.endStep.has_value());
+        tool.addPreset();
+        settle();
+        if (!c.endStep) {
+            EXPECT_EQ(clip->moveEnvelope, nullptr);
+            continue;
+        }
+        ASSERT_NE(clip->moveEnvelope, nullptr);
+        ASSERT_EQ(clip->moveEnvelope->keyValues.size(), 2u);
+        EXPECT_DOUBLE_EQ(clip->moveEnvelope->keyValues[0].step, c.position / 100000.0);
+        EXPECT_NEAR(clip->moveEnvelope->keyValues[1].step, *c.endStep, 1e-12);
+        tool.clear();
+        settle();
+    }
+}
+
+TEST_F(AnimationTool, ASourceWithoutLengthTakesNoKeys)
+{
+    Timeline::Clip* clip = addClip(OverlayVideo, 10000, 4000);
+    client.propose(timeline, [&](Timeline::Object& edited) { edited.clips[clip].sourceDuration = 0; });
+    settle();
+    AnimationControlEditor tool;
+    open(tool, clip, 0);
+    EXPECT_FALSE(child<QPushButton>(tool, "addPresetButton")->isEnabled());
+    tool.addPreset();
+    settle();
+    EXPECT_EQ(clip->moveEnvelope, nullptr);
+
+    setMoveEnvelope(clip, {{0.0, value(QTransform())}, {0.5, value(QTransform::fromScale(0.5, 0.5))}});
+    settle();
+    seek(tool, clip, 0);
+    EXPECT_FALSE(child<QPushButton>(tool, "addPointButton")->isEnabled());
+    tool.addPoint();
+    settle();
+    EXPECT_EQ(clip->moveEnvelope->keyValues.size(), 2u);
+}
+
+TEST_F(AnimationTool, RemovingTheAnimationLeavesAnOverlayVideoClipAtItsFirstKey)
+{
+    QTransform const first = QTransform::fromScale(0.3, 0.3) * QTransform::fromTranslate(0.6, 0.1);
+    struct Case
+    {
+        char const* what;
+        TrackType track;
+        Timeline::Clip::ClipType type;
+        int opacity;
+        bool placed; // a picture-in-picture effect with the first key's matrix
+        std::optional<double> faded; // an opacity effect of this value
+    };
+    Case const cases[] = {
+        {"opaque overlay video", OverlayVideo, Timeline::Clip::VideoClip, 100, true, std::nullopt},
+        {"faded overlay video", OverlayVideo, Timeline::Clip::VideoClip, 40, true, 0.4},
+        {"main video", MainVideo, Timeline::Clip::VideoClip, 40, false, std::nullopt},
+        {"a title", Titles, Timeline::Clip::OverlayClip, 40, false, std::nullopt},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Timeline::Clip* clip = addClip(c.track, 10000, 4000, c.type);
+        addEffects(clip, {new Effect::Cutaway});
+        int const effectsBefore = int(clip->effects.size());
+        setMoveEnvelope(clip, {{0.01, value(first, c.opacity)}, {0.02, value(QTransform(), 100)}});
+        AnimationControlEditor tool;
+        open(tool, clip, 1000);
+        ASSERT_TRUE(tool.isApplied());
+
+        // The timeline's envelope line asks for it on the bus.
+        PubSub::Publisher<Animation::ClearRequest<Envelope>>().publish(
+            Animation::ClearRequest<Envelope>(clip->moveEnvelope));
+        settle();
+
+        EXPECT_EQ(clip->moveEnvelope, nullptr);
+        EXPECT_FALSE(tool.isApplied());
+        auto const placements = effectsOfId(clip, Effect::PictureInPicture::TYPE_ID);
+        auto const fades = effectsOfId(clip, Effect::Opacity::TYPE_ID);
+        if (c.placed) {
+            ASSERT_EQ(placements.size(), 1u);
+            expectMatrix(
+                static_cast<Effect::PictureInPicture const*>(placements.front())->transform.toQTransform(), first);
+            EXPECT_TRUE(effectsOfId(clip, Effect::Cutaway::TYPE_ID).empty()) << "the placement replaces the cutaway";
+        } else {
+            EXPECT_TRUE(placements.empty());
+            EXPECT_EQ(int(clip->effects.size()), effectsBefore);
+        }
+        ASSERT_EQ(fades.size(), c.faded ? 1u : 0u);
+        if (c.faded)
+            EXPECT_DOUBLE_EQ(static_cast<Effect::Opacity const*>(fades.front())->opacity, *c.faded);
+        EXPECT_TRUE(child<QFrame>(tool, "addPage")->isVisibleTo(&tool));
+    }
+}
+
+TEST_F(AnimationTool, ClearRequestsForAnotherEnvelopeAreIgnored)
+{
+    Timeline::Clip* clip = addClip(OverlayVideo, 10000, 4000);
+    Timeline::Clip* other = addClip(OverlayVideo, 20000, 4000);
+    setMoveEnvelope(clip, {{0.01, value(QTransform())}});
+    setMoveEnvelope(other, {{0.01, value(QTransform())}});
+    {
+        auto chain = static_cast<Message::View<Timeline::Clip>*>(&client)->change(clip);
+        chain->cropEnvelope = new Envelope(*clip->moveEnvelope);
+    }
+    settle();
+    AnimationControlEditor tool;
+    open(tool, clip, 1000);
+    for (Envelope const* envelope : {other->moveEnvelope, clip->cropEnvelope}) {
+        PubSub::Publisher<Animation::ClearRequest<Envelope>>().publish(Animation::ClearRequest<Envelope>(envelope));
+        settle();
+        EXPECT_NE(clip->moveEnvelope, nullptr);
+        EXPECT_NE(other->moveEnvelope, nullptr);
+    }
+}
+
+TEST_F(AnimationTool, AddNewKeyFrameIsOfferedInsideTheClipAwayFromKeysAndKeepsTheMovement)
+{
+    Timeline::Clip* clip = addClip(OverlayVideo, 10000, 4000);
+    Transformation::Object const from = value(QTransform(), 100);
+    Transformation::Object const to = value(QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(0.5, 0.5), 20);
+    setMoveEnvelope(clip, {{0.01, from}, {0.03, to}});
+    settle();
+    AnimationControlEditor tool;
+    open(tool, clip, 2000);
+    auto* addKey = child<QPushButton>(tool, "addPointButton");
+    EXPECT_TRUE(child<QFrame>(tool, "editPage")->isVisibleTo(&tool));
+    EXPECT_FALSE(child<QFrame>(tool, "editFrame")->isEnabled()) << "no key is selected";
+
+    struct Case
+    {
+        long long position;
+        bool offered;
+    };
+    // From the clip's start; keys at 1 s and 3 s.
+    Case const cases[] = {{1005, false}, {1011, true}, {2995, false}, {990, false}, {-1000, false}, {3500, true},
+        {4000, false}, {2000, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.position);
+        seek(tool, clip, c.position);
+        EXPECT_EQ(addKey->isEnabled(), c.offered);
+    }
+
+    Envelope const before(*clip->moveEnvelope);
+    QTest::mouseClick(addKey, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(clip->moveEnvelope->keyValues.size(), 3u);
+    auto const& added = clip->moveEnvelope->keyValues[1];
+    EXPECT_DOUBLE_EQ(added.step, 0.02);
+    for (double step : {0.012, 0.02, 0.025, 0.029}) {
+        SCOPED_TRACE(step);
+        Transformation::Object const was = before.valueAt(step);
+        Transformation::Object const is = clip->moveEnvelope->valueAt(step);
+        expectMatrix(is.matrix.toQTransform(), was.matrix.toQTransform());
+        EXPECT_EQ(is.opacity, was.opacity);
+    }
+    EXPECT_EQ(tool.selectedKey(), std::optional<std::size_t>(1)) << "the new key is open for editing";
+    EXPECT_FALSE(addKey->isEnabled()) << "a key lies at the position now";
+}
+
+TEST_F(AnimationTool, TheOpacitySliderPreviewsWhileDraggedAndWritesTheKeyOnRelease)
+{
+    Timeline::Clip* clip = addClip(OverlayVideo, 10000, 4000);
+    addEffects(clip, {pip(pipMatrix), new Effect::Opacity(0.75)});
+    AnimationControlEditor tool;
+    open(tool, clip, 1000);
+    tool.addPreset();
+    settle();
+    ASSERT_NE(tool.pictureItem(), nullptr);
+    // The first key lies faintly under the edited one.
+    auto* previous = qobject_cast<PixmapItem*>(tool.previousKeyItem());
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->pixmapOpacity(), 37);
+    EXPECT_LT(previous->zValue(), tool.pictureItem()->zValue());
+    EXPECT_FALSE(previous->flags() & QGraphicsItem::ItemIsMovable);
+
+    auto* slider = child<QSlider>(tool, "opacitySlider");
+    EXPECT_EQ(slider->value(), 75);
+    slider->setSliderDown(true);
+    slider->setValue(40);
+    settle();
+    EXPECT_EQ(tool.pictureItem()->pixmapOpacity(), 40);
+    EXPECT_EQ(clip->moveEnvelope->keyValues[1].value.opacity, 75) << "nothing is written while dragging";
+
+    QPointer<PixmapItem> const shown = tool.pictureItem();
+    slider->setSliderDown(false);
+    waitForApply(tool);
+    EXPECT_EQ(clip->moveEnvelope->keyValues[1].value.opacity, 40);
+    EXPECT_EQ(clip->moveEnvelope->keyValues[0].value.opacity, 75);
+    expectMatrix(clip->moveEnvelope->keyValues[1].value.matrix.toQTransform(), pipMatrix);
+    EXPECT_EQ(tool.pictureItem(), shown.data()) << "the tool's own write rebuilds nothing";
+}
+
+TEST_F(AnimationTool, TheAngleSpinBoxShowsTurnsWithinHalfATurnAndTurnsThePicture)
+{
+    Timeline::Clip* clip = addClip(OverlayVideo, 10000, 4000);
+    AnimationControlEditor tool;
+    open(tool, clip, 1000);
+    tool.addPreset();
+    settle();
+    ASSERT_NE(tool.pictureItem(), nullptr);
+    auto* angle = child<QDoubleSpinBox>(tool, "angleSpinBox");
+    struct Case
+    {
+        double turned;
+        double shown;
+    };
+    for (Case const& c : {Case {270, -90.0}, Case {90, 90.0}, Case {180, 180.0}, Case {181, -179.0}}) {
+        SCOPED_TRACE(c.turned);
+        // As the rotation handle turns the picture and reports it.
+        tool.pipSceneTool()->setAngle(c.turned);
+        emit tool.pipSceneTool()->angleChanged();
+        EXPECT_DOUBLE_EQ(angle->value(), c.shown);
+        EXPECT_NEAR(tool.pipSceneTool()->angle(), c.shown, 1e-9) << "showing the angle turns nothing back";
+    }
+    waitForApply(tool);
+    angle->selectAll();
+    QTest::keyClicks(angle, QStringLiteral("45"));
+    EXPECT_NEAR(tool.pipSceneTool()->angle(), 45.0, 1e-9);
+    EXPECT_TRUE(editors.isApplyScheduled(tool.editorObject())) << "a typed angle is written";
+    waitForApply(tool);
+    expectMatrix(clip->moveEnvelope->keyValues[1].value.matrix.toQTransform(), tool.pipSceneTool()->transform());
+    EXPECT_FALSE(qFuzzyCompare(tool.pipSceneTool()->transform(), QTransform())) << "the key is turned";
+}
+
+} // namespace
