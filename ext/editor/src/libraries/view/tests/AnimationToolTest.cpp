@@ -1,5 +1,9 @@
 #include "SceneToolTestSupport.h"
 
+#include "../../logic/tests/CompositionTestSupport.h"
+#include "../../logic/tests/MediaTestSupport.h"
+#include "../../logic/tests/SnapshotTestSupport.h"
+
 #include "SceneTools/AnimationControlEditor.h"
 
 #include "Animation/Item.h"
@@ -10,10 +14,14 @@
 #include "Effect/Opacity.h"
 #include "Effect/PictureInPicture.h"
 #include "Effect/SideBySide.h"
+#include "Media/Video.h"
+#include "MediaSource/SourceController.h"
 #include "PipSceneTool.h"
 #include "PixmapItem.h"
 #include "Playback/Details/ObjectViewBase.h"
 #include "Playback/Object.h"
+#include "effects/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -504,6 +512,20 @@ TEST_F(AnimationTool, TheOpacitySliderPreviewsWhileDraggedAndWritesTheKeyOnRelea
     EXPECT_EQ(previous->pixmapOpacity(), 37);
     EXPECT_LT(previous->zValue(), tool.pictureItem()->zValue());
     EXPECT_FALSE(previous->flags() & QGraphicsItem::ItemIsMovable);
+    // Both pictures are the clip's own, with its crop; behind them the frame without the clip.
+    ASSERT_TRUE(waitFor([&] { return snapshots.compositionRequests > 0; })) << "no background was asked for";
+    settle();
+    EXPECT_EQ(snapshots.compositionLevel, Composition::CompositionSnapshotRequest::Overlays);
+    EXPECT_EQ(snapshots.ranges, std::set<Composition::Range const*> {clip->range});
+    EXPECT_TRUE(snapshots.projectFrame);
+    EXPECT_TRUE(snapshots.excluded.empty());
+    EXPECT_EQ(snapshots.transformationLevel, Composition::RangeSnapshotRequest::Crop);
+    for (PixmapItem const* item :
+        {static_cast<PixmapItem const*>(tool.pictureItem()), static_cast<PixmapItem const*>(previous)}) {
+        QImage const shown = item->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), snapshots.colour);
+    }
 
     auto* slider = child<QSlider>(tool, "opacitySlider");
     EXPECT_EQ(slider->value(), 75);
@@ -552,6 +574,134 @@ TEST_F(AnimationTool, TheAngleSpinBoxShowsTurnsWithinHalfATurnAndTurnsThePicture
     waitForApply(tool);
     expectMatrix(clip->moveEnvelope->keyValues[1].value.matrix.toQTransform(), tool.pipSceneTool()->transform());
     EXPECT_FALSE(qFuzzyCompare(tool.pipSceneTool()->transform(), QTransform())) << "the key is turned";
+}
+
+// The composition engine with a 160 x 90 project: a grey main clip under an overlay of red, green,
+// blue and yellow quarters (top left, top right, bottom left, bottom right) that the move envelope
+// places.
+struct OverlayOnTheEngine
+{
+    OverlayOnTheEngine()
+    {
+        output.width = 160;
+        output.height = 90;
+        output.frameRateN = 25;
+        output.frameRateD = 1;
+    }
+
+    static QString generated(char const* name, QString const& filter)
+    {
+        return Klipwerk::Test::TestMedia::generate(
+            name, {"-f", "lavfi", "-i", filter, "-c:v", "ffv1", "-pix_fmt", "bgr0"});
+    }
+
+    Composition::Range* clip(
+        Composition::Object* composition, QString const& path, int level, Envelope const* move = nullptr)
+    {
+        Media::File* file = files.open(path);
+        EXPECT_TRUE(files.waitDone(file));
+        EXPECT_TRUE(file->isOpened);
+        auto* source = new Media::Source<Media::Video>;
+        source->source = file->videoTracks.front();
+        source->from = 0;
+        source->to = 2000;
+        source->sourceDuration = file->length;
+        source->moveEnvelope = move;
+        sources.emplace_back(source);
+        Composition::Range* range = timeline.range(composition, 0, 2000, level);
+        timeline.link(range, source);
+        return range;
+    }
+
+    // The composed picture `ms` into the clips.
+    QImage pictureAt(Envelope const* move, long long ms)
+    {
+        Composition::Object* composition = timeline.compose(&output);
+        timeline.setLength(composition, 2000);
+        clip(composition, generated("animtool-grey-160x90.mkv", "color=c=0x808080:s=160x90:r=25:d=2"), 16);
+        clip(composition,
+            generated("animtool-quarters-160x90.mkv",
+                "color=c=black:s=160x90:r=25:d=2,format=rgb24,geq=r='255*eq(lt(X\\,W/2)\\,lt(Y\\,H/2))':g='255*gte(X\\,"
+                "W/2)':b='255*lt(X\\,W/2)*gte(Y\\,H/2)'"),
+            32, move);
+        auto const* video = player.request(composition->video);
+        EXPECT_TRUE(player.waitAvailable(video));
+        return snapshots.composition(composition->video, ms, Composition::CompositionSnapshotRequest::Output);
+    }
+
+    MediaTest::Rig rig;
+    Effect::Helper effectHelper;
+    Effect::SettingsFactory effectSettings;
+    Transition::SettingsFactory transitionSettings;
+    Media::SourceController mediaSources;
+    Composition::Controller compositions;
+    MediaTest::FileRequester files;
+    Media::Video output;
+    std::vector<std::unique_ptr<Media::Source<Media::Video>>> sources;
+    CompositionTest::ClipTimeline timeline;
+    CompositionTest::VideoPlayer player;
+    CompositionTest::SnapshotRequester snapshots;
+};
+
+// The tool on the editor's controllers, outside a test fixture, so that the engine can follow it.
+struct ToolOnTheControllers : AnimationTool
+{
+    void TestBody() override { }
+    using AnimationTool::open;
+    using AnimationTool::waitForApply;
+    using SceneToolFixture::addClip;
+    using SceneToolFixture::client;
+    using SceneToolFixture::timeline;
+};
+
+TEST(AnimationToolPictures, AKeyDraggedToHalfSizeInTheUpperLeftQuarterShowsTheOverlayThere)
+{
+    std::unique_ptr<Envelope> written;
+    {
+        ToolOnTheControllers controllers;
+        // A source of 2 s, as the generated overlay: the second key lies at 1 s.
+        Timeline::Clip* clip = controllers.addClip(OverlayVideo, 0, 2000);
+        controllers.client.propose(
+            controllers.timeline, [&](Timeline::Object& edited) { edited.clips[clip].sourceDuration = 2000; });
+        settle();
+        AnimationControlEditor tool;
+        controllers.open(tool, clip, 0);
+        tool.addPreset();
+        settle();
+        ASSERT_EQ(tool.selectedKey(), std::optional<std::size_t>(1));
+        PixmapItem* item = tool.pictureItem();
+        ASSERT_NE(item, nullptr);
+        // The clip opens at half size in the middle; the user drags it up and left by a quarter of the frame.
+        QRectF const frame = tool.storedSceneRect();
+        ASSERT_FALSE(frame.isEmpty());
+        item->setPos(item->pos() - QPointF(frame.width() / 4, frame.height() / 4));
+        emit item->itemMoved();
+        controllers.waitForApply(tool);
+        ASSERT_NE(clip->moveEnvelope, nullptr);
+        ASSERT_EQ(clip->moveEnvelope->keyValues.size(), 2u);
+        EXPECT_DOUBLE_EQ(clip->moveEnvelope->keyValues[1].step, 0.5);
+        expectMatrix(clip->moveEnvelope->keyValues[1].value.matrix.toQTransform(), QTransform::fromScale(0.5, 0.5));
+        written = std::make_unique<Envelope>(*clip->moveEnvelope);
+    }
+
+    OverlayOnTheEngine engine;
+    QImage const picture = engine.pictureAt(written.get(), 1000);
+    ASSERT_EQ(picture.size(), QSize(160, 90));
+    QColor const red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0), grey(0x80, 0x80, 0x80);
+    struct Probe
+    {
+        double x, y;
+        QColor colour;
+    };
+    Probe const probes[] = {{0.125, 0.125, red}, {0.375, 0.125, green}, {0.125, 0.375, blue}, {0.375, 0.375, yellow},
+        {0.75, 0.25, grey}, {0.25, 0.75, grey}, {0.75, 0.75, grey}};
+    for (Probe const& probe : probes) {
+        QColor const colour = picture.pixelColor(int(probe.x * 160), int(probe.y * 90));
+        SCOPED_TRACE(testing::Message() << "at " << probe.x << ", " << probe.y << ": " << colour.name().toStdString());
+        EXPECT_NEAR(colour.red(), probe.colour.red(), 16);
+        EXPECT_NEAR(colour.green(), probe.colour.green(), 16);
+        EXPECT_NEAR(colour.blue(), probe.colour.blue(), 16);
+    }
 }
 
 } // namespace
