@@ -23,6 +23,8 @@
 #include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
+#include <libVQtUtil/ExclusiveService.h>
+
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -542,6 +544,18 @@ TEST_F(AnimationTool, TheOpacitySliderPreviewsWhileDraggedAndWritesTheKeyOnRelea
     EXPECT_EQ(clip->moveEnvelope->keyValues[0].value.opacity, 75);
     expectMatrix(clip->moveEnvelope->keyValues[1].value.matrix.toQTransform(), pipMatrix);
     EXPECT_EQ(tool.pictureItem(), shown.data()) << "the tool's own write rebuilds nothing";
+}
+
+TEST_F(AnimationTool, AnotherToolTakingTheSceneSwitchesTheToolOff)
+{
+    AnimationControlEditor tool;
+    open(tool, video, 1000);
+    ASSERT_TRUE(tool.editorObject()->enabled);
+    ExclusiveClient other(&sceneHelper, nullptr);
+    other.use();
+    settle();
+    EXPECT_FALSE(tool.editorObject()->enabled);
+    other.finalize();
 }
 
 TEST_F(AnimationTool, TheAngleSpinBoxShowsTurnsWithinHalfATurnAndTurnsThePicture)
