@@ -20,6 +20,9 @@
 #include "PixmapItem.h"
 #include "Playback/Details/ObjectViewBase.h"
 #include "Playback/Object.h"
+#include "Timeline/TimelineScene.h"
+#include "Timeline/TimelineWidget.h"
+#include "Timeline/TransformationEnvelopeDecoration.h"
 #include "effects/SettingsFactory.h"
 #include "transitions/SettingsFactory.h"
 
@@ -29,6 +32,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -544,6 +548,52 @@ TEST_F(AnimationTool, TheOpacitySliderPreviewsWhileDraggedAndWritesTheKeyOnRelea
     EXPECT_EQ(clip->moveEnvelope->keyValues[0].value.opacity, 75);
     expectMatrix(clip->moveEnvelope->keyValues[1].value.matrix.toQTransform(), pipMatrix);
     EXPECT_EQ(tool.pictureItem(), shown.data()) << "the tool's own write rebuilds nothing";
+}
+
+TEST_F(AnimationTool, AKeyPickedOnTheTimelinesMoveLineIsEditedAndTheLinesClearRemovesTheAnimation)
+{
+    // Over the main clip, as the timeline view places overlays.
+    Timeline::Clip* clip = addClip(OverlayVideo, 0, 4000);
+    QTransform const corner = QTransform::fromScale(0.5, 0.5);
+    setMoveEnvelope(clip, {{0.0, value(QTransform())}, {1.0 / 64, value(corner, 60)}, {0.03, value(QTransform())}});
+    settle();
+    AnimationControlEditor tool;
+    open(tool, clip, 0);
+
+    TimelineWidget widget;
+    widget.resize(1000, 400);
+    widget.setTimeline(timeline);
+    widget.setScale(widget.defaultScale());
+    settle();
+    TimelineScene* timelineScene = widget.scene();
+    timelineScene->setEditedItem(timelineScene->itemOf(clip));
+    // The shown timeline has the main clip selected besides the overlay; the user picks the overlay alone.
+    select({clip});
+    ASSERT_EQ(tool.currentClip(), clip);
+    TimelineScene::TransformationEnvelopeDecoration* line = timelineScene->moveDecoration();
+    ASSERT_EQ(line->handles().size(), 3u);
+    QSignalSpy asked(timelineScene, &TimelineScene::animationRequested);
+    line->editPointByIndex(1);
+    settle();
+
+    EXPECT_EQ(asked.count(), 1);
+    // 1/64 of the source is 1562.5 ms, rounded up.
+    EXPECT_EQ(tool.playbackTracker().currentPosition(), startOf(clip) + 1563);
+    EXPECT_EQ(tool.selectedKey(), std::optional<std::size_t>(1));
+    ASSERT_NE(tool.pictureItem(), nullptr);
+    expectMatrix(tool.pipSceneTool()->transform(), corner);
+    EXPECT_EQ(child<QSlider>(tool, "opacitySlider")->value(), 60);
+    EXPECT_EQ(tool.pictureItem()->pixmapOpacity(), 60);
+    auto* previous = qobject_cast<PixmapItem*>(tool.previousKeyItem());
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->pixmapOpacity(), 50);
+    EXPECT_TRUE(line->handles()[1]->isActive());
+
+    line->clearPoints();
+    settle();
+    EXPECT_EQ(clip->moveEnvelope, nullptr);
+    EXPECT_EQ(effectsOfId(clip, Effect::PictureInPicture::TYPE_ID).size(), 1u);
+    widget.setTimeline(nullptr);
 }
 
 TEST_F(AnimationTool, AnotherToolTakingTheSceneSwitchesTheToolOff)
