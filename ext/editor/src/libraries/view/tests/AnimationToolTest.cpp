@@ -284,10 +284,12 @@ TEST_F(AnimationTool, AddAnimationTurnsTheClipsPlacementIntoTwoStillKeysAndSelec
             QTransform(), 34, false},
         {"a main-track clip without effects", MainVideo, [] { return std::vector<Effect::Object*> {}; }, QTransform(),
             100, false},
+        {"a title", Titles, [] { return std::vector<Effect::Object*> {}; }, QTransform(), 100, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        Timeline::Clip* clip = addClip(c.track, 10000, 4000);
+        Timeline::Clip* clip = addClip(
+            c.track, 10000, 4000, c.track == Titles ? Timeline::Clip::OverlayClip : Timeline::Clip::VideoClip);
         addEffects(clip, c.effects());
         AnimationControlEditor tool;
         open(tool, clip, 1000);
