@@ -8,14 +8,13 @@
 #include "PubSub/Subscriber.h"
 #include "Transformation/Object.h"
 
+#include <QGraphicsObject>
 #include <QPointer>
 #include <QRectF>
 
 #include <cstddef>
 #include <memory>
 #include <optional>
-
-class QGraphicsObject;
 
 namespace Timeline {
 class ClipTiming;

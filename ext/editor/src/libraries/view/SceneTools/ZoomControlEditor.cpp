@@ -167,12 +167,6 @@ bool ZoomControlEditor::hasKeyItems() const
     return m_frame && m_picture;
 }
 
-bool ZoomControlEditor::canApplyKey() const
-{
-    // A picture without its frame is a scene whose frame the scene's owner took away.
-    return !(m_picture && !m_frame);
-}
-
 bool ZoomControlEditor::hasAnyKeyItem() const
 {
     return m_frame || m_picture;

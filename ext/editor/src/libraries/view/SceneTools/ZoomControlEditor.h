@@ -2,6 +2,9 @@
 
 #include "SceneTools/KeyFrameSceneTool.h"
 
+#include "FrameItem.h"
+#include "PixmapItem.h"
+
 #include "PubSub/Publisher.h"
 #include "Timeline/PanZoomPresetSelectedNotification.h"
 #include "Types/Transform.h"
@@ -14,9 +17,7 @@
 #include <optional>
 
 class CropSceneTool;
-class FrameItem;
 class PanZoomPreviewProvider;
-class PixmapItem;
 class QAbstractButton;
 class QButtonGroup;
 class Ui_ZoomControlPanel;
@@ -78,7 +79,6 @@ protected:
     void buildKeyScene(Key const& key) override;
     QGraphicsObject* createPreviousKeyItem(Key const& previous) override;
     bool hasKeyItems() const override;
-    bool canApplyKey() const override;
     Transformation::Object editedValue(Transformation::Object const& key) const override;
     void resetKeyScene() override;
     bool hasAnyKeyItem() const override;

@@ -9,6 +9,7 @@
 #include "CropSceneTool.h"
 #include "EditPlaybackTracker.h"
 #include "EditorStylingObject.h"
+#include "Effect/Crop.h"
 #include "FrameItem.h"
 #include "PixmapItem.h"
 #include "Playback/Details/ObjectViewBase.h"
@@ -37,6 +38,19 @@
 namespace {
 
 using namespace SceneToolTest;
+
+// An effect the catalogue does not know, under a unique id of its own.
+class StrangeEffect : public Effect::Object
+{
+public:
+    StrangeEffect()
+    {
+        id = 7;
+        uniqueId = 4242;
+    }
+    Effect::Type type() const override { return Effect::Video; }
+};
+
 using Envelope = Animation::TransformationEnvelope;
 using Key = Envelope::Key;
 using EditRequest = Animation::KeyValueEditRequest<Envelope>;
@@ -324,6 +338,12 @@ TEST_F(ZoomTool, PickingAKeyOnTheEnvelopeLineSeeksToItAndShowsItsCropOnThePlayer
     // Key 1 at 1/64 of the source: 1562.5 ms, shown at 1563.
     QTransform const centre = QTransform::fromScale(2, 2);
     setCrop(envelopeOf({{0.0, value(QTransform())}, {1.0 / 64, value(centre)}, {0.03, value(QTransform())}}));
+    {
+        auto chain = static_cast<Message::View<Timeline::Clip>*>(&client)->change(video);
+        chain->effects.push_back(new Effect::Crop);
+        chain->effects.push_back(new StrangeEffect);
+    }
+    settle();
     open(tool);
 
     TimelineWidget widget;
@@ -361,6 +381,8 @@ TEST_F(ZoomTool, PickingAKeyOnTheEnvelopeLineSeeksToItAndShowsItsCropOnThePlayer
 
     // The picture under the frame keeps the clip's crop and transposition only.
     ASSERT_TRUE(waitFor([&] { return snapshots.rangeRequests > 0; }));
+    EXPECT_EQ(snapshots.excluded, (std::set<unsigned int> {4242}));
+    EXPECT_EQ(snapshots.range, video->range);
     EXPECT_EQ(snapshots.transformationLevel, Composition::RangeSnapshotRequest::None);
     EXPECT_FALSE(snapshots.projectFrame);
 
@@ -425,6 +447,24 @@ TEST_F(ZoomTool, ItsOwnApplyRebuildsNothingWhileUndoingTheMatrixRebuildsAndUndoi
     ASSERT_NE(tool.frameItem(), nullptr);
     EXPECT_NE(tool.frameItem(), frame.data());
     expectTransform(tool.cropSceneTool()->transform(), QTransform::fromScale(2, 2));
+}
+
+TEST_F(ZoomTool, AnApplyAfterTheScenesOwnerTookTheItemsWritesNothing)
+{
+    ZoomControlEditor tool;
+    setCrop(envelopeOf({{0.0, value(QTransform())}, {0.02, value(QTransform::fromScale(2, 2))}}));
+    open(tool);
+    tool.notify(EditRequest(video->cropEnvelope, 1));
+    settle();
+    ASSERT_NE(tool.frameItem(), nullptr);
+    Envelope const* before = video->cropEnvelope;
+    // The scene's owner clears it: the crop tool falls back to the identity.
+    scene->clear();
+    ASSERT_EQ(tool.frameItem(), nullptr);
+    tool.apply();
+    settle();
+    EXPECT_EQ(video->cropEnvelope, before);
+    expectTransform(video->cropEnvelope->keyValues[1].value.matrix.toQTransform(), QTransform::fromScale(2, 2));
 }
 
 TEST_F(ZoomTool, AKeyListChangedUnderTheSelectionDropsItAtTheNextLoad)
