@@ -93,6 +93,9 @@ AnimationControlEditor::AnimationControlEditor(QWidget* parent)
     connect(m_panel->opacitySlider, &QSlider::valueChanged, this, [this](int percent) {
         if (m_picture)
             m_picture->setPixmapOpacity(percent);
+        // A step by key or by a click beside the handle is not followed by a release: it is written now.
+        if (!m_panel->opacitySlider->isSliderDown())
+            scheduleApply();
     });
     connect(m_panel->opacitySlider, &QSlider::sliderReleased, this, &AbstractSceneTool::scheduleApply);
     connect(m_panel->opacitySpinBox, &QSpinBox::editingFinished, this, &AbstractSceneTool::scheduleApply);

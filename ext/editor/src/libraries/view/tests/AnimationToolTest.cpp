@@ -550,6 +550,12 @@ TEST_F(AnimationTool, TheOpacitySliderPreviewsWhileDraggedAndWritesTheKeyOnRelea
     EXPECT_EQ(clip->moveEnvelope->keyValues[0].value.opacity, 75);
     expectMatrix(clip->moveEnvelope->keyValues[1].value.matrix.toQTransform(), pipMatrix);
     EXPECT_EQ(tool.pictureItem(), shown.data()) << "the tool's own write rebuilds nothing";
+
+    // A step with the keyboard has no release: it is written at once.
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    EXPECT_EQ(slider->value(), 30);
+    waitForApply(tool);
+    EXPECT_EQ(clip->moveEnvelope->keyValues[1].value.opacity, 30);
 }
 
 TEST_F(AnimationTool, AKeyPickedOnTheTimelinesMoveLineIsEditedAndTheLinesClearRemovesTheAnimation)
