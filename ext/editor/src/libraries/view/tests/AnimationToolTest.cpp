@@ -434,8 +434,9 @@ TEST_F(AnimationTool, RemovingTheAnimationLeavesAnOverlayVideoClipAtItsFirstKey)
             EXPECT_EQ(int(clip->effects.size()), effectsBefore);
         }
         ASSERT_EQ(fades.size(), c.faded ? 1u : 0u);
-        if (c.faded)
+        if (c.faded) {
             EXPECT_DOUBLE_EQ(static_cast<Effect::Opacity const*>(fades.front())->opacity, *c.faded);
+        }
         EXPECT_TRUE(child<QFrame>(tool, "addPage")->isVisibleTo(&tool));
     }
 }
