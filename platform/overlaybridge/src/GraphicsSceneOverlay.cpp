@@ -2,6 +2,7 @@
 
 #include <formatconf/PixFmt.h>
 #include <framealloc/DataVideoFF.h>
+#include <gfxbase/CommonDpi.h>
 
 #include <QImage>
 #include <QThread>
@@ -11,19 +12,6 @@
 #include <mutex>
 
 namespace Vorlix::Proc {
-
-namespace {
-
-// 96 dots per inch, so text sizes in points come out the same on every machine.
-constexpr int commonDotsPerMeter = 3780;
-
-void applyCommonDPI(QImage& image)
-{
-    image.setDotsPerMeterX(commonDotsPerMeter);
-    image.setDotsPerMeterY(commonDotsPerMeter);
-}
-
-} // namespace
 
 class GraphicsSceneOverlay::Impl
 {
