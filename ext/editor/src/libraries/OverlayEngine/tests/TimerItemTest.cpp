@@ -108,13 +108,15 @@ TEST(TimerItem, BackgroundKeepsItsOwnAlphaWhileTheTextFollowsTheSceneOpacity)
         char const* what;
         double opacity;
         QColor background;
+        CacheType cache;
         QColor backgroundPixel, inkPixel;
     };
     Case const cases[] = {
-        {"opaque", 1.0, Qt::black, Qt::black, Qt::white},
-        {"half opaque scene", 0.5, Qt::black, Qt::black, QColor(128, 128, 128)},
-        {"half-transparent background in a half opaque scene", 0.5, QColor(255, 0, 0, 128), QColor(255, 0, 0, 128),
-            QColor(255, 170, 170, 191)},
+        {"opaque", 1.0, Qt::black, NoCache, Qt::black, Qt::white},
+        {"half opaque scene", 0.5, Qt::black, NoCache, Qt::black, QColor(128, 128, 128)},
+        {"half opaque scene, cached text", 0.5, Qt::black, DeviceCache, Qt::black, QColor(128, 128, 128)},
+        {"half-transparent background in a half opaque scene", 0.5, QColor(255, 0, 0, 128), NoCache,
+            QColor(255, 0, 0, 128), QColor(255, 170, 170, 191)},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,18 +128,24 @@ TEST(TimerItem, BackgroundKeepsItsOwnAlphaWhileTheTextFollowsTheSceneOpacity)
         auto* item = new TimerItem(QSizeF(200, 80), &document);
         item->setSettings(settingsOf(0, "ss", c.background, false));
         item->setOpacity(c.opacity);
+        item->setCacheType(c.cache);
         scene.addItem(item);
         QRectF const bounds = item->boundingRect();
         ASSERT_TRUE(bounds.contains(ink));
 
+        // The second drawing is the one a cache would serve.
         QImage image(bounds.size().toSize() + QSize(20, 20), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        scene.render(&painter, QRectF(image.rect()), QRectF(QPointF(-10, -10), QSizeF(image.size())));
-        painter.end();
+        for (int drawing = 0; drawing < 2; ++drawing) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            scene.render(&painter, QRectF(image.rect()), QRectF(QPointF(-10, -10), QSizeF(image.size())));
+        }
 
-        QColor const corner = image.pixelColor(11, 11);
-        EXPECT_TRUE(near(corner, c.backgroundPixel)) << describe(corner);
+        // The background fills the whole item, corner to corner.
+        for (QPointF const& inside : {bounds.topLeft() + QPointF(1, 1), bounds.bottomRight() - QPointF(2, 2)}) {
+            QColor const corner = image.pixelColor(inside.toPoint() + QPoint(10, 10));
+            EXPECT_TRUE(near(corner, c.backgroundPixel)) << describe(corner);
+        }
         QColor const glyph = image.pixelColor(ink + QPoint(10, 10));
         EXPECT_TRUE(near(glyph, c.inkPixel)) << describe(glyph);
         QColor const outside = image.pixelColor(5, 5);
