@@ -8,6 +8,7 @@
 #include <gfxdecor/StylingObject.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -16,6 +17,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,56 @@ QObject* findTextControl(QObject const* item)
     return nullptr;
 }
 
+// Title HTML comes from project and preset files: it may name images and style sheets anywhere on disk
+// or on the network. A title shows only what it carries itself (data: names) and Qt resources.
+class TitleDocument : public QTextDocument
+{
+public:
+    explicit TitleDocument(QObject* parent)
+        : QTextDocument(parent)
+    { }
+
+protected:
+    QVariant loadResource(int type, QUrl const& name) override
+    {
+        QString const scheme = name.scheme().toLower();
+        if (scheme == QLatin1String("data"))
+            return QTextDocument::loadResource(type, name);
+        QString path;
+        if (scheme == QLatin1String("qrc"))
+            path = QLatin1Char(':') + name.path();
+        else if (scheme.isEmpty() && name.path().startsWith(QLatin1Char(':')))
+            path = name.path();
+        QVariant value = nothing(type);
+        QFile file(path);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            QByteArray const bytes = file.readAll();
+            if (type == QTextDocument::ImageResource) {
+                // An image, not a pixmap: titles are also laid out on overlay threads.
+                QImage image;
+                if (image.loadFromData(bytes))
+                    value = image;
+            } else {
+                value = QString::fromUtf8(bytes);
+            }
+        }
+        addResource(type, name, value);
+        return value;
+    }
+
+private:
+    // Given no answer, Qt's image handler reads the name from disk itself (or shows a file icon): a refused
+    // image is answered with one transparent pixel.
+    static QVariant nothing(int type)
+    {
+        if (type != QTextDocument::ImageResource)
+            return QString();
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(Qt::transparent);
+        return pixel;
+    }
+};
+
 } // namespace
 
 TitleItem::TitleItem(QSizeF const& size, QTextDocument* document, QGraphicsItem* parent)
@@ -43,8 +95,7 @@ TitleItem::TitleItem(QSizeF const& size, QTextDocument* document, QGraphicsItem*
           QImage::Format_ARGB32)
 {
     registerCacheTypeMetaType();
-    if (document)
-        setDocument(document);
+    setDocument(document ? document : new TitleDocument(this));
     QTextDocument* const doc = this->document();
     connect(doc, &QTextDocument::contentsChanged, this, &TitleItem::contentsChangedHandler);
 

@@ -25,7 +25,9 @@ class TitleItem : public QGraphicsTextItem
     Q_PROPERTY(CacheType cacheType READ cacheType WRITE setCacheType)
 
 public:
-    // `document` (may be null) is not owned. The layout measures text on a picture of `size` at 96 dpi.
+    // `document` is not owned; without one the item makes its own, which loads no images or style sheets
+    // from files or the network (Qt resources and data: names only). The layout measures text on a picture
+    // of `size` at 96 dpi.
     explicit TitleItem(QSizeF const& size, QTextDocument* document = nullptr, QGraphicsItem* parent = nullptr);
     ~TitleItem() override;
 
