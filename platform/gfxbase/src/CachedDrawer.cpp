@@ -72,6 +72,9 @@ public:
         QRectF rect;
         QStyle::State state;
         QPainter::RenderHints hints;
+        // Opacity applies to each primitive drawn, not to the drawing as a whole (overlaps differ), so a
+        // picture is drawn at the painter's opacity and laid down opaque.
+        qreal opacity = 1;
         int dpiX = 0;
         int dpiY = 0;
         // Where its top-left pixel lies on the device, and the picture itself (premultiplied).
@@ -105,7 +108,8 @@ public:
         for (auto it = pictures.begin(); it != pictures.end(); ++it) {
             Picture& picture = *it;
             if (picture.rect != context.rect || picture.state != context.option.state
-                || picture.hints != context.painter->renderHints() || picture.dpiX != dpiX || picture.dpiY != dpiY)
+                || picture.hints != context.painter->renderHints() || picture.opacity != context.painter->opacity()
+                || picture.dpiX != dpiX || picture.dpiY != dpiY)
                 continue;
             QTransform const& old = picture.device;
             if (old.m11() != device.m11() || old.m12() != device.m12() || old.m21() != device.m21()
@@ -147,12 +151,14 @@ public:
         picture.rect = context.rect;
         picture.state = context.option.state;
         picture.hints = context.painter->renderHints();
+        picture.opacity = context.painter->opacity();
         picture.dpiX = dpiX;
         picture.dpiY = dpiY;
         picture.origin = bounds.topLeft();
         {
             QPainter painter(&picture.image);
             painter.setRenderHints(picture.hints);
+            painter.setOpacity(picture.opacity);
             painter.setTransform(device * QTransform::fromTranslate(-bounds.left(), -bounds.top()));
             DrawContextText whole = context;
             whole.painter = &painter;
@@ -177,6 +183,7 @@ public:
         QImage image = picture.image;
         image.setDevicePixelRatio(ratio);
         painter->setWorldTransform(QTransform());
+        painter->setOpacity(1);
         painter->drawImage(QPointF(picture.origin.x() / ratio, picture.origin.y() / ratio), image);
         painter->restore();
     }

@@ -237,6 +237,33 @@ TEST_F(TitleItemOnView, AnArcItemIsStraightWhileEditingOrSelectingAndReportsEach
     EXPECT_EQ(item->boundingRect(), arc);
 }
 
+// Painting on the arc re-highlights the document one character at a time; that must not read as a change
+// of the title, which would ask for the next repaint from within each one.
+TEST_F(TitleItemOnView, DrawingOnTheArcAsksForNoFurtherRepaint)
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QSignalSpy edited(item, &TitleItem::contentEdited);
+    QSignalSpy geometry(item, &TitleItem::geometryChanged);
+    item->setArcRadius(1.5);
+    view.viewport()->installEventFilter(&counter);
+    view.viewport()->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }));
+    // A repaint loop would paint again on every turn of the event loop.
+    QTest::qWait(300);
+    EXPECT_LE(counter.paints, 2);
+    EXPECT_EQ(geometry.count(), 0);
+    doubleClick(emptyPlace);
+    EXPECT_EQ(edited.count(), 0);
+}
+
 TEST_F(TitleItemOnView, HoveringDrawsAFrameEvenWithoutAStylingObject)
 {
     ASSERT_EQ(item->stylingObject(), nullptr);
