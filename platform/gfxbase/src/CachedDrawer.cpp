@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 
 #include <cmath>
 #include <list>
@@ -94,11 +95,25 @@ public:
         return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
 
+    // Raster devices whose pixels keep alpha, drawn over. Text drawn straight onto an opaque device may be
+    // antialiased per colour channel, which a transparent picture cannot hold.
     static bool cacheablePainter(QPainter* painter)
     {
-        QPaintEngine const* engine = painter->paintEngine();
-        return engine && engine->type() == QPaintEngine::Raster
-            && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+        QPaintEngine* engine = painter->paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Raster
+            || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        QPaintDevice* const device = engine->paintDevice();
+        if (!device)
+            return false;
+        switch (device->devType()) {
+        case QInternal::Image:
+            return static_cast<QImage const*>(device)->hasAlphaChannel();
+        case QInternal::Pixmap:
+            return static_cast<QPixmap const*>(device)->hasAlphaChannel();
+        default:
+            return false;
+        }
     }
 
     // The picture drawn under `device` at the same scale, rotation and state, moved to the device's

@@ -159,7 +159,7 @@ TEST(CachedDrawer, ACachedPictureGivesTheDrawnPixels)
     }
 }
 
-TEST(CachedDrawer, LiveDrawingsVectorDevicesAndInvalidationDrawAfresh)
+TEST(CachedDrawer, LiveDrawingsVectorAndOpaqueDevicesAndInvalidationDrawAfresh)
 {
     Counted counted;
     counted.drawer.setCacheType(DeviceMultiCache);
@@ -181,13 +181,19 @@ TEST(CachedDrawer, LiveDrawingsVectorDevicesAndInvalidationDrawAfresh)
     EXPECT_EQ(counted.draws, 4);
     EXPECT_EQ(counted.drawer.cachedPictureCount(), 0);
 
+    // An opaque device may take text antialiased per colour channel.
+    QImage opaque(100, 100, QImage::Format_RGB32);
+    paintWith(counted.drawer, opaque, at(5, 5));
+    EXPECT_EQ(counted.draws, 5);
+    EXPECT_EQ(counted.drawer.cachedPictureCount(), 0);
+
     paintWith(counted.drawer, image, at(5, 5));
     EXPECT_EQ(counted.drawer.cachedPictureCount(), 1);
     counted.drawer.invalidate();
     EXPECT_EQ(needed.count(), 1);
     EXPECT_EQ(counted.drawer.cachedPictureCount(), 0);
     paintWith(counted.drawer, image, at(5, 5));
-    EXPECT_EQ(counted.draws, 6);
+    EXPECT_EQ(counted.draws, 7);
 }
 
 TEST(CommonDpi, PicturesReadBackNinetySixDotsPerInch)

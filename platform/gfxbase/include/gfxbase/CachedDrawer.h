@@ -34,8 +34,9 @@ struct DrawContextText
 // Draws through a draw function, keeping device-resolution pictures of what it drew as the cache type
 // says. Whatever the cache type, the pixels that reach the painter's device are those the draw function
 // would give: a picture is reused only for the same device transformation (up to whole pixels of
-// movement), style state, render hints and opacity, only on raster devices and for source-over drawing;
-// the painter's clip applies when the picture is laid down. The owner calls `invalidate` whenever what the draw
+// movement), style state, render hints and opacity, only on raster devices whose pixels keep alpha (overlay
+// frames, transparent pictures) and for source-over drawing; the painter's clip applies when the picture
+// is laid down. Anything else is drawn afresh. The owner calls `invalidate` whenever what the draw
 // function draws changes.
 class CachedDrawer : public QObject
 {

@@ -218,6 +218,7 @@ void ArcTextPainter::prepare()
     double const startAngle = arch ? 90 + angle / 2 : 270 - angle / 2;
     double const sweep = arch ? -angle : angle;
 
+    std::vector<bool> placed(m_characters.size(), false);
     bool firstLaid = true;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         std::size_t const index = arch ? k : lines.size() - 1 - k;
@@ -248,6 +249,7 @@ void ArcTextPainter::prepare()
                 continue;
             double const t = path.percentAtLength(rect.x() + rect.width() / 2 + offset);
             descr.transform = findTransform(path, t, rect);
+            placed[position] = true;
             box = box.united(descr.transform.mapRect(rect));
         }
 
@@ -259,9 +261,9 @@ void ArcTextPainter::prepare()
     QPointF const corner = box.topLeft();
     if (!corner.isNull()) {
         QTransform const shift = QTransform::fromTranslate(-corner.x(), -corner.y());
-        for (CharDescr& descr : m_characters)
-            if (descr.rect.width() > 0 && descr.rect.height() > 0 && !descr.transform.isIdentity())
-                descr.transform = descr.transform * shift;
+        for (std::size_t i = 0; i < m_characters.size(); ++i)
+            if (placed[i])
+                m_characters[i].transform = m_characters[i].transform * shift;
         box.translate(-corner);
         m_centre -= corner;
     }

@@ -3,12 +3,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLineEdit>
-#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,7 +121,7 @@ TEST_F(TitleItemOnView, FocusLeavingTheSceneKeepsTheEditButReportsWhatWasTyped)
         char const* name;
         bool popup;
     };
-    for (Case c : {Case {"a popup menu", true}, Case {"another window", false}}) {
+    for (Case c : {Case {"the text's context menu", true}, Case {"another window", false}}) {
         SCOPED_TRACE(c.name);
         item->setHtml(html(paragraph("alpha beta gamma", 30)));
         QSignalSpy edited(item, &TitleItem::contentEdited);
@@ -127,12 +129,12 @@ TEST_F(TitleItemOnView, FocusLeavingTheSceneKeepsTheEditButReportsWhatWasTyped)
         ASSERT_TRUE(item->isEditable());
         QTest::keyClicks(&view, "x");
 
-        QMenu menu;
-        menu.addAction("Copy");
         QLineEdit other;
+        QPointer<QWidget> popup;
         if (c.popup) {
-            menu.popup(view.mapToGlobal(QPoint(20, 20)));
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+            // The text's own context menu.
+            click(wordInScene("gamma"), Qt::RightButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
         } else {
             other.show();
             other.activateWindow();
@@ -141,7 +143,8 @@ TEST_F(TitleItemOnView, FocusLeavingTheSceneKeepsTheEditButReportsWhatWasTyped)
         EXPECT_TRUE(QTest::qWaitFor([&] { return edited.count() == 1; }));
         EXPECT_TRUE(item->isEditable());
 
-        menu.close();
+        if (popup)
+            popup->close();
         other.close();
         view.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -285,6 +288,29 @@ TEST_F(TitleItemOnView, HoveringDrawsAFrameEvenWithoutAStylingObject)
     EXPECT_EQ(after, before);
 }
 
+TEST_F(TitleItemOnView, PastedRichTextKeepsItsFormatOnlyWhileRichTextIsAccepted)
+{
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        item->setHtml(html(paragraph("alpha beta gamma", 30)));
+        item->setAcceptRichText(accept);
+        EXPECT_EQ(item->acceptRichText(), accept);
+        auto* mime = new QMimeData;
+        mime->setHtml("<b>bold</b>");
+        mime->setText("bold");
+        QApplication::clipboard()->setMimeData(mime);
+
+        doubleClick(wordInScene("beta"));
+        ASSERT_TRUE(item->isEditable());
+        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(item->toPlainText(), "alpha bold gamma");
+        QTextCursor cursor(item->document());
+        cursor.setPosition(8);
+        EXPECT_EQ(cursor.charFormat().fontWeight() > QFont::Normal, accept);
+        click(emptyPlace);
+    }
+}
+
 TEST_F(TitleItemOnView, OnlyLeftDragsOfAMovableItemReportAMove)
 {
     struct Case
@@ -370,14 +396,23 @@ TEST(TitleItemProperties, CacheTypeIsAPropertyWritableByNumberOrValue)
     EXPECT_EQ(item.property("cacheType").value<CacheType>(), DeviceMultiCache);
 }
 
-TEST(TitleItemProperties, RichTextAcceptanceReachesTheTextControl)
+TEST(TitleItemProperties, OnlyRadiiFromOneOutwardsBendTheText)
 {
-    TitleItem item(QSizeF(100, 100));
-    EXPECT_TRUE(item.acceptRichText());
-    item.setAcceptRichText(false);
-    EXPECT_FALSE(item.acceptRichText());
-    item.setAcceptRichText(true);
-    EXPECT_TRUE(item.acceptRichText());
+    struct Case
+    {
+        double radius;
+        double kept;
+    };
+    for (Case c : {Case {0.5, 0}, Case {-0.5, 0}, Case {0.999, 0}, Case {1, 1}, Case {-1, -1}, Case {2.5, 2.5}}) {
+        SCOPED_TRACE(c.radius);
+        TitleItem item(QSizeF(400, 100));
+        item.setHtml(html(paragraph("bend me")));
+        QRectF const straight = item.boundingRect();
+        item.setArcRadius(c.radius);
+        EXPECT_EQ(item.arcRadius(), c.kept);
+        EXPECT_EQ(item.paintOnArcRequired(), c.kept != 0);
+        EXPECT_EQ(item.boundingRect() == straight, c.kept == 0);
+    }
 }
 
 TEST(TitleItemProperties, ADocumentHandedInOutlivesTheItem)
