@@ -137,14 +137,14 @@ TEST_F(EditRouting, TheEditedSetDecidesTheToolPageAndWhatOpensInThePlayer)
         changer.select(timeline(), row.clips);
         emit window->form()->editPanel->editRequested();
         EXPECT_EQ(workspace->currentTool(), row.tool);
-        EXPECT_EQ(editWidget->currentClip(), row.opened);
+        EXPECT_EQ(editWidget->requestedClip(), row.opened);
         if (row.clips.size() != 1)
             continue;
         // A clip added from a collection and opened at once takes the same way.
         resetResults();
         emit contextMenu->editRequested(*row.clips.begin());
         EXPECT_EQ(workspace->currentTool(), row.tool);
-        EXPECT_EQ(editWidget->currentClip(), row.opened);
+        EXPECT_EQ(editWidget->requestedClip(), row.opened);
     }
 
     // A clip edited on the timeline: sound opens the audio page only.
@@ -152,11 +152,11 @@ TEST_F(EditRouting, TheEditedSetDecidesTheToolPageAndWhatOpensInThePlayer)
     resetResults();
     emit window->form()->timeline->clipEditRequested(sound);
     EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::AudioTool);
-    EXPECT_EQ(editWidget->currentClip(), nullptr);
+    EXPECT_EQ(editWidget->requestedClip(), nullptr);
     resetResults();
     emit window->form()->timeline->clipEditRequested(pip);
     EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::VideoClipTool);
-    EXPECT_EQ(editWidget->currentClip(), pip);
+    EXPECT_EQ(editWidget->requestedClip(), pip);
 }
 
 TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInstead)
@@ -171,13 +171,13 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
     emit window->form()->timeline->transitionSelected(transition);
     emit window->form()->editPanel->editRequested();
     EXPECT_EQ(inspector->inspectedClip(), transition);
-    EXPECT_EQ(editWidget->currentClip(), nullptr);
+    EXPECT_EQ(editWidget->requestedClip(), nullptr);
 
     remove(transition);
     ASSERT_EQ(timeline()->clips.count(title), 1u);
     changer.select(timeline(), {title});
     emit window->form()->editPanel->editRequested();
-    EXPECT_EQ(editWidget->currentClip(), title);
+    EXPECT_EQ(editWidget->requestedClip(), title);
 
     // A null selection forgets the transition too.
     Timeline::Clip const* other = add(TrackTypes::MainVideo, false, 4000);
@@ -219,7 +219,7 @@ TEST_F(EditRouting, ADoubleClickInThePlayerOpensTheTopmostTitleUnderThePlayPosit
         changer.moveMarker(timeline()->composition->marker, row.at);
         ASSERT_EQ(window->timelineProvider()->markerPosition(), row.at);
         emit player->mouseDoubleClicked();
-        EXPECT_EQ(editWidget->currentClip(), row.opened);
+        EXPECT_EQ(editWidget->requestedClip(), row.opened);
         if (row.opened) {
             EXPECT_EQ(window->timelineProvider()->selectedItems(), std::set<Timeline::Clip const*> {row.opened});
         }
