@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -187,8 +188,13 @@ void PiPEditor::load()
         return;
     int const before = m_form->modeComboBox->currentIndex();
     m_form->modeComboBox->setCurrentIndex(index);
-    if (index == before)
+    if (index == before) {
         onModeChanged(index, true);
+        return;
+    }
+    // The engine drops the applies asked for during its load: the mode the clip brought is written
+    // once the load is over.
+    QTimer::singleShot(0, this, [this] { scheduleApply(); });
 }
 
 void PiPEditor::apply()

@@ -47,7 +47,10 @@ PlayerEditWidget::PlayerEditWidget(QWidget* parent)
 
 PlayerEditWidget::~PlayerEditWidget()
 {
+    // The panels and the service go with the frame's children, after the members.
     disconnect(m_playerService, nullptr, this, nullptr);
+    for (ExclusiveClient* client : m_clientWidgets.keys())
+        disconnect(client, &QObject::destroyed, this, nullptr);
 }
 
 void PlayerEditWidget::registerClient(ExclusiveClient* client, QWidget* widget)
