@@ -53,8 +53,8 @@ AbstractPlayerPanel::AbstractPlayerPanel(QWidget* parent)
             setEditorEnabled(false);
     });
     // The previous record is a copy that lives only while the signal is emitted.
-    connect(m_editor.get(), &ModelEditor::editorChanged, this, &AbstractPlayerPanel::onEditorChanged,
-        Qt::DirectConnection);
+    connect(
+        m_editor.get(), &ModelEditor::editorChanged, this, &AbstractPlayerPanel::onEditorChanged, Qt::DirectConnection);
     connect(m_sceneEditor.get(), &SceneEditor::sceneBecomeUnavailable, this, &AbstractPlayerPanel::done);
 }
 

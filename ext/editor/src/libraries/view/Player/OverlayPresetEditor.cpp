@@ -11,8 +11,11 @@ bool OverlayPresetEditor::canAccept(Timeline::Clip const*) const
     return false;
 }
 
-void OverlayPresetEditor::load() { }
+void OverlayPresetEditor::load()
+{ }
 
-void OverlayPresetEditor::apply() { }
+void OverlayPresetEditor::apply()
+{ }
 
-void OverlayPresetEditor::reset() { }
+void OverlayPresetEditor::reset()
+{ }

@@ -182,7 +182,8 @@ TEST_F(PlayerPanels, ASecondClipRestartsTheEditAndGivingThePlayerBackFinishesItO
     EXPECT_EQ(signalCounts(), (Counts {1, 0, 0}));
     EXPECT_FALSE(frame.isHidden());
     EXPECT_EQ(frame.playerService()->currentClient(), pip->playerEditor().playerClient());
-    EXPECT_EQ(frame.findChild<QStackedWidget*>("panelStackedWidget")->currentWidget(), frame.findChild<QWidget*>("pipPage"));
+    EXPECT_EQ(
+        frame.findChild<QStackedWidget*>("panelStackedWidget")->currentWidget(), frame.findChild<QWidget*>("pipPage"));
     EXPECT_EQ(pip->currentClip(), first);
 
     frame.edit(second);

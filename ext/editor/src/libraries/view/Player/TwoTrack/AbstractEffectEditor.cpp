@@ -19,7 +19,8 @@ void AbstractEffectEditor::setSceneHelper(SceneHelper* helper)
     m_sceneHelper = helper;
 }
 
-void AbstractEffectEditor::updatePixmap() { }
+void AbstractEffectEditor::updatePixmap()
+{ }
 
 QWidget* AbstractEffectEditor::panel() const
 {

@@ -8,13 +8,16 @@ CutawayEditor::CutawayEditor(QObject* parent)
 
 CutawayEditor::~CutawayEditor() = default;
 
-void CutawayEditor::retranslate() { }
+void CutawayEditor::retranslate()
+{ }
 
-void CutawayEditor::load(Timeline::Clip const*, Effect::Object const*) { }
+void CutawayEditor::load(Timeline::Clip const*, Effect::Object const*)
+{ }
 
 Effect::Object* CutawayEditor::store()
 {
     return new Effect::Cutaway;
 }
 
-void CutawayEditor::reset() { }
+void CutawayEditor::reset()
+{ }

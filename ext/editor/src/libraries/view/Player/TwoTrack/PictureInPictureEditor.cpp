@@ -145,8 +145,8 @@ void PictureInPictureEditor::updatePixmap()
     if (!sceneClient() || !sceneClient()->isInUse() || !m_clip || m_updating)
         return;
     Vorlix::Util::ScopedFlagInvert const updating(m_updating);
-    std::unique_ptr<Types::Image> const image = requestSnapshot(m_clip->range, SceneEditor::clipEditTime(m_clip),
-        true, {kTwoTrackUniqueId, kOpacityUniqueId}, {}, Composition::RangeSnapshotRequest::All);
+    std::unique_ptr<Types::Image> const image = requestSnapshot(m_clip->range, SceneEditor::clipEditTime(m_clip), true,
+        {kTwoTrackUniqueId, kOpacityUniqueId}, {}, Composition::RangeSnapshotRequest::All);
     m_retry = !image || image->isNull();
     if (m_retry || !sceneClient()->isInUse())
         return;

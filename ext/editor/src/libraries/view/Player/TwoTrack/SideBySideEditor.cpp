@@ -28,7 +28,8 @@ SideBySideEditor::~SideBySideEditor()
     delete m_panel.data();
 }
 
-void SideBySideEditor::retranslate() { }
+void SideBySideEditor::retranslate()
+{ }
 
 void SideBySideEditor::load(Timeline::Clip const*, Effect::Object const* effect)
 {
