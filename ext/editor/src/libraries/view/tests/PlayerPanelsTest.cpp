@@ -9,6 +9,7 @@
 #include "Effect/Opacity.h"
 #include "Effect/PictureInPicture.h"
 #include "Effect/SideBySide.h"
+#include "Effect/Transpose.h"
 #include "PipSceneTool.h"
 #include "PixmapItem.h"
 #include "PlayerEditor.h"
@@ -276,12 +277,17 @@ TEST_F(PlayerPanels, EachSideButtonWritesItsMode)
     {
         char const* button;
         int mode;
+        char const* styleTag; // what the style sheet draws the button by
     };
     // Clicking the checked button again would change nothing: each row picks another side.
-    Row const rows[] = {{"left", 0}, {"top", 1}, {"bottom", 3}, {"right", 2}};
+    Row const rows[]
+        = {{"left", 0, "LeftSide"}, {"top", 1, "TopSide"}, {"bottom", 3, "BottomSide"}, {"right", 2, "RightSide"}};
     for (Row const& row : rows) {
         SCOPED_TRACE(row.button);
-        QTest::mouseClick(child<QToolButton>(row.button), Qt::LeftButton);
+        auto* button = child<QToolButton>(row.button);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->property("styleTag").toString(), row.styleTag);
+        QTest::mouseClick(button, Qt::LeftButton);
         waitForApply();
         auto const effects = twoTrackEffects(clip);
         ASSERT_EQ(effects.size(), 1u);
@@ -450,6 +456,26 @@ TEST_F(PictureInPictureMode, TheClipsOpacityShowsOnItsPicture)
         QTest::mouseClick(child<QToolButton>("pushButtonApply"), Qt::LeftButton);
         settle();
     }
+}
+
+TEST_F(PictureInPictureMode, APictureOfAnotherSizeIsFetchedAgainAtTheNextLoad)
+{
+    Timeline::Clip* clip = open(QTransform::fromScale(0.5, 0.5));
+    runFor(200);
+    int const before = snapshots.rangeRequests;
+    // Another effect of the same size: the load finds nothing to refresh.
+    auto* opacity = new Effect::Opacity;
+    opacity->opacity = 0.9;
+    setEffects(clip, {opacity});
+    runFor(200);
+    EXPECT_EQ(snapshots.rangeRequests, before);
+    // Turned upright, the picture is 360 x 640.
+    auto* turn = new Effect::Transpose;
+    turn->angle = 90;
+    setEffects(clip, {turn});
+    ASSERT_TRUE(waitFor([&] { return snapshots.rangeRequests > before; }));
+    runFor(200);
+    EXPECT_EQ(snapshots.rangeRequests, before + 1);
 }
 
 TEST_F(PictureInPictureMode, ANewEffectSitsAtHalfSizeInTheMiddleAndReplacesASideBySideOne)
