@@ -14,7 +14,7 @@ bool near(QColor const& a, QColor const& b, int tolerance)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
 }
 
-class PictureInPicture : public EditorProgram
+class PlayerEditFrame : public EditorProgram
 {
 protected:
     // The topmost row of the area that shows one of the colour clip's colours, -1 when none does: the
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(PictureInPicture, EditingAnOverlayTrackClipShowsThePanelAboveThePlayer)
+TEST_F(PlayerEditFrame, EditingAnOverlayTrackClipShowsThePanelAboveThePlayer)
 {
     QString const project = session.home() + QStringLiteral("/overlay.klwp");
     int code = -1;
