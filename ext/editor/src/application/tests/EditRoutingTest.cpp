@@ -8,7 +8,11 @@
 #include "Composition/Marker.h"
 #include "Composition/MarkerView.h"
 #include "Composition/Object.h"
+#include "Editor/Controller.h"
+#include "Effect/SideBySide.h"
+#include "Media/File.h"
 #include "Overlay/Preset.h"
+#include "Player/PiPEditor.h"
 #include "Player/PlayerEditWidget.h"
 #include "Player/PlayerView.h"
 #include "Selection/Set.h"
@@ -18,6 +22,8 @@
 #include "Timeline/View.h"
 #include "Tools/EditPanel.h"
 #include "Workspace/WorkspaceWidget.h"
+
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -137,14 +143,14 @@ TEST_F(EditRouting, TheEditedSetDecidesTheToolPageAndWhatOpensInThePlayer)
         changer.select(timeline(), row.clips);
         emit window->form()->editPanel->editRequested();
         EXPECT_EQ(workspace->currentTool(), row.tool);
-        EXPECT_EQ(editWidget->currentClip(), row.opened);
+        EXPECT_EQ(editWidget->requestedClip(), row.opened);
         if (row.clips.size() != 1)
             continue;
         // A clip added from a collection and opened at once takes the same way.
         resetResults();
         emit contextMenu->editRequested(*row.clips.begin());
         EXPECT_EQ(workspace->currentTool(), row.tool);
-        EXPECT_EQ(editWidget->currentClip(), row.opened);
+        EXPECT_EQ(editWidget->requestedClip(), row.opened);
     }
 
     // A clip edited on the timeline: sound opens the audio page only.
@@ -152,11 +158,11 @@ TEST_F(EditRouting, TheEditedSetDecidesTheToolPageAndWhatOpensInThePlayer)
     resetResults();
     emit window->form()->timeline->clipEditRequested(sound);
     EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::AudioTool);
-    EXPECT_EQ(editWidget->currentClip(), nullptr);
+    EXPECT_EQ(editWidget->requestedClip(), nullptr);
     resetResults();
     emit window->form()->timeline->clipEditRequested(pip);
     EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::VideoClipTool);
-    EXPECT_EQ(editWidget->currentClip(), pip);
+    EXPECT_EQ(editWidget->requestedClip(), pip);
 }
 
 TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInstead)
@@ -171,13 +177,13 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
     emit window->form()->timeline->transitionSelected(transition);
     emit window->form()->editPanel->editRequested();
     EXPECT_EQ(inspector->inspectedClip(), transition);
-    EXPECT_EQ(editWidget->currentClip(), nullptr);
+    EXPECT_EQ(editWidget->requestedClip(), nullptr);
 
     remove(transition);
     ASSERT_EQ(timeline()->clips.count(title), 1u);
     changer.select(timeline(), {title});
     emit window->form()->editPanel->editRequested();
-    EXPECT_EQ(editWidget->currentClip(), title);
+    EXPECT_EQ(editWidget->requestedClip(), title);
 
     // A null selection forgets the transition too.
     Timeline::Clip const* other = add(TrackTypes::MainVideo, false, 4000);
@@ -219,7 +225,7 @@ TEST_F(EditRouting, ADoubleClickInThePlayerOpensTheTopmostTitleUnderThePlayPosit
         changer.moveMarker(timeline()->composition->marker, row.at);
         ASSERT_EQ(window->timelineProvider()->markerPosition(), row.at);
         emit player->mouseDoubleClicked();
-        EXPECT_EQ(editWidget->currentClip(), row.opened);
+        EXPECT_EQ(editWidget->requestedClip(), row.opened);
         if (row.opened) {
             EXPECT_EQ(window->timelineProvider()->selectedItems(), std::set<Timeline::Clip const*> {row.opened});
         }
@@ -244,6 +250,94 @@ TEST_F(EditRouting, ARestartedPlayerEditIsTwoUndoSteps)
     window->executeUndo();
     settle();
     EXPECT_TRUE(timeline()->clips.empty());
+}
+
+// The editor engine of the program besides the window's controllers, and an overlay-track clip of a
+// file with a picture.
+class PlayerEditUndo : public WindowFixture
+{
+protected:
+    PlayerEditUndo()
+    {
+        track->width = 640;
+        track->height = 360;
+        file->path = &path;
+        file->isOpened = true;
+        file->videoTracks.push_back(track);
+        makeWindow();
+    }
+    ~PlayerEditUndo() override
+    {
+        // The panels' records go before the engine does.
+        window.reset();
+        settle();
+    }
+
+    // The mode of the overlay clip's side-by-side effect; -1 without one.
+    int sideOf(Timeline::Clip const* clip) const
+    {
+        Timeline::Object const* timeline = window->timelineProvider()->timeline();
+        if (!timeline->clips.count(clip))
+            return -1;
+        for (Effect::Object const* effect : clip->effects) {
+            if (auto const* side = dynamic_cast<Effect::SideBySide const*>(effect))
+                return side->mode;
+        }
+        return -1;
+    }
+
+    Types::String path {QStringLiteral("/media/overlay.mp4")};
+    // The media controller takes the file of a clip the timeline holds and deletes it with its tracks.
+    Media::File::Track::Video* track = new Media::File::Track::Video;
+    Media::File* file = new Media::File;
+    Editor::Controller editors;
+    Changer changer;
+};
+
+TEST_F(PlayerEditUndo, OneEditOnThePlayerIsOneUndoStep)
+{
+    Timeline::Object const* timeline = window->timelineProvider()->timeline();
+    ASSERT_TRUE(timeline);
+    auto* clip = new Timeline::Clip;
+    clip->type = Timeline::Clip::VideoClip;
+    clip->file = file;
+    clip->sourceDuration = 2000;
+    auto* side = new Effect::SideBySide;
+    side->mode = Effect::SideBySide::Left;
+    clip->effects.push_back(side);
+    {
+        Timeline::ClipTiming timing;
+        timing.track = TrackTypes::OverlayVideo;
+        timing.duration = 2000;
+        timing.sourceDuration = 2000;
+        auto chain = changer.change(timeline);
+        chain->clips[clip] = timing;
+        clip->timeline = timeline;
+    }
+    settle();
+    ASSERT_EQ(sideOf(clip), Effect::SideBySide::Left);
+
+    // Opened as the timeline opens a clip: the frame above the player shows the panel.
+    emit window->form()->timeline->clipEditRequested(clip);
+    settle();
+    auto* panel = window->findChild<PiPEditor*>();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->editor()->enabled);
+    EXPECT_FALSE(window->form()->playerEditWidget->isHidden());
+    auto const applied = [&] { return !editors.isApplyScheduled(panel->editor()); };
+    for (char const* button : {"top", "bottom"}) {
+        panel->findChild<QToolButton*>(button)->click();
+        ASSERT_TRUE(spinUntil(applied));
+        settle();
+    }
+    ASSERT_EQ(sideOf(clip), Effect::SideBySide::Bottom);
+    panel->findChild<QToolButton*>("pushButtonApply")->click();
+    settle();
+    EXPECT_TRUE(window->form()->playerEditWidget->isHidden());
+
+    window->executeUndo();
+    settle();
+    EXPECT_EQ(sideOf(clip), Effect::SideBySide::Left);
 }
 
 } // namespace

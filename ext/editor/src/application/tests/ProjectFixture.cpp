@@ -4,6 +4,8 @@
 // With a music file after the count, the project also gets that music, a text title over the first
 // clip and a transition between the first two clips:
 // klipwerk-test-project <media> <project.klwp> <count> <music>.
+// With "--overlay <file>" anywhere after the program name, that file also goes onto the overlay video
+// track at the start.
 #include "Composition/Controller.h"
 #include "Composition/Object.h"
 #include "Connection/Synchronizer.h"
@@ -43,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -57,10 +60,13 @@ public:
         Message::View<Timeline::Object>::SetterChain chain(static_cast<Message::View<Timeline::Object>*>(this), nullptr);
         return chain.edited();
     }
-    void addFile(Timeline::Object const* timeline, QString const& path)
+    // On a track of its own choice, or at the start of the given track.
+    void addFile(
+        Timeline::Object const* timeline, QString const& path, TrackTypes::TrackType track = TrackTypes::NoTrack)
     {
         Types::String const text(path);
-        PubSub::Details::SinglePublisher<Timeline::FileAddRequest>::publish(Timeline::FileAddRequest(timeline, &text));
+        PubSub::Details::SinglePublisher<Timeline::FileAddRequest>::publish(
+            Timeline::FileAddRequest(timeline, &text, track == TrackTypes::NoTrack ? -1 : 0, track));
     }
     // A text title over the start of the first video and a transition at that video's end.
     void addTitleAndTransition(Timeline::Object const* timeline)
@@ -112,6 +118,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QString overlay;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--overlay")
+            continue;
+        overlay = QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath();
+        std::copy(argv + i + 2, argv + argc, argv + i);
+        argc -= 2;
+        break;
+    }
     if (argc < 3 || argc > 5) {
         std::fprintf(stderr, "usage: klipwerk-test-project <media> <project.klwp> [count [music]]\n");
         return 2;
@@ -145,6 +160,8 @@ int main(int argc, char** argv)
         project.addFile(timeline, media);
     if (!music.isEmpty())
         project.addFile(timeline, music);
+    if (!overlay.isEmpty())
+        project.addFile(timeline, overlay, TrackTypes::OverlayVideo);
     QDeadlineTimer deadline(600000);
     auto clipReady = [&] {
         int ready = 0;
@@ -155,7 +172,11 @@ int main(int argc, char** argv)
         bool musicReady = music.isEmpty();
         for (auto const& entry : timeline->clips)
             musicReady = musicReady || (entry.second.track == TrackTypes::Music && entry.first->file && entry.first->file->isOpened);
-        return ready >= count && musicReady && timeline->composition;
+        bool overlayReady = overlay.isEmpty();
+        for (auto const& entry : timeline->clips)
+            overlayReady = overlayReady
+                || (entry.second.track == TrackTypes::OverlayVideo && entry.first->file && entry.first->file->isOpened);
+        return ready >= count + (overlay.isEmpty() ? 0 : 1) && musicReady && overlayReady && timeline->composition;
     };
     while (!clipReady()) {
         if (deadline.hasExpired()) {

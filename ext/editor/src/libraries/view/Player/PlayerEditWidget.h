@@ -2,9 +2,17 @@
 
 #include "Player/AbstractPlayerHelper.h"
 
-#include <QWidget>
+#include <QFrame>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
 
+#include <memory>
+
+class AbstractPlayerPanel;
+class ExclusiveService;
 class SceneHelper;
+class Ui_PlayerEditWidget;
 
 namespace Playback {
 class Object;
@@ -14,25 +22,27 @@ class Clip;
 class Object;
 } // namespace Timeline
 
-// The editing panels above the player (overlay and picture-in-picture editing). Not built yet: it
-// keeps what it is given and stays hidden.
-class PlayerEditWidget : public QWidget, public AbstractPlayerHelper
+// The strip above the player that shows the controls of whoever holds the player: one of its own
+// panels (overlays, picture in picture) or a page's registered client. Hidden while nobody does.
+class PlayerEditWidget : public QFrame, public AbstractPlayerHelper
 {
     Q_OBJECT
 public:
     explicit PlayerEditWidget(QWidget* parent = nullptr);
     ~PlayerEditWidget() override;
 
-    void setTimeline(Timeline::Object const* timeline) { m_timeline = timeline; }
-    void setPlayback(Playback::Object const* playback) { m_playback = playback; }
-    void setSceneHelper(SceneHelper* helper) { m_sceneHelper = helper; }
-    void edit(Timeline::Clip const* clip);
-    // The clip opened last, if any.
-    Timeline::Clip const* currentClip() const { return m_clip; }
+    void registerClient(ExclusiveClient* client, QWidget* widget) override;
 
-    Timeline::Object const* timeline() const { return m_timeline; }
-    Playback::Object const* playback() const { return m_playback; }
-    SceneHelper* sceneHelper() const { return m_sceneHelper; }
+    void setTimeline(Timeline::Object const* timeline);
+    void setPlayback(Playback::Object const* playback);
+    void setSceneHelper(SceneHelper* helper);
+    // Opens the clip in the first panel that accepts it; nothing when none does.
+    void edit(Timeline::Clip const* clip);
+
+    // The clip handed to edit() last, whether a panel took it or not.
+    Timeline::Clip const* requestedClip() const { return m_requested; }
+    ExclusiveService* playerService() const { return m_playerService; }
+    QSet<AbstractPlayerPanel*> const& panels() const { return m_panels; }
 
 signals:
     void editStarted();
@@ -40,9 +50,14 @@ signals:
     void editFinished();
     void undoRequested();
 
+public slots:
+    void onPlayerClientChanged(QObject* client);
+
 private:
-    Timeline::Object const* m_timeline = nullptr;
-    Playback::Object const* m_playback = nullptr;
-    SceneHelper* m_sceneHelper = nullptr;
-    Timeline::Clip const* m_clip = nullptr;
+    std::unique_ptr<Ui_PlayerEditWidget> m_form;
+    ExclusiveService* m_playerService;
+    // Guarded: a page may delete its widget first.
+    QMap<ExclusiveClient*, QPointer<QWidget>> m_clientWidgets;
+    QSet<AbstractPlayerPanel*> m_panels;
+    Timeline::Clip const* m_requested = nullptr;
 };
