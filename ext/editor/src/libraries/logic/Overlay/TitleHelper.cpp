@@ -1,6 +1,7 @@
 #include "Overlay/TitleHelper.h"
 
 #include "Overlay/Item.h"
+#include "Overlay/VideoOverlayController.h"
 
 #include "PropertyAnimationControlled.h"
 #include "RelativeTimeMediator.h"
@@ -15,6 +16,7 @@
 #include <gfxbase/CacheType.h>
 #include <gfxbase/GraphicsEffectClip.h>
 #include <gfxbase/RescaleTransform.h>
+#include <gfxsvg/SvgItem.h>
 #include <libVQtUtil/PropertyTimeSwitcher.h>
 
 #include <QGraphicsScene>
@@ -109,10 +111,16 @@ void TitleHelper::fillEditItem(TitleItem* titleItem, Overlay::Item const& item, 
     titleItem->setTransform(item.transform.toQTransform() * referenceRescale(sceneSize));
 }
 
-SvgItem* TitleHelper::createEditItemSvg(Overlay::Item const&, QSizeF const&, int)
+SvgItem* TitleHelper::createEditItemSvg(Overlay::Item const& item, QSizeF const& sceneSize, int duration)
 {
-    // Pictures need the SVG graphics item.
-    return nullptr;
+    auto* svg = new SvgItem(QString::fromStdString(item.text), nullptr);
+    svg->setTransformOriginPoint(svg->boundingRect().center());
+    svg->setFlags(QGraphicsItem::ItemClipsToShape);
+    svg->setCacheMode(QGraphicsItem::NoCache);
+    svg->setZValue(0);
+    svg->setDuration(duration);
+    svg->setTransform(item.transform.toQTransform() * referenceRescale(sceneSize));
+    return svg;
 }
 
 VideoItem* TitleHelper::createEditItemVideo(Overlay::Item const& item, QSizeF const& sceneSize, int)
@@ -120,6 +128,7 @@ VideoItem* TitleHelper::createEditItemVideo(Overlay::Item const& item, QSizeF co
     auto* video = new VideoItem(QSizeF(qRound(sceneSize.width()), qRound(sceneSize.height())), nullptr);
     video->setCacheMode(QGraphicsItem::NoCache);
     video->setZValue(0);
+    VideoOverlayController::registerItem(video, item.text);
     video->setTransform(item.transform.toQTransform() * referenceRescale(sceneSize));
     return video;
 }
@@ -133,10 +142,20 @@ QGraphicsObject* TitleHelper::createGraphicsItem(
     case Overlay::Item::Timer:
         graphicsItem = createEditItem(item, sceneSize);
         break;
+    case Overlay::Item::Svg: {
+        SvgItem* svg = createEditItemSvg(item, sceneSize, timing.end - timing.start);
+        svg->setAnimationSpeed(timing.speed);
+        auto* mediator = new RelativeTimeMediator(timelineOf(timing), svg);
+        mediator->setRelativeRange(timing.start, timing.end);
+        QObject::connect(mediator, &RelativeTimeMediator::timeChanged, svg, &SvgItem::setCurrentTime);
+        graphicsItem = svg;
+        break;
+    }
     case Overlay::Item::Video: {
         VideoItem* video = createEditItemVideo(item, sceneSize, 0);
         auto* mediator = new RelativeTimeMediator(timelineOf(timing), video);
         mediator->setRelativeRange(timing.start, timing.end);
+        VideoOverlayController::setItemDuration(video, mediator, timing.end - timing.start);
         graphicsItem = video;
         break;
     }
