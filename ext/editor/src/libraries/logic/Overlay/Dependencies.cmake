@@ -1,2 +1,4 @@
 # The timer settings reader belongs to the overlay engine's timer item.
 target_link_libraries(editor_logic PUBLIC overlayer)
+# The title toolkit builds SVG pictures, clip effects and time switchers.
+target_link_libraries(editor_logic PUBLIC gfxbase gfxsvg libVQtUtil)
