@@ -1,3 +1,5 @@
+#include "OverlayStickerTestSupport.h"
+
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
 #include "Overlay/StreamSeekCache.h"
@@ -5,8 +7,6 @@
 
 #include <RelativeTimeMediator.h>
 #include <VideoItem/VideoItem.h>
-#include <formatconf/PixFmt.h>
-#include <framealloc/DataVideoFF.h>
 #include <procbase/FilterException.h>
 
 #include <gtest/gtest.h>
@@ -21,64 +21,9 @@
 using Vorlix::RefPtr;
 namespace Proc = Vorlix::Proc;
 using Controller = VideoOverlayController;
+using StickerTest::CountingStream;
 
 namespace {
-
-constexpr long long frameLength = 40000;
-
-// A source of 8 x 8 frames of 40 ms; frame i has red i % 256 and green i / 256. Counts what is asked of it.
-class CountingStream : public Vorlix::RefCountImpl<Proc::IStreamVideo>
-{
-public:
-    explicit CountingStream(long long duration)
-        : duration(duration)
-    { }
-
-    static int indexOf(QImage const& image)
-    {
-        QRgb const colour = image.pixel(image.width() / 2, image.height() / 2);
-        return qRed(colour) + 256 * qGreen(colour);
-    }
-
-    void Initialize(Vorlix::Core::Property const&) override { }
-    Vorlix::Core::Property GetSettings() const override { return {}; }
-    long long GetDuration() const override { return duration; }
-    long long GetPosition() override { return next * frameLength; }
-    RefPtr<Proc::IData> ReadStream() override { return Read(); }
-    void RequestSeek(long long time, RefPtr<Proc::IStream> const&) override
-    {
-        ++seeks;
-        target = time;
-    }
-    void DoSeek() override { next = target / frameLength; }
-    bool GetSeekResult() override { return true; }
-    RefPtr<Vorlix::Conf::IFormatCodec const> GetFormatCodecBase() const override { return nullptr; }
-    Vorlix::Core::Property GetStatistic() override { return {}; }
-    void Terminate() override { }
-    bool IsTerminated() const override { return false; }
-    void ReleaseInternalData() override { ++releases; }
-    RefPtr<Vorlix::Conf::IFormatCodecVideo const> GetFormatCodec() const override { return nullptr; }
-
-    RefPtr<Proc::IDataVideo> Read() override
-    {
-        ++reads;
-        if (next * frameLength >= duration)
-            return nullptr;
-        RefPtr<Proc::IDataVideo> frame = Proc::DataVideoFF::Create(Vorlix::PixFmt::BGRA, Vorlix::Conf::FrameInfo(8, 8));
-        frame->Fill(Proc::Color {static_cast<std::uint8_t>(next % 256), static_cast<std::uint8_t>(next / 256), 0, 255});
-        frame->SetTimeStamp(next * frameLength);
-        frame->SetDuration(frameLength);
-        ++next;
-        return frame;
-    }
-
-    long long duration;
-    long long next = 0;
-    long long target = 0;
-    int seeks = 0;
-    int reads = 0;
-    int releases = 0;
-};
 
 Controller::Timings timingsOf(std::string const& itemData, long long duration)
 {
@@ -278,7 +223,7 @@ protected:
     static int shownIndex(VideoItem const* item)
     {
         QImage const image = item->pixmap().toImage();
-        return image.isNull() ? -1 : CountingStream::indexOf(image);
+        return image.isNull() ? -1 : StickerTest::indexOf(image);
     }
 
     std::unique_ptr<Controller> controller = std::make_unique<Controller>();
