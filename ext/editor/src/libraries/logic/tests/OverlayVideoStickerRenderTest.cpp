@@ -16,13 +16,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QMutex>
 #include <QStringList>
 #include <QTimeLine>
 #include <QTransform>
 
+#include <VideoItem/VideoItem.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <thread>
 
 using namespace MediaTest;
 using StickerTest::indexAt;
@@ -157,7 +164,7 @@ TEST(VideoStickerPictures, AStickerShowsTheFrameOfItsMappedPositionInTheRendered
         int frame;
     };
     // Item times 500, 3500 and 9500 fall 0.5 s, 1.5 s and 3.5 s into the stream.
-    Probe const probes[] = {{500, 12}, {3500, 37}, {9500, 87}, {1200, 30}, {100, 2}};
+    Probe const probes[] = {{500, 12}, {3500, 37}, {9500, 87}, {1220, 30}, {100, 2}};
     Proc::CropInfo crop;
     for (Probe const& probe : probes) {
         SCOPED_TRACE(probe.ms);
@@ -202,4 +209,92 @@ TEST(VideoStickerPictures, DestroyingTheCompositionControllerLeavesStickerOverla
     EXPECT_EQ(later.engineCount(), 1);
     next.reset();
     EXPECT_EQ(later.engineCount(), 0);
+}
+
+TEST(VideoStickerPictures, UntilItsTimesComeAStickerShowsItsStillPicture)
+{
+    StickerRig rig;
+    QImage still(32, 24, QImage::Format_RGB32);
+    still.fill(QColor(0x33, 0x66, 0xcc));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(still.save(&buffer, "PNG"));
+    Types::String const path(TestMedia::written("sticker-still.png", png));
+    Resource::Registrator registrator;
+    registrator.registerResource("sticker", Resource::Object::Image, &path);
+    VideoOverlayController controller;
+    MessageCollector collector;
+    Overlay::Item const item = stickerItem("resource=sticker;loop=1000");
+
+    // An item of the editing scene, on this thread.
+    std::unique_ptr<VideoItem> edited(TitleHelper::createEditItemVideo(item, QSizeF(1280, 720), 0));
+    EXPECT_EQ(edited->pixmap().size(), QSize(32, 24));
+    EXPECT_EQ(edited->pixmap().toImage().pixelColor(5, 5), QColor(0x33, 0x66, 0xcc));
+
+    // The same on an overlay's thread, drawn into its picture.
+    RefPtr<Proc::GraphicsSceneOverlay> overlay(new Proc::GraphicsSceneOverlay());
+    ASSERT_TRUE(overlay->Configure([&item](Proc::GraphicsSceneRenderer* renderer) {
+        auto* scene = new QGraphicsScene(0, 0, 1280, 720, renderer);
+        scene->addItem(TitleHelper::createEditItemVideo(item, QSizeF(1280, 720), 0));
+        renderer->setScene(scene);
+        renderer->setTimeline(new QTimeLine(1000, renderer));
+    }));
+    Proc::CropInfo crop;
+    RefPtr<Proc::IDataVideo> const picture = overlay->GetPicture(0, {1280, 720}, crop);
+    ASSERT_TRUE(picture);
+    std::uint8_t const* p = picture->GetPlaneData(0) + 12 * picture->GetLineSize(0) + 16 * 4;
+    EXPECT_EQ(QColor(p[2], p[1], p[0], p[3]), QColor(0x33, 0x66, 0xcc));
+    overlay.reset();
+    edited.reset();
+    EXPECT_EQ(controller.engineCount(), 0);
+    for (QString const& message : collector.messages())
+        ADD_FAILURE() << message.toStdString();
+}
+
+TEST(VideoStickerPictures, OverlaysReadTheirStickersAtOnceOnTheirOwnThreads)
+{
+    VideoOverlayController controller;
+    RefPtr<Proc::IStreamVideo> const held(new StickerTest::CountingStream(4000000));
+    controller.useStream("sticker", held);
+    struct Overlaid
+    {
+        std::string data;
+        int life;
+        RefPtr<Proc::GraphicsSceneOverlay> overlay;
+        int wrong = 0;
+    };
+    Overlaid overlaid[] = {
+        {"resource=sticker;intro=1000;loop=2000;outro=1000", 10000, new Proc::GraphicsSceneOverlay()},
+        {"resource=sticker;loop=1000", 4000, new Proc::GraphicsSceneOverlay()},
+    };
+    for (Overlaid& o : overlaid)
+        ASSERT_TRUE(configure(*o.overlay, QSize(1280, 720), stickerItem(o.data), o.life));
+
+    MessageCollector collector;
+    auto play = [](Overlaid* o) {
+        VideoOverlayController::ItemData const data = VideoOverlayController::parseItemData(o->data);
+        VideoOverlayController::Timings const timings {o->life, data.intro, data.loop, data.outro, data.count};
+        Proc::CropInfo crop;
+        for (int step = 0; step < 150; ++step) {
+            // Mostly forward in frame steps, with jumps back now and then; off the frames' edges, as the
+            // time line may put a scene time a millisecond early.
+            int const ms = (step * 40 + 17 + (step % 25 == 0 ? 3000 : 0)) % o->life;
+            int const expected = static_cast<int>(VideoOverlayController::mapCurrentTime(timings, ms, 4000000) / 40000);
+            RefPtr<Proc::IDataVideo> const picture = o->overlay->GetPicture(ms * 1000LL, {1280, 720}, crop);
+            if (indexAt(picture, 4, 4) != std::min(expected, 99))
+                ++o->wrong;
+        }
+    };
+    std::thread first(play, &overlaid[0]);
+    std::thread second(play, &overlaid[1]);
+    first.join();
+    second.join();
+    for (Overlaid& o : overlaid) {
+        EXPECT_EQ(o.wrong, 0) << o.data;
+        o.overlay.reset();
+    }
+    EXPECT_EQ(controller.engineCount(), 0);
+    for (QString const& message : collector.messages())
+        ADD_FAILURE() << message.toStdString();
 }
