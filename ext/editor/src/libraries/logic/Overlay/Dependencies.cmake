@@ -1,3 +1,4 @@
-# The timer settings reader belongs to the overlay engine's timer item. Private: the engine's items are
-# widgets-module classes, which the logic layer does not hand to its users.
-target_link_libraries(editor_logic PRIVATE overlayer)
+# The timer settings reader belongs to the overlay engine's timer item, and the title toolkit builds SVG
+# pictures, clip effects and time switchers. Private: these are widgets-module classes, which the logic
+# layer does not hand to its users.
+target_link_libraries(editor_logic PRIVATE overlayer gfxbase gfxsvg libVQtUtil)
