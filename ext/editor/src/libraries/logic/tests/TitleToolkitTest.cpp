@@ -10,6 +10,8 @@
 #include "VideoItem/VideoItem.h"
 
 #include <gfxbase/GraphicsEffectClip.h>
+#include <gfxbase/GraphicsEffectClipPathRotated.h>
+#include <gfxbase/GraphicsEffectGradientNoise.h>
 #include <gfxsvg/SvgItem.h>
 
 #include <QAbstractAnimation>
@@ -684,6 +686,14 @@ TEST(TitleToolkitThreads, ScenesAreBuiltAndDrawnOnSeveralWorkerThreadsAtOnce)
             TitleHelper::addTimingWrapper(box,
                 TitleHelper::addSlideEffectAppearing(box, clip, timing, TitleHelper::Left, QEasingCurve::Linear),
                 timing);
+            // Effects that draw through pictures of their item.
+            QGraphicsObject* noisy = s.addBox(QRectF(0, 0, 100, 100), QPointF(500, 20));
+            noisy->setGraphicsEffect(new GraphicsEffectGradientNoise);
+            noisy->setOpacity(0.5);
+            QPainterPath path;
+            path.addRect(0, 0, 100, 50);
+            QGraphicsObject* turned = s.addBox(QRectF(0, 0, 100, 100), QPointF(500, 200));
+            turned->setGraphicsEffect(new GraphicsEffectClipPathRotated(0.0, path, QPointF(50, 50), QTransform()));
             for (int time : {1000, 2000, 3000}) {
                 s.moveTo(time);
                 QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
