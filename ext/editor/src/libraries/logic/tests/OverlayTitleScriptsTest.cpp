@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -667,6 +669,38 @@ TEST_F(TitleScripts, StudioInformationDropsPicturesInAndOut)
     }
     title.seek(8010);
     EXPECT_FALSE(picture->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Stored presets may carry any speed: no script of these may overflow a time or put a value that is not a
+// number on an item.
+TEST_F(TitleScripts, DegenerateSpeedsLeaveEveryItemFinite)
+{
+    double const speeds[]
+        = {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e-300};
+    char const* const scripts[] = {"Empty", "TitleStandard", "CalloutStandard", "CalloutAnimated", "OneByOne", "Frame",
+        "Line", "TvExperts", "RibbonTheEnd", "RibbonAndStars", "SimpleStars", "LabelGeometric", "SunLabel",
+        "DiamondLabel", "Text With Line", "Simple3", "Simple4", "Simple5", "Simple6", "Studio Information"};
+    for (char const* script : scripts) {
+        for (double speed : speeds) {
+            SCOPED_TRACE(std::string(script) + " at speed " + std::to_string(speed));
+            TitleScene title;
+            title.build(script,
+                {textItem("One", {100, 100}, "Fade In Out"), pictureItem({300, 300}),
+                    textItem("Two", {100, 200}, "Roll Up"), timerItem({500, 500})},
+                title.timing(1000, 7000, speed));
+            for (int ms : {0, 1000, 2500, 4000, 6999, 8000}) {
+                title.seek(ms);
+                for (QGraphicsObject* item : title.built()) {
+                    EXPECT_TRUE(std::isfinite(item->x()) && std::isfinite(item->y())) << "at " << ms << " ms";
+                    EXPECT_TRUE(std::isfinite(item->opacity()) && std::isfinite(item->scale())) << "at " << ms;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
