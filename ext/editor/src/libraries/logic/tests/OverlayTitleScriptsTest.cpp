@@ -141,8 +141,12 @@ protected:
     static void SetUpTestSuite() { TitleCatalogue::registerAll(); }
 };
 
-// Scripts are looked up by name, as presets name them.
+// Scripts and roles are looked up by name, as presets name them.
 class TitleScripts : public Catalogue
+{
+};
+
+class TitleRoles : public Catalogue
 {
 };
 
@@ -232,7 +236,7 @@ struct RoleProbe
     double value;
 };
 
-TEST(TitleRoles, FadesRunWhereTheirUnitsPutThem)
+TEST_F(TitleRoles, FadesRunWhereTheirUnitsPutThem)
 {
     struct Case
     {
@@ -269,7 +273,7 @@ TEST(TitleRoles, FadesRunWhereTheirUnitsPutThem)
     }
 }
 
-TEST(TitleRoles, FadesInAndOutWithoutAUnitAnimateNothing)
+TEST_F(TitleRoles, FadesInAndOutWithoutAUnitAnimateNothing)
 {
     for (char const* role : {"Fade In Out", "Fade In Out Gradient"}) {
         SCOPED_TRACE(role);
@@ -290,7 +294,7 @@ TEST(TitleRoles, FadesInAndOutWithoutAUnitAnimateNothing)
 }
 
 // Positions along the role's axis, as fractions of the way from where it starts to where it ends.
-TEST(TitleRoles, MovesCrossTheSceneOverTheirDurations)
+TEST_F(TitleRoles, MovesCrossTheSceneOverTheirDurations)
 {
     struct Case
     {
@@ -340,7 +344,7 @@ TEST(TitleRoles, MovesCrossTheSceneOverTheirDurations)
     }
 }
 
-TEST(TitleRoles, ZoomsAndClipsFollowTheLife)
+TEST_F(TitleRoles, ZoomsAndClipsFollowTheLife)
 {
     TitleScene title;
     auto add = [&](char const* role, double speed) {
@@ -377,7 +381,7 @@ TEST(TitleRoles, ZoomsAndClipsFollowTheLife)
     }
 }
 
-TEST(TitleRoles, TypewriterRevealsTextAndLeavesOtherItemsAlone)
+TEST_F(TitleRoles, TypewriterRevealsTextAndLeavesOtherItemsAlone)
 {
     TitleScene title;
     QGraphicsObject* const item
