@@ -13,9 +13,12 @@
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimeLine>
 #include <QTransform>
 
@@ -705,6 +708,64 @@ TEST_F(TitleScripts, DegenerateSpeedsLeaveEveryItemFinite)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+QMutex threadWarningsLock;
+QStringList threadWarnings;
+
+void collectThreadWarnings(QtMsgType, QMessageLogContext const&, QString const& message)
+{
+    QMutexLocker const lock(&threadWarningsLock);
+    if (message.contains("thread", Qt::CaseInsensitive))
+        threadWarnings << message;
+}
+
+// Overlays build and draw their scenes on worker threads, several at once.
+TEST_F(TitleScripts, BuildAndDrawOnWorkerThreadsWithoutThreadWarnings)
+{
+    QStringList const scripts {"Text With Line", "Simple3", "Simple4", "Simple5", "Simple6", "Studio Information",
+        "Line", "OneByOne", "SunLabel"};
+    QStringList roles;
+    for (auto const& entry : TitleHelper::standardRoleMap)
+        roles << entry.first;
+    threadWarnings.clear();
+    QtMessageHandler const previous = qInstallMessageHandler(collectThreadWarnings);
+    std::vector<int> inked(2, 0);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int index = 0; index < 2; ++index) {
+        threads.emplace_back(QThread::create([&, index] {
+            for (QString const& script : scripts) {
+                TitleScene title;
+                std::vector<Overlay::Item> items {pictureItem({600, 100})};
+                for (int i = 0; i < roles.size(); ++i)
+                    items.push_back(textItem("Role", {50.0 + 300 * (i % 4), 150.0 + 140 * (i / 4)},
+                        roles[(i + index) % roles.size()].toStdString()));
+                title.build(script, items, title.timing(0, 8000));
+                for (int ms : {500, 1500, 4000, 7500}) {
+                    title.seek(ms);
+                    QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    title.scene.render(&painter);
+                    painter.end();
+                    if (ms == 4000 && qAlpha(image.pixel(image.width() * 650 / 1280, 150 * 360 / 720)) > 0)
+                        ++inked[index];
+                }
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        thread->wait();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(threadWarnings.isEmpty()) << threadWarnings.join("\n").toStdString();
+    // The picture rests where it was placed while the scene is drawn.
+    EXPECT_GT(inked[0], 0);
+    EXPECT_GT(inked[1], 0);
 }
 
 } // namespace
