@@ -120,8 +120,9 @@ public:
         return result;
     }
 
-    QGraphicsScene scene;
+    // The items go before the time line they follow, as in an overlay's renderer.
     QTimeLine timeline;
+    QGraphicsScene scene;
 };
 
 ::testing::AssertionResult usesTestFont(QGraphicsObject* item)
@@ -228,6 +229,36 @@ TEST_F(Catalogue, ScrollingScriptAddsNothingAndItsRolesAnimateNothing)
         }
         plain.seek(6000);
         EXPECT_FALSE(graphics->isVisible());
+    }
+}
+
+// The kinds a script builds for the same preset tell scripts apart: a script filed under another's name
+// builds another set.
+TEST_F(Catalogue, ScriptsWithEffectsAreFiledUnderTheirNames)
+{
+    auto kinds = [](TitleScene const& title) {
+        std::string result;
+        for (QGraphicsObject* item : title.built()) {
+            QByteArray const name = item->metaObject()->className();
+            result += name == "TimerItem" ? 'T' : name == "SvgItem" ? 'P' : name == "TitleItem" ? 'X' : '?';
+        }
+        return result;
+    };
+    struct Case
+    {
+        char const* script;
+        char const* built; // P picture, T timer, X text, in building order
+    };
+    // A life of 1500 ms: too short for the later texts of "ModernRibbon" and for every text of "HeartLabel".
+    for (Case const c : {Case {"Timer", "T"}, Case {"HeartLabel", "P"}, Case {"ModernRibbon", "PX"},
+             Case {"DoodleFriendship", "PXXX"}, Case {"Credits", "XX"}, Case {"Quotes", "PTXXX"}}) {
+        SCOPED_TRACE(c.script);
+        TitleScene title;
+        title.build(c.script,
+            {pictureItem({600, 100}), timerItem({100, 600}), textItem("One", {100, 100}), textItem("Two", {100, 200}),
+                textItem("Three", {100, 300})},
+            title.timing(0, 1500));
+        EXPECT_EQ(kinds(title), c.built);
     }
 }
 
