@@ -130,6 +130,12 @@ public:
         collectionObserve(container);
     }
 
+    void collectionRemoved(Collection const* removed) override
+    {
+        if (removed == container)
+            container = nullptr;
+    }
+
     int statusOf(Import::Object const* item) const
     {
         if (!container)
@@ -325,7 +331,9 @@ void ResourceMonitor::downloadCompleted(int code, QUrl url, QString path)
     }
     if (!path.isEmpty() && QFileInfo::exists(path) && !sameFile(path, location))
         QFile::remove(path);
-    d.finish(location, fetched);
+    // After a failure the items wait on for a later transfer of the same location, if one is queued.
+    if (fetched || !d.queue.contains(location))
+        d.finish(location, fetched);
     startDownloading();
 }
 

@@ -81,7 +81,13 @@ public:
         container->collectionId = EditorCollection::CollectionID::IMPORTS;
         doAdd(container, false);
     }
-    ~Browser() override { doRemove(container); }
+    ~Browser() override { close(); }
+
+    void close()
+    {
+        if (knows(container))
+            doRemove(container);
+    }
 
     Statuses statuses() const
     {
@@ -392,22 +398,32 @@ TEST_F(ResourceMonitor, TwoItemsWithOneAddressBothGetTheirFile)
     EXPECT_EQ(log.requests.size(), 2u);
 }
 
-TEST_F(ResourceMonitor, TwoItemsWithOneLocationAreBothDoneAndTheSecondFileIsRemoved)
+TEST_F(ResourceMonitor, TwoItemsWithOneLocationAreDoneWhenEitherTransferBringsTheFile)
 {
     registrar.add(inRoot("shared.mp3"), address("first.mp3"));
     registrar.add(inRoot("shared.mp3"), address("second.mp3"));
     startMonitor();
     ASSERT_TRUE(waitForStatuses({0x01, 0x01}));
 
+    // The location is queued twice, each time with the address it holds last.
     fake->succeed("first");
     ASSERT_TRUE(waitForStatuses({0x06, 0x06}));
-    // The location is queued twice, each time with the address it holds last.
     ASSERT_EQ(log.requests.size(), 2u);
     EXPECT_EQ(log.requests[1], QUrl(address("second.mp3")));
+    // The second file finds the place taken and is removed.
     QString const second = fake->succeed("second");
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_EQ(contentOf(inRoot("shared.mp3")), "first");
     EXPECT_EQ(browser.statuses(), (Statuses {0x06, 0x06}));
+
+    // A failure while the location is still queued leaves its items waiting for that transfer.
+    registrar.add(inRoot("again.mp3"), address("again-1.mp3"));
+    registrar.add(inRoot("again.mp3"), address("again-2.mp3"));
+    ASSERT_TRUE(waitForStatuses({0x06, 0x06, 0x01, 0x01}));
+    fake->fail();
+    fake->succeed("again");
+    ASSERT_TRUE(waitForStatuses({0x06, 0x06, 0x06, 0x06}));
+    EXPECT_EQ(contentOf(inRoot("again.mp3")), "again");
 }
 
 TEST_F(ResourceMonitor, AnAddressThatTheUrlRewritesIsStillMarked)
@@ -455,6 +471,21 @@ TEST_F(ResourceMonitor, QuittingWhileBusyCancelsAndDropsStatusesNotYetWritten)
     EXPECT_TRUE(log.destroyed);
     QTest::qWait(20);
     EXPECT_EQ(browser.statuses(), (Statuses {0x01, 0x01}));
+}
+
+TEST_F(ResourceMonitor, AClosedCollectionWithdrawsItsTransfersAndIsNotWrittenAgain)
+{
+    registrar.add(inRoot("a.mp3"), address("a.mp3"));
+    registrar.add(inRoot("b.mp3"), address("b.mp3"));
+    startMonitor();
+    ASSERT_TRUE(waitForStatuses({0x01, 0x01}));
+
+    browser.close();
+    EXPECT_EQ(log.cancels, 1);
+    QString const late = fake->succeed();
+    EXPECT_FALSE(QFile::exists(late));
+    EXPECT_EQ(log.requests.size(), 1u);
+    QTest::qWait(20);
 }
 
 // The monitor with its own manager, against a server on this machine.
