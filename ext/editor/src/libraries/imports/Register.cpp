@@ -1,10 +1,12 @@
 #include "Register.h"
 
+#include "Registrator.h"
+
 namespace Import {
 
 void Register()
 {
-    // The catalogue has no items of its own yet, so nothing is registered.
+    Registrator::instance().registerImports();
 }
 
 } // namespace Import
