@@ -1,10 +1,15 @@
 #include "Register.h"
 
+#include "Registrator.h"
+
 namespace Overlay {
 
 void Register()
 {
-    // The catalogue has no items of its own yet, so nothing is registered.
+    Registrator const& registrator = Registrator::instance();
+    registrator.registerTitlePresets();
+    registrator.registerCalloutPresets();
+    registrator.registerStickers();
 }
 
 } // namespace Overlay

@@ -208,7 +208,8 @@ QList<QString> findBundles(QString const& path)
     if (isBundle(path))
         return {path};
     QList<QString> result;
-    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
+    // Hidden folders (a file manager's or a version control's) hold no presets.
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     while (it.hasNext()) {
         QString const sub = it.next();
         if (isBundle(sub))

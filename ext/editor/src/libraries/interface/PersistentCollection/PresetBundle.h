@@ -12,7 +12,7 @@ template <class T> class PersistentItem;
 namespace Bundle {
 
 // The bundle folders at or below `path`: `path` alone when it is one; otherwise its sub-folders
-// (symbolic links skipped) in iterator order, searching those that are not bundles.
+// (hidden ones and symbolic links skipped) in iterator order, searching those that are not bundles.
 QList<QString> findBundles(QString const& path);
 
 // Reads the bundle at `path`. On success `item` is a new object the caller deletes, with a preview
