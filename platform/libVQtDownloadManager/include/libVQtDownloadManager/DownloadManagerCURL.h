@@ -18,7 +18,7 @@ namespace Vorlix::Util {
 //
 // Only http and https are fetched, redirects too (at most five); certificates are verified; a connection
 // that does not open or a transfer that stalls times out; an error status of the server fails the
-// transfer; bodies larger than maximumSize() are refused.
+// transfer; bodies larger than the size limit are refused.
 //
 // Destroying the manager aborts what runs or waits and joins the worker: no report arrives after that,
 // and files of reports that were never delivered are removed.
@@ -27,6 +27,15 @@ class DownloadManagerCURL : public QObject
     Q_OBJECT
 
 public:
+    // Bounds of one transfer; changes apply to transfers started afterwards.
+    struct Limits
+    {
+        int connectSeconds = 30;
+        // A transfer that moves no byte for this long fails.
+        int stallSeconds = 60;
+        qint64 maximumSize = qint64(2) << 30;
+    };
+
     explicit DownloadManagerCURL(QObject* parent = nullptr);
     ~DownloadManagerCURL() override;
 
@@ -38,7 +47,8 @@ public:
     // True from download() until the report of the last started transfer is emitted.
     virtual bool isBusy() const;
 
-    static qint64 maximumSize();
+    void setLimits(Limits const& limits);
+    Limits limits() const;
 
 signals:
     void downloadComplete(int code, QUrl url, QString path);
