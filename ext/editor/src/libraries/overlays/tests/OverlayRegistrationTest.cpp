@@ -258,6 +258,27 @@ TEST_F(OverlayRegistration, MissingFoldersStillRegisterEveryCategoryAndTheMyTitl
     EXPECT_EQ(model.browsers.titles()->category2desc.at(Overlay::MY_TITLES), Overlay::MY_TITLES_DESC);
 }
 
+// Nobody would free what a registration into a missing collection hands over.
+TEST_F(OverlayRegistration, ACatalogueWithoutItsCollectionSendsItsCategoriesButNoItems)
+{
+    bundle(stockTitles() + "plain", "SimpleText");
+    bundle(stockCallouts() + "arrow", "Arrow3");
+    bundle(stockStickers() + "bulb", "Like");
+    model.browsers.doRemove(model.browsers.callouts());
+
+    Overlay::Register();
+
+    EXPECT_EQ(model.recorder.trace,
+        (Trace {
+            "categories Title " + kTitleCategories + " default category_featured",
+            "description Title category_my_titles my titles descr",
+            "item Title SimpleText 22 category_featured",
+            "categories Callout " + kCalloutCategories + " default category_featured",
+            "categories Sticker " + kStickerCategories + " default category_featured",
+            "item Sticker Like 54 category_featured",
+        }));
+}
+
 // A browser that starts observing a filled collection hears of every item at once, in the
 // collection's order.
 TEST_F(OverlayRegistration, ACollectionObservedOnceFilledReportsAllItsItemsAtOnce)
