@@ -161,8 +161,10 @@ QString downloadableLocation(QString const& value, QString const& folder)
     QString located = value;
     located.replace(kDownloadablePlaceholder, folder);
     QString const cleaned = QDir::cleanPath(QFileInfo(located).absoluteFilePath());
-    QString const root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (folder.isEmpty() || !cleaned.startsWith(root + QLatin1Char('/'))) {
+    QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    if (folder.isEmpty() || !cleaned.startsWith(root)) {
         LOG(WARNING) << "Import location outside the downloadable resources folder dropped: "
                      << located.toUtf8().constData();
         return {};
