@@ -1,10 +1,19 @@
 #include "Register.h"
 
+#include "ImportResourceMonitor.h"
+#include "Registrator.h"
+
+#include <QCoreApplication>
+
 namespace Import {
 
 void Register()
 {
-    // The catalogue has no items of its own yet, so nothing is registered.
+    Registrator::instance().registerImports();
+    // Fetches the missing media of the items from the event loop on; nothing else refers to it, and
+    // it deletes itself when the application is about to quit.
+    auto* monitor = new ResourceMonitor;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, monitor, &ResourceMonitor::finalize);
 }
 
 } // namespace Import

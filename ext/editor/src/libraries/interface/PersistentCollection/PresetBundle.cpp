@@ -12,6 +12,7 @@
 #include "Serialize/ISerializer.h"
 #include "Serialize/ObjectStorage.h"
 #include "Serialize/XmlArchive.h"
+#include "Settings.h"
 #include "Transition/Object.h"
 #include "Types/Blob.h"
 #include "Types/Image.h"
@@ -22,6 +23,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -30,6 +32,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <typeinfo>
 
 namespace Bundle {
@@ -149,6 +152,52 @@ private:
     QString m_folder;
 };
 
+QString const kDownloadablePlaceholder = QStringLiteral("#DOWNLOADABLE_PATH#");
+
+// Where a location that names the downloadable-resources folder by its placeholder really points:
+// cleaned, so that ".." cannot lead out of the folder, and empty when it lies outside it anyway.
+QString downloadableLocation(QString const& value, QString const& folder)
+{
+    QString located = value;
+    located.replace(kDownloadablePlaceholder, folder);
+    QString const cleaned = QDir::cleanPath(QFileInfo(located).absoluteFilePath());
+    QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    if (folder.isEmpty() || !cleaned.startsWith(root)) {
+        LOG(WARNING) << "Import location outside the downloadable resources folder dropped: "
+                     << located.toUtf8().constData();
+        return {};
+    }
+    return cleaned;
+}
+
+// Stock import items name the downloadable-resources folder by a placeholder in their location. It
+// is replaced in the document, not in the text, so that a folder holding &, < or " stays valid XML.
+QByteArray withDownloadableLocations(QByteArray const& text, QString const& folder)
+{
+    QDomDocument document;
+    if (!document.setContent(text))
+        return text;
+    QDomNodeList const archives = document.elementsByTagName(QStringLiteral("Archive"));
+    if (archives.size() != 1)
+        return text;
+    bool adapted = false;
+    QDomNodeList const roots = archives.at(0).toElement().elementsByTagName(QStringLiteral("RootObject"));
+    for (int i = 0; i < roots.size(); ++i) {
+        QDomElement const root = roots.at(i).toElement();
+        if (root.attribute(QStringLiteral("type")) != QLatin1String("Import::Object"))
+            continue;
+        QDomElement location = root.elementsByTagName(QStringLiteral("location")).at(0).toElement();
+        QString const value = location.attribute(QStringLiteral("value"));
+        if (location.isNull() || !value.contains(kDownloadablePlaceholder))
+            continue;
+        location.setAttribute(QStringLiteral("value"), downloadableLocation(value, folder));
+        adapted = true;
+    }
+    return adapted ? document.toByteArray(4) : text;
+}
+
 std::string details(std::exception const& error)
 {
     return boost::diagnostic_information(error);
@@ -185,7 +234,9 @@ template <class T> bool load(QString const& path, EditorCollection::PersistentIt
         QFile file(QDir(path).filePath(kArchive));
         if (!isBundle(path) || !file.open(QIODevice::ReadOnly))
             throw std::runtime_error("Could not open bundle " + path.toStdString());
-        QByteArray const text = file.readAll();
+        QByteArray text = file.readAll();
+        if constexpr (std::is_same_v<T, Import::Object>)
+            text = withDownloadableLocations(text, Settings::downloadableResourcesPath());
         PresetExtractor extractor(path);
         std::unique_ptr<Serialize::IParser> parser(Serialize::MakeParser(text, extractor, storage));
         std::unique_ptr<Serialize::IDeserializer> reader(Serialize::IDeserializer::MakeDeserializer(*parser));
