@@ -18,6 +18,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPropertyAnimation>
+#include <QSemaphore>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +28,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,32 @@ Overlay::Preset presetOf(std::vector<Overlay::Item> const& items)
     return preset;
 }
 
+// Qt keeps every graphics scene in one application-wide list without a lock, which a scene joins when it is
+// made and leaves when it is destroyed: scenes of several threads are made and destroyed one at a time.
+QMutex& sceneListMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+struct SceneListLock
+{
+    SceneListLock() { sceneListMutex().lock(); }
+    ~SceneListLock() { sceneListMutex().unlock(); }
+};
+
+class ThreadScene : private SceneListLock, public QGraphicsScene
+{
+public:
+    explicit ThreadScene(QRectF const& rect)
+        : QGraphicsScene(rect)
+    {
+        sceneListMutex().unlock();
+    }
+    // Locked here, unlocked once the scene has left the list.
+    ~ThreadScene() override { sceneListMutex().lock(); }
+};
+
 // A scene of the stored size and a time line whose frame number is the scene time in ms.
 class TitleScene
 {
@@ -113,7 +142,7 @@ public:
         ASSERT_EQ(timeLine.currentFrame(), time);
     }
 
-    QGraphicsScene scene;
+    ThreadScene scene;
     QTimeLine timeLine;
     std::vector<QGraphicsObject*> items;
 };
@@ -734,7 +763,7 @@ int inkedPixels(QImage const& image)
     return inked;
 }
 
-TEST(TitleScriptsWithEffects, BuildAndDrawOnAWorkerThreadWithoutWarnings)
+TEST(TitleScriptsWithEffects, BuildAndDrawOnWorkerThreadsAtOnceWithoutWarnings)
 {
     struct Job
     {
@@ -762,40 +791,55 @@ TEST(TitleScriptsWithEffects, BuildAndDrawOnAWorkerThreadWithoutWarnings)
     Overlay::Preset const preset = presetOf({pictureItem(QPointF(500, 400)), textItem("First line", QPointF(300, 200)),
         textItem("Second line", QPointF(300, 300)), timerItem("", QPointF(300, 500))});
 
-    // One worker thread with its own event loop, as an overlay renders. Several scenes at once on cold
-    // threads are left out: Qt's first text layouts in a scene race each other there, whatever builds them.
-    WarningCollector collector;
-    QThread thread;
-    thread.start();
-    QObject worker;
-    worker.moveToThread(&thread);
-    for (Job& job : jobs) {
-        QMetaObject::invokeMethod(
-            &worker,
-            [&job, &preset] {
-                TitleScene title(QSizeF(1920, 1080));
-                title.build(job.description, preset, 1000, 7000);
-                QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-                for (int const time : {1000, 4000, 8000}) {
-                    title.seek(time);
-                    image.fill(Qt::transparent);
-                    QPainter painter(&image);
-                    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-                    title.scene.render(&painter, image.rect(), title.scene.sceneRect());
-                    painter.end();
-                    if (time == 4000)
-                        job.inkedMidway = inkedPixels(image);
-                    if (time == 8000)
-                        job.inkedAfter = inkedPixels(image);
-                }
-            },
-            Qt::BlockingQueuedConnection);
+    // The program's GUI thread animates a property long before any overlay renders; Qt registers a variant
+    // conversion on that first use without a lock, and first uses on several threads at once warn.
+    {
+        QObject object;
+        QPropertyAnimation animation(&object, "objectName");
     }
+    // A thread per scene, each with its own event loop, as overlays render.
+    WarningCollector collector;
+    QSemaphore done;
+    std::vector<std::unique_ptr<QThread>> threads;
+    std::vector<std::unique_ptr<QObject>> workers;
+    for (Job& job : jobs) {
+        threads.push_back(std::make_unique<QThread>());
+        threads.back()->start();
+        workers.push_back(std::make_unique<QObject>());
+        workers.back()->moveToThread(threads.back().get());
+        QMetaObject::invokeMethod(
+            workers.back().get(),
+            [&job, &preset, &done] {
+                {
+                    TitleScene title(QSizeF(1920, 1080));
+                    title.build(job.description, preset, 1000, 7000);
+                    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+                    for (int const time : {1000, 4000, 8000}) {
+                        title.seek(time);
+                        image.fill(Qt::transparent);
+                        QPainter painter(&image);
+                        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+                        title.scene.render(&painter, image.rect(), title.scene.sceneRect());
+                        painter.end();
+                        if (time == 4000)
+                            job.inkedMidway = inkedPixels(image);
+                        if (time == 8000)
+                            job.inkedAfter = inkedPixels(image);
+                    }
+                }
+                done.release();
+            },
+            Qt::QueuedConnection);
+    }
+    done.acquire(static_cast<int>(jobs.size()));
     QThread* const caller = QThread::currentThread();
-    QMetaObject::invokeMethod(
-        &worker, [&worker, caller] { worker.moveToThread(caller); }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
+    for (size_t index = 0; index < threads.size(); ++index) {
+        QObject* worker = workers[index].get();
+        QMetaObject::invokeMethod(
+            worker, [worker, caller] { worker->moveToThread(caller); }, Qt::BlockingQueuedConnection);
+        threads[index]->quit();
+        threads[index]->wait();
+    }
 
     EXPECT_TRUE(collector.warnings().isEmpty()) << collector.warnings().join(QLatin1Char('\n')).toStdString();
     for (Job const& job : jobs) {
