@@ -4,6 +4,8 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QMetaType>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTimeLine>
 
 namespace Vorlix::Proc {
@@ -23,10 +25,28 @@ GraphicsSceneRenderer::~GraphicsSceneRenderer()
     clear();
 }
 
+QMutex& GraphicsSceneRenderer::sceneListMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QGraphicsScene* GraphicsSceneRenderer::createScene(QRectF const& rect, QObject* parent)
+{
+    QMutexLocker const lock(&sceneListMutex());
+    return new QGraphicsScene(rect, parent);
+}
+
 void GraphicsSceneRenderer::setScene(QGraphicsScene* scene)
 {
-    delete m_scene;
+    if (m_scene == scene)
+        return;
+    QGraphicsScene* const previous = m_scene;
     m_scene = scene;
+    if (previous) {
+        QMutexLocker const lock(&sceneListMutex());
+        delete previous;
+    }
 }
 
 void GraphicsSceneRenderer::setTimeline(QTimeLine* timeline)

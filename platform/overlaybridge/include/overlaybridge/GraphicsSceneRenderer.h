@@ -7,6 +7,8 @@
 
 class QGraphicsScene;
 class QImage;
+class QMutex;
+class QRectF;
 class QTimeLine;
 
 namespace Vorlix::Proc {
@@ -25,6 +27,12 @@ public:
 
     explicit GraphicsSceneRenderer(QObject* parent = nullptr);
     ~GraphicsSceneRenderer() override;
+
+    // Qt keeps every graphics scene in one application-wide list that it does not lock, so scenes made
+    // or deleted on several overlay threads at once corrupt the heap. Scenes off the GUI thread are made
+    // with createScene and deleted by setScene or clear, all under this lock.
+    static QMutex& sceneListMutex();
+    static QGraphicsScene* createScene(QRectF const& rect, QObject* parent);
 
     // Delete the object held and take the one given.
     void setScene(QGraphicsScene* scene);

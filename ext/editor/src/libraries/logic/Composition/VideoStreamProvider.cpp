@@ -19,6 +19,8 @@
 #include <QTimeLine>
 
 #include <corebase/ScopedFunctionCall.h>
+#include <overlaybridge/GraphicsSceneRenderer.h>
+#include <overlaybridge/SceneTimeLine.h>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
@@ -197,10 +199,8 @@ void Controller::VideoStreamProvider::fillOverlay(RefPtr<Proc::GraphicsSceneOver
     overlay->Configure([&frame, duration, &overlays](Proc::GraphicsSceneRenderer* renderer) {
         if (overlays.empty())
             return;
-        auto* scene = new QGraphicsScene(0, 0, frame.width, frame.height, renderer);
-        auto* timeline = new QTimeLine(static_cast<int>(duration), renderer);
-        timeline->setEasingCurve(QEasingCurve(QEasingCurve::Linear));
-        timeline->setFrameRange(0, static_cast<int>(duration));
+        auto* scene = Proc::GraphicsSceneRenderer::createScene(QRectF(0, 0, frame.width, frame.height), renderer);
+        auto* timeline = new Proc::SceneTimeLine(static_cast<int>(duration), renderer);
         // Presets are built with their animations half way through, then rewound.
         timeline->setCurrentTime(static_cast<int>(duration * 0.5 + 0.5));
         Vorlix::Core::ScopedFunctionCall const rewind([timeline] { timeline->setCurrentTime(0); });

@@ -1,0 +1,61 @@
+#include <overlaybridge/GraphicsSceneRenderer.h>
+#include <overlaybridge/SceneTimeLine.h>
+
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Vorlix::Proc;
+
+namespace {
+
+TEST(SceneTimeLine, ItsFrameIsTheSceneTimeInMillisecondsAtEveryTime)
+{
+    for (int const duration : {1, 999, 7000, 10007, 60000}) {
+        SCOPED_TRACE(duration);
+        SceneTimeLine line(duration);
+        QTimeLine plain(duration);
+        plain.setEasingCurve(QEasingCurve(QEasingCurve::Linear));
+        plain.setFrameRange(0, duration);
+        int late = 0;
+        for (int t = 0; t <= duration; ++t) {
+            ASSERT_EQ(line.frameForTime(t), t);
+            late += plain.frameForTime(t) != t;
+        }
+        // What the plain line does: the reason for the class.
+        if (duration == 7000) {
+            EXPECT_GT(late, 0);
+        }
+    }
+    SceneTimeLine line(5000);
+    EXPECT_EQ(line.frameForTime(-20), 0);
+    EXPECT_EQ(line.frameForTime(6000), 5000);
+    EXPECT_EQ(SceneTimeLine(0).frameForTime(10), 0);
+}
+
+TEST(SceneThreads, ScenesMadeAndDeletedOnManyThreadsAtOnceLeaveTheHeapWhole)
+{
+    // Without the lock this corrupts Qt's list of scenes within a few rounds.
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < 12; ++i) {
+        threads.emplace_back(QThread::create([] {
+            for (int round = 0; round < 40; ++round) {
+                GraphicsSceneRenderer renderer;
+                QGraphicsScene* scene = GraphicsSceneRenderer::createScene(QRectF(0, 0, 320, 180), &renderer);
+                scene->addItem(new QGraphicsTextItem("text"));
+                renderer.setScene(scene);
+                renderer.clear();
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        EXPECT_TRUE(thread->wait(60000));
+}
+
+} // namespace
