@@ -3,7 +3,12 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
+#include <QPainter>
 #include <QStringList>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -51,11 +56,83 @@ bool restyle(QDomElement& element, QString const& name, QColor const& color)
     return painted;
 }
 
+bool isAnimation(QDomElement const& element)
+{
+    QString const name = element.tagName();
+    return name == QLatin1String("animate") || name == QLatin1String("animateTransform")
+        || name == QLatin1String("animateColor") || name == QLatin1String("animateMotion")
+        || name == QLatin1String("set");
+}
+
+// A clock value in milliseconds ("2s", "150ms", "1.5"; seconds without a unit); nothing for event or
+// "indefinite" begins, which stay as written.
+std::optional<double> clockValue(QString text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    double unit = 1000.0;
+    if (text.endsWith(QLatin1String("ms"))) {
+        unit = 1.0;
+        text.chop(2);
+    } else if (text.endsWith(QLatin1Char('s'))) {
+        text.chop(1);
+    }
+    bool ok = false;
+    double const value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value * unit;
+}
+
 } // namespace
 
 class SvgItem::Impl
 {
 public:
+    // The renderer's animations start on their first drawing, so the document is loaded with every
+    // animation begun `time` earlier: the first drawing then shows the document at `time`.
+    QByteArray documentAt(double time) const
+    {
+        if (time <= 0.0)
+            return document.toByteArray(-1);
+        QDomDocument shifted = document.cloneNode(true).toDocument();
+        for (QDomElement& element : allElements(shifted.documentElement())) {
+            if (!isAnimation(element))
+                continue;
+            std::optional<double> const begin = clockValue(element.attribute(QStringLiteral("begin")));
+            if (begin)
+                element.setAttribute(
+                    QStringLiteral("begin"), QString::number(*begin - time, 'f', 3) + QStringLiteral("ms"));
+        }
+        return shifted.toByteArray(-1);
+    }
+
+    // The document time of the item's current time.
+    double documentTime() const
+    {
+        int const shown = duration > 0 ? qBound(0, currentTime, duration) : qMax(0, currentTime);
+        return shown * speed;
+    }
+
+    QSvgRenderer* renderer()
+    {
+        if (!valid)
+            return nullptr;
+        double const time = animated ? documentTime() : 0.0;
+        if (!svg || (animated && time != loadedTime)) {
+            if (!svg) {
+                svg = std::make_unique<QSvgRenderer>();
+                // No timer of its own: the shown time only comes through setCurrentTime.
+                svg->setFramesPerSecond(0);
+            }
+            svg->load(documentAt(time));
+            animated = svg->animated();
+            loadedTime = time;
+        }
+        return svg.get();
+    }
+
     // Sets name (a painting property) on every element that paints it; false when none does.
     bool recolor(QString const& name, QColor const& color)
     {
@@ -75,10 +152,19 @@ public:
     QString original;
     QDomDocument document;
     bool valid = false;
+
+    int duration = 0;
+    double speed = 1.0;
+    int currentTime = 0;
+    // Until the first load shows otherwise, a document may animate.
+    bool animated = true;
+    double loadedTime = -1.0;
+    std::unique_ptr<QSvgRenderer> svg;
 };
 
-SvgItem::SvgItem(QString const& svgText)
-    : d(std::make_unique<Impl>())
+SvgItem::SvgItem(QString const& svgText, QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+    , d(std::make_unique<Impl>())
 {
     d->original = svgText;
     d->valid
@@ -97,15 +183,86 @@ void SvgItem::setFillColor(QColor const& color)
         root.setAttribute(QStringLiteral("fill"), color.name(QColor::HexRgb));
         root.setAttribute(QStringLiteral("fill-opacity"), opacityText(color));
     }
+    invalidate();
 }
 
 void SvgItem::setOutlineColor(QColor const& color)
 {
-    if (d->valid)
-        d->recolor(QStringLiteral("stroke"), color);
+    if (!d->valid)
+        return;
+    d->recolor(QStringLiteral("stroke"), color);
+    invalidate();
 }
 
 QString SvgItem::toSvgText() const
 {
     return d->valid ? d->document.toString(-1) : d->original;
+}
+
+void SvgItem::setDuration(int duration)
+{
+    d->duration = qMax(0, duration);
+    update();
+}
+
+int SvgItem::duration() const
+{
+    return d->duration;
+}
+
+void SvgItem::setAnimationSpeed(double speed)
+{
+    d->speed = speed > 0.0 && std::isfinite(speed) ? speed : 1.0;
+    update();
+}
+
+double SvgItem::animationSpeed() const
+{
+    return d->speed;
+}
+
+int SvgItem::currentTime() const
+{
+    return d->currentTime;
+}
+
+int SvgItem::documentDuration() const
+{
+    QSvgRenderer* svg = d->renderer();
+    return svg ? svg->animationDuration() : 0;
+}
+
+void SvgItem::invalidate()
+{
+    d->svg.reset();
+    d->animated = true;
+    d->loadedTime = -1.0;
+    update();
+}
+
+QRectF SvgItem::boundingRect() const
+{
+    QSvgRenderer* svg = d->renderer();
+    if (!svg || !svg->isValid())
+        return QRectF();
+    return QRectF(QPointF(0, 0), svg->defaultSize());
+}
+
+void SvgItem::paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget)
+{
+    Q_UNUSED(option)
+    Q_UNUSED(widget)
+    QSvgRenderer* svg = d->renderer();
+    if (!svg || !svg->isValid())
+        return;
+    svg->render(painter, boundingRect());
+}
+
+void SvgItem::setCurrentTime(int time)
+{
+    if (time == d->currentTime)
+        return;
+    d->currentTime = time;
+    if (d->animated)
+        update();
 }
