@@ -1,0 +1,602 @@
+#include "Overlay/Item.h"
+#include "Overlay/Preset.h"
+#include "Overlay/TitleCatalogue.h"
+#include "Overlay/TitleHelper.h"
+#include "Overlay/TitleRoles.h"
+#include "Overlay/TitleScripts.h"
+
+#include "VisibleCharUpdater.h"
+#include <gfxbase/GraphicsEffectClip.h>
+
+#include <QEasingCurve>
+#include <QFontInfo>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimeLine>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString const testFamily = QStringLiteral("DejaVu Sans");
+
+Overlay::Item textItem(QString const& text, QPointF const& at, std::string const& role = std::string())
+{
+    Overlay::Item item;
+    item.type = Overlay::Item::Text;
+    item.text = QStringLiteral("<html><body style=\"margin:0\"><p style=\"font-family:'%1'; font-size:40px; "
+                               "color:#ffffff\">%2</p></body></html>")
+                    .arg(testFamily, text)
+                    .toStdString();
+    item.transform = Types::Transform::fromQTransform(QTransform::fromTranslate(at.x(), at.y()));
+    item.textWidth = 400;
+    item.scriptRole = role;
+    return item;
+}
+
+Overlay::Item timerItem(QPointF const& at)
+{
+    Overlay::Item item = textItem(QStringLiteral("00:00"), at);
+    item.type = Overlay::Item::Timer;
+    return item;
+}
+
+// A scene of the stored frame size whose time line's frame number is the scene time in ms. The time line
+// computes frames through the fraction time / length: a power of two keeps that exact, so every frame is
+// the time asked for.
+class TitleScene
+{
+public:
+    explicit TitleScene(int length = 16384)
+        : timeline(length)
+    {
+        scene.setSceneRect(0, 0, 1280, 720);
+        timeline.setEasingCurve(QEasingCurve::Linear);
+        timeline.setFrameRange(0, length);
+    }
+
+    SceneTiming timing(int start, int end, double speed = 1.0) const
+    {
+        SceneTiming result;
+        result.start = start;
+        result.end = end;
+        result.speed = speed;
+        result.timeline = &timeline;
+        return result;
+    }
+
+    void build(QString const& script, std::vector<Overlay::Item> const& items, SceneTiming const& timing)
+    {
+        Overlay::Preset preset;
+        preset.scriptId = script.toStdString();
+        preset.scriptSpeed = timing.speed;
+        preset.items.assign(items.begin(), items.end());
+        TitleCatalogue::scriptOrEmpty(script).builder(preset, timing, &scene);
+    }
+
+    // Moves the time line as the renderer does before it draws a frame.
+    void seek(int ms)
+    {
+        if (timeline.currentFrame() == ms)
+            timeline.setCurrentTime(ms == 0 ? 1 : ms - 1);
+        timeline.setCurrentTime(ms);
+        ASSERT_EQ(timeline.currentFrame(), ms);
+    }
+
+    // The scene's top-level items in the order the preset's items were built.
+    std::vector<QGraphicsObject*> built() const
+    {
+        std::vector<QGraphicsObject*> result;
+        for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
+            if (!item->parentItem())
+                if (auto* object = item->toGraphicsObject())
+                    result.push_back(object);
+        return result;
+    }
+
+    QGraphicsScene scene;
+    QTimeLine timeline;
+};
+
+::testing::AssertionResult usesTestFont(QGraphicsObject* item)
+{
+    auto* const text = qobject_cast<QGraphicsTextItem*>(item);
+    if (!text)
+        return ::testing::AssertionFailure() << "not a text item";
+    QTextCursor cursor(text->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    QString const resolved = QFontInfo(cursor.charFormat().font()).family();
+    if (resolved == testFamily)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the test font resolved to \"" << resolved.toStdString()
+                                         << "\": install fonts-dejavu-core";
+}
+
+class Catalogue : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { TitleCatalogue::registerAll(); }
+};
+
+template <class Map> QStringList keysOf(Map const& map)
+{
+    QStringList keys;
+    for (auto const& entry : map)
+        keys << entry.first;
+    return keys;
+}
+
+TEST_F(Catalogue, ListsEveryScriptAndRoleOnceInTextOrder)
+{
+    // Upper case before lower case, a blank before any letter.
+    QStringList const scripts {"About Author", "CalloutAnimated", "CalloutStandard", "Credits", "DiamondLabel",
+        "DoodleFriendship", "Drifting", "Empty", "Frame", "Glitch", "HeartLabel", "Hipster Intro 1", "LabelGeometric",
+        "Line", "Line To Right", "ModernRibbon", "OneByOne", "Overlap", "Quotes", "RibbonAndStars", "RibbonTheEnd",
+        "Simple1", "Simple3", "Simple4", "Simple5", "Simple6", "SimpleStars", "Something scrolling",
+        "Studio Information", "SunLabel", "Text With Line", "Timer", "TitleStandard", "TvExperts", "Zoom Out Rotation"};
+    QStringList const roles {"Callout Fade Out", "Clipping", "Creeping Line", "Fade In", "Fade In Out",
+        "Fade In Out Gradient", "Fade Out", "Roll Down", "Roll Left", "Roll Right", "Roll Up", "Scrolling Credits",
+        "Typewriter", "Zoom In", "Zoom Out"};
+
+    // Registering again replaces the content instead of adding to it.
+    TitleCatalogue::registerAll();
+    EXPECT_EQ(keysOf(TitleHelper::scriptMap), scripts);
+    EXPECT_EQ(keysOf(TitleHelper::standardRoleMap), roles);
+    for (auto const& [name, description] : TitleHelper::scriptMap) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(static_cast<bool>(description.builder));
+        QStringList const expectedRoles
+            = name == "Something scrolling" ? QStringList {"Background", "MainTitle"} : QStringList();
+        EXPECT_EQ(description.roles, expectedRoles);
+    }
+    for (auto const& [name, factory] : TitleHelper::standardRoleMap)
+        EXPECT_TRUE(static_cast<bool>(factory)) << name.toStdString();
+}
+
+TEST_F(Catalogue, NamesOutsideItPlayAsEmpty)
+{
+    // "Empty" gives every item its role over the whole life; "Text With Line" would hide it for the
+    // first unit and give it no role.
+    for (char const* name : {"", "TextWithLine", "text with line", "Text With Line ", "no such script"}) {
+        SCOPED_TRACE(name);
+        TitleScene title;
+        title.build(name, {textItem("Hello", {100, 100}, "Fade In")}, title.timing(0, 8000));
+        ASSERT_EQ(title.built().size(), 1u);
+        QGraphicsObject* const item = title.built()[0];
+        title.seek(500);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_NEAR(item->opacity(), 0.25, 0.01);
+    }
+}
+
+TEST_F(Catalogue, ScrollingScriptAddsNothingAndItsRolesAnimateNothing)
+{
+    TitleScene title;
+    title.build("Something scrolling", {textItem("Hello", {100, 100}, "MainTitle")}, title.timing(0, 8000));
+    EXPECT_TRUE(title.scene.items().isEmpty());
+
+    // Its roles are script roles: an item naming one is only shown and hidden.
+    for (char const* role : {"Background", "MainTitle", "fade in", ""}) {
+        SCOPED_TRACE(role);
+        TitleScene plain;
+        Overlay::Item const item = textItem("Hello", {100, 100}, role);
+        QGraphicsObject* const graphics = TitleHelper::addTimedItem(item, plain.timing(1000, 5000), &plain.scene);
+        ASSERT_NE(graphics, nullptr);
+        EXPECT_EQ(TitleHelper::createStandardRole(graphics, item, plain.timing(1000, 5000)), nullptr);
+        QPointF const placed = graphics->scenePos();
+        for (int ms : {1100, 3000, 4900}) {
+            plain.seek(ms);
+            EXPECT_TRUE(graphics->isVisible());
+            EXPECT_EQ(graphics->opacity(), 1.0);
+            EXPECT_EQ(graphics->scenePos(), placed);
+            EXPECT_EQ(graphics->graphicsEffect(), nullptr);
+        }
+        plain.seek(6000);
+        EXPECT_FALSE(graphics->isVisible());
+    }
+}
+
+// --- Roles -------------------------------------------------------------------------------------------------
+
+struct RoleProbe
+{
+    int ms;
+    double value;
+};
+
+TEST(TitleRoles, FadesRunWhereTheirUnitsPutThem)
+{
+    struct Case
+    {
+        char const* role;
+        int start;
+        int end;
+        double speed;
+        std::vector<RoleProbe> opacity;
+    };
+    Case const cases[] = {
+        {"Fade Out", 0, 10000, 1, {{100, 1.0}, {8000, 1.0}, {9000, 0.5}, {9900, 0.05}}},
+        {"Fade Out", 1000, 2500, 1, {{1000, 1.0}, {1750, 0.5}, {2400, 1.0 / 15}}},
+        {"Callout Fade Out", 0, 3000, 1, {{1900, 1.0}, {2500, 0.5}, {2900, 0.1}}},
+        {"Callout Fade Out", 0, 5000, 1, {{2900, 1.0}, {4000, 0.5}, {4900, 0.05}}},
+        // Shorter than the unit: no fade within the life.
+        {"Callout Fade Out", 0, 1500, 1, {{100, 1.0}, {1000, 1.0}, {1490, 1.0}}},
+        {"Fade In", 0, 10000, 1, {{1000, 0.5}, {2000, 1.0}, {9000, 1.0}}},
+        {"Fade In", 0, 10000, 4, {{250, 0.5}, {500, 1.0}}},
+        {"Fade In Out", 0, 10000, 2, {{500, 0.5}, {5000, 1.0}, {9500, 0.5}}},
+        {"Fade In Out", 0, 3000, 1, {{750, 0.5}, {1500, 1.0}, {2250, 0.5}}},
+        {"Fade In Out Gradient", 0, 10000, 1, {{500, 0.5}, {5000, 1.0}, {9500, 0.5}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + " over [" + std::to_string(c.start) + ", " + std::to_string(c.end)
+            + "] at speed " + std::to_string(c.speed));
+        TitleScene title;
+        QGraphicsObject* const item = TitleHelper::addTimedItem(
+            textItem("Hello", {100, 100}, c.role), title.timing(c.start, c.end, c.speed), &title.scene);
+        ASSERT_NE(item, nullptr);
+        for (RoleProbe const& probe : c.opacity) {
+            title.seek(probe.ms);
+            EXPECT_NEAR(item->opacity(), probe.value, 0.01) << "at " << probe.ms << " ms";
+        }
+    }
+}
+
+TEST(TitleRoles, FadesInAndOutWithoutAUnitAnimateNothing)
+{
+    for (char const* role : {"Fade In Out", "Fade In Out Gradient"}) {
+        SCOPED_TRACE(role);
+        TitleScene title;
+        Overlay::Item const item = textItem("Hello", {100, 100}, role);
+        QGraphicsObject* const graphics = TitleHelper::createGraphicsItem(item, QSizeF(1280, 720), title.timing(0, 1));
+        ASSERT_NE(graphics, nullptr);
+        title.scene.addItem(graphics);
+        EXPECT_EQ(TitleHelper::standardRoleMap.at(role)(graphics, title.timing(0, 1)), nullptr);
+        EXPECT_EQ(graphics->graphicsEffect(), nullptr);
+    }
+    // With a unit the gradient fade brings its effect.
+    TitleScene title;
+    QGraphicsObject* const graphics = TitleHelper::addTimedItem(
+        textItem("Hello", {100, 100}, "Fade In Out Gradient"), title.timing(0, 4000), &title.scene);
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_NE(graphics->graphicsEffect(), nullptr);
+}
+
+// Positions along the role's axis, as fractions of the way from where it starts to where it ends.
+TEST(TitleRoles, MovesCrossTheSceneOverTheirDurations)
+{
+    struct Case
+    {
+        char const* role;
+        double speed;
+        bool vertical;
+        std::vector<RoleProbe> progress;
+    };
+    // Life [0, 6000].
+    Case const cases[] = {
+        {"Roll Up", 2, true, {{750, 0.25}, {1500, 0.5}, {3000, 1.0}, {5000, 1.0}}},
+        {"Roll Up", 0.5, true, {{1500, 0.25}, {3000, 0.5}, {5999, 1.0}}},
+        {"Roll Down", 1, true, {{3000, 0.5}}},
+        {"Roll Left", 3, false, {{1000, 0.5}, {2000, 1.0}}},
+        {"Roll Right", 1, false, {{1500, 0.25}}},
+        {"Creeping Line", 1, false, {{1500, 0.25}, {3000, 0.5}}},
+        {"Creeping Line", 4, false, {{1500, 0.25}, {3000, 0.5}}},
+        {"Scrolling Credits", 2, true, {{3000, 0.5}, {4500, 0.75}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + " at speed " + std::to_string(c.speed));
+        TitleScene title;
+        QGraphicsObject* const item = TitleHelper::addTimedItem(
+            textItem("Hello", {300, 200}, c.role), title.timing(0, 6000, c.speed), &title.scene);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(usesTestFont(item));
+        auto sceneBounds = [&] { return item->mapRectToScene(item->boundingRect()); };
+        // The direction each role starts out of the scene at and leaves it towards.
+        bool const forward = QString(c.role) == "Roll Down" || QString(c.role) == "Roll Right";
+        title.seek(0);
+        QRectF const first = sceneBounds();
+        if (c.vertical)
+            EXPECT_NEAR(forward ? first.bottom() : first.top(), forward ? 0 : 720, 0.5);
+        else
+            EXPECT_NEAR(forward ? first.right() : first.left(), forward ? 0 : 1280, 0.5);
+        double const from = c.vertical ? item->y() : item->x();
+        double const to = [&] {
+            if (c.vertical)
+                return forward ? 720 + (item->y() - first.top()) : -(first.bottom() - item->y());
+            return forward ? 1280 + (item->x() - first.left()) : -(first.right() - item->x());
+        }();
+        for (RoleProbe const& probe : c.progress) {
+            title.seek(probe.ms);
+            double const at = c.vertical ? item->y() : item->x();
+            EXPECT_NEAR((at - from) / (to - from), probe.value, 0.002) << "at " << probe.ms << " ms";
+        }
+    }
+}
+
+TEST(TitleRoles, ZoomsAndClipsFollowTheLife)
+{
+    TitleScene title;
+    auto add = [&](char const* role, double speed) {
+        return TitleHelper::addTimedItem(
+            textItem("Hello", {300, 200}, role), title.timing(0, 10000, speed), &title.scene);
+    };
+    QGraphicsObject* const zoomOut = add("Zoom Out", 2);
+    QGraphicsObject* const zoomIn = add("Zoom In", 2);
+    QGraphicsObject* const clipping = add("Clipping", 1);
+    ASSERT_TRUE(zoomOut && zoomIn && clipping);
+    auto* const clip = qobject_cast<GraphicsEffectClip*>(clipping->graphicsEffect());
+    ASSERT_NE(clip, nullptr);
+    QRectF const bounds = clipping->boundingRect();
+
+    title.seek(0);
+    double const closeUp = zoomOut->scale();
+    EXPECT_GT(closeUp, 1.5);
+    EXPECT_DOUBLE_EQ(zoomIn->scale(), 1.0);
+    EXPECT_NEAR(clip->property("clipRect").toRectF().width(), 0.0, 1e-9);
+
+    title.seek(1000);
+    EXPECT_NEAR(zoomOut->scale(), (closeUp + 1) / 2, 1e-6);
+    EXPECT_NEAR(zoomIn->scale(), (closeUp + 1) / 2, 1e-6);
+    title.seek(5000);
+    QRectF const half = clip->property("clipRect").toRectF();
+    EXPECT_NEAR(half.left(), bounds.left() + 0.25 * bounds.width(), 1e-6);
+    EXPECT_NEAR(half.width(), 0.5 * bounds.width(), 1e-6);
+    EXPECT_EQ(half.height(), bounds.height());
+    // The zoom lasts 4000 ms divided by the speed and then holds.
+    for (int ms : {2000, 9000}) {
+        title.seek(ms);
+        EXPECT_DOUBLE_EQ(zoomOut->scale(), 1.0);
+        EXPECT_NEAR(zoomIn->scale(), closeUp, 1e-6);
+    }
+}
+
+TEST(TitleRoles, TypewriterRevealsTextAndLeavesOtherItemsAlone)
+{
+    TitleScene title;
+    QGraphicsObject* const item
+        = TitleHelper::addTimedItem(textItem("Hello", {100, 100}, "Typewriter"), title.timing(0, 5000), &title.scene);
+    ASSERT_NE(item, nullptr);
+    auto* const updater = item->findChild<VisibleCharUpdater*>();
+    ASSERT_NE(updater, nullptr);
+    // Five letters and the closing paragraph mark; the last shown count is the text's length.
+    struct Probe
+    {
+        int ms;
+        int visible;
+    };
+    for (Probe const probe : {Probe {0, 0}, Probe {1000, 3}, Probe {2000, 5}, Probe {4000, 5}}) {
+        title.seek(probe.ms);
+        EXPECT_EQ(updater->currentVisibleChar(), probe.visible) << "at " << probe.ms << " ms";
+    }
+
+    struct Shape : QGraphicsObject
+    {
+        QRectF boundingRect() const override { return QRectF(0, 0, 10, 10); }
+        void paint(QPainter*, QStyleOptionGraphicsItem const*, QWidget*) override { }
+    };
+    Shape shape;
+    EXPECT_EQ(TitleHelper::standardRoleMap.at("Typewriter")(&shape, title.timing(0, 5000)), nullptr);
+}
+
+// --- Scripts -----------------------------------------------------------------------------------------------
+
+// Which text items of a preset of two texts (or more) each staggering script shows when.
+TEST_F(Catalogue, StaggeringScriptsShowTextsLater)
+{
+    struct Window
+    {
+        int from; // first ms shown
+        int to; // last ms shown
+    };
+    struct Case
+    {
+        char const* script;
+        double speed;
+        std::vector<Window> texts;
+    };
+    // Life [0, 8000].
+    Case const cases[] = {
+        {"Line", 1, {{1500, 8000}, {3000, 8000}, {4500, 8000}}},
+        {"Line", 2, {{750, 8000}, {1500, 8000}}},
+        {"Frame", 1, {{1500, 6500}, {1500, 6500}}},
+        {"Frame", 2, {{750, 7250}}},
+        {"TvExperts", 1, {{0, 8000}, {0, 8000}}},
+        {"RibbonTheEnd", 1, {{1000, 8000}}},
+        {"RibbonAndStars", 4, {{500, 8000}}},
+        {"LabelGeometric", 1, {{4000, 8000}}},
+        {"SimpleStars", 1, {{0, 8000}}},
+        {"SunLabel", 1, {{3375, 8000}}},
+        {"DiamondLabel", 1, {{2100, 8000}, {4400, 8000}, {6700, 8000}}},
+        {"OneByOne", 1, {{0, 8000}, {1000, 7000}, {2000, 6000}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " at speed " + std::to_string(c.speed));
+        TitleScene title;
+        std::vector<Overlay::Item> items;
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            items.push_back(textItem(QString("Line %1").arg(i), {100, 100.0 + 60 * i}));
+        title.build(c.script, items, title.timing(0, 8000, c.speed));
+        std::vector<QGraphicsObject*> const built = title.built();
+        ASSERT_EQ(built.size(), c.texts.size());
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            SCOPED_TRACE("text " + std::to_string(i));
+            Window const w = c.texts[i];
+            if (w.from > 0) {
+                title.seek(w.from - 10);
+                EXPECT_FALSE(built[i]->isVisible());
+            }
+            title.seek(w.from + 10);
+            EXPECT_TRUE(built[i]->isVisible());
+            title.seek(w.to - 10);
+            EXPECT_TRUE(built[i]->isVisible());
+            title.seek(w.to + 10);
+            EXPECT_FALSE(built[i]->isVisible());
+        }
+    }
+}
+
+TEST_F(Catalogue, StaggeredTextsRunTheirRolesThreeTimesFaster)
+{
+    TitleScene title;
+    title.build("Line", {textItem("One", {100, 100}, "Fade In"), textItem("Two", {100, 200}, "Fade In")},
+        title.timing(0, 8000));
+    std::vector<QGraphicsObject*> const built = title.built();
+    ASSERT_EQ(built.size(), 2u);
+    // A fade of int(2000 / 3) ms from each text's start.
+    title.seek(1500 + 333);
+    EXPECT_NEAR(built[0]->opacity(), 0.5, 0.01);
+    title.seek(3000 + 333);
+    EXPECT_NEAR(built[1]->opacity(), 0.5, 0.01);
+    EXPECT_NEAR(built[0]->opacity(), 1.0, 1e-9);
+}
+
+TEST_F(Catalogue, StaggeringScriptsBuildOnlyTextsAndPictures)
+{
+    for (char const* script : {"Line", "Frame", "DiamondLabel", "SunLabel"}) {
+        SCOPED_TRACE(script);
+        TitleScene title;
+        title.build(script, {timerItem({10, 10}), textItem("One", {100, 100})}, title.timing(0, 8000));
+        EXPECT_EQ(title.built().size(), 1u);
+    }
+}
+
+// Where a text item of a shifting script is, along the axis its shift moves it, as a fraction of its
+// size from where it rests (positive: below or right of it); opacity as it is.
+TEST_F(Catalogue, ShiftingScriptsMoveTextsInAndOut)
+{
+    double const outCirc = QEasingCurve(QEasingCurve::OutCirc).valueForProgress(0.5);
+    double const inCirc = QEasingCurve(QEasingCurve::InCirc).valueForProgress(0.5);
+    double const outCubic = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(0.5);
+    double const inQuad = QEasingCurve(QEasingCurve::InQuad).valueForProgress(0.5);
+    struct Probe
+    {
+        int ms;
+        double value;
+    };
+    struct Case
+    {
+        char const* what;
+        char const* script;
+        int end; // the life starts at 0
+        double speed;
+        int text; // index among the preset's two texts
+        char const* property;
+        int restMs; // a time at which the text rests
+        std::vector<Probe> probes;
+    };
+    Case const cases[] = {
+        {"first line rises in and drops out", "Text With Line", 8000, 1, 0, "y", 4000,
+            {{1500, 0.5}, {2000, 0}, {6900, 0}, {7500, 0.5}}},
+        {"second line drops in and rises out", "Text With Line", 8000, 1, 1, "y", 4000, {{1500, -0.5}, {7500, -0.5}}},
+        {"a faster unit", "Text With Line", 8000, 4, 0, "y", 4000, {{375, 0.5}, {500, 0}, {7875, 0.5}}},
+        {"first line", "Simple4", 8000, 1, 0, "y", 4000, {{1250, 0.5}, {1500, 0}, {6500, 0.5}}},
+        {"second line comes later", "Simple4", 8000, 1, 1, "y", 4000, {{1650, -0.5}, {1850, 0}, {6750, -0.5}}},
+        {"first line from the right", "Simple5", 8000, 1, 0, "x", 4000, {{1250, 1 - outCirc}, {6700, inCirc}}},
+        {"second line from the left", "Simple5", 8000, 1, 1, "x", 4000, {{1550, outCirc - 1}, {7100, -inCirc}}},
+        {"a short life moves the exit after the entrance", "Simple5", 3000, 1, 0, "x", 1600, {{2000, inCirc}}},
+        {"first line", "Simple6", 8000, 1, 0, "x", 4000, {{1250, 1 - outCubic}, {6500, inQuad}}},
+        {"second line", "Simple6", 8000, 1, 1, "x", 4000, {{1575, outCubic - 1}, {6800, -inQuad}}},
+        {"first line", "Studio Information", 8000, 1, 0, "x", 4000, {{1500, 0.5}, {6500, 0.5}}},
+        {"second line", "Studio Information", 8000, 1, 1, "x", 4000, {{1500, -0.5}, {6500, -0.5}}},
+        {"rises in", "Simple3", 8000, 1, 0, "y", 4000, {{1500, 0.5}, {2000, 0}}},
+        {"fades out", "Simple3", 8000, 1, 0, "opacity", 4000, {{4000, 1}, {5500, 1}, {6250, 0.5}}},
+        {"second line", "Simple3", 8000, 1, 1, "y", 4000, {{2000, 0.5}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + ", " + c.what);
+        TitleScene title;
+        title.build(
+            c.script, {textItem("First", {200, 200}), textItem("Second", {200, 400})}, title.timing(0, c.end, c.speed));
+        std::vector<QGraphicsObject*> const built = title.built();
+        ASSERT_EQ(built.size(), 2u);
+        QGraphicsObject* const item = built[c.text];
+        ASSERT_TRUE(usesTestFont(item));
+        title.seek(c.restMs);
+        double const rest = item->property(c.property).toDouble();
+        QRectF const bounds = item->mapRectToScene(item->boundingRect());
+        double const size = QByteArray(c.property) == "x" ? bounds.width() : bounds.height();
+        for (Probe const& probe : c.probes) {
+            title.seek(probe.ms);
+            EXPECT_TRUE(item->isVisible()) << "at " << probe.ms << " ms";
+            double const value = item->property(c.property).toDouble();
+            if (QByteArray(c.property) == "opacity")
+                EXPECT_NEAR(value, probe.value, 0.01) << "at " << probe.ms << " ms";
+            else
+                EXPECT_NEAR((value - rest) / size, probe.value, 0.01) << "at " << probe.ms << " ms";
+        }
+    }
+}
+
+TEST_F(Catalogue, ShiftingScriptsShowTextsOverTheirWholeTimings)
+{
+    struct Case
+    {
+        char const* script;
+        int end;
+        int text;
+        int from; // first ms shown
+        int to; // last ms shown
+    };
+    Case const cases[] = {
+        {"Text With Line", 8000, 0, 1000, 8000},
+        {"Text With Line", 8000, 1, 1000, 8000},
+        {"Simple4", 8000, 0, 1000, 6750},
+        {"Simple4", 8000, 1, 1450, 7000},
+        {"Simple5", 8000, 0, 900, 7100},
+        {"Simple5", 8000, 1, 1200, 7500},
+        // The exit is moved behind the entrance, [1600, 2400] instead of [1300, 2100].
+        {"Simple5", 3000, 0, 900, 2400},
+        {"Simple6", 8000, 1, 1350, 7000},
+        {"Studio Information", 8000, 0, 1000, 7000},
+        {"Simple3", 8000, 1, 1500, 7500},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.script) + " text " + std::to_string(c.text) + " over [0, " + std::to_string(c.end) + "]");
+        TitleScene title;
+        title.build(c.script, {textItem("First", {200, 200}), textItem("Second", {200, 400})}, title.timing(0, c.end));
+        QGraphicsObject* const item = title.built().at(c.text);
+        for (auto [ms, shown] :
+            {std::pair {c.from - 10, false}, {c.from + 10, true}, {c.to - 10, true}, {c.to + 10, false}}) {
+            title.seek(ms);
+            EXPECT_EQ(item->isVisible(), shown) << "at " << ms << " ms";
+        }
+    }
+}
+
+TEST_F(Catalogue, ShortSimple5LifeClampsTheTextIntoIt)
+{
+    // Over [0, 500] the entrance would start at 900 and the exit end at 2400: both are clamped to 500,
+    // so the text never shows between the life's frames.
+    TitleScene title;
+    title.build("Simple5", {textItem("First", {200, 200})}, title.timing(0, 500));
+    QGraphicsObject* const item = title.built().at(0);
+    for (int ms : {0, 250, 490, 510, 900, 2000}) {
+        title.seek(ms);
+        EXPECT_FALSE(item->isVisible()) << "at " << ms << " ms";
+    }
+}
+
+TEST_F(Catalogue, TextWithLineShowsOnlyPicturesAndTextsByTheLife)
+{
+    TitleScene title;
+    title.build("Text With Line", {textItem("First", {200, 200}), timerItem({200, 500})}, title.timing(0, 8000));
+    std::vector<QGraphicsObject*> const built = title.built();
+    ASSERT_EQ(built.size(), 2u);
+    // The timer gets no switcher: shown whenever the scene is drawn.
+    for (int ms : {500, 4000, 9500}) {
+        title.seek(ms);
+        EXPECT_EQ(built[0]->isVisible(), ms == 4000) << "at " << ms << " ms";
+        EXPECT_TRUE(built[1]->isVisible()) << "at " << ms << " ms";
+    }
+}
+
+} // namespace
