@@ -29,7 +29,10 @@ GraphicsEffectGradientNoise::~GraphicsEffectGradientNoise() = default;
 double GraphicsEffectGradientNoise::threshold(int x, int y, int width)
 {
     double const gradient = width > 0 ? double(qBound(0, x, width - 1)) / double(width) : 0.0;
-    return 0.5 * gradient + 0.5 * noise(x, y);
+    double const sum = 0.5 * gradient + 0.5 * noise(x, y);
+    // The mean of two even spreads peaks in the middle; its distribution function spreads it evenly
+    // again, so the share of shown pixels follows the opacity.
+    return sum < 0.5 ? 2.0 * sum * sum : 1.0 - 2.0 * (1.0 - sum) * (1.0 - sum);
 }
 
 void GraphicsEffectGradientNoise::draw(QPainter* painter)
@@ -48,11 +51,17 @@ void GraphicsEffectGradientNoise::draw(QPainter* painter)
         return;
     QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     int const width = image.width();
+    // The source comes drawn at the item's opacity; a shown pixel gets its own alpha back.
+    auto const restore = [opacity](int channel) { return qMin(255, qRound(channel / opacity)); };
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
+            QRgb const pixel = line[x];
             if (threshold(x, y, width) >= opacity)
                 line[x] = 0;
+            else
+                line[x] = qRgba(
+                    restore(qRed(pixel)), restore(qGreen(pixel)), restore(qBlue(pixel)), restore(qAlpha(pixel)));
         }
     }
     painter->save();

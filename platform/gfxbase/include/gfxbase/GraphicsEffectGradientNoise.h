@@ -6,7 +6,7 @@
 // pixel is shown fully or not at all by comparing the item's opacity with a threshold that runs from the
 // left edge to the right edge and is roughened by a fixed noise. At opacity 1 the item is drawn whole and
 // at 0 not at all; in between the left part shows first. The noise is a function of the pixel position
-// alone, so a frame depends on the opacity only.
+// alone, so a frame depends on the opacity only. The share of pixels shown is about the opacity.
 class GraphicsEffectGradientNoise : public QGraphicsEffect
 {
     Q_OBJECT

@@ -418,17 +418,18 @@ ScriptDescription Simple5::description()
 
 void Simple5::addText(QGraphicsObject* item, SceneTiming const& t, bool first)
 {
-    int const u = perSpeed(1000, t.speed);
-    double const unit = u;
-    int const in0 = toTime(t.start - 0.2 * unit);
-    int const out0 = toTime(t.end - 0.2 * unit) - 2 * u;
+    // Not limited by the life, the unit can be as large as an int (a speed of 0): sums are formed in
+    // double precision so that none overflows.
+    double const unit = perSpeed(1000, t.speed);
+    double const in0 = toTime(t.start - 0.2 * unit);
+    double const out0 = toTime(toTime(t.end - 0.2 * unit) - 2 * unit);
     SceneTiming entrance = first ? span(t, toTime(in0 + 1.1 * unit), toTime(in0 + 1.8 * unit))
                                  : span(t, toTime(in0 + 1.4 * unit), toTime(in0 + 2.1 * unit));
     SceneTiming exit = first ? span(t, toTime(out0 + 0.5 * unit), toTime(out0 + 1.3 * unit))
                              : span(t, toTime(out0 + 0.9 * unit), toTime(out0 + 1.7 * unit));
     // A short life would make the exit start before the entrance ends: the exit moves later instead.
     if (entrance.end > exit.start) {
-        exit.end += entrance.end - exit.start;
+        exit.end = toTime(double(exit.end) + entrance.end - exit.start);
         exit.start = entrance.end;
     }
     entrance.start = std::max(t.start, std::min(t.end, entrance.start));

@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,17 @@ Overlay::Item textItem(QString const& text, QPointF const& at, std::string const
     item.transform = Types::Transform::fromQTransform(QTransform::fromTranslate(at.x(), at.y()));
     item.textWidth = 400;
     item.scriptRole = role;
+    return item;
+}
+
+// A 100 x 100 picture.
+Overlay::Item pictureItem(QPointF const& at)
+{
+    Overlay::Item item;
+    item.type = Overlay::Item::Svg;
+    item.text = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" width=\"100\" height=\"100\">"
+                "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/></svg>";
+    item.transform = Types::Transform::fromQTransform(QTransform::fromTranslate(at.x(), at.y()));
     return item;
 }
 
@@ -125,6 +139,11 @@ class Catalogue : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { TitleCatalogue::registerAll(); }
+};
+
+// Scripts are looked up by name, as presets name them.
+class TitleScripts : public Catalogue
+{
 };
 
 template <class Map> QStringList keysOf(Map const& map)
@@ -388,11 +407,14 @@ TEST(TitleRoles, TypewriterRevealsTextAndLeavesOtherItemsAlone)
 
 // --- Scripts -----------------------------------------------------------------------------------------------
 
-// Which text items of a preset of two texts (or more) each staggering script shows when.
-TEST_F(Catalogue, StaggeringScriptsShowTextsLater)
+// When each item of a preset each staggering script shows it, by the item's kind and its place among
+// its kind.
+TEST_F(TitleScripts, StaggeringScriptsShowItemsLaterByKind)
 {
-    struct Window
+    enum Kind { Text, Picture };
+    struct Shown
     {
+        Kind kind;
         int from; // first ms shown
         int to; // last ms shown
     };
@@ -400,35 +422,37 @@ TEST_F(Catalogue, StaggeringScriptsShowTextsLater)
     {
         char const* script;
         double speed;
-        std::vector<Window> texts;
+        std::vector<Shown> items;
     };
     // Life [0, 8000].
     Case const cases[] = {
-        {"Line", 1, {{1500, 8000}, {3000, 8000}, {4500, 8000}}},
-        {"Line", 2, {{750, 8000}, {1500, 8000}}},
-        {"Frame", 1, {{1500, 6500}, {1500, 6500}}},
-        {"Frame", 2, {{750, 7250}}},
-        {"TvExperts", 1, {{0, 8000}, {0, 8000}}},
-        {"RibbonTheEnd", 1, {{1000, 8000}}},
-        {"RibbonAndStars", 4, {{500, 8000}}},
-        {"LabelGeometric", 1, {{4000, 8000}}},
-        {"SimpleStars", 1, {{0, 8000}}},
-        {"SunLabel", 1, {{3375, 8000}}},
-        {"DiamondLabel", 1, {{2100, 8000}, {4400, 8000}, {6700, 8000}}},
-        {"OneByOne", 1, {{0, 8000}, {1000, 7000}, {2000, 6000}}},
+        {"Line", 1, {{Text, 1500, 8000}, {Picture, 0, 8000}, {Text, 3000, 8000}, {Text, 4500, 8000}}},
+        {"Line", 2, {{Text, 750, 8000}, {Text, 1500, 8000}}},
+        {"Frame", 1, {{Picture, 0, 8000}, {Text, 1500, 6500}, {Text, 1500, 6500}}},
+        {"Frame", 2, {{Text, 750, 7250}}},
+        {"TvExperts", 1, {{Picture, 0, 8000}, {Text, 0, 8000}}},
+        {"RibbonTheEnd", 1, {{Picture, 0, 8000}, {Text, 1000, 8000}}},
+        {"RibbonAndStars", 4, {{Text, 500, 8000}, {Picture, 0, 8000}}},
+        {"LabelGeometric", 1, {{Picture, 0, 8000}, {Text, 4000, 8000}}},
+        {"SimpleStars", 1, {{Picture, 1500, 8000}, {Text, 0, 8000}, {Picture, 1500, 8000}}},
+        {"SunLabel", 1, {{Picture, 0, 8000}, {Text, 3375, 8000}, {Picture, 2625, 8000}}},
+        {"DiamondLabel", 1, {{Picture, 0, 8000}, {Text, 2100, 8000}, {Text, 4400, 8000}, {Text, 6700, 8000}}},
+        {"OneByOne", 1, {{Text, 0, 8000}, {Picture, 1000, 7000}, {Text, 2000, 6000}}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.script) + " at speed " + std::to_string(c.speed));
         TitleScene title;
         std::vector<Overlay::Item> items;
-        for (std::size_t i = 0; i < c.texts.size(); ++i)
-            items.push_back(textItem(QString("Line %1").arg(i), {100, 100.0 + 60 * i}));
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            QPointF const at(100, 100.0 + 60 * i);
+            items.push_back(c.items[i].kind == Text ? textItem(QString("Line %1").arg(i), at) : pictureItem(at));
+        }
         title.build(c.script, items, title.timing(0, 8000, c.speed));
         std::vector<QGraphicsObject*> const built = title.built();
-        ASSERT_EQ(built.size(), c.texts.size());
+        ASSERT_EQ(built.size(), c.items.size());
         for (std::size_t i = 0; i < built.size(); ++i) {
-            SCOPED_TRACE("text " + std::to_string(i));
-            Window const w = c.texts[i];
+            SCOPED_TRACE("item " + std::to_string(i));
+            Shown const w = c.items[i];
             if (w.from > 0) {
                 title.seek(w.from - 10);
                 EXPECT_FALSE(built[i]->isVisible());
@@ -443,7 +467,7 @@ TEST_F(Catalogue, StaggeringScriptsShowTextsLater)
     }
 }
 
-TEST_F(Catalogue, StaggeredTextsRunTheirRolesThreeTimesFaster)
+TEST_F(TitleScripts, StaggeredTextsRunTheirRolesThreeTimesFaster)
 {
     TitleScene title;
     title.build("Line", {textItem("One", {100, 100}, "Fade In"), textItem("Two", {100, 200}, "Fade In")},
@@ -458,19 +482,38 @@ TEST_F(Catalogue, StaggeredTextsRunTheirRolesThreeTimesFaster)
     EXPECT_NEAR(built[0]->opacity(), 1.0, 1e-9);
 }
 
-TEST_F(Catalogue, StaggeringScriptsBuildOnlyTextsAndPictures)
+TEST_F(TitleScripts, StaggeringScriptsBuildTextsOnlyWhenTheyStartWithinTheLife)
 {
-    for (char const* script : {"Line", "Frame", "DiamondLabel", "SunLabel"}) {
-        SCOPED_TRACE(script);
+    // A timer and two texts over [0, 3000]: timers are never built; a text whose delay reaches the end is
+    // left out, except by "DiamondLabel", which builds it hidden.
+    struct Case
+    {
+        char const* script;
+        std::size_t built;
+        std::size_t everShown;
+    };
+    for (Case const c : {Case {"Line", 1, 1}, Case {"Frame", 0, 0}, Case {"SunLabel", 0, 0},
+             Case {"DiamondLabel", 2, 1}, Case {"TvExperts", 2, 2}}) {
+        SCOPED_TRACE(c.script);
         TitleScene title;
-        title.build(script, {timerItem({10, 10}), textItem("One", {100, 100})}, title.timing(0, 8000));
-        EXPECT_EQ(title.built().size(), 1u);
+        title.build(c.script, {timerItem({10, 10}), textItem("One", {100, 100}), textItem("Two", {100, 200})},
+            title.timing(0, 3000));
+        std::vector<QGraphicsObject*> const built = title.built();
+        EXPECT_EQ(built.size(), c.built);
+        std::set<QGraphicsObject*> shown;
+        for (int ms = 0; ms <= 4000; ms += 100) {
+            title.seek(ms);
+            for (QGraphicsObject* item : built)
+                if (item->isVisible())
+                    shown.insert(item);
+        }
+        EXPECT_EQ(shown.size(), c.everShown);
     }
 }
 
 // Where a text item of a shifting script is, along the axis its shift moves it, as a fraction of its
 // size from where it rests (positive: below or right of it); opacity as it is.
-TEST_F(Catalogue, ShiftingScriptsMoveTextsInAndOut)
+TEST_F(TitleScripts, ShiftingScriptsMoveTextsInAndOut)
 {
     double const outCirc = QEasingCurve(QEasingCurve::OutCirc).valueForProgress(0.5);
     double const inCirc = QEasingCurve(QEasingCurve::InCirc).valueForProgress(0.5);
@@ -535,7 +578,7 @@ TEST_F(Catalogue, ShiftingScriptsMoveTextsInAndOut)
     }
 }
 
-TEST_F(Catalogue, ShiftingScriptsShowTextsOverTheirWholeTimings)
+TEST_F(TitleScripts, ShiftingScriptsShowTextsOverTheirWholeTimings)
 {
     struct Case
     {
@@ -572,7 +615,7 @@ TEST_F(Catalogue, ShiftingScriptsShowTextsOverTheirWholeTimings)
     }
 }
 
-TEST_F(Catalogue, ShortSimple5LifeClampsTheTextIntoIt)
+TEST_F(TitleScripts, ShortSimple5LifeClampsTheTextIntoIt)
 {
     // Over [0, 500] the entrance would start at 900 and the exit end at 2400: both are clamped to 500,
     // so the text never shows between the life's frames.
@@ -585,17 +628,78 @@ TEST_F(Catalogue, ShortSimple5LifeClampsTheTextIntoIt)
     }
 }
 
-TEST_F(Catalogue, TextWithLineShowsOnlyPicturesAndTextsByTheLife)
+TEST_F(TitleScripts, TextWithLineShowsOnlyPicturesAndTextsByTheLife)
 {
     TitleScene title;
-    title.build("Text With Line", {textItem("First", {200, 200}), timerItem({200, 500})}, title.timing(0, 8000));
+    title.build("Text With Line", {textItem("First", {200, 200}), timerItem({200, 500}), pictureItem({600, 200})},
+        title.timing(1000, 8000));
     std::vector<QGraphicsObject*> const built = title.built();
-    ASSERT_EQ(built.size(), 2u);
+    ASSERT_EQ(built.size(), 3u);
     // The timer gets no switcher: shown whenever the scene is drawn.
-    for (int ms : {500, 4000, 9500}) {
+    for (int ms : {500, 1500, 4000, 9500}) {
         title.seek(ms);
         EXPECT_EQ(built[0]->isVisible(), ms == 4000) << "at " << ms << " ms";
         EXPECT_TRUE(built[1]->isVisible()) << "at " << ms << " ms";
+        EXPECT_EQ(built[2]->isVisible(), ms == 1500 || ms == 4000) << "at " << ms << " ms";
+    }
+}
+
+TEST_F(TitleScripts, StudioInformationDropsPicturesInAndOut)
+{
+    TitleScene title;
+    title.build("Studio Information", {pictureItem({200, 300})}, title.timing(0, 8000));
+    QGraphicsObject* const picture = title.built().at(0);
+    auto bottom = [&] { return picture->mapRectToScene(picture->boundingRect()).bottom(); };
+    title.seek(4000);
+    double const rest = picture->y();
+    QRectF const placed = picture->mapRectToScene(picture->boundingRect());
+    EXPECT_NEAR(placed.top(), 300, 1e-6);
+    // In from above the scene over the first unit, out downwards by its own extent over the last.
+    struct Probe
+    {
+        int ms;
+        double bottom;
+    };
+    for (Probe const probe :
+        {Probe {0, 0.0}, Probe {500, placed.bottom() / 2}, Probe {1000, placed.bottom()}, Probe {6900, placed.bottom()},
+            Probe {7500, placed.bottom() + (rest + placed.bottom() - placed.top()) / 2}}) {
+        title.seek(probe.ms);
+        EXPECT_NEAR(bottom(), probe.bottom, 1e-6) << "at " << probe.ms << " ms";
+        EXPECT_TRUE(picture->isVisible());
+    }
+    title.seek(8010);
+    EXPECT_FALSE(picture->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Stored presets may carry any speed: no script of these may overflow a time or put a value that is not a
+// number on an item.
+TEST_F(TitleScripts, DegenerateSpeedsLeaveEveryItemFinite)
+{
+    double const speeds[]
+        = {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e-300};
+    char const* const scripts[] = {"Empty", "TitleStandard", "CalloutStandard", "CalloutAnimated", "OneByOne", "Frame",
+        "Line", "TvExperts", "RibbonTheEnd", "RibbonAndStars", "SimpleStars", "LabelGeometric", "SunLabel",
+        "DiamondLabel", "Text With Line", "Simple3", "Simple4", "Simple5", "Simple6", "Studio Information"};
+    for (char const* script : scripts) {
+        for (double speed : speeds) {
+            SCOPED_TRACE(std::string(script) + " at speed " + std::to_string(speed));
+            TitleScene title;
+            title.build(script,
+                {textItem("One", {100, 100}, "Fade In Out"), pictureItem({300, 300}),
+                    textItem("Two", {100, 200}, "Roll Up"), timerItem({500, 500})},
+                title.timing(1000, 7000, speed));
+            for (int ms : {0, 1000, 2500, 4000, 6999, 8000}) {
+                title.seek(ms);
+                for (QGraphicsObject* item : title.built()) {
+                    EXPECT_TRUE(std::isfinite(item->x()) && std::isfinite(item->y())) << "at " << ms << " ms";
+                    EXPECT_TRUE(std::isfinite(item->opacity()) && std::isfinite(item->scale())) << "at " << ms;
+                }
+            }
+        }
     }
 }
 
