@@ -10,26 +10,16 @@
 #include "VideoItem/VideoItem.h"
 
 #include <gfxsvg/SvgItem.h>
-#include <overlaybridge/GraphicsSceneOverlay.h>
-#include <overlaybridge/GraphicsSceneRenderer.h>
 
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QImage>
-#include <QMutex>
 #include <QTextDocument>
 #include <QTimeLine>
 #include <QTransform>
 
-#include <atomic>
-#include <cstring>
-#include <thread>
-
-using Vorlix::RefPtr;
-namespace Proc = Vorlix::Proc;
 
 namespace {
 
@@ -292,8 +282,9 @@ TEST(OverlayTitleProviderTest, MoveEnvelopeWrapsOnlyThePresetsOwnTopLevelItems)
     EXPECT_EQ(inner->parentItem(), outer);
     EXPECT_EQ(earlier->parentItem(), nullptr);
     for (QGraphicsItem* item : rig.scene.items()) {
-        if (item != frame && item != outer && item != inner)
+        if (item != frame && item != outer && item != inner) {
             EXPECT_EQ(item->parentItem(), nullptr) << "items of earlier overlays keep their parents";
+        }
     }
     EXPECT_EQ(frame->transformations().size(), 1);
 
