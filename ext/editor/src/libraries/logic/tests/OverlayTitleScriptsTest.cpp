@@ -13,9 +13,12 @@
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimeLine>
 #include <QTransform>
 
@@ -117,8 +120,9 @@ public:
         return result;
     }
 
-    QGraphicsScene scene;
+    // The items go before the time line they follow, as in an overlay's renderer.
     QTimeLine timeline;
+    QGraphicsScene scene;
 };
 
 ::testing::AssertionResult usesTestFont(QGraphicsObject* item)
@@ -141,8 +145,12 @@ protected:
     static void SetUpTestSuite() { TitleCatalogue::registerAll(); }
 };
 
-// Scripts are looked up by name, as presets name them.
+// Scripts and roles are looked up by name, as presets name them.
 class TitleScripts : public Catalogue
+{
+};
+
+class TitleRoles : public Catalogue
 {
 };
 
@@ -224,6 +232,36 @@ TEST_F(Catalogue, ScrollingScriptAddsNothingAndItsRolesAnimateNothing)
     }
 }
 
+// The kinds a script builds for the same preset tell scripts apart: a script filed under another's name
+// builds another set.
+TEST_F(Catalogue, ScriptsWithEffectsAreFiledUnderTheirNames)
+{
+    auto kinds = [](TitleScene const& title) {
+        std::string result;
+        for (QGraphicsObject* item : title.built()) {
+            QByteArray const name = item->metaObject()->className();
+            result += name == "TimerItem" ? 'T' : name == "SvgItem" ? 'P' : name == "TitleItem" ? 'X' : '?';
+        }
+        return result;
+    };
+    struct Case
+    {
+        char const* script;
+        char const* built; // P picture, T timer, X text, in building order
+    };
+    // A life of 1500 ms: too short for the later texts of "ModernRibbon" and for every text of "HeartLabel".
+    for (Case const c : {Case {"Timer", "T"}, Case {"HeartLabel", "P"}, Case {"ModernRibbon", "PX"},
+             Case {"DoodleFriendship", "PXXX"}, Case {"Credits", "XX"}, Case {"Quotes", "PTXXX"}}) {
+        SCOPED_TRACE(c.script);
+        TitleScene title;
+        title.build(c.script,
+            {pictureItem({600, 100}), timerItem({100, 600}), textItem("One", {100, 100}), textItem("Two", {100, 200}),
+                textItem("Three", {100, 300})},
+            title.timing(0, 1500));
+        EXPECT_EQ(kinds(title), c.built);
+    }
+}
+
 // --- Roles -------------------------------------------------------------------------------------------------
 
 struct RoleProbe
@@ -232,7 +270,7 @@ struct RoleProbe
     double value;
 };
 
-TEST(TitleRoles, FadesRunWhereTheirUnitsPutThem)
+TEST_F(TitleRoles, FadesRunWhereTheirUnitsPutThem)
 {
     struct Case
     {
@@ -269,7 +307,7 @@ TEST(TitleRoles, FadesRunWhereTheirUnitsPutThem)
     }
 }
 
-TEST(TitleRoles, FadesInAndOutWithoutAUnitAnimateNothing)
+TEST_F(TitleRoles, FadesInAndOutWithoutAUnitAnimateNothing)
 {
     for (char const* role : {"Fade In Out", "Fade In Out Gradient"}) {
         SCOPED_TRACE(role);
@@ -290,7 +328,7 @@ TEST(TitleRoles, FadesInAndOutWithoutAUnitAnimateNothing)
 }
 
 // Positions along the role's axis, as fractions of the way from where it starts to where it ends.
-TEST(TitleRoles, MovesCrossTheSceneOverTheirDurations)
+TEST_F(TitleRoles, MovesCrossTheSceneOverTheirDurations)
 {
     struct Case
     {
@@ -340,7 +378,7 @@ TEST(TitleRoles, MovesCrossTheSceneOverTheirDurations)
     }
 }
 
-TEST(TitleRoles, ZoomsAndClipsFollowTheLife)
+TEST_F(TitleRoles, ZoomsAndClipsFollowTheLife)
 {
     TitleScene title;
     auto add = [&](char const* role, double speed) {
@@ -377,7 +415,7 @@ TEST(TitleRoles, ZoomsAndClipsFollowTheLife)
     }
 }
 
-TEST(TitleRoles, TypewriterRevealsTextAndLeavesOtherItemsAlone)
+TEST_F(TitleRoles, TypewriterRevealsTextAndLeavesOtherItemsAlone)
 {
     TitleScene title;
     QGraphicsObject* const item
@@ -701,6 +739,64 @@ TEST_F(TitleScripts, DegenerateSpeedsLeaveEveryItemFinite)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+QMutex threadWarningsLock;
+QStringList threadWarnings;
+
+void collectThreadWarnings(QtMsgType, QMessageLogContext const&, QString const& message)
+{
+    QMutexLocker const lock(&threadWarningsLock);
+    if (message.contains("thread", Qt::CaseInsensitive))
+        threadWarnings << message;
+}
+
+// Overlays build and draw their scenes on worker threads, several at once.
+TEST_F(TitleScripts, BuildAndDrawOnWorkerThreadsWithoutThreadWarnings)
+{
+    QStringList const scripts {"Text With Line", "Simple3", "Simple4", "Simple5", "Simple6", "Studio Information",
+        "Line", "OneByOne", "SunLabel"};
+    QStringList roles;
+    for (auto const& entry : TitleHelper::standardRoleMap)
+        roles << entry.first;
+    threadWarnings.clear();
+    QtMessageHandler const previous = qInstallMessageHandler(collectThreadWarnings);
+    std::vector<int> inked(2, 0);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int index = 0; index < 2; ++index) {
+        threads.emplace_back(QThread::create([&, index] {
+            for (QString const& script : scripts) {
+                TitleScene title;
+                std::vector<Overlay::Item> items {pictureItem({600, 100})};
+                for (int i = 0; i < roles.size(); ++i)
+                    items.push_back(textItem("Role", {50.0 + 300 * (i % 4), 150.0 + 140 * (i / 4)},
+                        roles[(i + index) % roles.size()].toStdString()));
+                title.build(script, items, title.timing(0, 8000));
+                for (int ms : {500, 1500, 4000, 7500}) {
+                    title.seek(ms);
+                    QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    title.scene.render(&painter);
+                    painter.end();
+                    if (ms == 4000 && qAlpha(image.pixel(image.width() * 650 / 1280, 150 * 360 / 720)) > 0)
+                        ++inked[index];
+                }
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        thread->wait();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(threadWarnings.isEmpty()) << threadWarnings.join("\n").toStdString();
+    // The picture rests where it was placed while the scene is drawn.
+    EXPECT_GT(inked[0], 0);
+    EXPECT_GT(inked[1], 0);
 }
 
 } // namespace

@@ -14,13 +14,20 @@
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QSemaphore>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimeLine>
 #include <QTransform>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -680,6 +687,132 @@ TEST(TitleScriptTimer, ShowsTheClockOfTheSceneTimeAndLeavesOtherItemsOut)
         EXPECT_TRUE(timer->isVisible());
         title.seek(1999);
         EXPECT_FALSE(timer->isVisible());
+    }
+}
+
+// Collects the warnings Qt reports, from any thread, while it is installed.
+class WarningCollector
+{
+public:
+    WarningCollector()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&WarningCollector::handle);
+    }
+    ~WarningCollector()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList warnings() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_warnings;
+    }
+
+private:
+    static void handle(QtMsgType type, QMessageLogContext const&, QString const& message)
+    {
+        if (type == QtDebugMsg || type == QtInfoMsg || !s_current)
+            return;
+        QMutexLocker locker(&s_current->m_mutex);
+        s_current->m_warnings << message;
+    }
+
+    static WarningCollector* s_current;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_warnings;
+};
+
+WarningCollector* WarningCollector::s_current = nullptr;
+
+int inkedPixels(QImage const& image)
+{
+    int inked = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            inked += qAlpha(image.pixel(x, y)) > 0;
+    return inked;
+}
+
+TEST(TitleScriptsWithEffects, BuildAndDrawOnWorkerThreadsAtOnceWithoutWarnings)
+{
+    struct Job
+    {
+        char const* name;
+        ScriptDescription description;
+        int inkedMidway = 0;
+        int inkedAfter = 0;
+    };
+    std::vector<Job> jobs = {
+        {"Quotes", Script::Quotes::description()},
+        {"Line To Right", Script::LineToRight::description()},
+        {"Zoom Out Rotation", Script::ZoomOutRotation::description()},
+        {"Glitch", Script::Glitch::description()},
+        {"Simple1", Script::Simple1::description()},
+        {"Hipster Intro 1", Script::HipsterIntro1::description()},
+        {"About Author", Script::AboutAuthor::description()},
+        {"ModernRibbon", Script::ModernRibbon::description()},
+        {"HeartLabel", Script::HeartLabel::description()},
+        {"DoodleFriendship", Script::DoodleFriendship::description()},
+        {"Credits", Script::Credits::description()},
+        {"Overlap", Script::Overlap::description()},
+        {"Drifting", Script::Drifting::description()},
+        {"Timer", Script::Timer::description()},
+    };
+    Overlay::Preset const preset = presetOf({pictureItem(QPointF(500, 400)), textItem("First line", QPointF(300, 200)),
+        textItem("Second line", QPointF(300, 300)), timerItem("", QPointF(300, 500))});
+
+    WarningCollector collector;
+    QSemaphore done;
+    std::vector<std::unique_ptr<QThread>> threads;
+    std::vector<std::unique_ptr<QObject>> workers;
+    for (Job& job : jobs) {
+        threads.push_back(std::make_unique<QThread>());
+        threads.back()->start();
+        workers.push_back(std::make_unique<QObject>());
+        workers.back()->moveToThread(threads.back().get());
+        QMetaObject::invokeMethod(
+            workers.back().get(),
+            [&job, &preset, &done] {
+                {
+                    TitleScene title(QSizeF(1920, 1080));
+                    title.build(job.description, preset, 1000, 7000);
+                    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+                    for (int const time : {1000, 4000, 8000}) {
+                        title.seek(time);
+                        image.fill(Qt::transparent);
+                        QPainter painter(&image);
+                        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+                        title.scene.render(&painter, image.rect(), title.scene.sceneRect());
+                        painter.end();
+                        if (time == 4000)
+                            job.inkedMidway = inkedPixels(image);
+                        if (time == 8000)
+                            job.inkedAfter = inkedPixels(image);
+                    }
+                }
+                done.release();
+            },
+            Qt::QueuedConnection);
+    }
+    done.acquire(static_cast<int>(jobs.size()));
+    QThread* const caller = QThread::currentThread();
+    for (size_t index = 0; index < threads.size(); ++index) {
+        QObject* worker = workers[index].get();
+        QMetaObject::invokeMethod(
+            worker, [worker, caller] { worker->moveToThread(caller); }, Qt::BlockingQueuedConnection);
+        threads[index]->quit();
+        threads[index]->wait();
+    }
+
+    EXPECT_EQ(collector.warnings(), QStringList());
+    for (Job const& job : jobs) {
+        SCOPED_TRACE(job.name);
+        EXPECT_GT(job.inkedMidway, 500);
+        // Past the overlay's life only the items a script leaves without a switcher remain.
+        EXPECT_LT(job.inkedAfter, job.inkedMidway);
     }
 }
 
