@@ -4,6 +4,13 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QImage>
+#include <QMutex>
+#include <QPainter>
+#include <QStringList>
+
+#include <thread>
+#include <vector>
 
 namespace {
 QDomElement firstElement(QString const& svg, QString const& name)
@@ -49,4 +56,131 @@ TEST(SvgItem, TextThatIsNotSvgComesBackUnchanged)
         item.setFillColor(QColor(Qt::red));
         EXPECT_EQ(item.toSvgText(), text);
     }
+}
+
+namespace {
+
+// A 10 x 10 square that moves from x = 0 to x = 80 over 4 s, then stays; its fill turns from red to blue.
+QString const movingSquare = QStringLiteral(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\" width=\"100\" height=\"10\">"
+    "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#ff0000\">"
+    "<animateTransform attributeName=\"transform\" type=\"translate\" from=\"0 0\" to=\"80 0\" begin=\"0s\" dur=\"4s\""
+    " fill=\"freeze\"/></rect></svg>");
+
+QImage drawn(SvgItem& item)
+{
+    QImage image(100, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    item.paint(&painter, nullptr, nullptr);
+    painter.end();
+    return image;
+}
+
+// The first column the square covers, -1 when nothing is drawn.
+int squareLeft(QImage const& image)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        if (qAlpha(image.pixel(x, 5)) > 128)
+            return x;
+    }
+    return -1;
+}
+
+class MessageCollector
+{
+public:
+    MessageCollector()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&MessageCollector::handle);
+    }
+    ~MessageCollector()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList messages() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_messages;
+    }
+
+private:
+    static void handle(QtMsgType type, QMessageLogContext const&, QString const& message)
+    {
+        if (type == QtDebugMsg || type == QtInfoMsg || !s_current)
+            return;
+        QMutexLocker locker(&s_current->m_mutex);
+        s_current->m_messages << message;
+    }
+
+    static inline MessageCollector* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_messages;
+};
+
+} // namespace
+
+TEST(SvgItem, ShowsTheDocumentAtTheGivenTimeTimesTheSpeedWithinItsDuration)
+{
+    struct Case
+    {
+        int duration;
+        double speed;
+        std::vector<int> times;
+        std::vector<int> lefts;
+    };
+    Case const cases[] = {
+        {0, 1.0, {0, 1000, 2000, 500, 4000, 9000}, {0, 20, 40, 10, 80, 80}},
+        {0, 2.0, {500, 1000, 250}, {20, 40, 10}},
+        // Times past the item's life show its end; speeds that mean nothing count as 1.
+        {2000, 1.0, {1000, 3000, -500}, {20, 40, 0}},
+        {0, 0.0, {1000}, {20}},
+        {0, -3.0, {2000}, {40}},
+    };
+    auto run = [&cases] {
+        for (Case const& c : cases) {
+            SvgItem item(movingSquare);
+            item.setDuration(c.duration);
+            item.setAnimationSpeed(c.speed);
+            for (std::size_t i = 0; i < c.times.size(); ++i) {
+                SCOPED_TRACE(
+                    testing::Message() << "speed " << c.speed << " duration " << c.duration << " time " << c.times[i]);
+                item.setCurrentTime(c.times[i]);
+                EXPECT_EQ(squareLeft(drawn(item)), c.lefts[i]);
+            }
+        }
+    };
+    run();
+
+    // The same on a thread without an event loop, with nothing for Qt to warn about (no timers).
+    MessageCollector collector;
+    std::thread worker(run);
+    worker.join();
+    EXPECT_TRUE(collector.messages().isEmpty()) << collector.messages().join('\n').toStdString();
+}
+
+TEST(SvgItem, DrawsTheCurrentColoursAndKeepsItsTextAsWritten)
+{
+    SvgItem item(movingSquare);
+    EXPECT_EQ(item.boundingRect(), QRectF(0, 0, 100, 10));
+    EXPECT_EQ(item.documentDuration(), 4000);
+    item.setCurrentTime(1000);
+    EXPECT_EQ(QColor(drawn(item).pixel(25, 5)), QColor(255, 0, 0));
+
+    item.setFillColor(QColor(0, 0, 255));
+    EXPECT_EQ(QColor(drawn(item).pixel(25, 5)), QColor(0, 0, 255));
+    // Showing a time never changes the text the item gives back.
+    EXPECT_TRUE(item.toSvgText().contains(QStringLiteral("begin=\"0s\""))) << item.toSvgText().toStdString();
+
+    SvgItem still(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                                 "<rect width=\"20\" height=\"10\" fill=\"#00ff00\"/></svg>"));
+    EXPECT_EQ(still.documentDuration(), 0);
+    EXPECT_EQ(still.boundingRect(), QRectF(0, 0, 20, 10));
+
+    SvgItem words(QStringLiteral("plain words"));
+    EXPECT_TRUE(words.boundingRect().isEmpty());
+    EXPECT_EQ(squareLeft(drawn(words)), -1);
 }

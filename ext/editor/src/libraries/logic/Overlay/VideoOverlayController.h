@@ -78,7 +78,8 @@ public:
     class Streams;
 
 private:
-    void removeItem(VideoItem* item);
+    // An item's end: its engine goes.
+    static void forgetItem(VideoItem* item);
 
     static VideoOverlayController* s_instance;
     static QMutex s_instanceMutex;

@@ -71,7 +71,7 @@ protected:
         if (!videoResource.empty()) {
             Overlay::Item video;
             video.type = Overlay::Item::Video;
-            video.text = videoResource;
+            video.text = "resource=" + videoResource;
             preset->items.push_back(video);
         }
         auto source = std::make_unique<Media::OverlaySource>();
