@@ -18,6 +18,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QSemaphore>
 #include <QStringList>
 #include <QTextCursor>
@@ -79,6 +80,32 @@ Overlay::Preset presetOf(std::vector<Overlay::Item> const& items)
     return preset;
 }
 
+// Qt keeps every graphics scene in one application-wide list without a lock, which a scene joins when it is
+// made and leaves when it is destroyed: scenes of several threads are made and destroyed one at a time.
+QMutex& sceneListMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+struct SceneListLock
+{
+    SceneListLock() { sceneListMutex().lock(); }
+    ~SceneListLock() { sceneListMutex().unlock(); }
+};
+
+class ThreadScene : private SceneListLock, public QGraphicsScene
+{
+public:
+    explicit ThreadScene(QRectF const& rect)
+        : QGraphicsScene(rect)
+    {
+        sceneListMutex().unlock();
+    }
+    // Locked here, unlocked once the scene has left the list.
+    ~ThreadScene() override { sceneListMutex().lock(); }
+};
+
 // A scene of the stored size and a time line whose frame number is the scene time in ms.
 class TitleScene
 {
@@ -115,7 +142,7 @@ public:
         ASSERT_EQ(timeLine.currentFrame(), time);
     }
 
-    QGraphicsScene scene;
+    ThreadScene scene;
     QTimeLine timeLine;
     std::vector<QGraphicsObject*> items;
 };
@@ -764,6 +791,13 @@ TEST(TitleScriptsWithEffects, BuildAndDrawOnWorkerThreadsAtOnceWithoutWarnings)
     Overlay::Preset const preset = presetOf({pictureItem(QPointF(500, 400)), textItem("First line", QPointF(300, 200)),
         textItem("Second line", QPointF(300, 300)), timerItem("", QPointF(300, 500))});
 
+    // The program's GUI thread animates a property long before any overlay renders; Qt registers a variant
+    // conversion on that first use without a lock, and first uses on several threads at once warn.
+    {
+        QObject object;
+        QPropertyAnimation animation(&object, "objectName");
+    }
+    // A thread per scene, each with its own event loop, as overlays render.
     WarningCollector collector;
     QSemaphore done;
     std::vector<std::unique_ptr<QThread>> threads;
@@ -807,7 +841,7 @@ TEST(TitleScriptsWithEffects, BuildAndDrawOnWorkerThreadsAtOnceWithoutWarnings)
         threads[index]->wait();
     }
 
-    EXPECT_EQ(collector.warnings(), QStringList());
+    EXPECT_TRUE(collector.warnings().isEmpty()) << collector.warnings().join(QLatin1Char('\n')).toStdString();
     for (Job const& job : jobs) {
         SCOPED_TRACE(job.name);
         EXPECT_GT(job.inkedMidway, 500);
