@@ -235,7 +235,7 @@ void Controller::VideoStreamProvider::syncOverlayResources(Composition::EngineVi
         presets.insert(timed.source->overlay);
     std::set<std::string> wanted;
     for (Overlay::Preset const* preset : presets) {
-        for (std::string const& name : m_videoOverlays.availableResources(preset))
+        for (std::string const& name : VideoOverlayController::availableResources(preset))
             wanted.insert(name);
     }
 

@@ -59,14 +59,14 @@ protected:
         output.frameRateD = 1;
     }
 
-    // A preset of one square of `side` at the frame's top left corner.
+    // A preset of one square of `side` at the frame's top left corner (the 160 x 90 frame is an eighth
+    // of the reference frame).
     Media::OverlaySource* square(QRgb colour, double side, std::string const& videoResource = {})
     {
         auto preset = std::make_unique<Overlay::Preset>();
         Overlay::Item item;
         item.type = Overlay::Item::Svg;
-        item.textWidth = side;
-        item.outline.color = colour;
+        item.text = squareSvg(colour, side * 8);
         preset->items.push_back(item);
         if (!videoResource.empty()) {
             Overlay::Item video;

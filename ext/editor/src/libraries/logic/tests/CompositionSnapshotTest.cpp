@@ -153,8 +153,7 @@ TEST_F(CompositionSnapshotTest, OverlaysAreLeftOutForTheSnapshotOnlyAndRangeSnap
     Overlay::Preset preset;
     Overlay::Item square;
     square.type = Overlay::Item::Svg;
-    square.textWidth = 40;
-    square.outline.color = qRgb(0, 0, 255);
+    square.text = CompositionTest::squareSvg(qRgb(0, 0, 255), 40 * 8); // 40 in the 160 x 90 frame
     preset.items.push_back(square);
     Media::OverlaySource title;
     title.overlay = &preset;

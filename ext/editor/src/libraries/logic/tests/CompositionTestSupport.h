@@ -16,9 +16,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QString>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace CompositionTest {
@@ -32,6 +34,18 @@ inline bool waitFor(std::function<bool()> const& condition, int timeoutMs = 3000
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
+}
+
+// An overlay picture item's SVG text: a filled square of `side` units of the 1280 x 720 reference frame
+// that stored overlay placements refer to.
+inline std::string squareSvg(unsigned int rgb, double side)
+{
+    QString const s = QString::number(side);
+    QString const fill = QStringLiteral("#%1").arg(rgb & 0xffffffu, 6, 16, QLatin1Char('0'));
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\">"
+                          "<rect width=\"%1\" height=\"%1\" fill=\"%2\"/></svg>")
+        .arg(s, fill)
+        .toStdString();
 }
 
 // Lets every deferred pass that is due run (several timer periods).
