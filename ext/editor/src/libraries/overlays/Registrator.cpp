@@ -95,9 +95,10 @@ void Registrator::registerStickers() const
 void Registrator::registerStock(std::string const& collectionId, QString const& folder) const
 {
     for (Stored const& stored : readFolder(folder)) {
-        // A bundle without a preset has nothing to show, and an item message needs its item. The
-        // preview of one left out is nobody's; its preset stays known to the bundle controller.
+        // A bundle without a preset has nothing to show, and an item message needs its item. The preset
+        // and preview of one left out are nobody's: no collection takes them.
         if (!stored.item || Configuration::disabledPresets.count(stored.item->tag)) {
+            delete stored.item;
             delete stored.preview;
             continue;
         }

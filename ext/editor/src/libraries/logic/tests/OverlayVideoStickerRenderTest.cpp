@@ -49,8 +49,11 @@ public:
     { }
     ~StickerUser() override
     {
-        if (m_request)
+        // Asked to go first, as the composition engine does: the resource controller links the request.
+        if (m_request) {
+            doRemove(m_request.get());
             forget(m_request.get());
+        }
     }
 
     Request const* request(Media::Video const* source)
