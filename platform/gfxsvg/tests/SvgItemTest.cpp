@@ -1,6 +1,7 @@
 #include <gfxsvg/SvgItem.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/QtWarnings.h>
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -87,40 +88,6 @@ int squareLeft(QImage const& image)
     return -1;
 }
 
-class MessageCollector
-{
-public:
-    MessageCollector()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&MessageCollector::handle);
-    }
-    ~MessageCollector()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList messages() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_messages;
-    }
-
-private:
-    static void handle(QtMsgType type, QMessageLogContext const&, QString const& message)
-    {
-        if (type == QtDebugMsg || type == QtInfoMsg || !s_current)
-            return;
-        QMutexLocker locker(&s_current->m_mutex);
-        s_current->m_messages << message;
-    }
-
-    static inline MessageCollector* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_messages;
-};
-
 } // namespace
 
 TEST(SvgItem, ShowsTheDocumentAtTheGivenTimeTimesTheSpeedWithinItsDuration)
@@ -156,7 +123,7 @@ TEST(SvgItem, ShowsTheDocumentAtTheGivenTimeTimesTheSpeedWithinItsDuration)
     run();
 
     // The same on a thread without an event loop, with nothing for Qt to warn about (no timers).
-    MessageCollector collector;
+    Klipwerk::Test::QtWarnings collector;
     std::thread worker(run);
     worker.join();
     EXPECT_TRUE(collector.messages().isEmpty()) << collector.messages().join('\n').toStdString();

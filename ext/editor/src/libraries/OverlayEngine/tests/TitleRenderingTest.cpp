@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <testsupport/QtWarnings.h>
 
 #include <functional>
 
@@ -75,43 +76,6 @@ void expectSameAtProbes(QImage const& expected, QImage const& actual, int tolera
     EXPECT_GT(inked, 100);
 }
 
-// Collects what Qt reports while it is installed.
-class MessageCollector
-{
-public:
-    MessageCollector()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&MessageCollector::handle);
-    }
-    ~MessageCollector()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList messages() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_messages;
-    }
-
-private:
-    static void handle(QtMsgType type, QMessageLogContext const&, QString const& message)
-    {
-        if (type == QtDebugMsg || type == QtInfoMsg || !s_current)
-            return;
-        QMutexLocker locker(&s_current->m_mutex);
-        s_current->m_messages << message;
-    }
-
-    static MessageCollector* s_current;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_messages;
-};
-
-MessageCollector* MessageCollector::s_current = nullptr;
-
 // Runs `work` on a thread with its own event loop, as overlays render, and waits for it.
 QImage onWorkerThread(std::function<QImage()> const& work)
 {
@@ -137,7 +101,7 @@ TEST(TitleRendering, AWorkerThreadDrawsTheGuiThreadsPixelsWithoutWarnings)
     for (Title title : {Title {0, NoCache}, Title {1.4, NoCache}, Title {-2, DeviceCache}, Title {0, DeviceCache}}) {
         SCOPED_TRACE(title.radius);
         QImage const onGui = renderTitle(title);
-        MessageCollector collector;
+        Klipwerk::Test::QtWarnings collector;
         QImage const onWorker = onWorkerThread([title] { return renderTitle(title); });
         for (QString const& message : collector.messages())
             EXPECT_FALSE(message.contains("outside the GUI thread")) << message.toStdString();

@@ -11,6 +11,7 @@
 #include <overlaybridge/GraphicsSceneRenderer.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/QtWarnings.h>
 
 #include <QFontInfo>
 #include <QGraphicsScene>
@@ -200,27 +201,9 @@ TEST_F(OverlayTitlePixelsTest, MoveEnvelopeShiftsAndFadesTheWholeTitle)
     EXPECT_NEAR(shifted.maxAlpha, 128, 3);
 }
 
-namespace {
-
-QMutex warningsMutex;
-QStringList warnings;
-QtMessageHandler previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, QMessageLogContext const& context, QString const& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        QMutexLocker const lock(&warningsMutex);
-        warnings << message;
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-} // namespace
-
 TEST_F(OverlayTitlePixelsTest, TwoOverlaysRenderAtOnceOnTheirOwnThreads)
 {
-    previousHandler = qInstallMessageHandler(collectWarnings);
+    Klipwerk::Test::QtWarnings warnings;
     Overlay::Preset const left = presetOf({text("Left", QTransform::fromTranslate(50, 300), "Fade In")});
     Overlay::Preset const right = presetOf({text("Right", QTransform::fromTranslate(800, 300), "Fade In")});
     RefPtr<Proc::GraphicsSceneOverlay> const a = overlayOf(left, full);
@@ -235,12 +218,10 @@ TEST_F(OverlayTitlePixelsTest, TwoOverlaysRenderAtOnceOnTheirOwnThreads)
     std::thread second(run, b, std::ref(inkB));
     first.join();
     second.join();
-    qInstallMessageHandler(previousHandler);
 
     EXPECT_GT(inkA.pixels, 1000);
     EXPECT_GT(inkB.pixels, 1000);
     EXPECT_LT(inkA.bounds.right(), 960) << "each overlay draws only its own title";
     EXPECT_GT(inkB.bounds.left(), 960);
-    QMutexLocker const lock(&warningsMutex);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }

@@ -15,6 +15,7 @@
 #include <procbase/IStreamVideo.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/QtWarnings.h>
 
 #include <QBuffer>
 #include <QGraphicsScene>
@@ -69,40 +70,6 @@ private:
     std::unique_ptr<Request> m_request;
 };
 
-class MessageCollector
-{
-public:
-    MessageCollector()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&MessageCollector::handle);
-    }
-    ~MessageCollector()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList messages() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_messages;
-    }
-
-private:
-    static void handle(QtMsgType type, QMessageLogContext const&, QString const& message)
-    {
-        if (type == QtDebugMsg || type == QtInfoMsg || !s_current)
-            return;
-        QMutexLocker locker(&s_current->m_mutex);
-        s_current->m_messages << message;
-    }
-
-    static inline MessageCollector* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_messages;
-};
-
 Overlay::Item stickerItem(std::string const& data)
 {
     Overlay::Item item;
@@ -153,7 +120,7 @@ TEST(VideoStickerPictures, AStickerShowsTheFrameOfItsMappedPositionInTheRendered
 
     VideoOverlayController controller;
     controller.useStream("sticker", request->impl);
-    MessageCollector collector;
+    Klipwerk::Test::QtWarnings collector;
     RefPtr<Proc::GraphicsSceneOverlay> overlay(new Proc::GraphicsSceneOverlay());
     // A 1920 x 1080 frame: the 64 x 48 sticker, stored for 1280 x 720, covers 96 x 72 from (150, 75).
     Overlay::Item item = stickerItem("resource=sticker;intro=1000;loop=2000;outro=1000;count=0");
@@ -227,7 +194,7 @@ TEST(VideoStickerPictures, UntilItsTimesComeAStickerShowsItsStillPicture)
     Resource::Registrator registrator;
     registrator.registerResource("sticker", Resource::Object::Image, &path);
     VideoOverlayController controller;
-    MessageCollector collector;
+    Klipwerk::Test::QtWarnings collector;
     Overlay::Item const item = stickerItem("resource=sticker;loop=1000");
 
     // An item of the editing scene, on this thread.
@@ -274,7 +241,7 @@ TEST(VideoStickerPictures, OverlaysReadTheirStickersAtOnceOnTheirOwnThreads)
     for (Overlaid& o : overlaid)
         ASSERT_TRUE(configure(*o.overlay, QSize(1280, 720), stickerItem(o.data), o.life));
 
-    MessageCollector collector;
+    Klipwerk::Test::QtWarnings collector;
     auto play = [](Overlaid* o) {
         VideoOverlayController::ItemData const data = VideoOverlayController::parseItemData(o->data);
         VideoOverlayController::Timings const timings {o->life, data.intro, data.loop, data.outro, data.count};

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <testsupport/QtWarnings.h>
 
 namespace {
 
@@ -637,35 +638,9 @@ TEST(TitleToolkitShapes, TimesBySpeedTruncateAndStayInRange)
     }
 }
 
-// Collects warnings that mention threads while it lives.
-struct ThreadWarnings
-{
-    ThreadWarnings() { previous = qInstallMessageHandler(&ThreadWarnings::handle); }
-    ~ThreadWarnings() { qInstallMessageHandler(previous); }
-
-    static void handle(QtMsgType type, QMessageLogContext const&, QString const& message)
-    {
-        if (type == QtDebugMsg || type == QtInfoMsg)
-            return;
-        QMutexLocker const lock(&mutex());
-        messages().append(message);
-    }
-    static QMutex& mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static QStringList& messages()
-    {
-        static QStringList m;
-        return m;
-    }
-    QtMessageHandler previous = nullptr;
-};
-
 TEST(TitleToolkitThreads, ScenesAreBuiltAndDrawnOnSeveralWorkerThreadsAtOnce)
 {
-    ThreadWarnings const warnings;
+    Klipwerk::Test::QtWarnings const warnings;
     RegisteredRole const role(QStringLiteral("Test Worker Fade"), [](QGraphicsObject* item, SceneTiming const& timing) {
         return TitleHelper::addPropertyAnimation(item, "opacity", timing.end - timing.start, 0.0, 1.0);
     });
@@ -715,8 +690,7 @@ TEST(TitleToolkitThreads, ScenesAreBuiltAndDrawnOnSeveralWorkerThreadsAtOnce)
         ASSERT_TRUE(thread->wait(60000));
     for (int ink : inkPixels)
         EXPECT_GT(ink, 1000);
-    QMutexLocker const lock(&ThreadWarnings::mutex());
-    EXPECT_TRUE(ThreadWarnings::messages().isEmpty()) << ThreadWarnings::messages().join('\n').toStdString();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
 } // namespace

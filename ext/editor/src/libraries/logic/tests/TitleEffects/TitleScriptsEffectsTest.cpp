@@ -33,6 +33,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <testsupport/QtWarnings.h>
 
 namespace {
 
@@ -717,43 +718,6 @@ TEST(TitleScriptTimer, ShowsTheClockOfTheSceneTimeAndLeavesOtherItemsOut)
     }
 }
 
-// Collects the warnings Qt reports, from any thread, while it is installed.
-class WarningCollector
-{
-public:
-    WarningCollector()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&WarningCollector::handle);
-    }
-    ~WarningCollector()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList warnings() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_warnings;
-    }
-
-private:
-    static void handle(QtMsgType type, QMessageLogContext const&, QString const& message)
-    {
-        if (type == QtDebugMsg || type == QtInfoMsg || !s_current)
-            return;
-        QMutexLocker locker(&s_current->m_mutex);
-        s_current->m_warnings << message;
-    }
-
-    static WarningCollector* s_current;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_warnings;
-};
-
-WarningCollector* WarningCollector::s_current = nullptr;
-
 int inkedPixels(QImage const& image)
 {
     int inked = 0;
@@ -798,7 +762,7 @@ TEST(TitleScriptsWithEffects, BuildAndDrawOnWorkerThreadsAtOnceWithoutWarnings)
         QPropertyAnimation animation(&object, "objectName");
     }
     // A thread per scene, each with its own event loop, as overlays render.
-    WarningCollector collector;
+    Klipwerk::Test::QtWarnings collector;
     QSemaphore done;
     std::vector<std::unique_ptr<QThread>> threads;
     std::vector<std::unique_ptr<QObject>> workers;
@@ -841,7 +805,7 @@ TEST(TitleScriptsWithEffects, BuildAndDrawOnWorkerThreadsAtOnceWithoutWarnings)
         threads[index]->wait();
     }
 
-    EXPECT_TRUE(collector.warnings().isEmpty()) << collector.warnings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(collector.messages().isEmpty()) << collector.messages().join(QLatin1Char('\n')).toStdString();
     for (Job const& job : jobs) {
         SCOPED_TRACE(job.name);
         EXPECT_GT(job.inkedMidway, 500);
