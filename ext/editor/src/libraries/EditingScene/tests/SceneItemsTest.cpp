@@ -376,8 +376,9 @@ TEST(SceneItems, PaintOnAZoomedViewAsTheirStylingSays)
             EXPECT_TRUE(near(image.pixelColor(pixel), probe.colour))
                 << probe.at.x() << ", " << probe.at.y() << ": " << image.pixelColor(pixel).name().toStdString();
         }
-        if (std::string(c.what) == "frame without styling")
+        if (std::string(c.what) == "frame without styling") {
             EXPECT_EQ(image, empty) << "draws nothing at all";
+        }
         // Guides at x 50 and 80, y 40 and 60 of the scene, dashed: counted along one of each, and
         // along the row between them, where only the crossings may have any.
         int row = 0, column = 0, elsewhere = 0;

@@ -99,10 +99,12 @@ TEST(KeyValueOperations, TheNeighboursOfAKeyLeaveTheKeyItselfOut)
         TransformationEnvelope::Interval const around = envelope.envelopeIntervalOf(row.index);
         ASSERT_EQ(around.first.has_value(), row.previous.has_value()) << row.what;
         ASSERT_EQ(around.second.has_value(), row.next.has_value()) << row.what;
-        if (row.previous)
+        if (row.previous) {
             EXPECT_EQ(around.first->step, *row.previous) << row.what;
-        if (row.next)
+        }
+        if (row.next) {
             EXPECT_EQ(around.second->step, *row.next) << row.what;
+        }
         if (row.defaults) {
             EXPECT_EQ(around.first->value, envelope.defaultValue) << row.what;
             EXPECT_EQ(around.second->value, envelope.defaultValue) << row.what;
