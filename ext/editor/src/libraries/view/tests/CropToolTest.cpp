@@ -29,18 +29,6 @@ namespace {
 
 using namespace SceneToolTest;
 
-// An effect the catalogue does not know, under a unique id of its own.
-class StrangeEffect : public Effect::Object
-{
-public:
-    StrangeEffect()
-    {
-        id = 7;
-        uniqueId = 4242;
-    }
-    Effect::Type type() const override { return Effect::Video; }
-};
-
 // The crop a crop frame over the whole picture gives once the picture is turned by `degrees`.
 QTransform cropTurnedBy(double degrees)
 {

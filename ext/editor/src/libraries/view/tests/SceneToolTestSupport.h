@@ -47,6 +47,18 @@ namespace SceneToolTest {
 using TimelineTest::timing;
 using namespace TrackTypes;
 
+// An effect the catalogue does not know, under a unique id of its own.
+class StrangeEffect : public Effect::Object
+{
+public:
+    StrangeEffect()
+    {
+        id = 7;
+        uniqueId = 4242;
+    }
+    Effect::Type type() const override { return Effect::Video; }
+};
+
 // Lets posted events and zero-delay timers run.
 inline void settle()
 {

@@ -39,18 +39,6 @@ namespace {
 
 using namespace SceneToolTest;
 
-// An effect the catalogue does not know, under a unique id of its own.
-class StrangeEffect : public Effect::Object
-{
-public:
-    StrangeEffect()
-    {
-        id = 7;
-        uniqueId = 4242;
-    }
-    Effect::Type type() const override { return Effect::Video; }
-};
-
 using Envelope = Animation::TransformationEnvelope;
 using Key = Envelope::Key;
 using EditRequest = Animation::KeyValueEditRequest<Envelope>;
