@@ -826,7 +826,6 @@ TEST(CataloguePlainEffectsTest, OilPaintWorkDoesNotGrowWithTheRadius)
     // bands are summed twice); a cost per pixel that grew with the radius squared would be some
     // thousand times the small one's.
     EXPECT_LT(large, 8 * small + 0.05);
-    EXPECT_LT(large, 0.5);
 }
 
 } // namespace

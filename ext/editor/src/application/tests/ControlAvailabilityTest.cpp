@@ -8,6 +8,8 @@
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 
+#include <QElapsedTimer>
+
 #include <appactions/ActionParser.h>
 #include <appactions/HotkeyActionHandler.h>
 
@@ -291,8 +293,17 @@ TEST_F(Availability, ManyMarksMakeOnePassAndOnlyBrokenChangesMarkTheSelection)
 {
     Timeline::Clip* clip = model.add(1, 16, 0, 10000);
     model.select({clip});
-    settle();
-    int const before = controller.passes();
+    // The passes the selection asks for come late under load: count only once they stop coming.
+    int before = controller.passes();
+    for (int quiet = 0; quiet < 3;) {
+        QElapsedTimer turn;
+        turn.start();
+        while (turn.elapsed() < 20)
+            settle();
+        int const now = controller.passes();
+        quiet = now == before ? quiet + 1 : 0;
+        before = now;
+    }
     for (int i = 0; i < 50; ++i)
         controller.markAsDirty({C::COND_SPLIT, C::COND_COPY});
     model.moveMarker(2000);
