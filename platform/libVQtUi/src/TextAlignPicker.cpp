@@ -46,6 +46,8 @@ TextAlignPicker::TextAlignPicker(QWidget* parent)
     : QFrame(parent)
     , m_group(new QButtonGroup(this))
 {
+    // Also for queued connections and signal spies.
+    qRegisterMetaType<Qt::Alignment>("Qt::Alignment");
     m_group->setExclusive(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
