@@ -501,7 +501,7 @@ void SvgItem::setAdjustablePoint(int index, QPointF const& position)
         return;
 
     // The move comes after the element's own transformation; a move made earlier takes this one in.
-    static QRegularExpression const leadingMove(
+    QRegularExpression const leadingMove(
         QStringLiteral("^\\s*translate\\(\\s*([-+0-9.eE]+)(?:\\s*,\\s*|\\s+)([-+0-9.eE]+)\\s*\\)\\s*"));
     QString rest = element.attribute(QStringLiteral("transform"));
     QPointF move = shift;
