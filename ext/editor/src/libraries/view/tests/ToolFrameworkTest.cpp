@@ -40,12 +40,6 @@ namespace {
 using namespace TimelineTest;
 using ClipSet = std::set<Timeline::Clip const*>;
 
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 // Long enough for the engine's 100 ms apply timer.
 void runFor(int ms)
 {
