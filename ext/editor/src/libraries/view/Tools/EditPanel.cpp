@@ -57,6 +57,7 @@ void arrange(QWidget* frame, QList<QWidget*>& widgets, QStringList const& ids)
         if (*id == QLatin1String("|")) {
             auto* separator = new QWidget(frame);
             separator->setProperty(kStyleHint, QStringLiteral("spacer"));
+            separator->setFixedWidth(8);
             widgets.prepend(separator);
             continue;
         }
