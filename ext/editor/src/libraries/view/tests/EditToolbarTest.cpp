@@ -619,9 +619,12 @@ TEST(ClipAdjustmentsPopup, BackspaceRemovesTheSelectedEffectsInOneClipChange)
     ASSERT_EQ(clip->effects.size(), 4u);
     QPointer<ClipAdjustmentsEditor> popup = ClipAdjustmentsEditor::showAdjustments(clip, QPoint());
     QListWidget* list = popup->list();
-    list->clearSelection();
-    list->item(0)->setSelected(true);
-    list->item(1)->setSelected(true);
+    // The first entry comes selected; Ctrl adds the second.
+    ASSERT_EQ(list->selectedItems(), QList<QListWidgetItem*> {list->item(0)});
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(list->selectedItems().size(), 2);
+    ASSERT_TRUE(list->item(1)->isSelected());
     model.bus.clear();
 
     QTest::keyClick(popup.data(), Qt::Key_Backspace);
