@@ -158,9 +158,17 @@ QList<QAbstractButton*> EditPanel::actionButtons() const
 
 std::set<Timeline::Clip const*> EditPanel::selectedClips() const
 {
-    if (!m_timeline || !m_timeline->selection)
-        return {};
-    return m_timeline->selection->items;
+    // The selection this view follows, which it lets go of before the timeline's own pointer changes.
+    std::set<Timeline::Clip const*> clips;
+    for (auto const& entry : Selection::View<Timeline::Clip>::knownObjects())
+        clips.insert(entry.first->items.begin(), entry.first->items.end());
+    return clips;
+}
+
+void EditPanel::timelineRemoved(Timeline::Object const* timeline)
+{
+    if (timeline == m_timeline)
+        m_timeline = nullptr;
 }
 
 void EditPanel::splitCurrent()

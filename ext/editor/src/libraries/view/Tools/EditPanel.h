@@ -52,6 +52,8 @@ protected:
     void changeEvent(QEvent* event) override;
     using Selection::View<Timeline::Clip>::selectionChanged;
     void selectionChanged() override;
+    using Timeline::Details::ObjectViewBase::timelineRemoved;
+    void timelineRemoved(Timeline::Object const* timeline) override;
 
 private:
     std::set<Timeline::Clip const*> selectedClips() const;

@@ -446,6 +446,27 @@ TEST(EditToolbar, WithoutATimelineTheActingButtonsDoNothing)
     EXPECT_TRUE(requests.splits.empty());
 }
 
+// The timeline the toolbar observed can go first, as when the project closes.
+TEST(EditToolbar, AfterItsTimelineWentTheActingButtonsDoNothing)
+{
+    Model model;
+    Clip* video = model.makeClip();
+    model.put({{video, timing(MainVideo, 0, 5000)}});
+    model.select({video});
+    model.moveMarker(2000);
+    model.client.removeTimeline(model.timeline);
+    settle();
+    model.bus.clear();
+    model.panel.splitCurrent();
+    model.panel.deleteSelected();
+    model.panel.rotateSelected();
+    settle();
+    EXPECT_EQ(model.bus.got.timelineChanges, 0);
+    EXPECT_TRUE(model.bus.got.clipChanges.empty());
+    EXPECT_TRUE(model.requests.splits.empty());
+    EXPECT_EQ(model.button(QStringLiteral("edit"))->property("styleHint").toString(), QStringLiteral("normal"));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 QLabel* label(QWidget const& popup, char const* name)
