@@ -17,11 +17,14 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace GeneralSettings {
 
 // The widgets of one row of the form: they share one enabled state, so that an editor enabling or
-// disabling its main widget takes the label and the spin box of its row along.
+// disabling its main widget takes the label and the spin box of its row along. The state shared is the
+// one set on a widget itself: a widget disabled while the panel is disabled reports no change, and the
+// panel's own enabling reaches every widget without being a change of the row.
 class EditableHandler : public QObject
 {
 public:
@@ -29,8 +32,10 @@ public:
         : QObject(parent)
         , m_widgets(std::move(widgets))
     {
-        for (QWidget* widget : m_widgets)
+        for (QWidget* widget : m_widgets) {
+            m_own.push_back(ownState(widget));
             widget->installEventFilter(this);
+        }
     }
 
     void setGroupVisible(bool visible)
@@ -39,26 +44,44 @@ public:
             widget->setVisible(visible);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    // Spreads a state set on one widget of the row to the others, also when no event told of it.
+    void sync()
     {
-        if (event->type() == QEvent::EnabledChange) {
-            if (auto* changed = qobject_cast<QWidget*>(watched)) {
-                bool const enabled = changed->isEnabled();
-                for (QWidget* widget : m_widgets) {
-                    if (widget == changed)
-                        continue;
-                    // Off while it changes, or the follower's own change would come back here.
-                    widget->removeEventFilter(this);
-                    widget->setEnabled(enabled);
-                    widget->installEventFilter(this);
-                }
+        for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+            if (ownState(m_widgets[i]) != m_own[i]) {
+                follow(i);
+                return;
             }
         }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            sync();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static bool ownState(QWidget* widget) { return !widget->testAttribute(Qt::WA_ForceDisabled); }
+
+    void follow(std::size_t leader)
+    {
+        bool const enabled = ownState(m_widgets[leader]);
+        for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+            QWidget* widget = m_widgets[i];
+            if (i != leader) {
+                // Off while it changes, or the follower's own change would come back here.
+                widget->removeEventFilter(this);
+                widget->setEnabled(enabled);
+                widget->installEventFilter(this);
+            }
+            m_own[i] = enabled;
+        }
+    }
+
     std::vector<QWidget*> m_widgets;
+    std::vector<bool> m_own;
 };
 
 } // namespace GeneralSettings
@@ -132,7 +155,13 @@ GeneralSettingsEditor::GeneralSettingsEditor(int mode, QWidget* parent)
         ClipSet const clips = object ? object->clips : ClipSet();
         for (AbstractPropertyEditor* propertyEditor : m_editors)
             propertyEditor->setClips(clips);
+        syncGroups();
     });
+    // The editors set a fade slider with its signals blocked when the spin box changes.
+    for (auto [slider, spinBox] : {std::pair(m_ui->fadeInSlider, m_ui->fadeInSpinBox),
+             std::pair(m_ui->fadeOutSlider, m_ui->fadeOutSpinBox)})
+        connect(spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            [slider = slider] { updateSecondsTip(slider); });
 
     retranslate();
 }
@@ -262,6 +291,7 @@ void GeneralSettingsEditor::load()
         QSignalBlocker const quiet(propertyEditor);
         propertyEditor->load();
     }
+    syncGroups();
 }
 
 void GeneralSettingsEditor::apply()
@@ -272,6 +302,7 @@ void GeneralSettingsEditor::apply()
         if (found != m_editors.end() && !(*found)->clips().empty())
             (*found)->apply();
     }
+    syncGroups();
 }
 
 void GeneralSettingsEditor::reset()
@@ -282,4 +313,11 @@ void GeneralSettingsEditor::reset()
         QSignalBlocker const quiet(propertyEditor);
         propertyEditor->reset();
     }
+    syncGroups();
+}
+
+void GeneralSettingsEditor::syncGroups()
+{
+    for (EditableHandler* group : m_groups)
+        group->sync();
 }

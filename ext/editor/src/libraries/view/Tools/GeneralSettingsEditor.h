@@ -46,6 +46,8 @@ public slots:
 private:
     bool acceptAudio(ClipSet const& clips) const;
     bool acceptVideo(ClipSet const& clips) const;
+    // Rows whose editor changed a widget's enabled state while no event could tell of it follow it now.
+    void syncGroups();
 
     std::unique_ptr<Ui_GeneralControlPanel> m_ui;
     std::vector<AbstractPropertyEditor*> m_editors;
