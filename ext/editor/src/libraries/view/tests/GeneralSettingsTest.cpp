@@ -3,6 +3,10 @@
 
 #include "../../logic/tests/TimelineControllerTestSupport.h"
 
+#include "CompositionTestSupport.h"
+#include "MediaTestSupport.h"
+#include "SnapshotTestSupport.h"
+
 #include "Tools/AbstractPropertyEditor.h"
 #include "Tools/GeneralSettingsEditor.h"
 #include "Tools/SpeedEditor.h"
@@ -10,6 +14,11 @@
 #include "Animation/Item.h"
 #include "Animation/KeyValue.h"
 #include "Composition/Controller.h"
+#include "Composition/Object.h"
+#include "MediaSource/SourceController.h"
+#include "Resource/Controller.h"
+#include "effects/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 #include "Editor/Controller.h"
 #include "Editor/Object.h"
 #include "Message/Types.h"
@@ -23,7 +32,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QSlider>
@@ -483,6 +494,71 @@ TEST_F(GeneralSettings, LoadingASelectionSchedulesNoApply)
     runFor(200);
     EXPECT_EQ(requests.total(), 0);
     EXPECT_EQ(sound->volume, 100);
+}
+
+// The index an index clip's frame shows, from the centre of a picture.
+int frameIndex(QImage const& image)
+{
+    QColor const centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    return int(std::lround((centre.red() - 8) / 16.0) + 16 * std::lround((centre.green() - 8) / 16.0));
+}
+
+TEST(GeneralSettingsRender, DoublingTheSpeedShowsEverySecondSourceFrame)
+{
+    MediaTest::Rig rig;
+    Effect::Helper effectHelper;
+    Effect::SettingsFactory effectSettings;
+    Transition::SettingsFactory transitionSettings;
+    Media::SourceController mediaSources;
+    Resource::Controller resources;
+    Composition::Controller compositions;
+    Editor::Controller editors;
+    Timeline::Controller timelines;
+    TimelineTest::Client client;
+    MediaTest::FileRequester files;
+    CompositionTest::VideoPlayer player;
+    CompositionTest::SnapshotRequester snapshots;
+
+    // 10 s at 25 fps: frame n shows its index n.
+    Media::File* file = files.open(MediaTest::indexClip(25, 10));
+    ASSERT_TRUE(files.waitDone(file));
+    ASSERT_TRUE(file->isOpened);
+    Timeline::Object const* timeline = client.addTimeline([](Timeline::Object& t) {
+        t.width = 64;
+        t.height = 48;
+        t.frameRateN = 25;
+        t.frameRateD = 1;
+    });
+    auto* clip = new Clip;
+    clip->type = Clip::VideoClip;
+    clip->file = file;
+    clip->sourceDuration = 10000;
+    client.propose(timeline, [&](Timeline::Object& edited) {
+        edited.clips[clip] = timing(MainVideo, 0, 4000, 10000, 2000);
+    });
+    std::unique_ptr<GeneralSettingsEditor> tool = std::make_unique<GeneralSettingsEditor>(GeneralSettingsEditor::Video, nullptr);
+    tool->setTimeline(timeline);
+    client.select(timeline, {clip});
+    runFor(5);
+
+    tool->findChild<QSlider*>("speedSlider")->setValue(200);
+    ASSERT_TRUE(waitFor([&] { return timeline->clips.at(clip).duration == 2000; }));
+    ASSERT_TRUE(waitFor([&] { return timeline->composition && timeline->composition->video; }, 10000));
+    auto const* stream = player.request(timeline->composition->video);
+    ASSERT_TRUE(player.waitAvailable(stream));
+
+    // Project frame k, sampled inside it, is source frame 50 + 2k: from 2 s into the media, two frames a step.
+    std::vector<int> shown, expected;
+    for (int k = 0; k < 50; ++k) {
+        QImage const image = snapshots.composition(
+            timeline->composition->video, k * 40 + 10, Composition::CompositionSnapshotRequest::Output);
+        ASSERT_FALSE(image.isNull()) << "frame " << k;
+        shown.push_back(frameIndex(image));
+        expected.push_back(50 + 2 * k);
+    }
+    EXPECT_EQ(shown, expected);
+    tool.reset();
+    runFor(20);
 }
 
 } // namespace
