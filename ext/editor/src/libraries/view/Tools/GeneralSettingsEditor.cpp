@@ -148,7 +148,8 @@ GeneralSettingsEditor::GeneralSettingsEditor(int mode, QWidget* parent)
         new FadeOutEditor(m_ui->fadeOutSlider, m_ui->fadeOutSpinBox, object, this),
     };
     for (AbstractPropertyEditor* propertyEditor : m_editors)
-        connect(propertyEditor, &AbstractPropertyEditor::scheduleApplyRequested, this, &GeneralSettingsEditor::scheduleApply);
+        connect(propertyEditor, &AbstractPropertyEditor::scheduleApplyRequested, this,
+            &GeneralSettingsEditor::scheduleApply);
 
     connect(this, &ToolPanel::stateChanged, this, [this] {
         Editor::Object const* object = editor();
@@ -158,8 +159,8 @@ GeneralSettingsEditor::GeneralSettingsEditor(int mode, QWidget* parent)
         syncGroups();
     });
     // The editors set a fade slider with its signals blocked when the spin box changes.
-    for (auto [slider, spinBox] : {std::pair(m_ui->fadeInSlider, m_ui->fadeInSpinBox),
-             std::pair(m_ui->fadeOutSlider, m_ui->fadeOutSpinBox)})
+    for (auto [slider, spinBox] :
+        {std::pair(m_ui->fadeInSlider, m_ui->fadeInSpinBox), std::pair(m_ui->fadeOutSlider, m_ui->fadeOutSpinBox)})
         connect(spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             [slider = slider] { updateSecondsTip(slider); });
 
@@ -228,7 +229,8 @@ struct Groups
         if (clips.empty())
             return false;
         int const track = trackOf(*clips.begin());
-        return std::all_of(clips.begin(), clips.end(), [&](Timeline::Clip const* clip) { return trackOf(clip) == track; });
+        return std::all_of(
+            clips.begin(), clips.end(), [&](Timeline::Clip const* clip) { return trackOf(clip) == track; });
     }
 
     bool videoOn(std::set<Timeline::Clip const*> const& clips, int track) const

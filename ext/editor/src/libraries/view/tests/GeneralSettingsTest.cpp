@@ -15,17 +15,18 @@
 #include "Animation/KeyValue.h"
 #include "Composition/Controller.h"
 #include "Composition/Object.h"
-#include "MediaSource/SourceController.h"
-#include "Resource/Controller.h"
-#include "effects/SettingsFactory.h"
-#include "transitions/SettingsFactory.h"
 #include "Editor/Controller.h"
 #include "Editor/Object.h"
+#include "MediaSource/SourceController.h"
 #include "Message/Types.h"
 #include "PubSub/Subscriber.h"
+#include "Resource/Controller.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Controller.h"
+#include "Timeline/EditRequest.h"
 #include "Timeline/Object.h"
+#include "effects/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include "VDoubleSlider.h"
 #include "VDoubleSpinBox.h"
@@ -34,8 +35,8 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QCoreApplication>
-#include <QImage>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -81,8 +82,9 @@ ClipTiming timing(TrackType track, long long timestamp, long long duration, long
     return TimelineTest::timing(track, timestamp, duration, sourceDuration, sourcePosition);
 }
 
-// Counts the change requests that reach the owners of timelines and clips.
-class Requests : public PubSub::Subscriber<Message::Types::Change<Clip>, Message::Types::Change<Timeline::Object>>
+// Counts the change requests that reach the owners of timelines and clips, in either form a timeline change takes.
+class Requests : public PubSub::Subscriber<Message::Types::Change<Clip>, Message::Types::Change<Timeline::Object>,
+                     Timeline::EditRequest>
 {
 public:
     Requests()
@@ -98,6 +100,7 @@ public:
     }
     void notify(Message::Types::Change<Clip> const&) override { ++clips; }
     void notify(Message::Types::Change<Timeline::Object> const&) override { ++timelines; }
+    void notify(Timeline::EditRequest const&) override { ++timelines; }
     int total() const { return clips + timelines; }
     void clear() { clips = timelines = 0; }
 
@@ -285,8 +288,8 @@ TEST_F(GeneralSettings, AClipWithoutALengthOnEitherSideHasNoSpeed)
         long long media;
         long long played;
     };
-    for (Row const& row : std::vector<Row> {{"no media length", 0, 10000}, {"no played length", 10000, 0},
-             {"a negative played length", 10000, -5}}) {
+    for (Row const& row : std::vector<Row> {
+             {"no media length", 0, 10000}, {"no played length", 10000, 0}, {"a negative played length", 10000, -5}}) {
         SCOPED_TRACE(row.what);
         Clip* broken = add(MainVideo, timing(MainVideo, 0, 4000, row.played), Clip::VideoClip, row.media);
         Clip* plain = add(MainVideo, timing(MainVideo, 5000, 4000));
@@ -533,10 +536,10 @@ TEST(GeneralSettingsRender, DoublingTheSpeedShowsEverySecondSourceFrame)
     clip->type = Clip::VideoClip;
     clip->file = file;
     clip->sourceDuration = 10000;
-    client.propose(timeline, [&](Timeline::Object& edited) {
-        edited.clips[clip] = timing(MainVideo, 0, 4000, 10000, 2000);
-    });
-    std::unique_ptr<GeneralSettingsEditor> tool = std::make_unique<GeneralSettingsEditor>(GeneralSettingsEditor::Video, nullptr);
+    client.propose(
+        timeline, [&](Timeline::Object& edited) { edited.clips[clip] = timing(MainVideo, 0, 4000, 10000, 2000); });
+    std::unique_ptr<GeneralSettingsEditor> tool
+        = std::make_unique<GeneralSettingsEditor>(GeneralSettingsEditor::Video, nullptr);
     tool->setTimeline(timeline);
     client.select(timeline, {clip});
     runFor(5);
