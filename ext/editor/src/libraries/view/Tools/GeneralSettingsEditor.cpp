@@ -172,6 +172,11 @@ GeneralSettingsEditor::~GeneralSettingsEditor() = default;
 void GeneralSettingsEditor::retranslate()
 {
     m_ui->retranslateUi(this);
+    // The mute button's tooltip belongs to its editor, which hears no language change of its own.
+    for (AbstractPropertyEditor* propertyEditor : m_editors) {
+        if (auto* volume = qobject_cast<VolumeEditor*>(propertyEditor))
+            volume->retranslate();
+    }
     if (m_mode & Video)
         setHeaderText(tr("Video Properties"));
     else if (m_mode & Audio)
@@ -223,7 +228,7 @@ struct Groups
 
     int trackOf(Timeline::Clip const* clip) const { return timeline.clips.at(clip).track; }
 
-    // Every clip of `clips` on the track type of the first one; `video` asks for video clips on `track`.
+    // Every clip of `clips` on the track type of the first one (by identity); false for none.
     bool oneTrack(std::set<Timeline::Clip const*> const& clips) const
     {
         if (clips.empty())
@@ -233,6 +238,7 @@ struct Groups
             clips.begin(), clips.end(), [&](Timeline::Clip const* clip) { return trackOf(clip) == track; });
     }
 
+    // Every clip of `clips` a video clip on `track`.
     bool videoOn(std::set<Timeline::Clip const*> const& clips, int track) const
     {
         return std::all_of(clips.begin(), clips.end(), [&](Timeline::Clip const* clip) {
