@@ -9,6 +9,7 @@
 
 #include "Tools/AbstractPropertyEditor.h"
 #include "Tools/GeneralSettingsEditor.h"
+#include "Tools/OpacityEditor.h"
 #include "Tools/SpeedEditor.h"
 
 #include "Animation/Item.h"
@@ -17,6 +18,7 @@
 #include "Composition/Object.h"
 #include "Editor/Controller.h"
 #include "Editor/Object.h"
+#include "Effect/Opacity.h"
 #include "MediaSource/SourceController.h"
 #include "Message/Types.h"
 #include "PubSub/Subscriber.h"
@@ -40,10 +42,12 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTime>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -471,6 +475,48 @@ TEST_F(GeneralSettings, ARowFollowsTheEnabledStateOfItsEditorsWidget)
     EXPECT_EQ(enabled(duration), std::vector<bool>(2, true));
     select({});
     EXPECT_EQ(enabled(fade), off);
+}
+
+TEST_F(GeneralSettings, OpacityIsWrittenAsTheOverlayClipsOpacityEffectAndOffOnAHiddenTrack)
+{
+    Clip* overlay = add(OverlayVideo, timing(OverlayVideo, 0, 4000));
+    GeneralSettingsEditor& tool = panel(GeneralSettingsEditor::Video);
+    select({overlay});
+    auto* opacity = widget<QSlider>(tool, "opacitySlider");
+    ASSERT_TRUE(opacity->isEnabled());
+    EXPECT_EQ(opacity->value(), 100);
+    requests.clear();
+
+    opacity->setValue(40);
+    ASSERT_TRUE(waitFor([&] { return OpacityEditor::opacityOf(overlay) == 40; }));
+    runFor(150);
+    EXPECT_EQ(requests.clips, 1);
+    opacity->setValue(70);
+    ASSERT_TRUE(waitFor([&] { return OpacityEditor::opacityOf(overlay) == 70; }));
+    // The timeline keeps the last opacity effect of the clip only.
+    EXPECT_EQ(std::count_if(overlay->effects.begin(), overlay->effects.end(),
+                  [](Effect::Object const* effect) { return effect->id == Effect::Opacity::TYPE_ID; }),
+        1);
+
+    client.propose(timeline, [](Timeline::Object& edited) { edited.hiddenTracks.insert(OverlayVideo); });
+    ASSERT_TRUE(waitFor([&] { return !opacity->isEnabled(); }));
+    EXPECT_FALSE(widget<QWidget>(tool, "opacitySpinBox")->isEnabled());
+}
+
+TEST_F(GeneralSettings, TheDurationOfAStillPictureIsSetToAtLeastTenMilliseconds)
+{
+    Clip* picture = still(MainVideo, 0);
+    GeneralSettingsEditor& tool = panel(GeneralSettingsEditor::Video);
+    select({picture});
+    auto* edit = widget<QTimeEdit>(tool, "durationEdit");
+    ASSERT_TRUE(edit->isEnabled());
+    EXPECT_EQ(edit->time(), QTime(0, 0, 4));
+
+    edit->setTime(QTime(0, 0, 2, 500));
+    ASSERT_TRUE(waitFor([&] { return at(picture).duration == 2500; }));
+    edit->setTime(QTime(0, 0, 0, 3));
+    EXPECT_EQ(edit->time(), QTime(0, 0, 0, 10));
+    ASSERT_TRUE(waitFor([&] { return at(picture).duration == 10; }));
 }
 
 TEST_F(GeneralSettings, LoadingASelectionSchedulesNoApply)
