@@ -116,6 +116,37 @@ template <class Tool> void attach(Tool& tool, Object const* timeline)
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// The two panels
+
+TEST(SlowMotionAndBeatPanels, TheFormsNameThePanelsForTheToolsetAndTheStyleSheet)
+{
+    SlowMotionControlEditor slowMotion(nullptr);
+    BeatDetectionControlEditor beats(nullptr);
+    struct Case
+    {
+        ToolPanel* panel;
+        char const* header;
+        char const* word;
+    };
+    for (Case const& c :
+        {Case {&slowMotion, "Slow Motion", "slowmotion"}, Case {&beats, "Beat Detection", "beatAccuracy"}}) {
+        SCOPED_TRACE(c.header);
+        EXPECT_EQ(c.panel->headerText(), c.header);
+        EXPECT_EQ(c.panel->menuAction()->text(), c.header);
+        EXPECT_EQ(c.panel->property("styleHint").toString(), "panel");
+        EXPECT_EQ(c.panel->property("panel").toString(), c.word);
+        EXPECT_FALSE(c.panel->isEnabled()) << "no clips yet";
+        c.panel->retranslate();
+        EXPECT_EQ(c.panel->headerText(), c.header);
+    }
+    QSlider* slider = child<QSlider>(slowMotion, "slowMotionSlider");
+    EXPECT_EQ(slider->value(), 100);
+    EXPECT_EQ(slider->toolTip(), "100%");
+    EXPECT_EQ(child<QPushButton>(beats, "detect")->property("statisticsEvent").toString(), "BEAT_DETECTION_CLICKED");
+    EXPECT_EQ(child<QDoubleSpinBox>(beats, "accuracySpinBox")->text(), "2.00 sec");
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Slow motion
 
 // A video clip of 8 s at its own speed on the main track, selected, and the panel switched on.
