@@ -3,6 +3,7 @@
 #include "Tools/AbstractTimelineTool.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
@@ -58,5 +59,6 @@ private:
     ExclusiveClient* m_concealClient = nullptr;
     ExclusiveClient* m_highlightClient = nullptr;
     bool m_switchingMode = false;
-    QList<QWidget*> m_remoteTools;
+    // The button bars, once the player helper shows them.
+    QList<QPointer<QWidget>> m_remoteTools;
 };

@@ -58,8 +58,14 @@ protected:
 
 private:
     void showMode(bool advanced);
+    void setAutoControls(Effect::AutoEnhance const& effect);
+    void setManualControls(Effect::ManualEnhance const& effect);
+    // Control changes ask for an apply, except those apply() itself makes.
+    void requestApply();
 
     std::unique_ptr<Ui_ColorControlPanel> m_ui;
     std::unique_ptr<Effect::AutoEnhance> m_auto;
     std::unique_ptr<Effect::ManualEnhance> m_manual;
+    bool m_advanced = false;
+    bool m_applying = false;
 };
