@@ -346,6 +346,12 @@ void ColorControlEditor::setManualControls(Effect::ManualEnhance const& effect)
     m_ui->hue->setValue(effect.hue);
     m_ui->temperature->setValue(effect.temperature);
     m_ui->tint->setValue(effect.tint);
+    // A slider already at its value signals nothing: its spin box is brought along here (a new panel's
+    // gamma box would otherwise show its minimum).
+    QSignalBlocker const saturationBlocker(m_ui->saturationSpinBox);
+    QSignalBlocker const gammaBlocker(m_ui->gammaSpinBox);
+    m_ui->saturationSpinBox->setValue(m_ui->saturation->value() / 100.0);
+    m_ui->gammaSpinBox->setValue(valueToGamma(m_ui->gamma->value()));
 }
 
 bool ColorControlEditor::hasSignificantChanges(Timeline::Clip const* clip) const

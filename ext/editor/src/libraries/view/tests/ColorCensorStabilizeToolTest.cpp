@@ -204,6 +204,11 @@ TEST_F(ColourTool, SpinBoxesAndSlidersAgreeOnGammaAndSaturationAndTheSliderDecid
     attach(tool);
     ui<QAbstractButton>("advancedButton")->click();
     ASSERT_TRUE(tool.isAdvanced());
+    // The defaults, as every box shows them.
+    EXPECT_DOUBLE_EQ(ui<QDoubleSpinBox>("gammaSpinBox")->value(), 1.0);
+    EXPECT_DOUBLE_EQ(ui<QDoubleSpinBox>("saturationSpinBox")->value(), 1.0);
+    EXPECT_EQ(ui<QSlider>("gamma")->value(), 0);
+    EXPECT_EQ(ui<QSlider>("saturation")->value(), 100);
 
     struct Case
     {
