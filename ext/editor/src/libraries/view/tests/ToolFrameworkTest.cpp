@@ -12,9 +12,11 @@
 #include "Editor/Object.h"
 #include "Message/Types.h"
 #include "Message/View.h"
+#include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
 #include "SceneTools/NativeAudioFiltrator.h"
 #include "Timeline/Clip.h"
+#include "Timeline/ClipStabilizeRequest.h"
 #include "Timeline/Object.h"
 
 #include <QAction>
@@ -69,6 +71,29 @@ public:
     }
 
     std::vector<Timeline::Clip const*> clips;
+};
+
+// Stabilization requests, as the clip's handler hears them.
+class StabilizeRequests : public PubSub::Subscriber<Timeline::ClipStabilizeRequest>,
+                          public PubSub::Publisher<Timeline::ClipStabilizeRequest>
+{
+public:
+    StabilizeRequests()
+        : PubSub::Agent("ToolFrameworkTest::StabilizeRequests")
+    {
+        subscribeAll(typeid(Timeline::Clip).name());
+    }
+    ~StabilizeRequests() override { unsubscribeAll(typeid(Timeline::Clip).name()); }
+
+    using PubSub::Publisher<Timeline::ClipStabilizeRequest>::publish;
+    void notify(Timeline::ClipStabilizeRequest const& request) override
+    {
+        heard.emplace_back(request.clip, request.stabilize);
+        routedBy.push_back(request.routingObject());
+    }
+
+    std::vector<std::pair<Timeline::Clip const*, bool>> heard;
+    std::vector<PubSub::Object const*> routedBy;
 };
 
 // What a tool does with its controls: they schedule applies; load sets them from the clips (which must
@@ -482,6 +507,18 @@ TEST(ToolHeader, TheIndicatorAsksToResetWhenAppliedAndToOpenOtherwise)
     QSignalSpy activations(&header, &ControlPanelHeader::activated);
     QTest::mouseClick(title, Qt::LeftButton);
     EXPECT_EQ(activations.count(), 1);
+}
+
+TEST(ClipStabilizeRequestBus, ARequestIsRoutedByItsClipToWhoeverHandlesClips)
+{
+    Timeline::Clip clip;
+    StabilizeRequests bus;
+    bus.publish(Timeline::ClipStabilizeRequest(&clip, true));
+    bus.publish(Timeline::ClipStabilizeRequest(&clip, false));
+    using Heard = std::pair<Timeline::Clip const*, bool>;
+    EXPECT_EQ(bus.heard, (std::vector<Heard> {{&clip, true}, {&clip, false}}));
+    ASSERT_EQ(bus.routedBy.size(), 2u);
+    EXPECT_EQ(bus.routedBy[0], static_cast<PubSub::Object const*>(&clip));
 }
 
 } // namespace
