@@ -1,11 +1,20 @@
 #include "gfxsvg/SvgItem.h"
 
+#include <gfxdecor/DrawUtils.h>
+#include <gfxdecor/StylingObject.h>
+
 #include <QDomDocument>
 #include <QDomElement>
+#include <QGraphicsSceneMouseEvent>
 #include <QList>
 #include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
+#include <QTransform>
 
 #include <cmath>
 #include <optional>
@@ -54,6 +63,83 @@ bool restyle(QDomElement& element, QString const& name, QColor const& color)
     if (painted)
         element.setAttribute(QStringLiteral("style"), parts.join(QLatin1Char(';')));
     return painted;
+}
+
+std::optional<QString> styleProperty(QDomElement const& element, QString const& name)
+{
+    if (!element.hasAttribute(QStringLiteral("style")))
+        return std::nullopt;
+    QStringList const parts = element.attribute(QStringLiteral("style")).split(QLatin1Char(';'));
+    for (QString const& part : parts) {
+        int const colon = part.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && part.left(colon).trimmed() == name)
+            return part.mid(colon + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
+// The value of a style property, or else of the attribute of that name.
+std::optional<QString> styleValue(QDomElement const& element, QString const& name)
+{
+    if (std::optional<QString> const value = styleProperty(element, name))
+        return value;
+    if (element.hasAttribute(name))
+        return element.attribute(name).trimmed();
+    return std::nullopt;
+}
+
+// Sets a style property in the style attribute, replacing or appending it.
+void setStyleProperty(QDomElement& element, QString const& property, QString const& value)
+{
+    QStringList parts = element.attribute(QStringLiteral("style")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    bool found = false;
+    for (QString& part : parts) {
+        int const colon = part.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && part.left(colon).trimmed() == property) {
+            part = property + QLatin1Char(':') + value;
+            found = true;
+        }
+    }
+    if (!found)
+        parts.append(property + QLatin1Char(':') + value);
+    element.setAttribute(QStringLiteral("style"), parts.join(QLatin1Char(';')));
+}
+
+// Sets `property` wherever `paint` is painted: in the style when the style paints it, on the attribute
+// when the attribute does.
+void setWherePainted(QList<QDomElement> elements, QString const& paint, QString const& property, QString const& value)
+{
+    for (QDomElement& element : elements) {
+        if (std::optional<QString> const inStyle = styleProperty(element, paint)) {
+            if (*inStyle != QLatin1String("none"))
+                setStyleProperty(element, property, value);
+        } else if (element.hasAttribute(paint) && element.attribute(paint).trimmed() != QLatin1String("none")) {
+            element.setAttribute(property, value);
+        }
+    }
+}
+
+// 0 to 255 from an opacity written as a fraction or a percentage.
+int opacityValue(std::optional<QString> const& text)
+{
+    if (!text)
+        return 255;
+    QString value = *text;
+    double scale = 1.0;
+    if (value.endsWith(QLatin1Char('%'))) {
+        value.chop(1);
+        scale = 0.01;
+    }
+    bool ok = false;
+    double const opacity = value.toDouble(&ok) * scale;
+    if (!ok || !std::isfinite(opacity))
+        return 255;
+    return qBound(0, qRound(opacity * 255.0), 255);
+}
+
+QString opacityText(int opacity)
+{
+    return QString::number(qBound(0, opacity, 255) / 255.0, 'g', 4);
 }
 
 bool isAnimation(QDomElement const& element)
@@ -160,6 +246,51 @@ public:
     bool animated = true;
     double loadedTime = -1.0;
     std::unique_ptr<QSvgRenderer> svg;
+    // Measured on the unshifted document, which the drawn one is not once a time is shown.
+    std::optional<int> documentDuration;
+    QPointer<StylingObject> styling;
+
+    // The first element that paints `name`, null when none does.
+    QDomElement firstPainting(QString const& name) const
+    {
+        for (QDomElement const& element : allElements(document.documentElement())) {
+            std::optional<QString> const value = styleValue(element, name);
+            if (value && *value != QLatin1String("none") && QColor(*value).isValid())
+                return element;
+        }
+        return QDomElement();
+    }
+
+    QString pointId(int index) const { return QStringLiteral("adjust-%1").arg(index + 1); }
+
+    QDomElement pointElement(int index) const
+    {
+        if (!valid || index < 0)
+            return QDomElement();
+        QString const id = pointId(index);
+        for (QDomElement const& element : allElements(document.documentElement())) {
+            if (element.attribute(QStringLiteral("id")) == id)
+                return element;
+        }
+        return QDomElement();
+    }
+
+    // From the document's user space to item coordinates: the view box stretched over the item's bounds.
+    QTransform viewToItem(QSvgRenderer const& svg) const
+    {
+        QRectF const view = svg.viewBoxF();
+        QSizeF const size = svg.defaultSize();
+        if (view.isEmpty() || size.isEmpty())
+            return QTransform();
+        return QTransform::fromTranslate(-view.x(), -view.y())
+            * QTransform::fromScale(size.width() / view.width(), size.height() / view.height());
+    }
+
+    // From the coordinates an element's transform maps into (its parent's) to item coordinates.
+    QTransform parentToItem(QSvgRenderer const& svg, QString const& id) const
+    {
+        return svg.transformForElement(id) * viewToItem(svg);
+    }
 };
 
 SvgItem::SvgItem(QString const& svgText, QGraphicsItem* parent)
@@ -191,6 +322,81 @@ void SvgItem::setOutlineColor(QColor const& color)
     if (!d->valid)
         return;
     d->recolor(QStringLiteral("stroke"), color);
+    invalidate();
+}
+
+QColor SvgItem::fillColor() const
+{
+    QDomElement const element = d->firstPainting(QStringLiteral("fill"));
+    if (element.isNull())
+        return QColor(Qt::black);
+    QColor color(*styleValue(element, QStringLiteral("fill")));
+    color.setAlpha(255);
+    return color;
+}
+
+QColor SvgItem::outlineColor() const
+{
+    QDomElement const element = d->firstPainting(QStringLiteral("stroke"));
+    if (element.isNull())
+        return QColor(Qt::black);
+    QColor color(*styleValue(element, QStringLiteral("stroke")));
+    color.setAlpha(255);
+    return color;
+}
+
+int SvgItem::fillOpacity() const
+{
+    QDomElement const element = d->firstPainting(QStringLiteral("fill"));
+    return element.isNull() ? 255 : opacityValue(styleValue(element, QStringLiteral("fill-opacity")));
+}
+
+int SvgItem::outlineOpacity() const
+{
+    QDomElement const element = d->firstPainting(QStringLiteral("stroke"));
+    return element.isNull() ? 255 : opacityValue(styleValue(element, QStringLiteral("stroke-opacity")));
+}
+
+int SvgItem::outlineWidth() const
+{
+    QDomElement const element = d->firstPainting(QStringLiteral("stroke"));
+    if (element.isNull())
+        return 0;
+    std::optional<QString> text = styleValue(element, QStringLiteral("stroke-width"));
+    if (!text)
+        return 1; // the SVG default
+    QString value = *text;
+    if (value.endsWith(QLatin1String("px")))
+        value.chop(2);
+    bool ok = false;
+    double const width = value.toDouble(&ok);
+    return ok && std::isfinite(width) ? qMax(0, qRound(width)) : 1;
+}
+
+void SvgItem::setFillOpacity(int opacity)
+{
+    if (!d->valid)
+        return;
+    setWherePainted(allElements(d->document.documentElement()), QStringLiteral("fill"), QStringLiteral("fill-opacity"),
+        opacityText(opacity));
+    invalidate();
+}
+
+void SvgItem::setOutlineOpacity(int opacity)
+{
+    if (!d->valid)
+        return;
+    setWherePainted(allElements(d->document.documentElement()), QStringLiteral("stroke"),
+        QStringLiteral("stroke-opacity"), opacityText(opacity));
+    invalidate();
+}
+
+void SvgItem::setOutlineWidth(int width)
+{
+    if (!d->valid)
+        return;
+    setWherePainted(allElements(d->document.documentElement()), QStringLiteral("stroke"),
+        QStringLiteral("stroke-width"), QString::number(qMax(0, width)));
     invalidate();
 }
 
@@ -228,8 +434,100 @@ int SvgItem::currentTime() const
 
 int SvgItem::documentDuration() const
 {
+    if (!d->valid)
+        return 0;
+    if (!d->documentDuration) {
+        QSvgRenderer svg;
+        svg.setFramesPerSecond(0);
+        svg.load(d->document.toByteArray(-1));
+        d->documentDuration = svg.isValid() ? svg.animationDuration() : 0;
+    }
+    return *d->documentDuration;
+}
+
+int SvgItem::documentFullViewTime() const
+{
+    if (!d->valid)
+        return 0;
+    QDomElement const root = d->document.documentElement();
+    QString const attribute = QStringLiteral("data-full-view");
+    if (root.hasAttribute(attribute)) {
+        std::optional<double> const time = clockValue(root.attribute(attribute));
+        if (time && *time >= 0.0 && *time < 1e9)
+            return qRound(*time);
+    }
+    return documentDuration();
+}
+
+int SvgItem::adjustablePointCount() const
+{
+    int count = 0;
+    while (!d->pointElement(count).isNull())
+        ++count;
+    return count;
+}
+
+QRectF SvgItem::adjustablePointBounds(int index) const
+{
+    if (d->pointElement(index).isNull())
+        return QRectF();
+    return boundingRect();
+}
+
+QPointF SvgItem::adjustablePoint(int index) const
+{
+    if (d->pointElement(index).isNull())
+        return QPointF();
     QSvgRenderer* svg = d->renderer();
-    return svg ? svg->animationDuration() : 0;
+    if (!svg || !svg->isValid())
+        return QPointF();
+    QString const id = d->pointId(index);
+    return d->parentToItem(*svg, id).map(svg->boundsOnElement(id).center());
+}
+
+void SvgItem::setAdjustablePoint(int index, QPointF const& position)
+{
+    QDomElement element = d->pointElement(index);
+    QSvgRenderer* svg = element.isNull() ? nullptr : d->renderer();
+    if (!svg || !svg->isValid())
+        return;
+    QString const id = d->pointId(index);
+    bool invertible = false;
+    QTransform const itemToParent = d->parentToItem(*svg, id).inverted(&invertible);
+    if (!invertible)
+        return;
+    QPointF const shift = itemToParent.map(position) - itemToParent.map(adjustablePoint(index));
+    if (shift.isNull())
+        return;
+
+    // The move comes after the element's own transformation; a move made earlier takes this one in.
+    QRegularExpression const leadingMove(
+        QStringLiteral("^\\s*translate\\(\\s*([-+0-9.eE]+)(?:\\s*,\\s*|\\s+)([-+0-9.eE]+)\\s*\\)\\s*"));
+    QString rest = element.attribute(QStringLiteral("transform"));
+    QPointF move = shift;
+    QRegularExpressionMatch const match = leadingMove.match(rest);
+    if (match.hasMatch()) {
+        move += QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
+        rest = rest.mid(match.capturedLength());
+    }
+    QString transform = QStringLiteral("translate(%1 %2)")
+                            .arg(QString::number(move.x(), 'g', 10), QString::number(move.y(), 'g', 10));
+    if (!rest.trimmed().isEmpty())
+        transform += QLatin1Char(' ') + rest.trimmed();
+    element.setAttribute(QStringLiteral("transform"), transform);
+    invalidate();
+}
+
+void SvgItem::setStylingObject(StylingObject* styling)
+{
+    d->styling = styling;
+    setAcceptHoverEvents(styling != nullptr);
+    update();
+}
+
+StylingObject* SvgItem::stylingObject() const
+{
+    return d->styling.data();
 }
 
 void SvgItem::invalidate()
@@ -256,6 +554,31 @@ void SvgItem::paint(QPainter* painter, QStyleOptionGraphicsItem const* option, Q
     if (!svg || !svg->isValid())
         return;
     svg->render(painter, boundingRect());
+    if (d->styling && option && (option->state & QStyle::State_MouseOver) && !(option->state & QStyle::State_Selected))
+        DrawUtils::paintFrame(painter, boundingRect(), d->styling.data(), true);
+}
+
+void SvgItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    QGraphicsObject::hoverEnterEvent(event);
+    update();
+}
+
+void SvgItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    QGraphicsObject::hoverLeaveEvent(event);
+    update();
+}
+
+void SvgItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsObject::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !(flags() & QGraphicsItem::ItemIsMovable))
+        return;
+    // A click without a move is not a move.
+    QPointF const moved = event->scenePos() - event->buttonDownScenePos(Qt::LeftButton);
+    if (std::abs(moved.x()) > 1e-12 || std::abs(moved.y()) > 1e-12)
+        emit itemMoved();
 }
 
 void SvgItem::setCurrentTime(int time)

@@ -5,6 +5,8 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
@@ -150,4 +152,209 @@ TEST(SvgItem, DrawsTheCurrentColoursAndKeepsItsTextAsWritten)
     SvgItem words(QStringLiteral("plain words"));
     EXPECT_TRUE(words.boundingRect().isEmpty());
     EXPECT_EQ(squareLeft(drawn(words)), -1);
+}
+
+TEST(SvgItem, PaintsReadBackFromStylesOrAttributesAndSurviveItsText)
+{
+    struct Case
+    {
+        char const* name;
+        QString svg;
+        QColor fill;
+        int fillOpacity;
+        QColor outline;
+        int outlineOpacity;
+        int outlineWidth;
+    };
+    Case const cases[] = {
+        {"attributes",
+            QStringLiteral("<svg><rect fill=\"none\" stroke=\"none\"/><rect fill=\"#102030\" fill-opacity=\"0.5\""
+                           " stroke=\"#405060\" stroke-width=\"3\"/></svg>"),
+            QColor(0x10, 0x20, 0x30), 128, QColor(0x40, 0x50, 0x60), 255, 3},
+        {"style over attribute",
+            QStringLiteral("<svg><path fill=\"#ffffff\" style=\"fill:#00ff00;stroke:#0000ff;stroke-opacity:25%;"
+                           "stroke-width:2px\"/></svg>"),
+            QColor(0, 255, 0), 255, QColor(0, 0, 255), 64, 2},
+        // SVG's defaults: black fill, no outline.
+        {"nothing painted", QStringLiteral("<svg><rect/></svg>"), QColor(Qt::black), 255, QColor(Qt::black), 255, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SvgItem item(c.svg);
+        EXPECT_EQ(item.fillColor(), c.fill);
+        EXPECT_EQ(item.fillOpacity(), c.fillOpacity);
+        EXPECT_EQ(item.outlineColor(), c.outline);
+        EXPECT_EQ(item.outlineOpacity(), c.outlineOpacity);
+        EXPECT_EQ(item.outlineWidth(), c.outlineWidth);
+    }
+
+    // What is set is written into the text: an item made from it reads the same.
+    SvgItem item(cases[1].svg);
+    item.setFillColor(QColor(200, 100, 50));
+    item.setFillOpacity(128);
+    item.setOutlineColor(QColor(1, 2, 3));
+    item.setOutlineOpacity(300);
+    item.setOutlineWidth(4);
+    SvgItem reread(item.toSvgText());
+    EXPECT_EQ(reread.fillColor(), QColor(200, 100, 50));
+    EXPECT_EQ(reread.fillOpacity(), 128);
+    EXPECT_EQ(reread.outlineColor(), QColor(1, 2, 3));
+    EXPECT_EQ(reread.outlineOpacity(), 255);
+    EXPECT_EQ(reread.outlineWidth(), 4);
+}
+
+TEST(SvgItem, OutlineWidthZeroDrawsNoOutlineAndAWidthBringsItBack)
+{
+    // A 20 x 20 square, red inside, with a blue outline around it.
+    SvgItem item(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
+                                "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#ff0000\" stroke=\"#0000ff\""
+                                " stroke-width=\"4\"/><circle cx=\"5\" cy=\"5\" r=\"2\" stroke=\"none\"/></svg>"));
+    auto edgeColour = [&item] {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter, nullptr, nullptr);
+        painter.end();
+        return QColor::fromRgba(image.pixel(10, 20));
+    };
+    EXPECT_EQ(edgeColour(), QColor(0, 0, 255));
+    item.setOutlineWidth(0);
+    EXPECT_EQ(item.outlineWidth(), 0);
+    EXPECT_EQ(edgeColour(), QColor(255, 0, 0));
+    item.setOutlineWidth(2);
+    EXPECT_EQ(edgeColour(), QColor(0, 0, 255));
+    // An element without an outline does not gain one.
+    QDomElement const circle = firstElement(item.toSvgText(), QStringLiteral("circle"));
+    EXPECT_EQ(circle.attribute(QStringLiteral("stroke")), QStringLiteral("none"));
+    EXPECT_FALSE(circle.hasAttribute(QStringLiteral("stroke-width")));
+}
+
+TEST(SvgItem, FullViewTimeIsTheDocumentsOwnOrTheEndOfItsAnimations)
+{
+    struct Case
+    {
+        char const* name;
+        QString svg;
+        int duration;
+        int fullView;
+    };
+    QString const animated = QString(movingSquare);
+    QString withMark = animated;
+    withMark.replace(QStringLiteral("<svg "), QStringLiteral("<svg data-full-view=\"1.5s\" "));
+    QString withBadMark = animated;
+    withBadMark.replace(QStringLiteral("<svg "), QStringLiteral("<svg data-full-view=\"soon\" "));
+    Case const cases[] = {
+        {"animated", animated, 4000, 4000},
+        {"marked", withMark, 4000, 1500},
+        {"mark that is no time", withBadMark, 4000, 4000},
+        {"still", QStringLiteral("<svg width=\"2\" height=\"2\"><rect width=\"2\" height=\"2\"/></svg>"), 0, 0},
+        {"not svg", QStringLiteral("words"), 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SvgItem item(c.svg);
+        // Showing a time first does not change what the document says.
+        item.setCurrentTime(3000);
+        (void)item.boundingRect();
+        EXPECT_EQ(item.documentDuration(), c.duration);
+        EXPECT_EQ(item.documentFullViewTime(), c.fullView);
+    }
+}
+
+namespace {
+
+// 200 x 100 item units over a 100 x 50 view box; the points sit in a group that is moved and doubled.
+QString const adjustable
+    = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\" viewBox=\"0 0 100 50\">"
+                     "<rect width=\"100\" height=\"50\" fill=\"#eeeeee\"/>"
+                     "<g transform=\"translate(10 5) scale(2)\">"
+                     "<circle id=\"adjust-1\" cx=\"5\" cy=\"5\" r=\"1\"/>"
+                     "<rect id=\"adjust-2\" x=\"0\" y=\"10\" width=\"4\" height=\"2\" transform=\"rotate(90 2 11)\"/>"
+                     "<circle id=\"adjust-3\" cx=\"1\" cy=\"1\" r=\"1\"/>"
+                     "</g>"
+                     "<circle id=\"adjust-5\" cx=\"1\" cy=\"1\" r=\"1\"/></svg>");
+
+} // namespace
+
+TEST(SvgItem, AdjustablePointsAreTheCentresOfNumberedElementsInItemUnits)
+{
+    SvgItem item(adjustable);
+    // Numbering stops at the first gap.
+    ASSERT_EQ(item.adjustablePointCount(), 3);
+    struct Case
+    {
+        int index;
+        QPointF position;
+    };
+    // (10 + 2 x, 5 + 2 y) in view box units, twice that in item units.
+    Case const cases[] = {{0, QPointF(40, 30)}, {1, QPointF(28, 54)}, {2, QPointF(24, 14)}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.index);
+        QPointF const at = item.adjustablePoint(c.index);
+        EXPECT_NEAR(at.x(), c.position.x(), 0.01);
+        EXPECT_NEAR(at.y(), c.position.y(), 0.01);
+        EXPECT_EQ(item.adjustablePointBounds(c.index), QRectF(0, 0, 200, 100));
+    }
+    EXPECT_EQ(item.adjustablePointBounds(3), QRectF());
+    EXPECT_EQ(item.adjustablePoint(-1), QPointF());
+}
+
+TEST(SvgItem, MovingAPointMovesItsElementAndIsWrittenIntoTheText)
+{
+    SvgItem item(adjustable);
+    // Twice, so that the second move is made on top of the first.
+    item.setAdjustablePoint(1, QPointF(100, 20));
+    item.setAdjustablePoint(1, QPointF(150, 80));
+    item.setAdjustablePoint(0, QPointF(60, 60));
+
+    SvgItem reread(item.toSvgText());
+    for (SvgItem* shown : {&item, &reread}) {
+        EXPECT_NEAR(shown->adjustablePoint(1).x(), 150, 0.01);
+        EXPECT_NEAR(shown->adjustablePoint(1).y(), 80, 0.01);
+        EXPECT_NEAR(shown->adjustablePoint(0).x(), 60, 0.01);
+        EXPECT_NEAR(shown->adjustablePoint(0).y(), 60, 0.01);
+        EXPECT_NEAR(shown->adjustablePoint(2).x(), 24, 0.01);
+        EXPECT_NEAR(shown->adjustablePoint(2).y(), 14, 0.01);
+    }
+    // The element keeps its own turn after one combined move.
+    QDomDocument document;
+    document.setContent(item.toSvgText());
+    QDomElement const rect = document.elementsByTagName(QStringLiteral("rect")).item(1).toElement();
+    EXPECT_EQ(rect.attribute(QStringLiteral("transform")).count(QStringLiteral("translate")), 1);
+    EXPECT_TRUE(rect.attribute(QStringLiteral("transform")).endsWith(QStringLiteral("rotate(90 2 11)")));
+}
+
+TEST(SvgItem, ADragOfTheMovableItemReportsOneMoveAndAClickNone)
+{
+    QGraphicsScene scene(0, 0, 400, 400);
+    auto* item = new SvgItem(adjustable);
+    scene.addItem(item);
+    int moves = 0;
+    QObject::connect(item, &SvgItem::itemMoved, [&moves] { ++moves; });
+
+    struct Case
+    {
+        char const* name;
+        bool movable;
+        Qt::MouseButton button;
+        QPointF to;
+        int moves;
+    };
+    Case const cases[] = {
+        {"drag", true, Qt::LeftButton, QPointF(80, 60), 1},
+        {"click", true, Qt::LeftButton, QPointF(50, 50), 0},
+        {"right drag", true, Qt::RightButton, QPointF(80, 60), 0},
+        {"fixed item", false, Qt::LeftButton, QPointF(80, 60), 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        moves = 0;
+        item->setFlag(QGraphicsItem::ItemIsMovable, c.movable);
+        QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+        release.setButton(c.button);
+        release.setButtonDownScenePos(c.button, QPointF(50, 50));
+        release.setScenePos(c.to);
+        scene.sendEvent(item, &release);
+        EXPECT_EQ(moves, c.moves);
+    }
 }
