@@ -236,10 +236,11 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !editors.isLoadScheduled(panel->editor()); }));
         settle();
     }
+    // The test editor at the index; null when there is none or the panel made another kind.
     FakeEditor* editorAt(int index) const
     {
         auto const found = panel->itemEditors().find(index);
-        return found != panel->itemEditors().end() ? static_cast<FakeEditor*>(found->second) : nullptr;
+        return found != panel->itemEditors().end() ? dynamic_cast<FakeEditor*>(found->second) : nullptr;
     }
     std::vector<int> indicesOfSelected() const
     {
@@ -254,7 +255,7 @@ protected:
     {
         scene->clearSelection();
         for (int index : indices)
-            editorAt(index)->editorItem()->setSelected(true);
+            panel->itemEditors().at(index)->editorItem()->setSelected(true);
     }
     template <class T> T* child(char const* name) const { return panel->findChild<T*>(name); }
     QToolButton* tab(char const* feature) const { return panel->features().at(feature).button; }
@@ -809,6 +810,87 @@ TEST_F(OverlayPanel, TheBackgroundIsTheTimelinesCompositionOfOverlaysWithTheClip
     EXPECT_EQ(snapshots.compositionLevel, Composition::CompositionSnapshotRequest::Overlays);
     EXPECT_EQ(snapshots.video, static_cast<Media::Video const*>(timeline));
     EXPECT_EQ(snapshots.ranges, (std::set<Composition::Range const*> {clip->range}));
+}
+
+} // namespace
+
+namespace {
+
+std::string const pictureSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
+                               "<rect width=\"100\" height=\"50\" fill=\"#ff0000\" stroke=\"#0000ff\"/>"
+                               "<circle id=\"adjust-1\" cx=\"10\" cy=\"10\" r=\"2\"/>"
+                               "<circle id=\"adjust-2\" cx=\"90\" cy=\"40\" r=\"2\"/></svg>";
+
+std::string textHtml(char const* words)
+{
+    return std::string("<p style=\"font-family:'DejaVu Sans'; font-size:30pt; color:#ffffff\">") + words + "</p>";
+}
+
+// The panel with the item editors of the program.
+class OverlayPanelWithItemEditors : public OverlayPanel
+{
+protected:
+    OverlayPanelWithItemEditors() { panel->setEditorFactory({}); }
+
+    template <class T> T* editorOfType(int index) const
+    {
+        auto const found = panel->itemEditors().find(index);
+        return found != panel->itemEditors().end() ? dynamic_cast<T*>(found->second) : nullptr;
+    }
+};
+
+using BuiltInSvgEditor = SvgEditorT<Ui::BuiltInColorPanel>;
+
+TEST_F(OverlayPanelWithItemEditors, ATitleGetsAnEditorPerKnownItemAndTheFirstTextIsSelected)
+{
+    Overlay::Item picture = item(2, 0, 0, pictureSvg);
+    Overlay::Item strange = item(3, 0, 0, "kept");
+    Timeline::Clip* clip = addTitle(
+        preset(1, {picture, item(1, 50, 50, textHtml("Hello")), item(1, 50, 200, textHtml("World")), strange}));
+    open(clip);
+
+    ASSERT_EQ(panel->itemEditors().size(), 3u);
+    ASSERT_TRUE(editorOfType<BuiltInSvgEditor>(1));
+    ASSERT_TRUE(editorOfType<TitleEditor>(2));
+    ASSERT_TRUE(editorOfType<TitleEditor>(3));
+    for (auto const& [index, editor] : panel->itemEditors()) {
+        ASSERT_TRUE(editor->editorItem());
+        EXPECT_EQ(editor->editorItem()->scene(), scene);
+        EXPECT_EQ(editor->editorItem()->zValue(), index);
+    }
+    EXPECT_EQ(indicesOfSelected(), std::vector<int> {2});
+    for (char const* shown : {"text", "color", "save"})
+        EXPECT_TRUE(tab(shown)->isVisibleTo(panel)) << shown;
+    EXPECT_TRUE(tab("text")->isEnabled());
+    // The selected text's pages are the ones shown.
+    QList<QWidget*> const pages = panel->itemEditors().at(2)->settingsPages();
+    EXPECT_TRUE(pages.contains(child<QStackedWidget>("textStackedWidget")->currentWidget()));
+    EXPECT_TRUE(pages.contains(child<QStackedWidget>("colorStackedWidget")->currentWidget()));
+    EXPECT_FALSE(applyScheduled());
+}
+
+TEST_F(OverlayPanelWithItemEditors, SelectingAPictureOpensItsColourPageAndItsOwnTools)
+{
+    Timeline::Clip* clip = addTitle(preset(1, {item(1, 50, 50, textHtml("Hello")), item(2, 0, 0, pictureSvg)}));
+    open(clip);
+    auto* svg = editorOfType<BuiltInSvgEditor>(2);
+    ASSERT_TRUE(svg && svg->editorItem());
+    tab("text")->click();
+    ASSERT_EQ(checkedTab(), "text");
+
+    selectOnly({2});
+    EXPECT_TRUE(tab("color")->isEnabled());
+    EXPECT_FALSE(tab("text")->isEnabled());
+    EXPECT_EQ(checkedTab(), "common");
+    EXPECT_EQ(child<QStackedWidget>("colorStackedWidget")->currentWidget(), svg->page());
+    ASSERT_TRUE(panel->selectionDecoration());
+    // Its two adjustable points, then rotation and the two kinds of scaling.
+    EXPECT_EQ(panel->selectionDecoration()->tools().size(), 5);
+
+    tab("color")->click();
+    selectOnly({1});
+    EXPECT_EQ(checkedTab(), "color");
+    EXPECT_TRUE(tab("text")->isEnabled());
 }
 
 } // namespace
