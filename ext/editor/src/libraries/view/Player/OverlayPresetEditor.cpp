@@ -289,8 +289,11 @@ void OverlayPresetEditor::dropEditor(int index)
     if (QGraphicsItem* item = editor->editorItem(); item && item->isSelected())
         item->setSelected(false);
     for (QWidget* page : editor->settingsPages()) {
-        if (QStackedWidget* stack = stackOf(page))
+        if (QStackedWidget* stack = stackOf(page)) {
             stack->removeWidget(page);
+            // Unowned again: the editor deletes the pages no host holds.
+            page->setParent(nullptr);
+        }
     }
     delete editor;
 }

@@ -867,6 +867,15 @@ TEST_F(OverlayPanelWithItemEditors, ATitleGetsAnEditorPerKnownItemAndTheFirstTex
     EXPECT_TRUE(pages.contains(child<QStackedWidget>("textStackedWidget")->currentWidget()));
     EXPECT_TRUE(pages.contains(child<QStackedWidget>("colorStackedWidget")->currentWidget()));
     EXPECT_FALSE(applyScheduled());
+
+    // Ending the edit takes the editors and their pages away.
+    QPointer<QWidget> const page = pages.at(0);
+    child<QPushButton>("pushButtonApply")->click();
+    settle();
+    EXPECT_TRUE(panel->itemEditors().empty());
+    EXPECT_TRUE(page.isNull());
+    for (char const* name : {"textStackedWidget", "colorStackedWidget", "timerStackedWidget"})
+        EXPECT_EQ(child<QStackedWidget>(name)->count(), 0) << name;
 }
 
 TEST_F(OverlayPanelWithItemEditors, SelectingAPictureOpensItsColourPageAndItsOwnTools)
