@@ -258,8 +258,15 @@ void OverlayPresetEditor::load()
     for (Overlay::Item const& item : clip->overlay->items)
         state->items.emplace(++index, item);
 
-    if (validateCache(state.get()))
+    if (validateCache(state.get())) {
+        // A new length alone rebuilds nothing, but is shown, or the next apply would write the old one back.
+        if (m_cache->duration != state->duration) {
+            m_cache->duration = state->duration;
+            QScopedValueRollback<bool> const loading(m_loading, true);
+            m_form->timeEdit->setTime(timeOf(state->duration));
+        }
         return;
+    }
     m_cache = std::move(state);
     m_loadScheduler->schedule();
 }

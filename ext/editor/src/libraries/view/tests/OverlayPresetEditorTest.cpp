@@ -422,7 +422,7 @@ TEST_F(OverlayPanel, LoadingMakesAnEditorPerKnownItemAndSelectsTheFirstTextOrEls
     }
 }
 
-TEST_F(OverlayPanel, AReloadOfTheSameItemsRebuildsNothingAndQuickReloadsBuildOnceFromTheLast)
+TEST_F(OverlayPanel, AReloadOfTheSameItemsOnlyShowsTheNewLengthAndQuickReloadsBuildOnceFromTheLast)
 {
     Timeline::Clip* clip = addTitle(preset(1, {item(1), item(2)}));
     open(clip);
@@ -436,6 +436,10 @@ TEST_F(OverlayPanel, AReloadOfTheSameItemsRebuildsNothingAndQuickReloadsBuildOnc
     settle();
     EXPECT_EQ(editorAt(1)->loads, 1);
     EXPECT_EQ(editorAt(2)->loads, 1);
+    EXPECT_FALSE(applyScheduled());
+    // The new length is shown and reaches the editors, so that the next apply keeps it.
+    EXPECT_EQ(child<QTimeEdit>("timeEdit")->time(), QTime(0, 0, 6));
+    EXPECT_EQ(editorAt(1)->durations.back(), 6000);
 
     // Three changes told before the event loop runs give one build, from the last state.
     for (double x : {5.0, 6.0, 7.0}) {
