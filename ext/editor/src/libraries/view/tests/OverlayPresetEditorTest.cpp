@@ -484,11 +484,14 @@ TEST_F(OverlayPanel, AReloadDropsEditorsOfVanishedItemsAndReplacesThoseOfAnother
     EXPECT_FALSE(child<QToolButton>("timerSettingsButton")->isVisibleTo(panel));
 }
 
-TEST_F(OverlayPanel, ALoadPassesTheDurationToEveryEditorWithoutAskingForAnApply)
+TEST_F(OverlayPanel, ALoadShowsDurationAndSpeedAndPassesTheDurationToEveryEditorWithoutAskingForAnApply)
 {
-    Timeline::Clip* clip = addTitle(preset(1, {item(1), item(4)}), 0, 5250);
+    Overlay::Preset content = preset(1, {item(1), item(4)});
+    content.scriptSpeed = 1.15; // 114.999... hundredths
+    Timeline::Clip* clip = addTitle(content, 0, 5250);
     open(clip);
     EXPECT_EQ(child<QTimeEdit>("timeEdit")->time(), QTime(0, 0, 5, 250));
+    EXPECT_EQ(child<QSlider>("animationSpeed")->value(), 115);
     for (int index : {1, 2}) {
         ASSERT_TRUE(editorAt(index));
         ASSERT_FALSE(editorAt(index)->durations.empty());
