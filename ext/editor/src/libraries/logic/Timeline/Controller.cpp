@@ -190,6 +190,10 @@ void Controller::store(Object* stored, Object* edited)
     *stored = std::move(*edited);
     *edited = std::move(previous);
     Changes const changes = Changes::between(*edited, *stored);
+    // The clips taken out leave the selection only now: whoever the selection change reaches finds them
+    // gone from the timeline, as after an edit applied in place.
+    if (m_selectionEngine)
+        m_selectionEngine->dropClips(stored, changes.removed());
     Details::ObjectViewBase::doApplied(stored, edited, changes);
 }
 

@@ -57,16 +57,8 @@ void Controller::SelectionEngine::destroySelection(Timeline::Object const* timel
 
 void Controller::SelectionEngine::verify(Timeline::Object const* current, Timeline::Object* edited)
 {
+    // The clips the edit takes out are unselected when it is stored (Controller::store), not before.
     edited->selection = current->selection;
-    ClipSet const* set = current->selection;
-    if (!set || !knows(set))
-        return;
-    std::vector<Timeline::Clip const*> gone;
-    for (Timeline::Clip const* clip : set->items) {
-        if (current->clips.count(clip) && !edited->clips.count(clip))
-            gone.push_back(clip);
-    }
-    unselect(set, gone);
 }
 
 void Controller::SelectionEngine::dropClips(

@@ -19,8 +19,9 @@ public:
     ~SelectionEngine() override;
 
     ClipSet* provideSelection(Timeline::Object const* timeline);
+    // The edited state keeps the timeline's selection set.
     void verify(Timeline::Object const* current, Timeline::Object* edited);
-    // The same for an edit applied in place: the clips it took out leave the timeline's selection.
+    // The clips an edit took out, once stored, leave the timeline's selection.
     void dropClips(Timeline::Object const* timeline, std::vector<Timeline::Clip const*> const& gone);
     void destroySelection(Timeline::Object const* timeline);
 

@@ -1,6 +1,7 @@
 #include "TimelineControllerTestSupport.h"
 
 #include "Animation/Item.h"
+#include "Selection/View.h"
 #include "StaticPreview/Object.h"
 #include "Timeline/FileEngine.h"
 #include "Transition/Object.h"
@@ -145,14 +146,15 @@ TEST_F(TimelineControllerPipeline, ProposedChangesAreCompletedByTheRules)
         {"trimmed main clip closes the gap", {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}}, Op::Trim, 0,
             {MainVideo, 0, 1000}, {{0, 0, 1000, 0, NoMaster}, {1, 1000, 2000, 1, NoMaster}}},
         {"removed main clip takes its slaves and closes the gap",
-            {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}, {Titles, 3500, 1000, 1, 500}, {Titles, 1000, 1000, 0, 1000}},
+            {{MainVideo, 0, 3000}, {MainVideo, 3000, 2000}, {Titles, 3500, 1000, 1, 500},
+                {Titles, 1000, 1000, 0, 1000}},
             Op::Remove, 0, {}, {{1, 0, 2000, 0, NoMaster}, {2, 500, 1000, 0, 1}, {3, 0, 0, 0, Gone}}},
-        {"overlay links to the main clip under its start", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}},
-            Op::Insert, 0, {OverlayVideo, 4000, 1000}, {{2, 4000, 1000, 0, 1}}},
+        {"overlay links to the main clip under its start", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}}, Op::Insert,
+            0, {OverlayVideo, 4000, 1000}, {{2, 4000, 1000, 0, 1}}},
         {"attached audio stops 10 ms before the main track ends", {{MainVideo, 0, 6000}}, Op::Insert, 0,
             {LinkedAudio, 9000, 1000}, {{1, 5990, 1000, 0, 0}}},
-        {"title between clips links to the earlier one", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}}, Op::Insert,
-            0, {Titles, 2000, 500}, {{2, 2000, 500, 0, 0}}},
+        {"title between clips links to the earlier one", {{MainVideo, 0, 3000}, {MainVideo, 3000, 3000}}, Op::Insert, 0,
+            {Titles, 2000, 500}, {{2, 2000, 500, 0, 0}}},
         {"independent audio only stays non-negative", {{MainVideo, 0, 3000}}, Op::Insert, 0, {Music, -500, 1000},
             {{1, 0, 1000, 0, NoMaster}}},
         {"companion audio mirrors its master", {{MainVideo, 0, 3000}}, Op::Insert, 0, {VideoAudio, 700, 100, 0, 700},
@@ -163,8 +165,8 @@ TEST_F(TimelineControllerPipeline, ProposedChangesAreCompletedByTheRules)
             {{0, 0, 1000, 0, NoMaster}}},
         {"a placed title wins its level", {{MainVideo, 0, 10000}, {Titles, 0, 5000, 0, 0}}, Op::Insert, 0,
             {Titles, 3000, 5000}, {{2, 3000, 5000, 0, 0}, {1, 0, 5000, 1, 0}}},
-        {"a title moved onto music becomes independent", {{MainVideo, 0, 3000}, {Titles, 500, 1000, 0, 500}},
-            Op::Move, 1, {Music, 700, 0}, {{1, 700, 1000, 0, NoMaster}}},
+        {"a title moved onto music becomes independent", {{MainVideo, 0, 3000}, {Titles, 500, 1000, 0, 500}}, Op::Move,
+            1, {Music, 700, 0}, {{1, 700, 1000, 0, NoMaster}}},
     };
     for (PipelineCase const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,6 +358,42 @@ TEST_F(ControllerFixture, SelectionFollowsCompanionsAndRemovals)
 
     client.propose(timeline, [&](Object& edited) { edited.clips.erase(other); });
     EXPECT_EQ(timeline->selection->items, (std::set<Clip const*> {video, audio}));
+}
+
+// Hears every change of one timeline's selection set.
+class SelectionWatch : public Selection::View<Clip>
+{
+public:
+    SelectionWatch(Object const* timeline, std::function<void()> heard)
+        : PubSub::Agent("SelectionWatch")
+        , m_heard(std::move(heard))
+    {
+        selectionObserve(timeline->selection);
+    }
+
+protected:
+    using Selection::View<Clip>::selectionChanged;
+    void selectionChanged() override { m_heard(); }
+
+private:
+    std::function<void()> m_heard;
+};
+
+TEST_F(ControllerFixture, WhoHearsARemovedClipLeaveTheSelectionFindsItGoneFromTheTimeline)
+{
+    // An editor that hears of the new selection must not take the clip for one it may still write to.
+    Clip* video = makeClip();
+    Clip* other = makeClip();
+    put({{video, timing(MainVideo, 0, 3000)}, {other, timing(MainVideo, 3000, 3000)}});
+    client.select(timeline, {video, other});
+
+    std::vector<bool> stillThere;
+    SelectionWatch watch(timeline, [&] { stillThere.push_back(timeline->clips.count(other) != 0); });
+    ASSERT_EQ(stillThere.size(), 1u) << "observing tells the selection at once";
+    stillThere.clear();
+    client.propose(timeline, [&](Object& edited) { edited.clips.erase(other); });
+    EXPECT_EQ(timeline->selection->items, std::set<Clip const*> {video});
+    EXPECT_EQ(stillThere, std::vector<bool> {false});
 }
 
 TEST_F(ControllerFixture, SelectionTakesOnlyTheFirstCompanionAudioOfEachSelectedMaster)

@@ -2,49 +2,62 @@
 
 #include "Timeline/View.h"
 
-#include <QFrame>
 #include <QList>
+#include <QWidget>
+
+#include <memory>
 
 class QAbstractButton;
+class Ui_EditPanel;
 
-// The edit toolbar under the workspace: undo, redo and split of the selected clips at the play
-// position, and the entries of the tool pages. Until the toolbar exists in full it offers those
-// three buttons.
-class EditPanel : public QFrame, public Timeline::View
+// The row of tool buttons above the timeline. Delete, split and rotate act on the observed timeline's selected
+// clips; the other buttons only ask for their command, tool or wizard through a signal. Whether a button is
+// enabled is left to the control availability, through the button's "condition".
+class EditPanel : public QWidget, public Timeline::View
 {
     Q_OBJECT
 public:
     explicit EditPanel(QWidget* parent = nullptr);
     ~EditPanel() override;
 
+    // The selection followed is that of this timeline; null observes none.
     void setTimeline(Timeline::Object const* timeline);
+    QList<QAbstractButton*> navigationButtons() const;
+    // The buttons that start the companion recording programs.
     QList<QAbstractButton*> actionButtons() const;
-    QList<QAbstractButton*> navigationButtons() const { return {}; }
 
 public slots:
     // Splits the selected clips at the play position.
     void splitCurrent();
-    void clearHighlight() { }
-    void highlightSlideshowButton() { }
+    // Removes every selected clip in one change of the timeline.
+    void deleteSelected();
+    // Turns the selected video clips a quarter turn further, each in a change of its own.
+    void rotateSelected();
+    void highlightSlideshowButton();
+    void clearHighlight();
 
 signals:
     void slideshowMasterRequested();
-    void voiceOverRequested();
     void colorCorrectionRequested();
     void cropRequested();
+    void editRequested();
+    void audioEditRequested();
+    void voiceOverRequested();
+    void screenRecordRequested();
+    void videoRecordRequested();
     void undoRequested();
     void redoRequested();
-    void audioEditRequested();
-    void editRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
+    using Selection::View<Timeline::Clip>::selectionChanged;
+    void selectionChanged() override;
+    using Timeline::Details::ObjectViewBase::timelineRemoved;
+    void timelineRemoved(Timeline::Object const* timeline) override;
 
 private:
-    void retranslate();
+    std::set<Timeline::Clip const*> selectedClips() const;
 
+    std::unique_ptr<Ui_EditPanel> m_ui;
     Timeline::Object const* m_timeline = nullptr;
-    QAbstractButton* m_undo = nullptr;
-    QAbstractButton* m_redo = nullptr;
-    QAbstractButton* m_split = nullptr;
 };

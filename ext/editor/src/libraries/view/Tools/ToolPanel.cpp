@@ -7,13 +7,31 @@
 
 ToolPanel::ToolPanel(QWidget* parent)
     : QWidget(parent)
+    , m_menuAction(new QAction(this))
     , m_activityAction(new QAction(this))
 {
+    // A panel has nothing to edit until its owner gives it clips.
+    setEnabled(false);
+    emit enabledChanged(false);
+    m_menuAction->setEnabled(isEnabled());
+    m_menuAction->setVisible(isEnabled());
+    connect(this, &ToolPanel::enabledChanged, m_menuAction, [this](bool enabled) {
+        m_menuAction->setEnabled(enabled);
+        m_menuAction->setVisible(enabled);
+    });
+    connect(this, &ToolPanel::headerTextChanged, m_menuAction, &QAction::setText);
+    m_menuAction->setText(m_headerText);
     m_activityAction->setCheckable(true);
     connect(this, &ToolPanel::completed, m_activityAction, [this] { m_activityAction->setChecked(false); });
 }
 
 ToolPanel::~ToolPanel() = default;
+
+void ToolPanel::setHeaderText(QString const& text)
+{
+    m_headerText = text;
+    emit headerTextChanged(m_headerText);
+}
 
 void ToolPanel::changeEvent(QEvent* event)
 {

@@ -455,13 +455,14 @@ public:
 TEST(ToolPanel, ReportsEnabledChangesAndDrawsTheStyleSheetBackground)
 {
     PlainPanel panel;
+    EXPECT_FALSE(panel.isEnabled()) << "nothing to edit yet";
     QSignalSpy enabled(&panel, &ToolPanel::enabledChanged);
-    panel.setEnabled(false);
-    panel.setEnabled(false);
     panel.setEnabled(true);
+    panel.setEnabled(true);
+    panel.setEnabled(false);
     ASSERT_EQ(enabled.count(), 2);
-    EXPECT_FALSE(enabled.at(0).at(0).toBool());
-    EXPECT_TRUE(enabled.at(1).at(0).toBool());
+    EXPECT_TRUE(enabled.at(0).at(0).toBool());
+    EXPECT_FALSE(enabled.at(1).at(0).toBool());
 
     EXPECT_TRUE(panel.activityAction()->isCheckable());
     panel.activityAction()->setChecked(true);

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -364,6 +365,9 @@ TEST_F(TimerEditorOnShownScene, StartTimeIsShownAndStoredAcrossTheCountdown)
     // A longer preset moves what a countdown shows, not what it stores.
     editor->setPresetDuration(20000);
     EXPECT_EQ(start->time(), QTime(0, 0, 13));
+    // A value below zero shows as zero.
+    editor->setPresetDuration(5000);
+    EXPECT_EQ(start->time(), QTime(0, 0));
     EXPECT_EQ(storedSettings().startTime, -7000);
     EXPECT_EQ(changed.count(), 2);
 }
@@ -410,7 +414,9 @@ TEST_F(TimerEditorOnShownScene, LoadingShowsTheSettingsWithoutReportingAChange)
     // The background sits on the colour page, after the text and stroke groups.
     auto* colourPage = editor->settingsPages().at(1);
     EXPECT_EQ(colourPage->property("featureType").toString(), QStringLiteral("color"));
-    EXPECT_NE(colourPage->findChild<Vorlix::Gui::AdvancedColorPicker*>(QStringLiteral("colorPicker")), nullptr);
+    auto* background = colourPage->findChild<Vorlix::Gui::AdvancedColorPicker*>(QStringLiteral("colorPicker"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(editor->colorPageLayout()->indexOf(background->parentWidget()), 2);
     QStringList features;
     for (QWidget* page : editor->settingsPages())
         features << page->property("featureType").toString();

@@ -248,7 +248,8 @@ TEST_F(ZoomTool, ThePanelOffersTheThreePresetsInOrderWithTheFirstChecked)
         titles << label->originalText();
     EXPECT_EQ(titles, (QStringList {"Zoom In", "Zoom Out", "Pan"}));
 
-    // A label's click checks its button.
+    // A label's click checks its button (of a panel that has a clip to edit: a new one is disabled).
+    tool.setEnabled(true);
     emit tool.findChildren<VLabel*>()[2]->clicked();
     EXPECT_TRUE(buttons[2]->isChecked());
 
