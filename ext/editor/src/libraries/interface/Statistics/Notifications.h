@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 
 namespace Timeline {
 class Object;
@@ -162,6 +163,18 @@ public:
     { }
 
     T effect;
+};
+
+// The audio effects tool was put away after applying; name is the tag of the effect applied last, or
+// "None" when the tool took the effects off.
+class AudioEffectAppliedNotification : public Details::NotificationBase
+{
+public:
+    explicit AudioEffectAppliedNotification(std::string name)
+        : name(std::move(name))
+    { }
+
+    std::string name;
 };
 
 // An export failed on the Intel graphics chip, so Intel hardware acceleration was turned off for it.
