@@ -1,6 +1,7 @@
 #include "Tools/DurationEditor.h"
 
 #include "Timeline/Clip.h"
+#include "Timeline/Edit.h"
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
 
@@ -73,13 +74,15 @@ void DurationEditor::apply()
         return;
     QTime const time = m_edit->time();
     long long const duration = zero.msecsTo(time);
-    auto chain = view->timelineChange(before);
+    Timeline::Edit edit = view->timelineEdit(before);
     for (Timeline::Clip const* clip : clips()) {
         Timeline::ClipTiming const* timing = timingOf(clip);
-        auto const edited = chain->clips.find(clip);
-        if (!timing || edited == chain->clips.end() || timing->duration == duration)
+        Timeline::ClipTiming const* edited = edit.timing(clip);
+        if (!timing || !edited || timing->duration == duration)
             continue;
-        edited->second.duration = duration;
+        Timeline::ClipTiming t = *edited;
+        t.duration = duration;
+        edit.setTiming(clip, t);
         m_shown = time;
     }
 }

@@ -1,6 +1,7 @@
 #include "Tools/FadeEditor.h"
 
 #include "Timeline/Clip.h"
+#include "Timeline/Edit.h"
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
 
@@ -66,11 +67,13 @@ void FadeEditor::apply()
         return;
     long long const fade = roundHalfUp(m_slider->doubleValue() * 1000);
     m_shown = fade;
-    auto chain = view->timelineChange(timeline());
+    Timeline::Edit edit = view->timelineEdit(timeline());
     for (Timeline::Clip const* clip : clips()) {
-        auto const edited = chain->clips.find(clip);
-        if (edited != chain->clips.end())
-            edited->second.*m_field = fade;
+        if (Timeline::ClipTiming const* timing = edit.timing(clip)) {
+            Timeline::ClipTiming changed = *timing;
+            changed.*m_field = fade;
+            edit.setTiming(clip, changed);
+        }
     }
 }
 
@@ -91,7 +94,8 @@ bool FadeEditor::validateCache() const
     return false;
 }
 
-FadeInEditor::FadeInEditor(VDoubleSlider* slider, VDoubleSpinBox* spinBox, Editor::Object const* editor, QObject* parent)
+FadeInEditor::FadeInEditor(
+    VDoubleSlider* slider, VDoubleSpinBox* spinBox, Editor::Object const* editor, QObject* parent)
     : FadeEditor(&Timeline::ClipTiming::fadeInDuration, slider, spinBox, editor, parent)
 { }
 

@@ -18,8 +18,8 @@ public:
     bool validateCache() const override;
 
 protected:
-    FadeEditor(Field field, VDoubleSlider* slider, VDoubleSpinBox* spinBox, Editor::Object const* editor,
-        QObject* parent);
+    FadeEditor(
+        Field field, VDoubleSlider* slider, VDoubleSpinBox* spinBox, Editor::Object const* editor, QObject* parent);
 
 private:
     Field m_field;

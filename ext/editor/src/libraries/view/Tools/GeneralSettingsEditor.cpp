@@ -148,7 +148,8 @@ GeneralSettingsEditor::GeneralSettingsEditor(int mode, QWidget* parent)
         new FadeOutEditor(m_ui->fadeOutSlider, m_ui->fadeOutSpinBox, object, this),
     };
     for (AbstractPropertyEditor* propertyEditor : m_editors)
-        connect(propertyEditor, &AbstractPropertyEditor::scheduleApplyRequested, this, &GeneralSettingsEditor::scheduleApply);
+        connect(propertyEditor, &AbstractPropertyEditor::scheduleApplyRequested, this,
+            &GeneralSettingsEditor::scheduleApply);
 
     connect(this, &ToolPanel::stateChanged, this, [this] {
         Editor::Object const* object = editor();
@@ -158,8 +159,8 @@ GeneralSettingsEditor::GeneralSettingsEditor(int mode, QWidget* parent)
         syncGroups();
     });
     // The editors set a fade slider with its signals blocked when the spin box changes.
-    for (auto [slider, spinBox] : {std::pair(m_ui->fadeInSlider, m_ui->fadeInSpinBox),
-             std::pair(m_ui->fadeOutSlider, m_ui->fadeOutSpinBox)})
+    for (auto [slider, spinBox] :
+        {std::pair(m_ui->fadeInSlider, m_ui->fadeInSpinBox), std::pair(m_ui->fadeOutSlider, m_ui->fadeOutSpinBox)})
         connect(spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             [slider = slider] { updateSecondsTip(slider); });
 
@@ -171,6 +172,11 @@ GeneralSettingsEditor::~GeneralSettingsEditor() = default;
 void GeneralSettingsEditor::retranslate()
 {
     m_ui->retranslateUi(this);
+    // The mute button's tooltip belongs to its editor, which hears no language change of its own.
+    for (AbstractPropertyEditor* propertyEditor : m_editors) {
+        if (auto* volume = qobject_cast<VolumeEditor*>(propertyEditor))
+            volume->retranslate();
+    }
     if (m_mode & Video)
         setHeaderText(tr("Video Properties"));
     else if (m_mode & Audio)
@@ -222,15 +228,17 @@ struct Groups
 
     int trackOf(Timeline::Clip const* clip) const { return timeline.clips.at(clip).track; }
 
-    // Every clip of `clips` on the track type of the first one; `video` asks for video clips on `track`.
+    // Every clip of `clips` on the track type of the first one (by identity); false for none.
     bool oneTrack(std::set<Timeline::Clip const*> const& clips) const
     {
         if (clips.empty())
             return false;
         int const track = trackOf(*clips.begin());
-        return std::all_of(clips.begin(), clips.end(), [&](Timeline::Clip const* clip) { return trackOf(clip) == track; });
+        return std::all_of(
+            clips.begin(), clips.end(), [&](Timeline::Clip const* clip) { return trackOf(clip) == track; });
     }
 
+    // Every clip of `clips` a video clip on `track`.
     bool videoOn(std::set<Timeline::Clip const*> const& clips, int track) const
     {
         return std::all_of(clips.begin(), clips.end(), [&](Timeline::Clip const* clip) {

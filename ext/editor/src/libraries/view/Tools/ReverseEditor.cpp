@@ -3,6 +3,7 @@
 #include "Animation/Item.h"
 #include "Animation/KeyValue.h"
 #include "Timeline/Clip.h"
+#include "Timeline/Edit.h"
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
 
@@ -85,15 +86,16 @@ void ReverseEditor::apply()
     auto* clipView = static_cast<Message::View<Timeline::Clip>*>(view);
     std::vector<Timeline::Clip const*> turned;
     {
-        auto chain = view->timelineChange(before);
+        Timeline::Edit edit = view->timelineEdit(before);
         for (Timeline::Clip const* clip : clips()) {
             Timeline::ClipTiming const* timing = timingOf(clip);
-            auto const edited = chain->clips.find(clip);
-            if (!timing || edited == chain->clips.end() || timing->reversed == wanted)
+            Timeline::ClipTiming const* edited = edit.timing(clip);
+            if (!timing || !edited || timing->reversed == wanted)
                 continue;
-            Timeline::ClipTiming& t = edited->second;
+            Timeline::ClipTiming t = *edited;
             t.sourcePosition = t.sourceDuration - (t.duration + t.sourcePosition);
             t.reversed = !t.reversed;
+            edit.setTiming(clip, t);
             turned.push_back(clip);
         }
     }

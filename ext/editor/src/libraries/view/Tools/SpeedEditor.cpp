@@ -2,6 +2,7 @@
 
 #include "Editor/Object.h"
 #include "Timeline/Clip.h"
+#include "Timeline/Edit.h"
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
 
@@ -67,21 +68,22 @@ void SpeedEditor::apply()
     if (!view || !before)
         return;
     double const speed = m_slider->value() / 100.0;
-    auto chain = view->timelineChange(before);
+    Timeline::Edit edit = view->timelineEdit(before);
     for (Timeline::Clip const* clip : clips()) {
         Timeline::ClipTiming const* timing = timingOf(clip);
-        auto const edited = chain->clips.find(clip);
-        if (!timing || edited == chain->clips.end())
+        Timeline::ClipTiming const* edited = edit.timing(clip);
+        if (!timing || !edited)
             continue;
         std::optional<double> const current = speedOf(clip, *timing);
         if (!current || fuzzyEqual(speed, *current))
             continue;
         m_shown = int(roundHalfUp(speed * 100));
-        Timeline::ClipTiming& t = edited->second;
+        Timeline::ClipTiming t = *edited;
         double const ratio = speed / (double(clip->sourceDuration) / double(t.sourceDuration));
         t.sourceDuration = roundHalfUp(t.sourceDuration / ratio);
         t.sourcePosition = roundHalfUp(t.sourcePosition / ratio);
         t.duration = roundHalfUp(t.duration / ratio);
+        edit.setTiming(clip, t);
     }
 }
 

@@ -8,8 +8,8 @@
 #include <QEvent>
 #include <QSlider>
 
-VolumeEditor::VolumeEditor(QSlider* slider, QAbstractButton* mute, QAbstractButton* normalize,
-    Editor::Object const* editor, QObject* parent)
+VolumeEditor::VolumeEditor(
+    QSlider* slider, QAbstractButton* mute, QAbstractButton* normalize, Editor::Object const* editor, QObject* parent)
     : AbstractPropertyEditor(editor, parent)
     , m_slider(slider)
     , m_mute(mute)

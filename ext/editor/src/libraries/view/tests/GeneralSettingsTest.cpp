@@ -9,23 +9,26 @@
 
 #include "Tools/AbstractPropertyEditor.h"
 #include "Tools/GeneralSettingsEditor.h"
+#include "Tools/OpacityEditor.h"
 #include "Tools/SpeedEditor.h"
 
 #include "Animation/Item.h"
 #include "Animation/KeyValue.h"
 #include "Composition/Controller.h"
 #include "Composition/Object.h"
-#include "MediaSource/SourceController.h"
-#include "Resource/Controller.h"
-#include "effects/SettingsFactory.h"
-#include "transitions/SettingsFactory.h"
 #include "Editor/Controller.h"
 #include "Editor/Object.h"
+#include "Effect/Opacity.h"
+#include "MediaSource/SourceController.h"
 #include "Message/Types.h"
 #include "PubSub/Subscriber.h"
+#include "Resource/Controller.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Controller.h"
+#include "Timeline/EditRequest.h"
 #include "Timeline/Object.h"
+#include "effects/SettingsFactory.h"
+#include "transitions/SettingsFactory.h"
 
 #include "VDoubleSlider.h"
 #include "VDoubleSpinBox.h"
@@ -34,15 +37,17 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QCoreApplication>
-#include <QImage>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTime>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -81,8 +86,9 @@ ClipTiming timing(TrackType track, long long timestamp, long long duration, long
     return TimelineTest::timing(track, timestamp, duration, sourceDuration, sourcePosition);
 }
 
-// Counts the change requests that reach the owners of timelines and clips.
-class Requests : public PubSub::Subscriber<Message::Types::Change<Clip>, Message::Types::Change<Timeline::Object>>
+// Counts the change requests that reach the owners of timelines and clips, in either form a timeline change takes.
+class Requests : public PubSub::Subscriber<Message::Types::Change<Clip>, Message::Types::Change<Timeline::Object>,
+                     Timeline::EditRequest>
 {
 public:
     Requests()
@@ -98,6 +104,7 @@ public:
     }
     void notify(Message::Types::Change<Clip> const&) override { ++clips; }
     void notify(Message::Types::Change<Timeline::Object> const&) override { ++timelines; }
+    void notify(Timeline::EditRequest const&) override { ++timelines; }
     int total() const { return clips + timelines; }
     void clear() { clips = timelines = 0; }
 
@@ -285,8 +292,8 @@ TEST_F(GeneralSettings, AClipWithoutALengthOnEitherSideHasNoSpeed)
         long long media;
         long long played;
     };
-    for (Row const& row : std::vector<Row> {{"no media length", 0, 10000}, {"no played length", 10000, 0},
-             {"a negative played length", 10000, -5}}) {
+    for (Row const& row : std::vector<Row> {
+             {"no media length", 0, 10000}, {"no played length", 10000, 0}, {"a negative played length", 10000, -5}}) {
         SCOPED_TRACE(row.what);
         Clip* broken = add(MainVideo, timing(MainVideo, 0, 4000, row.played), Clip::VideoClip, row.media);
         Clip* plain = add(MainVideo, timing(MainVideo, 5000, 4000));
@@ -470,6 +477,48 @@ TEST_F(GeneralSettings, ARowFollowsTheEnabledStateOfItsEditorsWidget)
     EXPECT_EQ(enabled(fade), off);
 }
 
+TEST_F(GeneralSettings, OpacityIsWrittenAsTheOverlayClipsOpacityEffectAndOffOnAHiddenTrack)
+{
+    Clip* overlay = add(OverlayVideo, timing(OverlayVideo, 0, 4000));
+    GeneralSettingsEditor& tool = panel(GeneralSettingsEditor::Video);
+    select({overlay});
+    auto* opacity = widget<QSlider>(tool, "opacitySlider");
+    ASSERT_TRUE(opacity->isEnabled());
+    EXPECT_EQ(opacity->value(), 100);
+    requests.clear();
+
+    opacity->setValue(40);
+    ASSERT_TRUE(waitFor([&] { return OpacityEditor::opacityOf(overlay) == 40; }));
+    runFor(150);
+    EXPECT_EQ(requests.clips, 1);
+    opacity->setValue(70);
+    ASSERT_TRUE(waitFor([&] { return OpacityEditor::opacityOf(overlay) == 70; }));
+    // The timeline keeps the last opacity effect of the clip only.
+    EXPECT_EQ(std::count_if(overlay->effects.begin(), overlay->effects.end(),
+                  [](Effect::Object const* effect) { return effect->id == Effect::Opacity::TYPE_ID; }),
+        1);
+
+    client.propose(timeline, [](Timeline::Object& edited) { edited.hiddenTracks.insert(OverlayVideo); });
+    ASSERT_TRUE(waitFor([&] { return !opacity->isEnabled(); }));
+    EXPECT_FALSE(widget<QWidget>(tool, "opacitySpinBox")->isEnabled());
+}
+
+TEST_F(GeneralSettings, TheDurationOfAStillPictureIsSetToAtLeastTenMilliseconds)
+{
+    Clip* picture = still(MainVideo, 0);
+    GeneralSettingsEditor& tool = panel(GeneralSettingsEditor::Video);
+    select({picture});
+    auto* edit = widget<QTimeEdit>(tool, "durationEdit");
+    ASSERT_TRUE(edit->isEnabled());
+    EXPECT_EQ(edit->time(), QTime(0, 0, 4));
+
+    edit->setTime(QTime(0, 0, 2, 500));
+    ASSERT_TRUE(waitFor([&] { return at(picture).duration == 2500; }));
+    edit->setTime(QTime(0, 0, 0, 3));
+    EXPECT_EQ(edit->time(), QTime(0, 0, 0, 10));
+    ASSERT_TRUE(waitFor([&] { return at(picture).duration == 10; }));
+}
+
 TEST_F(GeneralSettings, LoadingASelectionSchedulesNoApply)
 {
     ClipTiming t = timing(OverlayVideo, 0, 4000, 10000, 2000);
@@ -533,10 +582,10 @@ TEST(GeneralSettingsRender, DoublingTheSpeedShowsEverySecondSourceFrame)
     clip->type = Clip::VideoClip;
     clip->file = file;
     clip->sourceDuration = 10000;
-    client.propose(timeline, [&](Timeline::Object& edited) {
-        edited.clips[clip] = timing(MainVideo, 0, 4000, 10000, 2000);
-    });
-    std::unique_ptr<GeneralSettingsEditor> tool = std::make_unique<GeneralSettingsEditor>(GeneralSettingsEditor::Video, nullptr);
+    client.propose(
+        timeline, [&](Timeline::Object& edited) { edited.clips[clip] = timing(MainVideo, 0, 4000, 10000, 2000); });
+    std::unique_ptr<GeneralSettingsEditor> tool
+        = std::make_unique<GeneralSettingsEditor>(GeneralSettingsEditor::Video, nullptr);
     tool->setTimeline(timeline);
     client.select(timeline, {clip});
     runFor(5);
