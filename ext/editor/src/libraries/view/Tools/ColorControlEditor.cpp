@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,22 @@ template <class Kind> Kind const* lastOf(Timeline::Clip const* clip)
             return dynamic_cast<Kind const*>(*it);
     }
     return nullptr;
+}
+
+// One change of the clip takes the effects out. What an edit takes out is the editor's to delete once
+// the clip no longer holds it (the timeline deletes only what its own clean-up drops).
+void removeEffects(
+    Message::View<Timeline::Clip>* clips, Timeline::Clip const* clip, std::vector<Effect::Object const*> const& effects)
+{
+    {
+        auto chain = clips->change(clip);
+        for (Effect::Object const* effect : effects)
+            chain->removeEffect(effect);
+    }
+    for (Effect::Object const* effect : effects) {
+        if (std::find(clip->effects.begin(), clip->effects.end(), effect) == clip->effects.end())
+            delete effect;
+    }
 }
 
 QString twoDecimals(double value)
@@ -174,10 +191,8 @@ void ColorControlEditor::apply()
         auto effect = std::make_unique<Effect::AutoEnhance>();
         fillAutoEffect(effect.get());
         if (*effect == Effect::AutoEnhance()) {
-            if (Effect::AutoEnhance const* present = firstOf<Effect::AutoEnhance>(clip)) {
-                auto chain = clips->change(clip);
-                chain->removeEffect(present);
-            }
+            if (Effect::AutoEnhance const* present = firstOf<Effect::AutoEnhance>(clip))
+                removeEffects(clips, clip, {present});
             m_auto.reset();
             return;
         }
@@ -191,10 +206,8 @@ void ColorControlEditor::apply()
     auto effect = std::make_unique<Effect::ManualEnhance>();
     fillManualEffect(effect.get());
     if (*effect == Effect::ManualEnhance()) {
-        if (Effect::ManualEnhance const* present = firstOf<Effect::ManualEnhance>(clip)) {
-            auto chain = clips->change(clip);
-            chain->removeEffect(present);
-        }
+        if (Effect::ManualEnhance const* present = firstOf<Effect::ManualEnhance>(clip))
+            removeEffects(clips, clip, {present});
         m_manual.reset();
         return;
     }
@@ -217,15 +230,13 @@ void ColorControlEditor::clear()
     Timeline::View* view = agent();
     if (!clip || !view)
         return;
-    Effect::AutoEnhance const* automatic = lastOf<Effect::AutoEnhance>(clip);
-    Effect::ManualEnhance const* manual = lastOf<Effect::ManualEnhance>(clip);
-    if (!automatic && !manual)
-        return;
-    auto chain = static_cast<Message::View<Timeline::Clip>*>(view)->change(clip);
-    if (automatic)
-        chain->removeEffect(automatic);
-    if (manual)
-        chain->removeEffect(manual);
+    std::vector<Effect::Object const*> present;
+    if (Effect::AutoEnhance const* automatic = lastOf<Effect::AutoEnhance>(clip))
+        present.push_back(automatic);
+    if (Effect::ManualEnhance const* manual = lastOf<Effect::ManualEnhance>(clip))
+        present.push_back(manual);
+    if (!present.empty())
+        removeEffects(static_cast<Message::View<Timeline::Clip>*>(view), clip, present);
 }
 
 bool ColorControlEditor::isApplied() const
@@ -335,6 +346,12 @@ void ColorControlEditor::setManualControls(Effect::ManualEnhance const& effect)
     m_ui->hue->setValue(effect.hue);
     m_ui->temperature->setValue(effect.temperature);
     m_ui->tint->setValue(effect.tint);
+    // A slider already at its value signals nothing: its spin box is brought along here (a new panel's
+    // gamma box would otherwise show its minimum).
+    QSignalBlocker const saturationBlocker(m_ui->saturationSpinBox);
+    QSignalBlocker const gammaBlocker(m_ui->gammaSpinBox);
+    m_ui->saturationSpinBox->setValue(m_ui->saturation->value() / 100.0);
+    m_ui->gammaSpinBox->setValue(valueToGamma(m_ui->gamma->value()));
 }
 
 bool ColorControlEditor::hasSignificantChanges(Timeline::Clip const* clip) const
