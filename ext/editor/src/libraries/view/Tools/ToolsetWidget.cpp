@@ -341,6 +341,7 @@ QMap<ToolsetWidget::Tool, QAction*> ToolsetWidget::toolActions() const
 
 void ToolsetWidget::gotoTool(Tool tool)
 {
+    // Also for a disabled panel: its page opens and the panel stays disabled.
     if (ToolPanel* panel = findPanel(tool))
         panel->menuAction()->trigger();
 }

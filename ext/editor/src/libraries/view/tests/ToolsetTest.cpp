@@ -13,6 +13,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QTest>
@@ -205,6 +207,28 @@ TEST_F(Toolset, OneToolIsActiveAtATime)
         if (tool->activityPolicy() == AbstractTimelineTool::OnActivity)
             EXPECT_FALSE(tool->editor()->enabled) << tool->headerText().toStdString();
     }
+}
+
+TEST_F(Toolset, ResetShowsTheOverviewOfTheCurrentTab)
+{
+    // The equalizer refuses a video clip without sound, yet its page opens, on the audio tab.
+    toolset->gotoTool(ToolsetWidget::EqualizerTool);
+    settle();
+    ASSERT_FALSE(toolset->panel(ToolsetWidget::EqualizerTool)->isEnabled());
+    ASSERT_TRUE(child<QToolButton>("audioTab")->isChecked());
+    ASSERT_EQ(currentPage("editorsStack"), page("editorPage"));
+    EXPECT_EQ(child<QLabel>("editorHeader")->text(), "Equalizer");
+
+    // A mixed selection leaves the tab alone.
+    select({video, sound});
+
+    toolset->reset();
+    settle();
+    EXPECT_EQ(currentPage("pageStack"), page("toolsPage"));
+    EXPECT_EQ(currentPage("editorsStack"), page("headersPage"));
+    EXPECT_EQ(currentPage("headersStack"), page("audio"));
+    EXPECT_TRUE(toolset->idleAction()->isChecked());
+    EXPECT_EQ(child<QScrollArea>("audioArea")->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(Toolset, CompletionOfTheToolBeingSwitchedOffKeepsTheNewTool)
