@@ -185,8 +185,10 @@ TEST_F(Toolset, SelectionOfOneKindSwitchesTheTab)
 
 TEST_F(Toolset, OneToolIsActiveAtATime)
 {
-    toolset->gotoTool(ToolsetWidget::ColorTool);
+    // The header's title opens its tool.
+    toolset->header(ToolsetWidget::ColorTool)->findChild<QPushButton*>(QStringLiteral("expandButton"))->click();
     settle();
+    EXPECT_EQ(child<QLabel>("editorHeader")->text(), "Color Controls");
     EXPECT_TRUE(active(ToolsetWidget::ColorTool));
     EXPECT_TRUE(recordEnabled(ToolsetWidget::ColorTool));
 
