@@ -11,6 +11,7 @@
 #include "Effect/MaskConceal.h"
 #include "Effect/MaskHighlight.h"
 #include "Player/AbstractPlayerHelper.h"
+#include "Player/PlayerEditWidget.h"
 #include "SceneTools/ConcealEditor.h"
 #include "SceneTools/HighlightEditor.h"
 #include "Stabilization/Object.h"
@@ -63,25 +64,25 @@ public:
     std::vector<std::pair<Clip const*, bool>> stabilizations;
 };
 
-// The player's editing panels as the censor panel sees them: one exclusive service that every
-// registered client competes for, and the bar registered with each client.
-class FakePlayer : public AbstractPlayerHelper
+// The strip over the player, keeping what the censor panel registers with it.
+class RecordingPlayer : public AbstractPlayerHelper
 {
 public:
     void registerClient(ExclusiveClient* client, QWidget* widget) override
     {
-        client->setService(&service);
         clients.emplace_back(client, widget);
+        frame.registerClient(client, widget);
     }
+    // The bar the strip shows; null while it is hidden.
     QWidget* shownBar() const
     {
-        for (auto const& [client, widget] : clients)
-            if (service.currentClient() == client)
-                return widget;
-        return nullptr;
+        if (frame.isHidden())
+            return nullptr;
+        return frame.findChild<QStackedWidget*>(QStringLiteral("panelStackedWidget"))->currentWidget();
     }
+    QObject* holder() const { return frame.playerService()->currentClient(); }
 
-    ExclusiveService service;
+    PlayerEditWidget frame;
     std::vector<std::pair<ExclusiveClient*, QWidget*>> clients;
 };
 
@@ -499,13 +500,12 @@ protected:
     QString shownBarEvent() const
     {
         QWidget* bar = player.shownBar();
-        if (!bar)
-            return {};
-        return bar->findChild<QPushButton*>(QStringLiteral("addButton"))->property("statisticsEvent").toString();
+        auto* add = bar ? bar->findChild<QPushButton*>(QStringLiteral("addButton")) : nullptr;
+        return add ? add->property("statisticsEvent").toString() : QString();
     }
     bool active(AbstractSceneTool* tool) const { return tool->activityAction()->isChecked(); }
 
-    FakePlayer player;
+    RecordingPlayer player;
     CensorControlEditor panel {nullptr};
 };
 
@@ -560,7 +560,8 @@ TEST_F(MasksHost, OpeningChoosesTheModeOfTheOnlyMaskAndGivesItsEditorThePlayer)
         panel.activityAction()->setChecked(false);
         EXPECT_FALSE(active(panel.concealEditor()));
         EXPECT_FALSE(active(panel.highlightEditor()));
-        EXPECT_EQ(player.service.currentClient(), nullptr);
+        EXPECT_EQ(player.holder(), nullptr);
+        EXPECT_EQ(player.shownBar(), nullptr);
         settle();
         client.propose(timeline, [&](Timeline::Object& edited) { edited.clips.erase(clip); });
         settle();
