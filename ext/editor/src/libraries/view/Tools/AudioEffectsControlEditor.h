@@ -18,8 +18,7 @@ class Object;
 // off it ("None"). Lists the "EffectsAudio" collection: the tool asks for it and, when it is already
 // registered, attaches to the registered one. The effect applied last is reported once, when the tool is
 // switched off.
-class AudioEffectsControlEditor : public AbstractTimelineAudioTool,
-                                  public EditorCollection::View<Effect::Object>
+class AudioEffectsControlEditor : public AbstractTimelineAudioTool, public EditorCollection::View<Effect::Object>
 {
     Q_OBJECT
 public:

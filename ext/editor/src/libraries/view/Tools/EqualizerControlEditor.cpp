@@ -78,7 +78,8 @@ struct EqualizerControlEditor::Band
 EqualizerControlEditor::EqualizerControlEditor(QWidget* parent)
     : AbstractTimelineAudioTool(parent)
     , m_panel(std::make_unique<Ui_EqualizerControlPanel>())
-    , m_broadcaster(std::make_unique<Statistics::BroadcastingHelper<Preset>>("EqualizerControlEditor::BroadcastingHelper"))
+    , m_broadcaster(
+          std::make_unique<Statistics::BroadcastingHelper<Preset>>("EqualizerControlEditor::BroadcastingHelper"))
 {
     m_panel->setupUi(this);
     updatePresets();
@@ -158,8 +159,7 @@ void EqualizerControlEditor::syncLabels()
 {
     for (auto const& band : m_bands) {
         int const frequency = band->ui.bandGain->property(kBandFreq).toInt();
-        band->ui.bandFreq->setText(
-            frequency > 999 ? tr("%1K Hz").arg(frequency / 1000) : tr("%1 Hz").arg(frequency));
+        band->ui.bandFreq->setText(frequency > 999 ? tr("%1K Hz").arg(frequency / 1000) : tr("%1 Hz").arg(frequency));
     }
 }
 
@@ -179,7 +179,8 @@ void EqualizerControlEditor::loadEffect(Effect::AudioEqualizer const& equalizer)
     while (m_bands.size() < equalizer.multiband.size())
         addBand();
     for (std::size_t i = 0; i < m_bands.size(); ++i)
-        restyle(m_bands[i]->ui.scale, "styleHint", i == 0 ? QStringLiteral("generalScale") : QStringLiteral("commonScale"));
+        restyle(
+            m_bands[i]->ui.scale, "styleHint", i == 0 ? QStringLiteral("generalScale") : QStringLiteral("commonScale"));
 
     std::vector<Effect::AudioEqualizer::BandEq> bands(equalizer.multiband.begin(), equalizer.multiband.end());
     std::stable_sort(bands.begin(), bands.end(), freqOrder);
@@ -229,8 +230,7 @@ bool EqualizerControlEditor::validateCache(Effect::AudioEqualizer const* equaliz
             for (std::size_t i = 0; same && i < equalizer->multiband.size(); ++i) {
                 auto const& first = equalizer->multiband[i];
                 auto const& second = m_cached->multiband[i];
-                same = first.centralFrequency == second.centralFrequency
-                    && std::abs(first.gain - second.gain) < 0.001;
+                same = first.centralFrequency == second.centralFrequency && std::abs(first.gain - second.gain) < 0.001;
             }
             if (same)
                 return true;
@@ -294,7 +294,8 @@ void EqualizerControlEditor::clear()
 
 void EqualizerControlEditor::reset()
 {
-    m_cached = std::make_unique<Effect::AudioEqualizer>(Effect::AudioEqualizer::makePreset(Effect::AudioEqualizer::Flat));
+    m_cached
+        = std::make_unique<Effect::AudioEqualizer>(Effect::AudioEqualizer::makePreset(Effect::AudioEqualizer::Flat));
     loadEffect(*m_cached);
 }
 
