@@ -493,16 +493,29 @@ private:
     QTimer m_timer;
 };
 
-// An opened sound file and two music clips of it, the first selected, and the panel switched on.
-class BeatTool : public ControllerFixture
+// An opened sound file, as the media controller leaves it; it outlives the timeline's clips of it.
+struct SoundFile
+{
+    SoundFile()
+    {
+        composition.audio = &sound;
+        file.composition = &composition;
+        file.isOpened = true;
+    }
+
+    Media::Audio sound;
+    Composition::Object composition;
+    Media::File file;
+    Media::File unopened; // no composition
+};
+
+// Two music clips of a sound file, the first selected, and the panel switched on.
+class BeatTool : public SoundFile, public ControllerFixture
 {
 protected:
     BeatTool()
     {
         Dialog::initialize(false);
-        composition.audio = &sound;
-        file.composition = &composition;
-        file.isOpened = true;
         first = makeClip(Clip::AudioClip, 10000, &file);
         second = makeClip(Clip::AudioClip, 10000, &file);
         put({{first, timing(Music, 0, 10000, 10000)}, {second, timing(Music, 10000, 10000, 10000)}});
@@ -535,9 +548,6 @@ protected:
     QDoubleSpinBox* spinBox() { return child<QDoubleSpinBox>(*tool, "accuracySpinBox"); }
     QString page() { return child<QStackedWidget>(*tool, "stackedWidget")->currentWidget()->objectName(); }
 
-    Media::Audio sound;
-    Composition::Object composition;
-    Media::File file;
     Clip* first = nullptr;
     Clip* second = nullptr;
     Editor::Controller editors;
@@ -641,8 +651,7 @@ TEST_F(BeatTool, WithoutOpenMediaNothingIsSentAndTheButtonStaysUsable)
     };
     for (Case const& c : {Case {"no file", false}, Case {"no composition", true}}) {
         SCOPED_TRACE(c.name);
-        Media::File closed;
-        Clip* clip = makeClip(Clip::AudioClip, 10000, c.withFile ? &closed : nullptr);
+        Clip* clip = makeClip(Clip::AudioClip, 10000, c.withFile ? &unopened : nullptr);
         put({{clip, timing(Music, 30000, 10000, 10000)}});
         select({clip});
         QTest::mouseClick(button(), Qt::LeftButton);
