@@ -68,11 +68,11 @@ MainWindow::MainWindow(QWidget* parent)
 
     WorkspaceWidget* workspace = m_ui->workspaceWidget;
     connect(m_ui->timeline, &TimelineWidget::beatDetectionRequested, workspace,
-        [workspace] { workspace->gotoTool(WorkspaceWidget::BeatDetectionTool); });
+        [workspace] { workspace->gotoTool(ToolsetWidget::BeatDetectionTool); });
     connect(m_ui->timeline, &TimelineWidget::panAndZoomRequested, workspace,
-        [workspace] { workspace->gotoTool(WorkspaceWidget::PanAndZoomTool); });
+        [workspace] { workspace->gotoTool(ToolsetWidget::PanZoomTool); });
     connect(m_ui->timeline, &TimelineWidget::animationRequested, workspace,
-        [workspace] { workspace->gotoTool(WorkspaceWidget::AnimationTool); });
+        [workspace] { workspace->gotoTool(ToolsetWidget::AnimationTool); });
 
     m_freeStanding = new FreeStandingPlayerWorker(this, m_ui->playerFrame);
     m_embedded = new EmbeddedPlayerWorker(this, m_ui->playerFrame);

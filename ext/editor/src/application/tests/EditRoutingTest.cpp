@@ -103,7 +103,7 @@ protected:
     void resetResults()
     {
         editWidget->edit(nullptr);
-        workspace->gotoTool(WorkspaceWidget::NoTool);
+        workspace->gotoTool(ToolsetWidget::NoTool);
     }
 
     Changer changer;
@@ -124,16 +124,16 @@ TEST_F(EditRouting, TheEditedSetDecidesTheToolPageAndWhatOpensInThePlayer)
     {
         char const* name;
         std::set<Timeline::Clip const*> clips;
-        WorkspaceWidget::Tool tool;
+        ToolsetWidget::Tool tool;
         Timeline::Clip const* opened;
     };
     Row const rows[] = {
-        {"one title alone", {title}, WorkspaceWidget::NoTool, title},
-        {"two titles", {title, secondTitle}, WorkspaceWidget::NoTool, nullptr},
-        {"one picture-in-picture clip", {pip}, WorkspaceWidget::VideoClipTool, pip},
-        {"a main-track clip", {video}, WorkspaceWidget::VideoClipTool, nullptr},
-        {"one of each group leaves the title open", {video, pip, title}, WorkspaceWidget::VideoClipTool, title},
-        {"a clip of no timeline", {&loose}, WorkspaceWidget::NoTool, nullptr},
+        {"one title alone", {title}, ToolsetWidget::NoTool, title},
+        {"two titles", {title, secondTitle}, ToolsetWidget::NoTool, nullptr},
+        {"one picture-in-picture clip", {pip}, ToolsetWidget::GeneralVideoTool, pip},
+        {"a main-track clip", {video}, ToolsetWidget::GeneralVideoTool, nullptr},
+        {"one of each group leaves the title open", {video, pip, title}, ToolsetWidget::GeneralVideoTool, title},
+        {"a clip of no timeline", {&loose}, ToolsetWidget::NoTool, nullptr},
     };
     auto* contextMenu = window->findChild<EditorCollection::ContextMenuController*>();
     ASSERT_TRUE(contextMenu);
@@ -157,11 +157,11 @@ TEST_F(EditRouting, TheEditedSetDecidesTheToolPageAndWhatOpensInThePlayer)
     Timeline::Clip const* sound = add(TrackTypes::Music, false, 0, 0, Timeline::Clip::AudioClip);
     resetResults();
     emit window->form()->timeline->clipEditRequested(sound);
-    EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::AudioTool);
+    EXPECT_EQ(workspace->currentTool(), ToolsetWidget::GeneralAudioTool);
     EXPECT_EQ(editWidget->requestedClip(), nullptr);
     resetResults();
     emit window->form()->timeline->clipEditRequested(pip);
-    EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::VideoClipTool);
+    EXPECT_EQ(workspace->currentTool(), ToolsetWidget::GeneralVideoTool);
     EXPECT_EQ(editWidget->requestedClip(), pip);
 }
 
@@ -189,11 +189,11 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
     Timeline::Clip const* other = add(TrackTypes::MainVideo, false, 4000);
     emit window->form()->timeline->transitionSelected(other);
     emit window->form()->timeline->transitionSelected(nullptr);
-    workspace->gotoTool(WorkspaceWidget::NoTool);
+    workspace->gotoTool(ToolsetWidget::NoTool);
     changer.select(timeline(), {other});
     emit window->form()->editPanel->editRequested();
     EXPECT_EQ(inspector->inspectedClip(), transition);
-    EXPECT_EQ(workspace->currentTool(), WorkspaceWidget::VideoClipTool);
+    EXPECT_EQ(workspace->currentTool(), ToolsetWidget::GeneralVideoTool);
 }
 
 TEST_F(EditRouting, ADoubleClickInThePlayerOpensTheTopmostTitleUnderThePlayPosition)

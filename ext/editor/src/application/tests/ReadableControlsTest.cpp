@@ -415,7 +415,7 @@ TEST_F(ReadableWindow, EditItemOffersOnlyTheToolsOfTheSelection)
     ASSERT_TRUE(properties);
     properties->trigger();
     EXPECT_EQ(form()->workspaceWidget->currentPage(), WorkspaceWidget::ToolsPage);
-    EXPECT_EQ(form()->workspaceWidget->currentTool(), WorkspaceWidget::VideoClipTool);
+    EXPECT_EQ(form()->workspaceWidget->currentTool(), ToolsetWidget::GeneralVideoTool);
 }
 
 // Whether the way up from the interface leads to the window's.

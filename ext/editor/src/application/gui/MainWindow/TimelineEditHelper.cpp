@@ -70,13 +70,13 @@ MainWindow::TimelineEditHelper::TimelineEditHelper(MainWindow* window, MainWindo
     connect(workspace, &WorkspaceWidget::currentPageChanged, editPanel, &EditPanel::clearHighlight);
     connect(workspace, &WorkspaceWidget::transitionsPageOpened, editPanel, &EditPanel::highlightSlideshowButton);
     connect(editPanel, &EditPanel::colorCorrectionRequested, workspace,
-        [workspace] { workspace->gotoTool(WorkspaceWidget::ColorTool); });
+        [workspace] { workspace->gotoTool(ToolsetWidget::ColorTool); });
     connect(editPanel, &EditPanel::cropRequested, workspace,
-        [workspace] { workspace->gotoTool(WorkspaceWidget::CropTool); });
+        [workspace] { workspace->gotoTool(ToolsetWidget::CropRotateTool); });
     connect(editPanel, &EditPanel::undoRequested, window, &MainWindow::executeUndo);
     connect(editPanel, &EditPanel::redoRequested, window, &MainWindow::executeRedo);
     connect(editPanel, &EditPanel::audioEditRequested, workspace,
-        [workspace] { workspace->gotoTool(WorkspaceWidget::AudioTool); });
+        [workspace] { workspace->gotoTool(ToolsetWidget::GeneralAudioTool); });
     connect(editPanel, &EditPanel::editRequested, this, &TimelineEditHelper::editSelection);
     connect(timeline, &TimelineWidget::clipEditRequested, this, &TimelineEditHelper::editClip);
     // The player shows the project before the clip opens in it.
@@ -108,7 +108,7 @@ void MainWindow::TimelineEditHelper::editClip(Timeline::Clip const* clip)
     if (!clip)
         return;
     if (clip->type == Timeline::Clip::AudioClip) {
-        m_workspace->gotoTool(WorkspaceWidget::AudioTool);
+        m_workspace->gotoTool(ToolsetWidget::GeneralAudioTool);
         return;
     }
     editClips({clip});
@@ -128,7 +128,7 @@ void MainWindow::TimelineEditHelper::editClips(std::set<Timeline::Clip const*> c
             others.push_back(clip);
     }
     if (!others.empty() || !pips.empty())
-        m_workspace->gotoTool(WorkspaceWidget::VideoClipTool);
+        m_workspace->gotoTool(ToolsetWidget::GeneralVideoTool);
     if (pips.size() == 1)
         openInPlayer(pips.front());
     if (overlays.size() == 1)

@@ -18,8 +18,8 @@ public:
 
     // Buttons of other panels that take part in the one-of-many choice of the page buttons.
     void addExclusiveButton(QAbstractButton* button);
-    void setToolActions(QMap<WorkspaceWidget::Tool, QAction*> const& actions) { m_toolActions = actions; }
-    QMap<WorkspaceWidget::Tool, QAction*> toolActions() const { return m_toolActions; }
+    void setToolActions(QMap<ToolsetWidget::Tool, QAction*> const& actions) { m_toolActions = actions; }
+    QMap<ToolsetWidget::Tool, QAction*> toolActions() const { return m_toolActions; }
 
 public slots:
     void clickButtonTitles();
@@ -43,7 +43,7 @@ private:
 
     QButtonGroup m_group;
     QList<QToolButton*> m_buttons;
-    QMap<WorkspaceWidget::Tool, QAction*> m_toolActions;
+    QMap<ToolsetWidget::Tool, QAction*> m_toolActions;
     // The minimum width the panel was given by its window, taken when it is first polished.
     int m_givenMinimum = -1;
 };

@@ -44,20 +44,23 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     // availability shows and hides its entry by the condition.
     struct ToolEntry
     {
-        Tool tool;
+        ToolsetWidget::Tool tool;
         char const* name;
         char const* condition;
     };
-    const ToolEntry tools[] = {{VideoClipTool, "videoClipTool", "videoselected"},
-        {AudioTool, "audioTool", "audioselected"}, {ColorTool, "colorTool", "videoselected"},
-        {CropTool, "cropTool", "videoselected"}, {PanAndZoomTool, "panAndZoomTool", "videoselected"},
-        {AnimationTool, "animationTool", "videoselected"}, {BeatDetectionTool, "beatDetectionTool", "beatdetection"}};
+    const ToolEntry tools[] = {{ToolsetWidget::GeneralVideoTool, "videoClipTool", "videoselected"},
+        {ToolsetWidget::GeneralAudioTool, "audioTool", "audioselected"},
+        {ToolsetWidget::ColorTool, "colorTool", "videoselected"},
+        {ToolsetWidget::CropRotateTool, "cropTool", "videoselected"},
+        {ToolsetWidget::PanZoomTool, "panAndZoomTool", "videoselected"},
+        {ToolsetWidget::AnimationTool, "animationTool", "videoselected"},
+        {ToolsetWidget::BeatDetectionTool, "beatDetectionTool", "beatdetection"}};
     for (auto const& [tool, name, condition] : tools) {
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(name));
         action->setProperty("condition", QString::fromLatin1(condition));
         action->setProperty("conditionAction", QStringLiteral("hide"));
-        const Tool chosen = tool;
+        const ToolsetWidget::Tool chosen = tool;
         connect(action, &QAction::triggered, this, [this, chosen] { gotoTool(chosen); });
         m_toolActions.insert(tool, action);
     }
@@ -68,15 +71,16 @@ WorkspaceWidget::~WorkspaceWidget() = default;
 
 void WorkspaceWidget::retranslate()
 {
-    const char* const titles[] = {"Media", "Transitions", "Titles", "Callouts", "Stickers", "Effects", "Voice over",
-        "Tools"};
+    const char* const titles[]
+        = {"Media", "Transitions", "Titles", "Callouts", "Stickers", "Effects", "Voice over", "Tools"};
     for (int i = 0; i < m_titles.size(); ++i)
         m_titles[i]->setText(tr(titles[i]));
     m_addFiles->setText(tr("Add Media Files..."));
     m_addFolder->setText(tr("Add Folder..."));
-    const std::pair<Tool, char const*> texts[] = {{VideoClipTool, "Clip properties"}, {AudioTool, "Audio"},
-        {ColorTool, "Color adjustments"}, {CropTool, "Crop and rotate"}, {PanAndZoomTool, "Pan and zoom"},
-        {AnimationTool, "Animation"}, {BeatDetectionTool, "Beat detection"}};
+    const std::pair<ToolsetWidget::Tool, char const*> texts[] = {{ToolsetWidget::GeneralVideoTool, "Clip properties"},
+        {ToolsetWidget::GeneralAudioTool, "Audio"}, {ToolsetWidget::ColorTool, "Color adjustments"},
+        {ToolsetWidget::CropRotateTool, "Crop and rotate"}, {ToolsetWidget::PanZoomTool, "Pan and zoom"},
+        {ToolsetWidget::AnimationTool, "Animation"}, {ToolsetWidget::BeatDetectionTool, "Beat detection"}};
     for (auto const& [tool, text] : texts)
         m_toolActions.value(tool)->setText(QLatin1Char(' ') + tr(text));
 }
@@ -104,7 +108,7 @@ void WorkspaceWidget::openPage(Page page)
     emit currentPageChanged();
 }
 
-void WorkspaceWidget::gotoTool(Tool tool)
+void WorkspaceWidget::gotoTool(ToolsetWidget::Tool tool)
 {
     m_tool = tool;
     openPage(ToolsPage);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tools/ToolsetWidget.h"
+
 #include <QList>
 #include <QMap>
 #include <QWidget>
@@ -40,18 +42,16 @@ class WorkspaceWidget : public QWidget
 {
     Q_OBJECT
 public:
-    enum Tool : int {
-        NoTool = 0,
-        VideoClipTool = 1,
-        AudioTool = 2,
-        ColorTool = 3,
-        CropTool = 4,
-        PanAndZoomTool = 5,
-        AnimationTool = 7,
-        BeatDetectionTool = 14,
+    enum Page : int {
+        MediaPage,
+        TransitionsPage,
+        TitlesPage,
+        CalloutsPage,
+        StickersPage,
+        EffectsPage,
+        VoiceOverPage,
+        ToolsPage
     };
-    enum Page : int { MediaPage, TransitionsPage, TitlesPage, CalloutsPage, StickersPage, EffectsPage, VoiceOverPage,
-        ToolsPage };
 
     explicit WorkspaceWidget(QWidget* parent = nullptr);
     ~WorkspaceWidget() override;
@@ -68,11 +68,11 @@ public:
     void setEffectPreview(Preview::Object<Effect::Object> const*) { }
     void setImportPreview(Preview::Object<Import::Object> const*) { }
 
-    void gotoTool(Tool tool);
-    Tool currentTool() const { return m_tool; }
+    void gotoTool(ToolsetWidget::Tool tool);
+    ToolsetWidget::Tool currentTool() const { return m_tool; }
     int currentPage() const;
     QList<QAbstractButton*> actionButtons() const;
-    QMap<Tool, QAction*> toolActions() const { return m_toolActions; }
+    QMap<ToolsetWidget::Tool, QAction*> toolActions() const { return m_toolActions; }
     void registerToolMenu(QMenu* menu);
 
     Playback::Object const* playback() const { return m_playback; }
@@ -102,8 +102,8 @@ private:
     QList<QLabel*> m_titles;
     QAbstractButton* m_addFiles = nullptr;
     QAbstractButton* m_addFolder = nullptr;
-    QMap<Tool, QAction*> m_toolActions;
-    Tool m_tool = NoTool;
+    QMap<ToolsetWidget::Tool, QAction*> m_toolActions;
+    ToolsetWidget::Tool m_tool = ToolsetWidget::NoTool;
     Playback::Object const* m_playback = nullptr;
     Timeline::Object const* m_timeline = nullptr;
     SceneHelper* m_sceneHelper = nullptr;
