@@ -206,8 +206,9 @@ TEST_F(Toolset, OneToolIsActiveAtATime)
     EXPECT_EQ(currentPage("editorsStack"), page("headersPage"));
     EXPECT_TRUE(toolset->idleAction()->isChecked());
     for (AbstractTimelineTool* tool : toolset->timelineTools()) {
-        if (tool->activityPolicy() == AbstractTimelineTool::OnActivity)
+        if (tool->activityPolicy() == AbstractTimelineTool::OnActivity) {
             EXPECT_FALSE(tool->editor()->enabled) << tool->headerText().toStdString();
+        }
     }
 }
 
