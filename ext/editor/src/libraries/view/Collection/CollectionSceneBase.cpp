@@ -267,8 +267,11 @@ void CollectionSceneBase::arrangeItems()
 void CollectionSceneBase::restoreFavorites()
 {
     m_favorites.clear();
-    for (QString const& tag : Settings::favoriteItems(m_collectionId))
-        m_favorites.insert(tag.toUtf8().toStdString());
+    for (QString const& tag : Settings::favoriteItems(m_collectionId)) {
+        // The settings read an absent or empty list as one empty entry, which names no item.
+        if (!tag.isEmpty())
+            m_favorites.insert(tag.toUtf8().toStdString());
+    }
 }
 
 void CollectionSceneBase::saveFavorites() const
