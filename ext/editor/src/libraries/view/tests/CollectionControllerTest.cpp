@@ -6,8 +6,17 @@
 #include "Collection/CollectionSceneBase.h"
 #include "Collection/CollectionStyle.h"
 #include "EditorCollection/CollectionID.h"
+#include "EditorCollection/Container.h"
+#include "EditorCollection/Controller.h"
+#include "EditorCollection/View.h"
+#include "Effect/Object.h"
+#include "Import/Object.h"
 #include "PubSub/Subscriber.h"
 #include "Statistics/Notifications.h"
+#include "Transition/Object.h"
+#include "effects/Register.h"
+#include "imports/Registrator.h"
+#include "transitions/Register.h"
 
 #include <libApplication/Application.h>
 #include <libApplication/CustomizationManager.h>
@@ -17,7 +26,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGraphicsView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -376,6 +387,70 @@ TEST_F(CollectionControllerTest, LastSceneGoneWithdrawsTheObserverAndANewSceneSt
     auto const again = imports();
     EXPECT_EQ(lookAndFeel->observers, 1);
     EXPECT_EQ(again->promoItems().size(), 4);
+}
+
+// Holds the container of one collection, as a catalogue page does.
+template <class T> struct Browser : EditorCollection::View<T>
+{
+    explicit Browser(std::string const& collectionId)
+    {
+        container->collectionId = collectionId;
+        this->doAdd(container, false);
+    }
+    ~Browser() override { this->doRemove(container); }
+
+    // Item names and descriptions, the categories and their descriptions.
+    void addKeys(std::set<std::string>& keys) const
+    {
+        for (T const* item : container->items) {
+            keys.insert(item->tag);
+            if constexpr (!std::is_same_v<T, Import::Object>)
+                keys.insert(item->description);
+        }
+        keys.insert(container->categories.begin(), container->categories.end());
+        for (auto const& entry : container->category2desc)
+            keys.insert(entry.second);
+    }
+
+    EditorCollection::Container<T>* container = new EditorCollection::Container<T>;
+};
+
+TEST(ModelCatalogueTest, EveryRegisteredKeyHasAnEnglishText)
+{
+    QTranslator catalogue;
+    ASSERT_TRUE(catalogue.load(QStringLiteral(KW_MODEL_CATALOGUE_EN)));
+
+    EditorCollection::Controller<Effect::Object> effects;
+    EditorCollection::Controller<Transition::Object> transitions;
+    EditorCollection::Controller<Import::Object> importItems;
+    Browser<Effect::Object> const video(EditorCollection::CollectionID::EFFECTS_VIDEO);
+    Browser<Effect::Object> const audio(EditorCollection::CollectionID::EFFECTS_AUDIO);
+    Browser<Transition::Object> const transition(EditorCollection::CollectionID::TRANSITIONS);
+    Browser<Import::Object> const import(EditorCollection::CollectionID::IMPORTS);
+    Transition::Register();
+    Effect::Register();
+    QTemporaryDir noBundles;
+    Import::Registrator().registerImports(noBundles.path());
+
+    std::set<std::string> keys {"Music_TryMore", "Desc Music_TryMore", "Audio_TryMore", "Desc Audio_TryMore",
+        "Video_TryMore", "Desc Video_TryMore", "Bgr_TryMore", "Desc Bgr_TryMore"};
+    video.addKeys(keys);
+    audio.addKeys(keys);
+    transition.addKeys(keys);
+    import.addKeys(keys);
+    ASSERT_GT(video.container->items.size(), 0u);
+    ASSERT_GT(transition.container->items.size(), 0u);
+    ASSERT_GT(import.container->categories.size(), 0u);
+
+    std::vector<std::string> missing;
+    for (std::string const& key : keys) {
+        if (key.empty())
+            continue;
+        QString const text = catalogue.translate("editorModel", key.c_str());
+        if (text.trimmed().isEmpty())
+            missing.push_back(key);
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a text, the first: " << missing.front();
 }
 
 } // namespace
