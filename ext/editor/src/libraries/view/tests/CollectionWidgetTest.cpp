@@ -1,0 +1,291 @@
+// The catalogue page widget, its tile view and category rows, the tile drag and the six catalogue pages.
+
+#include "Collection/CategoryItemDelegate.h"
+#include "Collection/CollectionView.h"
+#include "Collection/CollectionWidget.h"
+
+#include "testsupport/QtWarnings.h"
+
+#include <QAbstractAnimation>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class W> W* child(QWidget const& parent, char const* name)
+{
+    return parent.findChild<W*>(QString::fromLatin1(name));
+}
+
+QPixmap solid(QColor const& colour, QSize const& size = QSize(8, 8))
+{
+    QPixmap pixmap(size);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+} // namespace
+
+TEST(CollectionWidget, FormNamesItsPartsForTheStyleSheet)
+{
+    CollectionWidget widget;
+    EXPECT_EQ(widget.objectName(), "CollectionWidget");
+    EXPECT_EQ(widget.size(), QSize(628, 326));
+
+    struct Part
+    {
+        char const* name;
+        char const* className;
+        QSize maximum;
+    };
+    Part const parts[] = {
+        // The open box takes the block width (50 until the style sheet sets it).
+        {"filtersBox", "QWidget", QSize(50, QWIDGETSIZE_MAX)},
+        {"categories", "QListWidget", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"nameFilterWidget", "QWidget", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"lensIcon", "QLabel", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"nameSearch", "QLineEdit", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"clearName", "QToolButton", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"switchFiltersFrame", "QFrame", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"switchFilters", "QToolButton", QSize(17, QWIDGETSIZE_MAX)},
+        {"widgetStack", "VStackedWidget", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"collectionPage", "QWidget", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"description", "QLabel", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"collectionView", "CollectionView", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+    };
+    for (Part const& part : parts) {
+        SCOPED_TRACE(part.name);
+        auto* found = child<QWidget>(widget, part.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(found->metaObject()->className(), part.className);
+        EXPECT_EQ(found->maximumSize(), part.maximum);
+    }
+
+    // The top row: filters, folding strip, a fixed gap, the page stack; the filters take the stretch.
+    auto* row = qobject_cast<QHBoxLayout*>(widget.layout());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->count(), 4);
+    EXPECT_EQ(row->itemAt(0)->widget()->objectName(), "filtersBox");
+    EXPECT_EQ(row->itemAt(1)->widget()->objectName(), "switchFiltersFrame");
+    ASSERT_NE(row->itemAt(2)->spacerItem(), nullptr);
+    EXPECT_EQ(row->itemAt(2)->sizeHint(), QSize(15, 20));
+    EXPECT_EQ(row->itemAt(3)->widget()->objectName(), "widgetStack");
+    EXPECT_EQ(row->stretch(0), 1);
+    EXPECT_EQ(row->spacing(), 0);
+
+    auto* categories = child<QListWidget>(widget, "categories");
+    EXPECT_EQ(categories->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(categories->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(qobject_cast<CategoryItemDelegate*>(categories->itemDelegate()), nullptr);
+    auto* view = widget.collectionView();
+    EXPECT_EQ(view, child<CollectionView>(widget, "collectionView"));
+    EXPECT_EQ(widget.collectionStyle(), static_cast<CollectionStyle const*>(view));
+    EXPECT_TRUE(view->hasMouseTracking());
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(child<QToolButton>(widget, "switchFilters")->property("styleHint").toString(), "hide");
+    EXPECT_EQ(child<QLineEdit>(widget, "nameSearch")->toolTip(), "Search by name.");
+    EXPECT_EQ(child<QToolButton>(widget, "clearName")->toolTip(), "Clear search");
+    EXPECT_EQ(child<QLabel>(widget, "lensIcon")->toolTip(), "Search for a transition by name.");
+    EXPECT_EQ(child<QStackedWidget>(widget, "widgetStack")->currentWidget()->objectName(), "collectionPage");
+    EXPECT_TRUE(widget.filtersExpanded());
+}
+
+TEST(CollectionWidget, FoldingTheFiltersAnimatesTheirWidthAndRestylesTheButton)
+{
+    CollectionWidget widget;
+    widget.setFiltersBlockWidth(120);
+    widget.show();
+    auto* box = child<QWidget>(widget, "filtersBox");
+    auto* button = child<QToolButton>(widget, "switchFilters");
+    auto* animation = widget.findChild<QPropertyAnimation*>();
+    ASSERT_NE(animation, nullptr);
+    QTRY_COMPARE(box->width(), 120);
+
+    // A press anywhere on the strip clicks the button.
+    QTest::mouseClick(child<QFrame>(widget, "switchFiltersFrame"), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(widget.filtersExpanded());
+    EXPECT_EQ(button->property("styleHint").toString(), "show");
+    EXPECT_EQ(animation->targetObject(), box);
+    EXPECT_EQ(animation->propertyName(), "maximumWidth");
+    EXPECT_EQ(animation->duration(), 300);
+    EXPECT_EQ(animation->startValue().toInt(), 120);
+    EXPECT_EQ(animation->endValue().toInt(), 0);
+    EXPECT_EQ(animation->state(), QAbstractAnimation::Running);
+    QTRY_COMPARE(box->maximumWidth(), 0);
+    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+
+    button->click();
+    EXPECT_TRUE(widget.filtersExpanded());
+    EXPECT_EQ(button->property("styleHint").toString(), "hide");
+    EXPECT_EQ(animation->endValue().toInt(), 120);
+    QTRY_COMPARE(box->maximumWidth(), 120);
+}
+
+TEST(CollectionWidget, StyleSheetFlagsShowAndHideParts)
+{
+    CollectionWidget widget;
+    widget.setStyleSheet("CollectionWidget { qproperty-nameFilterEnabled: false; qproperty-filtersBlockWidth: 90; }");
+    widget.show();
+    EXPECT_FALSE(widget.nameFilterEnabled());
+    EXPECT_FALSE(child<QWidget>(widget, "nameFilterWidget")->isVisible());
+    EXPECT_EQ(child<QWidget>(widget, "filtersBox")->maximumWidth(), 90);
+    EXPECT_FALSE(child<QLabel>(widget, "description")->isVisible());
+
+    widget.setDescription("Smooth cuts");
+    EXPECT_TRUE(child<QLabel>(widget, "description")->isVisible());
+    widget.setFilterEnabled(false);
+    EXPECT_FALSE(child<QWidget>(widget, "filtersBox")->isVisible());
+    EXPECT_FALSE(child<QWidget>(widget, "switchFilters")->isVisible());
+}
+
+TEST(CollectionView, StartsWithItsDefaultsAndOnlyLayoutValuesRearrange)
+{
+    CollectionView view;
+    EXPECT_EQ(view.previewWidth(), 10);
+    EXPECT_EQ(view.previewHeight(), 10);
+    EXPECT_EQ(view.textStrings(), 1);
+    EXPECT_EQ(view.newCategoryHeight(), 0);
+    EXPECT_FALSE(view.textPressedColor().isValid());
+    EXPECT_TRUE(view.favIconActive().isNull());
+
+    // Every style value is a property of its getter's name; the first thirteen are the layout's.
+    QMetaObject const* meta = view.metaObject();
+    int const first = meta->indexOfProperty("previewWidth");
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(meta->propertyCount() - first, 35);
+    EXPECT_STREQ(meta->property(first + 5).name(), "horisontalSpacing");
+    EXPECT_STREQ(meta->property(first + 12).name(), "textPressedColor");
+    EXPECT_STREQ(meta->property(first + 34).name(), "newCategoryHeight");
+    QSignalSpy arrange(&view, &CollectionView::needArrangeItems);
+    for (int i = first; i < meta->propertyCount(); ++i) {
+        QMetaProperty const property = meta->property(i);
+        SCOPED_TRACE(property.name());
+        arrange.clear();
+        QVariant value;
+        switch (property.userType()) {
+        case QMetaType::Int: value = 7; break;
+        case QMetaType::QColor: value = QColor(Qt::red); break;
+        case QMetaType::QPixmap: value = solid(Qt::red); break;
+        default: FAIL() << "unexpected type " << property.typeName();
+        }
+        ASSERT_TRUE(property.write(&view, value));
+        EXPECT_EQ(arrange.count(), i - first < 13 ? 1 : 0);
+        EXPECT_FALSE(property.read(&view).isNull());
+    }
+    EXPECT_EQ(view.cMarginBottom(), 7);
+    EXPECT_EQ(view.textHoverColor(), QColor(Qt::red));
+
+    arrange.clear();
+    view.resize(300, 200);
+    view.show();
+    QTRY_VERIFY(arrange.count() >= 1);
+}
+
+TEST(CollectionView, DefaultThemeSetsEveryStyleValueWithPicturesThatLoad)
+{
+    QFile file(QStringLiteral(KW_DEFAULT_THEME_DIR "/style.qss"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The pictures are read from the source tree instead of the program's resources.
+    QString sheet = QString::fromUtf8(file.readAll());
+    sheet.replace(QStringLiteral("url(:/themes/Default/"), QStringLiteral("url(" KW_DEFAULT_THEME_DIR "/"));
+
+    Klipwerk::Test::QtWarnings warnings;
+    CollectionWidget widget;
+    widget.setStyleSheet(sheet);
+    widget.show();
+    CollectionView* view = widget.collectionView();
+    QMetaObject const* meta = view->metaObject();
+    for (int i = meta->indexOfProperty("previewWidth"); i < meta->propertyCount(); ++i) {
+        QMetaProperty const property = meta->property(i);
+        SCOPED_TRACE(property.name());
+        QVariant const value = property.read(view);
+        switch (property.userType()) {
+        case QMetaType::Int: EXPECT_GT(value.toInt(), 0); break;
+        case QMetaType::QColor: EXPECT_TRUE(value.value<QColor>().isValid()); break;
+        case QMetaType::QPixmap: EXPECT_FALSE(value.value<QPixmap>().isNull()); break;
+        default: FAIL();
+        }
+    }
+    // Tiles are 144 x 81 with two lines of name (the defaults are 10 x 10 and one line).
+    EXPECT_EQ(QSize(view->previewWidth(), view->previewHeight()), QSize(144, 81));
+    EXPECT_EQ(view->textStrings(), 2);
+    // The favourite star sits inside the preview's top-right corner.
+    EXPECT_LE(view->favIconMarginH() + view->favIconWidth(), view->previewWidth());
+    EXPECT_EQ(widget.filtersBlockWidth(), 136);
+    // Unknown properties and unreadable pictures are reported; the offscreen platform's own note is not ours.
+    QStringList const reported = warnings.messages().filter(QRegularExpression("^(?!.*propagateSizeHints)"));
+    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+}
+
+TEST(CategoryItemDelegate, BadgeFollowsTheTextAndIsCutToTheRoomLeft)
+{
+    CollectionView style;
+    style.setNewCategoryWidth(24);
+    style.setNewCategoryHeight(12);
+    struct Case
+    {
+        char const* what;
+        QRect row;
+        int textWidth;
+        QRect badge;
+    };
+    Case const cases[] = {
+        {"plenty of room", QRect(0, 0, 136, 20), 40, QRect(50, 4, 24, 12)},
+        {"row further down", QRect(0, 40, 136, 21), 40, QRect(50, 45, 24, 12)},
+        {"cut to the room left", QRect(0, 0, 136, 20), 116, QRect(126, 4, 10, 12)},
+        {"exactly ten pixels left", QRect(0, 0, 136, 20), 126, QRect(136, 4, 0, 12)},
+        {"no room", QRect(0, 0, 136, 20), 127, QRect()},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CategoryItemDelegate::badgeRect(c.row, c.textWidth, style), c.badge);
+    }
+}
+
+TEST(CategoryItemDelegate, PaintsTheBadgeOnlyOnNewCategories)
+{
+    CollectionView style;
+    style.setNewCategoryWidth(20);
+    style.setNewCategoryHeight(10);
+    style.setNewCategoryPixmap(solid(QColor(255, 0, 0), QSize(20, 10)));
+    QListWidget list;
+    list.setItemDelegate(new CategoryItemDelegate(&list, &style));
+    list.setStyleSheet("QListWidget { background: black; color: black; }");
+    list.resize(200, 100);
+    auto* plain = new QListWidgetItem("Old", &list);
+    auto* fresh = new QListWidgetItem("New", &list);
+    fresh->setData(CategoryRole::New, true);
+    list.show();
+    QTRY_VERIFY(list.isVisible());
+
+    QImage const image = list.viewport()->grab().toImage();
+    auto redIn = [&](QRect const& rect) {
+        int red = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                red += QColor(image.pixel(x, y)) == QColor(255, 0, 0);
+        return red;
+    };
+    QRect const freshRow = list.visualItemRect(fresh);
+    int const textWidth = QFontMetrics(list.font()).horizontalAdvance("New");
+    QRect const badge = CategoryItemDelegate::badgeRect(freshRow, textWidth, style);
+    ASSERT_FALSE(badge.isEmpty());
+    EXPECT_EQ(redIn(badge.adjusted(1, 1, -1, -1)), (badge.width() - 2) * (badge.height() - 2));
+    EXPECT_EQ(redIn(list.visualItemRect(plain)), 0);
+}
