@@ -1,5 +1,8 @@
 #include "libApplication/CustomizationManager.h"
 
+#include "libApplication/Application.h"
+#include "libApplication/ICustomizationReader.h"
+#include "libApplication/ILinksManager.h"
 #include "libApplication/Platform.h"
 
 #include <QCoreApplication>
@@ -93,8 +96,27 @@ public:
     }
 };
 
+class CustomizationManager::Reader : public ICustomizationReader
+{
+public:
+    explicit Reader(std::shared_ptr<const CustomizationManager::Impl> impl)
+        : m_impl(std::move(impl))
+    { }
+
+    std::string GetString(const std::string& key) const override
+    {
+        std::string value = m_impl->value(key, std::string());
+        if (value.empty())
+            value = Application::GetLinksManager()->GetLink(key);
+        return value;
+    }
+
+private:
+    std::shared_ptr<const CustomizationManager::Impl> m_impl;
+};
+
 CustomizationManager::CustomizationManager(const std::string& fileName)
-    : m_impl(std::make_unique<Impl>())
+    : m_impl(std::make_shared<Impl>())
 {
     const QString path = findFile(fileName);
     if (path.isEmpty())
@@ -110,7 +132,7 @@ CustomizationManager::CustomizationManager(const std::string& fileName)
 }
 
 CustomizationManager::CustomizationManager(const std::map<std::string, std::string>& values)
-    : m_impl(std::make_unique<Impl>())
+    : m_impl(std::make_shared<Impl>())
 {
     for (const auto& [key, value] : values)
         m_impl->values[key] = value;
@@ -121,6 +143,11 @@ CustomizationManager::~CustomizationManager() = default;
 std::string CustomizationManager::Value(const std::string& key, const std::string& fallback) const
 {
     return m_impl->value(key, fallback);
+}
+
+std::shared_ptr<const ICustomizationReader> CustomizationManager::GetReader() const
+{
+    return std::make_shared<Reader>(m_impl);
 }
 
 void CustomizationManager::SetCurrentLocale(const std::string& locale)

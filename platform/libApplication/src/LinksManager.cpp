@@ -2,9 +2,6 @@
 
 #include "libApplication/URLKeys.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace Vorlix::App {
 
 LinksManager::LinksManager()
@@ -41,13 +38,7 @@ std::string LinksManager::GetLink(const std::string& keyName) const
 
 bool LinksManager::OpenLink(const std::string& url) const
 {
-    const QUrl address(QString::fromUtf8(url.c_str()), QUrl::StrictMode);
-    // Only web and mail addresses are handed to the desktop.
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
-        return false;
-    return QDesktopServices::openUrl(address);
+    return OpenUrl(QString::fromUtf8(url.c_str()));
 }
 
 } // namespace Vorlix::App

@@ -105,6 +105,7 @@ void LookAndFeelManager::SetLocale(const std::string& locale)
     }
     if (!m_resources.isEmpty())
         installTranslations();
+    NotifyLocaleChanged(locale);
 }
 
 std::string LookAndFeelManager::GetTheme() const
@@ -115,12 +116,16 @@ std::string LookAndFeelManager::GetTheme() const
 
 void LookAndFeelManager::SetTheme(const std::string& theme)
 {
+    bool changed = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        changed = m_theme != theme;
         m_theme = theme;
     }
     if (!m_resources.isEmpty())
         loadStyleSheet();
+    if (changed)
+        NotifyThemeChanged(theme);
 }
 
 QString LookAndFeelManager::GetStyleSheet() const

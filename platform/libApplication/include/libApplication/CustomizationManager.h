@@ -56,10 +56,15 @@ public:
     std::string GetProjectFileExtension() const override;
     std::string GetSingleInstanceId() const override;
     std::string GetProjectDefaultRootFolderName() const override;
+    // Reads the edition's value of a key; for a key the edition leaves unset, the installed links
+    // manager's address of that link key name.
+    std::shared_ptr<const ICustomizationReader> GetReader() const override;
 
 private:
     class Impl;
-    std::unique_ptr<Impl> m_impl;
+    class Reader;
+    // Shared with the readers handed out, which may outlive the manager.
+    std::shared_ptr<Impl> m_impl;
 };
 
 } // namespace Vorlix::App

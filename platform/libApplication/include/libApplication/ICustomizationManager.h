@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 class QObject;
 
 namespace Vorlix::App {
+
+class ICustomizationReader;
 
 // The names, identifiers and addresses of the product edition. Texts are UTF-8.
 class ICustomizationManager
@@ -45,6 +48,9 @@ public:
     virtual std::string GetProjectFileExtension() const = 0;
     virtual std::string GetSingleInstanceId() const = 0;
     virtual std::string GetProjectDefaultRootFolderName() const = 0;
+
+    // Reads values by key name, link key names among them; by default a reader that knows nothing.
+    virtual std::shared_ptr<const ICustomizationReader> GetReader() const;
 };
 
 } // namespace Vorlix::App

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMap>
+#include <QString>
+
 #include <string>
 
 namespace Vorlix::App {
@@ -14,6 +17,12 @@ public:
     virtual std::string GetLink(const std::string& keyName) const = 0;
     // Opens an address in the user's browser or mail program.
     virtual bool OpenLink(const std::string& url) const = 0;
+
+    // The address with the parameters added to its query (a parameter already there is replaced);
+    // an address that does not parse comes back unchanged.
+    virtual QString CompleteUrl(const QString& url, const QMap<QString, QString>& parameters) const;
+    // Opens a web or mail address through the desktop; false, and logged, when it cannot.
+    virtual bool OpenUrl(const QString& url) const;
 };
 
 } // namespace Vorlix::App

@@ -17,6 +17,7 @@ namespace Vorlix::App {
 // The locale and theme of the interface. Built over a resources folder, it also installs the
 // translations of its domains ("<folder>/translations/<domain>_<locale>.qm") and reads the theme's
 // style sheet (the resource ":/themes/<theme>/style.qss", else "<folder>/themes/<theme>/style.qss").
+// Observers are told after the new translations or style sheet are in place.
 class LookAndFeelManager : public ILookAndFeelManager
 {
 public:
@@ -39,7 +40,7 @@ public:
     QString GetStyleSheet() const;
     const std::string& GetThemeKey() const { return m_themeKey; }
     // The locales that have translations of the first domain, the current one always included.
-    std::vector<std::string> GetAvailableLocales() const;
+    std::vector<std::string> GetAvailableLocales() const override;
 
 private:
     void installTranslations();

@@ -136,6 +136,17 @@ public:
     std::string name;
 };
 
+// A promoted catalogue tile was clicked; key is its usage key, reported as the event key + "_CLICKED".
+class CollectionPromoButtonClicked : public Details::NotificationBase
+{
+public:
+    explicit CollectionPromoButtonClicked(std::string key)
+        : key(std::move(key))
+    { }
+
+    std::string key;
+};
+
 // A tutorial overlay was closed, and how.
 class TutorialAchievedNotification : public Details::NotificationBase
 {
