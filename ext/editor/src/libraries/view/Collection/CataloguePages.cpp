@@ -1,10 +1,10 @@
 #include "Collection/CataloguePages.h"
 
+#include "Collection/CollectionScenes.h"
 #include "Collection/CollectionView.h"
+#include "EditorCollection/CollectionID.h"
 
 #include <QVariant>
-
-// The typed scenes are created here once they exist; until then the pages show no tiles.
 
 namespace {
 
@@ -17,7 +17,9 @@ void nameView(CollectionWidget* page, char const* tutorialId)
 
 ImportCollectionWidget::ImportCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
+    , m_scene(new EditorCollection::ImportScene(collectionView(), collectionStyle()))
 {
+    setScene(m_scene);
     enableCategoryAll(false);
 }
 
@@ -44,6 +46,8 @@ TransitionCollectionWidget::TransitionCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
     nameView(this, "transitionCollectionWidget");
+    m_scene = new EditorCollection::TransitionScene(collectionView(), collectionStyle());
+    setScene(m_scene);
     enableFavorites("favorite transitions descr");
 }
 
@@ -51,6 +55,8 @@ TitleCollectionWidget::TitleCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
     nameView(this, "titleCollectionWidget");
+    m_scene = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::TITLES);
+    setScene(m_scene);
     enableFavorites("favorite titles descr");
 }
 
@@ -58,6 +64,8 @@ CalloutCollectionWidget::CalloutCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
     nameView(this, "calloutCollectionWidget");
+    m_scene = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::CALLOUTS);
+    setScene(m_scene);
     enableFavorites("favorite callouts descr");
 }
 
@@ -65,6 +73,8 @@ StickerCollectionWidget::StickerCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
     nameView(this, "stickerCollectionWidget");
+    m_scene = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::STICKERS);
+    setScene(m_scene);
     enableFavorites("favorite sticker descr");
 }
 
@@ -72,5 +82,7 @@ EffectCollectionWidget::EffectCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
     nameView(this, "effectCollectionWidget");
+    m_scene = new EditorCollection::EffectScene(collectionView(), collectionStyle(), Effect::Video);
+    setScene(m_scene);
     enableFavorites("favorite effects descr");
 }

@@ -6,10 +6,12 @@
 
 #include <string>
 
+namespace EditorCollection {
 class EffectScene;
 class ImportScene;
 class TitleScene;
 class TransitionScene;
+} // namespace EditorCollection
 
 // The catalogue pages of the workspace: each creates the scene of its catalogue on its view and keeps
 // it (the workspace binds it to its preview object). All but the import page offer favourites.
@@ -22,7 +24,7 @@ public:
     explicit ImportCollectionWidget(QWidget* parent = nullptr);
     ~ImportCollectionWidget() override;
 
-    ImportScene* importScene() const { return m_scene; }
+    EditorCollection::ImportScene* importScene() const { return m_scene; }
 
     // The widget joins the page stack (not shown yet); one registered earlier for the category leaves
     // the stack but is not deleted.
@@ -32,7 +34,7 @@ public slots:
     void updateCategoryFilter() override;
 
 private:
-    ImportScene* m_scene = nullptr;
+    EditorCollection::ImportScene* m_scene = nullptr;
     QMap<std::string, QWidget*> m_widgets;
 };
 
@@ -42,10 +44,10 @@ class TransitionCollectionWidget : public CollectionWidget
 public:
     explicit TransitionCollectionWidget(QWidget* parent = nullptr);
 
-    TransitionScene* transitionScene() const { return m_scene; }
+    EditorCollection::TransitionScene* transitionScene() const { return m_scene; }
 
 private:
-    TransitionScene* m_scene = nullptr;
+    EditorCollection::TransitionScene* m_scene = nullptr;
 };
 
 class TitleCollectionWidget : public CollectionWidget
@@ -54,10 +56,10 @@ class TitleCollectionWidget : public CollectionWidget
 public:
     explicit TitleCollectionWidget(QWidget* parent = nullptr);
 
-    TitleScene* titleScene() const { return m_scene; }
+    EditorCollection::TitleScene* titleScene() const { return m_scene; }
 
 private:
-    TitleScene* m_scene = nullptr;
+    EditorCollection::TitleScene* m_scene = nullptr;
 };
 
 class CalloutCollectionWidget : public CollectionWidget
@@ -66,10 +68,10 @@ class CalloutCollectionWidget : public CollectionWidget
 public:
     explicit CalloutCollectionWidget(QWidget* parent = nullptr);
 
-    TitleScene* titleScene() const { return m_scene; }
+    EditorCollection::TitleScene* titleScene() const { return m_scene; }
 
 private:
-    TitleScene* m_scene = nullptr;
+    EditorCollection::TitleScene* m_scene = nullptr;
 };
 
 class StickerCollectionWidget : public CollectionWidget
@@ -78,10 +80,10 @@ class StickerCollectionWidget : public CollectionWidget
 public:
     explicit StickerCollectionWidget(QWidget* parent = nullptr);
 
-    TitleScene* titleScene() const { return m_scene; }
+    EditorCollection::TitleScene* titleScene() const { return m_scene; }
 
 private:
-    TitleScene* m_scene = nullptr;
+    EditorCollection::TitleScene* m_scene = nullptr;
 };
 
 // Video effects.
@@ -91,8 +93,8 @@ class EffectCollectionWidget : public CollectionWidget
 public:
     explicit EffectCollectionWidget(QWidget* parent = nullptr);
 
-    EffectScene* effectScene() const { return m_scene; }
+    EditorCollection::EffectScene* effectScene() const { return m_scene; }
 
 private:
-    EffectScene* m_scene = nullptr;
+    EditorCollection::EffectScene* m_scene = nullptr;
 };

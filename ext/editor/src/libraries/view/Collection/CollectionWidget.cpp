@@ -38,9 +38,7 @@ CollectionWidget::CollectionWidget(QWidget* parent)
 CollectionWidget::~CollectionWidget()
 {
     // The scene saves its favourites as it goes; it must go before the view it shows on.
-#ifdef KW_HAS_SCENE
     delete m_scene;
-#endif
     m_scene = nullptr;
     delete ui;
 }
@@ -50,14 +48,12 @@ void CollectionWidget::setScene(EditorCollection::CollectionSceneBase* scene)
     m_scene = scene;
     if (!scene)
         return;
-#ifdef KW_HAS_SCENE
     connect(scene, &EditorCollection::CollectionSceneBase::categoriesUpdated, this,
             &CollectionWidget::updateCategoriesList);
     connect(scene, &EditorCollection::CollectionSceneBase::descriptionUpdated, this, &CollectionWidget::setDescription);
     connect(scene, &EditorCollection::CollectionSceneBase::categoryRequested, this, &CollectionWidget::selectCategory);
     connect(scene, &EditorCollection::CollectionSceneBase::itemHighlightRequested, this,
             &CollectionWidget::highlightItem);
-#endif
 }
 
 void CollectionWidget::enableCategoryAll(bool enabled)
@@ -138,7 +134,6 @@ void CollectionWidget::updateCategoryFilter()
 {
     if (!m_scene)
         return;
-#ifdef KW_HAS_SCENE
     m_scene->applyCategoryFilter(selectedCategory());
     ui->collectionView->verticalScrollBar()->setValue(0);
     if (!m_favoritesEnabled)
@@ -150,16 +145,12 @@ void CollectionWidget::updateCategoryFilter()
         ui->description->setText(Translator::translate(m_favoritesDescription));
         updateView();
     }
-#endif
 }
 
 void CollectionWidget::updateNameFilter(QString const& text)
 {
-    Q_UNUSED(text)
-#ifdef KW_HAS_SCENE
     if (m_scene)
         m_scene->applyNameFilter(text);
-#endif
 }
 
 void CollectionWidget::selectCategory(QString const& id)
@@ -198,7 +189,6 @@ void CollectionWidget::updateCategoriesList()
 {
     if (!m_scene)
         return;
-#ifdef KW_HAS_SCENE
     auto const categories = m_scene->categories();
     auto const newCategories = m_scene->newCategories();
     std::string const defaultCategory = m_scene->defaultCategory();
@@ -230,7 +220,6 @@ void CollectionWidget::updateCategoriesList()
     for (int row : selectedRows)
         if (QListWidgetItem* item = ui->categories->item(row))
             item->setSelected(true);
-#endif
 }
 
 void CollectionWidget::switchFilters()
@@ -260,10 +249,8 @@ void CollectionWidget::setDescription(QString const& text)
 void CollectionWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-#ifdef KW_HAS_SCENE
         if (m_scene)
             m_scene->retranslate();
-#endif
         ui->retranslateUi(this);
     }
     QWidget::changeEvent(event);
