@@ -1,8 +1,17 @@
 // The catalogue page widget, its tile view and category rows, the tile drag and the six catalogue pages.
 
+#include "Collection/CataloguePages.h"
 #include "Collection/CategoryItemDelegate.h"
+#include "Collection/CollectionSceneBase.h"
+#include "Collection/CollectionScenes.h"
 #include "Collection/CollectionView.h"
 #include "Collection/CollectionWidget.h"
+
+#include "EditorCollection/CollectionID.h"
+#include "EditorCollection/Controller.h"
+#include "EditorCollection/Messages.h"
+#include "PubSub/Publisher.h"
+#include "Translation/Translator.h"
 
 #include "testsupport/QtWarnings.h"
 
@@ -25,6 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
 namespace {
 
 template <class W> W* child(QWidget const& parent, char const* name)
@@ -37,6 +51,60 @@ QPixmap solid(QColor const& colour, QSize const& size = QSize(8, 8))
     QPixmap pixmap(size);
     pixmap.fill(colour);
     return pixmap;
+}
+
+// A scene whose categories the test sets; it records the filters the widget gives it.
+class ListedScene : public EditorCollection::CollectionSceneBase
+{
+public:
+    explicit ListedScene(CollectionWidget& widget)
+        : CollectionSceneBase(widget.collectionView(), "TestCollection", widget.collectionStyle(), widget.collectionView())
+    {
+    }
+
+    std::deque<std::string> categories() const override { return listed; }
+    std::set<std::string> newCategories() const override { return fresh; }
+    std::string defaultCategory() const override { return featured; }
+    void updateDescription() override
+    {
+        ++descriptions;
+        emit descriptionUpdated(categoryFilter().empty() ? QString() : QString::fromStdString("About " + categoryFilter()));
+    }
+
+    std::deque<std::string> listed;
+    std::set<std::string> fresh;
+    std::string featured;
+    int descriptions = 0;
+};
+
+struct Row
+{
+    QString text;
+    QVariant id;
+    bool selected;
+    bool operator==(Row const& other) const
+    {
+        return text == other.text && id == other.id && selected == other.selected;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, Row const& row)
+{
+    return out << row.text.toStdString() << "/" << row.id.toString().toStdString() << (row.selected ? "*" : "");
+}
+
+std::vector<Row> rowsOf(CollectionWidget const& widget)
+{
+    auto* list = child<QListWidget>(widget, "categories");
+    std::vector<Row> rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows.push_back({list->item(i)->text(), list->item(i)->data(CategoryRole::Id), list->item(i)->isSelected()});
+    return rows;
+}
+
+QListWidgetItem* rowAt(CollectionWidget const& widget, int row)
+{
+    return child<QListWidget>(widget, "categories")->item(row);
 }
 
 } // namespace
@@ -288,4 +356,169 @@ TEST(CategoryItemDelegate, PaintsTheBadgeOnlyOnNewCategories)
     ASSERT_FALSE(badge.isEmpty());
     EXPECT_EQ(redIn(badge.adjusted(1, 1, -1, -1)), (badge.width() - 2) * (badge.height() - 2));
     EXPECT_EQ(redIn(list.visualItemRect(plain)), 0);
+}
+
+TEST(CollectionWidget, ListsAllFavoritesThenTheScenesCategoriesWithTheDefaultSelected)
+{
+    CollectionWidget widget;
+    auto* scene = new ListedScene(widget);
+    scene->listed = {"cat_b", "cat_a", "cat_c"};
+    scene->fresh = {"cat_a"};
+    scene->featured = "cat_a";
+    widget.setScene(scene);
+    EXPECT_TRUE(rowsOf(widget).empty()) << "setScene does not fill the list";
+
+    widget.enableFavorites("favorite test descr");
+    std::vector<Row> const expected = {
+        {"All", {}, false},
+        {"Favorites", {}, false},
+        {QString(Translator::translate("cat_b")), "cat_b", false},
+        {QString(Translator::translate("cat_a")), "cat_a", true},
+        {QString(Translator::translate("cat_c")), "cat_c", false},
+    };
+    EXPECT_EQ(rowsOf(widget), expected);
+    EXPECT_TRUE(rowAt(widget, 0)->data(CategoryRole::All).toBool());
+    EXPECT_TRUE(rowAt(widget, 1)->data(CategoryRole::Favorites).toBool());
+    EXPECT_TRUE(rowAt(widget, 3)->data(CategoryRole::New).toBool());
+    EXPECT_FALSE(rowAt(widget, 2)->data(CategoryRole::New).toBool());
+    EXPECT_TRUE(rowAt(widget, 3)->data(CategoryRole::Default).toBool());
+    EXPECT_EQ(widget.selectedCategory(), "cat_a");
+    EXPECT_EQ(scene->categoryFilter(), "cat_a");
+    EXPECT_EQ(child<QLabel>(widget, "description")->text(), "About cat_a");
+
+    // The scene asks for a category and the list follows.
+    emit scene->categoryRequested("cat_c");
+    EXPECT_EQ(widget.selectedCategory(), "cat_c");
+    EXPECT_EQ(scene->categoryFilter(), "cat_c");
+    emit scene->categoryRequested("unknown");
+    EXPECT_EQ(widget.selectedCategory(), "cat_c");
+}
+
+TEST(CollectionWidget, RebuildSelectsTheSameRowNumbersAgain)
+{
+    CollectionWidget widget;
+    auto* scene = new ListedScene(widget);
+    scene->listed = {"one", "two", "three"};
+    scene->featured = "one";
+    widget.setScene(scene);
+    emit scene->categoriesUpdated();
+    rowAt(widget, 2)->setSelected(true); // "two"
+    ASSERT_EQ(widget.selectedCategory(), "two");
+
+    // A category arrives in front: row 2 now holds another one, and stays the selected row.
+    scene->listed = {"zero", "one", "two", "three"};
+    emit scene->categoriesUpdated();
+    EXPECT_TRUE(rowAt(widget, 2)->isSelected());
+    EXPECT_EQ(widget.selectedCategory(), "one");
+    EXPECT_EQ(scene->categoryFilter(), "one");
+
+    // "All" selected survives a rebuild as "All".
+    rowAt(widget, 0)->setSelected(true);
+    emit scene->categoriesUpdated();
+    EXPECT_TRUE(rowAt(widget, 0)->isSelected());
+    EXPECT_EQ(widget.selectedCategory(), "");
+    EXPECT_EQ(scene->categoryFilter(), "");
+}
+
+TEST(CollectionWidget, WithoutAllAndWithoutADefaultNothingIsSelected)
+{
+    CollectionWidget widget;
+    auto* scene = new ListedScene(widget);
+    scene->listed = {"one", "two"};
+    widget.setScene(scene);
+    widget.enableCategoryAll(false);
+    emit scene->categoriesUpdated();
+    ASSERT_EQ(rowsOf(widget).size(), 2u);
+    EXPECT_TRUE(child<QListWidget>(widget, "categories")->selectedItems().isEmpty());
+    EXPECT_EQ(widget.selectedCategory(), "");
+}
+
+TEST(CollectionWidget, FavoritesShowTheirDescriptionUntilACategoryIsChosen)
+{
+    Translator::registerTranslation("favorite test descr", Types::String("Your starred items"));
+    CollectionWidget widget;
+    auto* scene = new ListedScene(widget);
+    scene->listed = {"one"};
+    scene->featured = "one";
+    widget.setScene(scene);
+    widget.enableFavorites("favorite test descr");
+    auto* description = child<QLabel>(widget, "description");
+
+    rowAt(widget, 1)->setSelected(true);
+    EXPECT_TRUE(scene->favoritesFilter());
+    EXPECT_EQ(scene->categoryFilter(), "");
+    EXPECT_EQ(description->text(), "Your starred items");
+    EXPECT_FALSE(description->isHidden());
+
+    rowAt(widget, 2)->setSelected(true);
+    EXPECT_FALSE(scene->favoritesFilter());
+    EXPECT_EQ(description->text(), "About one");
+
+    // The name search reaches the scene; the clear button empties it.
+    child<QLineEdit>(widget, "nameSearch")->setText("blu");
+    EXPECT_EQ(scene->nameFilter(), "blu");
+    child<QToolButton>(widget, "clearName")->click();
+    EXPECT_EQ(scene->nameFilter(), "");
+}
+
+TEST(CatalogueWidgets, EachPageShowsItsCatalogueUnderItsOwnTutorialAndFavoritesKeys)
+{
+    struct Page
+    {
+        char const* what;
+        std::function<CollectionWidget*()> make;
+        std::function<EditorCollection::CollectionSceneBase*(CollectionWidget*)> scene;
+        std::string collection;
+        char const* tutorial;
+        char const* favoritesKey; // null: no favourites
+        bool all;
+    };
+    Page const pages[] = {
+        {"imports", [] { return new ImportCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<ImportCollectionWidget*>(p)->importScene()); },
+         EditorCollection::CollectionID::IMPORTS, nullptr, nullptr, false},
+        {"transitions", [] { return new TransitionCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<TransitionCollectionWidget*>(p)->transitionScene()); },
+         EditorCollection::CollectionID::TRANSITIONS, "transitionCollectionWidget", "favorite transitions descr", true},
+        {"titles", [] { return new TitleCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<TitleCollectionWidget*>(p)->titleScene()); },
+         EditorCollection::CollectionID::TITLES, "titleCollectionWidget", "favorite titles descr", true},
+        {"callouts", [] { return new CalloutCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<CalloutCollectionWidget*>(p)->titleScene()); },
+         EditorCollection::CollectionID::CALLOUTS, "calloutCollectionWidget", "favorite callouts descr", true},
+        {"stickers", [] { return new StickerCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<StickerCollectionWidget*>(p)->titleScene()); },
+         EditorCollection::CollectionID::STICKERS, "stickerCollectionWidget", "favorite sticker descr", true},
+        {"video effects", [] { return new EffectCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<EffectCollectionWidget*>(p)->effectScene()); },
+         EditorCollection::CollectionID::EFFECTS_VIDEO, "effectCollectionWidget", "favorite effects descr", true},
+    };
+    for (Page const& page : pages) {
+        SCOPED_TRACE(page.what);
+        std::unique_ptr<CollectionWidget> widget(page.make());
+        EditorCollection::CollectionSceneBase* scene = page.scene(widget.get());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(widget->scene(), scene);
+        EXPECT_EQ(scene->collectionId().toStdString(), page.collection);
+        EXPECT_EQ(scene->view(), widget->collectionView());
+        EXPECT_EQ(widget->collectionView()->scene(), scene);
+        QVariant const tutorial = widget->collectionView()->property("tutorialID");
+        if (page.tutorial)
+            EXPECT_EQ(tutorial.toString(), page.tutorial);
+        else
+            EXPECT_FALSE(tutorial.isValid());
+
+        // Without registered categories the list holds only the pseudo-categories.
+        std::vector<Row> expected;
+        if (page.all)
+            expected.push_back({"All", {}, false});
+        if (page.favoritesKey)
+            expected.push_back({"Favorites", {}, false});
+        EXPECT_EQ(rowsOf(*widget), expected);
+        if (!page.favoritesKey)
+            continue;
+        rowAt(*widget, 1)->setSelected(true);
+        EXPECT_TRUE(scene->favoritesFilter());
+        EXPECT_EQ(child<QLabel>(*widget, "description")->text(), QString(Translator::translate(page.favoritesKey)));
+    }
 }
