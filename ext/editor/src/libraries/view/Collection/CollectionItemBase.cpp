@@ -93,8 +93,11 @@ void CollectionItemBase::paint(QPainter* painter, QStyleOptionGraphicsItem const
     QSize const size = previewSize();
     QRect const previewRect(0, 0, size.width(), size.height());
     QPixmap const picture = preview();
+    // Outlines are drawn on the preview's outer pixels: a plain drawRect of P would put its right column outside
+    // the tile.
+    QRect const outline = previewRect.adjusted(0, 0, -1, -1);
     if (picture.isNull())
-        painter->drawRect(previewRect);
+        painter->drawRect(outline);
     else
         painter->drawPixmap(previewRect, picture, picture.rect());
 
@@ -116,7 +119,7 @@ void CollectionItemBase::paint(QPainter* painter, QStyleOptionGraphicsItem const
         = selected ? m_style->textPressedColor() : (hovered ? m_style->textHoverColor() : m_style->textNormalColor());
     painter->setPen(QPen(colour));
     if (selected || hovered)
-        painter->drawRect(previewRect);
+        painter->drawRect(outline);
 
     int const lines = m_style->textStrings();
     QRect const textRect(
@@ -236,8 +239,9 @@ void CollectionItemBase::setFavoriteStatus(bool favorite)
 void CollectionItemBase::updateButtonsVisibility()
 {
     bool const hovered = isUnderMouse();
+    // A pressed button stays: hiding it would take its mouse grab, and its release, away.
     for (ButtonItem* button : {m_favoriteButton, m_removeButton})
-        button->setVisible(button->isEnabled() && (button->isActive() || hovered));
+        button->setVisible(button->isEnabled() && (button->isActive() || button->isPressed() || hovered));
 }
 
 void CollectionItemBase::mousePressEvent(QGraphicsSceneMouseEvent* event)
