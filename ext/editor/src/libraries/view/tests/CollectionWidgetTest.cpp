@@ -7,6 +7,13 @@
 #include "Collection/CollectionView.h"
 #include "Collection/CollectionWidget.h"
 
+#include "../../util/tests/DragData.h"
+#include "Collection/CollectionItemBase.h"
+#include "MimeUtils.h"
+
+#include "Effect/AudioEqualizer.h"
+#include "Import/Object.h"
+#include "Effect/Transpose.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
 #include "EditorCollection/Messages.h"
@@ -16,6 +23,12 @@
 #include "testsupport/QtWarnings.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -521,4 +534,265 @@ TEST(CatalogueWidgets, EachPageShowsItsCatalogueUnderItsOwnTutorialAndFavoritesK
         EXPECT_TRUE(scene->favoritesFilter());
         EXPECT_EQ(child<QLabel>(*widget, "description")->text(), QString(Translator::translate(page.favoritesKey)));
     }
+}
+
+namespace {
+
+// The archive text with its object ids numbered in order of appearance: ids differ from run to run.
+std::string withPlainIds(QByteArray const& archive)
+{
+    QString text = QString::fromUtf8(archive);
+    QRegularExpression const id(R"re((objectId|ObjectRef" value)="(\d+)")re");
+    QMap<QString, int> numbers;
+    QString result;
+    int last = 0;
+    for (auto match = id.globalMatch(text); match.hasNext();) {
+        QRegularExpressionMatch const m = match.next();
+        QString const value = m.captured(2);
+        if (value != "0" && !numbers.contains(value))
+            numbers.insert(value, numbers.size() + 1);
+        result += text.mid(last, m.capturedStart(2) - last);
+        result += value == "0" ? value : QString::number(numbers.value(value));
+        last = m.capturedEnd(2);
+    }
+    result += text.mid(last);
+    return result.toStdString();
+}
+
+// Registers categories and items of one item type, as a catalogue's registrar does.
+template <class T>
+class Registrar : public PubSub::Publisher<EditorCollection::RegisterItemRequest<T>,
+                      EditorCollection::RegisterCategoriesRequest<T>>
+{
+public:
+    Registrar()
+        : PubSub::Agent("TestRegistrar")
+    {
+    }
+    void categories(std::string const& collection, std::deque<std::string> const& ids, std::string const& featured)
+    {
+        this->publish(EditorCollection::RegisterCategoriesRequest<T>(collection, ids, featured));
+    }
+    void item(std::string const& collection, T const* object, std::set<std::string> const& in, int status)
+    {
+        this->publish(EditorCollection::RegisterItemRequest<T>(collection, object, nullptr, in, status));
+    }
+};
+
+} // namespace
+
+TEST(CatalogueWidgets, ImportPageShowsTheWidgetRegisteredForTheSelectedCategory)
+{
+    EditorCollection::Controller<Import::Object> controller;
+    Registrar<Import::Object> registrar;
+    ImportCollectionWidget page;
+    registrar.categories(EditorCollection::CollectionID::IMPORTS, {"user_files", "sample_audio"}, "user_files");
+    auto* stack = child<QStackedWidget>(page, "widgetStack");
+    auto* tiles = child<QWidget>(page, "collectionPage");
+    ASSERT_EQ(rowsOf(page).size(), 2u) << "no \"All\", no \"Favorites\"";
+    EXPECT_EQ(page.selectedCategory(), "user_files");
+    EXPECT_EQ(stack->currentWidget(), tiles);
+
+    auto* buttons = new QWidget;
+    page.registerWidget("user_files", buttons);
+    EXPECT_EQ(stack->indexOf(buttons), 1);
+    EXPECT_EQ(stack->currentWidget(), tiles) << "registering does not show";
+
+    struct Step
+    {
+        int row; // -1: nothing selected
+        QWidget* shown;
+    };
+    Step const steps[] = {{1, tiles}, {0, buttons}, {-1, tiles}, {0, buttons}};
+    auto* list = child<QListWidget>(page, "categories");
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.row);
+        if (step.row < 0)
+            list->clearSelection();
+        else
+            list->item(step.row)->setSelected(true);
+        EXPECT_EQ(stack->currentWidget(), step.shown);
+    }
+    EXPECT_EQ(page.importScene()->categoryFilter(), "user_files");
+
+    // A second widget for the category replaces the first, which leaves the stack alive.
+    QPointer<QWidget> first(buttons);
+    auto* other = new QWidget;
+    page.registerWidget("user_files", other);
+    EXPECT_EQ(stack->indexOf(first), -1);
+    ASSERT_FALSE(first.isNull());
+    list->item(1)->setSelected(true);
+    list->item(0)->setSelected(true);
+    EXPECT_EQ(stack->currentWidget(), other);
+    delete first;
+}
+
+namespace {
+
+// The video effects page on a real collection, styled like the program's tiles, one tile per item.
+class EffectDrag : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CollectionView* view = page.collectionView();
+        view->setPreviewWidth(144);
+        view->setPreviewHeight(81);
+        view->setTextStrings(2);
+        view->setFavIconWidth(16);
+        view->setFavIconHeight(16);
+        view->setFavIconMarginH(124);
+        view->setFavIconMarginV(4);
+        view->setFavIconNormal(solid(Qt::yellow, QSize(16, 16)));
+        view->setFavIconHover(solid(Qt::yellow, QSize(16, 16)));
+        view->setFavIconActive(solid(Qt::yellow, QSize(16, 16)));
+        page.resize(628, 326);
+        page.show();
+        registrar.categories(EditorCollection::CollectionID::EFFECTS_VIDEO, {"cat"}, "cat");
+    }
+
+    EditorCollection::CollectionItemBase* add(Effect::Object* effect, int status)
+    {
+        effect->tag = "Tile " + std::to_string(effects.size());
+        effects.push_back(effect);
+        registrar.item(EditorCollection::CollectionID::EFFECTS_VIDEO, effect, {"cat"}, status);
+        auto const& items = page.effectScene()->allItems();
+        for (EditorCollection::CollectionItemBase* tile : items)
+            if (tile->tag() == effect->tag)
+                return tile;
+        return nullptr;
+    }
+
+    QWidget* viewport() { return page.collectionView()->viewport(); }
+
+    QPoint inView(EditorCollection::CollectionItemBase* tile, QPointF const& at)
+    {
+        return page.collectionView()->mapFromScene(tile->mapToScene(at));
+    }
+
+    void send(QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons)
+    {
+        Qt::MouseButton const button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &event);
+    }
+
+    struct Seen
+    {
+        int drags = 0;
+        bool childOfView = false;
+        QStringList formats;
+        QByteArray payload;
+        std::unique_ptr<Effect::Object> readBack;
+        QPoint hotSpot;
+        QSize picture;
+    };
+
+    // Presses at `from`, moves by `by` with the button held and releases; what the drag left behind.
+    // (The offscreen platform ends a drag at once; the drag object waits for the event loop.)
+    Seen pressAndMove(QPoint const& from, QPoint const& by)
+    {
+        Seen seen;
+        send(QEvent::MouseMove, from, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        QList<QDrag*> const drags = page.collectionView()->findChildren<QDrag*>();
+        seen.drags = drags.size();
+        if (!drags.isEmpty()) {
+            QDrag* drag = drags.first();
+            seen.childOfView = drag->parent() == page.collectionView();
+            seen.formats = drag->mimeData()->formats();
+            seen.payload = drag->mimeData()->data(Effect::Object::videoMimeType);
+            seen.readBack.reset(
+                MimeUtils::deserializeFromMimedata<Effect::Object>(drag->mimeData(), Effect::Object::videoMimeType));
+            seen.hotSpot = drag->hotSpot();
+            seen.picture = drag->pixmap().size();
+        }
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+        // Each drag object goes with the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(page.collectionView()->findChildren<QDrag*>().isEmpty());
+        return seen;
+    }
+
+    EditorCollection::Controller<Effect::Object> controller;
+    Registrar<Effect::Object> registrar;
+    EffectCollectionWidget page;
+    // Owned by the collection's controller once registered.
+    std::vector<Effect::Object*> effects;
+};
+
+} // namespace
+
+TEST_F(EffectDrag, StartsOnlyBeyondTheStartDistanceAndCarriesTheArchiveAlone)
+{
+    EditorCollection::CollectionItemBase* tile = add(new Effect::Transpose, 0x06);
+    ASSERT_NE(tile, nullptr);
+    QTRY_VERIFY(tile->isVisible());
+    int const distance = QApplication::startDragDistance();
+    QPoint const centre = inView(tile, QPointF(72, 40));
+
+    struct Case
+    {
+        char const* what;
+        QPoint by;
+        int drags;
+    };
+    Case const cases[] = {
+        {"exactly the distance, straight", QPoint(distance, 0), 0},
+        {"exactly the distance, diagonal", QPoint(distance - distance / 2, -(distance / 2)), 0},
+        {"one pixel more", QPoint(distance + 1, 0), 1},
+        {"one pixel more, diagonal", QPoint(distance / 2 + 1, distance - distance / 2), 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seen const seen = pressAndMove(centre, c.by);
+        EXPECT_EQ(seen.drags, c.drags);
+        if (!c.drags)
+            continue;
+        EXPECT_TRUE(seen.childOfView);
+        EXPECT_EQ(seen.formats, QStringList {"x-application/VideoEffectObject-serialized"});
+        ASSERT_NE(seen.readBack, nullptr);
+        EXPECT_NE(dynamic_cast<Effect::Transpose*>(seen.readBack.get()), nullptr);
+        EXPECT_EQ(seen.readBack->tag, effects.front()->tag);
+        // The dropped copy writes the same document again: nothing was lost on the way.
+        EXPECT_EQ(withPlainIds(Klipwerk::Test::archiveBytes(seen.readBack.get())), withPlainIds(seen.payload));
+        EXPECT_TRUE(seen.payload.startsWith("<?xml"));
+        // Unscaled and unscrolled, the cursor holds the tile's picture by its top-left corner.
+        EXPECT_EQ(seen.picture, tile->boundingRect().size().toSize());
+        EXPECT_EQ(seen.hotSpot, QPoint(qRound(page.collectionView()->viewportTransform().dx()), 0));
+    }
+}
+
+TEST_F(EffectDrag, VideoPageDragsEveryEffectAsAVideoEffect)
+{
+    EditorCollection::CollectionItemBase* tile = add(new Effect::AudioEqualizer, 0x06);
+    ASSERT_NE(tile, nullptr);
+    QTRY_VERIFY(tile->isVisible());
+    Seen const seen = pressAndMove(inView(tile, QPointF(72, 40)), QPoint(30, 0));
+    EXPECT_EQ(seen.drags, 1);
+    EXPECT_EQ(seen.formats, QStringList {Effect::Object::videoMimeType});
+    ASSERT_NE(seen.readBack, nullptr);
+    EXPECT_NE(dynamic_cast<Effect::AudioEqualizer*>(seen.readBack.get()), nullptr);
+}
+
+TEST_F(EffectDrag, NoDragFromTheStarOrWithoutTheDraggableBit)
+{
+    EditorCollection::CollectionItemBase* starred = add(new Effect::Transpose, 0x16);
+    EditorCollection::CollectionItemBase* fixed = add(new Effect::Transpose, 0x12);
+    ASSERT_NE(starred, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    QTRY_VERIFY(starred->isVisible() && fixed->isVisible());
+
+    // Over the tile its star shows; a long move from a press on it starts nothing.
+    QPoint const star = inView(starred, QPointF(124 + 8, 4 + 8));
+    send(QEvent::MouseMove, star, Qt::NoButton);
+    QGraphicsItem* under = page.collectionView()->itemAt(star);
+    ASSERT_NE(under, nullptr);
+    ASSERT_EQ(under->parentItem(), starred) << "the press must land on the star";
+    EXPECT_EQ(pressAndMove(star, QPoint(0, 40)).drags, 0);
+    // The same tile drags from its picture.
+    EXPECT_EQ(pressAndMove(inView(starred, QPointF(40, 40)), QPoint(0, 40)).drags, 1);
+
+    EXPECT_EQ(pressAndMove(inView(fixed, QPointF(72, 40)), QPoint(40, 0)).drags, 0);
 }
