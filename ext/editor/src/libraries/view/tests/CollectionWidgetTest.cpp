@@ -7,12 +7,15 @@
 #include "Collection/CollectionView.h"
 #include "Collection/CollectionWidget.h"
 
+#include "../../interface/tests/ArchiveTestRecords.h"
 #include "../../util/tests/DragData.h"
+#include "Collection/CollectionSceneDrag.h"
 #include "Collection/CollectionItemBase.h"
 #include "MimeUtils.h"
 
 #include "Effect/AudioEqualizer.h"
 #include "Import/Object.h"
+#include "Types/Image.h"
 #include "Effect/Transpose.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
@@ -795,4 +798,43 @@ TEST_F(EffectDrag, NoDragFromTheStarOrWithoutTheDraggableBit)
     EXPECT_EQ(pressAndMove(inView(starred, QPointF(40, 40)), QPoint(0, 40)).drags, 1);
 
     EXPECT_EQ(pressAndMove(inView(fixed, QPointF(72, 40)), QPoint(40, 0)).drags, 0);
+}
+
+TEST(ItemDragPayload, NamesEachImageOnceAndCarriesNoPictures)
+{
+    Types::Image const picture(solid(Qt::blue, QSize(4, 4)));
+    Types::Image const other(solid(Qt::green, QSize(4, 4)));
+    ArchiveTest::Node shared, again, different, none;
+    shared.image = &picture;
+    again.image = &picture;
+    different.image = &other;
+    ArchiveTest::Node root;
+    root.children = {&shared, &again, &different, &none};
+
+    QMimeData data;
+    EditorCollection::Drag::fill(&data, "x-application/TestNode-serialized", &root);
+    ASSERT_EQ(data.formats(), QStringList {"x-application/TestNode-serialized"});
+    QString const text = QString::fromUtf8(data.data("x-application/TestNode-serialized"));
+
+    QStringList names;
+    QRegularExpression const image(R"re(type="ImageRef" ref="([^"]*)")re");
+    for (auto match = image.globalMatch(text); match.hasNext();)
+        names.append(match.next().captured(1));
+    // Root and the empty child have no picture: "Empty"; one UUID twice for the shared picture.
+    ASSERT_EQ(names.size(), 5) << text.toStdString();
+    EXPECT_EQ(names.count("Empty"), 2);
+    QStringList uuids = names.filter(QRegularExpression(R"(^\{[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}\}$)"));
+    ASSERT_EQ(uuids.size(), 3);
+    uuids.removeDuplicates();
+    EXPECT_EQ(uuids.size(), 2);
+    EXPECT_EQ(uuids.first().size(), 38);
+    EXPECT_EQ(text.count(uuids.first()) + text.count(uuids.last()), 3);
+    EXPECT_FALSE(text.contains("PNG")) << "no picture bytes travel";
+
+    std::unique_ptr<ArchiveTest::Node> const read(
+        MimeUtils::deserializeFromMimedata<ArchiveTest::Node>(&data, "x-application/TestNode-serialized"));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->children.size(), 4u);
+    for (ArchiveTest::Node const* child : read->children)
+        EXPECT_TRUE(!child->image || child->image->isNull());
 }
