@@ -2,9 +2,12 @@
 // tiles of the import page, their locales, their links and usage events, and the shared state behind
 // all controllers as scenes come and go.
 
+#include "Collection/CataloguePages.h"
 #include "Collection/CollectionItemBase.h"
 #include "Collection/CollectionSceneBase.h"
+#include "Collection/CollectionScenes.h"
 #include "Collection/CollectionStyle.h"
+#include "Collection/CollectionView.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Container.h"
 #include "EditorCollection/Controller.h"
@@ -14,6 +17,7 @@
 #include "PubSub/Subscriber.h"
 #include "Statistics/Notifications.h"
 #include "Transition/Object.h"
+#include "Translation/Translator.h"
 #include "effects/Register.h"
 #include "imports/Registrator.h"
 #include "transitions/Register.h"
@@ -26,6 +30,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGraphicsView>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -387,6 +392,68 @@ TEST_F(CollectionControllerTest, LastSceneGoneWithdrawsTheObserverAndANewSceneSt
     auto const again = imports();
     EXPECT_EQ(lookAndFeel->observers, 1);
     EXPECT_EQ(again->promoItems().size(), 4);
+}
+
+// Publishes one ordinary import item, as the import registration does for a bundle.
+class ImportItems : public PubSub::Publisher<EditorCollection::RegisterItemRequest<Import::Object>>
+{
+public:
+    ImportItems()
+        : PubSub::Agent("CollectionControllerTest::ImportItems")
+    { }
+
+    void add(std::string const& tag, std::string const& category)
+    {
+        auto* item = new Import::Object;
+        item->tag = tag;
+        item->category = category;
+        publish(EditorCollection::RegisterItemRequest<Import::Object>(
+            EditorCollection::CollectionID::IMPORTS, item, nullptr, {category}, 0x06));
+    }
+};
+
+TEST_F(CollectionControllerTest, RealImportPageShowsTheTryMoreTileFirstAndItsClickOpensTheLink)
+{
+    EditorCollection::Controller<Import::Object> controller;
+    ImportCollectionWidget page;
+    QTemporaryDir noBundles;
+    Import::Registrator().registerImports(noBundles.path());
+    ImportItems items;
+    items.add("Another background", "backgrounds");
+    items.add("A sample background", "backgrounds");
+    page.resize(900, 500);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EditorCollection::ImportScene* const scene = page.importScene();
+    ASSERT_EQ(scene->promoItems().size(), 4);
+
+    auto* const list = page.findChild<QListWidget*>("categories");
+    ASSERT_NE(list, nullptr);
+    QList<QListWidgetItem*> const rows = list->findItems(Translator::translate("backgrounds"), Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    rows.front()->setSelected(true);
+    ASSERT_EQ(page.selectedCategory(), "backgrounds");
+    QTRY_COMPARE(scene->currentItems().size(), 3);
+
+    QList<CollectionItemBase*> const shown = scene->currentItems();
+    EXPECT_EQ(shown.at(0)->tag(), "Bgr_TryMore");
+    EXPECT_EQ(shown.at(0)->previewSize(), QSize(144, 81));
+    EXPECT_EQ(shown.at(1)->tag(), "A sample background");
+    EXPECT_EQ(shown.at(2)->tag(), "Another background");
+
+    CollectionView* const view = page.collectionView();
+    QTRY_VERIFY(view->viewport()->rect().contains(
+        view->mapFromScene(shown.at(0)->mapToScene(shown.at(0)->boundingRect().center()))));
+    QPoint const at = view->mapFromScene(shown.at(0)->mapToScene(QPointF(10, 10)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(opener.urls, QStringList {"https://pictures.example/bg"});
+    EXPECT_EQ(clicks.keys, std::vector<std::string> {"DM_BACKGROUND"});
+
+    // A locale the look and feel does not offer hides the tile on the page.
+    lookAndFeel->SetLocale("pt");
+    scene->retranslate();
+    QTRY_COMPARE(scene->currentItems().size(), 2);
+    EXPECT_FALSE(scene->currentItems().contains(shown.at(0)));
 }
 
 // Holds the container of one collection, as a catalogue page does.

@@ -1,0 +1,840 @@
+// The catalogue page widget, its tile view and category rows, the tile drag and the six catalogue pages.
+
+#include "Collection/CataloguePages.h"
+#include "Collection/CategoryItemDelegate.h"
+#include "Collection/CollectionSceneBase.h"
+#include "Collection/CollectionScenes.h"
+#include "Collection/CollectionView.h"
+#include "Collection/CollectionWidget.h"
+
+#include "../../interface/tests/ArchiveTestRecords.h"
+#include "../../util/tests/DragData.h"
+#include "Collection/CollectionSceneDrag.h"
+#include "Collection/CollectionItemBase.h"
+#include "MimeUtils.h"
+
+#include "Effect/AudioEqualizer.h"
+#include "Import/Object.h"
+#include "Types/Image.h"
+#include "Effect/Transpose.h"
+#include "EditorCollection/CollectionID.h"
+#include "EditorCollection/Controller.h"
+#include "EditorCollection/Messages.h"
+#include "PubSub/Publisher.h"
+#include "Translation/Translator.h"
+
+#include "testsupport/QtWarnings.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+template <class W> W* child(QWidget const& parent, char const* name)
+{
+    return parent.findChild<W*>(QString::fromLatin1(name));
+}
+
+QPixmap solid(QColor const& colour, QSize const& size = QSize(8, 8))
+{
+    QPixmap pixmap(size);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+// A scene whose categories the test sets; it records the filters the widget gives it.
+class ListedScene : public EditorCollection::CollectionSceneBase
+{
+public:
+    explicit ListedScene(CollectionWidget& widget)
+        : CollectionSceneBase(widget.collectionView(), "TestCollection", widget.collectionStyle(), widget.collectionView())
+    {
+    }
+
+    std::deque<std::string> categories() const override { return listed; }
+    std::set<std::string> newCategories() const override { return fresh; }
+    std::string defaultCategory() const override { return featured; }
+    void updateDescription() override
+    {
+        ++descriptions;
+        emit descriptionUpdated(categoryFilter().empty() ? QString() : QString::fromStdString("About " + categoryFilter()));
+    }
+
+    std::deque<std::string> listed;
+    std::set<std::string> fresh;
+    std::string featured;
+    int descriptions = 0;
+};
+
+struct Row
+{
+    QString text;
+    QVariant id;
+    bool selected;
+    bool operator==(Row const& other) const
+    {
+        return text == other.text && id == other.id && selected == other.selected;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, Row const& row)
+{
+    return out << row.text.toStdString() << "/" << row.id.toString().toStdString() << (row.selected ? "*" : "");
+}
+
+std::vector<Row> rowsOf(CollectionWidget const& widget)
+{
+    auto* list = child<QListWidget>(widget, "categories");
+    std::vector<Row> rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows.push_back({list->item(i)->text(), list->item(i)->data(CategoryRole::Id), list->item(i)->isSelected()});
+    return rows;
+}
+
+QListWidgetItem* rowAt(CollectionWidget const& widget, int row)
+{
+    return child<QListWidget>(widget, "categories")->item(row);
+}
+
+} // namespace
+
+TEST(CollectionWidget, FormNamesItsPartsForTheStyleSheet)
+{
+    CollectionWidget widget;
+    EXPECT_EQ(widget.objectName(), "CollectionWidget");
+    EXPECT_EQ(widget.size(), QSize(628, 326));
+
+    struct Part
+    {
+        char const* name;
+        char const* className;
+        QSize maximum;
+    };
+    Part const parts[] = {
+        // The open box takes the block width (50 until the style sheet sets it).
+        {"filtersBox", "QWidget", QSize(50, QWIDGETSIZE_MAX)},
+        {"categories", "QListWidget", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"nameFilterWidget", "QWidget", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"lensIcon", "QLabel", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"nameSearch", "QLineEdit", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"clearName", "QToolButton", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"switchFiltersFrame", "QFrame", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"switchFilters", "QToolButton", QSize(17, QWIDGETSIZE_MAX)},
+        {"widgetStack", "VStackedWidget", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"collectionPage", "QWidget", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"description", "QLabel", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {"collectionView", "CollectionView", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+    };
+    for (Part const& part : parts) {
+        SCOPED_TRACE(part.name);
+        auto* found = child<QWidget>(widget, part.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(found->metaObject()->className(), part.className);
+        EXPECT_EQ(found->maximumSize(), part.maximum);
+    }
+
+    // The top row: filters, folding strip, a fixed gap, the page stack; the filters take the stretch.
+    auto* row = qobject_cast<QHBoxLayout*>(widget.layout());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->count(), 4);
+    EXPECT_EQ(row->itemAt(0)->widget()->objectName(), "filtersBox");
+    EXPECT_EQ(row->itemAt(1)->widget()->objectName(), "switchFiltersFrame");
+    ASSERT_NE(row->itemAt(2)->spacerItem(), nullptr);
+    EXPECT_EQ(row->itemAt(2)->sizeHint(), QSize(15, 20));
+    EXPECT_EQ(row->itemAt(3)->widget()->objectName(), "widgetStack");
+    EXPECT_EQ(row->stretch(0), 1);
+    EXPECT_EQ(row->spacing(), 0);
+
+    auto* categories = child<QListWidget>(widget, "categories");
+    EXPECT_EQ(categories->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(categories->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(qobject_cast<CategoryItemDelegate*>(categories->itemDelegate()), nullptr);
+    auto* view = widget.collectionView();
+    EXPECT_EQ(view, child<CollectionView>(widget, "collectionView"));
+    EXPECT_EQ(widget.collectionStyle(), static_cast<CollectionStyle const*>(view));
+    EXPECT_TRUE(view->hasMouseTracking());
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(child<QToolButton>(widget, "switchFilters")->property("styleHint").toString(), "hide");
+    EXPECT_EQ(child<QLineEdit>(widget, "nameSearch")->toolTip(), "Search by name.");
+    EXPECT_EQ(child<QToolButton>(widget, "clearName")->toolTip(), "Clear search");
+    EXPECT_EQ(child<QLabel>(widget, "lensIcon")->toolTip(), "Search for a transition by name.");
+    EXPECT_EQ(child<QStackedWidget>(widget, "widgetStack")->currentWidget()->objectName(), "collectionPage");
+    EXPECT_TRUE(widget.filtersExpanded());
+}
+
+TEST(CollectionWidget, FoldingTheFiltersAnimatesTheirWidthAndRestylesTheButton)
+{
+    CollectionWidget widget;
+    widget.setFiltersBlockWidth(120);
+    widget.show();
+    auto* box = child<QWidget>(widget, "filtersBox");
+    auto* button = child<QToolButton>(widget, "switchFilters");
+    auto* animation = widget.findChild<QPropertyAnimation*>();
+    ASSERT_NE(animation, nullptr);
+    QTRY_COMPARE(box->width(), 120);
+
+    // A press anywhere on the strip clicks the button.
+    QTest::mouseClick(child<QFrame>(widget, "switchFiltersFrame"), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(widget.filtersExpanded());
+    EXPECT_EQ(button->property("styleHint").toString(), "show");
+    EXPECT_EQ(animation->targetObject(), box);
+    EXPECT_EQ(animation->propertyName(), "maximumWidth");
+    EXPECT_EQ(animation->duration(), 300);
+    EXPECT_EQ(animation->startValue().toInt(), 120);
+    EXPECT_EQ(animation->endValue().toInt(), 0);
+    EXPECT_EQ(animation->state(), QAbstractAnimation::Running);
+    QTRY_COMPARE(box->maximumWidth(), 0);
+    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+
+    button->click();
+    EXPECT_TRUE(widget.filtersExpanded());
+    EXPECT_EQ(button->property("styleHint").toString(), "hide");
+    EXPECT_EQ(animation->endValue().toInt(), 120);
+    QTRY_COMPARE(box->maximumWidth(), 120);
+}
+
+TEST(CollectionWidget, StyleSheetFlagsShowAndHideParts)
+{
+    CollectionWidget widget;
+    widget.setStyleSheet("CollectionWidget { qproperty-nameFilterEnabled: false; qproperty-filtersBlockWidth: 90; }");
+    widget.show();
+    EXPECT_FALSE(widget.nameFilterEnabled());
+    EXPECT_FALSE(child<QWidget>(widget, "nameFilterWidget")->isVisible());
+    EXPECT_EQ(child<QWidget>(widget, "filtersBox")->maximumWidth(), 90);
+    EXPECT_FALSE(child<QLabel>(widget, "description")->isVisible());
+
+    widget.setDescription("Smooth cuts");
+    EXPECT_TRUE(child<QLabel>(widget, "description")->isVisible());
+    widget.setFilterEnabled(false);
+    EXPECT_FALSE(child<QWidget>(widget, "filtersBox")->isVisible());
+    EXPECT_FALSE(child<QWidget>(widget, "switchFilters")->isVisible());
+}
+
+TEST(CollectionView, StartsWithItsDefaultsAndOnlyLayoutValuesRearrange)
+{
+    CollectionView view;
+    EXPECT_EQ(view.previewWidth(), 10);
+    EXPECT_EQ(view.previewHeight(), 10);
+    EXPECT_EQ(view.textStrings(), 1);
+    EXPECT_EQ(view.newCategoryHeight(), 0);
+    EXPECT_FALSE(view.textPressedColor().isValid());
+    EXPECT_TRUE(view.favIconActive().isNull());
+
+    // Every style value is a property of its getter's name; the first thirteen are the layout's.
+    QMetaObject const* meta = view.metaObject();
+    int const first = meta->indexOfProperty("previewWidth");
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(meta->propertyCount() - first, 35);
+    EXPECT_STREQ(meta->property(first + 5).name(), "horisontalSpacing");
+    EXPECT_STREQ(meta->property(first + 12).name(), "textPressedColor");
+    EXPECT_STREQ(meta->property(first + 34).name(), "newCategoryHeight");
+    QSignalSpy arrange(&view, &CollectionView::needArrangeItems);
+    for (int i = first; i < meta->propertyCount(); ++i) {
+        QMetaProperty const property = meta->property(i);
+        SCOPED_TRACE(property.name());
+        arrange.clear();
+        QVariant value;
+        switch (property.userType()) {
+        case QMetaType::Int: value = 7; break;
+        case QMetaType::QColor: value = QColor(Qt::red); break;
+        case QMetaType::QPixmap: value = solid(Qt::red); break;
+        default: FAIL() << "unexpected type " << property.typeName();
+        }
+        ASSERT_TRUE(property.write(&view, value));
+        EXPECT_EQ(arrange.count(), i - first < 13 ? 1 : 0);
+        EXPECT_FALSE(property.read(&view).isNull());
+    }
+    EXPECT_EQ(view.cMarginBottom(), 7);
+    EXPECT_EQ(view.textHoverColor(), QColor(Qt::red));
+
+    arrange.clear();
+    view.resize(300, 200);
+    view.show();
+    QTRY_VERIFY(arrange.count() >= 1);
+}
+
+TEST(CollectionView, DefaultThemeSetsEveryStyleValueWithPicturesThatLoad)
+{
+    QFile file(QStringLiteral(KW_DEFAULT_THEME_DIR "/style.qss"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The pictures are read from the source tree instead of the program's resources.
+    QString sheet = QString::fromUtf8(file.readAll());
+    sheet.replace(QStringLiteral("url(:/themes/Default/"), QStringLiteral("url(" KW_DEFAULT_THEME_DIR "/"));
+
+    Klipwerk::Test::QtWarnings warnings;
+    CollectionWidget widget;
+    widget.setStyleSheet(sheet);
+    widget.show();
+    CollectionView* view = widget.collectionView();
+    QMetaObject const* meta = view->metaObject();
+    for (int i = meta->indexOfProperty("previewWidth"); i < meta->propertyCount(); ++i) {
+        QMetaProperty const property = meta->property(i);
+        SCOPED_TRACE(property.name());
+        QVariant const value = property.read(view);
+        switch (property.userType()) {
+        case QMetaType::Int: EXPECT_GT(value.toInt(), 0); break;
+        case QMetaType::QColor: EXPECT_TRUE(value.value<QColor>().isValid()); break;
+        case QMetaType::QPixmap: EXPECT_FALSE(value.value<QPixmap>().isNull()); break;
+        default: FAIL();
+        }
+    }
+    // Tiles are 144 x 81 with two lines of name (the defaults are 10 x 10 and one line).
+    EXPECT_EQ(QSize(view->previewWidth(), view->previewHeight()), QSize(144, 81));
+    EXPECT_EQ(view->textStrings(), 2);
+    // The favourite star sits inside the preview's top-right corner.
+    EXPECT_LE(view->favIconMarginH() + view->favIconWidth(), view->previewWidth());
+    EXPECT_EQ(widget.filtersBlockWidth(), 136);
+    // Unknown properties and unreadable pictures are reported; the offscreen platform's own note is not ours.
+    QStringList const reported = warnings.messages().filter(QRegularExpression("^(?!.*propagateSizeHints)"));
+    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+}
+
+TEST(CategoryItemDelegate, BadgeFollowsTheTextAndIsCutToTheRoomLeft)
+{
+    CollectionView style;
+    style.setNewCategoryWidth(24);
+    style.setNewCategoryHeight(12);
+    struct Case
+    {
+        char const* what;
+        QRect row;
+        int textWidth;
+        QRect badge;
+    };
+    Case const cases[] = {
+        {"plenty of room", QRect(0, 0, 136, 20), 40, QRect(50, 4, 24, 12)},
+        {"row further down", QRect(0, 40, 136, 21), 40, QRect(50, 45, 24, 12)},
+        {"cut to the room left", QRect(0, 0, 136, 20), 116, QRect(126, 4, 10, 12)},
+        {"exactly ten pixels left", QRect(0, 0, 136, 20), 126, QRect(136, 4, 0, 12)},
+        {"no room", QRect(0, 0, 136, 20), 127, QRect()},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CategoryItemDelegate::badgeRect(c.row, c.textWidth, style), c.badge);
+    }
+}
+
+TEST(CategoryItemDelegate, PaintsTheBadgeOnlyOnNewCategories)
+{
+    CollectionView style;
+    style.setNewCategoryWidth(20);
+    style.setNewCategoryHeight(10);
+    style.setNewCategoryPixmap(solid(QColor(255, 0, 0), QSize(20, 10)));
+    QListWidget list;
+    list.setItemDelegate(new CategoryItemDelegate(&list, &style));
+    list.setStyleSheet("QListWidget { background: black; color: black; }");
+    list.resize(200, 100);
+    auto* plain = new QListWidgetItem("Old", &list);
+    auto* fresh = new QListWidgetItem("New", &list);
+    fresh->setData(CategoryRole::New, true);
+    list.show();
+    QTRY_VERIFY(list.isVisible());
+
+    QImage const image = list.viewport()->grab().toImage();
+    auto redIn = [&](QRect const& rect) {
+        int red = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                red += QColor(image.pixel(x, y)) == QColor(255, 0, 0);
+        return red;
+    };
+    QRect const freshRow = list.visualItemRect(fresh);
+    int const textWidth = QFontMetrics(list.font()).horizontalAdvance("New");
+    QRect const badge = CategoryItemDelegate::badgeRect(freshRow, textWidth, style);
+    ASSERT_FALSE(badge.isEmpty());
+    EXPECT_EQ(redIn(badge.adjusted(1, 1, -1, -1)), (badge.width() - 2) * (badge.height() - 2));
+    EXPECT_EQ(redIn(list.visualItemRect(plain)), 0);
+}
+
+TEST(CollectionWidget, ListsAllFavoritesThenTheScenesCategoriesWithTheDefaultSelected)
+{
+    CollectionWidget widget;
+    auto* scene = new ListedScene(widget);
+    scene->listed = {"cat_b", "cat_a", "cat_c"};
+    scene->fresh = {"cat_a"};
+    scene->featured = "cat_a";
+    widget.setScene(scene);
+    EXPECT_TRUE(rowsOf(widget).empty()) << "setScene does not fill the list";
+
+    widget.enableFavorites("favorite test descr");
+    std::vector<Row> const expected = {
+        {"All", {}, false},
+        {"Favorites", {}, false},
+        {QString(Translator::translate("cat_b")), "cat_b", false},
+        {QString(Translator::translate("cat_a")), "cat_a", true},
+        {QString(Translator::translate("cat_c")), "cat_c", false},
+    };
+    EXPECT_EQ(rowsOf(widget), expected);
+    EXPECT_TRUE(rowAt(widget, 0)->data(CategoryRole::All).toBool());
+    EXPECT_TRUE(rowAt(widget, 1)->data(CategoryRole::Favorites).toBool());
+    EXPECT_TRUE(rowAt(widget, 3)->data(CategoryRole::New).toBool());
+    EXPECT_FALSE(rowAt(widget, 2)->data(CategoryRole::New).toBool());
+    EXPECT_TRUE(rowAt(widget, 3)->data(CategoryRole::Default).toBool());
+    EXPECT_EQ(widget.selectedCategory(), "cat_a");
+    EXPECT_EQ(scene->categoryFilter(), "cat_a");
+    EXPECT_EQ(child<QLabel>(widget, "description")->text(), "About cat_a");
+
+    // The scene asks for a category and the list follows.
+    emit scene->categoryRequested("cat_c");
+    EXPECT_EQ(widget.selectedCategory(), "cat_c");
+    EXPECT_EQ(scene->categoryFilter(), "cat_c");
+    emit scene->categoryRequested("unknown");
+    EXPECT_EQ(widget.selectedCategory(), "cat_c");
+}
+
+TEST(CollectionWidget, RebuildSelectsTheSameRowNumbersAgain)
+{
+    CollectionWidget widget;
+    auto* scene = new ListedScene(widget);
+    scene->listed = {"one", "two", "three"};
+    scene->featured = "one";
+    widget.setScene(scene);
+    emit scene->categoriesUpdated();
+    rowAt(widget, 2)->setSelected(true); // "two"
+    ASSERT_EQ(widget.selectedCategory(), "two");
+
+    // A category arrives in front: row 2 now holds another one, and stays the selected row.
+    scene->listed = {"zero", "one", "two", "three"};
+    emit scene->categoriesUpdated();
+    EXPECT_TRUE(rowAt(widget, 2)->isSelected());
+    EXPECT_EQ(widget.selectedCategory(), "one");
+    EXPECT_EQ(scene->categoryFilter(), "one");
+
+    // "All" selected survives a rebuild as "All".
+    rowAt(widget, 0)->setSelected(true);
+    emit scene->categoriesUpdated();
+    EXPECT_TRUE(rowAt(widget, 0)->isSelected());
+    EXPECT_EQ(widget.selectedCategory(), "");
+    EXPECT_EQ(scene->categoryFilter(), "");
+}
+
+TEST(CollectionWidget, WithoutAllAndWithoutADefaultNothingIsSelected)
+{
+    CollectionWidget widget;
+    auto* scene = new ListedScene(widget);
+    scene->listed = {"one", "two"};
+    widget.setScene(scene);
+    widget.enableCategoryAll(false);
+    emit scene->categoriesUpdated();
+    ASSERT_EQ(rowsOf(widget).size(), 2u);
+    EXPECT_TRUE(child<QListWidget>(widget, "categories")->selectedItems().isEmpty());
+    EXPECT_EQ(widget.selectedCategory(), "");
+}
+
+TEST(CollectionWidget, FavoritesShowTheirDescriptionUntilACategoryIsChosen)
+{
+    Translator::registerTranslation("favorite test descr", Types::String("Your starred items"));
+    CollectionWidget widget;
+    auto* scene = new ListedScene(widget);
+    scene->listed = {"one"};
+    scene->featured = "one";
+    widget.setScene(scene);
+    widget.enableFavorites("favorite test descr");
+    auto* description = child<QLabel>(widget, "description");
+
+    rowAt(widget, 1)->setSelected(true);
+    EXPECT_TRUE(scene->favoritesFilter());
+    EXPECT_EQ(scene->categoryFilter(), "");
+    EXPECT_EQ(description->text(), "Your starred items");
+    EXPECT_FALSE(description->isHidden());
+
+    rowAt(widget, 2)->setSelected(true);
+    EXPECT_FALSE(scene->favoritesFilter());
+    EXPECT_EQ(description->text(), "About one");
+
+    // The name search reaches the scene; the clear button empties it.
+    child<QLineEdit>(widget, "nameSearch")->setText("blu");
+    EXPECT_EQ(scene->nameFilter(), "blu");
+    child<QToolButton>(widget, "clearName")->click();
+    EXPECT_EQ(scene->nameFilter(), "");
+}
+
+TEST(CatalogueWidgets, EachPageShowsItsCatalogueUnderItsOwnTutorialAndFavoritesKeys)
+{
+    struct Page
+    {
+        char const* what;
+        std::function<CollectionWidget*()> make;
+        std::function<EditorCollection::CollectionSceneBase*(CollectionWidget*)> scene;
+        std::string collection;
+        char const* tutorial;
+        char const* favoritesKey; // null: no favourites
+        bool all;
+    };
+    Page const pages[] = {
+        {"imports", [] { return new ImportCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<ImportCollectionWidget*>(p)->importScene()); },
+         EditorCollection::CollectionID::IMPORTS, nullptr, nullptr, false},
+        {"transitions", [] { return new TransitionCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<TransitionCollectionWidget*>(p)->transitionScene()); },
+         EditorCollection::CollectionID::TRANSITIONS, "transitionCollectionWidget", "favorite transitions descr", true},
+        {"titles", [] { return new TitleCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<TitleCollectionWidget*>(p)->titleScene()); },
+         EditorCollection::CollectionID::TITLES, "titleCollectionWidget", "favorite titles descr", true},
+        {"callouts", [] { return new CalloutCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<CalloutCollectionWidget*>(p)->titleScene()); },
+         EditorCollection::CollectionID::CALLOUTS, "calloutCollectionWidget", "favorite callouts descr", true},
+        {"stickers", [] { return new StickerCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<StickerCollectionWidget*>(p)->titleScene()); },
+         EditorCollection::CollectionID::STICKERS, "stickerCollectionWidget", "favorite sticker descr", true},
+        {"video effects", [] { return new EffectCollectionWidget; },
+         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<EffectCollectionWidget*>(p)->effectScene()); },
+         EditorCollection::CollectionID::EFFECTS_VIDEO, "effectCollectionWidget", "favorite effects descr", true},
+    };
+    for (Page const& page : pages) {
+        SCOPED_TRACE(page.what);
+        std::unique_ptr<CollectionWidget> widget(page.make());
+        EditorCollection::CollectionSceneBase* scene = page.scene(widget.get());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(widget->scene(), scene);
+        EXPECT_EQ(scene->collectionId().toStdString(), page.collection);
+        EXPECT_EQ(scene->view(), widget->collectionView());
+        EXPECT_EQ(widget->collectionView()->scene(), scene);
+        QVariant const tutorial = widget->collectionView()->property("tutorialID");
+        if (page.tutorial)
+            EXPECT_EQ(tutorial.toString(), page.tutorial);
+        else
+            EXPECT_FALSE(tutorial.isValid());
+
+        // Without registered categories the list holds only the pseudo-categories.
+        std::vector<Row> expected;
+        if (page.all)
+            expected.push_back({"All", {}, false});
+        if (page.favoritesKey)
+            expected.push_back({"Favorites", {}, false});
+        EXPECT_EQ(rowsOf(*widget), expected);
+        if (!page.favoritesKey)
+            continue;
+        rowAt(*widget, 1)->setSelected(true);
+        EXPECT_TRUE(scene->favoritesFilter());
+        EXPECT_EQ(child<QLabel>(*widget, "description")->text(), QString(Translator::translate(page.favoritesKey)));
+    }
+}
+
+namespace {
+
+// The archive text with its object ids numbered in order of appearance: ids differ from run to run.
+std::string withPlainIds(QByteArray const& archive)
+{
+    QString text = QString::fromUtf8(archive);
+    QRegularExpression const id(R"re((objectId|ObjectRef" value)="(\d+)")re");
+    QMap<QString, int> numbers;
+    QString result;
+    int last = 0;
+    for (auto match = id.globalMatch(text); match.hasNext();) {
+        QRegularExpressionMatch const m = match.next();
+        QString const value = m.captured(2);
+        if (value != "0" && !numbers.contains(value))
+            numbers.insert(value, numbers.size() + 1);
+        result += text.mid(last, m.capturedStart(2) - last);
+        result += value == "0" ? value : QString::number(numbers.value(value));
+        last = m.capturedEnd(2);
+    }
+    result += text.mid(last);
+    return result.toStdString();
+}
+
+// Registers categories and items of one item type, as a catalogue's registrar does.
+template <class T>
+class Registrar : public PubSub::Publisher<EditorCollection::RegisterItemRequest<T>,
+                      EditorCollection::RegisterCategoriesRequest<T>>
+{
+public:
+    Registrar()
+        : PubSub::Agent("TestRegistrar")
+    {
+    }
+    void categories(std::string const& collection, std::deque<std::string> const& ids, std::string const& featured)
+    {
+        this->publish(EditorCollection::RegisterCategoriesRequest<T>(collection, ids, featured));
+    }
+    void item(std::string const& collection, T const* object, std::set<std::string> const& in, int status)
+    {
+        this->publish(EditorCollection::RegisterItemRequest<T>(collection, object, nullptr, in, status));
+    }
+};
+
+} // namespace
+
+TEST(CatalogueWidgets, ImportPageShowsTheWidgetRegisteredForTheSelectedCategory)
+{
+    EditorCollection::Controller<Import::Object> controller;
+    Registrar<Import::Object> registrar;
+    ImportCollectionWidget page;
+    registrar.categories(EditorCollection::CollectionID::IMPORTS, {"user_files", "sample_audio"}, "user_files");
+    auto* stack = child<QStackedWidget>(page, "widgetStack");
+    auto* tiles = child<QWidget>(page, "collectionPage");
+    ASSERT_EQ(rowsOf(page).size(), 2u) << "no \"All\", no \"Favorites\"";
+    EXPECT_EQ(page.selectedCategory(), "user_files");
+    EXPECT_EQ(stack->currentWidget(), tiles);
+
+    auto* buttons = new QWidget;
+    page.registerWidget("user_files", buttons);
+    EXPECT_EQ(stack->indexOf(buttons), 1);
+    EXPECT_EQ(stack->currentWidget(), tiles) << "registering does not show";
+
+    struct Step
+    {
+        int row; // -1: nothing selected
+        QWidget* shown;
+    };
+    Step const steps[] = {{1, tiles}, {0, buttons}, {-1, tiles}, {0, buttons}};
+    auto* list = child<QListWidget>(page, "categories");
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.row);
+        if (step.row < 0)
+            list->clearSelection();
+        else
+            list->item(step.row)->setSelected(true);
+        EXPECT_EQ(stack->currentWidget(), step.shown);
+    }
+    EXPECT_EQ(page.importScene()->categoryFilter(), "user_files");
+
+    // A second widget for the category replaces the first, which leaves the stack alive.
+    QPointer<QWidget> first(buttons);
+    auto* other = new QWidget;
+    page.registerWidget("user_files", other);
+    EXPECT_EQ(stack->indexOf(first), -1);
+    ASSERT_FALSE(first.isNull());
+    list->item(1)->setSelected(true);
+    list->item(0)->setSelected(true);
+    EXPECT_EQ(stack->currentWidget(), other);
+    delete first;
+}
+
+namespace {
+
+// The video effects page on a real collection, styled like the program's tiles, one tile per item.
+class EffectDrag : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CollectionView* view = page.collectionView();
+        view->setPreviewWidth(144);
+        view->setPreviewHeight(81);
+        view->setTextStrings(2);
+        view->setFavIconWidth(16);
+        view->setFavIconHeight(16);
+        view->setFavIconMarginH(124);
+        view->setFavIconMarginV(4);
+        view->setFavIconNormal(solid(Qt::yellow, QSize(16, 16)));
+        view->setFavIconHover(solid(Qt::yellow, QSize(16, 16)));
+        view->setFavIconActive(solid(Qt::yellow, QSize(16, 16)));
+        page.resize(628, 326);
+        page.show();
+        registrar.categories(EditorCollection::CollectionID::EFFECTS_VIDEO, {"cat"}, "cat");
+    }
+
+    EditorCollection::CollectionItemBase* add(Effect::Object* effect, int status)
+    {
+        effect->tag = "Tile " + std::to_string(effects.size());
+        effects.push_back(effect);
+        registrar.item(EditorCollection::CollectionID::EFFECTS_VIDEO, effect, {"cat"}, status);
+        auto const& items = page.effectScene()->allItems();
+        for (EditorCollection::CollectionItemBase* tile : items)
+            if (tile->tag() == effect->tag)
+                return tile;
+        return nullptr;
+    }
+
+    QWidget* viewport() { return page.collectionView()->viewport(); }
+
+    QPoint inView(EditorCollection::CollectionItemBase* tile, QPointF const& at)
+    {
+        return page.collectionView()->mapFromScene(tile->mapToScene(at));
+    }
+
+    void send(QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons)
+    {
+        Qt::MouseButton const button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &event);
+    }
+
+    struct Seen
+    {
+        int drags = 0;
+        bool childOfView = false;
+        QStringList formats;
+        QByteArray payload;
+        std::unique_ptr<Effect::Object> readBack;
+        QPoint hotSpot;
+        QSize picture;
+    };
+
+    // Presses at `from`, moves by `by` with the button held and releases; what the drag left behind.
+    // (The offscreen platform ends a drag at once; the drag object waits for the event loop.)
+    Seen pressAndMove(QPoint const& from, QPoint const& by)
+    {
+        Seen seen;
+        send(QEvent::MouseMove, from, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        QList<QDrag*> const drags = page.collectionView()->findChildren<QDrag*>();
+        seen.drags = drags.size();
+        if (!drags.isEmpty()) {
+            QDrag* drag = drags.first();
+            seen.childOfView = drag->parent() == page.collectionView();
+            seen.formats = drag->mimeData()->formats();
+            seen.payload = drag->mimeData()->data(Effect::Object::videoMimeType);
+            seen.readBack.reset(
+                MimeUtils::deserializeFromMimedata<Effect::Object>(drag->mimeData(), Effect::Object::videoMimeType));
+            seen.hotSpot = drag->hotSpot();
+            seen.picture = drag->pixmap().size();
+        }
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+        // Each drag object goes with the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(page.collectionView()->findChildren<QDrag*>().isEmpty());
+        return seen;
+    }
+
+    EditorCollection::Controller<Effect::Object> controller;
+    Registrar<Effect::Object> registrar;
+    EffectCollectionWidget page;
+    // Owned by the collection's controller once registered.
+    std::vector<Effect::Object*> effects;
+};
+
+} // namespace
+
+TEST_F(EffectDrag, StartsOnlyBeyondTheStartDistanceAndCarriesTheArchiveAlone)
+{
+    EditorCollection::CollectionItemBase* tile = add(new Effect::Transpose, 0x06);
+    ASSERT_NE(tile, nullptr);
+    QTRY_VERIFY(tile->isVisible());
+    int const distance = QApplication::startDragDistance();
+    QPoint const centre = inView(tile, QPointF(72, 40));
+
+    struct Case
+    {
+        char const* what;
+        QPoint by;
+        int drags;
+    };
+    Case const cases[] = {
+        {"exactly the distance, straight", QPoint(distance, 0), 0},
+        {"exactly the distance, diagonal", QPoint(distance - distance / 2, -(distance / 2)), 0},
+        {"one pixel more", QPoint(distance + 1, 0), 1},
+        {"one pixel more, diagonal", QPoint(distance / 2 + 1, distance - distance / 2), 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seen const seen = pressAndMove(centre, c.by);
+        EXPECT_EQ(seen.drags, c.drags);
+        if (!c.drags)
+            continue;
+        EXPECT_TRUE(seen.childOfView);
+        EXPECT_EQ(seen.formats, QStringList {"x-application/VideoEffectObject-serialized"});
+        ASSERT_NE(seen.readBack, nullptr);
+        EXPECT_NE(dynamic_cast<Effect::Transpose*>(seen.readBack.get()), nullptr);
+        EXPECT_EQ(seen.readBack->tag, effects.front()->tag);
+        // The dropped copy writes the same document again: nothing was lost on the way.
+        EXPECT_EQ(withPlainIds(Klipwerk::Test::archiveBytes(seen.readBack.get())), withPlainIds(seen.payload));
+        EXPECT_TRUE(seen.payload.startsWith("<?xml"));
+        // Unscaled and unscrolled, the cursor holds the tile's picture by its top-left corner.
+        EXPECT_EQ(seen.picture, tile->boundingRect().size().toSize());
+        EXPECT_EQ(seen.hotSpot, QPoint(qRound(page.collectionView()->viewportTransform().dx()), 0));
+    }
+}
+
+TEST_F(EffectDrag, VideoPageDragsEveryEffectAsAVideoEffect)
+{
+    EditorCollection::CollectionItemBase* tile = add(new Effect::AudioEqualizer, 0x06);
+    ASSERT_NE(tile, nullptr);
+    QTRY_VERIFY(tile->isVisible());
+    Seen const seen = pressAndMove(inView(tile, QPointF(72, 40)), QPoint(30, 0));
+    EXPECT_EQ(seen.drags, 1);
+    EXPECT_EQ(seen.formats, QStringList {Effect::Object::videoMimeType});
+    ASSERT_NE(seen.readBack, nullptr);
+    EXPECT_NE(dynamic_cast<Effect::AudioEqualizer*>(seen.readBack.get()), nullptr);
+}
+
+TEST_F(EffectDrag, NoDragFromTheStarOrWithoutTheDraggableBit)
+{
+    EditorCollection::CollectionItemBase* starred = add(new Effect::Transpose, 0x16);
+    EditorCollection::CollectionItemBase* fixed = add(new Effect::Transpose, 0x12);
+    ASSERT_NE(starred, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    QTRY_VERIFY(starred->isVisible() && fixed->isVisible());
+
+    // Over the tile its star shows; a long move from a press on it starts nothing.
+    QPoint const star = inView(starred, QPointF(124 + 8, 4 + 8));
+    send(QEvent::MouseMove, star, Qt::NoButton);
+    QGraphicsItem* under = page.collectionView()->itemAt(star);
+    ASSERT_NE(under, nullptr);
+    ASSERT_EQ(under->parentItem(), starred) << "the press must land on the star";
+    EXPECT_EQ(pressAndMove(star, QPoint(0, 40)).drags, 0);
+    // The same tile drags from its picture.
+    EXPECT_EQ(pressAndMove(inView(starred, QPointF(40, 40)), QPoint(0, 40)).drags, 1);
+
+    EXPECT_EQ(pressAndMove(inView(fixed, QPointF(72, 40)), QPoint(40, 0)).drags, 0);
+}
+
+TEST(ItemDragPayload, NamesEachImageOnceAndCarriesNoPictures)
+{
+    Types::Image const picture(solid(Qt::blue, QSize(4, 4)));
+    Types::Image const other(solid(Qt::green, QSize(4, 4)));
+    ArchiveTest::Node shared, again, different, none;
+    shared.image = &picture;
+    again.image = &picture;
+    different.image = &other;
+    ArchiveTest::Node root;
+    root.children = {&shared, &again, &different, &none};
+
+    QMimeData data;
+    EditorCollection::Drag::fill(&data, "x-application/TestNode-serialized", &root);
+    ASSERT_EQ(data.formats(), QStringList {"x-application/TestNode-serialized"});
+    QString const text = QString::fromUtf8(data.data("x-application/TestNode-serialized"));
+
+    QStringList names;
+    QRegularExpression const image(R"re(type="ImageRef" ref="([^"]*)")re");
+    for (auto match = image.globalMatch(text); match.hasNext();)
+        names.append(match.next().captured(1));
+    // Root and the empty child have no picture: "Empty"; one UUID twice for the shared picture.
+    ASSERT_EQ(names.size(), 5) << text.toStdString();
+    EXPECT_EQ(names.count("Empty"), 2);
+    QStringList uuids = names.filter(QRegularExpression(R"(^\{[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}\}$)"));
+    ASSERT_EQ(uuids.size(), 3);
+    uuids.removeDuplicates();
+    EXPECT_EQ(uuids.size(), 2);
+    EXPECT_EQ(uuids.first().size(), 38);
+    EXPECT_EQ(text.count(uuids.first()) + text.count(uuids.last()), 3);
+    EXPECT_FALSE(text.contains("PNG")) << "no picture bytes travel";
+
+    std::unique_ptr<ArchiveTest::Node> const read(
+        MimeUtils::deserializeFromMimedata<ArchiveTest::Node>(&data, "x-application/TestNode-serialized"));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->children.size(), 4u);
+    for (ArchiveTest::Node const* child : read->children)
+        EXPECT_TRUE(!child->image || child->image->isNull());
+}
