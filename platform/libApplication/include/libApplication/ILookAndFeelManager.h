@@ -29,8 +29,8 @@ public:
 
     // Observers hear of every later locale and theme change, on the thread that makes it. Registering
     // twice keeps one entry; an observer may unregister itself (or another) while being told.
-    void RegisterObserver(ILookAndFeelObserver* observer);
-    void UnregisterObserver(ILookAndFeelObserver* observer);
+    virtual void RegisterObserver(ILookAndFeelObserver* observer);
+    virtual void UnregisterObserver(ILookAndFeelObserver* observer);
 
 protected:
     // Implementations call these after a change has taken effect.

@@ -27,6 +27,8 @@ CollectionSceneBase::CollectionSceneBase(
     , m_sortScheduler(
           std::make_unique<Vorlix::Util::Scheduler<CollectionSceneBase>>(this, &CollectionSceneBase::sortItems, 0))
 {
+    // The highlight signal carries a graphics item, also through queued connections and spies.
+    qRegisterMetaType<QGraphicsItem*>("QGraphicsItem*");
     if (m_view) {
         m_view->setScene(this);
         // By signature: the page's view declares the signal, a plain view has none.
@@ -132,13 +134,13 @@ void CollectionSceneBase::applyFilter()
         if (it != m_categoryItems.constEnd())
             candidates = *it;
     }
-    QString const folded = m_nameFilter.toCaseFolded();
     QList<QGraphicsItem*> shown;
     shown.reserve(m_items.size());
     for (CollectionItemBase* item : qAsConst(m_items)) {
         bool pass = allCategories || candidates.contains(item);
-        if (pass && !folded.isEmpty())
-            pass = item->name().toCaseFolded().contains(folded);
+        // Compares case-folded characters without building folded copies.
+        if (pass && !m_nameFilter.isEmpty())
+            pass = item->name().contains(m_nameFilter, Qt::CaseInsensitive);
         if (pass && m_favoritesFilter)
             pass = m_favorites.count(item->tag()) != 0;
         // A disabled tile never shows, whatever the filters say.
@@ -267,8 +269,11 @@ void CollectionSceneBase::arrangeItems()
 void CollectionSceneBase::restoreFavorites()
 {
     m_favorites.clear();
-    for (QString const& tag : Settings::favoriteItems(m_collectionId))
-        m_favorites.insert(tag.toUtf8().toStdString());
+    for (QString const& tag : Settings::favoriteItems(m_collectionId)) {
+        // The settings read an absent or empty list as one empty entry, which names no item.
+        if (!tag.isEmpty())
+            m_favorites.insert(tag.toUtf8().toStdString());
+    }
 }
 
 void CollectionSceneBase::saveFavorites() const
