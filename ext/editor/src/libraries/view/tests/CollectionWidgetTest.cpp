@@ -45,6 +45,7 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -974,4 +975,29 @@ TEST(CatalogueWidgets, RealCataloguesFillTheTransitionAndEffectPages)
             EXPECT_GT(differingShare(grab, seen, QColor(1, 2, 3)), 0.5);
         }
     }
+}
+
+TEST_F(EffectDrag, HighlightScrollsToTheTileAndSelectsItAlone)
+{
+    std::vector<EditorCollection::CollectionItemBase*> tiles;
+    for (int i = 0; i < 30; ++i)
+        tiles.push_back(add(new Effect::Transpose, 0x06));
+    page.resize(628, 320);
+    QTRY_VERIFY(tiles.back()->isVisible());
+    tiles.front()->setSelected(true);
+    EditorCollection::CollectionItemBase* last = nullptr;
+    QTRY_VERIFY((last = page.effectScene()->currentItems().last()) != nullptr
+        && page.collectionView()->verticalScrollBar()->maximum() > 0);
+    // Rows only: the grid spans the view with its scroll bar, so the last column may pass under the bar.
+    auto rowShown = [&] {
+        QRect const tile = page.collectionView()->mapFromScene(last->sceneBoundingRect()).boundingRect();
+        QRect const viewport = page.collectionView()->viewport()->rect();
+        // A mapped rectangle grows by a pixel when rounded out.
+        return tile.top() >= viewport.top() && tile.bottom() <= viewport.bottom() + 1;
+    };
+    ASSERT_FALSE(rowShown());
+
+    emit page.effectScene()->itemHighlightRequested(last);
+    EXPECT_TRUE(rowShown());
+    EXPECT_EQ(page.effectScene()->selectedItems(), QList<QGraphicsItem*> {last});
 }
