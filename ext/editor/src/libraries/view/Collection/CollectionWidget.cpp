@@ -1,10 +1,7 @@
 #include "Collection/CollectionWidget.h"
 
 #include "Collection/CategoryItemDelegate.h"
-#if __has_include("Collection/CollectionSceneBase.h")
 #include "Collection/CollectionSceneBase.h"
-#define KW_HAS_SCENE 1
-#endif
 #include "Collection/CollectionView.h"
 #include "ExpandClickFilter.h"
 #include "Translation/Translator.h"

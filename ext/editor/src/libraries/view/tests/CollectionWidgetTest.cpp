@@ -878,7 +878,7 @@ TEST(ItemDragPayload, NamesEachImageOnceAndCarriesNoPictures)
 
 namespace {
 
-// Whether a comes before b when runs of digits compare as numbers ("part 9" before "part 10").
+// Whether a comes before b when runs of digits compare as numbers ("Blur 9" before "Blur 10").
 bool naturallyBefore(QString const& a, QString const& b)
 {
     QRegularExpression const run(R"(\d+|\D+)");
