@@ -55,7 +55,8 @@ TitleCollectionWidget::TitleCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
     nameView(this, "titleCollectionWidget");
-    m_scene = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::TITLES);
+    m_scene
+        = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::TITLES);
     setScene(m_scene);
     enableFavorites("favorite titles descr");
 }
@@ -64,7 +65,8 @@ CalloutCollectionWidget::CalloutCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
     nameView(this, "calloutCollectionWidget");
-    m_scene = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::CALLOUTS);
+    m_scene = new EditorCollection::TitleScene(
+        collectionView(), collectionStyle(), EditorCollection::CollectionID::CALLOUTS);
     setScene(m_scene);
     enableFavorites("favorite callouts descr");
 }
@@ -73,7 +75,8 @@ StickerCollectionWidget::StickerCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
     nameView(this, "stickerCollectionWidget");
-    m_scene = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::STICKERS);
+    m_scene = new EditorCollection::TitleScene(
+        collectionView(), collectionStyle(), EditorCollection::CollectionID::STICKERS);
     setScene(m_scene);
     enableFavorites("favorite sticker descr");
 }

@@ -5,11 +5,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 CategoryItemDelegate::CategoryItemDelegate(QObject* parent, CollectionStyle const* style)
     : QStyledItemDelegate(parent)
     , m_style(style)
-{
-}
+{ }
 
 QRect CategoryItemDelegate::badgeRect(QRect const& row, int textWidth, CollectionStyle const& style)
 {

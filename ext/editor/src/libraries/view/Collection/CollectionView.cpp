@@ -4,8 +4,7 @@
 
 CollectionView::CollectionView(QWidget* parent)
     : QGraphicsView(parent)
-{
-}
+{ }
 
 CollectionView::~CollectionView() = default;
 

@@ -1,14 +1,11 @@
 #include "Collection/CollectionWidget.h"
 
 #include "Collection/CategoryItemDelegate.h"
-#if __has_include("Collection/CollectionSceneBase.h")
 #include "Collection/CollectionSceneBase.h"
-#define KW_HAS_SCENE 1
-#endif
 #include "Collection/CollectionView.h"
 #include "ExpandClickFilter.h"
-#include "libVQtUtil/HoverGroup.h"
 #include "Translation/Translator.h"
+#include "libVQtUtil/HoverGroup.h"
 #include "ui_CollectionWidget.h"
 
 #include <QEvent>
@@ -49,11 +46,11 @@ void CollectionWidget::setScene(EditorCollection::CollectionSceneBase* scene)
     if (!scene)
         return;
     connect(scene, &EditorCollection::CollectionSceneBase::categoriesUpdated, this,
-            &CollectionWidget::updateCategoriesList);
+        &CollectionWidget::updateCategoriesList);
     connect(scene, &EditorCollection::CollectionSceneBase::descriptionUpdated, this, &CollectionWidget::setDescription);
     connect(scene, &EditorCollection::CollectionSceneBase::categoryRequested, this, &CollectionWidget::selectCategory);
-    connect(scene, &EditorCollection::CollectionSceneBase::itemHighlightRequested, this,
-            &CollectionWidget::highlightItem);
+    connect(
+        scene, &EditorCollection::CollectionSceneBase::itemHighlightRequested, this, &CollectionWidget::highlightItem);
 }
 
 void CollectionWidget::enableCategoryAll(bool enabled)

@@ -1,37 +1,36 @@
 // The catalogue page widget, its tile view and category rows, the tile drag and the six catalogue pages.
 
+#include "Collection/CollectionWidget.h"
 #include "Collection/CataloguePages.h"
 #include "Collection/CategoryItemDelegate.h"
 #include "Collection/CollectionSceneBase.h"
 #include "Collection/CollectionScenes.h"
 #include "Collection/CollectionView.h"
-#include "Collection/CollectionWidget.h"
 
 #include "../../interface/tests/ArchiveTestRecords.h"
 #include "../../util/tests/DragData.h"
-#include "Collection/CollectionSceneDrag.h"
 #include "Collection/CollectionItemBase.h"
+#include "Collection/CollectionSceneDrag.h"
 #include "MimeUtils.h"
+#include "effects/Register.h"
+#include "transitions/Register.h"
 
-#include "Effect/AudioEqualizer.h"
-#include "Import/Object.h"
-#include "Types/Image.h"
-#include "Effect/Transpose.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
 #include "EditorCollection/Messages.h"
+#include "Effect/AudioEqualizer.h"
+#include "Effect/Transpose.h"
+#include "Import/Object.h"
 #include "PubSub/Publisher.h"
+#include "Transition/Object.h"
 #include "Translation/Translator.h"
+#include "Types/Image.h"
 
 #include "testsupport/QtWarnings.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDrag>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QTimer>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,12 +39,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaProperty>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -74,9 +78,9 @@ class ListedScene : public EditorCollection::CollectionSceneBase
 {
 public:
     explicit ListedScene(CollectionWidget& widget)
-        : CollectionSceneBase(widget.collectionView(), "TestCollection", widget.collectionStyle(), widget.collectionView())
-    {
-    }
+        : CollectionSceneBase(
+            widget.collectionView(), "TestCollection", widget.collectionStyle(), widget.collectionView())
+    { }
 
     std::deque<std::string> categories() const override { return listed; }
     std::set<std::string> newCategories() const override { return fresh; }
@@ -84,7 +88,8 @@ public:
     void updateDescription() override
     {
         ++descriptions;
-        emit descriptionUpdated(categoryFilter().empty() ? QString() : QString::fromStdString("About " + categoryFilter()));
+        emit descriptionUpdated(
+            categoryFilter().empty() ? QString() : QString::fromStdString("About " + categoryFilter()));
     }
 
     std::deque<std::string> listed;
@@ -263,10 +268,17 @@ TEST(CollectionView, StartsWithItsDefaultsAndOnlyLayoutValuesRearrange)
         arrange.clear();
         QVariant value;
         switch (property.userType()) {
-        case QMetaType::Int: value = 7; break;
-        case QMetaType::QColor: value = QColor(Qt::red); break;
-        case QMetaType::QPixmap: value = solid(Qt::red); break;
-        default: FAIL() << "unexpected type " << property.typeName();
+        case QMetaType::Int:
+            value = 7;
+            break;
+        case QMetaType::QColor:
+            value = QColor(Qt::red);
+            break;
+        case QMetaType::QPixmap:
+            value = solid(Qt::red);
+            break;
+        default:
+            FAIL() << "unexpected type " << property.typeName();
         }
         ASSERT_TRUE(property.write(&view, value));
         EXPECT_EQ(arrange.count(), i - first < 13 ? 1 : 0);
@@ -300,10 +312,17 @@ TEST(CollectionView, DefaultThemeSetsEveryStyleValueWithPicturesThatLoad)
         SCOPED_TRACE(property.name());
         QVariant const value = property.read(view);
         switch (property.userType()) {
-        case QMetaType::Int: EXPECT_GT(value.toInt(), 0); break;
-        case QMetaType::QColor: EXPECT_TRUE(value.value<QColor>().isValid()); break;
-        case QMetaType::QPixmap: EXPECT_FALSE(value.value<QPixmap>().isNull()); break;
-        default: FAIL();
+        case QMetaType::Int:
+            EXPECT_GT(value.toInt(), 0);
+            break;
+        case QMetaType::QColor:
+            EXPECT_TRUE(value.value<QColor>().isValid());
+            break;
+        case QMetaType::QPixmap:
+            EXPECT_FALSE(value.value<QPixmap>().isNull());
+            break;
+        default:
+            FAIL();
         }
     }
     // Tiles are 144 x 81 with two lines of name (the defaults are 10 x 10 and one line).
@@ -491,23 +510,42 @@ TEST(CatalogueWidgets, EachPageShowsItsCatalogueUnderItsOwnTutorialAndFavoritesK
     };
     Page const pages[] = {
         {"imports", [] { return new ImportCollectionWidget; },
-         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<ImportCollectionWidget*>(p)->importScene()); },
-         EditorCollection::CollectionID::IMPORTS, nullptr, nullptr, false},
+            [](CollectionWidget* p) {
+                return static_cast<EditorCollection::CollectionSceneBase*>(
+                    static_cast<ImportCollectionWidget*>(p)->importScene());
+            },
+            EditorCollection::CollectionID::IMPORTS, nullptr, nullptr, false},
         {"transitions", [] { return new TransitionCollectionWidget; },
-         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<TransitionCollectionWidget*>(p)->transitionScene()); },
-         EditorCollection::CollectionID::TRANSITIONS, "transitionCollectionWidget", "favorite transitions descr", true},
+            [](CollectionWidget* p) {
+                return static_cast<EditorCollection::CollectionSceneBase*>(
+                    static_cast<TransitionCollectionWidget*>(p)->transitionScene());
+            },
+            EditorCollection::CollectionID::TRANSITIONS, "transitionCollectionWidget", "favorite transitions descr",
+            true},
         {"titles", [] { return new TitleCollectionWidget; },
-         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<TitleCollectionWidget*>(p)->titleScene()); },
-         EditorCollection::CollectionID::TITLES, "titleCollectionWidget", "favorite titles descr", true},
+            [](CollectionWidget* p) {
+                return static_cast<EditorCollection::CollectionSceneBase*>(
+                    static_cast<TitleCollectionWidget*>(p)->titleScene());
+            },
+            EditorCollection::CollectionID::TITLES, "titleCollectionWidget", "favorite titles descr", true},
         {"callouts", [] { return new CalloutCollectionWidget; },
-         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<CalloutCollectionWidget*>(p)->titleScene()); },
-         EditorCollection::CollectionID::CALLOUTS, "calloutCollectionWidget", "favorite callouts descr", true},
+            [](CollectionWidget* p) {
+                return static_cast<EditorCollection::CollectionSceneBase*>(
+                    static_cast<CalloutCollectionWidget*>(p)->titleScene());
+            },
+            EditorCollection::CollectionID::CALLOUTS, "calloutCollectionWidget", "favorite callouts descr", true},
         {"stickers", [] { return new StickerCollectionWidget; },
-         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<StickerCollectionWidget*>(p)->titleScene()); },
-         EditorCollection::CollectionID::STICKERS, "stickerCollectionWidget", "favorite sticker descr", true},
+            [](CollectionWidget* p) {
+                return static_cast<EditorCollection::CollectionSceneBase*>(
+                    static_cast<StickerCollectionWidget*>(p)->titleScene());
+            },
+            EditorCollection::CollectionID::STICKERS, "stickerCollectionWidget", "favorite sticker descr", true},
         {"video effects", [] { return new EffectCollectionWidget; },
-         [](CollectionWidget* p) { return static_cast<EditorCollection::CollectionSceneBase*>(static_cast<EffectCollectionWidget*>(p)->effectScene()); },
-         EditorCollection::CollectionID::EFFECTS_VIDEO, "effectCollectionWidget", "favorite effects descr", true},
+            [](CollectionWidget* p) {
+                return static_cast<EditorCollection::CollectionSceneBase*>(
+                    static_cast<EffectCollectionWidget*>(p)->effectScene());
+            },
+            EditorCollection::CollectionID::EFFECTS_VIDEO, "effectCollectionWidget", "favorite effects descr", true},
     };
     for (Page const& page : pages) {
         SCOPED_TRACE(page.what);
@@ -564,14 +602,13 @@ std::string withPlainIds(QByteArray const& archive)
 
 // Registers categories and items of one item type, as a catalogue's registrar does.
 template <class T>
-class Registrar : public PubSub::Publisher<EditorCollection::RegisterItemRequest<T>,
-                      EditorCollection::RegisterCategoriesRequest<T>>
+class Registrar
+    : public PubSub::Publisher<EditorCollection::RegisterItemRequest<T>, EditorCollection::RegisterCategoriesRequest<T>>
 {
 public:
     Registrar()
         : PubSub::Agent("TestRegistrar")
-    {
-    }
+    { }
     void categories(std::string const& collection, std::deque<std::string> const& ids, std::string const& featured)
     {
         this->publish(EditorCollection::RegisterCategoriesRequest<T>(collection, ids, featured));
@@ -837,4 +874,130 @@ TEST(ItemDragPayload, NamesEachImageOnceAndCarriesNoPictures)
     ASSERT_EQ(read->children.size(), 4u);
     for (ArchiveTest::Node const* child : read->children)
         EXPECT_TRUE(!child->image || child->image->isNull());
+}
+
+namespace {
+
+// Whether a comes before b when runs of digits compare as numbers ("Blur 9" before "Blur 10").
+bool naturallyBefore(QString const& a, QString const& b)
+{
+    QRegularExpression const run(R"(\d+|\D+)");
+    auto x = run.globalMatch(a.toCaseFolded());
+    auto y = run.globalMatch(b.toCaseFolded());
+    while (x.hasNext() && y.hasNext()) {
+        QString const p = x.next().captured(), q = y.next().captured();
+        if (p == q)
+            continue;
+        if (p[0].isDigit() && q[0].isDigit())
+            return p.toULongLong() < q.toULongLong();
+        return p < q;
+    }
+    return !x.hasNext() && y.hasNext();
+}
+
+// The share of the rectangle's pixels that differ from the colour.
+double differingShare(QImage const& image, QRect const& rect, QColor const& colour)
+{
+    int differ = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            differ += image.pixelColor(x, y) != colour;
+    return double(differ) / (rect.width() * rect.height());
+}
+
+} // namespace
+
+TEST(CatalogueWidgets, RealCataloguesFillTheTransitionAndEffectPages)
+{
+    EditorCollection::Controller<Effect::Object> effects;
+    EditorCollection::Controller<Transition::Object> transitions;
+    TransitionCollectionWidget transitionPage;
+    EffectCollectionWidget effectPage;
+    // The audio effects have a collection of their own in the program (the audio effects panel asks
+    // for it); without one the controller would file their empty category list in the video one.
+    CollectionView audioView;
+    EditorCollection::EffectScene audio(&audioView, &audioView, Effect::Audio);
+    Transition::Register();
+    Effect::Register();
+
+    struct Page
+    {
+        char const* what;
+        CollectionWidget* widget;
+        int tiles;
+    };
+    Page const pages[] = {{"transitions", &transitionPage, 11}, {"video effects", &effectPage, 26}};
+    for (Page const& page : pages) {
+        SCOPED_TRACE(page.what);
+        CollectionWidget& widget = *page.widget;
+        widget.collectionView()->setStyleSheet("CollectionView { background: rgb(1, 2, 3); qproperty-previewWidth: 128;"
+                                               " qproperty-previewHeight: 72; qproperty-cMarginLeft: 4;"
+                                               " qproperty-horisontalSpacing: 8; qproperty-verticalSpacing: 8; }");
+        widget.resize(900, 2000);
+        widget.show();
+        EditorCollection::CollectionSceneBase* scene = widget.scene();
+
+        // "All", "Favorites", then the collection's categories in its order, the default selected.
+        std::vector<Row> const rows = rowsOf(widget);
+        auto const categories = scene->categories();
+        ASSERT_EQ(rows.size(), categories.size() + 2);
+        EXPECT_EQ(rows[0].text, "All");
+        EXPECT_EQ(rows[1].text, "Favorites");
+        for (std::size_t i = 0; i < categories.size(); ++i) {
+            EXPECT_EQ(rows[i + 2].id.toString().toStdString(), categories[i]);
+            EXPECT_EQ(rows[i + 2].selected, categories[i] == scene->defaultCategory());
+        }
+        EXPECT_EQ(widget.selectedCategory(), scene->defaultCategory());
+
+        rowAt(widget, 0)->setSelected(true);
+        // The additions sort once the event loop runs.
+        auto ordered = [scene] {
+            QList<EditorCollection::CollectionItemBase*> const shown = scene->currentItems();
+            for (int i = 1; i < shown.size(); ++i)
+                if (naturallyBefore(shown[i]->name(), shown[i - 1]->name()))
+                    return false;
+            return true;
+        };
+        QTRY_COMPARE(scene->currentItems().size(), page.tiles);
+        QTRY_VERIFY(ordered());
+        QList<EditorCollection::CollectionItemBase*> const shown = scene->currentItems();
+
+        // Each tile's preview shows a picture of its own over the view's background.
+        QCoreApplication::processEvents();
+        QImage const grab = widget.collectionView()->viewport()->grab().toImage();
+        for (EditorCollection::CollectionItemBase* tile : shown) {
+            SCOPED_TRACE(tile->name().toStdString());
+            QRect const preview
+                = widget.collectionView()->mapFromScene(tile->mapToScene(QRectF(2, 2, 124, 68))).boundingRect();
+            // The grid spans the view with its scroll bar, so the last column may pass under the bar.
+            QRect const seen = preview & grab.rect();
+            ASSERT_GT(seen.width(), preview.width() / 2);
+            EXPECT_GT(differingShare(grab, seen, QColor(1, 2, 3)), 0.5);
+        }
+    }
+}
+
+TEST_F(EffectDrag, HighlightScrollsToTheTileAndSelectsItAlone)
+{
+    std::vector<EditorCollection::CollectionItemBase*> tiles;
+    for (int i = 0; i < 30; ++i)
+        tiles.push_back(add(new Effect::Transpose, 0x06));
+    page.resize(628, 320);
+    QTRY_VERIFY(tiles.back()->isVisible());
+    tiles.front()->setSelected(true);
+    EditorCollection::CollectionItemBase* last = nullptr;
+    QTRY_VERIFY((last = page.effectScene()->currentItems().last()) != nullptr
+        && page.collectionView()->verticalScrollBar()->maximum() > 0);
+    // Rows only: the grid spans the view with its scroll bar, so the last column may pass under the bar.
+    auto rowShown = [&] {
+        QRect const tile = page.collectionView()->mapFromScene(last->sceneBoundingRect()).boundingRect();
+        QRect const viewport = page.collectionView()->viewport()->rect();
+        // A mapped rectangle grows by a pixel when rounded out.
+        return tile.top() >= viewport.top() && tile.bottom() <= viewport.bottom() + 1;
+    };
+    ASSERT_FALSE(rowShown());
+
+    emit page.effectScene()->itemHighlightRequested(last);
+    EXPECT_TRUE(rowShown());
+    EXPECT_EQ(page.effectScene()->selectedItems(), QList<QGraphicsItem*> {last});
 }
