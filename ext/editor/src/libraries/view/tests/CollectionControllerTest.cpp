@@ -6,13 +6,13 @@
 #include "Collection/CollectionItemBase.h"
 #include "Collection/CollectionSceneBase.h"
 #include "Collection/CollectionScenes.h"
-#include "Collection/CollectionStyle.h"
 #include "Collection/CollectionView.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Container.h"
 #include "EditorCollection/Controller.h"
 #include "EditorCollection/View.h"
 #include "Effect/Object.h"
+#include "FixedCollectionStyle.h"
 #include "Import/Object.h"
 #include "PubSub/Subscriber.h"
 #include "Statistics/Notifications.h"
@@ -49,44 +49,16 @@ namespace {
 using EditorCollection::CollectionItemBase;
 using EditorCollection::CollectionSceneBase;
 
-class PlainStyle : public CollectionStyle
+struct PlainStyle : FixedCollectionStyle
 {
-public:
-    int previewWidth() const override { return 90; }
-    int previewHeight() const override { return 60; }
-    int textStrings() const override { return 2; }
-    int textSpacing() const override { return 2; }
-    int verticalSpacing() const override { return 6; }
-    int horisontalSpacing() const override { return 6; }
-    int cMarginLeft() const override { return 4; }
-    int cMarginTop() const override { return 4; }
-    int cMarginRight() const override { return 4; }
-    int cMarginBottom() const override { return 4; }
-    QColor textNormalColor() const override { return Qt::black; }
-    QColor textHoverColor() const override { return Qt::blue; }
-    QColor textPressedColor() const override { return Qt::red; }
-    QPixmap inAccessiblePixmap() const override { return {}; }
-    QPixmap erroredPixmap() const override { return {}; }
-    QPixmap favIconActive() const override { return {}; }
-    QPixmap favIconNormal() const override { return {}; }
-    QPixmap favIconHover() const override { return {}; }
-    int favIconWidth() const override { return 12; }
-    int favIconHeight() const override { return 12; }
-    int favIconMarginH() const override { return 2; }
-    int favIconMarginV() const override { return 2; }
-    QPixmap removeIconActive() const override { return {}; }
-    QPixmap removeIconNormal() const override { return {}; }
-    QPixmap removeIconHover() const override { return {}; }
-    int removeIconWidth() const override { return 12; }
-    int removeIconHeight() const override { return 12; }
-    int removeIconMarginH() const override { return 2; }
-    int removeIconMarginV() const override { return 2; }
-    QPixmap newItemPixmap() const override { return {}; }
-    int newItemWidth() const override { return 0; }
-    int newItemHeight() const override { return 0; }
-    QPixmap newCategoryPixmap() const override { return {}; }
-    int newCategoryWidth() const override { return 0; }
-    int newCategoryHeight() const override { return 0; }
+    PlainStyle()
+    {
+        preview[0] = 90, lineSpacing = 2, spacing[0] = spacing[1] = 6;
+        for (int& margin : margins)
+            margin = 4;
+        normal = Qt::black, hover = Qt::blue, pressed = Qt::red;
+        favourite[0] = favourite[1] = remove[0] = remove[1] = 12;
+    }
 };
 
 // A scene of any collection with nothing but what its controller adds.

@@ -4,10 +4,10 @@
 #include "Collection/CollectionItemBase.h"
 #include "Collection/CollectionSceneBase.h"
 #include "Collection/CollectionScenes.h"
-#include "Collection/CollectionStyle.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
 #include "EditorCollection/Messages.h"
+#include "FixedCollectionStyle.h"
 #include "PersistentCollection/Messages.h"
 #include "Preview/View.h"
 #include "PubSub/Publisher.h"
@@ -33,44 +33,13 @@ using EditorCollection::CollectionItemBase;
 using EditorCollection::CollectionSceneBase;
 
 // Fixed sizes; the pictures stay null.
-class TestStyle : public CollectionStyle
+struct TestStyle : FixedCollectionStyle
 {
-public:
-    int previewWidth() const override { return 100; }
-    int previewHeight() const override { return 60; }
-    int textStrings() const override { return 2; }
-    int textSpacing() const override { return 4; }
-    int verticalSpacing() const override { return 7; }
-    int horisontalSpacing() const override { return 5; }
-    int cMarginLeft() const override { return 11; }
-    int cMarginTop() const override { return 13; }
-    int cMarginRight() const override { return 17; }
-    int cMarginBottom() const override { return 19; }
-    QColor textNormalColor() const override { return Qt::gray; }
-    QColor textHoverColor() const override { return Qt::white; }
-    QColor textPressedColor() const override { return Qt::yellow; }
-    QPixmap inAccessiblePixmap() const override { return {}; }
-    QPixmap erroredPixmap() const override { return {}; }
-    QPixmap favIconActive() const override { return {}; }
-    QPixmap favIconNormal() const override { return {}; }
-    QPixmap favIconHover() const override { return {}; }
-    int favIconWidth() const override { return 10; }
-    int favIconHeight() const override { return 10; }
-    int favIconMarginH() const override { return 2; }
-    int favIconMarginV() const override { return 2; }
-    QPixmap removeIconActive() const override { return {}; }
-    QPixmap removeIconNormal() const override { return {}; }
-    QPixmap removeIconHover() const override { return {}; }
-    int removeIconWidth() const override { return 10; }
-    int removeIconHeight() const override { return 10; }
-    int removeIconMarginH() const override { return 80; }
-    int removeIconMarginV() const override { return 2; }
-    QPixmap newItemPixmap() const override { return {}; }
-    int newItemWidth() const override { return 0; }
-    int newItemHeight() const override { return 0; }
-    QPixmap newCategoryPixmap() const override { return {}; }
-    int newCategoryWidth() const override { return 0; }
-    int newCategoryHeight() const override { return 0; }
+    TestStyle()
+    {
+        margins[0] = 11, margins[1] = 13, margins[2] = 17, margins[3] = 19;
+        remove[2] = 80;
+    }
 };
 
 // A scene without a model behind it, counting its deferred passes.
