@@ -36,6 +36,13 @@ public:
     ~Controller() override
     {
         this->unsubscribeAll(typeid(T).name());
+        // The collections adopted through setter chains go with this view; the items filed in them are
+        // this controller's, so they go too.
+        Container<T> const empty;
+        for (auto const& entry : m_collections) {
+            if (this->holdsAdopted(entry.second))
+                cleanupRemovedItems(entry.second, &empty);
+        }
         m_collections.clear();
     }
 

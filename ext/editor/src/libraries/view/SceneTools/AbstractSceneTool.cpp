@@ -13,6 +13,7 @@
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
+#include "Tools/TakenEffects.h"
 
 #include <libVQtUtil/ExclusiveService.h>
 
@@ -240,10 +241,5 @@ void AbstractSceneEffectTool::clear()
         for (Effect::Object const* effect : managed)
             chain->removeEffect(effect);
     }
-    // The clip's owner deletes only what its own clean-up drops: the effects this edit took out are
-    // ours once the clip no longer holds them.
-    for (Effect::Object const* effect : managed) {
-        if (std::find(clip->effects.begin(), clip->effects.end(), effect) == clip->effects.end())
-            delete effect;
-    }
+    deleteTakenEffects(clip, managed);
 }

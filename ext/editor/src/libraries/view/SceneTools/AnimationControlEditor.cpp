@@ -20,6 +20,7 @@
 #include "Timeline/Clip.h"
 #include "Timeline/ClipTiming.h"
 #include "Timeline/Object.h"
+#include "Tools/TakenEffects.h"
 #include "TrackTypes/TrackType.h"
 #include "Types/Image.h"
 #include "Utility/ScopedFlagInvert.h"
@@ -262,12 +263,7 @@ void AnimationControlEditor::addPreset()
         for (Effect::Object* effect : added)
             chain->effects.push_back(effect);
     }
-    // The clip's owner deletes only what its own clean-up drops: the effects taken out here are ours
-    // once the clip no longer holds them.
-    for (Effect::Object const* effect : removed) {
-        if (std::find(clip->effects.begin(), clip->effects.end(), effect) == clip->effects.end())
-            delete effect;
-    }
+    deleteTakenEffects(clip, removed);
     if (clip->moveEnvelope && index)
         PubSub::Publisher<EditRequest>::publish(EditRequest(clip->moveEnvelope, *index));
 }

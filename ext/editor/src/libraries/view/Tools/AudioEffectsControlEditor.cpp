@@ -11,6 +11,7 @@
 #include "Statistics/Notifications.h"
 #include "Timeline/Clip.h"
 #include "Timeline/View.h"
+#include "Tools/TakenEffects.h"
 #include "Translation/Translator.h"
 
 #include <QAction>
@@ -234,9 +235,7 @@ void AudioEffectsControlEditor::clear()
             auto chain = clipView(view)->change(clip);
             chain->removeEffect(effect);
         }
-        // The clip's owner deletes only what its own clean-up drops.
-        if (std::find(clip->effects.begin(), clip->effects.end(), effect) == clip->effects.end())
-            delete effect;
+        deleteTakenEffects(clip, {effect});
     }
     reset();
     m_effectName = kNone;

@@ -8,6 +8,7 @@
 #include "Timeline/ClipStabilizeRequest.h"
 #include "Timeline/Details/ObjectViewBase.h"
 #include "Timeline/Object.h"
+#include "Tools/TakenEffects.h"
 #include "Translation/Translator.h"
 #include "Types/String.h"
 
@@ -19,9 +20,11 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -271,13 +274,20 @@ void ClipAdjustmentsEditor::removeSelected()
         indices.insert(item->data(Qt::UserRole).toUInt());
     if (!m_clip || indices.empty())
         return;
+    std::vector<Effect::Object const*> taken;
     {
         auto chain = Timeline::Details::ClipViewBase::change(m_clip);
+        std::vector<Effect::Object const*> const before(chain->effects.begin(), chain->effects.end());
         for (uint index : indices) {
             if (index < uint(m_adjustments.size()) && m_adjustments[int(index)].remover)
                 m_adjustments[int(index)].remover(m_clip, chain.edited());
         }
+        for (Effect::Object const* effect : before) {
+            if (std::find(chain->effects.begin(), chain->effects.end(), effect) == chain->effects.end())
+                taken.push_back(effect);
+        }
     }
+    deleteTakenEffects(m_clip, taken);
     // The clip may have gone with the change, and this popup with it.
     if (!m_clip)
         return;

@@ -10,6 +10,7 @@
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
+#include "Tools/TakenEffects.h"
 
 #include <QScopedValueRollback>
 
@@ -73,10 +74,7 @@ void removeEffects(
         for (Effect::Object const* effect : effects)
             chain->removeEffect(effect);
     }
-    for (Effect::Object const* effect : effects) {
-        if (std::find(clip->effects.begin(), clip->effects.end(), effect) == clip->effects.end())
-            delete effect;
-    }
+    deleteTakenEffects(clip, effects);
 }
 
 QString twoDecimals(double value)

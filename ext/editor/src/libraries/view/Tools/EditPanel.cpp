@@ -8,6 +8,7 @@
 #include "Selection/Set.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
+#include "Tools/TakenEffects.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -212,23 +213,29 @@ void EditPanel::rotateSelected()
         if (clip->type != Timeline::Clip::VideoClip)
             continue;
         auto rotation = std::make_unique<Effect::Transpose>();
-        auto chain = Timeline::Details::ClipViewBase::change(clip);
-        auto const found = std::find_if(chain->effects.begin(), chain->effects.end(),
-            [](Effect::Object const* effect) { return effect && effect->id == Effect::Transpose::TYPE_ID; });
-        if (found != chain->effects.end()) {
-            if (auto const* previous = dynamic_cast<Effect::Transpose const*>(*found)) {
-                rotation->id = previous->id;
-                rotation->uniqueId = previous->uniqueId;
-                rotation->tag = previous->tag;
-                rotation->description = previous->description;
-                rotation->angle = previous->angle;
-                chain->removeEffect(previous);
+        Effect::Object const* taken = nullptr;
+        {
+            auto chain = Timeline::Details::ClipViewBase::change(clip);
+            auto const found = std::find_if(chain->effects.begin(), chain->effects.end(),
+                [](Effect::Object const* effect) { return effect && effect->id == Effect::Transpose::TYPE_ID; });
+            if (found != chain->effects.end()) {
+                if (auto const* previous = dynamic_cast<Effect::Transpose const*>(*found)) {
+                    rotation->id = previous->id;
+                    rotation->uniqueId = previous->uniqueId;
+                    rotation->tag = previous->tag;
+                    rotation->description = previous->description;
+                    rotation->angle = previous->angle;
+                    chain->removeEffect(previous);
+                    taken = previous;
+                }
             }
+            // The remainder keeps the dividend's sign: a quarter turn from -90 is none.
+            rotation->angle = (rotation->angle + 90) % 360;
+            if (rotation->angle != 0)
+                chain->effects.push_back(rotation.release());
         }
-        // The remainder keeps the dividend's sign: a quarter turn from -90 is none.
-        rotation->angle = (rotation->angle + 90) % 360;
-        if (rotation->angle != 0)
-            chain->effects.push_back(rotation.release());
+        if (taken)
+            deleteTakenEffects(clip, {taken});
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Statistics/BroadcastingHelper.h"
 #include "Timeline/Clip.h"
 #include "Timeline/View.h"
+#include "Tools/TakenEffects.h"
 
 #include <QAction>
 #include <QStandardItemModel>
@@ -287,9 +288,7 @@ void EqualizerControlEditor::clear()
         auto chain = static_cast<Message::View<Timeline::Clip>*>(view)->change(clip);
         chain->removeEffect(equalizer);
     }
-    // The clip's owner deletes only what its own clean-up drops.
-    if (std::find(clip->effects.begin(), clip->effects.end(), equalizer) == clip->effects.end())
-        delete equalizer;
+    deleteTakenEffects(clip, {equalizer});
 }
 
 void EqualizerControlEditor::reset()

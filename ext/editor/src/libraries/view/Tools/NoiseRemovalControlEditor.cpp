@@ -6,6 +6,7 @@
 #include "Effect/AudioNoiseSuppress.h"
 #include "Timeline/Clip.h"
 #include "Timeline/View.h"
+#include "Tools/TakenEffects.h"
 
 #include <algorithm>
 
@@ -129,9 +130,7 @@ void NoiseRemovalControlEditor::clear()
             auto chain = clipView(view)->change(clip);
             chain->removeEffect(effect);
         }
-        // The clip's owner deletes only what its own clean-up drops.
-        if (std::find(clip->effects.begin(), clip->effects.end(), effect) == clip->effects.end())
-            delete effect;
+        deleteTakenEffects(clip, {effect});
     }
     reset();
 }

@@ -347,7 +347,11 @@ public:
         record = new PreviewObject;
         doAdd(record, true);
     }
-    ~PreviewOwner() override { doRemove(record); }
+    ~PreviewOwner() override
+    {
+        doRemove(record);
+        delete record;
+    }
 
     PreviewObject* record;
     std::vector<Preset const*> targets;
