@@ -603,7 +603,8 @@ TEST(ClipAdjustmentsPopup, SpeedAndReversedRemovalsRewriteTheTimingOfTheClipOrOf
             = speed ? timing(MainVideo, 0, 6000, 8000, 2000) : reversedTiming(MainVideo, 10000, 3000, 2000);
         ClipTiming soundPlaced = placed;
         soundPlaced.track = VideoAudio;
-        Clip* video = model.makeClip(Clip::VideoClip, media);
+        // A sound without a link has no video on the timeline.
+        Clip* video = row.on == UnlinkedSound ? nullptr : model.makeClip(Clip::VideoClip, media);
         Clip* sound = model.makeClip(Clip::AudioClip, media);
         if (row.on == UnlinkedSound)
             model.put({{sound, soundPlaced}});
