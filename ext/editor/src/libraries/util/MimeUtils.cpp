@@ -9,6 +9,7 @@
 #include "Serialize/XmlArchive.h"
 #include "Settings.h"
 
+#include <QMap>
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
@@ -115,7 +116,9 @@ std::unique_ptr<Serialize::ISerializable> readArchive(QMimeData const* data, QSt
     try {
         // Images and blobs that the archive names are not part of drag data.
         Serialize::ObjectStorage storage;
-        Serialize::LocalContentExtractor extractor({});
+        // The extractor keeps a reference to its contents: they must outlive it.
+        QMap<QString, QByteArray> const noContents;
+        Serialize::LocalContentExtractor extractor(noContents);
         std::unique_ptr<Serialize::IParser> parser(Serialize::MakeParser(bytes, extractor, storage));
         std::unique_ptr<Serialize::IDeserializer> reader(Serialize::IDeserializer::MakeDeserializer(*parser));
         Serialize::ISerializable* root = nullptr;

@@ -868,8 +868,10 @@ TEST(ItemDragPayload, NamesEachImageOnceAndCarriesNoPictures)
     EXPECT_EQ(text.count(uuids.first()) + text.count(uuids.last()), 3);
     EXPECT_FALSE(text.contains("PNG")) << "no picture bytes travel";
 
-    std::unique_ptr<ArchiveTest::Node> const read(
-        MimeUtils::deserializeFromMimedata<ArchiveTest::Node>(&data, "x-application/TestNode-serialized"));
+    // Test nodes own nothing they point to: the whole graph read back is deleted here.
+    std::unique_ptr<ArchiveTest::Node, void (*)(ArchiveTest::Node*)> const read(
+        MimeUtils::deserializeFromMimedata<ArchiveTest::Node>(&data, "x-application/TestNode-serialized"),
+        [](ArchiveTest::Node* node) { ArchiveTest::deleteGraph(node); });
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->children.size(), 4u);
     for (ArchiveTest::Node const* child : read->children)
