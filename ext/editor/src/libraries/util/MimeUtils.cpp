@@ -9,9 +9,9 @@
 #include "Serialize/XmlArchive.h"
 #include "Settings.h"
 
-#include <QMap>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QMimeData>
 
 #include <glog/logging.h>
