@@ -15,10 +15,22 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace TimelineTest {
+
+// A new clip for placing on a timeline; overlay clips may be stretched without end.
+inline Clip* newClip(Clip::ClipType type = Clip::VideoClip, long long sourceDuration = 100000)
+{
+    auto* clip = new Clip;
+    clip->type = type;
+    clip->sourceDuration = sourceDuration;
+    clip->unlimitedDuration = type == Clip::OverlayClip;
+    return clip;
+}
 
 // A view that adds timelines and proposes edits of them the way the editor's views do.
 class Client : public Timeline::View
@@ -40,6 +52,18 @@ public:
     {
         auto chain = timelineChange(timeline);
         edit(*chain);
+    }
+
+    // One edit that places the clips (the timeline takes them) and sets the links.
+    void place(Object const* timeline, std::vector<std::pair<Clip const*, ClipTiming>> const& clips,
+        std::map<Clip const*, Timeline::Link> const& links = {})
+    {
+        propose(timeline, [&](Object& edited) {
+            for (auto const& [clip, t] : clips)
+                edited.clips[clip] = t;
+            for (auto const& [slave, link] : links)
+                edited.links[slave] = link;
+        });
     }
 
     void select(Object const* timeline, std::set<Clip const*> const& clips)
@@ -101,13 +125,10 @@ protected:
         : timeline(client.addTimeline())
     { }
 
-    Clip* makeClip(Clip::ClipType type = Clip::VideoClip, long long sourceDuration = 100000,
-        Media::File const* file = nullptr)
+    Clip* makeClip(
+        Clip::ClipType type = Clip::VideoClip, long long sourceDuration = 100000, Media::File const* file = nullptr)
     {
-        auto* clip = new Clip;
-        clip->type = type;
-        clip->sourceDuration = sourceDuration;
-        clip->unlimitedDuration = type == Clip::OverlayClip;
+        Clip* clip = newClip(type, sourceDuration);
         clip->file = file;
         return clip;
     }
@@ -124,12 +145,7 @@ protected:
     void put(std::vector<std::pair<Clip const*, ClipTiming>> const& clips,
         std::map<Clip const*, Timeline::Link> const& links = {})
     {
-        client.propose(timeline, [&](Object& edited) {
-            for (auto const& [clip, t] : clips)
-                edited.clips[clip] = t;
-            for (auto const& [slave, link] : links)
-                edited.links[slave] = link;
-        });
+        client.place(timeline, clips, links);
     }
 
     Timeline::Link linkTo(Clip const* master, long long offset = 0)

@@ -134,22 +134,13 @@ struct Model
 
     Clip* makeClip(Clip::ClipType type = Clip::VideoClip, long long sourceDuration = 100000)
     {
-        auto* clip = new Clip;
-        clip->type = type;
-        clip->sourceDuration = sourceDuration;
-        clip->unlimitedDuration = type == Clip::OverlayClip;
-        return clip;
+        return TimelineTest::newClip(type, sourceDuration);
     }
 
     void put(std::vector<std::pair<Clip const*, ClipTiming>> const& clips,
         std::map<Clip const*, Timeline::Link> const& links = {})
     {
-        client.propose(timeline, [&](Timeline::Object& edited) {
-            for (auto const& [clip, t] : clips)
-                edited.clips[clip] = t;
-            for (auto const& [slave, link] : links)
-                edited.links[slave] = link;
-        });
+        client.place(timeline, clips, links);
         settle();
     }
 
