@@ -47,6 +47,3 @@ public:
         return T::eventFilter(watched, event);
     }
 };
-
-template <> QString TOverlayWidget<TutorialEditorStart>::tutorialName() const;
-template <> QString TOverlayWidget<TutorialClipsAvailable>::tutorialName() const;

@@ -18,16 +18,6 @@
 
 #include <algorithm>
 
-template <> QString TOverlayWidget<TutorialEditorStart>::tutorialName() const
-{
-    return QStringLiteral("PAGE_1");
-}
-
-template <> QString TOverlayWidget<TutorialClipsAvailable>::tutorialName() const
-{
-    return QStringLiteral("PAGE_2");
-}
-
 namespace {
 
 // Sends the closing of a tutorial to the usage statistics.
