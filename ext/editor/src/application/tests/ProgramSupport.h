@@ -281,21 +281,25 @@ protected:
             30000);
     }
 
-    // The timeline's empty ground, undimmed: no tutorial page lies over the window.
+    // The ground of the timeline and of the menu bar, undimmed: the window has painted, and no
+    // tutorial page lies over it.
     static QColor timelineGround() { return QColor(0x23, 0x24, 0x27); }
     bool showsUndimmed(QImage const& shot, QRect const& window) const
     {
         QRect const lower(window.left(), window.top() + window.height() * 3 / 5, window.width(), window.height() / 5);
-        return ProgramSession::countColour(shot, lower, timelineGround(), 4) > lower.width() * lower.height() / 4;
+        return ProgramSession::countColour(shot, lower, timelineGround(), 4) > lower.width() * lower.height() / 4
+            && !showsDimmed(shot.copy(window));
     }
 
-    // The timeline's empty ground under a tutorial page's dimming.
-    static QColor dimmedTimelineGround() { return QColor(13, 13, 15); }
-    // Whether a tutorial page dims the window's picture.
+    // That ground under a tutorial page's shadow.
+    static QColor dimmedTimelineGround() { return QColor(12, 12, 13); }
+    // Whether a tutorial page dims the window's picture. The menu bar tells: pages cut holes for the
+    // timeline and other controls, never for the menu bar, and their notes leave most of it shadowed.
     static bool showsDimmed(QImage const& shot)
     {
-        QRect const lower(0, shot.height() * 3 / 5, shot.width(), shot.height() / 5);
-        return ProgramSession::countColour(shot, lower, dimmedTimelineGround(), 4) > lower.width() * lower.height() / 4;
+        QRect const menuBar(0, 2, shot.width(), 12);
+        return ProgramSession::countColour(shot, menuBar, dimmedTimelineGround(), 4)
+            > menuBar.width() * menuBar.height() / 4;
     }
     // Waits until a tutorial page dims the window, as the welcome page does at a fresh home's first
     // start; a window not painted yet does not count. False when none comes.
