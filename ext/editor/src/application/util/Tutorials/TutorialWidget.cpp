@@ -15,11 +15,6 @@
 
 namespace {
 
-QLabel* makeLabel(QWidget* page)
-{
-    return new QLabel(page);
-}
-
 // Registers "collectionFirstItem": the preview of the catalogue's second visible tile. The view and the
 // scene are checked: a window without them, or with another kind of catalogue there, gets no tile
 // highlight.
@@ -49,14 +44,14 @@ template <class Scene> void highlightSecondTile(TutorialWidget* page, QString co
 
 template <class Scene> QLabel* buildCataloguePage(TutorialWidget* page, QString const& tabId, QString const& viewId)
 {
-    QLabel* drop = makeLabel(page);
+    auto* drop = new QLabel(page);
     drop->setObjectName(QStringLiteral("dropArrow"));
     page->highlightWidgets({QStringLiteral("timelineView"), tabId});
     highlightSecondTile<Scene>(page, viewId);
     return drop;
 }
 
-// Below the right end of the highlighted tile.
+// At the bottom-right corner of the highlighted tile.
 void placeDropArrow(TutorialWidget const* page, QLabel* drop)
 {
     QRect const tile = page->rectByID(QStringLiteral("collectionFirstItem"));
@@ -204,9 +199,9 @@ void TutorialWidget::changeEvent(QEvent* event)
 
 TutorialEditorStart::TutorialEditorStart(QWidget* parent)
     : TutorialWidget(parent)
-    , m_addFilesArrow(makeLabel(this))
-    , m_timelineArrow(makeLabel(this))
-    , m_videoCamArrow(makeLabel(this))
+    , m_addFilesArrow(new QLabel(this))
+    , m_timelineArrow(new QLabel(this))
+    , m_videoCamArrow(new QLabel(this))
 {
     highlightWidgets(
         {QStringLiteral("addMediaButton"), QStringLiteral("recordVideoButton"), QStringLiteral("timelineView")});
@@ -253,9 +248,9 @@ void TutorialEditorStart::retranslate()
 
 TutorialClipsAvailable::TutorialClipsAvailable(QWidget* parent)
     : TutorialWidget(parent)
-    , m_editPanelArrow(makeLabel(this))
-    , m_toolsArrow(makeLabel(this))
-    , m_exportArrow(makeLabel(this))
+    , m_editPanelArrow(new QLabel(this))
+    , m_toolsArrow(new QLabel(this))
+    , m_exportArrow(new QLabel(this))
 {
     highlightWidgets({QStringLiteral("navigationPanel"), QStringLiteral("editPanel"), QStringLiteral("exportButton")});
     m_editPanelArrow->setObjectName(QStringLiteral("editPanelArrow"));
