@@ -378,6 +378,8 @@ TEST(ContextMenuController, OffersEachItemItsActionsEnabledByTheTimeline)
         {"video", emptyTimeline, videoMenu, {{8, true}, {9, true}, {10, true}, {11, true}}},
         {"background", twoMainClips, backgroundMenu, {{8, true}, {9, true}, {10, true}, {11, true}}},
         {"import still downloading", twoMainClips, downloadingMenu, {}},
+        {"tile whose item is gone", twoMainClips, [](Model& m) { return m.fill<Overlay::Preset>(nullptr, Draggable); },
+            {}},
         {"effect, nothing selected", twoMainClips, effectMenu, {{0, false}, {1, true}}},
         {"effect, picture in picture selected", pictureInPictureSelected, effectMenu, {{0, true}, {1, true}}},
         {"transition, marker past the end", markerPastTheEnd, transitionMenu, {{2, true}, {3, true}, {4, false}}},
@@ -471,12 +473,20 @@ TEST(ContextMenuController, ActionsWithoutAKnownIdOnlyReport)
         QSignalSpy added(&model.menus, &Menus::itemAdded);
         std::vector<Clip const*> const& opened = model.opened;
         std::unique_ptr<QMenu> menu = row.fill(model);
+        // One with an id of no text, one with no id at all.
         model.menus.useAction(menu.get(), 99, true);
-        menu->actions().last()->setText(QStringLiteral("Foreign"));
-        model.trigger(*menu, 99);
-        EXPECT_EQ(model.bus.events, row.events);
+        QAction* const numbered = menu->actions().last();
+        numbered->setText(QStringLiteral("Foreign"));
+        QAction* const plain = menu->addAction(QStringLiteral("Plain"));
+        numbered->trigger();
+        plain->trigger();
+        std::vector<std::string> expected = row.events;
+        expected.insert(expected.end(), row.events.begin(), row.events.end());
+        EXPECT_EQ(model.bus.events, expected);
         EXPECT_EQ(added.count(), 0);
-        EXPECT_EQ(opened, row.opens ? std::vector<Clip const*> {model.byName.at("A")} : std::vector<Clip const*> {});
+        Clip const* const a = model.byName.at("A");
+        std::vector<Clip const*> const reopened(row.opens ? 2 : 0, a);
+        EXPECT_EQ(opened, reopened);
     }
 }
 
