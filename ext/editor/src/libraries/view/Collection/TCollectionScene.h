@@ -4,6 +4,7 @@
 #include "CollectionSceneBase.h"
 #include "CollectionSceneDrag.h"
 #include "Dialog.h"
+#include "EditorCollection/ContextMenuFetcher.h"
 #include "EditorCollection/Messages.h"
 #include "EditorCollection/View.h"
 #include "PersistentCollection/PersistentItemHelper.h"
@@ -14,9 +15,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMap>
+#include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
 
@@ -47,6 +50,17 @@ public:
         return m_object ? QString(Translator::translate(Describer::descriptionOf(*m_object))) : QString();
     }
     std::string tag() const override { return m_object ? Describer::tagOf(*m_object) : std::string(); }
+
+protected:
+    // The menu is filled by whoever knows the timeline, and shown only when it got something.
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override
+    {
+        QMenu menu;
+        ContextMenuFetcher<T> const fetcher(m_object, (status() & Draggable) ? Draggable : Downloading, &menu);
+        if (!menu.isEmpty())
+            menu.exec(event->screenPos());
+        CollectionItemBase::contextMenuEvent(event);
+    }
 
 private:
     T const* m_object;
