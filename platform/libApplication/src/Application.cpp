@@ -236,10 +236,7 @@ void Application::TryToRestart(Enums::WorkingMode mode, QString arguments)
 
 QString Application::GetUrl(const URLKeys& key) const
 {
-    auto it = g_UrlKeysMap.find(key);
-    if (it == g_UrlKeysMap.end())
-        return QString();
-    return QString::fromStdString(GetLinksManager()->GetLink(it->second));
+    return GetLinksManager()->GetUrl(key);
 }
 
 void RestartApplication(Enums::WorkingMode mode, const QPixmap&, const QString& arguments)

@@ -8,6 +8,12 @@
 
 namespace Vorlix::App {
 
+QString ILinksManager::GetUrl(URLKeys key) const
+{
+    const auto name = g_UrlKeysMap.find(key);
+    return name != g_UrlKeysMap.end() ? QString::fromUtf8(GetLink(name->second).c_str()) : QString();
+}
+
 QString ILinksManager::CompleteUrl(const QString& url, const QMap<QString, QString>& parameters) const
 {
     if (parameters.isEmpty())

@@ -91,6 +91,19 @@ TEST(LinksCompletionTest, ParametersAreAddedToTheQuery)
     }
 }
 
+TEST(LinksByKeyTest, AKeyGivesTheAddressStoredUnderItsName)
+{
+    Vorlix::App::LinksManager links(std::map<std::string, std::string> {
+        {"COLLECTION_PROMO_FEED", "https://feed.example/promo.json"}, {"FAQ_URL_menu", ""}});
+
+    EXPECT_EQ(links.GetUrl(Vorlix::COLLECTION_PROMO_FEED), QStringLiteral("https://feed.example/promo.json"));
+    EXPECT_EQ(links.GetUrl(Vorlix::FAQ_URL_menu), QString());
+    EXPECT_EQ(links.GetUrl(Vorlix::URLKeys(1000)), QString());
+    links.SetLink("COLLECTION_PROMO_FEED", "https://feed.example/\u00e9t\u00e9.json");
+    EXPECT_EQ(
+        links.GetUrl(Vorlix::COLLECTION_PROMO_FEED), QString::fromUtf8("https://feed.example/\u00e9t\u00e9.json"));
+}
+
 class Opener : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <libApplication/URLKeys.h>
+
 #include <QMap>
 #include <QString>
 
@@ -17,6 +19,9 @@ public:
     virtual std::string GetLink(const std::string& keyName) const = 0;
     // Opens an address in the user's browser or mail program.
     virtual bool OpenLink(const std::string& url) const = 0;
+
+    // The address of a link key, through GetLink with the key's name; empty when unknown.
+    QString GetUrl(URLKeys key) const;
 
     // The address with the parameters added to its query (a parameter already there is replaced);
     // an address that does not parse comes back unchanged.

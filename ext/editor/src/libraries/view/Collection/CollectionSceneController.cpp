@@ -6,6 +6,7 @@
 #include "EditorCollection/CollectionID.h"
 #include "PubSub/Publisher.h"
 #include "Statistics/Notifications.h"
+#include "Translation/Translator.h"
 #include "imports/Registrator.h"
 
 #include <libApplication/Application.h>
@@ -15,11 +16,21 @@
 #include <libApplication/ILookAndFeelManager.h>
 #include <libApplication/ILookAndFeelObserver.h>
 #include <libApplication/URLKeys.h>
+#include <libVQtDownloadManager/DownloadManagerCURL.h>
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSize>
+#include <QUrl>
 
 #include <glog/logging.h>
 
@@ -50,6 +61,8 @@ public:
         std::string statisticsKey;
         // The scene that holds item, so that its going away can clear the link.
         CollectionSceneBase* owner = nullptr;
+        // Feed links come from outside: only web addresses are opened.
+        bool webLinkOnly = false;
     };
 
     static Impl* s_impl;
@@ -67,11 +80,15 @@ public:
     void OnLocaleChanged(std::string const& locale) override;
     void OnThemeChanged(std::string const& theme) override;
 
+    void requestFeed();
+    void parseFeed(int result, QUrl const& url, QString const& path);
+
 private:
-    void open(std::string const& statisticsKey, QString const& url);
+    void open(std::string const& statisticsKey, QString const& url, bool webLinkOnly);
 
     QMap<QString, CollectionSceneBase*> scenes;
     QList<ItemDesc> items;
+    Vorlix::Util::DownloadManagerCURL* downloader;
     // The manager this state observes, kept to withdraw from it.
     std::shared_ptr<Vorlix::App::ILookAndFeelManager> lookAndFeel;
 };
@@ -90,18 +107,66 @@ struct BuiltInTile
     char const* statisticsKey;
 };
 
+// The feed is a short list of tiles; anything larger is not read.
+qint64 const maximumFeedSize = qint64(1) << 20;
+// Pictures are tile previews: a larger one is refused before it is decoded.
+int const maximumPictureSide = 4096;
+
 std::string currentLocale(Vorlix::App::ILookAndFeelManager const* lookAndFeel)
 {
     return lookAndFeel ? lookAndFeel->GetLocale() : std::string();
+}
+
+std::string utf8(QString const& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::set<std::string> stringSet(QJsonArray const& array)
+{
+    std::set<std::string> strings;
+    for (QJsonValue const& value : array)
+        strings.insert(utf8(value.toString()));
+    return strings;
+}
+
+// Base64 PNG data, possibly wrapped over several lines.
+QPixmap decodePicture(QString text)
+{
+    static QRegularExpression const whitespace(QStringLiteral("\\s"));
+    text.remove(whitespace);
+    QByteArray data = QByteArray::fromBase64(text.toUtf8());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QSize const size = QImageReader(&buffer, "PNG").size();
+    if (!size.isValid() || size.width() > maximumPictureSide || size.height() > maximumPictureSide)
+        return QPixmap();
+    QPixmap picture;
+    picture.loadFromData(data, "PNG", Qt::AutoColor);
+    return picture;
+}
+
+bool isWebAddress(QString const& address)
+{
+    QUrl const url(address, QUrl::StrictMode);
+    QString const scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
 }
 
 } // namespace
 
 CollectionSceneController::Impl::Impl()
     : PubSub::Agent("CollectionSceneController")
+    , downloader(new Vorlix::Util::DownloadManagerCURL(this))
     , lookAndFeel(Vorlix::App::Application::GetLookAndFeel())
 {
+    Vorlix::Util::DownloadManagerCURL::Limits limits = downloader->limits();
+    limits.maximumSize = maximumFeedSize;
+    downloader->setLimits(limits);
+    QObject::connect(downloader, &Vorlix::Util::DownloadManagerCURL::downloadComplete, this, &Impl::parseFeed);
     registerBuiltIn();
+    requestFeed();
     if (lookAndFeel)
         lookAndFeel->RegisterObserver(this);
 }
@@ -207,15 +272,22 @@ CollectionItemBase* CollectionSceneController::Impl::createItem(ItemDesc const& 
     tile->setStatus(ClickPreviews);
     std::string const statisticsKey = description.statisticsKey;
     QString const url = description.url;
-    QObject::connect(
-        tile, &CollectionItemBase::clicked, this, [this, statisticsKey, url] { open(statisticsKey, url); });
+    bool const webLinkOnly = description.webLinkOnly;
+    QObject::connect(tile, &CollectionItemBase::clicked, this,
+        [this, statisticsKey, url, webLinkOnly] { open(statisticsKey, url, webLinkOnly); });
     return tile;
 }
 
-void CollectionSceneController::Impl::open(std::string const& statisticsKey, QString const& url)
+void CollectionSceneController::Impl::open(std::string const& statisticsKey, QString const& url, bool webLinkOnly)
 {
     auto const links = Vorlix::App::Application::GetLinksManager();
     QString const address = links->CompleteUrl(url, {});
+    // A refused link is not a click on anything: it is not counted either.
+    if (webLinkOnly && !isWebAddress(address)) {
+        LOG(WARNING) << "The promoted tile \"" << statisticsKey << "\" links to \"" << utf8(address)
+                     << "\", which is no web address: nothing is opened";
+        return;
+    }
     if (address.isEmpty())
         LOG(WARNING) << "The promoted tile \"" << statisticsKey << "\" has no link: nothing is opened";
     else
@@ -232,6 +304,74 @@ void CollectionSceneController::Impl::OnLocaleChanged(std::string const&)
 
 void CollectionSceneController::Impl::OnThemeChanged(std::string const&)
 { }
+
+void CollectionSceneController::Impl::requestFeed()
+{
+    auto const links = Vorlix::App::Application::GetLinksManager();
+    downloader->download(QUrl(links->GetUrl(Vorlix::COLLECTION_PROMO_FEED), QUrl::TolerantMode), QString());
+}
+
+void CollectionSceneController::Impl::parseFeed(int result, QUrl const&, QString const& path)
+{
+    if (result != 0)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LOG(WARNING) << "Failed to open collection promo button feed file";
+        return;
+    }
+    if (file.size() > maximumFeedSize) {
+        LOG(WARNING) << "Collection promo button feed file is too large: " << file.size() << " bytes";
+        return;
+    }
+    QJsonParseError error;
+    QJsonDocument const document = QJsonDocument::fromJson(file.read(maximumFeedSize), &error);
+    if (error.error != QJsonParseError::NoError) {
+        LOG(WARNING) << "Failed to parse collection promo button feed file: " << utf8(error.errorString());
+        return;
+    }
+    QJsonObject const root = document.object();
+    if (root.value(QLatin1String("schemaVersion")).toInt(0) != 1) {
+        LOG(WARNING) << "Unsupported collection promo button feed file schema";
+        return;
+    }
+
+    std::set<QString> touched;
+    for (QJsonValue const& entry : root.value(QLatin1String("buttons")).toArray()) {
+        QJsonObject const button = entry.toObject();
+        QString const id = button.value(QLatin1String("id")).toString();
+        QJsonObject const names = button.value(QLatin1String("name")).toObject();
+        QJsonObject const descriptions = button.value(QLatin1String("description")).toObject();
+        QJsonObject const images = button.value(QLatin1String("image")).toObject();
+        QJsonObject const size = button.value(QLatin1String("imageSize")).toObject();
+
+        ItemDesc description;
+        if (images.contains(QLatin1String("general")))
+            description.preview = decodePicture(images.value(QLatin1String("general")).toString());
+        description.size
+            = QSize(size.value(QLatin1String("width")).toInt(), size.value(QLatin1String("height")).toInt());
+        description.nameTag = utf8(id);
+        description.descriptionTag = utf8(QStringLiteral("Desc %1").arg(id));
+        description.url = button.value(QLatin1String("url")).toString();
+        description.categories = stringSet(button.value(QLatin1String("categories")).toArray());
+        description.locales = stringSet(button.value(QLatin1String("locales")).toArray());
+        description.collection = button.value(QLatin1String("collection")).toString();
+        description.statisticsKey = utf8(button.value(QLatin1String("statisticsKey")).toString());
+        description.webLinkOnly = true;
+
+        for (std::string const& locale : description.locales) {
+            QString const key = QString::fromStdString(locale);
+            Translator::registerTranslation(description.nameTag, names.value(key).toString(), locale);
+            Translator::registerTranslation(description.descriptionTag, descriptions.value(key).toString(), locale);
+            if (images.contains(key))
+                description.localizedPreviews[locale] = decodePicture(images.value(key).toString());
+        }
+        items.append(description);
+        touched.insert(description.collection);
+    }
+    for (QString const& collection : touched)
+        updateItems(collection);
+}
 
 CollectionSceneController::CollectionSceneController(CollectionSceneBase* scene)
     : QObject(scene)
