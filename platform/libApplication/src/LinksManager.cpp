@@ -14,6 +14,8 @@ LinksManager::LinksManager()
     // Every link key leads somewhere on the product site, tagged with its key name.
     for (const auto& entry : g_UrlKeysMap)
         m_links.emplace(entry.second, "https://klipwerk.vorlix.example/go/" + entry.second);
+    // No server publishes a promo feed for this build: with no link the editor asks no one at start-up.
+    m_links[g_UrlKeysMap.at(COLLECTION_PROMO_FEED)] = std::string();
 }
 
 LinksManager::LinksManager(const std::map<std::string, std::string>& overrides)

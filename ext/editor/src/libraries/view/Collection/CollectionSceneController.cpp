@@ -308,7 +308,11 @@ void CollectionSceneController::Impl::OnThemeChanged(std::string const&)
 void CollectionSceneController::Impl::requestFeed()
 {
     auto const links = Vorlix::App::Application::GetLinksManager();
-    downloader->download(QUrl(links->GetUrl(Vorlix::COLLECTION_PROMO_FEED), QUrl::TolerantMode), QString());
+    QString const url = links ? links->GetUrl(Vorlix::COLLECTION_PROMO_FEED) : QString();
+    // Without a configured feed there is nothing to fetch.
+    if (url.isEmpty())
+        return;
+    downloader->download(QUrl(url, QUrl::TolerantMode), QString());
 }
 
 void CollectionSceneController::Impl::parseFeed(int result, QUrl const&, QString const& path)
