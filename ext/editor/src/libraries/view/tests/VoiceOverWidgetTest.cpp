@@ -42,6 +42,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
@@ -910,6 +911,31 @@ TEST_F(VoiceOverWaitTest, AFailedPreparationReturnsToIdleAndShowsTheError)
     EXPECT_FALSE(form->error->isHidden());
     EXPECT_EQ(form->error->text(), QStringLiteral("Can't find a device"));
     EXPECT_EQ(form->messageTimer->interval(), 10000);
+    EXPECT_TRUE(form->messageTimer->isActive());
+}
+
+TEST_F(VoiceOverWaitTest, ARecordingThatCannotStartStaysFailedPausesThePlaybackAndShowsWhy)
+{
+    // The record folder would lie below a file: no recording file can be made.
+    QFile blocker(filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Settings::setAudioRecordPath(filePath("blocker/Recorded Audio"));
+    playback.add(true);
+    makePage(&playback.record);
+    countDownToTheEnd();
+    ASSERT_EQ(playback.record.state, Playback::Object::Playing);
+
+    playback.step();
+    EXPECT_EQ(watcher->states, (std::vector<int> {Audio::Idle, Audio::Preparing, Audio::Failed}));
+    EXPECT_EQ(watcher->state(), Audio::Failed);
+    EXPECT_EQ(playback.record.state, Playback::Object::Stopped);
+    EXPECT_EQ(form->pages->currentIndex(), 0);
+    EXPECT_TRUE(form->listsEnabled());
+    EXPECT_FALSE(watcher->countDownShown());
+    EXPECT_FALSE(form->error->isHidden());
+    EXPECT_TRUE(form->error->text().startsWith("Error was encountered while saving captured audio."))
+        << form->error->text().toStdString();
     EXPECT_TRUE(form->messageTimer->isActive());
 }
 
