@@ -18,9 +18,6 @@
 class QTimer;
 class Ui_VoiceOverWidget;
 
-namespace Playback {
-class Object;
-}
 namespace Timeline {
 class Object;
 }
