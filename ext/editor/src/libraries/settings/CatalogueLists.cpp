@@ -87,4 +87,8 @@ std::deque<std::string> const effectCategories {"category_featured", "category_a
 std::deque<std::string> const transitionCategories {
     "category_featured", "category_artistic", "category_fade", "category_crossblur", "category_zoom"};
 
+// The navigation tabs, in display order; a tab left out is not shown at all.
+std::deque<std::string> const buttonsIds {"media", "effects", "transitions", "titles", "stickers", "callouts",
+    "animation", "panzoom", "stabilize", "highlightconceal", "chromakey"};
+
 } // namespace Configuration

@@ -16,4 +16,7 @@ extern std::deque<std::string> const stickerCategories;
 extern std::deque<std::string> const effectCategories;
 extern std::deque<std::string> const transitionCategories;
 
+// The navigation tabs the product shows, by tab id, in display order.
+extern std::deque<std::string> const buttonsIds;
+
 } // namespace Configuration

@@ -1,28 +1,49 @@
 #pragma once
 
-#include "Workspace/WorkspaceWidget.h"
+#include "Tools/ToolsetWidget.h"
 
-#include <QButtonGroup>
 #include <QFrame>
+#include <QList>
 #include <QMap>
+#include <QStringList>
 
-class QToolButton;
+#include <memory>
 
-// The column of page buttons at the left of the workspace.
+class NavigationButton;
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class Ui_NavigationPanel;
+
+// The strip of tabs at the left of the workspace: each tab opens a catalogue page or a clip tool, one
+// at a time. Tabs that do not fit its height go to the popup of its "more" button; a tab chosen there
+// stays in the strip.
 class NavigationPanel : public QFrame
 {
     Q_OBJECT
 public:
     explicit NavigationPanel(QWidget* parent = nullptr);
+    // Shows only the tabs with the listed ids, in that order; the others stay hidden for good.
+    NavigationPanel(QStringList const& tabIds, QWidget* parent);
     ~NavigationPanel() override;
 
-    // Buttons of other panels that take part in the one-of-many choice of the page buttons.
+    // The first tab or "more" button with that id (exact), also one hidden for good; null for none.
+    QAbstractButton* findButton(QString const& id) const;
+    // Shows the tabs that fit a strip of that height in pixels, the "more" button if some do not.
+    void updateNavigation(int height);
+    // Buttons of other panels that take part in the one-of-many choice of the tabs.
     void addExclusiveButton(QAbstractButton* button);
-    void setToolActions(QMap<ToolsetWidget::Tool, QAction*> const& actions) { m_toolActions = actions; }
-    QMap<ToolsetWidget::Tool, QAction*> toolActions() const { return m_toolActions; }
+    // Binds the tool tabs to the toolset's actions both ways; a tool without a tab unchecks the tabs.
+    void setToolActions(QMap<ToolsetWidget::Tool, QAction*> const& actions);
 
 public slots:
+    void clickButtonMedia();
+    void clickButtonTransitions();
     void clickButtonTitles();
+    void clickButtonCallouts();
+    void clickButtonStickers();
+    void clickButtonEffects();
+    void showMore();
 
 signals:
     void gotoMedia();
@@ -33,17 +54,22 @@ signals:
     void gotoEffects();
 
 protected:
-    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void retranslate();
-    // Keeps the panel at least as wide as its widest tab needs, so that no label is cut.
-    void fitLabels();
+    class TabSwitcher;
 
-    QButtonGroup m_group;
-    QList<QToolButton*> m_buttons;
-    QMap<ToolsetWidget::Tool, QAction*> m_toolActions;
-    // The minimum width the panel was given by its window, taken when it is first polished.
-    int m_givenMinimum = -1;
+    void click(QString const& id);
+    void addTab(NavigationButton* tab);
+
+    std::unique_ptr<Ui_NavigationPanel> m_ui;
+    // The tabs in display order, without the "more" button and the tabs the product leaves out.
+    QList<NavigationButton*> m_tabs;
+    QButtonGroup* m_group = nullptr;
+    NavigationButton* m_more = nullptr;
+    // The tab last chosen from the popup: it keeps a place in the strip.
+    NavigationButton* m_pinned = nullptr;
+    QMap<ToolsetWidget::Tool, NavigationButton*> m_toolTabs;
 };

@@ -1,0 +1,5 @@
+#include "Workspace/NavigationButton.h"
+
+NavigationButton::NavigationButton(QWidget* parent)
+    : QToolButton(parent)
+{ }
