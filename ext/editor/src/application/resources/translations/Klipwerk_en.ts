@@ -2432,4 +2432,55 @@
         <translation>My files</translation>
     </message>
 </context>
+<context>
+    <name>NavigationPanel</name>
+    <message>
+        <source>Media tooltip</source>
+        <translation>Add media files, folders and stock media</translation>
+    </message>
+    <message>
+        <source>Effects tooltip</source>
+        <translation>Video and audio effects</translation>
+    </message>
+    <message>
+        <source>Transitions tooltip</source>
+        <translation>Transitions between clips</translation>
+    </message>
+    <message>
+        <source>Titles tooltip</source>
+        <translation>Titles and credits</translation>
+    </message>
+    <message>
+        <source>Stickers tooltip</source>
+        <translation>Stickers</translation>
+    </message>
+    <message>
+        <source>Callouts tooltip</source>
+        <translation>Callouts</translation>
+    </message>
+    <message>
+        <source>Animation tooltip</source>
+        <translation>Animate the selected clip</translation>
+    </message>
+    <message>
+        <source>Pan and Zoom tooltip</source>
+        <translation>Pan and zoom across the selected clip</translation>
+    </message>
+    <message>
+        <source>Stabilization tooltip</source>
+        <translation>Stabilize the selected clip</translation>
+    </message>
+    <message>
+        <source>Highlight and Conceal tooltip</source>
+        <translation>Highlight or conceal part of the picture</translation>
+    </message>
+    <message>
+        <source>Chroma Key tooltip</source>
+        <translation>Make a colour of the selected clip transparent</translation>
+    </message>
+    <message>
+        <source>More tooltip</source>
+        <translation>More tabs</translation>
+    </message>
+</context>
 </TS>
