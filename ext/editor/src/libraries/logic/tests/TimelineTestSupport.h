@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Composition/Marker.h"
+#include "Message/View.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/PlacementRules.h"
@@ -153,5 +155,21 @@ inline std::string checkLevels(Object const& timeline, TrackType track)
     }
     return out.str();
 }
+
+// Moves a composition's marker as the user would.
+class MarkerMover : public Message::View<Composition::Marker>
+{
+public:
+    MarkerMover()
+        : PubSub::Agent("TimelineTest::MarkerMover")
+    { }
+    void move(Composition::Marker const* marker, long long position)
+    {
+        observe(marker);
+        auto chain = change(marker);
+        chain->position = position;
+        chain->user = true;
+    }
+};
 
 } // namespace TimelineTest

@@ -162,20 +162,7 @@ private:
     std::map<Clip const*, std::string> const& m_names;
 };
 
-class MarkerMover : public Message::View<Composition::Marker>
-{
-public:
-    MarkerMover()
-        : PubSub::Agent("ContextMenuControllerTest::MarkerMover")
-    { }
-    void move(Composition::Marker const* marker, long long position)
-    {
-        observe(marker);
-        auto chain = change(marker);
-        chain->position = position;
-        chain->user = true;
-    }
-};
+using TimelineTest::MarkerMover;
 
 // The catalogue items the menus are for; the actions must leave them as they are.
 struct Catalogue

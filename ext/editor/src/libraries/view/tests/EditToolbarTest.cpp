@@ -107,20 +107,7 @@ public:
     std::vector<std::pair<Clip const*, bool>> stabilizations;
 };
 
-class MarkerMover : public Message::View<Composition::Marker>
-{
-public:
-    MarkerMover()
-        : PubSub::Agent("EditToolbarTest::MarkerMover")
-    { }
-    void move(Composition::Marker const* marker, long long position)
-    {
-        observe(marker);
-        auto chain = change(marker);
-        chain->position = position;
-        chain->user = true;
-    }
-};
+using TimelineTest::MarkerMover;
 
 // The controllers with one timeline, the toolbar observing it, and what reaches the bus.
 struct Model
