@@ -103,7 +103,8 @@ protected:
     void resetResults()
     {
         editWidget->edit(nullptr);
-        workspace->gotoTool(ToolsetWidget::NoTool);
+        // The toolset back on its overview.
+        workspace->toolActions().value(ToolsetWidget::NoTool)->trigger();
     }
 
     Changer changer;
@@ -189,7 +190,7 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
     Timeline::Clip const* other = add(TrackTypes::MainVideo, false, 4000);
     emit window->form()->timeline->transitionSelected(other);
     emit window->form()->timeline->transitionSelected(nullptr);
-    workspace->gotoTool(ToolsetWidget::NoTool);
+    workspace->toolActions().value(ToolsetWidget::NoTool)->trigger();
     changer.select(timeline(), {other});
     emit window->form()->editPanel->editRequested();
     EXPECT_EQ(inspector->inspectedClip(), transition);

@@ -395,6 +395,37 @@ protected:
         return tallTimeline(window);
     }
 
+    // The middle row of the splitter above the timeline: the first band of exactly three rows, below
+    // the top panels' least height, that is of one colour, not black, across the whole window (the
+    // panels above it differ from column to column). Where it lies follows what the panels hold; -1
+    // when none shows.
+    static int splitterRow(QImage const& shot, QRect const& window)
+    {
+        auto const near = [](QColor const& a, QColor const& b) {
+            return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+                && std::abs(a.blue() - b.blue()) <= 2;
+        };
+        auto const uniform = [&](int y, QColor const& colour) {
+            for (int i = 0; i < 16; ++i) {
+                int const x = window.left() + 8 + (window.width() - 16) * i / 15;
+                if (!shot.rect().contains(x, y) || !near(shot.pixelColor(x, y), colour))
+                    return false;
+            }
+            return true;
+        };
+        for (int y = window.top() + 400; y + 3 < window.bottom() - 150; ++y) {
+            if (!shot.rect().contains(window.left() + 8, y + 3))
+                break;
+            QColor const colour = shot.pixelColor(window.left() + 8, y);
+            // Parts not drawn yet show black.
+            if (colour == QColor(Qt::black) || uniform(y - 1, colour) || uniform(y + 3, colour))
+                continue;
+            if (uniform(y, colour) && uniform(y + 1, colour) && uniform(y + 2, colour))
+                return y + 1;
+        }
+        return -1;
+    }
+
     // Makes the window tall enough for every track and drags the splitter above the timeline up; the
     // timeline's area.
     QRect tallTimeline(QString const& window)
@@ -410,22 +441,37 @@ protected:
             geometry = session.geometry(window);
             return geometry.height() > 1000;
         });
-        // Where the media panel was, the timeline's ground shows once the splitter is up.
+        // Where the media panel was, the timeline's ground shows once the splitter is up (the media page's
+        // category list has a ground much like it: the splitter itself must be above the band).
         QRect const band(geometry.left() + 100, geometry.top() + 450, 800, 100);
         auto const raised = [&] {
-            return ProgramSession::countColour(session.grab(QStringLiteral("raised")), band, timelineGround(), 4)
-                > band.width() * band.height() / 10;
+            QImage const shot = session.grab(QStringLiteral("raised"));
+            int const row = splitterRow(shot, geometry);
+            return row >= 0 && row < band.top()
+                && ProgramSession::countColour(shot, band, timelineGround(), 4) > band.width() * band.height() / 10;
         };
         QString const x = QString::number(geometry.left() + geometry.width() / 2);
         // A tutorial page that comes takes the drag (its release closes the page): the page is closed
         // and the splitter dragged again.
         for (int attempt = 0; attempt < 3 && !raised(); ++attempt) {
-            waitUntilReady(window);
+            int row = -1;
+            ProgramSession::waitFor(
+                [&] {
+                    QImage const shot = session.grab(QStringLiteral("splitter"));
+                    if (showsDimmed(shot)) {
+                        session.key(window, QStringLiteral("Escape"));
+                        return false;
+                    }
+                    row = splitterRow(shot, geometry);
+                    return row >= 0;
+                },
+                30000);
+            if (row < 0)
+                row = geometry.top() + 724;
             session.run(QStringLiteral("xdotool"),
-                {QStringLiteral("mousemove"), x, QString::number(geometry.top() + 724), QStringLiteral("mousedown"),
-                    QStringLiteral("1"), QStringLiteral("mousemove"), x, QString::number(geometry.top() + 500),
-                    QStringLiteral("mousemove"), x, QString::number(geometry.top() + 200), QStringLiteral("mouseup"),
-                    QStringLiteral("1")});
+                {QStringLiteral("mousemove"), x, QString::number(row), QStringLiteral("mousedown"), QStringLiteral("1"),
+                    QStringLiteral("mousemove"), x, QString::number(geometry.top() + 500), QStringLiteral("mousemove"),
+                    x, QString::number(geometry.top() + 200), QStringLiteral("mouseup"), QStringLiteral("1")});
             ProgramSession::waitFor(raised, 5000);
         }
         // Below the raised splitter, above the status area.

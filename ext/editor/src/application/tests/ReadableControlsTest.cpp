@@ -9,8 +9,10 @@
 #include "gui/MainWindow.h"
 #include "gui/MainWindow/TimelineProvider.h"
 #include "ui_MainWindow.h"
+#include "util/Tutorials/TutorialConditions.h"
 #include "util/Update/Update.h"
 
+#include "Editor/Controller.h"
 #include "Timeline/Clip.h"
 #include "Timeline/ClipItem.h"
 #include "Timeline/Object.h"
@@ -341,6 +343,8 @@ protected:
     }
 
     WindowRig rig;
+    // The tool panels take the selected clips through their editor records, as in the program.
+    Editor::Controller editors;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -391,18 +395,20 @@ TEST_F(ReadableWindow, EditItemOffersOnlyTheToolsOfTheSelection)
     QString const video = Klipwerk::Test::TestMedia::generate("readable-silent-2s.mp4",
         {"-f", "lavfi", "-i", "color=c=0x3060c0:s=160x90:r=25:d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
     ASSERT_FALSE(video.isEmpty());
+    // No tutorial page holds the menu bar back.
+    TutorialConditions::achieveAllTutorials(true);
     makeWindow();
     QMenu* const menus[] = {form()->menuEditItem, form()->timeline->toolMenu()};
     auto const offered = [&](QMenu* menu) {
         QStringList names;
         for (QAction* action : menu->actions())
-            if (action->isVisible())
+            if (action->isVisible() && !action->isSeparator())
                 names << action->text().trimmed();
         return names;
     };
     for (QMenu* menu : menus) {
         EXPECT_FALSE(menu->menuAction()->isEnabled()) << "an empty project: nothing to edit";
-        EXPECT_TRUE(offered(menu).isEmpty());
+        EXPECT_TRUE(offered(menu).isEmpty()) << offered(menu).join(", ").toStdString();
     }
 
     addAndWait(video);
@@ -411,10 +417,11 @@ TEST_F(ReadableWindow, EditItemOffersOnlyTheToolsOfTheSelection)
     for (QMenu* menu : menus) {
         EXPECT_TRUE(menu->isEnabled());
         EXPECT_EQ(offered(menu),
-            (QStringList {"Clip properties", "Color adjustments", "Crop and rotate", "Pan and zoom", "Animation"}))
-            << "a video without sound";
+            (QStringList {"Video Properties", "Color Controls", "Crop", "Animation", "Zoom", "Stabilize",
+                "Censor & Put accent", "Chroma Key", "Slow Motion"}))
+            << "a video without sound: the video tools only";
     }
-    QAction* properties = window->findChild<QAction*>(QStringLiteral("videoClipTool"));
+    QAction* properties = form()->workspaceWidget->toolActions().value(ToolsetWidget::GeneralVideoTool);
     ASSERT_TRUE(properties);
     properties->trigger();
     EXPECT_EQ(form()->workspaceWidget->currentPage(), WorkspaceWidget::ToolsPage);

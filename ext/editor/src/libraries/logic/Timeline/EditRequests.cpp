@@ -131,9 +131,11 @@ Clip const* singleSplit(Edit& edit, Clip const* clip, long long offset)
 void Controller::notify(OverlayAddRequest const& request)
 {
     auto const* timeline = static_cast<Object const*>(request.object);
-    if (!request.preset || !timeline || !Details::ObjectViewBase::ownedPointer(timeline))
+    // The preset is handed over with the request, as a transition is: a refused one goes here.
+    std::unique_ptr<Overlay::Preset const> preset(request.preset);
+    if (!preset || !timeline || !Details::ObjectViewBase::ownedPointer(timeline))
         return;
-    long long const duration = overlayDuration(request.preset->type);
+    long long const duration = overlayDuration(preset->type);
 
     static Types::String const noName;
     auto* clip = new Clip;
@@ -142,7 +144,7 @@ void Controller::notify(OverlayAddRequest const& request)
     clip->enabled = true;
     clip->volume = 100;
     clip->name = &noName;
-    clip->overlay = request.preset;
+    clip->overlay = preset.release();
     clip->unlimitedDuration = true;
     clip->sourceDuration = duration;
 

@@ -1,179 +1,252 @@
 #include "Workspace/WorkspaceWidget.h"
 
+#include "ui_WorkspaceWidget.h"
+
 #include "AppEvents/Messages.h"
+#include "Collection/CollectionScenes.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+// The kinds of previews a page leaves running or ends.
+enum PreviewKinds : int {
+    Transitions = 0x1,
+    Overlays = 0x2,
+    Effects = 0x4,
+    Imports = 0x8,
+    AllKinds = Transitions | Overlays | Effects | Imports,
+};
+
+// The import category whose tiles the add and capture buttons replace.
+char const* const UserFilesCategory = "user_files";
+
+} // namespace
+
+struct WorkspaceWidget::PageEntry
+{
+    Page page;
+    int endedPreviews;
+    void (WorkspaceWidget::*opened)();
+    std::optional<AppEvents::Event> event;
+};
 
 WorkspaceWidget::WorkspaceWidget(QWidget* parent)
-    : QWidget(parent)
+    : PubSub::Agent("WorkspaceWidget")
+    , QWidget(parent)
+    , m_ui(std::make_unique<Ui_WorkspaceWidget>())
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(QStringLiteral("workspacePages"));
-    layout->addWidget(m_pages);
-    for (int page = MediaPage; page <= ToolsPage; ++page) {
-        auto* widget = new QWidget(m_pages);
-        auto* pageLayout = new QVBoxLayout(widget);
-        auto* title = new QLabel(widget);
-        title->setObjectName(QStringLiteral("workspacePageTitle"));
-        m_titles.append(title);
-        pageLayout->addWidget(title);
-        if (page == MediaPage) {
-            m_addFiles = new QPushButton(widget);
-            m_addFiles->setObjectName(QStringLiteral("addMediaFilesButton"));
-            m_addFiles->setProperty("condition", QStringLiteral("projectActions"));
-            m_addFolder = new QPushButton(widget);
-            m_addFolder->setObjectName(QStringLiteral("addMediaFolderButton"));
-            m_addFolder->setProperty("condition", QStringLiteral("projectActions"));
-            pageLayout->addWidget(m_addFiles);
-            pageLayout->addWidget(m_addFolder);
-            connect(m_addFiles, &QAbstractButton::clicked, this, &WorkspaceWidget::addFilesRequested);
-            connect(m_addFolder, &QAbstractButton::clicked, this, &WorkspaceWidget::addDirectoryRequested);
-        }
-        pageLayout->addStretch(1);
-        m_pages->addWidget(widget);
+    m_ui->setupUi(this);
+
+    connect(m_ui->addMediaButton, &QAbstractButton::clicked, this, &WorkspaceWidget::addFilesRequested);
+    connect(m_ui->addDirectoryButton, &QAbstractButton::clicked, this, &WorkspaceWidget::addDirectoryRequested);
+    connect(m_ui->stack, &QStackedWidget::currentChanged, this, &WorkspaceWidget::currentPageChanged);
+    connect(m_ui->recordVideoButton, &QAbstractButton::clicked, this, &WorkspaceWidget::blRequested);
+
+    m_ui->gridLayout->removeWidget(m_ui->addMediaWidget);
+    m_ui->addMediaCollection->registerWidget(UserFilesCategory, m_ui->addMediaWidget);
+
+    QMap<ToolsetWidget::Tool, QAction*> const actions = m_ui->toolsFrame->toolActions();
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+        ToolsetWidget::Tool const tool = it.key();
+        connect(it.value(), &QAction::triggered, this, [this, tool] { m_tool = tool; });
     }
-    // A tool is offered while the selection gives it something to work on: the window's control
-    // availability shows and hides its entry by the condition.
-    struct ToolEntry
-    {
-        ToolsetWidget::Tool tool;
-        char const* name;
-        char const* condition;
-    };
-    const ToolEntry tools[] = {{ToolsetWidget::GeneralVideoTool, "videoClipTool", "videoselected"},
-        {ToolsetWidget::GeneralAudioTool, "audioTool", "audioselected"},
-        {ToolsetWidget::ColorTool, "colorTool", "videoselected"},
-        {ToolsetWidget::CropRotateTool, "cropTool", "videoselected"},
-        {ToolsetWidget::PanZoomTool, "panAndZoomTool", "videoselected"},
-        {ToolsetWidget::AnimationTool, "animationTool", "videoselected"},
-        {ToolsetWidget::BeatDetectionTool, "beatDetectionTool", "beatdetection"}};
-    for (auto const& [tool, name, condition] : tools) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setProperty("condition", QString::fromLatin1(condition));
-        action->setProperty("conditionAction", QStringLiteral("hide"));
-        const ToolsetWidget::Tool chosen = tool;
-        connect(action, &QAction::triggered, this, [this, chosen] { gotoTool(chosen); });
-        m_toolActions.insert(tool, action);
-    }
-    retranslate();
 }
 
-WorkspaceWidget::~WorkspaceWidget() = default;
-
-void WorkspaceWidget::retranslate()
+WorkspaceWidget::~WorkspaceWidget()
 {
-    const char* const titles[]
-        = {"Media", "Transitions", "Titles", "Callouts", "Stickers", "Effects", "Voice over", "Tools"};
-    for (int i = 0; i < m_titles.size(); ++i)
-        m_titles[i]->setText(tr(titles[i]));
-    m_addFiles->setText(tr("Add Media Files..."));
-    m_addFolder->setText(tr("Add Folder..."));
-    const std::pair<ToolsetWidget::Tool, char const*> texts[] = {{ToolsetWidget::GeneralVideoTool, "Clip properties"},
-        {ToolsetWidget::GeneralAudioTool, "Audio"}, {ToolsetWidget::ColorTool, "Color adjustments"},
-        {ToolsetWidget::CropRotateTool, "Crop and rotate"}, {ToolsetWidget::PanZoomTool, "Pan and zoom"},
-        {ToolsetWidget::AnimationTool, "Animation"}, {ToolsetWidget::BeatDetectionTool, "Beat detection"}};
-    for (auto const& [tool, text] : texts)
-        m_toolActions.value(tool)->setText(QLatin1Char(' ') + tr(text));
-}
-
-void WorkspaceWidget::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    // The pages go after this part of the object: nothing they do on the way may reach its signals.
+    disconnect(m_ui->stack, nullptr, this, nullptr);
 }
 
 void WorkspaceWidget::init()
-{ }
-
-int WorkspaceWidget::currentPage() const
 {
-    return m_pages->currentIndex();
+    m_ui->voiceOverWidget->init();
 }
 
-void WorkspaceWidget::openPage(Page page)
+template <class T, class Scene> void WorkspaceWidget::bindPreview(Preview::Object<T> const* preview, Scene* scene)
 {
-    if (m_pages->currentIndex() == page)
+    if (preview)
+        Preview::View<T>::observe(preview);
+    if (!scene)
         return;
-    m_pages->setCurrentIndex(page);
-    emit currentPageChanged();
+    // A scene follows one preview object, the last one handed in.
+    if (Preview::Object<T> const* earlier = scene->previewObject())
+        scene->previewForget(earlier);
+    if (preview)
+        scene->previewObserve(preview);
 }
 
-void WorkspaceWidget::gotoTool(ToolsetWidget::Tool tool)
+void WorkspaceWidget::setTransitionPreview(Preview::Object<Transition::Object> const* preview)
 {
-    m_tool = tool;
-    openPage(ToolsPage);
+    bindPreview(preview, m_ui->transitionCollection->transitionScene());
+}
+
+void WorkspaceWidget::setTitlePreview(Preview::Object<Overlay::Preset> const* preview)
+{
+    bindPreview(preview, m_ui->tileCollection->titleScene());
+}
+
+void WorkspaceWidget::setCalloutPreview(Preview::Object<Overlay::Preset> const* preview)
+{
+    bindPreview(preview, m_ui->calloutCollection->titleScene());
+}
+
+void WorkspaceWidget::setStickerPreview(Preview::Object<Overlay::Preset> const* preview)
+{
+    bindPreview(preview, m_ui->stickerCollection->titleScene());
+}
+
+void WorkspaceWidget::setEffectPreview(Preview::Object<Effect::Object> const* preview)
+{
+    bindPreview(preview, m_ui->effectsCollection->effectScene());
+}
+
+void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* preview)
+{
+    bindPreview(preview, m_ui->addMediaCollection->importScene());
+}
+
+void WorkspaceWidget::setPlayback(Playback::Object const* playback)
+{
+    m_ui->voiceOverWidget->setPlayback(playback);
+    m_ui->toolsFrame->setPlayback(playback);
+}
+
+void WorkspaceWidget::setTimeline(Timeline::Object const* timeline)
+{
+    m_ui->toolsFrame->setTimeline(timeline);
+    m_ui->voiceOverWidget->setTimeline(timeline);
+}
+
+void WorkspaceWidget::setSceneHelper(SceneHelper* helper)
+{
+    m_ui->toolsFrame->setSceneHelper(helper);
+}
+
+void WorkspaceWidget::setPlayerHelper(AbstractPlayerHelper* helper)
+{
+    m_ui->toolsFrame->setPlayerHelper(helper);
 }
 
 QList<QAbstractButton*> WorkspaceWidget::actionButtons() const
 {
-    return {m_addFiles, m_addFolder};
+    return {m_ui->recordVideoButton, m_ui->captureScreencastButton};
+}
+
+QMap<ToolsetWidget::Tool, QAction*> WorkspaceWidget::toolActions() const
+{
+    return m_ui->toolsFrame->toolActions();
 }
 
 void WorkspaceWidget::registerToolMenu(QMenu* menu)
 {
     if (!menu)
         return;
-    // The menu is usable while it offers a tool.
-    auto const evaluate = [menu] { menu->setEnabled(!menu->isEmpty()); };
-    for (QAction* action : m_toolActions) {
-        menu->addAction(action);
-        connect(action, &QAction::changed, menu, evaluate);
+    m_ui->toolsFrame->registerToolMenu(menu);
+    // Entries added later are not bound. One action may sit in several menus: it opens the page once.
+    for (QAction* action : menu->actions())
+        connect(action, &QAction::triggered, this, &WorkspaceWidget::openToolsPage, Qt::UniqueConnection);
+}
+
+int WorkspaceWidget::currentPage() const
+{
+    return m_ui->stack->currentIndex();
+}
+
+void WorkspaceWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
+template <class T> void WorkspaceWidget::endPreviews()
+{
+    using View = Preview::View<T>;
+    // Each commit goes through the view's own records, so walk a copy.
+    typename View::Table const known = View::knownObjects();
+    for (auto const& entry : known) {
+        Preview::Object<T> const* preview = entry.first;
+        if (!View::knows(preview) || !preview->target)
+            continue;
+        auto chain = View::change(preview);
+        chain->target = nullptr;
     }
-    evaluate();
+}
+
+void WorkspaceWidget::openPage(PageEntry const& entry)
+{
+    // A real change of the page is told by the stack, before anything else.
+    m_ui->stack->setCurrentIndex(entry.page);
+    if (entry.endedPreviews & Transitions)
+        endPreviews<Transition::Object>();
+    if (entry.endedPreviews & Overlays)
+        endPreviews<Overlay::Preset>();
+    if (entry.endedPreviews & Effects)
+        endPreviews<Effect::Object>();
+    if (entry.endedPreviews & Imports)
+        endPreviews<Import::Object>();
+    emit(this->*entry.opened)();
+    if (entry.event)
+        AppEvents::Sender().publish(AppEvents::AppEventNotification(*entry.event));
 }
 
 void WorkspaceWidget::gotoAddMediaPage()
 {
-    openPage(MediaPage);
+    openPage({MediaPage, AllKinds, &WorkspaceWidget::addMediaPageOpened, std::nullopt});
 }
 
 void WorkspaceWidget::gotoTransitionsPage()
 {
-    openPage(TransitionsPage);
-    AppEvents::Sender().publish(AppEvents::AppEventNotification(AppEvents::TransitionsPageShown));
-    emit transitionsPageOpened();
+    openPage({TransitionsPage, AllKinds & ~Transitions, &WorkspaceWidget::transitionsPageOpened,
+        AppEvents::TransitionsPageShown});
 }
 
+// Titles, callouts and stickers share the overlay previews.
 void WorkspaceWidget::gotoTitlesPage()
 {
-    openPage(TitlesPage);
-    AppEvents::Sender().publish(AppEvents::AppEventNotification(AppEvents::TitlesPageShown));
+    openPage({TitlesPage, AllKinds & ~Overlays, &WorkspaceWidget::titlesPageOpened, AppEvents::TitlesPageShown});
 }
 
 void WorkspaceWidget::gotoCalloutsPage()
 {
-    openPage(CalloutsPage);
-    AppEvents::Sender().publish(AppEvents::AppEventNotification(AppEvents::CalloutsPageShown));
+    openPage({CalloutsPage, AllKinds & ~Overlays, &WorkspaceWidget::calloutsPageOpened, AppEvents::CalloutsPageShown});
 }
 
 void WorkspaceWidget::gotoStickersPage()
 {
-    openPage(StickersPage);
-    AppEvents::Sender().publish(AppEvents::AppEventNotification(AppEvents::StickersPageShown));
+    openPage({StickersPage, AllKinds & ~Overlays, &WorkspaceWidget::stickersPageOpened, AppEvents::StickersPageShown});
+}
+
+// Recording over the project keeps whatever the player shows.
+void WorkspaceWidget::gotoVoiceOverPage()
+{
+    openPage({VoiceOverPage, 0, &WorkspaceWidget::voiceOverPageOpened, std::nullopt});
 }
 
 void WorkspaceWidget::gotoEffectsPage()
 {
-    openPage(EffectsPage);
-    AppEvents::Sender().publish(AppEvents::AppEventNotification(AppEvents::EffectsPageShown));
+    openPage({EffectsPage, AllKinds & ~Effects, &WorkspaceWidget::effectsPageOpened, AppEvents::EffectsPageShown});
 }
 
-void WorkspaceWidget::gotoVoiceOverPage()
+void WorkspaceWidget::openToolsPage()
 {
-    openPage(VoiceOverPage);
+    openPage({ToolsPage, AllKinds, &WorkspaceWidget::toolsPageOpened, std::nullopt});
 }
 
 void WorkspaceWidget::gotoToolsPage()
 {
-    openPage(ToolsPage);
+    openToolsPage();
+    m_ui->toolsFrame->reset();
+}
+
+void WorkspaceWidget::gotoTool(ToolsetWidget::Tool tool)
+{
+    openToolsPage();
+    m_ui->toolsFrame->gotoTool(tool);
 }

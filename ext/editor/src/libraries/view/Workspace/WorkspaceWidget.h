@@ -1,27 +1,26 @@
 #pragma once
 
+#include "Preview/View.h"
 #include "Tools/ToolsetWidget.h"
 
 #include <QList>
 #include <QMap>
 #include <QWidget>
 
+#include <memory>
+
 class AbstractPlayerHelper;
 class QAbstractButton;
 class QAction;
-class QLabel;
 class QMenu;
-class QStackedWidget;
 class SceneHelper;
+class Ui_WorkspaceWidget;
 
 namespace Playback {
 class Object;
 }
 namespace Timeline {
 class Object;
-}
-namespace Preview {
-template <class T> class Object;
 }
 namespace Transition {
 class Object;
@@ -36,47 +35,55 @@ namespace Import {
 class Object;
 }
 
-// The workspace beside the player: the pages of media, catalogues, voice-over and tools. Until the
-// pages exist it shows the media page with its two add buttons and a title for each other page.
-class WorkspaceWidget : public QWidget
+// The page area beside the player: media import, the catalogues, voice-over and the clip tools, one
+// page at a time. Leaving a catalogue ends the previews it started; opening a page is told by a
+// signal and, for the catalogues, by an application event.
+class WorkspaceWidget : public QWidget,
+                        public Preview::View<Transition::Object>,
+                        public Preview::View<Overlay::Preset>,
+                        public Preview::View<Effect::Object>,
+                        public Preview::View<Import::Object>
 {
     Q_OBJECT
 public:
+    // The pages in stack order.
     enum Page : int {
-        MediaPage,
-        TransitionsPage,
-        TitlesPage,
-        CalloutsPage,
-        StickersPage,
-        EffectsPage,
-        VoiceOverPage,
-        ToolsPage
+        MediaPage = 0,
+        TransitionsPage = 1,
+        TitlesPage = 2,
+        CalloutsPage = 3,
+        StickersPage = 4,
+        VoiceOverPage = 5,
+        EffectsPage = 6,
+        ToolsPage = 7
     };
 
     explicit WorkspaceWidget(QWidget* parent = nullptr);
     ~WorkspaceWidget() override;
 
     void init();
-    void setPlayback(Playback::Object const* playback) { m_playback = playback; }
-    void setTimeline(Timeline::Object const* timeline) { m_timeline = timeline; }
-    void setSceneHelper(SceneHelper* helper) { m_sceneHelper = helper; }
-    void setPlayerHelper(AbstractPlayerHelper* helper) { m_playerHelper = helper; }
-    void setTransitionPreview(Preview::Object<Transition::Object> const*) { }
-    void setTitlePreview(Preview::Object<Overlay::Preset> const*) { }
-    void setCalloutPreview(Preview::Object<Overlay::Preset> const*) { }
-    void setStickerPreview(Preview::Object<Overlay::Preset> const*) { }
-    void setEffectPreview(Preview::Object<Effect::Object> const*) { }
-    void setImportPreview(Preview::Object<Import::Object> const*) { }
 
-    void gotoTool(ToolsetWidget::Tool tool);
-    ToolsetWidget::Tool currentTool() const { return m_tool; }
-    int currentPage() const;
+    void setTransitionPreview(Preview::Object<Transition::Object> const* preview);
+    void setTitlePreview(Preview::Object<Overlay::Preset> const* preview);
+    void setCalloutPreview(Preview::Object<Overlay::Preset> const* preview);
+    void setStickerPreview(Preview::Object<Overlay::Preset> const* preview);
+    void setEffectPreview(Preview::Object<Effect::Object> const* preview);
+    void setImportPreview(Preview::Object<Import::Object> const* preview);
+
+    void setPlayback(Playback::Object const* playback);
+    void setTimeline(Timeline::Object const* timeline);
+    void setSceneHelper(SceneHelper* helper);
+    void setPlayerHelper(AbstractPlayerHelper* helper);
+
+    // The two capture buttons, for the action parser.
     QList<QAbstractButton*> actionButtons() const;
-    QMap<ToolsetWidget::Tool, QAction*> toolActions() const { return m_toolActions; }
+    QMap<ToolsetWidget::Tool, QAction*> toolActions() const;
+    // The toolset's entries join the menu; every entry the menu then holds opens the tools page.
     void registerToolMenu(QMenu* menu);
 
-    Playback::Object const* playback() const { return m_playback; }
-    Timeline::Object const* timeline() const { return m_timeline; }
+    int currentPage() const;
+    // The tool whose action the toolset last ran; NoTool once it went back to its overview.
+    ToolsetWidget::Tool currentTool() const { return m_tool; }
 
 public slots:
     void gotoAddMediaPage();
@@ -84,31 +91,38 @@ public slots:
     void gotoTitlesPage();
     void gotoCalloutsPage();
     void gotoStickersPage();
-    void gotoEffectsPage();
     void gotoVoiceOverPage();
+    void gotoEffectsPage();
     void gotoToolsPage();
+    void gotoTool(ToolsetWidget::Tool tool);
 
 signals:
     void addFilesRequested();
     void addDirectoryRequested();
-    void currentPageChanged();
+    void addMediaPageOpened();
     void transitionsPageOpened();
-
-private:
-    void openPage(Page page);
-    void retranslate();
-
-    QStackedWidget* m_pages = nullptr;
-    QList<QLabel*> m_titles;
-    QAbstractButton* m_addFiles = nullptr;
-    QAbstractButton* m_addFolder = nullptr;
-    QMap<ToolsetWidget::Tool, QAction*> m_toolActions;
-    ToolsetWidget::Tool m_tool = ToolsetWidget::NoTool;
-    Playback::Object const* m_playback = nullptr;
-    Timeline::Object const* m_timeline = nullptr;
-    SceneHelper* m_sceneHelper = nullptr;
-    AbstractPlayerHelper* m_playerHelper = nullptr;
+    void titlesPageOpened();
+    void calloutsPageOpened();
+    void stickersPageOpened();
+    void effectsPageOpened();
+    void voiceOverPageOpened();
+    void toolsPageOpened();
+    void currentPageChanged();
+    void blRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private slots:
+    void openToolsPage();
+
+private:
+    struct PageEntry;
+
+    void openPage(PageEntry const& entry);
+    template <class T> void endPreviews();
+    template <class T, class Scene> void bindPreview(Preview::Object<T> const* preview, Scene* scene);
+
+    std::unique_ptr<Ui_WorkspaceWidget> m_ui;
+    ToolsetWidget::Tool m_tool = ToolsetWidget::NoTool;
 };
