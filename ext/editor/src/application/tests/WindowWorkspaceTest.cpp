@@ -103,8 +103,7 @@ protected:
         settle(5);
         QScreen* screen = window->windowHandle() ? window->windowHandle()->screen() : QGuiApplication::primaryScreen();
         QPoint const origin = window->mapToGlobal(QPoint(0, 0));
-        QImage const shot
-            = screen->grabWindow(0, origin.x(), origin.y(), window->width(), window->height()).toImage();
+        QImage const shot = screen->grabWindow(0, origin.x(), origin.y(), window->width(), window->height()).toImage();
         auto const* test = ::testing::UnitTest::GetInstance()->current_test_info();
         shot.save(Klipwerk::Test::ProgramSession::artefactsFolder()
             + QStringLiteral("/%1-%2-%3.png").arg(test->test_suite_name(), test->name(), name));
@@ -182,7 +181,8 @@ TEST_F(WindowWorkspace, TheEffectsTabShowsTheEffectTilesAndItsTutorialOnlyOnTheF
     EXPECT_EQ(window->findChildren<TutorialEffectsPage*>().size(), 1) << "made once, kept hidden";
 }
 
-TEST_F(WindowWorkspace, OnTheDisplayAHighlightedButtonShowsThroughAHoleInsideItsOutlineAndTheCloseButtonHangsFromTheMenuBar)
+TEST_F(WindowWorkspace,
+    OnTheDisplayAHighlightedButtonShowsThroughAHoleInsideItsOutlineAndTheCloseButtonHangsFromTheMenuBar)
 {
     // A 100 x 30 button: the hole is 99 x 29 from its corner, the outline covers the whole 100 x 30.
     auto* button = new QPushButton(QStringLiteral("Probe"), window.get());
@@ -268,7 +268,8 @@ TEST_F(WindowWorkspace, TheEffectsTutorialOutlinesTheSecondTileAndWithOneTileLef
     EXPECT_EQ(colourAt(shot, previewRect(tiles.at(0)).center()), QColor(Qt::blue).name()) << "the first stays dark";
 
     // A name that leaves one tile: nothing outlined, the note at the null rectangle's corner.
-    auto* search = window->findChild<WorkspaceWidget*>()->findChild<QWidget*>(QStringLiteral("effectsCollection"))
+    auto* search = window->findChild<WorkspaceWidget*>()
+                       ->findChild<QWidget*>(QStringLiteral("effectsCollection"))
                        ->findChild<QLineEdit*>(QStringLiteral("nameSearch"));
     ASSERT_TRUE(search);
     QString single;
