@@ -24,6 +24,8 @@
 #include <testsupport/ProgramSession.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +50,10 @@ protected:
         m_savedResources = qgetenv("KLIPWERK_RESOURCES");
         // The effect pictures and the stock bundles lie beside the program.
         qputenv("KLIPWERK_RESOURCES", KW_PROGRAM_FOLDER);
+        // The program's look, which gives the tiles their sizes.
+        QFile sheet(QStringLiteral(":/themes/Default/style.qss"));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
         makeWindow();
         // As the program starts: the catalogues register once the window and its pages exist.
         Transition::Registrator::instance().registerTransitions();
@@ -67,6 +73,7 @@ protected:
     {
         window.reset();
         settle();
+        qApp->setStyleSheet(QString());
         qputenv("KLIPWERK_RESOURCES", m_savedResources);
     }
 
@@ -109,7 +116,10 @@ protected:
             + QStringLiteral("/%1-%2-%3.png").arg(test->test_suite_name(), test->name(), name));
         return shot;
     }
-    static QString colourAt(QImage const& shot, QPoint const& point) { return QColor(shot.pixel(point)).name(); }
+    static std::string colourAt(QImage const& shot, QPoint const& point)
+    {
+        return QColor(shot.pixel(point)).name().toStdString();
+    }
     static int countOf(QImage const& shot, QRect const& area, QColor const& colour)
     {
         int count = 0;
@@ -188,26 +198,28 @@ TEST_F(WindowWorkspace,
     auto* button = new QPushButton(QStringLiteral("Probe"), window.get());
     button->setProperty("tutorialID", QStringLiteral("probeButton"));
     button->setGeometry(420, 300, 100, 30);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #00ff00; border: none; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: #00ff00; border: none; border-radius: 0px; margin: 0px; }"));
     button->show();
     button->raise();
     auto* page = new TutorialWidget(window.get());
     page->resize(window->size());
     page->highlightWidgets({QStringLiteral("probeButton")});
-    page->setShadowColor(Qt::blue);
     page->show();
     page->raise();
     settle(10);
+    // Plain colours in place of the theme's, once it has polished the page.
+    page->setShadowColor(Qt::blue);
 
     QPoint const b = button->mapTo(window.get(), button->contentsRect().topLeft());
-    QString const green = QColor(Qt::green).name();
-    QString const blue = QColor(Qt::blue).name();
-    QString const red = QColor(Qt::red).name();
+    std::string const green = QColor(Qt::green).name().toStdString();
+    std::string const blue = QColor(Qt::blue).name().toStdString();
+    std::string const red = QColor(Qt::red).name().toStdString();
     struct Row
     {
         char const* name;
         QColor highlight;
-        std::vector<std::pair<QPoint, QString>> probes;
+        std::vector<std::pair<QPoint, std::string>> probes;
     };
     Row const rows[] = {
         {"an invisible outline shows the hole alone", Qt::transparent,
@@ -262,10 +274,14 @@ TEST_F(WindowWorkspace, TheEffectsTutorialOutlinesTheSecondTileAndWithOneTileLef
     EXPECT_EQ(page->rectByID(QStringLiteral("collectionFirstItem")), second);
     EXPECT_EQ(drop->pos(), second.bottomRight());
     QImage shot = screenShot("second-tile");
-    EXPECT_EQ(colourAt(shot, second.topLeft()), QColor(Qt::red).name());
-    EXPECT_EQ(colourAt(shot, second.bottomRight() + QPoint(1, 1)), QColor(Qt::red).name());
-    EXPECT_NE(colourAt(shot, second.center()), QColor(Qt::blue).name()) << "the tile's picture shows through";
-    EXPECT_EQ(colourAt(shot, previewRect(tiles.at(0)).center()), QColor(Qt::blue).name()) << "the first stays dark";
+    EXPECT_EQ(colourAt(shot, second.topLeft()), QColor(Qt::red).name().toStdString());
+    // The note hangs from the bottom right corner, so the outline shows at the other three.
+    EXPECT_EQ(colourAt(shot, {second.right() + 1, second.top()}), QColor(Qt::red).name().toStdString());
+    EXPECT_EQ(colourAt(shot, {second.left(), second.bottom() + 1}), QColor(Qt::red).name().toStdString());
+    EXPECT_NE(colourAt(shot, second.center()), QColor(Qt::blue).name().toStdString())
+        << "the tile's picture shows through";
+    EXPECT_EQ(colourAt(shot, previewRect(tiles.at(0)).center()), QColor(Qt::blue).name().toStdString())
+        << "the first stays dark";
 
     // A name that leaves one tile: nothing outlined, the note at the null rectangle's corner.
     auto* search = window->findChild<WorkspaceWidget*>()
@@ -287,7 +303,8 @@ TEST_F(WindowWorkspace, TheEffectsTutorialOutlinesTheSecondTileAndWithOneTileLef
     EXPECT_TRUE(page->rectByID(QStringLiteral("collectionFirstItem")).isNull());
     EXPECT_EQ(drop->pos(), QPoint(-1, -1));
     shot = screenShot("one-tile");
-    EXPECT_EQ(colourAt(shot, previewRect(left).center()), QColor(Qt::blue).name()) << single.toStdString();
+    EXPECT_EQ(colourAt(shot, previewRect(left).center()), QColor(Qt::blue).name().toStdString())
+        << single.toStdString();
 }
 
 } // namespace
