@@ -187,7 +187,7 @@ TEST_F(WindowWorkspace, TheEffectsTabShowsTheEffectTilesAndItsTutorialOnlyOnTheF
     clickTab("effectsButton");
     EXPECT_EQ(workspace->currentPage(), WorkspaceWidget::EffectsPage);
     settle(20);
-    EXPECT_EQ(shownPage<TutorialWidget>(), nullptr);
+    EXPECT_EQ(shownPage<TutorialEffectsPage>(), nullptr);
     EXPECT_EQ(window->findChildren<TutorialEffectsPage*>().size(), 1) << "made once, kept hidden";
 }
 
