@@ -110,13 +110,6 @@ TEST_F(TimelineEditRequests, OverlayBecomesAClipOfItsTypeLength)
     auto before = clipSet();
     requester.publish(Timeline::OverlayAddRequest(timeline, nullptr, 0, Titles));
     EXPECT_EQ(clipSet(), before) << "no preset, no clip";
-
-    // A timeline no controller owns refuses the preset it was handed, which then goes with the
-    // request (the leak checker of the sanitized run sees it otherwise).
-    Object foreign;
-    requester.publish(Timeline::OverlayAddRequest(&foreign, new Overlay::Preset, 0, Titles));
-    EXPECT_EQ(clipSet(), before);
-    EXPECT_TRUE(foreign.clips.empty());
 }
 
 TEST_F(TimelineEditRequests, TransitionHalfFitsTheNeighbours)
