@@ -273,7 +273,13 @@ TEST_F(WindowWorkspace, TheEffectsTutorialOutlinesTheSecondTileAndWithOneTileLef
     QRect const second = previewRect(tiles.at(1));
     EXPECT_EQ(page->rectByID(QStringLiteral("collectionFirstItem")), second);
     EXPECT_EQ(drop->pos(), second.bottomRight());
-    QImage shot = screenShot("second-tile");
+    // Under load the display may still be taking the page's first paint: read it back until the outline
+    // shows, then look at the whole of it.
+    QImage shot;
+    spinUntil([&] {
+        shot = screenShot("second-tile");
+        return colourAt(shot, second.topLeft()) == QColor(Qt::red).name().toStdString();
+    });
     EXPECT_EQ(colourAt(shot, second.topLeft()), QColor(Qt::red).name().toStdString());
     // The note hangs from the bottom right corner, so the outline shows at the other three.
     EXPECT_EQ(colourAt(shot, {second.right() + 1, second.top()}), QColor(Qt::red).name().toStdString());
