@@ -302,6 +302,16 @@ struct Model
 using Arrange = std::function<void(Model&)>;
 using Fill = std::function<std::unique_ptr<QMenu>(Model&)>;
 
+// One action of a filled menu and what its use sends on the bus.
+struct ActionRow
+{
+    char const* name;
+    Arrange setup;
+    Fill fill;
+    int id;
+    std::vector<std::string> events;
+};
+
 constexpr auto Draggable = EditorCollection::Draggable;
 constexpr auto Downloading = EditorCollection::Downloading;
 
@@ -558,16 +568,8 @@ TEST(ContextMenuController, PresetActionsAddAFreshOverlayThenOpenTheSelectionAnd
         m.select({"A"});
         m.moveMarker(2500);
     };
-    struct Row
-    {
-        char const* name;
-        Arrange setup;
-        Fill fill;
-        int id;
-        std::vector<std::string> events;
-    };
     // Each action is used twice: every use takes a copy of its own.
-    Row const rows[] = {
+    ActionRow const rows[] = {
         {"title at the marker", marked, titleMenu, 5,
             {"overlay 2500 80", "usage 1 opening by 1", "overlay 2500 80", "usage 1 opening by 1"}},
         {"title on an empty timeline", emptyTimeline, titleMenu, 5,
@@ -583,7 +585,7 @@ TEST(ContextMenuController, PresetActionsAddAFreshOverlayThenOpenTheSelectionAnd
             {"overlay 2500 80", "usage 3 star by 1", "overlay 2500 80", "usage 3 star by 1"}},
         {"preset without a type", marked, untypedMenu, 5, {"overlay 2500 80", "overlay 2500 80"}},
     };
-    for (Row const& row : rows) {
+    for (ActionRow const& row : rows) {
         SCOPED_TRACE(row.name);
         Model model;
         row.setup(model);
@@ -624,15 +626,7 @@ TEST(ContextMenuController, ImportActionsAddTheFileWhereTheActionSays)
         m.moveMarker(2500);
     };
     std::string const prefix = "file /tmp/Klänge/";
-    struct Row
-    {
-        char const* name;
-        Arrange setup;
-        Fill fill;
-        int id;
-        std::vector<std::string> events;
-    };
-    Row const rows[] = {
+    ActionRow const rows[] = {
         {"sound at the marker", marked, soundMenu, 8, {"usage 5 bell by 1", prefix + "bell.mp4 2500 0"}},
         {"music at the marker", marked, musicMenu, 8, {"usage 6 song by 1", prefix + "song.mp4 2500 0"}},
         {"music at the start", marked, musicMenu, 9, {"usage 6 song by 1", prefix + "song.mp4 0 0"}},
@@ -644,7 +638,7 @@ TEST(ContextMenuController, ImportActionsAddTheFileWhereTheActionSays)
         {"background at the marker", marked, backgroundMenu, 8, {"usage 8 sky by 1", prefix + "sky.mp4 2500 32"}},
         {"video on an empty main track", emptyTimeline, videoMenu, 8, {"usage 7 surf by 1", prefix + "surf.mp4 0 16"}},
     };
-    for (Row const& row : rows) {
+    for (ActionRow const& row : rows) {
         SCOPED_TRACE(row.name);
         Model model;
         row.setup(model);
