@@ -5,7 +5,7 @@
 #include "EditorCollection/CollectionID.h"
 #include "Import/Object.h"
 #include "PersistentCollection/PersistentItem.h"
-#include "PersistentCollection/PresetBundle.h"
+#include "Bundle/PresetBundle.h"
 #include "Types/Image.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "Import/Object.h"
 #include "PersistentCollection/PersistentItem.h"
 #include "PersistentCollection/PersistentItemController.h"
-#include "PersistentCollection/PresetBundle.h"
+#include "Bundle/PresetBundle.h"
 #include "PubSub/Subscriber.h"
 #include "Settings.h"
 #include "Types/Image.h"

@@ -7,7 +7,7 @@
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
 #include "PersistentCollection/PersistentItem.h"
-#include "PersistentCollection/PresetBundle.h"
+#include "Bundle/PresetBundle.h"
 #include "Types/Image.h"
 
 #include <QAbstractTextDocumentLayout>

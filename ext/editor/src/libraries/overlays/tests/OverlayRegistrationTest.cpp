@@ -6,7 +6,7 @@
 #include "CatalogueLists.h"
 #include "EditorCollection/CollectionID.h"
 #include "PersistentCollection/PersistentItem.h"
-#include "PersistentCollection/PresetBundle.h"
+#include "Bundle/PresetBundle.h"
 #include "Settings.h"
 #include "Types/Image.h"
 

@@ -5,7 +5,7 @@
 
 #include "CatalogueLists.h"
 #include "Overlay/Item.h"
-#include "PersistentCollection/PresetBundle.h"
+#include "Bundle/PresetBundle.h"
 #include "Settings.h"
 
 #include <testsupport/TempDir.h>

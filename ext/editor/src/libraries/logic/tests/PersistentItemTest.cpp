@@ -2,7 +2,7 @@
 #include "Overlay/Preset.h"
 #include "PersistentCollection/PersistentItemController.h"
 #include "PersistentCollection/PersistentItemHelper.h"
-#include "PersistentCollection/PresetBundle.h"
+#include "Bundle/PresetBundle.h"
 #include "Translation/Translator.h"
 #include "Types/Image.h"
 #include "Types/String.h"

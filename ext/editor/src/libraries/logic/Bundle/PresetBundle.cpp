@@ -1,4 +1,4 @@
-#include "PersistentCollection/PresetBundle.h"
+#include "Bundle/PresetBundle.h"
 
 #include "Effect/Object.h"
 #include "Import/Object.h"

@@ -3,7 +3,7 @@
 #include "Import/Object.h"
 #include "Overlay/Item.h"
 #include "Overlay/Preset.h"
-#include "PersistentCollection/PresetBundle.h"
+#include "Bundle/PresetBundle.h"
 #include "Translation/Translator.h"
 #include "Types/Image.h"
 

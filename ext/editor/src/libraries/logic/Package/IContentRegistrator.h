@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Package {
+
+class Object;
+
+// Registers one kind of a loaded package's content with the editor.
+class IContentRegistrator
+{
+public:
+    virtual ~IContentRegistrator();
+    virtual void registerContentOf(Object const* package) = 0;
+};
+
+} // namespace Package

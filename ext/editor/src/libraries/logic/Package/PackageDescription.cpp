@@ -1,0 +1,32 @@
+#include "Package/PackageDescription.h"
+
+namespace Package {
+
+PackageDescription::PackageDescription(
+    std::shared_ptr<Bundle::IContentReader> const& reader, Bundle::DescriptionParseRules const& rules)
+    : Bundle::BundleDescription(reader, rules)
+{ }
+
+PackageDescription::~PackageDescription() = default;
+
+QString PackageDescription::packageId() const
+{
+    return QString();
+}
+
+int PackageDescription::supportedVersion()
+{
+    return 1;
+}
+
+int PackageDescription::actualVersion()
+{
+    return 1;
+}
+
+QString deployedDirPath(QString const& uuid)
+{
+    return uuid;
+}
+
+} // namespace Package
