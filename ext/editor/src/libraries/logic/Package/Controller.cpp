@@ -81,8 +81,9 @@ void Controller::notify(StorageUpdateRequest const&)
 void Controller::load()
 {
     QDir const deployed(Settings::packageDeploymentPath());
+    // Hidden folders hold no deployed package; one may hold a package still being unpacked.
     QFileInfoList const folders
-        = deployed.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::NoSort);
+        = deployed.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
     for (QFileInfo const& folder : folders) {
         QString const path = folder.filePath();
         LOG(INFO) << QStringLiteral("Load packet by path %2").arg(path).toStdString();

@@ -231,6 +231,10 @@ TEST_F(PackageController, LoadsEachUuidOnceAndTakesNewAndRepairedFoldersAtTheNex
         copy.preset(QStringLiteral("presets/one"), name.toStdString() + "-copy");
         copy.translation(QStringLiteral("lang/xx.qm"), QStringLiteral("second_xx"));
     }
+    // Not a deployed package: a hidden folder may hold one still being unpacked.
+    PackageFolder const unpacking(QStringLiteral(".unpacking"));
+    unpacking.write("{unpacking}", {addOn("presets", "", {{"u", CollectionID::CALLOUTS}})});
+    unpacking.preset(QStringLiteral("presets/one"), "unpacking");
     PackageFolder const late(QStringLiteral("d"));
     late.write("{late}", {addOn("presets", "", {{"d", CollectionID::CALLOUTS}})});
     late.descriptor("2", "{late}");
