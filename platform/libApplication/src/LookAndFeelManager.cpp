@@ -13,6 +13,7 @@ namespace Vorlix::App {
 const char* const ILookAndFeelManager::locale = "Locale";
 const char* const ILookAndFeelManager::theme = "ThemeName";
 const char* const ILookAndFeelManager::localeUnknown = "unknown";
+const char* const ILookAndFeelManager::English = "en_US";
 
 LookAndFeelManager::LookAndFeelManager(std::string locale, std::string theme)
     : m_locale(std::move(locale))

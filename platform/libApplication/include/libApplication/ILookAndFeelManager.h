@@ -16,6 +16,8 @@ public:
     static const char* const locale;
     static const char* const theme;
     static const char* const localeUnknown;
+    // The English locale, the one to fall back on.
+    static const char* const English;
 
     ILookAndFeelManager();
     virtual ~ILookAndFeelManager();

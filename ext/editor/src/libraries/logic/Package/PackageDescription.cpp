@@ -11,7 +11,7 @@ PackageDescription::~PackageDescription() = default;
 
 QString PackageDescription::packageId() const
 {
-    return QString();
+    return DoQuery("string(/versions/additionals/uuid)");
 }
 
 int PackageDescription::supportedVersion()

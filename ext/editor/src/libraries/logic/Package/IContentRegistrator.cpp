@@ -1,0 +1,7 @@
+#include "Package/IContentRegistrator.h"
+
+namespace Package {
+
+IContentRegistrator::~IContentRegistrator() = default;
+
+} // namespace Package

@@ -1,0 +1,251 @@
+#pragma once
+
+// Deployed content packages written as the deployer leaves them, and what a test watches of their loading.
+
+#include "Bundle/PresetBundle.h"
+#include "EditorCollection/CollectionID.h"
+#include "EditorCollection/Container.h"
+#include "EditorCollection/View.h"
+#include "Overlay/Preset.h"
+#include "Package/Object.h"
+#include "PersistentCollection/PersistentItem.h"
+#include "Serialize/IFormatter.h"
+#include "Serialize/ISerializer.h"
+#include "Serialize/LocalContentReceiver.h"
+#include "Serialize/XmlArchive.h"
+#include "Settings.h"
+#include "Types/Image.h"
+
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
+#include <QPixmap>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace PackageTest {
+
+inline Package::Resource resource(std::string type, std::string id, std::string file)
+{
+    Package::Resource r;
+    r.type = std::move(type);
+    r.id = std::move(id);
+    r.file = std::move(file);
+    return r;
+}
+
+inline Package::CollectionAddOn addOn(std::string contentPath, std::string translationDir,
+    std::map<std::string, std::string> category2collection, std::deque<Package::Resource> resources = {})
+{
+    Package::CollectionAddOn a;
+    a.contentPath = std::move(contentPath);
+    a.translationDir = std::move(translationDir);
+    a.category2collection = std::move(category2collection);
+    a.resources = std::move(resources);
+    return a;
+}
+
+inline bool writeFile(QString const& path, QByteArray const& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A picture of a size no other picture of a test has, so that a test can tell which one it got.
+inline void writeImage(QString const& path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
+}
+
+// Writes an overlay preset bundle with the preset bundle writer; the tag names the preset.
+inline void writePreset(QString const& folder, std::string const& tag, std::set<std::string> const& categories)
+{
+    Overlay::Preset preset;
+    preset.tag = tag;
+    QPixmap picture(16, 9);
+    picture.fill(Qt::darkCyan);
+    Types::Image const preview(picture);
+    EditorCollection::PersistentItem<Overlay::Preset> stored;
+    stored.item = &preset;
+    stored.preview = &preview;
+    stored.categories = categories;
+    ASSERT_TRUE(Bundle::store(folder, &stored)) << folder.toStdString();
+}
+
+// The compiled translation catalogue `<name>.qm` of the test build.
+inline QString catalogue(QString const& name)
+{
+    return QStringLiteral(KW_PACKAGE_TEST_QM_DIR "/") + name + QStringLiteral(".qm");
+}
+
+// A package folder under the deployment folder.
+class PackageFolder
+{
+public:
+    explicit PackageFolder(QString const& name)
+        : m_path(Settings::packageDeploymentPath() + name)
+    {
+        QDir().mkpath(m_path);
+    }
+
+    QString const& path() const { return m_path; }
+    QString filePath(QString const& relative) const { return m_path + QLatin1Char('/') + relative; }
+
+    // "version.xml"; a null version leaves the attribute out, a null uuid the "additionals".
+    void descriptor(QByteArray const& version, QByteArray const& uuid) const
+    {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<versions>\n    <project file=\"config.xml\"";
+        if (!version.isNull())
+            text += " version=\"" + version + "\"";
+        text += "/>\n";
+        if (!uuid.isNull())
+            text += "    <additionals>\n        <uuid>" + uuid + "</uuid>\n    </additionals>\n";
+        text += "</versions>\n";
+        ASSERT_TRUE(writeFile(filePath(QStringLiteral("version.xml")), text));
+    }
+
+    // "config.xml": the archive of any record, written by the archive writer.
+    void content(Serialize::ISerializable const* root) const
+    {
+        QByteArray bytes;
+        QMap<QString, QByteArray> contents;
+        Serialize::LocalContentReceiver receiver(contents);
+        {
+            std::unique_ptr<Serialize::IFormatter> formatter(Serialize::MakeFormatter(bytes, receiver));
+            std::unique_ptr<Serialize::ISerializer> writer(Serialize::ISerializer::MakeSerializer(*formatter));
+            *writer& root;
+        }
+        ASSERT_TRUE(writeFile(filePath(QStringLiteral("config.xml")), bytes));
+    }
+
+    // A complete package of one uuid with these add-ons.
+    void write(QByteArray const& uuid, std::deque<Package::CollectionAddOn> overlays) const
+    {
+        descriptor("1", uuid);
+        Package::Object package;
+        package.overlays = std::move(overlays);
+        content(&package);
+    }
+
+    void preset(QString const& relative, std::string const& tag, std::set<std::string> const& categories = {}) const
+    {
+        writePreset(filePath(relative), tag, categories);
+    }
+
+    void translation(QString const& relative, QString const& catalogueName) const
+    {
+        QDir().mkpath(QFileInfo(filePath(relative)).absolutePath());
+        ASSERT_TRUE(QFile::copy(catalogue(catalogueName), filePath(relative))) << relative.toStdString();
+    }
+
+private:
+    QString m_path;
+};
+
+// The catalogue browsers: they create the three overlay collections before anything registers, and
+// hand them back to the controller at the end, which then deletes the presets and previews in them.
+class Collections : public EditorCollection::View<Overlay::Preset>
+{
+public:
+    using Container = EditorCollection::Container<Overlay::Preset>;
+
+    Collections()
+    {
+        for (std::string const& id : {EditorCollection::CollectionID::TITLES, EditorCollection::CollectionID::CALLOUTS,
+                 EditorCollection::CollectionID::STICKERS}) {
+            auto* container = new Container;
+            container->collectionId = id;
+            doAdd(container, false);
+            m_opened[id] = container;
+        }
+    }
+    ~Collections() override
+    {
+        for (auto const& [id, container] : m_opened) {
+            if (knows(container))
+                doRemove(container);
+        }
+    }
+
+    Container const& operator[](std::string const& id) const { return *m_opened.at(id); }
+
+    // "tag status categories" of each item of a collection, in order.
+    std::vector<std::string> items(std::string const& id) const
+    {
+        std::vector<std::string> result;
+        Container const& container = (*this)[id];
+        for (Overlay::Preset const* preset : container.items) {
+            std::string line = preset->tag + " " + std::to_string(container.item2status.at(preset));
+            for (std::string const& category : container.item2categories.at(preset))
+                line += " " + category;
+            result.push_back(line);
+        }
+        return result;
+    }
+
+private:
+    std::map<std::string, Container*> m_opened;
+};
+
+// The lines logged while it lives, informational ones included.
+class LogLines : public google::LogSink
+{
+public:
+    LogLines()
+        : m_minLevel(FLAGS_minloglevel)
+    {
+        FLAGS_minloglevel = google::GLOG_INFO;
+        google::AddLogSink(this);
+    }
+    ~LogLines() override
+    {
+        google::RemoveLogSink(this);
+        FLAGS_minloglevel = m_minLevel;
+    }
+
+    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
+        char const* message, size_t length) override
+    {
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        m_lines.push_back({severity, std::string(message, length)});
+    }
+
+    // The lines of a severity that start with `prefix`.
+    std::vector<std::string> lines(google::LogSeverity severity, std::string const& prefix = {}) const
+    {
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        std::vector<std::string> result;
+        for (auto const& [level, text] : m_lines) {
+            if (level == severity && text.compare(0, prefix.size(), prefix) == 0)
+                result.push_back(text);
+        }
+        return result;
+    }
+    int count(google::LogSeverity severity, std::string const& prefix) const
+    {
+        return static_cast<int>(lines(severity, prefix).size());
+    }
+
+private:
+    int m_minLevel;
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<google::LogSeverity, std::string>> m_lines;
+};
+
+} // namespace PackageTest

@@ -1,0 +1,15 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1">
+<context>
+    <name>packageTest</name>
+    <message>
+        <source>greeting</source>
+        <translation>second xx greeting</translation>
+    </message>
+    <message>
+        <source>farewell</source>
+        <translation>second xx farewell</translation>
+    </message>
+</context>
+</TS>
