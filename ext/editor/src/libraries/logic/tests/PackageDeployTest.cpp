@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -143,6 +144,8 @@ protected:
         qputenv("XDG_DATA_HOME", filePath(QStringLiteral("data")).toUtf8());
         QDir().mkpath(outside());
         QDir().mkpath(filePath(QStringLiteral("in")));
+        QObject::connect(&tasks, &Task::Controller::isBusy, [this] { m_busy = true; });
+        QObject::connect(&tasks, &Task::Controller::isIdle, [this] { m_busy = false; });
     }
     ~PackageDeploy() override { qputenv("XDG_DATA_HOME", m_savedData); }
 
@@ -152,6 +155,8 @@ protected:
         EXPECT_TRUE(waitUntil([this] { return watcher.allRemoved(); }));
         settle();
     }
+
+    bool tasksBusy() const { return m_busy; }
 
     static QString deployment() { return Settings::packageDeploymentPath(); }
     QString outside() const { return filePath(QStringLiteral("outside")); }
@@ -213,7 +218,7 @@ protected:
     // The controller outlives the deployer, as at start-up.
     Task::Controller tasks;
     Bundle::DescriptionParseRules const rules {QStringLiteral("version.xml"), QStringLiteral("config.xml")};
-    Package::Deployer deployer {rules};
+    std::unique_ptr<Package::Deployer> deployer = std::make_unique<Package::Deployer>(rules);
     Watcher watcher;
     LogLines log;
 
@@ -225,6 +230,7 @@ private:
         { }
     } requests;
     QByteArray const m_savedData;
+    bool m_busy = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -263,7 +269,7 @@ TEST_P(PackageDeployGood, OneTaskUnpacksTheTreeUnderTheUuidThenOneUpdateAndALoad
     EXPECT_EQ(BundleTest::readFile(folder + QStringLiteral("/media/clip.txt")), QByteArray("clip"));
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 
-    deployer.setDeployedPackagesUuids({uuid.toStdString()});
+    deployer->setDeployedPackagesUuids({uuid.toStdString()});
     deploy({package(QStringLiteral("again"), entries)});
     settle();
     EXPECT_EQ(watcher.added.size(), 1u);
@@ -421,7 +427,7 @@ TEST_F(PackageDeploy, TwoNewPackagesGiveOneUpdateOnceBothHaveFinished)
     EXPECT_EQ(deployedNames(), (QStringList {QStringLiteral("uuid-a"), QStringLiteral("uuid-b")}));
 }
 
-// When the second request for the uuid comes.
+// When something happens to a package's task: once it waits in its queue, or once it runs.
 enum class Moment { WhileWaiting, WhileRunning };
 
 void PrintTo(Moment moment, std::ostream* out)
@@ -429,11 +435,11 @@ void PrintTo(Moment moment, std::ostream* out)
     *out << (moment == Moment::WhileWaiting ? "WhileWaiting" : "WhileRunning");
 }
 
-class PackageDeployPending : public PackageDeploy, public ::testing::WithParamInterface<Moment>
+class PackageDeployAtMoment : public PackageDeploy, public ::testing::WithParamInterface<Moment>
 {
 };
 
-TEST_P(PackageDeployPending, AUuidWithATaskStillPendingIsSkipped)
+TEST_P(PackageDeployAtMoment, AUuidWithATaskStillPendingIsSkipped)
 {
     QString const path = package(QStringLiteral("pending"), QStringLiteral("pending-uuid"));
     bool again = false;
@@ -458,7 +464,29 @@ TEST_P(PackageDeployPending, AUuidWithATaskStillPendingIsSkipped)
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, PackageDeployPending, ::testing::Values(Moment::WhileWaiting, Moment::WhileRunning),
+// The task controller then frees the task, and the executor once a run already started is over.
+TEST_P(PackageDeployAtMoment, ADeployerThatGoesWithATaskPendingWithdrawsItWithoutAnUpdate)
+{
+    QString const path = package(QStringLiteral("withdrawn"), QStringLiteral("withdrawn-uuid"));
+    if (GetParam() == Moment::WhileRunning)
+        watcher.onStarted = [this](Task::Object const*) { deployer.reset(); };
+    deploy({path});
+    if (GetParam() == Moment::WhileWaiting) {
+        ASSERT_EQ(watcher.added.size(), 1u);
+        EXPECT_EQ(watcher.added.front()->state, Task::Object::Waiting);
+        deployer.reset();
+    }
+    ASSERT_TRUE(waitUntil([this] { return !deployer && watcher.allRemoved() && !tasksBusy(); }));
+    settle();
+
+    EXPECT_EQ(watcher.added.size(), 1u);
+    EXPECT_EQ(watcher.updates, 0);
+    if (GetParam() == Moment::WhileWaiting) {
+        EXPECT_EQ(deployedNames(), QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PackageDeployAtMoment, ::testing::Values(Moment::WhileWaiting, Moment::WhileRunning),
     [](::testing::TestParamInfo<Moment> const& info) { return ::testing::PrintToString(info.param); });
 
 TEST_F(PackageDeploy, ACancelledTaskIsReapedWithoutAnUpdateAndTheUuidCanBeDeployedLater)
