@@ -1,16 +1,134 @@
 #include "Package/DeployTask.h"
 
+#include "Bundle/ExtractAll.h"
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <glog/logging.h>
+
+#include <quazip/quazip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdio>
+#include <exception>
+#include <sys/stat.h>
+
 namespace Package {
 
-DeployTask::DeployTask(QString packagePath, QString targetFolder)
+namespace {
+
+// The file entries of the archive, as the extraction names them; -1 when it cannot be read.
+int fileEntryCount(QString const& zipPath)
+{
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return -1;
+    QSet<QString> names;
+    for (QString name : zip.getFileNameList()) {
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!name.endsWith(QLatin1Char('/')))
+            names.insert(name);
+    }
+    return names.size();
+}
+
+bool renamePath(QString const& from, QString const& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Whatever lies at the path goes; a link is removed, never followed.
+void removePath(QString const& path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return;
+    if (S_ISDIR(status.st_mode))
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+// Puts the unpacked tree at target. What was there before (a deployment the package controller has not
+// taken in yet) is set aside first and dropped only once the new tree is in place.
+bool moveIntoPlace(QString const& unpacked, QString const& target, QString const& parent)
+{
+    struct stat status
+    {
+    };
+    QString aside;
+    if (::lstat(QFile::encodeName(target).constData(), &status) == 0) {
+        aside = parent + QStringLiteral("/.replaced-") + QUuid::createUuid().toString(QUuid::Id128);
+        if (!renamePath(target, aside))
+            return false;
+    }
+    if (!renamePath(unpacked, target)) {
+        if (!aside.isEmpty())
+            renamePath(aside, target);
+        return false;
+    }
+    if (!aside.isEmpty())
+        removePath(aside);
+    return true;
+}
+
+} // namespace
+
+DeployTask::DeployTask(QString packagePath, QString targetFolder, QString descriptorName)
     : m_packagePath(std::move(packagePath))
     , m_targetFolder(std::move(targetFolder))
+    , m_descriptorName(std::move(descriptorName))
 { }
 
 DeployTask::~DeployTask() = default;
 
 void DeployTask::execute(Task::Object::Reporter*)
-{ }
+{
+    m_succeeded = false;
+    std::string const package = m_packagePath.toStdString();
+    QString const parent = QFileInfo(m_targetFolder).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        LOG(ERROR) << "Can not create the package folder " << parent.toStdString() << " for " << package;
+        return;
+    }
+    // Unpacked beside the target under a hidden name, so that the package folder never shows half a package;
+    // the staging folder goes with every early return.
+    QTemporaryDir staging(parent + QStringLiteral("/.deploy-XXXXXX"));
+    if (!staging.isValid()) {
+        LOG(ERROR) << "Can not create a folder to unpack " << package << ": " << staging.errorString().toStdString();
+        return;
+    }
+    QStringList extracted;
+    try {
+        extracted = Bundle::ExtractAll(m_packagePath, staging.path());
+    } catch (std::exception const& error) {
+        LOG(ERROR) << "Can not extract vpacket with error:" << boost::diagnostic_information(error);
+        return;
+    }
+    // Entries left out (names leading outside, links) make it another package than the one described.
+    bool const whole = !extracted.isEmpty() && extracted.size() == fileEntryCount(m_packagePath)
+        && QFileInfo(staging.path() + QLatin1Char('/') + m_descriptorName).isFile();
+    if (!whole) {
+        LOG(ERROR) << "Package " << package << " was not deployed: it could not be unpacked whole";
+        return;
+    }
+    QFile::setPermissions(staging.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    if (!moveIntoPlace(staging.path(), m_targetFolder, parent)) {
+        LOG(ERROR) << "Package " << package << " was not deployed: can not move it to " << m_targetFolder.toStdString();
+        return;
+    }
+    staging.setAutoRemove(false);
+    m_succeeded = true;
+}
 
 QString const& DeployTask::packagePath() const
 {

@@ -7,11 +7,12 @@
 namespace Package {
 
 // Unpacks one package file into its deployment folder, on a task thread. The folder appears only
-// when the whole package was extracted.
+// when the whole package was extracted; an earlier folder of the same package is replaced only then.
 class DeployTask : public Task::Object::Executor
 {
 public:
-    DeployTask(QString packagePath, QString targetFolder);
+    // `descriptorName` is the entry every package holds; an extraction without it is not a package.
+    DeployTask(QString packagePath, QString targetFolder, QString descriptorName);
     ~DeployTask() override;
 
     void execute(Task::Object::Reporter* reporter) override;
@@ -24,6 +25,7 @@ public:
 private:
     QString const m_packagePath;
     QString const m_targetFolder;
+    QString const m_descriptorName;
     bool m_succeeded = false;
 };
 

@@ -17,11 +17,12 @@ namespace Package {
 class DeployTask;
 
 // The deployer's tasks: starts them, follows them, and publishes one storage update once every pending
-// task has finished.
+// task has finished. The task controller must outlive it: its tasks are withdrawn when it goes.
 class Deployer::Impl : public Task::View, public PubSub::Publisher<StorageUpdateRequest>
 {
 public:
-    Impl();
+    // `descriptorName`: the entry that an unpacked package must hold.
+    explicit Impl(QString descriptorName);
     ~Impl() override;
 
     void unpack(QString const& path, QString const& uuid);
@@ -36,12 +37,15 @@ protected:
     void progressChanged(Task::Object const* task) override;
 
 private:
+    // The executor is held until its task leaves; the task controller deletes it with the task, or at the end
+    // of a run still going on.
     struct Pending
     {
         std::unique_ptr<DeployTask> executor;
         QString uuid;
     };
 
+    QString const m_descriptorName;
     std::map<Task::Object const*, Pending> m_pending;
     std::unique_ptr<Vorlix::Util::Scheduler<Impl>> m_reaper;
 };

@@ -1,5 +1,9 @@
 #include "Package/PackageDescription.h"
 
+#include "Settings.h"
+
+#include <QDir>
+
 namespace Package {
 
 PackageDescription::PackageDescription(
@@ -11,7 +15,7 @@ PackageDescription::~PackageDescription() = default;
 
 QString PackageDescription::packageId() const
 {
-    return DoQuery("string(/versions/additionals/uuid)");
+    return DoQuery(QStringLiteral("string(/versions/additionals/uuid)"));
 }
 
 int PackageDescription::supportedVersion()
@@ -26,7 +30,7 @@ int PackageDescription::actualVersion()
 
 QString deployedDirPath(QString const& uuid)
 {
-    return uuid;
+    return Settings::packageDeploymentPath() + QDir::separator() + uuid;
 }
 
 } // namespace Package
