@@ -1,23 +1,10 @@
 #include "PackageTestSupport.h"
 
 #include "EditorCollection/CollectionID.h"
-#include "EditorCollection/Controller.h"
 #include "Package/Controller.h"
-#include "Package/StorageUpdateRequest.h"
-#include "PersistentCollection/PersistentItemController.h"
-#include "PubSub/Publisher.h"
-#include "Resource/Controller.h"
-
-#include <libApplication/Application.h>
-#include <libApplication/LookAndFeelManager.h>
-#include <testsupport/TempDir.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 
 #include <functional>
 
@@ -32,7 +19,6 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
 
-std::string const kLoadLine = "Load packet by path ";
 QByteArray const kUuid = "{5e7d0c1a}";
 
 // The name of the folder a "Load packet by path %2" or "Packet by path %2 was loaded" line names.
@@ -51,100 +37,8 @@ std::string relativeTo(PackageFolder const& package, QString const& target)
     return QDir(package.path()).relativeFilePath(target).toStdString();
 }
 
-QString translated(char const* source)
+class PackageController : public Editor
 {
-    return QCoreApplication::translate("packageTest", source);
-}
-
-// Counts the language changes the application hears of: one per translator installed or removed.
-class LanguageChanges : public QObject
-{
-public:
-    LanguageChanges() { QCoreApplication::instance()->installEventFilter(this); }
-    ~LanguageChanges() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
-            ++count;
-        return false;
-    }
-
-    int count = 0;
-};
-
-class StorageUpdates : public PubSub::Publisher<Package::StorageUpdateRequest>
-{
-public:
-    StorageUpdates()
-        : PubSub::Agent("StorageUpdates")
-    { }
-    void send() const { publish(Package::StorageUpdateRequest()); }
-};
-
-// The program as the package controller finds it when the event loop starts: the overlay collections
-// and their bundle loader, the resource controller and a look and feel of the locale "xx", all over a
-// data folder of the test's own.
-class PackageController : public Klipwerk::Test::TempDir
-{
-protected:
-    PackageController()
-        : m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-        , m_savedData(qgetenv("XDG_DATA_HOME"))
-        , m_savedLookAndFeel(Vorlix::App::Application::GetLookAndFeel())
-    {
-        qputenv("XDG_DATA_HOME", filePath(QStringLiteral("data")).toUtf8());
-        Vorlix::App::Application::SetLookAndFeel(lookAndFeel);
-    }
-    ~PackageController() override
-    {
-        Vorlix::App::Application::SetLookAndFeel(m_savedLookAndFeel);
-        if (m_hadData)
-            qputenv("XDG_DATA_HOME", m_savedData);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-
-    // Runs the event loop until a load has gone through `folders` more package folders. A load runs
-    // whole within one call from the loop, so it is over once its lines are there.
-    void waitForLoad(int folders)
-    {
-        int const expected = log.count(google::GLOG_INFO, kLoadLine) + folders;
-        QElapsedTimer timer;
-        timer.start();
-        while (log.count(google::GLOG_INFO, kLoadLine) < expected && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_EQ(log.count(google::GLOG_INFO, kLoadLine), expected);
-    }
-
-    // Runs the event loop a while, for loads that must not come.
-    static void spin(int ms)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    // Whether the resource controller hands out a picture for the id, and of which size.
-    static QSize imageSize(std::string const& id)
-    {
-        std::unique_ptr<Resource::Image const> image(Resource::Controller::acquireImage(id, nullptr));
-        return image && image->image && !image->image->isNull() ? image->image->size() : QSize();
-    }
-
-    LogLines log;
-    std::shared_ptr<Vorlix::App::LookAndFeelManager> lookAndFeel
-        = std::make_shared<Vorlix::App::LookAndFeelManager>("xx", "Default");
-    EditorCollection::Controller<Overlay::Preset> collectionController;
-    EditorCollection::PersistentItemController<Overlay::Preset> bundleController;
-    Collections collections;
-    Resource::Controller resources;
-
-private:
-    bool m_hadData;
-    QByteArray m_savedData;
-    std::shared_ptr<Vorlix::App::ILookAndFeelManager> m_savedLookAndFeel;
 };
 
 TEST_F(PackageController, RegistersResourceTranslationAndPresetsInTheSmallestCollectionNamed)

@@ -72,68 +72,6 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// Sees every task and every storage update; can cancel tasks.
-class Watcher : public Task::View, public PubSub::Subscriber<Package::StorageUpdateRequest>
-{
-public:
-    Watcher()
-        : PubSub::Agent("PackageDeployTest::Watcher")
-    {
-        observerAdder().subscribeAll(objectTypeName());
-        subscribeAll(typeid(Package::Object).name());
-    }
-    ~Watcher() override
-    {
-        unsubscribeAll(typeid(Package::Object).name());
-        observerAdder().unsubscribeAll(objectTypeName());
-    }
-
-    void notify(Package::StorageUpdateRequest const&) override
-    {
-        ++updates;
-        unfinishedAtUpdates += int(std::count_if(added.begin(), added.end(), [this](Task::Object const* task) {
-            return std::find(removed.begin(), removed.end(), task) == removed.end()
-                && task->state != Task::Object::Finished;
-        }));
-    }
-
-    void cancel(Task::Object const* task)
-    {
-        Task::Object edited(*task);
-        edited.state = Task::Object::Cancelled;
-        doChange(task, &edited);
-    }
-
-    // Every task added so far has been removed again.
-    bool allRemoved() const { return removed.size() == added.size(); }
-
-    std::vector<Task::Object const*> added;
-    std::vector<Task::Object const*> removed;
-    std::vector<QString> packagePaths;
-    std::vector<std::pair<Task::Object::Type, Task::Object::Priority>> kinds;
-    std::function<void(Task::Object const*)> onAdded;
-    std::function<void(Task::Object const*)> onStarted;
-    int updates = 0;
-    int unfinishedAtUpdates = 0;
-
-protected:
-    void taskAdded(Task::Object const* task) override
-    {
-        added.push_back(task);
-        kinds.emplace_back(task->type, task->priority);
-        if (auto const* deploy = dynamic_cast<Package::DeployTask const*>(task->executor))
-            packagePaths.push_back(deploy->packagePath());
-        if (onAdded)
-            onAdded(task);
-    }
-    void taskRemoved(Task::Object const* task) override { removed.push_back(task); }
-    void taskStarted(Task::Object const* task) override
-    {
-        if (onStarted)
-            onStarted(task);
-    }
-};
-
 class PackageDeploy : public Klipwerk::Test::TempDir
 {
 protected:

@@ -5,10 +5,15 @@
 #include "Bundle/PresetBundle.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Container.h"
+#include "EditorCollection/Controller.h"
 #include "EditorCollection/View.h"
 #include "Overlay/Preset.h"
 #include "Package/Object.h"
+#include "Package/StorageUpdateRequest.h"
 #include "PersistentCollection/PersistentItem.h"
+#include "PersistentCollection/PersistentItemController.h"
+#include "PubSub/Publisher.h"
+#include "Resource/Controller.h"
 #include "Serialize/IFormatter.h"
 #include "Serialize/ISerializer.h"
 #include "Serialize/LocalContentReceiver.h"
@@ -16,11 +21,18 @@
 #include "Settings.h"
 #include "Types/Image.h"
 
+#include <libApplication/Application.h>
+#include <libApplication/LookAndFeelManager.h>
+#include <testsupport/TempDir.h>
+
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -94,12 +106,13 @@ inline QString catalogue(QString const& name)
     return QStringLiteral(KW_PACKAGE_TEST_QM_DIR "/") + name + QStringLiteral(".qm");
 }
 
-// A package folder under the deployment folder.
+// A package folder under the deployment folder, or under another folder (ending in a separator) to be
+// zipped into a package file.
 class PackageFolder
 {
 public:
-    explicit PackageFolder(QString const& name)
-        : m_path(Settings::packageDeploymentPath() + name)
+    explicit PackageFolder(QString const& name, QString const& parent = Settings::packageDeploymentPath())
+        : m_path(parent + name)
     {
         QDir().mkpath(m_path);
     }
@@ -246,6 +259,104 @@ private:
     int m_minLevel;
     mutable std::mutex m_mutex;
     std::vector<std::pair<google::LogSeverity, std::string>> m_lines;
+};
+
+inline QString translated(char const* source)
+{
+    return QCoreApplication::translate("packageTest", source);
+}
+
+// Counts the language changes the application hears of: one per translator installed or removed.
+class LanguageChanges : public QObject
+{
+public:
+    LanguageChanges() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LanguageChanges() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+};
+
+class StorageUpdates : public PubSub::Publisher<Package::StorageUpdateRequest>
+{
+public:
+    StorageUpdates()
+        : PubSub::Agent("StorageUpdates")
+    { }
+    void send() const { publish(Package::StorageUpdateRequest()); }
+};
+
+inline std::string const kLoadLine = "Load packet by path ";
+
+// The program as the package controller finds it when the event loop starts: the overlay collections
+// and their bundle loader, the resource controller and a look and feel of the locale "xx", all over a
+// data folder of the test's own (the cases run in parallel processes).
+class Editor : public Klipwerk::Test::TempDir
+{
+protected:
+    Editor()
+        : m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        , m_savedData(qgetenv("XDG_DATA_HOME"))
+        , m_savedLookAndFeel(Vorlix::App::Application::GetLookAndFeel())
+    {
+        qputenv("XDG_DATA_HOME", filePath(QStringLiteral("data")).toUtf8());
+        Vorlix::App::Application::SetLookAndFeel(lookAndFeel);
+    }
+    ~Editor() override
+    {
+        Vorlix::App::Application::SetLookAndFeel(m_savedLookAndFeel);
+        if (m_hadData)
+            qputenv("XDG_DATA_HOME", m_savedData);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+    // Runs the event loop until a load has gone through `folders` more package folders. A load runs
+    // whole within one call from the loop, so it is over once its lines are there.
+    void waitForLoad(int folders)
+    {
+        int const expected = log.count(google::GLOG_INFO, kLoadLine) + folders;
+        QElapsedTimer timer;
+        timer.start();
+        while (log.count(google::GLOG_INFO, kLoadLine) < expected && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(log.count(google::GLOG_INFO, kLoadLine), expected);
+    }
+
+    // Runs the event loop a while, for loads that must not come.
+    static void spin(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    // Whether the resource controller hands out a picture for the id, and of which size.
+    static QSize imageSize(std::string const& id)
+    {
+        std::unique_ptr<Resource::Image const> image(Resource::Controller::acquireImage(id, nullptr));
+        return image && image->image && !image->image->isNull() ? image->image->size() : QSize();
+    }
+
+    LogLines log;
+    std::shared_ptr<Vorlix::App::LookAndFeelManager> lookAndFeel
+        = std::make_shared<Vorlix::App::LookAndFeelManager>("xx", "Default");
+    EditorCollection::Controller<Overlay::Preset> collectionController;
+    EditorCollection::PersistentItemController<Overlay::Preset> bundleController;
+    Collections collections;
+    Resource::Controller resources;
+
+private:
+    bool m_hadData;
+    QByteArray m_savedData;
+    std::shared_ptr<Vorlix::App::ILookAndFeelManager> m_savedLookAndFeel;
 };
 
 } // namespace PackageTest

@@ -1,15 +1,29 @@
 #pragma once
 
 // Content package files (".vpack" zips) for the deployment tests: descriptor variants, unsafe and
-// damaged entries, and files that are no zip at all.
+// damaged entries, files that are no zip at all, and what a test watches of their deployment.
 
 #include "BundleTestSupport.h"
 
+#include "Package/DeployTask.h"
+#include "Package/Object.h"
+#include "Package/StorageUpdateRequest.h"
+#include "PubSub/Subscriber.h"
+#include "Task/Object.h"
+#include "Task/View.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace PackageZipTest {
 
@@ -77,5 +91,82 @@ inline bool damageChecksum(QString const& zipPath, QString const& entryName)
     }
     return patched == 2 && BundleTest::writeFile(zipPath, bytes);
 }
+
+// Zips the files below `folder` under their names relative to it, in name order: a package tree
+// becomes a package file.
+inline bool zipFolder(QString const& folder, QString const& zipPath)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    QList<Entry> entries;
+    for (QString const& name : files)
+        entries.append({name, BundleTest::readFile(QDir(folder).filePath(name))});
+    return !entries.isEmpty() && BundleTest::writeZip(zipPath, entries);
+}
+
+// Sees every task and every storage update; can cancel tasks.
+class Watcher : public Task::View, public PubSub::Subscriber<Package::StorageUpdateRequest>
+{
+public:
+    Watcher()
+        : PubSub::Agent("PackageDeployTest::Watcher")
+    {
+        observerAdder().subscribeAll(objectTypeName());
+        subscribeAll(typeid(Package::Object).name());
+    }
+    ~Watcher() override
+    {
+        unsubscribeAll(typeid(Package::Object).name());
+        observerAdder().unsubscribeAll(objectTypeName());
+    }
+
+    void notify(Package::StorageUpdateRequest const&) override
+    {
+        ++updates;
+        unfinishedAtUpdates += int(std::count_if(added.begin(), added.end(), [this](Task::Object const* task) {
+            return std::find(removed.begin(), removed.end(), task) == removed.end()
+                && task->state != Task::Object::Finished;
+        }));
+    }
+
+    void cancel(Task::Object const* task)
+    {
+        Task::Object edited(*task);
+        edited.state = Task::Object::Cancelled;
+        doChange(task, &edited);
+    }
+
+    // Every task added so far has been removed again.
+    bool allRemoved() const { return removed.size() == added.size(); }
+
+    std::vector<Task::Object const*> added;
+    std::vector<Task::Object const*> removed;
+    std::vector<QString> packagePaths;
+    std::vector<std::pair<Task::Object::Type, Task::Object::Priority>> kinds;
+    std::function<void(Task::Object const*)> onAdded;
+    std::function<void(Task::Object const*)> onStarted;
+    int updates = 0;
+    int unfinishedAtUpdates = 0;
+
+protected:
+    void taskAdded(Task::Object const* task) override
+    {
+        added.push_back(task);
+        kinds.emplace_back(task->type, task->priority);
+        if (auto const* deploy = dynamic_cast<Package::DeployTask const*>(task->executor))
+            packagePaths.push_back(deploy->packagePath());
+        if (onAdded)
+            onAdded(task);
+    }
+    void taskRemoved(Task::Object const* task) override { removed.push_back(task); }
+    void taskStarted(Task::Object const* task) override
+    {
+        if (onStarted)
+            onStarted(task);
+    }
+};
 
 } // namespace PackageZipTest
