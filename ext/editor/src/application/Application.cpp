@@ -56,14 +56,6 @@ std::vector<std::string> const kDomains = {"qt", "Vmc", "Application", "appactio
     "Klipwerk", "ProductResources", "appconfig", "glswitch", "socialproto", "TitleLocalization",
     "CalloutLocalization", "StickerLocalization", "ImportLocalization", "PresetLocalization"};
 
-QString packageSuffix()
-{
-    QString extension = Settings::packageExtenstion;
-    if (extension.startsWith(QLatin1String("*.")))
-        extension = extension.mid(2);
-    return extension;
-}
-
 } // namespace
 
 // Publishes the alerts of the application object itself.
@@ -236,13 +228,9 @@ bool Application::event(QEvent* event)
         if (!projects.isEmpty()) {
             m_commandProvider->setPendingProject(CommandProvider::absolutePath(projects.first(), QDir::currentPath()));
         } else {
-            QStringList const packages = Filesystem::extractFiles({file}, {packageSuffix()});
-            if (!packages.isEmpty()) {
-                std::deque<Types::String> files;
-                for (QString const& package : packages)
-                    files.emplace_back(CommandProvider::absolutePath(package, QDir::currentPath()));
-                m_commandProvider->setPendingPackages(std::move(files));
-            }
+            std::deque<Types::String> packages = CommandProvider::packageFiles({file}, QDir::currentPath());
+            if (!packages.empty())
+                m_commandProvider->setPendingPackages(std::move(packages));
         }
     }
     return Vorlix::App::Application::event(event);
@@ -306,8 +294,9 @@ bool Application::handOver(QString const& workingFolder, QStringList const& argu
     QStringList const projects = Filesystem::extractProjectFiles(parser.positionalArguments());
     QString const project =
         projects.isEmpty() ? QString() : CommandProvider::absolutePath(projects.first(), workingFolder);
+    std::deque<Types::String> packages = CommandProvider::packageFiles(parser.positionalArguments(), workingFolder);
     // Answered at once; the work follows from the event loop, where it may ask the user.
-    QTimer::singleShot(0, this, [this, project] {
+    QTimer::singleShot(0, this, [this, project, packages = std::move(packages)]() mutable {
         if (QWidget* window = GetMainWindow()) {
             window->show();
             window->raise();
@@ -315,6 +304,8 @@ bool Application::handOver(QString const& workingFolder, QStringList const& argu
         }
         if (!project.isEmpty())
             m_commandProvider->setPendingProject(project);
+        if (!packages.empty())
+            m_commandProvider->setPendingPackages(std::move(packages));
     });
     return true;
 }

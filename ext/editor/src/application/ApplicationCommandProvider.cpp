@@ -1,6 +1,7 @@
 #include "ApplicationCommandProvider.h"
 
 #include "Filesystem.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,17 @@ QString Application::CommandProvider::absolutePath(QString const& path, QString 
     return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
 }
 
+std::deque<Types::String> Application::CommandProvider::packageFiles(QStringList const& paths, QString const& folder)
+{
+    QString suffix = Settings::contentPackageExtension();
+    if (suffix.startsWith(QLatin1String("*.")))
+        suffix = suffix.mid(2);
+    std::deque<Types::String> files;
+    for (QString const& path : Filesystem::extractFiles(paths, {suffix}))
+        files.emplace_back(absolutePath(path, folder));
+    return files;
+}
+
 void Application::CommandProvider::notify(Command::ReadyNotification const&)
 {
     parseCommandLine();
@@ -46,6 +58,9 @@ void Application::CommandProvider::parseCommandLine()
     QStringList const projects = Filesystem::extractProjectFiles(m_parser.positionalArguments());
     if (!projects.isEmpty())
         m_pendingProject = absolutePath(projects.first(), QDir::currentPath());
+    // On this platform the files the desktop asks the editor to open come on its command line.
+    for (Types::String& package : packageFiles(m_parser.positionalArguments(), QDir::currentPath()))
+        m_pendingPackages.push_back(std::move(package));
     m_ready = true;
     publishPending();
     if (m_parser.isSet(m_mode) && m_parser.value(m_mode) == QLatin1String("slideshow"))

@@ -39,6 +39,8 @@ public:
 
     // Paths made absolute against a folder, cleaned.
     static QString absolutePath(QString const& path, QString const& folder);
+    // The content package files among the paths, in order, made absolute against a folder.
+    static std::deque<Types::String> packageFiles(QStringList const& paths, QString const& folder);
 
 private:
     void publishPending();

@@ -211,9 +211,16 @@ int holder(Application& app)
     guard.setHandOverHandler([&app](QString const& folder, QStringList const& arguments) {
         return app.handOver(folder, arguments);
     });
+    Log log;
+    log.publish(Command::ReadyNotification());
     Vorlix::App::OtherInstancesHandler running(id);
-    running.processInstances(QStringLiteral("/"), {QStringLiteral("app")});
+    running.processInstances(QStringLiteral("/w"),
+        {QStringLiteral("app"), QStringLiteral("d.vpack"), QStringLiteral("/p/e.klwp"), QStringLiteral("/p/f.vpack")});
     print("running", running.isStopped() ? "handled" : "not handled");
+    // What the launch handed over goes from the event loop.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    print("handed", log.lines.join(','));
     app.TryToQuit();
     Vorlix::App::OtherInstancesHandler quitting(id);
     quitting.processInstances(QStringLiteral("/"), {QStringLiteral("app")});

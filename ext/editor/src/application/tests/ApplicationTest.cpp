@@ -70,10 +70,11 @@ TEST(Application, TheUpdateCheckNamesTheVersionOfTheBuild)
     EXPECT_FALSE(text.contains(QStringLiteral("?"))) << text.toStdString();
 }
 
-TEST(Application, AQuittingHolderDoesNotTakeALaunchOver)
+TEST(Application, AHolderTakesALaunchOverWithItsProjectAndPackagesUnlessItIsQuitting)
 {
     QMap<QString, QString> const result = probe("holder");
     EXPECT_EQ(result.value("running"), "handled");
+    EXPECT_EQ(result.value("handed"), "open /p/e.klwp,deploy /w/d.vpack,deploy /p/f.vpack");
     EXPECT_EQ(result.value("quitting"), "not handled");
 }
 

@@ -124,6 +124,10 @@ TEST_F(CommandLine, ReadyNotificationPublishesWhatTheCommandLineAsks)
         {{"app", "--input-project", "/p/c.klwp"}, {"open /p/c.klwp"}},
         {{"app", "rel/d.klwp"}, {"open " + QDir::cleanPath(here + "/rel/d.klwp")}},
         {{"app", "-h", "/p/../q/e.klwp"}, {"open /q/e.klwp"}},
+        // Packages come in one request, in order, after the project.
+        {{"app", "/p/one.vpack", "/p/a.klwp", "rel/two.vpack", "three.vpack.txt"},
+            {"open /p/a.klwp", "deploy /p/one.vpack," + QDir::cleanPath(here + "/rel/two.vpack")}},
+        {{"app", "-m", "slideshow", "/p/one.vpack"}, {"deploy /p/one.vpack", "slideshow"}},
     };
     for (Row const& row : rows) {
         CommandLog log;
@@ -148,10 +152,12 @@ TEST_F(CommandLine, FileOpenRequestsWaitForTheWindowThenGoAtOnce)
     EXPECT_TRUE(provider.pendingProject().isEmpty());
 
     CommandLog second;
-    Application::CommandProvider overridden(QStringList {"app", "/p/line.klwp"});
+    Application::CommandProvider overridden(QStringList {"app", "/p/line.klwp", "/p/line.vpack"});
     overridden.setPendingProject("/p/event.klwp");
+    overridden.setPendingPackages({Types::String("/p/event.vpack")});
     second.ready();
-    EXPECT_EQ(second.log, (QStringList {"open /p/line.klwp"})) << "the command line wins over a file-open event";
+    EXPECT_EQ(second.log, (QStringList {"open /p/line.klwp", "deploy /p/event.vpack,/p/line.vpack"}))
+        << "the command line wins over a file-open event for the project, and adds its packages to the event's";
 }
 
 TEST(Gateway, RunsAtOnceUnlessLockedOrAFlaggedModalWindowIsActive)
