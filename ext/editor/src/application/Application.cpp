@@ -165,7 +165,7 @@ void Application::reportUnusedArguments() const
         std::fprintf(stderr, "Unknown option ignored: %s\n", name.toLocal8Bit().constData());
     QStringList const projects = Filesystem::extractProjectFiles(all.positionalArguments());
     for (QString const& argument : all.positionalArguments()) {
-        if (!projects.contains(argument))
+        if (!projects.contains(argument) && CommandProvider::packageFiles({argument}, QString()).empty())
             std::fprintf(stderr, "Not a project file, ignored: %s\n", argument.toLocal8Bit().constData());
     }
 }
