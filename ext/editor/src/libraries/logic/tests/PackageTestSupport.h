@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,13 +86,15 @@ inline void writeImage(QString const& path, QSize size)
     ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
 }
 
-// Writes an overlay preset bundle with the preset bundle writer; the tag names the preset.
-inline void writePreset(QString const& folder, std::string const& tag, std::set<std::string> const& categories)
+// Writes an overlay preset bundle with the preset bundle writer; the tag names the preset, the colour
+// fills its preview.
+inline void writePreset(QString const& folder, std::string const& tag, std::set<std::string> const& categories,
+    QColor const& colour = Qt::darkCyan)
 {
     Overlay::Preset preset;
     preset.tag = tag;
     QPixmap picture(16, 9);
-    picture.fill(Qt::darkCyan);
+    picture.fill(colour);
     Types::Image const preview(picture);
     EditorCollection::PersistentItem<Overlay::Preset> stored;
     stored.item = &preset;
@@ -156,9 +159,10 @@ public:
         content(&package);
     }
 
-    void preset(QString const& relative, std::string const& tag, std::set<std::string> const& categories = {}) const
+    void preset(QString const& relative, std::string const& tag, std::set<std::string> const& categories = {},
+        QColor const& colour = Qt::darkCyan) const
     {
-        writePreset(filePath(relative), tag, categories);
+        writePreset(filePath(relative), tag, categories, colour);
     }
 
     void translation(QString const& relative, QString const& catalogueName) const
