@@ -15,6 +15,7 @@
 #include <glog/logging.h>
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 
 namespace Bundle {
 
@@ -44,8 +45,28 @@ DeserializeHolder::operator Serialize::IDeserializer&()
     return *m_deserializer;
 }
 
+namespace {
+
+bool wellFormed(QByteArray const& text)
+{
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd())
+        xml.readNext();
+    return !xml.hasError();
+}
+
+} // namespace
+
 void DeserializeHolder::adapt()
 {
+    // Most bundles need none of the steps; their text goes to the reader as it is, saving a document
+    // built and written again for every preset of a catalogue.
+    bool const inlines = m_text.contains("FileContent");
+    bool const placeholder = m_text.contains("#DOWNLOADABLE_PATH#");
+    bool const old = m_description->bundleVersion() <= 1;
+    if (!inlines && !placeholder && !old && wellFormed(m_text))
+        return;
+
     QDomDocument document;
     QString message;
     int line = 0;
@@ -55,9 +76,12 @@ void DeserializeHolder::adapt()
         LOG(ERROR) << "Error on line: " << line << ", column: " << column;
         return;
     }
-    FileContentAdaptor(m_folder).adapt(document);
-    ImportPathAdaptor(Settings::downloadableResourcesPath()).adapt(document);
-    if (m_description->bundleVersion() <= 1)
+    if (inlines)
+        FileContentAdaptor(m_folder).adapt(document);
+    // The setting is read only for an item that names the folder: most bundles are titles.
+    if (placeholder)
+        ImportPathAdaptor(Settings::downloadableResourcesPath()).adapt(document);
+    if (old)
         PresetTypeAdaptor().adapt(document);
     m_text = document.toByteArray(4);
 }
