@@ -36,6 +36,7 @@
 #include <quazip/quazipnewinfo.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -50,7 +51,6 @@
 #include <vector>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -180,6 +180,14 @@ QString const& bigPackage()
     return path;
 }
 
+int countFiles(QString const& folder)
+{
+    int count = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
 // Tells when the deployer has asked the package controller to look again.
 class UpdateWitness : public PubSub::Subscriber<Package::StorageUpdateRequest>
 {
@@ -227,8 +235,8 @@ void BM_DeployPackage(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         state.PauseTiming();
         peak = std::max(peak, peakKiB() - before);
-        if (!QFileInfo(Package::deployedDirPath(QStringLiteral("big-package"))).isDir())
-            state.SkipWithError("the package was not deployed");
+        if (countFiles(Package::deployedDirPath(QStringLiteral("big-package"))) != kDeployFiles + 2)
+            state.SkipWithError("the package was not deployed whole");
         controller.reset();
         state.ResumeTiming();
     }
@@ -236,27 +244,31 @@ void BM_DeployPackage(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(kDeployFiles) * kDeployFileBytes);
 }
 
-// The unzip tool, quiet and overwriting, into a fresh folder: its fastest form for one archive.
+// The unzip tool, quiet and overwriting, into a fresh folder: its fastest form for one archive. It runs
+// under a small process that reads its peak memory (see PeakRss.c).
 void BM_UnzipTool(benchmark::State& state)
 {
     QByteArray const package = QFile::encodeName(bigPackage());
     QByteArray const target = QFile::encodeName(scratch().filePath(QStringLiteral("unzip-out")));
+    QByteArray const peakFile = QFile::encodeName(scratch().filePath(QStringLiteral("unzip-peak")));
     long peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(QString::fromLocal8Bit(target)).removeRecursively();
         state.ResumeTiming();
-        char const* argv[] = {"unzip", "-qq", "-o", package.constData(), "-d", target.constData(), nullptr};
+        char const* argv[] = {KW_PEAK_RSS, peakFile.constData(), "unzip", "-qq", "-o", package.constData(), "-d",
+            target.constData(), nullptr};
         pid_t pid = 0;
-        if (posix_spawnp(&pid, "unzip", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        if (posix_spawn(&pid, KW_PEAK_RSS, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             state.SkipWithError("unzip could not be started");
             break;
         }
         int status = 0;
-        rusage usage {};
-        wait4(pid, &status, 0, &usage);
+        waitpid(pid, &status, 0);
         state.PauseTiming();
-        peak = std::max(peak, usage.ru_maxrss);
+        QFile measured(QString::fromLocal8Bit(peakFile));
+        if (measured.open(QIODevice::ReadOnly))
+            peak = std::max(peak, measured.readAll().trimmed().toLong());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             state.SkipWithError("unzip failed");
         state.ResumeTiming();

@@ -27,6 +27,7 @@
 #include "Preview/Controller.h"
 #include "Resource/Controller.h"
 #include "Ruler/Controller.h"
+#include "Settings.h"
 #include "Slideshow/Controller.h"
 #include "Stabilization/Controller.h"
 #include "Stabilization/ExecutorFactory.h"
@@ -117,7 +118,8 @@ int runEditor(int& argc, char** argv)
     Ruler::Controller rulers;
     Autotest::Controller autotests;
     Editor::Controller editors;
-    EditorCollection::PersistentItemController<Overlay::Preset> userOverlays;
+    // The user's own titles are the only ones the title catalogue's "Delete" may remove.
+    EditorCollection::PersistentItemController<Overlay::Preset> userOverlays({Settings::userOverlaysPath()});
     EditorCollection::PersistentItemController<Import::Object> userImports;
     VideoAnalysis::Controller videoAnalysis;
     FilmStrip::Controller filmStrips;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
 
 namespace EditorCollection {
 
@@ -20,14 +21,15 @@ protected:
     using ContainerViewBase<Container<T>>::changed;
     void changed(Container<T> const* container, Container<T> const* before, Container<T> const* after) override
     {
-        if (before->items != after->items)
+        if (before->items != after->items) {
             itemsChanged(container);
-        std::deque<T const*> const added = missingFrom(after->items, before->items);
-        if (!added.empty())
-            itemsAdded(added);
-        std::deque<T const*> const removed = missingFrom(before->items, after->items);
-        if (!removed.empty())
-            itemsRemoved(removed);
+            std::deque<T const*> const added = missingFrom(after->items, before->items);
+            if (!added.empty())
+                itemsAdded(added);
+            std::deque<T const*> const removed = missingFrom(before->items, after->items);
+            if (!removed.empty())
+                itemsRemoved(removed);
+        }
         if (before->categories != after->categories)
             categoriesChanged();
         if (before->item2status != after->item2status)
@@ -44,12 +46,19 @@ protected:
     virtual void itemCategoriesChanged() { }
 
 private:
-    // The items of `from`, in its order, that do not occur in `other`.
+    // The items of `from`, in its order, that do not occur in `other`. A package registers its items one
+    // by one into collections of a thousand, so this stays linear.
     static std::deque<T const*> missingFrom(std::deque<T const*> const& from, std::deque<T const*> const& other)
     {
+        // Most changes append or drop items at the end.
+        if (from.size() >= other.size() && std::equal(other.begin(), other.end(), from.begin()))
+            return std::deque<T const*>(from.begin() + std::ptrdiff_t(other.size()), from.end());
+        if (from.size() <= other.size() && std::equal(from.begin(), from.end(), other.begin()))
+            return {};
+        std::unordered_set<T const*> const known(other.begin(), other.end());
         std::deque<T const*> result;
         for (T const* item : from) {
-            if (std::find(other.begin(), other.end(), item) == other.end())
+            if (!known.count(item))
                 result.push_back(item);
         }
         return result;

@@ -36,9 +36,19 @@ Types::Image* DefaultContentExtractor::GetImage(QString const& name)
 {
     if (isEmptyName(name) || !m_reader)
         return nullptr;
+    auto known = m_images.find(name);
+    if (known == m_images.end())
+        known = m_images.emplace(name, decode(name)).first;
+    if (known->second.isNull())
+        return nullptr;
+    return new Types::Image(known->second);
+}
+
+QPixmap DefaultContentExtractor::decode(QString const& name) const
+{
     QByteArray bytes;
     if (!m_reader->GetContent(name, bytes))
-        return nullptr;
+        return QPixmap();
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -49,12 +59,9 @@ Types::Image* DefaultContentExtractor::GetImage(QString const& name)
         if (size.isValid())
             LOG(ERROR) << "Image " << name.toStdString() << " of " << size.width() << "x" << size.height()
                        << " pixels refused";
-        return nullptr;
+        return QPixmap();
     }
-    QImage const image = reader.read();
-    if (image.isNull())
-        return nullptr;
-    return new Types::Image(QPixmap::fromImage(image));
+    return QPixmap::fromImage(reader.read());
 }
 
 Types::Blob* DefaultContentExtractor::GetBlob(QString const& name)

@@ -1,202 +1,105 @@
 #include "Bundle/PresetBundle.h"
 
-#include "Effect/Object.h"
+#include "Bundle/BundleDescription.h"
+#include "Bundle/DescriptionParseRules.h"
+#include "Bundle/FlatReader.h"
+#include "Bundle/FlatWriter.h"
+#include "Bundle/PresetDeserializeHolder.h"
+#include "Bundle/PresetWriter.h"
 #include "Import/Object.h"
 #include "Overlay/Preset.h"
 #include "PersistentCollection/PersistentItem.h"
-#include "Serialize/IContentExtractor.h"
-#include "Serialize/IContentReceiver.h"
 #include "Serialize/IDeserializer.h"
 #include "Serialize/IFormatter.h"
-#include "Serialize/IParser.h"
 #include "Serialize/ISerializer.h"
 #include "Serialize/ObjectStorage.h"
+#include "Serialize/ReadGraph.h"
 #include "Serialize/XmlArchive.h"
-#include "Settings.h"
-#include "Transition/Object.h"
-#include "Types/Blob.h"
 #include "Types/Image.h"
+
+#include <corebase/Exception.h>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QXmlStreamWriter>
+#include <QTemporaryDir>
+#include <QUuid>
 
+#include <cstdio>
 #include <memory>
-#include <stdexcept>
-#include <type_traits>
-#include <typeinfo>
+#include <optional>
 
 namespace Bundle {
 
 namespace {
 
 QString const kDescriptor = QStringLiteral("version.xml");
-QString const kArchive = QStringLiteral("config.xml");
-QString const kPreview = QStringLiteral("images/preview.png");
-QString const kEmptyBlob = QStringLiteral("blob/.blob");
-QString const kEmpty = QStringLiteral("empty");
-int const kPresetVersion = 2;
+QString const kManifest = QStringLiteral("config.xml");
 
-bool isBundle(QString const& path)
+bool isBundle(QString const& folder)
 {
-    return QFileInfo(QDir(path).filePath(kDescriptor)).isFile();
+    return QFileInfo(QDir(folder).filePath(kDescriptor)).isFile();
 }
 
-void writeFile(QString const& folder, QString const& name, QByteArray const& bytes)
+// rename(2): a folder moves within its parent at once and is never copied.
+bool renameFolder(QString const& from, QString const& to)
 {
-    QString const filePath = QDir(folder).filePath(name);
-    QFileInfo(filePath).absoluteDir().mkpath(QStringLiteral("."));
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("Error while saving archive " + filePath.toStdString());
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-QByteArray descriptor()
-{
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setCodec("UTF-8");
-    xml.writeStartDocument(QStringLiteral("1.0"));
-    xml.writeStartElement(QStringLiteral("versions"));
-    xml.writeStartElement(QStringLiteral("project"));
-    xml.writeAttribute(QStringLiteral("file"), kArchive);
-    xml.writeAttribute(QStringLiteral("version"), QString::number(kPresetVersion));
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return bytes;
-}
-
-// Every image of a preset is its preview; blobs get the empty name.
-class PresetReceiver : public Serialize::IContentReceiver
+// Where a new bundle is written. A bundle already in the folder is replaced only once the new one is
+// complete: it is written into a hidden sibling that is swapped in, so a failed store leaves the old
+// bundle whole. Anything else (a missing folder, one without a bundle) is written in place.
+class Destination
 {
 public:
-    explicit PresetReceiver(QString folder)
-        : m_folder(std::move(folder))
-    { }
-
-    QString const& PutImage(Types::Image const* image) override
+    explicit Destination(QString const& folder)
+        : m_folder(folder)
     {
-        if (!image)
-            return kEmpty;
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image->save(&buffer, "PNG", -1))
-            bytes.clear();
-        writeFile(m_folder, kPreview, bytes);
-        return kPreview;
+        if (!QFileInfo(folder).isDir() || !isBundle(folder))
+            return;
+        // Beside the real folder, so that a link to a bundle keeps leading to the new one.
+        m_folder = QFileInfo(folder).canonicalFilePath();
+        QFileInfo const real(m_folder);
+        m_staging.emplace(
+            real.absolutePath() + QLatin1String("/.") + real.fileName().left(64) + QLatin1String(".new-XXXXXX"));
+        if (!m_staging->isValid())
+            fail(QStringLiteral("Can not create a folder beside %1").arg(m_folder));
     }
 
-    QString const& PutBlob(Types::Blob const* blob) override
+    QString path() const { return m_staging ? m_staging->path() : m_folder; }
+
+    // Puts a staged bundle in place of the old one, which is removed afterwards.
+    void commit()
     {
-        if (!blob)
-            return kEmpty;
-        writeFile(m_folder, kEmptyBlob, *blob);
-        return kEmptyBlob;
+        if (!m_staging)
+            return;
+        QFileInfo const real(m_folder);
+        QFile::setPermissions(m_staging->path(), real.permissions());
+        QString const old = real.absolutePath() + QLatin1String("/.") + real.fileName().left(64)
+            + QLatin1String(".old-") + QUuid::createUuid().toString(QUuid::Id128);
+        if (!renameFolder(m_folder, old))
+            fail(QStringLiteral("Can not move %1 aside").arg(m_folder));
+        if (!renameFolder(m_staging->path(), m_folder)) {
+            renameFolder(old, m_folder);
+            fail(QStringLiteral("Can not move the new bundle to %1").arg(m_folder));
+        }
+        m_staging->setAutoRemove(false);
+        if (!QDir(old).removeRecursively())
+            LOG(WARNING) << "Could not remove the replaced bundle " << old.toUtf8().constData();
     }
 
 private:
-    QString m_folder;
-};
-
-// Reads only the bundle's own files: a name from the archive never leaves the folder.
-class PresetExtractor : public Serialize::IContentExtractor
-{
-public:
-    explicit PresetExtractor(QString folder)
-        : m_folder(std::move(folder))
-    { }
-
-    Types::Image* GetImage(QString const& name) override
-    {
-        QByteArray bytes;
-        if (!read(name, bytes))
-            return nullptr;
-        QImage image;
-        if (!image.loadFromData(bytes, "PNG"))
-            return nullptr;
-        return new Types::Image(QPixmap::fromImage(image));
-    }
-
-    Types::Blob* GetBlob(QString const& name) override
-    {
-        QByteArray bytes;
-        if (!read(name, bytes))
-            return nullptr;
-        return new Types::Blob(bytes);
-    }
-
-private:
-    bool read(QString const& name, QByteArray& bytes) const
-    {
-        if (name != kPreview && name != kEmptyBlob)
-            return false;
-        QFile file(QDir(m_folder).filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        bytes = file.readAll();
-        return true;
-    }
+    [[noreturn]] static void fail(QString const& text) { VORLIX_THROW(Vorlix::RuntimeException, text.toStdString()); }
 
     QString m_folder;
+    // Removes what was staged unless committed.
+    std::optional<QTemporaryDir> m_staging;
 };
-
-QString const kDownloadablePlaceholder = QStringLiteral("#DOWNLOADABLE_PATH#");
-
-// Where a location that names the downloadable-resources folder by its placeholder really points:
-// cleaned, so that ".." cannot lead out of the folder, and empty when it lies outside it anyway.
-QString downloadableLocation(QString const& value, QString const& folder)
-{
-    QString located = value;
-    located.replace(kDownloadablePlaceholder, folder);
-    QString const cleaned = QDir::cleanPath(QFileInfo(located).absoluteFilePath());
-    QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    if (folder.isEmpty() || !cleaned.startsWith(root)) {
-        LOG(WARNING) << "Import location outside the downloadable resources folder dropped: "
-                     << located.toUtf8().constData();
-        return {};
-    }
-    return cleaned;
-}
-
-// Stock import items name the downloadable-resources folder by a placeholder in their location. It
-// is replaced in the document, not in the text, so that a folder holding &, < or " stays valid XML.
-QByteArray withDownloadableLocations(QByteArray const& text, QString const& folder)
-{
-    QDomDocument document;
-    if (!document.setContent(text))
-        return text;
-    QDomNodeList const archives = document.elementsByTagName(QStringLiteral("Archive"));
-    if (archives.size() != 1)
-        return text;
-    bool adapted = false;
-    QDomNodeList const roots = archives.at(0).toElement().elementsByTagName(QStringLiteral("RootObject"));
-    for (int i = 0; i < roots.size(); ++i) {
-        QDomElement const root = roots.at(i).toElement();
-        if (root.attribute(QStringLiteral("type")) != QLatin1String("Import::Object"))
-            continue;
-        QDomElement location = root.elementsByTagName(QStringLiteral("location")).at(0).toElement();
-        QString const value = location.attribute(QStringLiteral("value"));
-        if (location.isNull() || !value.contains(kDownloadablePlaceholder))
-            continue;
-        location.setAttribute(QStringLiteral("value"), downloadableLocation(value, folder));
-        adapted = true;
-    }
-    return adapted ? document.toByteArray(4) : text;
-}
 
 std::string details(std::exception const& error)
 {
@@ -205,13 +108,23 @@ std::string details(std::exception const& error)
 
 } // namespace
 
-QList<QString> findBundles(QString const& path)
+DescriptionParseRules createParseRules()
 {
-    if (isBundle(path))
-        return {path};
-    QList<QString> result;
-    // Hidden folders (a file manager's or a version control's) hold no presets.
-    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    return DescriptionParseRules(kDescriptor, kManifest);
+}
+
+int GetCurrentVersion(QString const& folder)
+{
+    return BundleDescription(std::make_shared<FlatReader>(folder), createParseRules()).bundleVersion();
+}
+
+QStringList findBundles(QString const& folder)
+{
+    if (isBundle(folder))
+        return {folder};
+    QStringList result;
+    // Hidden folders (a file manager's, or a replaced bundle not yet removed) hold no presets.
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     while (it.hasNext()) {
         QString const sub = it.next();
         if (isBundle(sub))
@@ -224,75 +137,71 @@ QList<QString> findBundles(QString const& path)
 
 QList<QString> presetBundleFiles()
 {
-    return {kDescriptor, kPreview, kEmptyBlob, kArchive};
+    return {kDescriptor, QStringLiteral("images/preview.png"), QStringLiteral("blob/.blob"), kManifest};
 }
 
-template <class T> bool load(QString const& path, EditorCollection::PersistentItem<T>*& item)
+template <class T> bool load(QString const& folder, EditorCollection::PersistentItem<T>*& item)
 {
     try {
         Serialize::ObjectStorage storage;
-        QFile file(QDir(path).filePath(kArchive));
-        if (!isBundle(path) || !file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("Could not open bundle " + path.toStdString());
-        QByteArray text = file.readAll();
-        if constexpr (std::is_same_v<T, Import::Object>)
-            text = withDownloadableLocations(text, Settings::downloadableResourcesPath());
-        PresetExtractor extractor(path);
-        std::unique_ptr<Serialize::IParser> parser(Serialize::MakeParser(text, extractor, storage));
-        std::unique_ptr<Serialize::IDeserializer> reader(Serialize::IDeserializer::MakeDeserializer(*parser));
+        DeserializeHolder holder(folder, storage);
         Serialize::ISerializable* root = nullptr;
-        *reader& root;
-        reader.reset();
-        parser.reset();
+        static_cast<Serialize::IDeserializer&>(holder) & root;
         if (!root) {
             item = nullptr;
             return false;
         }
         auto* loaded = dynamic_cast<EditorCollection::PersistentItem<T>*>(root);
         if (!loaded) {
-            delete root;
-            throw std::bad_cast();
+            std::string const type = root->GetNameInArchive();
+            Serialize::DestroyReadGraph(root);
+            VORLIX_THROW(Vorlix::RuntimeException, "The root object is a " + type);
         }
-        // The stored preview dies with the storage.
+        // The preview read belongs to the storage, which goes at the end of this scope.
         if (loaded->preview)
             loaded->preview = new Types::Image(static_cast<QPixmap const&>(*loaded->preview));
         item = loaded;
         return true;
     } catch (std::exception const& error) {
-        LOG(WARNING) << "Could not load persistent item from path " << path.toUtf8().constData()
+        LOG(WARNING) << "Could not load persistent item from path " << folder.toUtf8().constData()
                      << ". Details: " << details(error);
     }
     return false;
 }
 
-template <class T> bool store(QString const& path, EditorCollection::PersistentItem<T> const* item)
+template <class T> bool store(QString const& folder, EditorCollection::PersistentItem<T> const* item)
 {
     try {
-        if (!QDir().mkpath(path))
-            throw std::runtime_error("Error while saving archive " + path.toStdString());
-        writeFile(path, kDescriptor, descriptor());
-        PresetReceiver receiver(path);
-        QByteArray bytes;
+        Destination destination(folder);
         {
-            std::unique_ptr<Serialize::IFormatter> formatter(Serialize::MakeFormatter(bytes, receiver));
-            std::unique_ptr<Serialize::ISerializer> writer(Serialize::ISerializer::MakeSerializer(*formatter));
-            *writer& static_cast<Serialize::ISerializable const*>(item);
+            auto const writer = std::make_shared<FlatWriter>(destination.path());
+            PresetWriter receiver(writer);
+            QByteArray bytes;
+            {
+                std::unique_ptr<Serialize::IFormatter> formatter(Serialize::MakeFormatter(bytes, receiver));
+                std::unique_ptr<Serialize::ISerializer> serializer(Serialize::ISerializer::MakeSerializer(*formatter));
+                *serializer& static_cast<Serialize::ISerializable const*>(item);
+            }
+            receiver.AddPresetContent(bytes);
         }
-        writeFile(path, kArchive, bytes);
+        destination.commit();
         return true;
     } catch (std::exception const& error) {
-        LOG(ERROR) << "Error while saving persistent item on path: " << path.toUtf8().constData()
+        LOG(ERROR) << "Error while saving persistent item on path: " << folder.toUtf8().constData()
                    << ". Details: " << details(error);
     }
     return false;
 }
 
-template bool load(QString const&, EditorCollection::PersistentItem<Transition::Object>*&);
-template bool load(QString const&, EditorCollection::PersistentItem<Effect::Object>*&);
+bool remove(QString const& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    return QDir(folder).removeRecursively();
+}
+
 template bool load(QString const&, EditorCollection::PersistentItem<Overlay::Preset>*&);
 template bool load(QString const&, EditorCollection::PersistentItem<Import::Object>*&);
-template bool store(QString const&, EditorCollection::PersistentItem<Transition::Object> const*);
-template bool store(QString const&, EditorCollection::PersistentItem<Effect::Object> const*);
 template bool store(QString const&, EditorCollection::PersistentItem<Overlay::Preset> const*);
 template bool store(QString const&, EditorCollection::PersistentItem<Import::Object> const*);
 

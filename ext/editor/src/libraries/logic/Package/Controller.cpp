@@ -1,6 +1,7 @@
 #include "Package/Controller.h"
 
 #include "Bundle/FlatReader.h"
+#include "Bundle/PresetBundle.h"
 #include "Package/Deployer.h"
 #include "Package/EmptyContentExtractor.h"
 #include "Package/IContentRegistrator.h"
@@ -58,7 +59,7 @@ private:
 
 Controller::Controller()
     : PubSub::Agent("Package::Controller")
-    , m_rules(QStringLiteral("version.xml"), QStringLiteral("config.xml"))
+    , m_rules(Bundle::createParseRules())
     , m_deployer(std::make_unique<Deployer>(m_rules))
     , m_scheduler(std::make_unique<Vorlix::Util::Scheduler<Controller>>(this, &Controller::load, 0))
     , m_loader(std::make_unique<LoaderImpl>())

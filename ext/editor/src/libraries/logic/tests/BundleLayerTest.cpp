@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QUrl>
+#include <QXmlQuery>
+
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -171,6 +175,53 @@ TEST(BundleDescriptor, QueriesEvaluateXQueryOverTheDescriptor)
         reader, Bundle::DescriptionParseRules(QStringLiteral("version.xml"), QStringLiteral("config.xml")));
     EXPECT_EQ(description.DoQuery(QStringLiteral("string(/versions/additionals/uuid)")), QStringLiteral("abc"));
     EXPECT_EQ(description.DoQuery(QStringLiteral("this is ( not a query")), QString());
+}
+
+// Plain path queries are answered without the query engine; the answers must be the engine's own.
+TEST(BundleDescriptor, PlainPathQueriesAnswerAsTheQueryEngineDoes)
+{
+    char const* const descriptors[] = {
+        "<versions><project file=\"config.xml\" version=\"1\"/><additionals><uuid>abc</uuid></additionals></versions>",
+        "<versions><additionals><uuid>  a <b>b</b><![CDATA[<c>]]> &amp; d \n</uuid></additionals></versions>",
+        "<versions><additionals/></versions>",
+        "<versions><additionals><uuid>one</uuid><uuid>two</uuid></additionals></versions>",
+        "<versions><additionals><uuid>one</uuid></additionals><additionals><uuid>two</uuid></additionals></versions>",
+        "<versions><project version=\"1\"/><project version=\"2\"/></versions>",
+        "<versions><other><project version=\"5\"/></other><project file=\"f\"/></versions>",
+        "<versions xmlns=\"urn:x\"><project version=\"3\"/></versions>",
+        "<v:versions xmlns:v=\"urn:x\"><project version=\"3\"/></v:versions>",
+        "<versions><project x:version=\"4\" xmlns:x=\"urn:x\"/></versions>",
+        "<versions><project version=\"6\"/></versions><!-- after -->",
+        "<versions><project version=\"6\"></versions>",
+        "<versions><additionals><uuid>x</uuid></additionals></versions><more/>",
+        "",
+    };
+    QString const queries[] = {
+        QStringLiteral("string(/versions/project/attribute::version)"),
+        QStringLiteral("string(/versions/project/attribute::file)"),
+        QStringLiteral("string(/versions/additionals/uuid)"),
+        QStringLiteral("string(/versions/additionals)"),
+    };
+    for (char const* descriptor : descriptors) {
+        auto const reader = std::make_shared<MapReader>();
+        reader->entries.insert(QStringLiteral("version.xml"), QByteArray(descriptor));
+        Bundle::BundleDescription const description(
+            reader, Bundle::DescriptionParseRules(QStringLiteral("version.xml"), QStringLiteral("config.xml")));
+        for (QString const& query : queries) {
+            QByteArray bytes(descriptor);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QXmlQuery engine(QXmlQuery::XQuery10);
+            QString expected;
+            QStringList results;
+            if (engine.setFocus(&buffer)) {
+                engine.setQuery(query, QUrl());
+                if (engine.isValid() && engine.evaluateTo(&results) && !results.isEmpty())
+                    expected = results.first();
+            }
+            EXPECT_EQ(description.DoQuery(query), expected) << descriptor << " " << query.toStdString();
+        }
+    }
 }
 
 TEST(BundleContent, ReceiverStoresEachDistinctImageOnceAndNamesNoneEmpty)
