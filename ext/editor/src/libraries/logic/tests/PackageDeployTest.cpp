@@ -12,6 +12,7 @@
 #include "Task/Controller.h"
 #include "Task/View.h"
 
+#include <testsupport/LogLines.h>
 #include <testsupport/TempDir.h>
 
 #include <glog/logging.h>
@@ -38,39 +39,7 @@ using TaskTest::waitUntil;
 
 namespace {
 
-// Warnings and errors, from any thread.
-class LogLines : public google::LogSink
-{
-public:
-    LogLines() { google::AddLogSink(this); }
-    ~LogLines() override { google::RemoveLogSink(this); }
-
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity < google::GLOG_WARNING)
-            return;
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        m_lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        return m_lines;
-    }
-
-    int countStartingWith(std::string const& start) const
-    {
-        auto const all = lines();
-        return int(
-            std::count_if(all.begin(), all.end(), [&](std::string const& line) { return line.rfind(start, 0) == 0; }));
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
+using Klipwerk::Test::LogLines;
 
 class PackageDeploy : public Klipwerk::Test::TempDir
 {
@@ -205,14 +174,14 @@ TEST_P(PackageDeployGood, OneTaskUnpacksTheTreeUnderTheUuidThenOneUpdateAndALoad
     QString const folder = QDir(deployment()).filePath(uuid);
     EXPECT_EQ(treeOf(folder), treeOfEntries(entries));
     EXPECT_EQ(BundleTest::readFile(folder + QStringLiteral("/media/clip.txt")), QByteArray("clip"));
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_TRUE(log.linesFrom(google::GLOG_WARNING).empty()) << log.linesFrom(google::GLOG_WARNING).front();
 
     deployer->setDeployedPackagesUuids({uuid.toStdString()});
     deploy({package(QStringLiteral("again"), entries)});
     settle();
     EXPECT_EQ(watcher.added.size(), 1u);
     EXPECT_EQ(watcher.updates, 1);
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_TRUE(log.linesFrom(google::GLOG_WARNING).empty()) << log.linesFrom(google::GLOG_WARNING).front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Uuids, PackageDeployGood,
@@ -276,7 +245,7 @@ TEST_P(PackageDeployRefused, NothingIsWrittenNoFolderIsLeftAndTheNextPathStillDe
     EXPECT_EQ(deployedNames(), QStringList {QStringLiteral("good-uuid")});
     EXPECT_EQ(treeOf(outside()), QStringList());
     std::string const report = QString(row.report).replace(QStringLiteral("%1"), refused).toStdString();
-    EXPECT_EQ(log.countStartingWith(report), 1) << report;
+    EXPECT_EQ(int(log.linesFrom(google::GLOG_WARNING, report).size()), 1) << report;
 }
 
 QString const kTooLong = QString(128, QChar(0x00e9));
@@ -349,7 +318,7 @@ TEST_F(PackageDeploy, TwoPathsOfOneUuidStartOneTaskForTheFirst)
     EXPECT_EQ(watcher.packagePaths, std::vector<QString> {first});
     EXPECT_EQ(BundleTest::readFile(QDir(deployment()).filePath(QStringLiteral("same/which"))), QByteArray("first"));
     EXPECT_EQ(watcher.updates, 1);
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_TRUE(log.linesFrom(google::GLOG_WARNING).empty()) << log.linesFrom(google::GLOG_WARNING).front();
 }
 
 TEST_F(PackageDeploy, TwoNewPackagesGiveOneUpdateOnceBothHaveFinished)
@@ -399,7 +368,7 @@ TEST_P(PackageDeployAtMoment, AUuidWithATaskStillPendingIsSkipped)
     EXPECT_EQ(watcher.added.size(), 1u);
     EXPECT_EQ(watcher.updates, 1);
     EXPECT_EQ(deployedNames(), QStringList {QStringLiteral("pending-uuid")});
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_TRUE(log.linesFrom(google::GLOG_WARNING).empty()) << log.linesFrom(google::GLOG_WARNING).front();
 }
 
 // The task controller then frees the task, and the executor once a run already started is over.
@@ -476,7 +445,7 @@ TEST_F(PackageDeploy, ARedeployReplacesTheEarlierTreeOnlyOnceTheNewOneIsWhole)
     EXPECT_EQ(deployedNames(), QStringList {uuid});
     EXPECT_EQ(treeOf(folder), treeOfEntries(second));
     EXPECT_EQ(BundleTest::readFile(folder + QStringLiteral("/media/clip.bin")), QByteArray("two"));
-    EXPECT_EQ(log.countStartingWith("Package " + damaged.toStdString() + " was not deployed"), 2);
+    EXPECT_EQ(int(log.linesFrom(google::GLOG_WARNING, "Package " + damaged.toStdString() + " was not deployed").size()), 2);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <libApplication/Application.h>
 #include <libApplication/LookAndFeelManager.h>
+#include <testsupport/LogLines.h>
 #include <testsupport/TempDir.h>
 
 #include <glog/logging.h>
@@ -220,50 +221,7 @@ private:
     std::map<std::string, Container*> m_opened;
 };
 
-// The lines logged while it lives, informational ones included.
-class LogLines : public google::LogSink
-{
-public:
-    LogLines()
-        : m_minLevel(FLAGS_minloglevel)
-    {
-        FLAGS_minloglevel = google::GLOG_INFO;
-        google::AddLogSink(this);
-    }
-    ~LogLines() override
-    {
-        google::RemoveLogSink(this);
-        FLAGS_minloglevel = m_minLevel;
-    }
-
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        m_lines.push_back({severity, std::string(message, length)});
-    }
-
-    // The lines of a severity that start with `prefix`.
-    std::vector<std::string> lines(google::LogSeverity severity, std::string const& prefix = {}) const
-    {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        std::vector<std::string> result;
-        for (auto const& [level, text] : m_lines) {
-            if (level == severity && text.compare(0, prefix.size(), prefix) == 0)
-                result.push_back(text);
-        }
-        return result;
-    }
-    int count(google::LogSeverity severity, std::string const& prefix) const
-    {
-        return static_cast<int>(lines(severity, prefix).size());
-    }
-
-private:
-    int m_minLevel;
-    mutable std::mutex m_mutex;
-    std::vector<std::pair<google::LogSeverity, std::string>> m_lines;
-};
+using LogLines = Klipwerk::Test::LogLines;
 
 inline QString translated(char const* source)
 {

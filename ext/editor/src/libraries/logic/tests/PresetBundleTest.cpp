@@ -13,6 +13,7 @@
 
 #include <libApplication/Application.h>
 #include <libApplication/SettingsManager.h>
+#include <testsupport/LogLines.h>
 #include <testsupport/TempDir.h>
 
 #include <glog/logging.h>
@@ -51,36 +52,7 @@ namespace {
 using Title = EditorCollection::PersistentItem<Overlay::Preset>;
 using Imported = EditorCollection::PersistentItem<Import::Object>;
 
-// Warnings and errors as logged, one message a line.
-class LogLines : public google::LogSink
-{
-public:
-    LogLines() { google::AddLogSink(this); }
-    ~LogLines() override { google::RemoveLogSink(this); }
-
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity < google::GLOG_WARNING)
-            return;
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        m_lines.emplace_back(message, length);
-    }
-
-    bool hasLineStartingWith(std::string const& start) const
-    {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        for (std::string const& line : m_lines) {
-            if (line.rfind(start, 0) == 0)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
+using Klipwerk::Test::LogLines;
 
 // A picture whose every pixel differs, so a wrong or rescaled preview shows.
 QImage pattern(int width, int height)
@@ -383,7 +355,7 @@ TEST_F(PresetBundles, BundlesThatDoNotHoldATitleAreLoggedAndGiveFalse)
         EXPECT_EQ(item, nullptr) << c.name;
         for (std::string const& line : c.lines) {
             std::string const expected = QString::fromStdString(line).arg(folder).toStdString();
-            EXPECT_TRUE(log.hasLineStartingWith(expected)) << expected;
+            EXPECT_TRUE(!log.linesFrom(google::GLOG_WARNING, expected).empty()) << expected;
         }
     }
 }
