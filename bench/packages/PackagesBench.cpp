@@ -68,29 +68,28 @@ QTemporaryDir& scratch()
     return dir;
 }
 
-// Peak resident memory of this process since the last reset, in KiB.
-long peakKiB()
+// A memory figure of this process from its status, in KiB: "VmHWM" the peak since the last reset,
+// "VmRSS" what is resident now.
+long statusKiB(QByteArray const& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (QByteArray const& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLong();
     }
     return 0;
 }
 
+long peakKiB()
+{
+    return statusKiB("VmHWM");
+}
+
 long currentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray const& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
+    return statusKiB("VmRSS");
 }
 
 // The peak is reset to what is resident now, so that the next peak is the measured work's own.
