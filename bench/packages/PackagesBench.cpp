@@ -1,7 +1,8 @@
 // Content packages. Deploying a 200 MB package of 2,000 files through the deployer and the task
 // controller, side by side with the unzip tool extracting the same file into a fresh folder. Loading 50
 // deployed packages of 20 title presets each at start-up, side by side with reading the same 1,000 preset
-// bundles alone, with nothing registered. Each side reports its own peak memory.
+// bundles alone, with nothing registered. Each side reports its own peak memory; three rounds each, for
+// their median.
 
 #include "Bundle/PresetBundle.h"
 #include "EditorCollection/Container.h"
@@ -50,6 +51,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -95,6 +97,8 @@ long currentKiB()
 // The peak is reset to what is resident now, so that the next peak is the measured work's own.
 void resetPeak()
 {
+    // Memory freed by earlier rounds goes back first, or the next round would reuse it unseen.
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
@@ -403,10 +407,10 @@ void BM_PresetBundlesAlone(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * folders.size());
 }
 
-BENCHMARK(BM_DeployPackage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_UnzipTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_PackageStartUpLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_PresetBundlesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DeployPackage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_UnzipTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_PackageStartUpLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_PresetBundlesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
 
 } // namespace
 
