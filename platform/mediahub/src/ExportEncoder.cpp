@@ -143,7 +143,7 @@ void Encoder::openCodec(const AVCodec* codec)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     AVDictionary* options = nullptr;
-    for (const char* tag : {Tags::TAG_PRESET, Tags::TAG_PROFILE, Tags::TAG_LEVEL}) {
+    for (const char* tag : {Tags::TAG_PRESET, Tags::TAG_PROFILE, Tags::TAG_X264_TUNE, Tags::TAG_LEVEL}) {
         const std::string value = textOf(m_settings, tag);
         if (!value.empty())
             av_dict_set(&options, tag, value.c_str(), 0);
@@ -166,7 +166,7 @@ void Encoder::openCodec(const AVCodec* codec)
 void Encoder::applyEncodeOptions(const Core::Property& encode, AVDictionary** options)
 {
     AVCodecContext* context = m_context.get();
-    for (const char* tag : {Tags::TAG_PRESET, Tags::TAG_PROFILE}) {
+    for (const char* tag : {Tags::TAG_PRESET, Tags::TAG_PROFILE, Tags::TAG_X264_TUNE}) {
         const std::string value = textOf(encode, tag);
         if (!value.empty())
             av_dict_set(options, tag, value.c_str(), 0);

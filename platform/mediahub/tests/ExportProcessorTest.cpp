@@ -314,6 +314,30 @@ TEST_F(ExportProcessor, EncodesVideoAndSoundAtAConstantRateForTheInputsLength)
     EXPECT_NEAR(probed["format"].toObject()["duration"].toString().toDouble(), 2.0, 0.06);
 }
 
+// The stabilizer's encoding: main profile, fast preset and the film tuning, given among the encoder's
+// own options or at the top level.
+TEST_F(ExportProcessor, H264TakesItsProfilePresetAndTune)
+{
+    for (const bool nested : {true, false}) {
+        const std::string path = filePath(nested ? "tuned-nested.mp4" : "tuned.mp4").toStdString();
+        Core::Property video = codec("h264");
+        Core::Property& target = nested ? video[Tags::TAG_CODEC_OPTIONS_ENCODE] : video;
+        target.SetChild(Tags::TAG_PROFILE, std::string(Tags::TAG_X264_PROFILE_MAIN));
+        target.SetChild(Tags::TAG_PRESET, std::string(Tags::TAG_X264_PRESET_FAST));
+        target.SetChild(Tags::TAG_X264_TUNE, std::string(Tags::TAG_X264_TUNE_FILM));
+        auto encoders = Core::GetEncoderFactory();
+        EXPECT_EQ(run({encoders->CreateEncoderVideo(new CountingVideo(400000), video)}, muxer("mp4", path)).back(),
+            "stop");
+        EXPECT_EQ(probe(QString::fromStdString(path))["streams"].toArray()[0].toObject()["profile"].toString(), "Main");
+        // The encoder writes its settings into the stream; the film tuning lowers the deblocking.
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("deblock=1:-1:-1")) << (nested ? "nested" : "top level");
+        EXPECT_TRUE(bytes.contains("subme=6")) << "the fast preset";
+    }
+}
+
 // A recording's pictures are taken while its sound has not come yet: its sources drop what is not
 // taken in time.
 TEST_F(ExportProcessor, ARecordingsLateSoundHoldsUpNoPicture)

@@ -24,17 +24,22 @@ inline constexpr const char* TAG_GLOBAL_HEADER = "global_header";
 inline constexpr const char* TAG_ENCODER = "encoder";
 inline constexpr const char* TAG_PRESET = "preset";
 inline constexpr const char* TAG_PROFILE = "profile";
+// The H.264 encoder's tuning for a kind of material.
+inline constexpr const char* TAG_X264_TUNE = "tune";
 inline constexpr const char* TAG_LEVEL = "level";
 inline constexpr const char* TAG_GOP = "gop";
 inline constexpr const char* TAG_BFRAMES = "bframes";
 inline constexpr const char* TAG_THREADS = "threads";
 // Muxer options (text children, passed to the muxer as they are).
 inline constexpr const char* TAG_OPTIONS = "options";
-// Options of the encoder itself: TAG_PRESET, TAG_PROFILE, TAG_QUALITY (crf, or qscale for Motion JPEG)
+// Options of the encoder itself: TAG_PRESET, TAG_PROFILE, TAG_X264_TUNE, TAG_QUALITY (crf, or qscale for Motion JPEG)
 // and the two interval tags below. They win over the same settings at the top level.
 inline constexpr const char* TAG_CODEC_OPTIONS_ENCODE = "codec_options_encode";
 inline constexpr const char* TAG_X264_PRESET_ULTRAFAST = "ultrafast";
+inline constexpr const char* TAG_X264_PRESET_FAST = "fast";
 inline constexpr const char* TAG_X264_PROFILE_BASELINE = "baseline";
+inline constexpr const char* TAG_X264_PROFILE_MAIN = "main";
+inline constexpr const char* TAG_X264_TUNE_FILM = "film";
 // Frames between key frames at most (the GOP length), and B-frames in a row at most.
 inline constexpr const char* TAG_MAX_I_FRAME_INTERVAL = "max_i_frame_interval";
 inline constexpr const char* TAG_MAX_B_FRAME_SEQUENCE = "max_b_frame_sequence";
