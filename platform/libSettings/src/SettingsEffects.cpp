@@ -19,7 +19,25 @@ bool SettingsResizer::IsEqualTo(const Settings& other) const
 {
     const auto& that = dynamic_cast<const SettingsResizer&>(other);
     return width == that.width && height == that.height && aspectX == that.aspectX && aspectY == that.aspectY
-        && method == that.method && quality == that.quality && detail == that.detail && padColor == that.padColor;
+        && method == that.method && quality == that.quality && detail == that.detail && padColor == that.padColor
+        && implName == that.implName && marginLeft == that.marginLeft && marginRight == that.marginRight
+        && marginTop == that.marginTop && marginBottom == that.marginBottom;
+}
+
+bool SettingsEffectStabilizer::IsEqualTo(const Settings& other) const
+{
+    const auto& that = dynamic_cast<const SettingsEffectStabilizer&>(other);
+    return enabled == that.enabled && analysis == that.analysis && motionFile == that.motionFile
+        && shakiness == that.shakiness && smoothing == that.smoothing && accuracy == that.accuracy
+        && stepsize == that.stepsize && tripod == that.tripod && minContrast == that.minContrast
+        && relative == that.relative && optZoom == that.optZoom && optAlgo == that.optAlgo
+        && interpolation == that.interpolation;
+}
+
+bool SettingsColorspaceConverter::IsEqualTo(const Settings& other) const
+{
+    const auto& that = dynamic_cast<const SettingsColorspaceConverter&>(other);
+    return targetFormats == that.targetFormats && flattenAlpha == that.flattenAlpha && padColor == that.padColor;
 }
 
 } // namespace Vorlix::Proc

@@ -72,6 +72,49 @@ TEST(SettingsTest, ClonesKeepClassAndValues)
     EXPECT_TRUE(SettingsFilterFrameRate(30000, 1001).IsEqualTo(*SettingsFilterFrameRate(60000, 2002).Clone()));
 }
 
+// Records that differ in any one value are not equal: a changed margin, motion file or stabilizer
+// value must reach the filter that compares its settings before it rebuilds.
+TEST(SettingsTest, ResizerStabilizerAndConverterCompareEveryValue)
+{
+    const SettingsResizer margins("ffmpeg", 0, 1, 0, 1, 0);
+    EXPECT_TRUE(margins.IsEqualTo(SettingsResizer("ffmpeg", 0, 1, 0, 1, 0)));
+    EXPECT_EQ(margins.method, SettingsResizer::SourceSize);
+    for (const SettingsResizer& other :
+        {SettingsResizer("ffmpeg", 1, 1, 0, 1, 0), SettingsResizer("ffmpeg", 0, 0, 0, 1, 0),
+            SettingsResizer("ffmpeg", 0, 1, 1, 1, 0), SettingsResizer("ffmpeg", 0, 1, 0, 0, 0),
+            SettingsResizer("default", 0, 1, 0, 1, 0), SettingsResizer("ffmpeg", 0, 1, 0, 1, 4)})
+        EXPECT_FALSE(margins.IsEqualTo(other));
+    // The older form has no margins.
+    EXPECT_FALSE(SettingsResizer(0, 0, 1, 1, SettingsResizer::SourceSize, 0, 0).HasMargins());
+    EXPECT_TRUE(margins.HasMargins());
+
+    const SettingsEffectStabilizer base(true, true, "m.trf", 5, 15, 15, 6, 0, 25, 1, 1, 1, 2);
+    EXPECT_TRUE(base.IsEqualTo(*base.Clone()));
+    const SettingsEffectStabilizer changed[] = {
+        {false, true, "m.trf", 5, 15, 15, 6, 0, 25, 1, 1, 1, 2},
+        {true, false, "m.trf", 5, 15, 15, 6, 0, 25, 1, 1, 1, 2},
+        {true, true, "n.trf", 5, 15, 15, 6, 0, 25, 1, 1, 1, 2},
+        {true, true, "m.trf", 4, 15, 15, 6, 0, 25, 1, 1, 1, 2},
+        {true, true, "m.trf", 5, 14, 15, 6, 0, 25, 1, 1, 1, 2},
+        {true, true, "m.trf", 5, 15, 14, 6, 0, 25, 1, 1, 1, 2},
+        {true, true, "m.trf", 5, 15, 15, 5, 0, 25, 1, 1, 1, 2},
+        {true, true, "m.trf", 5, 15, 15, 6, 1, 25, 1, 1, 1, 2},
+        {true, true, "m.trf", 5, 15, 15, 6, 0, 24, 1, 1, 1, 2},
+        {true, true, "m.trf", 5, 15, 15, 6, 0, 25, 0, 1, 1, 2},
+        {true, true, "m.trf", 5, 15, 15, 6, 0, 25, 1, 2, 1, 2},
+        {true, true, "m.trf", 5, 15, 15, 6, 0, 25, 1, 1, 0, 2},
+        {true, true, "m.trf", 5, 15, 15, 6, 0, 25, 1, 1, 1, 3},
+    };
+    for (const SettingsEffectStabilizer& other : changed)
+        EXPECT_FALSE(base.IsEqualTo(other));
+
+    EXPECT_TRUE(SettingsColorspaceConverter(0, true).IsEqualTo(SettingsColorspaceConverter({0}, true, 0)));
+    EXPECT_FALSE(SettingsColorspaceConverter(0, true).IsEqualTo(SettingsColorspaceConverter({0, 4}, true)));
+    EXPECT_FALSE(SettingsColorspaceConverter(0, true).IsEqualTo(SettingsColorspaceConverter(0, false)));
+    EXPECT_FALSE(SettingsColorspaceConverter(0, true).IsEqualTo(SettingsColorspaceConverter(0, true, 0x00FF00)));
+    EXPECT_THROW(SettingsColorspaceConverter().IsEqualTo(SettingsEffectStabilizer()), std::bad_cast);
+}
+
 namespace {
 
 struct FitCase

@@ -27,6 +27,12 @@ RefPtr<IEffectVideo> EffectFactory::CreateEffectVideo(
     case SettingsFrameDownloader::CLASS_ID:
         effect = new FrameDownloaderEffect();
         break;
+    case SettingsEffectStabilizer::CLASS_ID:
+        effect = new StabilizerEffect();
+        break;
+    case SettingsColorspaceConverter::CLASS_ID:
+        effect = new ColorspaceConverterEffect();
+        break;
     default:
         effect = CatalogueEffects::createColourEffect(classId);
         if (!effect)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <corebase/Exception.h>
 #include <formatconf/PixFmt.h>
@@ -15,7 +16,9 @@
 #include "Scaler.h"
 
 extern "C" {
+#include <libavfilter/avfilter.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -76,6 +79,78 @@ void premultiplyRect(AVFrame* frame, int x, int y, int w, int h)
             }
         }
     });
+}
+
+// Cuts the margins off a frame that only points at its pixels.
+void cropMargins(AVFrame& frame, const SettingsResizer& settings)
+{
+    if (settings.marginLeft < 0 || settings.marginRight < 0 || settings.marginTop < 0 || settings.marginBottom < 0
+        || static_cast<long long>(settings.marginLeft) + settings.marginRight >= frame.width
+        || static_cast<long long>(settings.marginTop) + settings.marginBottom >= frame.height)
+        VORLIX_THROW(FilterException, "The margins leave no picture");
+    frame.crop_left = static_cast<size_t>(settings.marginLeft);
+    frame.crop_right = static_cast<size_t>(settings.marginRight);
+    frame.crop_top = static_cast<size_t>(settings.marginTop);
+    frame.crop_bottom = static_cast<size_t>(settings.marginBottom);
+    if (av_frame_apply_cropping(&frame, AV_FRAME_CROP_UNALIGNED) < 0)
+        VORLIX_THROW(FilterException, "Cannot cut the margins off this picture");
+}
+
+// One option of a stabilizer filter; integers keep the filter's own range check.
+struct StabilizerOption
+{
+    const char* name;
+    long long integer = 0;
+    const char* text = nullptr;
+    bool isReal = false;
+    double real = 0;
+};
+
+StabilizerOption integerOption(const char* name, long long value)
+{
+    return {name, value};
+}
+
+std::vector<StabilizerOption> stabilizerOptions(const SettingsEffectStabilizer& s, bool analysis)
+{
+    if (analysis)
+        return {{"result", 0, s.motionFile.c_str()}, integerOption("shakiness", s.shakiness),
+            integerOption("accuracy", s.accuracy), integerOption("stepsize", s.stepsize),
+            integerOption("tripod", s.tripod), {"mincontrast", 0, nullptr, true, s.minContrast / 100.0}};
+    return {{"input", 0, s.motionFile.c_str()}, integerOption("smoothing", s.smoothing),
+        integerOption("relative", s.relative), integerOption("optzoom", s.optZoom), integerOption("optalgo", s.optAlgo),
+        integerOption("interpol", s.interpolation), integerOption("tripod", s.tripod != 0 ? 1 : 0)};
+}
+
+// Allocates the analysis or transform filter in `graph` and sets its options. The motion file goes
+// in as an option value, so no character of its path can change the chain. On failure `badOption`
+// names the option refused.
+int allocStabilizer(const SettingsEffectStabilizer& settings, bool analysis, AVFilterGraph* graph,
+    AVFilterContext** filter, std::string* badOption)
+{
+    const char* name = analysis ? "vidstabdetect" : "vidstabtransform";
+    const AVFilter* kind = avfilter_get_by_name(name);
+    if (!kind) {
+        *badOption = name;
+        return AVERROR_FILTER_NOT_FOUND;
+    }
+    *filter = avfilter_graph_alloc_filter(graph, kind, name);
+    if (!*filter)
+        return AVERROR(ENOMEM);
+    for (const StabilizerOption& option : stabilizerOptions(settings, analysis)) {
+        int result = 0;
+        if (option.text)
+            result = av_opt_set(*filter, option.name, option.text, AV_OPT_SEARCH_CHILDREN);
+        else if (option.isReal)
+            result = av_opt_set_double(*filter, option.name, option.real, AV_OPT_SEARCH_CHILDREN);
+        else
+            result = av_opt_set_int(*filter, option.name, option.integer, AV_OPT_SEARCH_CHILDREN);
+        if (result < 0) {
+            *badOption = option.name;
+            return result;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -139,8 +214,14 @@ void ResizeEffect::SetSettings(const Settings& settings)
 
 Conf::FrameInfo ResizeEffect::OutputFrameInfo(const Conf::FrameInfo& input) const
 {
-    if (m_settings.method == SettingsResizer::SourceSize || m_settings.width == 0 || m_settings.height == 0)
-        return input;
+    if (m_settings.method == SettingsResizer::SourceSize || m_settings.width == 0 || m_settings.height == 0) {
+        const long long width = static_cast<long long>(input.width) - std::max(0, m_settings.marginLeft)
+            - std::max(0, m_settings.marginRight);
+        const long long height = static_cast<long long>(input.height) - std::max(0, m_settings.marginTop)
+            - std::max(0, m_settings.marginBottom);
+        return Conf::FrameInfo(static_cast<unsigned>(std::max(1LL, width)),
+            static_cast<unsigned>(std::max(1LL, height)), input.aspectX, input.aspectY);
+    }
     return Conf::FrameInfo(m_settings.width, m_settings.height, m_settings.aspectX, m_settings.aspectY);
 }
 
@@ -153,6 +234,8 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
     Av::FramePtr source = Av::borrowAvFrame(*frame);
     if (!source || source->width <= 0 || source->height <= 0)
         VORLIX_THROW(FilterException, "Unsupported pixel format for resizing");
+    if (m_settings.HasMargins())
+        cropMargins(*source, m_settings);
     const Conf::FrameInfo info = frame->GetFrameInfo();
     const int method = m_settings.method;
     const bool sourceSize = method == SettingsResizer::SourceSize || m_settings.width == 0 || m_settings.height == 0;
@@ -183,8 +266,9 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
     }
     // A BGRA picture that already has the target's size and shape is its own result (the scaler
     // would only copy it).
-    if (source->format == AV_PIX_FMT_BGRA && w == targetW && h == targetH && source->width == targetW
-        && source->height == targetH && std::max(1, info.aspectX) == aspectX && std::max(1, info.aspectY) == aspectY)
+    if (!m_settings.HasMargins() && source->format == AV_PIX_FMT_BGRA && w == targetW && h == targetH
+        && source->width == targetW && source->height == targetH && std::max(1, info.aspectX) == aspectX
+        && std::max(1, info.aspectY) == aspectY)
         return;
     const int flags = (m_settings.quality == 4 ? SWS_BICUBIC : SWS_BILINEAR)
         | (m_settings.detail == 9 ? SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT : 0);
@@ -224,6 +308,133 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
     target->SetTimeStamp(frame->GetTimeStamp());
     target->SetDuration(frame->GetDuration());
     frame = target;
+}
+
+StabilizerEffect::StabilizerEffect() = default;
+StabilizerEffect::~StabilizerEffect() = default;
+
+void StabilizerEffect::SetSettings(const Settings& settings)
+{
+    const SettingsEffectStabilizer& record = recordOf<SettingsEffectStabilizer>(settings);
+    if (record.enabled) {
+        if (record.motionFile.empty())
+            VORLIX_THROW(FilterException, "The stabilizer has no motion file");
+        // Both filters check every value now, before a long analysis could end in a refused transform.
+        for (const bool analysis : {true, false}) {
+            AVFilterGraph* graph = avfilter_graph_alloc();
+            if (!graph)
+                VORLIX_THROW(ProcessingError, "Out of memory for a filter graph");
+            AVFilterContext* filter = nullptr;
+            std::string badOption;
+            const int result = allocStabilizer(record, analysis, graph, &filter, &badOption);
+            avfilter_graph_free(&graph);
+            if (result < 0)
+                VORLIX_THROW(
+                    FilterException, "Stabilizer setting " + badOption + " cannot be used: " + Av::errorText(result));
+        }
+    }
+    m_settings = record;
+    m_configured = true;
+    // A new graph writes or reads the file afresh.
+    m_graph.reset();
+}
+
+void StabilizerEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame || !m_settings.enabled)
+        return;
+    if (!m_configured)
+        VORLIX_THROW(FilterException, "The stabilizer has no settings");
+    if (!m_graph) {
+        const SettingsEffectStabilizer settings = m_settings;
+        m_graph = std::make_unique<FrameGraph>(settings.analysis ? "vidstabdetect" : "vidstabtransform",
+            [settings](AVFilterGraph* graph, AVFilterContext** filter) {
+                std::string badOption;
+                const int result = allocStabilizer(settings, settings.analysis, graph, filter, &badOption);
+                return result < 0 ? result : avfilter_init_str(*filter, nullptr);
+            });
+    }
+    if (!m_settings.analysis) {
+        runGraph(*m_graph, frame);
+        return;
+    }
+    // The analysis only looks: the frame goes on as it came.
+    Av::FramePtr input = Av::toAvFrame(*frame);
+    if (!input)
+        VORLIX_THROW(FilterException, "Unsupported pixel format for the effect");
+    m_graph->push(input.get());
+    while (m_graph->pull()) { }
+}
+
+void ColorspaceConverterEffect::SetSettings(const Settings& settings)
+{
+    const SettingsColorspaceConverter& record = recordOf<SettingsColorspaceConverter>(settings);
+    if (record.targetFormats.empty())
+        VORLIX_THROW(FilterException, "The colour converter has no target format");
+    if (Av::toAvPixelFormat(record.targetFormats.front()) == AV_PIX_FMT_NONE)
+        VORLIX_THROW(FilterException, "The colour converter's target format is unknown");
+    m_settings = record;
+}
+
+void ColorspaceConverterEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    const std::vector<int>& allowed = m_settings.targetFormats;
+    if (std::find(allowed.begin(), allowed.end(), frame->GetPixelFormat()) != allowed.end())
+        return;
+    const AVPixelFormat target = Av::toAvPixelFormat(allowed.front());
+    const AVPixFmtDescriptor* targetDesc = av_pix_fmt_desc_get(target);
+    Av::FramePtr source = Av::borrowAvFrame(*frame);
+    if (!source || !targetDesc)
+        VORLIX_THROW(FilterException, "Unsupported pixel format for the colour converter");
+    const AVPixFmtDescriptor* sourceDesc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(source->format));
+    const bool dropsAlpha
+        = sourceDesc && (sourceDesc->flags & AV_PIX_FMT_FLAG_ALPHA) && !(targetDesc->flags & AV_PIX_FMT_FLAG_ALPHA);
+
+    // Premultiplied BGRA is the picture laid over black; another pad colour fills what alpha leaves.
+    RefPtr<IDataVideo> flat;
+    if (m_settings.flattenAlpha && dropsAlpha) {
+        flat = frame;
+        if (frame->GetPixelFormat() != PixFmt::BGRA) {
+            ResizeEffect premultiplied;
+            premultiplied.Process(flat);
+        } else if (m_settings.padColor != 0) {
+            flat = frame->Clone();
+        }
+        if (m_settings.padColor != 0) {
+            const std::uint8_t pad[3]
+                = {static_cast<std::uint8_t>(m_settings.padColor), static_cast<std::uint8_t>(m_settings.padColor >> 8),
+                    static_cast<std::uint8_t>(m_settings.padColor >> 16)};
+            const Conf::FrameInfo info = flat->GetFrameInfo();
+            std::uint8_t* data = flat->GetPlaneData(0);
+            const int stride = flat->GetLineSize(0);
+            Parallel::forRows(static_cast<int>(info.height), info.width * 4LL, [&](int begin, int end) {
+                for (int row = begin; row < end; ++row) {
+                    std::uint8_t* pixel = data + static_cast<std::ptrdiff_t>(row) * stride;
+                    for (unsigned column = 0; column < info.width; ++column, pixel += 4) {
+                        const unsigned left = 255u - pixel[3];
+                        for (int c = 0; c < 3; ++c)
+                            pixel[c] = static_cast<std::uint8_t>(pixel[c] + (pad[c] * left + 127) / 255);
+                        pixel[3] = 255;
+                    }
+                }
+            });
+        }
+        source = Av::borrowAvFrame(*flat);
+        if (!source)
+            VORLIX_THROW(FilterException, "Unsupported pixel format for the colour converter");
+    }
+    const Conf::FrameInfo info = frame->GetFrameInfo();
+    RefPtr<FrameAV> result = FrameAV::Allocate(
+        target, source->width, source->height, std::max(1, info.aspectX), std::max(1, info.aspectY));
+    if (!result)
+        VORLIX_THROW(FilterException, "The colour converter cannot make pictures of its target format");
+    if (!Av::scale(*source, *const_cast<AVFrame*>(result->avFrame()), SWS_BILINEAR))
+        VORLIX_THROW(FilterException, "Cannot convert this picture");
+    result->SetTimeStamp(frame->GetTimeStamp());
+    result->SetDuration(frame->GetDuration());
+    frame = result;
 }
 
 void FrameDownloaderEffect::SetSettings(const Settings& settings)

@@ -54,6 +54,37 @@ private:
     SettingsResizer m_settings {0, 0, 1, 1, SettingsResizer::SourceSize, 0, 0};
 };
 
+// Measures camera motion into a file, or moves the picture along its smoothed path
+// (SettingsEffectStabilizer). The motion file is complete once the effect is destroyed.
+class StabilizerEffect final : public RefCountImpl<IEffectVideo>
+{
+public:
+    StabilizerEffect();
+    ~StabilizerEffect() override;
+    unsigned GetClassId() const override { return SettingsEffectStabilizer::CLASS_ID; }
+    // Throws FilterException for settings outside the stabilizer's ranges.
+    void SetSettings(const Settings& settings) override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+
+private:
+    SettingsEffectStabilizer m_settings;
+    bool m_configured = false;
+    std::unique_ptr<FrameGraph> m_graph;
+};
+
+// Converts frames to an allowed pixel format (SettingsColorspaceConverter).
+class ColorspaceConverterEffect final : public RefCountImpl<IEffectVideo>
+{
+public:
+    unsigned GetClassId() const override { return SettingsColorspaceConverter::CLASS_ID; }
+    // Throws FilterException without a target format or for a code of no known format.
+    void SetSettings(const Settings& settings) override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+
+private:
+    SettingsColorspaceConverter m_settings;
+};
+
 // Makes a frame premultiplied BGRA in memory (SettingsFrameDownloader).
 class FrameDownloaderEffect final : public RefCountImpl<IEffectVideo>
 {

@@ -38,6 +38,11 @@ FrameGraph::FrameGraph(std::string description)
     : m_description(std::move(description))
 { }
 
+FrameGraph::FrameGraph(std::string name, FilterMaker maker)
+    : m_description(std::move(name))
+    , m_maker(std::move(maker))
+{ }
+
 FrameGraph::~FrameGraph()
 {
     reset();
@@ -81,8 +86,20 @@ void FrameGraph::configure(const AVFrame* frame)
         formats.push_back(AV_PIX_FMT_NONE);
         result = av_opt_set_int_list(m_sink, "pix_fmts", formats.data(), AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
     }
-    if (result >= 0)
+    if (result >= 0 && m_maker) {
+        AVFilterContext* filter = nullptr;
+        result = m_maker(m_graph, &filter);
+        if (result >= 0 && !filter)
+            result = AVERROR(EINVAL);
+        if (result >= 0)
+            result = avfilter_link(m_source, 0, filter, 0);
+        if (result >= 0)
+            result = avfilter_link(filter, 0, m_sink, 0);
+        if (result >= 0)
+            result = avfilter_graph_config(m_graph, nullptr);
+    } else if (result >= 0) {
         result = linkFilterChain(m_graph, m_source, m_sink, m_description);
+    }
     if (result < 0) {
         reset();
         Av::fail("Cannot build the filter chain " + m_description, result);

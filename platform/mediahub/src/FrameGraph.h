@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "AvCommon.h"
@@ -19,7 +20,14 @@ int linkFilterChain(AVFilterGraph* graph, AVFilterContext* source, AVFilterConte
 class FrameGraph
 {
 public:
+    // Makes the one filter of a chain in `graph`, its options set before it is initialised, so that
+    // no option value is ever parsed as part of a chain description. A negative error code when it
+    // cannot.
+    using FilterMaker = std::function<int(AVFilterGraph* graph, AVFilterContext** filter)>;
+
     explicit FrameGraph(std::string description);
+    // `name` only names the chain in error texts.
+    FrameGraph(std::string name, FilterMaker maker);
     ~FrameGraph();
     FrameGraph(const FrameGraph&) = delete;
     FrameGraph& operator=(const FrameGraph&) = delete;
@@ -36,6 +44,7 @@ private:
     void configure(const AVFrame* frame);
 
     std::string m_description;
+    FilterMaker m_maker;
     AVFilterGraph* m_graph = nullptr;
     AVFilterContext* m_source = nullptr;
     AVFilterContext* m_sink = nullptr;

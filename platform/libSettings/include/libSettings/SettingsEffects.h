@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <formatconf/FrameInfo.h>
+#include <formatconf/PixFmt.h>
 #include <libSettings/Settings.h>
 #include <procbase/Color.h>
 
@@ -38,7 +41,8 @@ public:
 
 // Picture size changes. Methods: 1 stretch; 2 fit, transparent bars; 3 fit, bars of padColor;
 // 4 fill and crop; 5 keep the source size. quality: 4 bicubic, other values bilinear. detail 9 asks
-// for the slow high-quality scaler (stills and previews).
+// for the slow high-quality scaler (stills and previews). The margins (pixels) are cut off the
+// source's edges before anything else, so with method 5 the result is the source less its margins.
 class SettingsResizer : public SettingsBase<SettingsResizer, 0x0103>
 {
 public:
@@ -56,7 +60,18 @@ public:
         , detail(detail)
         , padColor(padColor)
     { }
+    // Keeps the source size and cuts the margins off.
+    SettingsResizer(std::string implName, int marginLeft, int marginRight, int marginTop, int marginBottom, int quality)
+        : method(SourceSize)
+        , quality(quality)
+        , implName(std::move(implName))
+        , marginLeft(marginLeft)
+        , marginRight(marginRight)
+        , marginTop(marginTop)
+        , marginBottom(marginBottom)
+    { }
     bool IsEqualTo(const Settings& other) const override;
+    bool HasMargins() const { return marginLeft != 0 || marginRight != 0 || marginTop != 0 || marginBottom != 0; }
 
     unsigned width = 0;
     unsigned height = 0;
@@ -66,6 +81,11 @@ public:
     int quality = 0;
     int detail = 0;
     std::uint32_t padColor = 0; // 0xRRGGBB
+    std::string implName; // the implementation asked for; empty: any
+    int marginLeft = 0;
+    int marginRight = 0;
+    int marginTop = 0;
+    int marginBottom = 0;
 };
 
 // Makes a frame readable as premultiplied BGRA in memory. mode 0: always.
@@ -78,6 +98,78 @@ public:
     { }
 
     int mode = 0;
+};
+
+// Two-pass stabilization over a motion file. With `analysis` the frames pass unchanged while their
+// motion is measured and written to motionFile (complete once the effect is destroyed); without it
+// the frames are moved along a smoothed path read from that file. `enabled` false passes every frame
+// as it is. The integers, in their order, and where they go:
+//   shakiness 1..10, accuracy 1..15, stepsize 1..32 and tripod (reference frame, 0 none): the analysis;
+//   minContrast: the analysis' lowest field contrast in percent, 0..100;
+//   smoothing 0..1000 (frames on each side), relative 0..1, optZoom 0..2 (0 none, 1 static, 2 dynamic),
+//   optAlgo 0..2 (0 optimal, 1 gaussian, 2 average) and interpolation 0..3 (0 none .. 3 bicubic): the
+//   transform; a non-zero tripod also makes the transform keep to the reference frame.
+// Values outside the ranges fail in SetSettings with Vorlix::Proc::FilterException.
+class SettingsEffectStabilizer : public SettingsBase<SettingsEffectStabilizer, 0x0105>
+{
+public:
+    SettingsEffectStabilizer() = default;
+    SettingsEffectStabilizer(bool enabled, bool analysis, std::string motionFile, int shakiness, int smoothing,
+        int accuracy, int stepsize, int tripod, int minContrast, int relative, int optZoom, int optAlgo,
+        int interpolation)
+        : enabled(enabled)
+        , analysis(analysis)
+        , motionFile(std::move(motionFile))
+        , shakiness(shakiness)
+        , smoothing(smoothing)
+        , accuracy(accuracy)
+        , stepsize(stepsize)
+        , tripod(tripod)
+        , minContrast(minContrast)
+        , relative(relative)
+        , optZoom(optZoom)
+        , optAlgo(optAlgo)
+        , interpolation(interpolation)
+    { }
+    bool IsEqualTo(const Settings& other) const override;
+
+    bool enabled = true;
+    bool analysis = true;
+    std::string motionFile; // UTF-8
+    int shakiness = 5;
+    int smoothing = 15;
+    int accuracy = 15;
+    int stepsize = 6;
+    int tripod = 0;
+    int minContrast = 25;
+    int relative = 1;
+    int optZoom = 1;
+    int optAlgo = 1;
+    int interpolation = 2;
+};
+
+// Converts a frame whose pixel format (PixFmt code) is none of targetFormats to the first of them;
+// frames in one of them pass as they are. With flattenAlpha a picture with alpha going to a format
+// without it is laid over padColor (0xRRGGBB) first; without, its alpha is simply dropped.
+class SettingsColorspaceConverter : public SettingsBase<SettingsColorspaceConverter, 0x0106>
+{
+public:
+    SettingsColorspaceConverter() = default;
+    SettingsColorspaceConverter(int targetFormat, bool flattenAlpha, std::uint32_t padColor = 0)
+        : targetFormats {targetFormat}
+        , flattenAlpha(flattenAlpha)
+        , padColor(padColor)
+    { }
+    SettingsColorspaceConverter(std::vector<int> targetFormats, bool flattenAlpha, std::uint32_t padColor = 0)
+        : targetFormats(std::move(targetFormats))
+        , flattenAlpha(flattenAlpha)
+        , padColor(padColor)
+    { }
+    bool IsEqualTo(const Settings& other) const override;
+
+    std::vector<int> targetFormats {PixFmt::YUV420P};
+    bool flattenAlpha = true;
+    std::uint32_t padColor = 0;
 };
 
 // The catalogue's video effects. Every parameter is stored as given; the processing clamps what it
