@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,20 @@ TEST_F(StabilizerEffect, SettingsOutsideTheFiltersRangesAreRefusedWithTheirName)
     const RefPtr<IDataVideo> before = frame;
     effect(off)->Process(frame);
     EXPECT_EQ(frame, before);
+}
+
+TEST_F(StabilizerEffect, ATransformWithoutUsableMotionFailsOnItsFirstFrame)
+{
+    QFile garbage(filePath("garbage.trf"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not motion\n\0\xff\xfe(", 16);
+    garbage.close();
+    for (const QString& name : {QString("missing.trf"), QString("garbage.trf")}) {
+        RefPtr<IEffectVideo> transform = effect(stabilizer(false, filePath(name).toStdString()));
+        RefPtr<IDataVideo> frame = DataVideoFF::Create(PixFmt::YUV420P, Conf::FrameInfo(320, 240));
+        frame->Fill(Color {90, 90, 90, 255});
+        EXPECT_THROW(transform->Process(frame), std::exception) << name.toStdString();
+    }
 }
 
 namespace {
@@ -324,4 +339,27 @@ TEST(ResizeEffect, MarginsCutTheEdgesOffAtTheSourceSize)
         RefPtr<IDataVideo> small = DataVideoFF::Create(PixFmt::BGRA, Conf::FrameInfo(20, 10));
         EXPECT_THROW(effect(bad)->Process(small), FilterException);
     }
+}
+
+TEST(ResizeEffect, AResizeFilterWithMarginsDescribesAndGivesTheTrimmedSize)
+{
+    const QString odd = TestMedia::generate("resize-odd-641x361.mkv",
+        {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25", "-t", "0.2", "-vf", "scale=641:361", "-pix_fmt",
+            "yuv420p", "-c:v", "ffv1"});
+    ASSERT_FALSE(odd.isEmpty());
+    RefPtr<IStreamReader> reader = OpenMediaFile(odd.toStdString());
+    RefPtr<IStreamVideo> video = core().GetCodecFactory()->CreateDecoderVideo(reader->GetStream(0));
+    ASSERT_EQ(video->GetFormatCodec()->GetFrameInfo().width, 641u);
+    RefPtr<IStreamVideo> trimmed = core().GetFilterFactory()->CreateClipFilterVideo(
+        video, SettingsResizer(ImplNames::FFMPEG, 0, 1, 0, 1, 0), ImplNames::DEFAULT);
+    ASSERT_TRUE(trimmed);
+    EXPECT_EQ(trimmed->GetFormatCodec()->GetFrameInfo().width, 640u);
+    EXPECT_EQ(trimmed->GetFormatCodec()->GetFrameInfo().height, 360u);
+    int frames = 0;
+    while (RefPtr<IDataVideo> frame = trimmed->Read()) {
+        EXPECT_EQ(frame->GetFrameInfo().width, 640u);
+        EXPECT_EQ(frame->GetFrameInfo().height, 360u);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5);
 }
