@@ -111,6 +111,8 @@ StabilizerOption integerOption(const char* name, long long value)
     return {name, value};
 }
 
+// The record's values as options of the analysis filter (vidstabdetect) or the transform filter
+// (vidstabtransform), by the same names; minContrast is a percentage of the filter's 0..1.
 std::vector<StabilizerOption> stabilizerOptions(const SettingsEffectStabilizer& s, bool analysis)
 {
     if (analysis)

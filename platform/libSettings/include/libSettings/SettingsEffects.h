@@ -103,12 +103,11 @@ public:
 // Two-pass stabilization over a motion file. With `analysis` the frames pass unchanged while their
 // motion is measured and written to motionFile (complete once the effect is destroyed); without it
 // the frames are moved along a smoothed path read from that file. `enabled` false passes every frame
-// as it is. The integers, in their order, and where they go:
-//   shakiness 1..10, accuracy 1..15, stepsize 1..32 and tripod (reference frame, 0 none): the analysis;
-//   minContrast: the analysis' lowest field contrast in percent, 0..100;
-//   smoothing 0..1000 (frames on each side), relative 0..1, optZoom 0..2 (0 none, 1 static, 2 dynamic),
-//   optAlgo 0..2 (0 optimal, 1 gaussian, 2 average) and interpolation 0..3 (0 none .. 3 bicubic): the
-//   transform; a non-zero tripod also makes the transform keep to the reference frame.
+// as it is. The ten integers, in the record's order, and the pass that uses each:
+//   shakiness 1..10 (analysis), smoothing 0..1000 frames on each side (transform), accuracy 1..15
+//   and stepsize 1..32 pixels (analysis), tripod: a reference frame, 0 none (both), minContrast
+//   0..100 percent (analysis), relative 0..1, optZoom 0..2 (0 none, 1 static, 2 dynamic), optAlgo
+//   0..2 (0 optimal, 1 gaussian, 2 averaging) and interpolation 0..3 (0 none .. 3 bicubic) (transform).
 // Values outside the ranges fail in SetSettings with Vorlix::Proc::FilterException.
 class SettingsEffectStabilizer : public SettingsBase<SettingsEffectStabilizer, 0x0105>
 {
