@@ -6,6 +6,7 @@
 #include "Bundle/FlatWriter.h"
 #include "Bundle/PresetDeserializeHolder.h"
 #include "Bundle/PresetWriter.h"
+#include "Bundle/ReplaceFolder.h"
 #include "Import/Object.h"
 #include "Overlay/Preset.h"
 #include "PersistentCollection/PersistentItem.h"
@@ -27,9 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QUuid>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -43,12 +42,6 @@ QString const kManifest = QStringLiteral("config.xml");
 bool isBundle(QString const& folder)
 {
     return QFileInfo(QDir(folder).filePath(kDescriptor)).isFile();
-}
-
-// rename(2): a folder moves within its parent at once and is never copied.
-bool renameFolder(QString const& from, QString const& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 // Where a new bundle is written. A bundle already in the folder is replaced only once the new one is
@@ -78,19 +71,16 @@ public:
     {
         if (!m_staging)
             return;
-        QFileInfo const real(m_folder);
-        QFile::setPermissions(m_staging->path(), real.permissions());
-        QString const old = real.absolutePath() + QLatin1String("/.") + real.fileName().left(64)
-            + QLatin1String(".old-") + QUuid::createUuid().toString(QUuid::Id128);
-        if (!renameFolder(m_folder, old))
+        QFile::setPermissions(m_staging->path(), QFileInfo(m_folder).permissions());
+        switch (ReplaceFolder(m_staging->path(), m_folder)) {
+        case ReplaceResult::CannotMoveAside:
             fail(QStringLiteral("Can not move %1 aside").arg(m_folder));
-        if (!renameFolder(m_staging->path(), m_folder)) {
-            renameFolder(old, m_folder);
+        case ReplaceResult::CannotMoveIn:
             fail(QStringLiteral("Can not move the new bundle to %1").arg(m_folder));
+        case ReplaceResult::Replaced:
+            break;
         }
         m_staging->setAutoRemove(false);
-        if (!QDir(old).removeRecursively())
-            LOG(WARNING) << "Could not remove the replaced bundle " << old.toUtf8().constData();
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "Package/DeployTask.h"
 
 #include "Bundle/ExtractAll.h"
+#include "Bundle/ReplaceFolder.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
@@ -12,11 +13,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QUuid>
 
-#include <cstdio>
 #include <exception>
-#include <sys/stat.h>
 
 namespace Package {
 
@@ -35,48 +33,6 @@ int fileEntryCount(QString const& zipPath)
             names.insert(name);
     }
     return names.size();
-}
-
-bool renamePath(QString const& from, QString const& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// Whatever lies at the path goes; a link is removed, never followed.
-void removePath(QString const& path)
-{
-    struct stat status
-    {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return;
-    if (S_ISDIR(status.st_mode))
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
-}
-
-// Puts the unpacked tree at target. What was there before (a deployment the package controller has not
-// taken in yet) is set aside first and dropped only once the new tree is in place.
-bool moveIntoPlace(QString const& unpacked, QString const& target, QString const& parent)
-{
-    struct stat status
-    {
-    };
-    QString aside;
-    if (::lstat(QFile::encodeName(target).constData(), &status) == 0) {
-        aside = parent + QStringLiteral("/.replaced-") + QUuid::createUuid().toString(QUuid::Id128);
-        if (!renamePath(target, aside))
-            return false;
-    }
-    if (!renamePath(unpacked, target)) {
-        if (!aside.isEmpty())
-            renamePath(aside, target);
-        return false;
-    }
-    if (!aside.isEmpty())
-        removePath(aside);
-    return true;
 }
 
 } // namespace
@@ -122,7 +78,7 @@ void DeployTask::execute(Task::Object::Reporter*)
     QFile::setPermissions(staging.path(),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
             | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    if (!moveIntoPlace(staging.path(), m_targetFolder, parent)) {
+    if (Bundle::ReplaceFolder(staging.path(), m_targetFolder) != Bundle::ReplaceResult::Replaced) {
         LOG(ERROR) << "Package " << package << " was not deployed: can not move it to " << m_targetFolder.toStdString();
         return;
     }
