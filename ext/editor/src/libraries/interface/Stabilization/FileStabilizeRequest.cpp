@@ -20,4 +20,15 @@ FileStabilizeCancelRequest::FileStabilizeCancelRequest(Types::String const* path
 
 FileStabilizeCancelRequest::~FileStabilizeCancelRequest() = default;
 
+FileStabilizeNotification::FileStabilizeNotification(
+    Types::String const* path, double progress, Types::String const* outputPath, int status, int errorCode)
+    : ::Message::Types::Notification<Types::String>(const_cast<Types::String*>(path))
+    , progress(progress)
+    , outputPath(outputPath)
+    , status(status)
+    , errorCode(errorCode)
+{ }
+
+FileStabilizeNotification::~FileStabilizeNotification() = default;
+
 } // namespace Stabilization

@@ -1,20 +1,55 @@
 #pragma once
 
+#include "PubSub/Publisher.h"
+#include "PubSub/Subscriber.h"
+#include "Stabilization/FileStabilizeRequest.h"
+#include "Task/View.h"
+
+#include <Util/Scheduler.h>
+
+#include <QMap>
+#include <QObject>
+
 namespace Stabilization {
 
+class FileStabilizer;
 class ICreatorFileStabilizer;
 
-// The stabilization controller. Not built yet: main creates it in its place among the controllers.
-class Controller
+// Runs the stabilization requests of the bus as "Computing" tasks and reports their progress and end,
+// routed by the path object of the source file. It never touches media itself. GUI thread only.
+class Controller : public QObject,
+                   public Task::View,
+                   public PubSub::Subscriber<FileStabilizeRequest, FileStabilizeCancelRequest>,
+                   public PubSub::Publisher<FileStabilizeNotification>
 {
+    Q_OBJECT
 public:
+    // Also deletes what earlier runs of the program left of their encoding targets.
     explicit Controller(ICreatorFileStabilizer* factory);
-    ~Controller();
+    ~Controller() override;
     Controller(Controller const&) = delete;
     Controller& operator=(Controller const&) = delete;
 
+    void notify(FileStabilizeRequest const& request) override;
+    void notify(FileStabilizeCancelRequest const& request) override;
+
+protected:
+    using Task::View::progressChanged;
+    using Task::View::taskCancelled;
+    using Task::View::taskFinished;
+    void taskCancelled(Task::Object const* task) override;
+    void taskFinished(Task::Object const* task) override;
+    void progressChanged(Task::Object const* task) override;
+
 private:
+    void reapFinished();
+    void cleanup(Task::Object const* task);
+    void publishEnd(Task::Object const* task, double progress, Types::String const* output, int status, int code);
+
+    QMap<Task::Object const*, Types::String const*> m_sources;
+    QMap<Task::Object const*, FileStabilizer const*> m_stabilizers;
     ICreatorFileStabilizer* m_factory;
+    Vorlix::Util::Scheduler<Controller> m_reaper;
 };
 
 } // namespace Stabilization
