@@ -28,6 +28,7 @@
 #include <glog/logging.h>
 
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,7 @@ void FileStabilizeHandler::PreviewProvider::open(
 void FileStabilizeHandler::PreviewProvider::close()
 {
     m_openedText = QString();
+    m_pendingSeek = -1;
     if (!Preview::View<Media::FileTarget>::knows(&m_record))
         return;
     auto chain = Preview::View<Media::FileTarget>::change(&m_record);
@@ -106,7 +108,35 @@ void FileStabilizeHandler::PreviewProvider::close()
 
 void FileStabilizeHandler::PreviewProvider::previewChanged(Preview::Object<Media::FileTarget> const* record)
 {
+    // Followed, so that a seek can wait for the file's length.
+    if (record->composition && !Composition::CompositionView::knows(record->composition))
+        Composition::CompositionView::observe(record->composition);
     setComposition(record->composition);
+}
+
+void FileStabilizeHandler::PreviewProvider::seek(long long position)
+{
+    m_pendingSeek = position;
+    applySeek();
+}
+
+void FileStabilizeHandler::PreviewProvider::rangeChanged(Composition::Object const* shown)
+{
+    if (shown == composition())
+        applySeek();
+}
+
+void FileStabilizeHandler::PreviewProvider::applySeek()
+{
+    Composition::Object const* shown = composition();
+    // The composition's owner clamps the position into its range, which is empty until the file has opened.
+    if (m_pendingSeek < 0 || !shown || !shown->marker || !shown->range || shown->range->to <= 0)
+        return;
+    long long const position = std::exchange(m_pendingSeek, -1);
+    if (!Composition::MarkerView::knows(shown->marker))
+        Composition::MarkerView::observe(shown->marker);
+    auto chain = Composition::MarkerView::change(shown->marker);
+    chain->position = position;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -512,15 +542,18 @@ void FileStabilizeHandler::showFilePreview(bool stabilized)
     setPlaybackBounds(bounds);
 
     if (offset >= 0) {
+        long long const position = offset + (bounds ? bounds->from : 0);
         Composition::Object const* composition = provider->composition();
-        Composition::Marker const* marker = composition ? composition->marker : nullptr;
-        if (!marker && !Composition::MarkerView::knownObjects().empty())
+        Composition::Marker const* marker = nullptr;
+        if (composition && composition->marker)
+            provider->seek(position);
+        else if (!Composition::MarkerView::knownObjects().empty())
             marker = Composition::MarkerView::knownObjects().begin()->first;
         if (marker) {
             if (!Composition::MarkerView::knows(marker))
                 Composition::MarkerView::observe(marker);
             auto chain = Composition::MarkerView::change(marker);
-            chain->position = offset + (bounds ? bounds->from : 0);
+            chain->position = position;
         }
     }
     emit previewModeChanged(stabilized);

@@ -172,17 +172,24 @@ public:
     // Shows the file's tracks; the same path text and tracks again change nothing.
     void open(Types::String const* path, long long duration, int videoTrack, int audioTrack);
     void close();
+    // Moves the play position of the composition now, or once the file's length is known.
+    void seek(long long position);
     Types::String const* file() const { return m_target.path; }
     Preview::Object<Media::FileTarget> const* preview() const { return &m_record; }
 
 protected:
     using Preview::View<Media::FileTarget>::previewChanged;
     void previewChanged(Preview::Object<Media::FileTarget> const* record) override;
+    using Composition::View::rangeChanged;
+    void rangeChanged(Composition::Object const* composition) override;
 
 private:
+    void applySeek();
+
     Preview::Object<Media::FileTarget> m_record;
     Media::FileTarget m_target;
     QString m_openedText;
+    long long m_pendingSeek = -1;
 };
 
 // The progress dialog of a run; its cancel button stops the run.
