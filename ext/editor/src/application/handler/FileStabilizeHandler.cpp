@@ -772,6 +772,8 @@ void FileStabilizeHandler::cleanup()
         QSignalBlocker const blocker(m_setupDialog.data());
         m_setupDialog->hide();
         m_setupDialog->close();
+        // It deletes itself later: the next setup must not show it again meanwhile.
+        m_setupDialog = nullptr;
     }
     stopPlayback();
     clearPlaybackBounds();

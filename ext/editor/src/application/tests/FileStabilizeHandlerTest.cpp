@@ -749,6 +749,8 @@ TEST_F(FileStabilizeHandlerTest, CancellingTheSetupDeletesOnlyAFileThisSetupProd
         // Closing the window is cancelling.
         dialog()->close();
         EXPECT_EQ(handler->currentClip(), nullptr);
+        // The closed window deletes itself later: the handler forgets it at once.
+        EXPECT_EQ(handler->setupDialog(), nullptr);
         EXPECT_EQ(QFileInfo::exists(shown), !c.deleted);
         EXPECT_TRUE(handler->stabilizedFile().isEmpty());
         EXPECT_TRUE(handler->pendingRemovals().isEmpty());
