@@ -3,6 +3,7 @@
 #include "Stabilization/FileStabilizerEncoding.h"
 #include "Stabilization/Object.h"
 
+#include <GeneratedFile.h>
 #include <Settings.h>
 
 #include <corebase/DataInput.h>
@@ -375,7 +376,6 @@ void FileStabilizerImpl::createSourceStreams(Chain& chain, bool firstPass)
             }
             if (generateOutputPath(key))
                 return;
-            openMotionFile();
         }
 
         if (type == Proc::IStreamRaw::MediaVideo) {
@@ -449,28 +449,21 @@ bool FileStabilizerImpl::generateOutputPath(OutputKey key)
         return true;
     }
 
-    QString const output = Settings::generateStabilizedFilePath(digest, kOutputExtension);
-    QString const motion = Settings::generateStabilizedFilePath(digest, kMotionExtension);
-    QDir().mkpath(QFileInfo(output).absolutePath());
+    // The motion file is made exclusively and the output takes its number: two runs of the same work at once
+    // (two clips of one file) would otherwise be handed the same names and write into each other's files.
+    QString why;
+    QString const motion = GeneratedFile::createExclusively(
+        [&digest] { return Settings::generateStabilizedFilePath(digest, kMotionExtension); }, 100, &why);
+    if (motion.isEmpty()) {
+        LOG(ERROR) << "Cannot write a motion data file in " << Settings::stabilizedFilePath().toStdString() << ": "
+                   << why.toStdString();
+        VORLIX_THROW_CODE(Proc::FilterException, "Path to stabilized files could not be used", kStabilizedPathUnusable);
+    }
+    QString const output = motion.left(motion.size() - int(qstrlen(kMotionExtension))) + kOutputExtension;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_output = output;
     m_motionPath = motion;
     return false;
-}
-
-void FileStabilizerImpl::openMotionFile()
-{
-    QString motion;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        motion = m_motionPath;
-    }
-    QFile file(motion);
-    if (!file.open(QIODevice::WriteOnly)) {
-        LOG(ERROR) << "Cannot write the motion data file " << motion.toStdString() << ": "
-                   << file.errorString().toStdString();
-        VORLIX_THROW_CODE(Proc::FilterException, "Path to stabilized files could not be used", kStabilizedPathUnusable);
-    }
 }
 
 Vorlix::Proc::SettingsEffectStabilizer FileStabilizerImpl::stabilizerSettings(

@@ -105,9 +105,8 @@ private:
     Vorlix::Proc::SettingsEffectStabilizer stabilizerSettings(bool firstPass, std::string const& motionPath) const;
     void analyse(Chain& chain);
     void startStabilizing(Chain& chain);
-    // True when an earlier output of the same work was taken.
+    // Names the output and makes the motion file; true when an earlier output of the same work was taken.
     bool generateOutputPath(OutputKey key);
-    void openMotionFile();
     void cleanup();
     void reportProgress();
     void scheduleReport();

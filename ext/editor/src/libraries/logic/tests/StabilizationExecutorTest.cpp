@@ -143,11 +143,13 @@ public:
 class FakeProcessor : public Vorlix::RefCountImpl<Proc::IStreamProcessor>
 {
 public:
-    FakeProcessor(std::vector<int> percents, std::string outputPath, QByteArray content, bool untilStopped)
+    FakeProcessor(std::vector<int> percents, std::string outputPath, QByteArray content, bool untilStopped,
+        std::function<void()> beforeEnd)
         : m_percents(std::move(percents))
         , m_outputPath(std::move(outputPath))
         , m_content(std::move(content))
         , m_untilStopped(untilStopped)
+        , m_beforeEnd(std::move(beforeEnd))
     { }
     ~FakeProcessor() override { WaitUntilStopped(); }
 
@@ -163,6 +165,8 @@ public:
             });
             return;
         }
+        if (m_beforeEnd)
+            m_beforeEnd();
         for (int const percent : m_percents)
             handler()->OnProgress(percent, 0, 0, 0, 0);
         QFile file(QString::fromStdString(m_outputPath));
@@ -199,6 +203,7 @@ private:
     std::string const m_outputPath;
     QByteArray const m_content;
     bool const m_untilStopped;
+    std::function<void()> const m_beforeEnd;
     std::atomic<Proc::IProcessingEvents*> m_handler {nullptr};
     std::thread m_thread;
 };
@@ -210,6 +215,7 @@ struct Stand
     std::vector<int> percents {100};
     QByteArray content;
     bool untilStopped = false;
+    std::function<void()> beforeEnd;
 };
 
 // The stabilizer with the encoding pass watched: what it encodes, and optionally a stand-in that runs it.
@@ -236,7 +242,8 @@ protected:
             FileStabilizerImpl::createProcessor(encoding);
             return;
         }
-        fake = new FakeProcessor(m_stand.percents, encoding.outputPath, m_stand.content, m_stand.untilStopped);
+        fake = new FakeProcessor(
+            m_stand.percents, encoding.outputPath, m_stand.content, m_stand.untilStopped, m_stand.beforeEnd);
         encoding.processor = fake;
     }
 
@@ -385,7 +392,7 @@ TEST_F(StabilizationExecutorTest, TheLastReportOfTheEncodingDecidesWhetherTheOut
         for (QString const& name : folderEntries())
             QFile::remove(QDir(folder).filePath(name));
         auto record = std::make_unique<Stabilization::Object>();
-        WatchedStabilizer stabilizer(path, -1, -1, record.get(), 400, Stand {true, c.percents, "encoded", false});
+        WatchedStabilizer stabilizer(path, -1, -1, record.get(), 400, Stand {true, c.percents, "encoded", false, {}});
         record->shakiness = 0;
         record.reset();
         Reporter reporter;
@@ -415,7 +422,7 @@ TEST_F(StabilizationExecutorTest, ASecondRunOfTheSameWorkTakesTheEarlierOutputAn
     ASSERT_FALSE(playable.isEmpty());
     Types::String const path(source);
     auto run = [&](Stabilization::Object const& settings, int* encodings) {
-        WatchedStabilizer stabilizer(path, -1, -1, &settings, 400, Stand {true, {100}, playable, false});
+        WatchedStabilizer stabilizer(path, -1, -1, &settings, 400, Stand {true, {100}, playable, false, {}});
         Reporter reporter;
         Outcome const outcome = execute(stabilizer, reporter);
         *encodings = stabilizer.encodings;
@@ -455,6 +462,55 @@ TEST_F(StabilizationExecutorTest, ASecondRunOfTheSameWorkTakesTheEarlierOutputAn
     EXPECT_EQ(folderEntries(), QStringList {QFileInfo(first.output).fileName()});
 }
 
+// Two clips of one file stabilized alike at the same time: each run gets files of its own.
+TEST_F(StabilizationExecutorTest, TwoRunsOfTheSameWorkAtOnceWriteFilesOfTheirOwn)
+{
+    QString const source = filePath("source.mkv");
+    ASSERT_TRUE(QFile::copy(smallClip("yuv420p"), source));
+    QByteArray const playable = playableMp4();
+    ASSERT_FALSE(playable.isEmpty());
+    Types::String const path(source);
+    // Both encodings end only once both have begun, so both runs named their files before either finished.
+    std::atomic<int> begun {0};
+    auto together = [&begun] {
+        ++begun;
+        QDeadlineTimer deadline(30000);
+        while (begun < 2 && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    WatchedStabilizer one(path, -1, -1, &parameters, 400, Stand {true, {100}, playable, false, together});
+    WatchedStabilizer two(path, -1, -1, &parameters, 400, Stand {true, {100}, playable, false, together});
+    Reporter reporterOne;
+    Reporter reporterTwo;
+    std::atomic<int> done {0};
+    std::thread first([&] {
+        one.execute(&reporterOne);
+        ++done;
+    });
+    std::thread second([&] {
+        two.execute(&reporterTwo);
+        ++done;
+    });
+    QDeadlineTimer deadline(120000);
+    while (done < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    first.join();
+    second.join();
+
+    ASSERT_EQ(begun.load(), 2);
+    EXPECT_EQ(one.result(), FileStabilizer::Succeeded);
+    EXPECT_EQ(two.result(), FileStabilizer::Succeeded);
+    EXPECT_NE(one.filePathOutput(), two.filePathOutput());
+    QStringList outputs {QFileInfo(one.filePathOutput()).fileName(), QFileInfo(two.filePathOutput()).fileName()};
+    outputs.sort();
+    EXPECT_EQ(folderEntries(), outputs);
+    for (QString const& output : {QString(one.filePathOutput()), QString(two.filePathOutput())}) {
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
+        EXPECT_EQ(file.readAll(), playable);
+    }
+}
+
 TEST_F(StabilizationExecutorTest, OnlyPixelFormatsTheStabilizerCannotTakeGetAConverter)
 {
     struct Case
@@ -468,7 +524,7 @@ TEST_F(StabilizationExecutorTest, OnlyPixelFormatsTheStabilizerCannotTakeGetACon
         QString const source = smallClip(c.format);
         ASSERT_FALSE(source.isEmpty());
         Types::String const path(source);
-        WatchedStabilizer stabilizer(path, -1, -1, &parameters, 400, Stand {true, {98}, {}, false});
+        WatchedStabilizer stabilizer(path, -1, -1, &parameters, 400, Stand {true, {98}, {}, false, {}});
         Reporter reporter;
         Outcome const outcome = execute(stabilizer, reporter);
         EXPECT_EQ(outcome.result, FileStabilizer::Running);
@@ -490,7 +546,7 @@ TEST_F(StabilizationExecutorTest, AudioIndexMinusOneEncodesEveryAudioStreamAnInd
     Types::String const path(source);
     for (Case const& c : cases) {
         SCOPED_TRACE(c.audio);
-        WatchedStabilizer stabilizer(path, 0, c.audio, &parameters, 400, Stand {true, {98}, {}, false});
+        WatchedStabilizer stabilizer(path, 0, c.audio, &parameters, 400, Stand {true, {98}, {}, false, {}});
         Reporter reporter;
         execute(stabilizer, reporter);
         EXPECT_EQ(stabilizer.audioRates, c.rates);
@@ -579,7 +635,7 @@ TEST_F(StabilizationExecutorTest, ACancelInEitherPassEndsCancelledWithoutFiles)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        WatchedStabilizer stabilizer(path, -1, -1, &parameters, 2000, Stand {true, {}, {}, true});
+        WatchedStabilizer stabilizer(path, -1, -1, &parameters, 2000, Stand {true, {}, {}, true, {}});
         Reporter reporter;
         reporter.cancelWhen = c.cancelWhen;
         Outcome const outcome = execute(stabilizer, reporter);
