@@ -31,15 +31,16 @@ using Notification = Stabilization::FileStabilizeNotification;
 
 namespace {
 
-// Two seconds of small shaky frames with a tone: long enough for progress reports, which come every 100 ms.
-QString shakySmallClip()
+// Small shaky frames with a tone; two seconds are long enough for progress reports, which come every 100 ms.
+QString shakySmallClip(int seconds = 2)
 {
-    return Klipwerk::Test::TestMedia::generate("stabilize-run-320x240.mp4",
+    return Klipwerk::Test::TestMedia::generate(QString("stabilize-run-320x240-%1s.mp4").arg(seconds),
         {"-f", "lavfi", "-i",
-            "testsrc2=size=400x300:rate=25,trim=end_frame=1,loop=loop=49:size=1,setpts=N/25/TB,"
-            "crop=320:240:x='40+12*sin(n*1.3)':y='30+9*sin(n*0.9+1)',format=yuv420p",
-            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2", "-frames:v", "50", "-c:v",
-            "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+            QString("testsrc2=size=400x300:rate=25,trim=end_frame=1,loop=loop=%1:size=1,setpts=N/25/TB,"
+                    "crop=320:240:x='40+12*sin(n*1.3)':y='30+9*sin(n*0.9+1)',format=yuv420p")
+                .arg(seconds * 25 - 1),
+            "-f", "lavfi", "-i", QString("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds), "-frames:v",
+            QString::number(seconds * 25), "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
 }
 
 struct Heard
@@ -52,7 +53,8 @@ struct Heard
     int errorCode;
 };
 
-class Client : public PubSub::Subscriber<Notification>, public PubSub::Publisher<Stabilization::FileStabilizeRequest>
+class Client : public PubSub::Subscriber<Notification>,
+               public PubSub::Publisher<Stabilization::FileStabilizeRequest, Stabilization::FileStabilizeCancelRequest>
 {
 public:
     Client()
@@ -107,16 +109,16 @@ protected:
     }
 
     // A source of the test's own, so that its name and time are the test's alone.
-    std::unique_ptr<Types::String> source(QString const& name)
+    std::unique_ptr<Types::String> source(QString const& name, int seconds = 2)
     {
         QString const copy = filePath(name);
-        QFile::copy(shakySmallClip(), copy);
+        QFile::copy(shakySmallClip(seconds), copy);
         return std::make_unique<Types::String>(copy);
     }
 
-    void request(Types::String const* path)
+    void request(Types::String const* path, long long durationMs = 2000)
     {
-        client.publish(Stabilization::FileStabilizeRequest(path, &parameters, -1, -1, 2000));
+        client.publish(Stabilization::FileStabilizeRequest(path, &parameters, -1, -1, durationMs));
     }
 
     std::shared_ptr<Vorlix::App::SettingsManager> store;
@@ -189,4 +191,29 @@ TEST_F(StabilizationControllerRunTest, AnUnusableFolderEndsOnceAsFailedWithItsCo
     EXPECT_EQ(ends[0].errorCode, 43);
     EXPECT_TRUE(ends[0].hasOutput);
     EXPECT_TRUE(ends[0].output.isEmpty());
+}
+
+// The cancel reaches the running stabilizer through its progress report, on this thread. The source is long
+// enough for the cancel to come while the analysis still runs.
+TEST_F(StabilizationControllerRunTest, ACancelWhileRunningEndsOnceAsCancelledAndLeavesNoFiles)
+{
+    ASSERT_FALSE(shakySmallClip(20).isEmpty());
+    auto const clip = source("clip.mp4", 20);
+    request(clip.get(), 20000);
+    ASSERT_TRUE(waitUntil([&] { return !client.of(*clip).empty(); }, 60000));
+    client.publish(Stabilization::FileStabilizeCancelRequest(clip.get()));
+    ASSERT_TRUE(waitUntil([&] { return client.ended(*clip); }, 60000));
+    // The end is told at once; the run stops at its next report and takes its files with it.
+    QDir const folder(filePath("stabilized"));
+    EXPECT_TRUE(waitUntil([&] { return folder.isEmpty(); }, 60000))
+        << folder.entryList(QDir::Files).join(' ').toStdString();
+    settle();
+    std::vector<Heard> ends;
+    for (Heard const& h : client.of(*clip)) {
+        if (h.status != Notification::Progress)
+            ends.push_back(h);
+    }
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].status, Notification::Cancelled);
+    EXPECT_FALSE(ends[0].hasOutput);
 }
