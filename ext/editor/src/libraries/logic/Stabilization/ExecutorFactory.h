@@ -4,7 +4,7 @@
 
 namespace Stabilization {
 
-// The factory of file stabilizers. Not built yet: it makes none.
+// Makes the file stabilizers of stabilization tasks, over the process's media core.
 class ExecutorFactory : public ICreatorFileStabilizer
 {
 public:
