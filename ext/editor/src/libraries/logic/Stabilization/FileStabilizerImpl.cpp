@@ -40,9 +40,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <thread>
 
 namespace Stabilization {
 
@@ -57,6 +59,8 @@ namespace {
 // Processing error codes of the failures found here.
 constexpr int kStabilizedPathUnusable = 43;
 constexpr int kInputUnusable = 36;
+// How often a worker waiting for the encoding asks whether its task was cancelled.
+constexpr int kCancelPollMs = 50;
 
 char const* const kOutputExtension = "mp4";
 char const* const kMotionExtension = "txt";
@@ -273,9 +277,22 @@ int FileStabilizerImpl::result() const
     return m_result;
 }
 
-bool FileStabilizerImpl::isCancelled() const
+bool FileStabilizerImpl::isCancelled()
 {
-    return result() == Cancelled;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_result == Cancelled)
+        return true;
+    // Asked here too, not only by the reports on the GUI thread: a task controller going away cancels its
+    // tasks and waits for their workers while its GUI thread delivers nothing.
+    if (m_reporter) {
+        try {
+            m_reporter->report(-1.0);
+        } catch (Task::Object::Cancel const&) {
+            m_result = Cancelled;
+            return true;
+        }
+    }
+    return false;
 }
 
 void FileStabilizerImpl::execute(Task::Object::Reporter* reporter)
@@ -558,6 +575,13 @@ void FileStabilizerImpl::cleanup()
             processor = m_encoding->processor;
     }
     if (processor) {
+        while (processor->IsRunning()) {
+            if (isCancelled()) {
+                processor->Stop();
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kCancelPollMs));
+        }
         processor->WaitUntilStopped();
         processor->SetEventsHandler(nullptr);
     }

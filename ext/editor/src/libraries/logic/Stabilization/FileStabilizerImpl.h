@@ -111,7 +111,7 @@ private:
     void reportProgress();
     void scheduleReport();
     void setProgress(int percent);
-    bool isCancelled() const;
+    bool isCancelled();
 
     Types::String const m_source;
     int const m_videoStream;

@@ -18,6 +18,7 @@
 #include <testsupport/TestMedia.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -124,7 +125,7 @@ protected:
     std::shared_ptr<Vorlix::App::SettingsManager> store;
     Stabilization::Object parameters;
     Stabilization::ExecutorFactory factory;
-    Task::Controller tasks;
+    std::unique_ptr<Task::Controller> tasks = std::make_unique<Task::Controller>();
     std::unique_ptr<Stabilization::Controller> controller;
     Client client;
 };
@@ -216,4 +217,32 @@ TEST_F(StabilizationControllerRunTest, ACancelWhileRunningEndsOnceAsCancelledAnd
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].status, Notification::Cancelled);
     EXPECT_FALSE(ends[0].hasOutput);
+}
+
+// Quitting the program while a stabilization runs: the task controller cancels its tasks and waits for their
+// workers, which must notice without the GUI thread's reports, in either pass.
+TEST_F(StabilizationControllerRunTest, TheTaskControllerGoingAwayStopsARunningStabilizationInEitherPass)
+{
+    ASSERT_FALSE(shakySmallClip(20).isEmpty());
+    for (double reached : {0.05, 0.55}) {
+        SCOPED_TRACE(reached);
+        if (!tasks)
+            tasks = std::make_unique<Task::Controller>();
+        auto const clip = source(QString("clip-%1.mp4").arg(reached), 20);
+        request(clip.get(), 20000);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                std::vector<Heard> const heard = client.of(*clip);
+                return !heard.empty() && heard.back().progress >= reached;
+            },
+            120000));
+        QElapsedTimer clock;
+        clock.start();
+        tasks.reset();
+        EXPECT_LT(clock.elapsed(), 10000);
+        // The controller's records of the gone task are dropped with it.
+        controller = std::make_unique<Stabilization::Controller>(&factory);
+        EXPECT_TRUE(QDir(filePath("stabilized")).isEmpty())
+            << QDir(filePath("stabilized")).entryList(QDir::Files).join(' ').toStdString();
+    }
 }
