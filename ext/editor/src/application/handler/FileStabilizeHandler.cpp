@@ -715,6 +715,13 @@ void FileStabilizeHandler::stabilizationSaveRequested()
 
 void FileStabilizeHandler::stabilizationCancelRequested()
 {
+    // A run still going on would leave a file nobody applies or deletes.
+    if (m_listening) {
+        Stabilization::FileStabilizeCancelRequest const request(m_listening);
+        PubSub::Details::SinglePublisher<Stabilization::FileStabilizeCancelRequest>::publish(request);
+        stopListening();
+        deleteProgressLater();
+    }
     cleanup();
     if (m_stabilizedFile.isEmpty())
         return;

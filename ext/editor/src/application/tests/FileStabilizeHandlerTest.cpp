@@ -759,6 +759,22 @@ TEST_F(FileStabilizeHandlerTest, CancellingTheSetupDeletesOnlyAFileThisSetupProd
     }
 }
 
+TEST_F(FileStabilizeHandlerTest, ClosingTheSetupDuringARunCancelsTheRun)
+{
+    stabilizer->answer = FakeStabilizer::Hold;
+    Clip const* clip = placeClip();
+    asker.ask(clip, true);
+    emit dialog()->stabilizationStart();
+    ASSERT_EQ(stabilizer->requests.size(), 1u);
+    dialog()->close();
+    EXPECT_EQ(stabilizer->cancels, 1);
+    EXPECT_EQ(handler->currentClip(), nullptr);
+    // The cancelled run's end reaches a closed setup and changes nothing.
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(mainClip(), clip);
+    EXPECT_TRUE(handler->producedFiles().isEmpty());
+}
+
 TEST_F(FileStabilizeHandlerTest, AFileThatCannotBeDeletedIsTriedAgainFiftyTimesThenLeft)
 {
     // A folder in the place of the file: no one can delete it as a file.
