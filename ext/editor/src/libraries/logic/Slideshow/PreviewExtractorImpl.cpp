@@ -68,9 +68,12 @@ void PreviewExtractor::Impl::requestPreview(Media::Video const* video, int angle
 
 void PreviewExtractor::Impl::requestStreams()
 {
+    // A stream on its way back is read no more: a video asked for again meanwhile needs a new one.
     QSet<Media::Video const*> requested;
-    for (StreamObject const* stream : qAsConst(m_streams))
-        requested.insert(stream->source);
+    for (StreamObject const* stream : qAsConst(m_streams)) {
+        if (!m_streamsToRelease.contains(stream))
+            requested.insert(stream->source);
+    }
     for (auto it = m_requests.cbegin(); it != m_requests.cend(); ++it) {
         if (requested.contains(it.key()))
             continue;
