@@ -21,6 +21,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -66,9 +67,16 @@ inline QString numberedStill(int index)
     return still(QString("still%1").arg(index), 32, 24, QColor::fromHsv((index * 40) % 360, 200, 200));
 }
 
+// Noise that no demuxer takes: the file fails to open.
 inline QString corruptFile()
 {
-    return TestMedia::written("slideshow-corrupt.png", QByteArray("\x89PNG\r\n\x1a\n this is no picture", 28));
+    return TestMedia::written("slideshow-noise.mp4", QByteArray(4096, '\x55'));
+}
+
+// Opens as a picture by its name, but no frame can be decoded from it.
+inline QString unreadablePicture()
+{
+    return TestMedia::written("slideshow-unreadable.png", QByteArray("this file holds no picture at all"));
 }
 
 // A quiet 8 kHz mono wave file of `seconds`.
@@ -125,13 +133,14 @@ protected:
     void changeRequested(Report::Progress* stored, Report::Progress* edited) override
     {
         std::size_t const index = m_dialogOf[stored];
-        keep(edited, index);
         Dialog& dialog = dialogs[index];
+        QString const label = edited->label ? QString(*edited->label) : QString();
+        if (!label.isEmpty() && (dialog.labels.empty() || dialog.labels.back() != label))
+            dialog.labels.push_back(label);
+        keep(edited, index);
         dialog.title = *edited->title;
         dialog.cancelText = *edited->cancelButtonText;
         dialog.total = edited->total;
-        if (edited->label != stored->label || *edited->label != *stored->label)
-            dialog.labels.push_back(*edited->label);
         if (edited->passed == cancelAt && edited->total > 0)
             edited->isCanceled = true;
         bool const act = edited->passed == actAt && stored->passed != actAt && action;
