@@ -133,6 +133,22 @@ TEST_F(SlideshowPreviewTest, TwoRequestsBeforeTheStreamGiveOneStreamAndThePictur
     EXPECT_EQ(watcher.tasksOf(video), 1);
 }
 
+TEST_F(SlideshowPreviewTest, ATurnAskedForWhileTheFrameIsReadFollowsFromTheCachedFrame)
+{
+    watcher.onExtraction = [this](Media::Video const* extracted) {
+        watcher.onExtraction = nullptr;
+        extractor.requestPreview(extracted, 90);
+    };
+    extractor.requestPreview(video, 0);
+    ASSERT_TRUE(waitPictures(2));
+    expectShape(listener->pictures.front(), Shape::Wide);
+    expectShape(listener->pictures.back(), Shape::Column);
+    pause(100);
+    EXPECT_EQ(listener->pictures.size(), 2u);
+    EXPECT_EQ(watcher.streamsOf(video), 1);
+    EXPECT_EQ(watcher.tasksOf(video), 2);
+}
+
 TEST_F(SlideshowPreviewTest, AbortBeforeTheStreamWithdrawsItAndDeliversNothing)
 {
     // No decoder can run, so the stream stays unavailable.

@@ -312,6 +312,8 @@ public:
     bool knowsTask(Task::Object const* task) const { return Task::View::knows(task); }
 
     std::vector<Task::Object const*> tasks;
+    // Runs when an extraction task is added, before it can have run.
+    std::function<void(Media::Video const*)> onExtraction;
 
 protected:
     using StreamView = Stream::View<Media::Video, Vorlix::Proc::IStreamVideo>;
@@ -340,6 +342,8 @@ protected:
             tasks.push_back(task);
             EXPECT_EQ(task->type, Task::Object::Computing);
             EXPECT_EQ(task->priority, 1);
+            if (onExtraction)
+                onExtraction(extractor->video);
         }
     }
     void taskCancelled(Task::Object const* task) override
