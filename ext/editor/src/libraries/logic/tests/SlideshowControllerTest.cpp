@@ -257,6 +257,22 @@ TEST_F(SlideshowControllerTest, RequestsArrivingDuringADialogAreNotLost)
     EXPECT_EQ(controller.audioEngines().size(), 1);
 }
 
+TEST_F(SlideshowControllerTest, ASlideshowRemovedDuringItsDialogTakesTheBatchsItemsWithIt)
+{
+    Slideshow::Object const* kept = showWithSlides(1);
+    Slideshow::Object const* object = wizard.create();
+    presenter.actAt = 3;
+    presenter.action = [&] { wizard.remove(object); };
+    for (int i = 0; i < 6; ++i)
+        wizard.addSlide(object, numberedStill(1 + i));
+    ASSERT_TRUE(waitUntil([&] { return !presenter.dialogs.empty() && presenter.dialogs.back().closed; }));
+    pause(100);
+    EXPECT_EQ(controller.firstObject(), kept);
+    EXPECT_EQ(kept->slides.size(), 1u);
+    EXPECT_EQ(
+        controller.slideEngines().keys(), QList<Slideshow::Slide const*>(kept->slides.begin(), kept->slides.end()));
+}
+
 TEST_F(SlideshowControllerTest, RemovingOneSlideshowDeletesOnlyItsOwnItems)
 {
     Slideshow::Object const* first = wizard.create();
