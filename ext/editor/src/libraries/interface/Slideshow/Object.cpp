@@ -31,7 +31,7 @@ Object& Object::operator=(Object&& other)
     transitionPack = other.transitionPack;
     adjustSlidesToBeats = other.adjustSlidesToBeats;
     slideshowDuration = other.slideshowDuration;
-    reserved = other.reserved;
+    audioTotalDuration = other.audioTotalDuration;
     return *this;
 }
 

@@ -44,7 +44,7 @@ public:
 
     // Not archived.
     long long slideshowDuration = 0; // ms, total
-    long long reserved = 0;
+    long long audioTotalDuration = 0; // ms, the unbroken audios together
 
     static Serialize::Registrator s_registrator;
 };

@@ -333,7 +333,7 @@ void Controller::processAudioTotalDuration(Slideshow::Object* object)
             total += audio->endPosition - audio->startPosition;
     }
     // The record keeps the audio total duration in its field beside the slideshow duration.
-    object->reserved = total;
+    object->audioTotalDuration = total;
 }
 
 Slideshow::Object const* Controller::parentOf(Slideshow::Slide const* slide) const

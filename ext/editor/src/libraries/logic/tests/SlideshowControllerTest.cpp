@@ -177,7 +177,7 @@ TEST_F(SlideshowControllerTest, CancelledAudioBatchRemovesTheAudiosAddedSoFar)
     for (Wizard::Change const& change : wizard.changes)
         counts.push_back(change.audios);
     EXPECT_EQ(counts, (std::vector<std::size_t> {1, 2, 0, 0}));
-    EXPECT_EQ(object->reserved, 0);
+    EXPECT_EQ(object->audioTotalDuration, 0);
 }
 
 TEST_F(SlideshowControllerTest, SettingsAreClampedAndOnlyWholeSlidesCount)

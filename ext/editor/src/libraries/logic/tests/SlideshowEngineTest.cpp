@@ -126,7 +126,7 @@ TEST_F(SlideshowEngineTest, AnAudioTakesItsFileLengthAndRequestedRangesStayInsid
     EXPECT_EQ(audio->volume, 100);
     EXPECT_FALSE(audio->isBroken);
     // The broken one counts for nothing.
-    EXPECT_EQ(object->reserved, length);
+    EXPECT_EQ(object->audioTotalDuration, length);
     ASSERT_EQ(listener.heard.size(), 2u);
     EXPECT_EQ(listener.heard[0], std::make_pair(object, audio->file));
     EXPECT_EQ(listener.heard[1], std::make_pair(object, broken->file));
@@ -144,7 +144,7 @@ TEST_F(SlideshowEngineTest, AnAudioTakesItsFileLengthAndRequestedRangesStayInsid
         });
         EXPECT_EQ(audio->startPosition, c.wantStart);
         EXPECT_EQ(audio->endPosition, c.wantEnd);
-        EXPECT_EQ(object->reserved, c.wantEnd - c.wantStart);
+        EXPECT_EQ(object->audioTotalDuration, c.wantEnd - c.wantStart);
     }
 }
 
