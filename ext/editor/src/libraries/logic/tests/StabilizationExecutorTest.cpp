@@ -34,6 +34,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -124,18 +125,25 @@ double centreJitter(QString const& path, double startSec, double lengthSec)
 class Reporter : public Task::Object::Reporter
 {
 public:
+    // As the task runtime's: asked from the GUI thread and the worker; values outside 0..1 only ask
+    // whether the task was cancelled, and once it was every call throws.
     void report(double progress) override
     {
-        seen.push_back(progress);
-        if (cancelWhen && cancelWhen(progress)) {
-            cancelled = true;
-            throw Task::Object::Cancel();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!cancelled && progress >= 0.0 && progress <= 1.0) {
+            seen.push_back(progress);
+            cancelled = cancelWhen && cancelWhen(progress);
         }
+        if (cancelled)
+            throw Task::Object::Cancel();
     }
 
     std::vector<double> seen;
     std::function<bool(double)> cancelWhen;
     bool cancelled = false;
+
+private:
+    std::mutex m_mutex;
 };
 
 // Stands in for the media layer's processor. Reports its percentages and, at the end, puts `content` where
