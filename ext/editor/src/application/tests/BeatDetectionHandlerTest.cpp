@@ -201,6 +201,36 @@ TEST_F(BeatDetectionHandlerTest, AnEndBeforeAnyProgressNeverOpensTheDialogAndAFa
     }
 }
 
+TEST_F(BeatDetectionHandlerTest, ASecondStartRunsASecondHelperWhoseEndAloneClosesTheSharedDialog)
+{
+    FakeController controller;
+    Panel other;
+    panel.start(&sound);
+    QPointer<BeatDetectionHelper> older = handler->currentHelper();
+    other.start(&sound);
+    QPointer<BeatDetectionHelper> newer = handler->currentHelper();
+    ASSERT_TRUE(older);
+    ASSERT_TRUE(newer);
+    EXPECT_NE(older, newer);
+    EXPECT_EQ(controller.requests.size(), 2u);
+
+    controller.tell(panel, Detection::Running, 0.2);
+    QProgressDialog* shown = dialog();
+    ASSERT_TRUE(shown);
+    controller.tell(other, Detection::Running, 0.6);
+    settleAll();
+    EXPECT_EQ(window.findChildren<QProgressDialog*>().size(), 1);
+    EXPECT_EQ(shown->value(), 60) << "both detections move the one dialog";
+
+    controller.tell(panel, Detection::Finished, 1.0);
+    settleAll();
+    EXPECT_EQ(dialog(), shown) << "only the newest detection's end is followed";
+    controller.tell(other, Detection::Finished, 1.0);
+    settleAll();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_FALSE(newer);
+}
+
 TEST_F(BeatDetectionHandlerTest, ADestroyedHandlerCancelsTheRunningDetection)
 {
     FakeController controller;
