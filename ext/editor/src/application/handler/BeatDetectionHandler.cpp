@@ -129,6 +129,10 @@ void BeatDetectionHandler::processProgress(int percent)
 
 void BeatDetectionHandler::controlBeatHelperState()
 {
+    // An older detection that ended goes at once; the dialog follows the newest one only.
+    auto* ended = qobject_cast<BeatDetectionHelper*>(sender());
+    if (ended && ended != m_helper && ended->currentState() >= Progress::Failed)
+        ended->deleteLater();
     if (!m_helper)
         return;
     switch (m_helper->currentState()) {

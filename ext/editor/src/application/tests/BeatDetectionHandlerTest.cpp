@@ -225,6 +225,8 @@ TEST_F(BeatDetectionHandlerTest, ASecondStartRunsASecondHelperWhoseEndAloneClose
     controller.tell(panel, Detection::Finished, 1.0);
     settleAll();
     EXPECT_EQ(dialog(), shown) << "only the newest detection's end is followed";
+    EXPECT_FALSE(older) << "an ended older helper is not kept";
+    ASSERT_TRUE(newer);
     controller.tell(other, Detection::Finished, 1.0);
     settleAll();
     EXPECT_EQ(dialog(), nullptr);

@@ -50,8 +50,10 @@ BeatDetectionHelper::~BeatDetectionHelper()
 
 void BeatDetectionHelper::stopListening()
 {
-    if (m_subscription && isSubscribed(m_subscription.get()))
-        unsubscribe(m_subscription.get());
+    // By the address taken at the start: a borrowed subscription object may be gone by now.
+    if (m_listening)
+        unsubscribe(m_listening);
+    m_listening = nullptr;
 }
 
 void BeatDetectionHelper::start()
@@ -59,8 +61,10 @@ void BeatDetectionHelper::start()
     if (m_state == Progress::Running)
         return;
     m_state = Progress::Running;
-    if (m_subscription)
-        subscribe(m_subscription.get());
+    if (m_subscription && !m_listening) {
+        m_listening = m_subscription.get();
+        subscribe(m_listening);
+    }
     if (m_audio)
         publish(BeatDetection::DetectRequest(m_subscription.get(), m_audio));
     else if (!m_path.isEmpty())

@@ -60,4 +60,5 @@ private:
     Media::Audio const* m_audio = nullptr;
     std::unique_ptr<BeatDetection::Object const> m_result;
     QSharedPointer<BeatDetection::SubscriptionObject const> m_subscription;
+    PubSub::Object const* m_listening = nullptr;
 };

@@ -34,6 +34,8 @@ BeatDetectorImpl::BeatDetectorImpl(
         return;
     try {
         m_analyzer = new Analyzer(stream, factory);
+        // Before anyone can pause it: the analyzer tells its handler of pauses on the caller's thread.
+        m_analyzer->SetEventsHandler(this);
     } catch (std::exception const& error) {
         LOG(ERROR) << "Beat detection failed: " << boost::diagnostic_information(error);
     }
@@ -55,6 +57,8 @@ void BeatDetectorImpl::begin(Task::Object::Reporter* reporter)
 
 void BeatDetectorImpl::setAnalyzer(RefPtr<Analyzer> const& analyzer)
 {
+    if (analyzer)
+        analyzer->SetEventsHandler(this);
     QMutexLocker locker(&m_mutex);
     m_analyzer = analyzer;
 }
@@ -71,7 +75,6 @@ void BeatDetectorImpl::analyse()
         RefPtr<Analyzer> const analyzer = this->analyzer();
         if (!analyzer)
             throw std::runtime_error("no audio stream to analyse");
-        analyzer->SetEventsHandler(this);
         analyzer->Start();
         std::map<long long, double> beats = analyzer->Beats();
         QMutexLocker locker(&m_mutex);

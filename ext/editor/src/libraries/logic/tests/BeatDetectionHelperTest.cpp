@@ -204,6 +204,17 @@ TEST(BeatDetectionHelperTest, ARunningHelperCancelsWhenDestroyedAndLeavesABorrow
     controller.tell(&panels, Detection::Finished, 1.0, rhythm({{500000, 1.0}}));
     EXPECT_EQ(again.currentState(), Progress::Finished);
 
+    // An ended helper may outlive the subscription object it borrowed.
+    {
+        auto borrowed = std::make_unique<BeatDetection::SubscriptionObject>();
+        BeatDetectionHelper ended(borrowed.get());
+        ended.setAudio(&sound);
+        ended.start();
+        controller.tell(borrowed.get(), Detection::Cancelled, 0.0);
+        EXPECT_EQ(ended.currentState(), Progress::Cancelled);
+        borrowed.reset();
+    }
+
     // Without a subscription object its requests name none: the controller drops such requests.
     controller.requests.clear();
     BeatDetectionHelper unrouted(static_cast<BeatDetection::SubscriptionObject const*>(nullptr));
