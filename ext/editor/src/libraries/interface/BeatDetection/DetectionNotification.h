@@ -9,7 +9,7 @@ class Object;
 
 // The progress and the end of the detection started for the routed subscription object. A finished detection
 // carries the beats it found, or no result when it found none; failed and cancelled ones carry none. The result
-// is the sender's: a receiver that keeps it copies it.
+// passes to the helper that started the detection; any other receiver that keeps it copies it during delivery.
 class DetectionNotification : public ::Message::Types::Notification<SubscriptionObject>
 {
 public:

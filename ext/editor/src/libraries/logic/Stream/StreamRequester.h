@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <QTimer>
 #include <boost/function.hpp>
@@ -17,8 +19,8 @@ public:
     using StreamType = Stream::Object<M, I>;
     using Callback = boost::function<void(StreamRequester const*)>;
 
-    StreamRequester(M const* media, Callback callback)
-        : PubSub::Agent("StreamRequester")
+    StreamRequester(M const* media, Callback callback, std::string agentName = "StreamRequester")
+        : PubSub::Agent(std::move(agentName))
         , m_request(new StreamType)
     {
         m_timer.setInterval(100);
