@@ -102,10 +102,12 @@ TEST(BeatDetectionHelperTest, StartAsksForTheGivenInputOnceAndTheControlsNameThe
         EXPECT_EQ(states.count(), 0) << "the start itself is silent";
         for (auto const& r : controller.requests) {
             EXPECT_EQ(r.subscription, helper->subscription());
-            if (r.kind == "detect")
+            if (r.kind == "detect") {
                 EXPECT_EQ(r.audio, &sound);
-            if (r.kind == "file")
+            }
+            if (r.kind == "file") {
                 EXPECT_EQ(*r.path, path);
+            }
         }
 
         controller.requests.clear();
