@@ -216,7 +216,7 @@ FileStabilizeHandler::~FileStabilizeHandler()
     }
     if (Composition::RangeView::knows(&m_bounds))
         Composition::RangeView::doRemove(&m_bounds);
-    setPlayback(nullptr);
+    // The playback record is not forgotten here: it may be gone already, and the views' own ending reads nothing.
 }
 
 void FileStabilizeHandler::setPlayback(Playback::Object const* playback)

@@ -528,6 +528,9 @@ TEST_F(FileStabilizeHandlerTest, SavingAStabilizedClipAppliesOnlyChangedSettings
         ASSERT_NE(clip, nullptr);
         QString const applied = stabilizer->produced.at(0);
         changes.changes.clear();
+        // The clip is replaced once a new file is applied: what the new run must use is read now.
+        int const videoStream = clip->stabilization->originalVideoStreamIndex;
+        int const audioStream = clip->stabilization->originalAudioStreamIndex;
 
         modes.clear();
         asker.ask(clip, true);
@@ -558,8 +561,8 @@ TEST_F(FileStabilizeHandlerTest, SavingAStabilizedClipAppliesOnlyChangedSettings
         FakeStabilizer::Request const& again = stabilizer->requests[1];
         EXPECT_EQ(again.source, film);
         EXPECT_EQ(again.settings.smoothing, c.smoothing);
-        EXPECT_EQ(again.video, clip->stabilization->originalVideoStreamIndex);
-        EXPECT_EQ(again.audio, clip->stabilization->originalAudioStreamIndex);
+        EXPECT_EQ(again.video, videoStream);
+        EXPECT_EQ(again.audio, audioStream);
         EXPECT_EQ(again.settings.sourceDurationOriginal, 3000);
         ASSERT_EQ(changes.changes.size(), 1u);
         EXPECT_EQ(changes.changes[0].path, stabilizer->produced[1]);

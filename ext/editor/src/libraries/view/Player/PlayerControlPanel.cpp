@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
@@ -248,10 +250,12 @@ void PlayerControlPanel::setComposition(Composition::Object const* composition)
 {
     if (composition && composition == m_composition)
         return;
+    // Forgetting runs the removal hooks, which must not take this for the composition going away.
+    Composition::Object const* const previous = std::exchange(m_composition, nullptr);
     if (m_range)
         Composition::RangeView::forget(m_range);
-    if (m_composition)
-        Composition::CompositionView::forget(m_composition);
+    if (previous)
+        Composition::CompositionView::forget(previous);
     m_composition = composition;
     m_range = composition ? composition->range : nullptr;
     if (m_range)
@@ -277,6 +281,20 @@ void PlayerControlPanel::setComposition(Composition::Object const* composition)
     }
     repaintTimer();
     emit newCompositionSet(composition);
+}
+
+void PlayerControlPanel::compositionRemoved(Composition::Object const* composition)
+{
+    if (!composition || composition != m_composition)
+        return;
+    // The view lets go of the composition itself.
+    m_composition = nullptr;
+    CompositionProvider* fallback = nullptr;
+    if (m_defaultProvider && m_defaultProvider->composition() && m_defaultProvider->composition() != composition)
+        fallback = m_defaultProvider;
+    for (CompositionProvider* listed : m_providers)
+        listed->inUse = listed == fallback;
+    setComposition(fallback ? fallback->composition() : nullptr);
 }
 
 void PlayerControlPanel::setVideoDevice(VideoOutput const* output)
@@ -437,7 +455,7 @@ void PlayerControlPanel::playbackStopped()
     setAction("play");
     emit playingStateChanged(false);
     repaintTimer();
-    Composition::Marker const* marker = m_record.position;
+    Composition::Marker const* marker = shownMarker();
     if (!m_composition || !marker || !m_videoOutput || !m_videoOutput->fullScreen || !m_composition->range)
         return;
     long long end = m_composition->range->to;
@@ -450,7 +468,7 @@ void PlayerControlPanel::playbackStopped()
 
 void PlayerControlPanel::positionChanged()
 {
-    if (Composition::Marker const* marker = m_record.position) {
+    if (Composition::Marker const* marker = shownMarker()) {
         const bool updating = m_updating;
         m_updating = true;
         m_progressSlider->setTime(marker->position);
@@ -486,9 +504,19 @@ void PlayerControlPanel::rangeChanged(
     repaintTimer();
 }
 
+Composition::Marker const* PlayerControlPanel::shownMarker() const
+{
+    // The playback record takes a new composition's marker through its owner, which may come later than the
+    // switch here: meanwhile the record may still name the marker of a composition that is gone.
+    if (!m_composition || m_record.position != m_composition->marker)
+        return nullptr;
+    return m_record.position;
+}
+
 void PlayerControlPanel::repaintTimer()
 {
-    long long position = m_record.position ? m_record.position->position : 0;
+    Composition::Marker const* marker = shownMarker();
+    long long position = marker ? marker->position : 0;
     // While playing, the display is redrawn at most once per 50 ms of media time.
     if (m_record.state == Playback::Object::Playing && std::llabs(position - m_lastDrawn) < 50)
         return;

@@ -121,6 +121,9 @@ protected:
     void volumeChanged() override;
     using Device::View<VideoOutput>::fullScreenChanged;
     void fullScreenChanged() override;
+    using Composition::CompositionView::compositionRemoved;
+    // The shown composition going away: another one is shown while its marker and range still exist.
+    void compositionRemoved(Composition::Object const* composition) override;
     using Composition::RangeView::rangeChanged;
     void rangeChanged(
         Composition::Range const* range, Composition::Range const* before, Composition::Range const* after) override;
@@ -137,6 +140,8 @@ private:
     void moveMarker(long long position, bool user);
     void changeState(Playback::Object::State state);
     void changeFullScreen(bool on);
+    // The record's marker while it is the shown composition's, else null.
+    Composition::Marker const* shownMarker() const;
     void repaintTimer();
     void setAction(char const* action);
 

@@ -424,6 +424,31 @@ TEST(PlayerControlPanel, ProvidersThatDieAreForgottenWhole)
     EXPECT_EQ(panel.composition(), nullptr) << "without a default nothing plays";
 }
 
+TEST(PlayerControlPanel, AShownCompositionTakenAwayGivesWayToTheDefaultOne)
+{
+    Model model;
+    PlayerControlPanel panel;
+    CompositionProvider project;
+    CompositionProvider preview;
+    project.setComposition(model.compose(1000));
+    CompositionProviderRegistrator(&project, true);
+    CompositionProviderRegistrator(&preview, false);
+    Composition::Object const* shown = model.compose(2000);
+    preview.setComposition(shown);
+    preview.activate();
+    ASSERT_EQ(panel.composition(), shown);
+
+    model.dispose(shown);
+    EXPECT_EQ(panel.composition(), project.composition());
+    EXPECT_TRUE(project.inUse);
+    EXPECT_FALSE(preview.inUse);
+
+    // Without a default to fall back on, nothing is shown.
+    Composition::Object const* alone = project.composition();
+    model.dispose(alone);
+    EXPECT_EQ(panel.composition(), nullptr);
+}
+
 TEST(PlayerControlPanel, ThePinButtonNamesWhatItDoes)
 {
     PlayerControlPanel panel;

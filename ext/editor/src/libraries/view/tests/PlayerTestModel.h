@@ -62,6 +62,21 @@ public:
         m_parts.push_back(std::move(part));
         return &m_parts.back()->composition;
     }
+    // Takes a composition away as the composition controller does: the composition first, then its parts.
+    void dispose(Composition::Object const* composition)
+    {
+        for (auto it = m_parts.begin(); it != m_parts.end(); ++it) {
+            Part& part = **it;
+            if (&part.composition != composition)
+                continue;
+            Composition::CompositionView::doRemove(&part.composition);
+            Composition::MarkerView::doRemove(&part.marker);
+            Composition::RangeView::doRemove(&part.range);
+            Media::View<Media::Video>::doRemove(&part.video);
+            m_parts.erase(it);
+            return;
+        }
+    }
     Composition::Range const* addRange(long long from, long long to)
     {
         m_ranges.push_back(std::make_unique<Composition::Range>());
