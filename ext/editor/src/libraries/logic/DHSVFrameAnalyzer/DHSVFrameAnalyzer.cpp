@@ -45,7 +45,11 @@ void DHSVFrameAnalyzer::Detect(RefPtr<IDataVideo>& frame)
 
 std::map<long long, double> DHSVFrameAnalyzer::GetStatMap() const
 {
-    return m_analyzer->GetStatMap();
+    // Scene thresholds are given in percent.
+    std::map<long long, double> stats = m_analyzer->GetStatMap();
+    for (auto& entry : stats)
+        entry.second *= 100.0;
+    return stats;
 }
 
 RefPtr<IFrameProcessor<IDataVideo>> DHSVFrameAnalyzer::GetAnalyzer() const

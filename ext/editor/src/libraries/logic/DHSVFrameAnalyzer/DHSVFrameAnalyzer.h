@@ -17,7 +17,7 @@ public:
     // Resizes the frame in place, then hands it to the statistics analyzer.
     void Detect(Vorlix::RefPtr<Vorlix::Proc::IDataVideo>& frame) override;
 
-    // Frame time (microseconds) to statistic.
+    // Frame time (microseconds) to statistic, in percent (0 to 100).
     std::map<long long, double> GetStatMap() const;
     Vorlix::RefPtr<Vorlix::Proc::IFrameProcessor<Vorlix::Proc::IDataVideo>> GetAnalyzer() const;
 

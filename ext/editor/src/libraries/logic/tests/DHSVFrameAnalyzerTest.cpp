@@ -18,8 +18,8 @@ TEST(DHSVFrameAnalyzerTest, FramesOfAnySizeAreAnalysedAt320x240)
 {
     const auto analyzer = DHSVFrameAnalyzer::Create(Core::CoreManager::Instance().GetEffectFactory());
     EXPECT_EQ(analyzer->GetRefCount(), 1);
-    for (const auto& [width, height, format] :
-        {std::tuple{1920u, 1080u, int(PixFmt::YUV420P)}, {64u, 64u, int(PixFmt::BGRA)}, {321u, 17u, int(PixFmt::RGB24)}}) {
+    for (const auto& [width, height, format] : {std::tuple {1920u, 1080u, int(PixFmt::YUV420P)},
+             {64u, 64u, int(PixFmt::BGRA)}, {321u, 17u, int(PixFmt::RGB24)}}) {
         Conf::FrameInfo info;
         info.width = width;
         info.height = height;
@@ -34,12 +34,13 @@ TEST(DHSVFrameAnalyzerTest, StatisticPeaksAtTheCutOfATwoSceneClip)
 {
     const QString path = Klipwerk::Test::TestMedia::generate("two-scenes-hd.mp4",
         {"-f", "lavfi", "-i",
-            "testsrc2=s=1280x720:r=25:d=1[a];smptebars=s=1280x720:r=25:d=1[b];[a][b]concat=n=2:v=1:a=0[out0]",
-            "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+            "testsrc2=s=1280x720:r=25:d=1[a];smptebars=s=1280x720:r=25:d=1[b];[a][b]concat=n=2:v=1:a=0[out0]", "-c:v",
+            "libx264", "-pix_fmt", "yuv420p"});
     ASSERT_FALSE(path.isEmpty());
     const auto reader = ClientAPI::OpenSource(path.toStdString());
     ASSERT_TRUE(reader);
-    RefPtr<IStreamVideo> stream = Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderVideo(reader->GetStream(0));
+    RefPtr<IStreamVideo> stream
+        = Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderVideo(reader->GetStream(0));
     ASSERT_TRUE(stream);
     const auto analyzer = DHSVFrameAnalyzer::Create(Core::CoreManager::Instance().GetEffectFactory());
     while (RefPtr<IDataVideo> frame = stream->Read())
@@ -49,6 +50,10 @@ TEST(DHSVFrameAnalyzerTest, StatisticPeaksAtTheCutOfATwoSceneClip)
     const auto peak = std::max_element(
         stats.begin(), stats.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     EXPECT_EQ(peak->first, 1000000);
+    // In percent: the cut lies above the inner analyzer's 0.25 threshold; the first frame scores nothing.
+    EXPECT_GT(peak->second, 25.0);
+    EXPECT_LE(peak->second, 100.0);
+    EXPECT_EQ(stats.begin()->second, 0.0);
     const RefPtr<IFrameProcessor<IDataVideo>> inner = analyzer->GetAnalyzer();
     EXPECT_EQ(inner->GetResult().FindChild("scenes")->GetChildren().size(), 1u);
 }
