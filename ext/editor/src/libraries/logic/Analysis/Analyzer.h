@@ -8,9 +8,10 @@
 
 namespace Analysis {
 
-// Reads a stream from its start to its end in the thread that calls Start() and hands every unit to the
-// detectors; nothing is skipped. Single use: once stopped it stays stopped. Pause, Resume and
-// WaitUntilStopped do nothing, since Start() itself returns only when the run is over.
+// Reads a stream from its start to its end and hands every unit to the detectors; nothing is skipped. The
+// detectors and the events handler run in the thread that calls Start(), while the stream decodes a few units
+// ahead on a thread of its own. Single use: once stopped it stays stopped. Pause, Resume and WaitUntilStopped
+// do nothing, since Start() itself returns only when the run is over.
 template <class Stream> class Analyzer : public Vorlix::RefCountImpl<Vorlix::Proc::IStreamAnalyzer<Stream>>
 {
 public:

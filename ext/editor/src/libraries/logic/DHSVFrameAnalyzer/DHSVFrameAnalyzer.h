@@ -26,4 +26,5 @@ private:
 
     Vorlix::RefPtr<Vorlix::Proc::DeltaHSVFrameAnalyzer> m_analyzer;
     Vorlix::RefPtr<Vorlix::Proc::IEffectVideo> m_resize;
+    Vorlix::Conf::FrameInfo m_resizedInfo {}; // the frame shape m_resize is set for
 };

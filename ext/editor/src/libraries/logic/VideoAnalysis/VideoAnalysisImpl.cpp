@@ -10,10 +10,23 @@
 #include <mediahub/CoreManager.h>
 #include <procbase/IStreamReader.h>
 
+#include <QThread>
+
+#include <algorithm>
+
 namespace VideoAnalysis {
 
 namespace Proc = Vorlix::Proc;
 using Vorlix::RefPtr;
+
+namespace {
+
+int decoderThreads()
+{
+    return std::max(2, QThread::idealThreadCount());
+}
+
+} // namespace
 
 VideoAnalysisImpl::VideoAnalysisImpl(Types::String const& path)
     : m_frameAnalyzer(DHSVFrameAnalyzer::Create(Vorlix::Core::CoreManager::Instance().GetEffectFactory()))
@@ -39,6 +52,10 @@ void VideoAnalysisImpl::execute(Task::Object::Reporter* reporter)
             break;
         }
         if (decoded) {
+            // Nothing else decodes for this task: it may use every core.
+            Vorlix::Core::Property settings = decoded->GetSettings();
+            settings.SetChild(Proc::ICodecFactory::DECODER_THREADS_KEY, static_cast<long long>(decoderThreads()));
+            decoded->Initialize(settings);
             m_analyzer = new Analysis::Analyzer<Proc::IStreamVideo>(decoded);
             m_analyzer->AddObjectDetector(m_frameAnalyzer);
             m_analyzer->SetEventsHandler(this);
