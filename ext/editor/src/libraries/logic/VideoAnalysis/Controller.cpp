@@ -67,13 +67,10 @@ void Controller::taskFinished(Task::Object const* task)
 {
     if (VideoAnalysisImpl const* executor = m_executors.value(task, nullptr)) {
         SubscriptionObject const* subscription = m_subscriptions.value(task, nullptr);
-        // A run can end just as its cancel arrives; the requester was told of the cancel and hears no more.
-        bool const wanted = m_active.remove(subscription);
+        m_active.remove(subscription);
         m_cancelled.remove(subscription);
-        if (wanted) {
-            publish(SceneDetectionNotification(
-                subscription, toMilliseconds(executor->statistics()), 100.0, Progress::Finished));
-        }
+        publish(SceneDetectionNotification(
+            subscription, toMilliseconds(executor->statistics()), 100.0, Progress::Finished));
     }
     m_finalizer.schedule();
 }

@@ -299,39 +299,57 @@ TEST_F(SceneDetectionTest, FilesWithoutVideoFinishWithAnEmptyMap)
     }
 }
 
+// A long run cancelled at its first progress is stopped while it works; a run cancelled at its last progress has
+// as good as ended when the cancel arrives. Either way the requester hears of the cancel once and of no end.
 TEST_F(SceneDetectionTest, CancellingARunningAnalysisTellsOnceAndNeverFinishes)
 {
-    QString const path = longClip();
-    ASSERT_FALSE(path.isEmpty());
-    VideoAnalysis::SubscriptionObject subscription;
-    Types::String const file(path);
-    requester.onHeard = [&](Heard const& h) {
-        if (h.state == Progress::Running && requester.count(Progress::Running) == 1)
-            requester.publish(VideoAnalysis::CancelRequest(&subscription));
+    struct Case
+    {
+        char const* name;
+        QString path;
+        double cancelAt; // progress
+    };
+    Case const cases[] = {
+        {"long run", longClip(), 0.0},
+        {"run ending as the cancel arrives",
+            Klipwerk::Test::TestMedia::video({QSize(160, 120), 25, 0.4, "libx264", "mp4", false}), 1.0},
     };
     bool idle = false;
     QObject::connect(&tasks, &Task::Controller::isIdle, [&] { idle = true; });
-    requester.publish(VideoAnalysis::FileSceneDetectRequest(&subscription, &file));
-    ASSERT_TRUE(waitUntil([&] { return requester.count(Progress::Cancelled) == 1 && idle; }));
-    // Let any late delivery of the run arrive.
-    for (int pass = 0; pass < 10; ++pass) {
-        settle();
-        QThread::msleep(20);
-    }
-    EXPECT_EQ(requester.count(Progress::Cancelled), 1);
-    EXPECT_EQ(requester.count(Progress::Finished), 0);
-    Heard const* cancelled = requester.last(Progress::Cancelled);
-    EXPECT_TRUE(cancelled->scenes.empty());
-    EXPECT_DOUBLE_EQ(cancelled->progress, 0.0);
-    EXPECT_EQ(requester.heard.back().state, Progress::Cancelled);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.path.isEmpty());
+        requester.heard.clear();
+        idle = false;
+        VideoAnalysis::SubscriptionObject subscription;
+        Types::String const file(c.path);
+        requester.onHeard = [&](Heard const& h) {
+            if (h.state == Progress::Running && h.progress >= c.cancelAt && requester.count(Progress::Cancelled) == 0)
+                requester.publish(VideoAnalysis::CancelRequest(&subscription));
+        };
+        requester.publish(VideoAnalysis::FileSceneDetectRequest(&subscription, &file));
+        ASSERT_TRUE(waitUntil([&] { return requester.count(Progress::Cancelled) == 1 && idle; }));
+        // Let any late delivery of the run arrive.
+        for (int pass = 0; pass < 10; ++pass) {
+            settle();
+            QThread::msleep(20);
+        }
+        EXPECT_EQ(requester.count(Progress::Cancelled), 1);
+        EXPECT_EQ(requester.count(Progress::Finished), 0);
+        Heard const* cancelled = requester.last(Progress::Cancelled);
+        EXPECT_TRUE(cancelled->scenes.empty());
+        EXPECT_DOUBLE_EQ(cancelled->progress, 0.0);
+        EXPECT_EQ(requester.heard.back().state, Progress::Cancelled);
 
-    // A cancel for a subscription that has nothing under way changes nothing.
-    VideoAnalysis::SubscriptionObject stranger;
-    requester.publish(VideoAnalysis::CancelRequest(&stranger));
-    requester.publish(VideoAnalysis::CancelRequest(&subscription));
-    requester.publish(VideoAnalysis::FileSceneDetectRequest(nullptr, &file));
-    settle();
-    EXPECT_EQ(requester.count(Progress::Cancelled), 1);
+        // A cancel for a subscription that has nothing under way changes nothing, nor does a request without one.
+        VideoAnalysis::SubscriptionObject stranger;
+        requester.onHeard = nullptr;
+        requester.publish(VideoAnalysis::CancelRequest(&stranger));
+        requester.publish(VideoAnalysis::CancelRequest(&subscription));
+        requester.publish(VideoAnalysis::FileSceneDetectRequest(nullptr, &file));
+        settle();
+        EXPECT_EQ(requester.count(Progress::Cancelled), 1);
+    }
 }
 
 TEST_F(SceneDetectionTest, SceneAnalysisWaitsBehindBeatDetectionsOfTheSameQueue)
