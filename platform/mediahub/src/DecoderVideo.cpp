@@ -38,7 +38,8 @@ DecoderVideo::~DecoderVideo() = default;
 void DecoderVideo::configure(AVCodecContext& context)
 {
     int threads = Av::decoderThreads(static_cast<long long>(context.width) * context.height);
-    if (const Core::Property* asked = GetSettings().FindChild(ICodecFactory::DECODER_THREADS_KEY)) {
+    const Core::Property settings = GetSettings();
+    if (const Core::Property* asked = settings.FindChild(ICodecFactory::DECODER_THREADS_KEY)) {
         const long long wanted = asked->GetInt().value_or(0);
         if (wanted > 0)
             threads = static_cast<int>(std::min<long long>(wanted, 16));
