@@ -373,6 +373,15 @@ TEST_F(SceneDetectionTest, SceneAnalysisWaitsBehindBeatDetectionsOfTheSameQueue)
     for (int k = 0; k < 2; ++k)
         added.push_back(client.add(Task::Object::Analyzing, 1, new GatedExecutor(beats, beatsGate)));
 
+    // A second analysis cancelled while it waits is told once and never runs.
+    VideoAnalysis::SubscriptionObject withdrawn;
+    requester.publish(VideoAnalysis::FileSceneDetectRequest(&withdrawn, &file));
+    requester.publish(VideoAnalysis::CancelRequest(&withdrawn));
+    ASSERT_EQ(requester.heard.size(), 1u);
+    EXPECT_EQ(requester.heard.front().subscription, &withdrawn);
+    EXPECT_EQ(requester.heard.front().state, Progress::Cancelled);
+    requester.heard.clear();
+
     blockersGate.open();
     ASSERT_TRUE(waitUntil([&] { return beats.entered == 2; }));
     settle();
@@ -384,6 +393,8 @@ TEST_F(SceneDetectionTest, SceneAnalysisWaitsBehindBeatDetectionsOfTheSameQueue)
     for (Task::Object* task : added)
         client.remove(task);
     settle();
+    for (Heard const& h : requester.heard)
+        EXPECT_EQ(h.subscription, &subscription);
 }
 
 TEST(StreamAnalyzerTest, ShowsEveryFrameToEachDetectorAndReportsWholePercents)
