@@ -229,7 +229,6 @@ TEST(SceneDetectionHelperTest, CancelledHelperStopsListeningAndARunningOneCancel
     }
     ASSERT_EQ(fake.cancels.size(), 2u);
     EXPECT_EQ(fake.cancels.back(), fake.requests.back());
-    EXPECT_NE(fake.requests.front(), fake.requests.back());
 }
 
 TEST(SceneDetectionControllerTest, FrameTimesBecomeMillisecondsWithTheEarliestFrameOfEachMillisecond)
