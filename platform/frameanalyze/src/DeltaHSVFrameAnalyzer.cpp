@@ -20,23 +20,44 @@ struct Hsv
     float h, s, v;
 };
 
-Hsv toHsv(std::uint8_t b, std::uint8_t g, std::uint8_t r)
+// Reciprocals of the byte values, so a pixel costs multiplications and no division.
+struct Reciprocals
 {
-    const float rf = r / 255.f, gf = g / 255.f, bf = b / 255.f;
-    const float maxC = std::max({rf, gf, bf});
-    const float minC = std::min({rf, gf, bf});
-    const float delta = maxC - minC;
-    float h = 0.f;
-    if (delta > 0.f) {
-        if (maxC == rf)
-            h = std::fmod((gf - bf) / delta + 6.f, 6.f);
-        else if (maxC == gf)
-            h = (bf - rf) / delta + 2.f;
-        else
-            h = (rf - gf) / delta + 4.f;
-        h /= 6.f;
+    float of[256];
+    Reciprocals()
+    {
+        of[0] = 0.f;
+        for (int i = 1; i < 256; ++i)
+            of[i] = 1.f / float(i);
     }
-    return {h, maxC > 0.f ? delta / maxC : 0.f, maxC};
+};
+
+const Reciprocals& reciprocals()
+{
+    static const Reciprocals table;
+    return table;
+}
+
+Hsv toHsv(std::uint8_t b, std::uint8_t g, std::uint8_t r, const float* reciprocal)
+{
+    const int maxC = std::max({r, g, b});
+    const int minC = std::min({r, g, b});
+    const int delta = maxC - minC;
+    float h = 0.f;
+    if (delta > 0) {
+        const float inverse = reciprocal[delta];
+        if (maxC == r) {
+            h = float(g - b) * inverse;
+            if (h < 0.f)
+                h += 6.f;
+        } else if (maxC == g) {
+            h = float(b - r) * inverse + 2.f;
+        } else {
+            h = float(r - g) * inverse + 4.f;
+        }
+        h *= 1.f / 6.f;
+    }
+    return {h, float(delta) * reciprocal[maxC], float(maxC) * (1.f / 255.f)};
 }
 
 } // namespace
@@ -47,6 +68,7 @@ struct DeltaHSVFrameAnalyzer::Impl
     RefPtr<IEffectVideo> converter;
     mutable std::mutex mutex;
     std::vector<Hsv> previous;
+    std::vector<Hsv> spare; // the buffer of the frame before last, reused for the next one
     unsigned previousWidth = 0;
     unsigned previousHeight = 0;
     std::map<long long, double> stats;
@@ -61,7 +83,8 @@ struct DeltaHSVFrameAnalyzer::Impl
             converter = effectFactory->CreateEffectVideo(IResize::CLASS_ID, ImplNames::DEFAULT, &keepSize);
         }
         if (!converter)
-            VORLIX_THROW(FilterException, "Frame analyzer: no converter for pixel format " + std::to_string(frame->GetPixelFormat()));
+            VORLIX_THROW(FilterException,
+                "Frame analyzer: no converter for pixel format " + std::to_string(frame->GetPixelFormat()));
         RefPtr<IDataVideo> converted = frame;
         converter->Process(converted);
         return converted;
@@ -120,26 +143,40 @@ void DeltaHSVFrameAnalyzer::Detect(RefPtr<IDataVideo>& frame)
     const std::uint8_t* pixels = bgra->GetPlaneData(0);
     const int stride = bgra->GetLineSize(0);
     std::vector<Hsv> current;
-    current.reserve(std::size_t(width) * height);
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        current.swap(d->spare);
+    }
+    current.resize(std::size_t(width) * height);
+    const float* reciprocal = reciprocals().of;
+    Hsv* out = current.data();
     for (unsigned y = 0; y < height; ++y) {
         const std::uint8_t* line = pixels + std::ptrdiff_t(y) * stride;
-        for (unsigned x = 0; x < width; ++x)
-            current.push_back(toHsv(line[4 * x], line[4 * x + 1], line[4 * x + 2]));
+        for (unsigned x = 0; x < width; ++x, ++out)
+            *out = toHsv(line[4 * x], line[4 * x + 1], line[4 * x + 2], reciprocal);
     }
 
     std::lock_guard<std::mutex> lock(d->mutex);
     double score = 0.0;
     if (!d->previous.empty() && d->previousWidth == width && d->previousHeight == height && !current.empty()) {
         double sum = 0.0;
-        for (std::size_t i = 0; i < current.size(); ++i) {
-            float dh = std::fabs(current[i].h - d->previous[i].h);
-            dh = std::min(dh, 1.f - dh);
-            sum += 2.0 * dh + std::fabs(current[i].s - d->previous[i].s) + std::fabs(current[i].v - d->previous[i].v);
+        // Summed a line at a time in single precision, the lines in double: exact enough, and fast.
+        for (unsigned y = 0; y < height; ++y) {
+            const Hsv* now = current.data() + std::size_t(y) * width;
+            const Hsv* before = d->previous.data() + std::size_t(y) * width;
+            float line = 0.f;
+            for (unsigned x = 0; x < width; ++x) {
+                float dh = std::fabs(now[x].h - before[x].h);
+                dh = std::min(dh, 1.f - dh);
+                line += 2.f * dh + std::fabs(now[x].s - before[x].s) + std::fabs(now[x].v - before[x].v);
+            }
+            sum += line;
         }
         score = sum / (3.0 * double(current.size()));
     }
     d->stats[bgra->GetTimeStamp()] = score;
-    d->previous = std::move(current);
+    d->spare.swap(d->previous);
+    d->previous.swap(current);
     d->previousWidth = width;
     d->previousHeight = height;
 }

@@ -8,6 +8,7 @@
 #include <procbase/ProcessingError.h>
 
 #include "FrameAV.h"
+#include "mediahub/ICodecFactory.h"
 
 namespace Vorlix::Proc {
 
@@ -36,9 +37,14 @@ DecoderVideo::~DecoderVideo() = default;
 
 void DecoderVideo::configure(AVCodecContext& context)
 {
-    context.thread_count = m_checking || m_raw->info().isImage
-        ? 1
-        : Av::decoderThreads(static_cast<long long>(context.width) * context.height);
+    int threads = Av::decoderThreads(static_cast<long long>(context.width) * context.height);
+    const Core::Property settings = GetSettings();
+    if (const Core::Property* asked = settings.FindChild(ICodecFactory::DECODER_THREADS_KEY)) {
+        const long long wanted = asked->GetInt().value_or(0);
+        if (wanted > 0)
+            threads = static_cast<int>(std::min<long long>(wanted, 16));
+    }
+    context.thread_count = m_checking || m_raw->info().isImage ? 1 : threads;
     context.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
 }
 

@@ -170,6 +170,37 @@ TEST(MediaLayerTest, DecodedFramesFollowEachOtherWithoutGaps)
     }
 }
 
+TEST(MediaLayerTest, MoreDecodingThreadsGiveTheSameFrames)
+{
+    const QString path = mp4();
+    ASSERT_FALSE(path.isEmpty());
+    // Time stamp and a sum over the first plane of every frame.
+    const auto decodeAll = [&](long long threads) {
+        RefPtr<IStreamVideo> stream = decodedVideo(OpenMediaFile(path.toStdString()));
+        if (threads > 0) {
+            Core::Property settings = stream->GetSettings();
+            settings.SetChild(ICodecFactory::DECODER_THREADS_KEY, threads);
+            stream->Initialize(settings);
+        }
+        std::vector<std::pair<long long, std::uint64_t>> frames;
+        while (RefPtr<IDataVideo> frame = stream->Read()) {
+            std::uint64_t sum = 0;
+            const std::uint8_t* plane = frame->GetPlaneData(0);
+            for (unsigned y = 0; y < frame->GetHeight(); ++y)
+                for (unsigned x = 0; x < frame->GetWidth(); ++x)
+                    sum += plane[std::ptrdiff_t(y) * frame->GetLineSize(0) + x];
+            frames.emplace_back(frame->GetTimeStamp(), sum);
+        }
+        return frames;
+    };
+    const auto usual = decodeAll(0);
+    ASSERT_EQ(usual.size(), 75u);
+    for (long long threads : {1LL, 12LL, 1000LL}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(decodeAll(threads), usual);
+    }
+}
+
 TEST(MediaLayerTest, ReleasedStreamReopensWhereItWas)
 {
     const QString path = mp4();

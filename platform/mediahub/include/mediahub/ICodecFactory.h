@@ -28,9 +28,13 @@ public:
 
     // A decoded stream of the raw stream, reading the file on its own; time 0 is the stream's start.
     // Null when the raw stream is not of that kind; throws Vorlix::Proc::ProcessingError when no
-    // decoder can be opened for it.
+    // decoder can be opened for it. A batch reader that decodes nothing else may ask for more decoding threads
+    // than playback uses: Initialize the stream, before its first read, with the integer child
+    // DECODER_THREADS_KEY (0 or absent: the default).
     virtual RefPtr<IStreamVideo> CreateDecoderVideo(const RefPtr<IStreamRaw>& raw) const = 0;
     virtual RefPtr<IStreamAudio> CreateDecoderAudio(const RefPtr<IStreamRaw>& raw) const = 0;
+
+    static constexpr const char* DECODER_THREADS_KEY = "decoderThreads";
 
 protected:
     ~ICodecFactory() override = default;

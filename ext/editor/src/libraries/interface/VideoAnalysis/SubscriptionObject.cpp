@@ -1,0 +1,9 @@
+#include "VideoAnalysis/SubscriptionObject.h"
+
+namespace VideoAnalysis {
+
+SubscriptionObject::SubscriptionObject() = default;
+
+SubscriptionObject::~SubscriptionObject() = default;
+
+} // namespace VideoAnalysis
