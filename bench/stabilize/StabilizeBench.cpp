@@ -101,6 +101,14 @@ std::map<std::string, Passes>& times()
     return measured;
 }
 
+// Each side runs twice, alternating with the other: its faster run counts.
+void keepBest(std::string const& side, Passes const& run)
+{
+    auto const it = times().find(side);
+    if (it == times().end() || run.analysis + run.transform < it->second.analysis + it->second.transform)
+        times()[side] = run;
+}
+
 // Waits on the bus for the end of one stabilization, noting when the analysis pass (the first half of the
 // progress) was over.
 class Client : public PubSub::Subscriber<Stabilization::FileStabilizeNotification>,
@@ -161,7 +169,7 @@ void BM_Ours(benchmark::State& state)
         for (int k = 0; k < 5; ++k)
             QCoreApplication::processEvents();
     }
-    times()["ours"] = best;
+    keepBest("ours", best);
     state.counters["analysis_s"] = best.analysis;
     state.counters["transform_s"] = best.transform;
 }
@@ -174,7 +182,7 @@ bool runTool(QStringList const& arguments)
 }
 
 // The same filter options as the stabilizer's: analysis shakiness, accuracy, stepsize, tripod 0, minimum contrast
-// 0.25; transform smoothing, relative, optzoom, optalgo gauss, bicubic interpolation. libx264 main/fast/film at the
+// 0.25; transform smoothing, relative, optzoom, optalgo gauss, bilinear interpolation. libx264 main/fast/film at the
 // source's bit rate, AAC.
 void BM_Tool(benchmark::State& state)
 {
@@ -197,7 +205,7 @@ void BM_Tool(benchmark::State& state)
         }
         double const analysis = clock.nsecsElapsed() / 1e9;
         if (!runTool({"-i", material().path, "-vf",
-                QString("vidstabtransform=input=%1:smoothing=15:relative=1:optzoom=1:optalgo=gauss:interpol=bicubic")
+                QString("vidstabtransform=input=%1:smoothing=15:relative=1:optzoom=1:optalgo=gauss:interpol=bilinear")
                     .arg(motion),
                 "-c:v", "libx264", "-profile:v", "main", "-preset", "fast", "-tune", "film", "-b:v",
                 material().videoBitrate, "-c:a", "aac",
@@ -209,7 +217,7 @@ void BM_Tool(benchmark::State& state)
         if (total < best.analysis + best.transform)
             best = {analysis, total - analysis, loadAverage()};
     }
-    times()["tool"] = best;
+    keepBest("tool", best);
     state.counters["analysis_s"] = best.analysis;
     state.counters["transform_s"] = best.transform;
 }

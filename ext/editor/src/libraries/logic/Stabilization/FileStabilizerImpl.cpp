@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -401,6 +402,11 @@ void FileStabilizerImpl::createSourceStreams(Chain& chain, bool firstPass)
             RefPtr<Proc::IStreamVideo> video = codecs->CreateDecoderVideo(raw);
             if (!video)
                 continue;
+            // Nothing else decodes for this task, and the analysis pass waits for every frame.
+            Vorlix::Core::Property decoding = video->GetSettings();
+            decoding.SetChild(
+                Proc::ICodecFactory::DECODER_THREADS_KEY, static_cast<long long>(std::max(2, QThread::idealThreadCount())));
+            video->Initialize(decoding);
             if (RefPtr<Proc::IStreamVideo> deinterlaced
                 = filters->CreateFilterVideo(video, Proc::SettingsDeinterlace(0, 1), Proc::ImplNames::DEFAULT))
                 video = deinterlaced;
