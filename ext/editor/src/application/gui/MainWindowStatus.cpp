@@ -232,7 +232,7 @@ void MainWindow::showSlideshowMaster()
         publishAppEvent(AppEvents::SlideshowWizardOpening);
         wizard.exec();
     }
-    publishAppEvent(builder->state() == SlideshowBuilder::Finished ? AppEvents::SlideshowWizardBuilt
+    publishAppEvent(builder->state() == SlideshowBuilder::Done ? AppEvents::SlideshowWizardBuilt
                                                                    : AppEvents::SlideshowWizardClosed);
 }
 
