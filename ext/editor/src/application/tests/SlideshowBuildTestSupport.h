@@ -204,10 +204,10 @@ inline ModalDriver::Step recordBox(std::vector<std::pair<QString, QString>>& sho
 }
 
 // The controllers, the wizard's model and one timeline, 320 x 240 at 25 fps with 44.1 kHz stereo sound.
-class BuilderFixture : public ShellTest::Fixture
+class BuilderRig
 {
-protected:
-    BuilderFixture()
+public:
+    BuilderRig()
     {
         Dialog::initialize(false);
         timeline = client.addTimeline([](Timeline::Object& t) {
@@ -221,7 +221,7 @@ protected:
         });
         show = wizard.create();
     }
-    ~BuilderFixture() override
+    ~BuilderRig()
     {
         SlideshowBuilder::setTransitionSeedSource({});
         wizard.remove(show);
@@ -310,6 +310,11 @@ protected:
     DoneListener doneNews;
     Timeline::Object const* timeline = nullptr;
     Slideshow::Object const* show = nullptr;
+};
+
+// A test with the settings store over a temporary folder and the rig.
+class BuilderFixture : public ShellTest::Fixture, public BuilderRig
+{
 };
 
 } // namespace SlideshowBuildTest
