@@ -30,8 +30,8 @@ QString tone(double seconds)
 QColor colourAt(QString const& path, double seconds)
 {
     QByteArray const pixel = ExportTest::decode(path,
-        {"-ss", QString::number(seconds), "-frames:v", "1", "-vf", "crop=16:16,scale=1:1", "-f", "rawvideo",
-            "-pix_fmt", "rgb24"});
+        {"-ss", QString::number(seconds), "-frames:v", "1", "-vf", "crop=16:16,scale=1:1", "-f", "rawvideo", "-pix_fmt",
+            "rgb24"});
     if (pixel.size() != 3)
         return {};
     return QColor(static_cast<unsigned char>(pixel[0]), static_cast<unsigned char>(pixel[1]),

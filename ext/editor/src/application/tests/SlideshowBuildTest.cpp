@@ -285,8 +285,8 @@ TEST_F(SlideshowBuildTest, BeatModeCutsEverySlideBetweenTwoBeatsFromZero)
         dense[ms * 1000] = 1.0;
     Case const cases[] = {
         // Two passes of the music: the second's beats lie 10 s later.
-        {2000, {{1000000, 1.0}, {3500000, 1.0}, {6000000, 1.0}, {8500000, 1.0}},
-            {0, 3500, 6000, 8500, 11000, 13500}, 2000},
+        {2000, {{1000000, 1.0}, {3500000, 1.0}, {6000000, 1.0}, {8500000, 1.0}}, {0, 3500, 6000, 8500, 11000, 13500},
+            2000},
         // Below 30 ms the filter keeps its interval; the spacing is still the slideshow's.
         {20, dense, {0, 20, 60, 100, 140, 180}, 30},
     };
@@ -355,7 +355,8 @@ TEST_F(SlideshowBuildTest, BuildsWithoutCutPointsRangesOrSoundToDetectEndAtTheDe
         configure([&](Slideshow::Object& s) { s.adjustSlidesToBeats = c.setup != EmptyRangesPlain; });
         client.propose(timeline, [](Timeline::Object& t) { t.clips.clear(); });
         Boxes shown;
-        ModalDriver boxes(c.warnings ? std::deque<ModalDriver::Step> {recordBox(shown)} : std::deque<ModalDriver::Step> {});
+        ModalDriver boxes(
+            c.warnings ? std::deque<ModalDriver::Step> {recordBox(shown)} : std::deque<ModalDriver::Step> {});
         SlideshowBuilder builder(timeline, nullptr);
         QSignalSpy ready(&builder, &SlideshowBuilder::beatsReady);
         // Should the build wait for ever, this ends it as a failure.
@@ -398,7 +399,8 @@ TEST_F(SlideshowBuildTest, BrokenOrMissingMusicBuildsPlainWithoutMusicAndWarnsOn
         configure([](Slideshow::Object& s) { s.adjustSlidesToBeats = true; });
         client.propose(timeline, [](Timeline::Object& t) { t.clips.clear(); });
         Boxes shown;
-        ModalDriver boxes(c.warnings ? std::deque<ModalDriver::Step> {recordBox(shown)} : std::deque<ModalDriver::Step> {});
+        ModalDriver boxes(
+            c.warnings ? std::deque<ModalDriver::Step> {recordBox(shown)} : std::deque<ModalDriver::Step> {});
         SlideshowBuilder builder(timeline, nullptr);
         build(builder);
         EXPECT_EQ(builder.state(), SlideshowBuilder::Done);

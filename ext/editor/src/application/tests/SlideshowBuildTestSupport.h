@@ -50,10 +50,9 @@ using Timeline::Clip;
 
 // Plays the beat-detection controller: every detection asked for finishes with the scripted beats on the
 // next turn of the event loop, unless it is held; a cancel is answered the same way.
-class ScriptedBeats
-    : public PubSub::Subscriber<BeatDetection::DetectRequest, BeatDetection::DetectBeatsFromFileRequest,
-          BeatDetection::CancelRequest, BeatDetection::PauseRequest, BeatDetection::ResumeRequest>,
-      public PubSub::Publisher<BeatDetection::DetectionNotification>
+class ScriptedBeats : public PubSub::Subscriber<BeatDetection::DetectRequest, BeatDetection::DetectBeatsFromFileRequest,
+                          BeatDetection::CancelRequest, BeatDetection::PauseRequest, BeatDetection::ResumeRequest>,
+                      public PubSub::Publisher<BeatDetection::DetectionNotification>
 {
 public:
     using Detection = BeatDetection::DetectionNotification;

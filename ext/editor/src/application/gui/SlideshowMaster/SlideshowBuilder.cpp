@@ -103,15 +103,14 @@ void SlideshowBuilder::build(Slideshow::Object const* slideshow)
             if (!file || !file->composition || !file->composition->audio)
                 continue;
             auto helper = std::make_shared<BeatDetectionHelper>(file->composition->audio, nullptr);
-            connect(helper.get(), &BeatDetectionHelper::stateChanged, this,
-                &SlideshowBuilder::controlBeatHelpersState);
+            connect(helper.get(), &BeatDetectionHelper::stateChanged, this, &SlideshowBuilder::controlBeatHelpersState);
             m_impl->beatHelpers[audio] = helper;
             helper->start();
         }
         m_startingHelpers = false;
         for (auto const& entry : m_impl->beatHelpers) {
-            connect(entry.second.get(), &BeatDetectionHelper::progress, this,
-                [this] { m_progressScheduler->schedule(); });
+            connect(
+                entry.second.get(), &BeatDetectionHelper::progress, this, [this] { m_progressScheduler->schedule(); });
         }
         if (m_state != Running)
             return;
