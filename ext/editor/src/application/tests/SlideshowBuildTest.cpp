@@ -301,8 +301,14 @@ TEST_F(SlideshowBuildTest, BeatModeCutsEverySlideBetweenTwoBeatsFromZero)
         });
         client.propose(timeline, [](Timeline::Object& t) { t.clips.clear(); });
         SlideshowBuilder builder(timeline, nullptr);
+        QSignalSpy progress(&builder, &SlideshowBuilder::progress);
         build(builder);
         EXPECT_EQ(builder.state(), SlideshowBuilder::Done);
+        // The helper's reports come out once, as the mean of all helpers.
+        ASSERT_TRUE(waitUntil([&] { return progress.count() > 0; }));
+        SlideshowTest::pause(150);
+        ASSERT_EQ(progress.count(), 1);
+        EXPECT_EQ(progress[0], (QList<QVariant> {0, 100, 100}));
         Lengths expected;
         for (std::size_t i = 1; i < c.cuts.size(); ++i)
             expected.push_back(c.cuts[i] - c.cuts[i - 1]);

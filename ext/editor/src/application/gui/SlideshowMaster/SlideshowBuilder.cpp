@@ -128,7 +128,9 @@ void SlideshowBuilder::build(Slideshow::Object const* slideshow)
     if (m_state == Aborted)
         return;
 
-    m_impl->fillTimeline();
+    // Without its timeline the build has not been done.
+    if (!m_impl->fillTimeline())
+        return;
     m_state = Done;
     emit done();
 }

@@ -208,10 +208,10 @@ Timeline::Clip* SlideshowBuilder::Impl::writeAudio(
     return clip;
 }
 
-void SlideshowBuilder::Impl::fillTimeline()
+bool SlideshowBuilder::Impl::fillTimeline()
 {
     if (!target() || !slideshow)
-        return;
+        return false;
     bool beatMode = false;
     if (slideshow->adjustSlidesToBeats) {
         for (Slideshow::Audio const* audio : slideshow->audios) {
@@ -231,7 +231,7 @@ void SlideshowBuilder::Impl::fillTimeline()
     }
     // The warning runs an event loop: the timeline may have gone meanwhile.
     if (!target())
-        return;
+        return false;
     if (beatMode) {
         auto chain = timelineChange(m_target);
         addAudiosAdjustMode(*chain);
@@ -243,12 +243,13 @@ void SlideshowBuilder::Impl::fillTimeline()
         }
         // The slides are laid out by now: the music covers the track as it is.
         if (!target())
-            return;
+            return false;
         auto chain = timelineChange(m_target);
         addAudios(*chain);
     }
     trimLastAudio();
     clearSelection();
+    return true;
 }
 
 void SlideshowBuilder::Impl::addSlides(Timeline::Object& edited)

@@ -37,8 +37,9 @@ public:
 
     void follow(Slideshow::Object const* slideshow);
     void fetchTransitions(int pack);
-    // Writes the slides and the music, then lets go of the selection and announces the slideshow.
-    void fillTimeline();
+    // Writes the slides and the music, then lets go of the selection and announces the slideshow; false when
+    // the timeline went before it was written.
+    bool fillTimeline();
 
     // Empty when there is nothing to draw from.
     TransitionProvider createTransitionProvider() const;
