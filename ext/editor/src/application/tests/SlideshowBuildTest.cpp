@@ -180,8 +180,9 @@ TEST_F(SlideshowBuildTest, PictureClipsCarryTheSlidesFileRotationAndZoom)
             EXPECT_EQ(clip->sourceDuration, 4000);
             EXPECT_EQ(written[i].timing.sourcePosition, 0);
             EXPECT_EQ(clip->cropEnvelope != nullptr, zoom);
-            if (clip->cropEnvelope)
+            if (clip->cropEnvelope) {
                 EXPECT_EQ(clip->cropEnvelope->keyValues.size(), 2u);
+            }
         }
         EXPECT_TRUE(written[0].clip->effects.empty());
         ASSERT_EQ(written[1].clip->effects.size(), 1u);
@@ -232,8 +233,9 @@ TEST_F(SlideshowBuildTest, PlainMusicRepeatsUntilTheSlidesEndAndStopsWithThem)
             music.push_back(SlideshowTest::music(c.seconds));
         slides(3, music);
         configure([](Slideshow::Object& s) { s.adjustSlidesToBeats = false; });
-        if (!show->audios.empty())
+        if (!show->audios.empty()) {
             ASSERT_EQ(show->audios[0]->endPosition, std::llround(c.seconds * 1000));
+        }
         client.propose(timeline, [](Timeline::Object& t) { t.clips.clear(); });
         ModalDriver boxes({});
         SlideshowBuilder builder(timeline, nullptr);
@@ -400,8 +402,9 @@ TEST_F(SlideshowBuildTest, BrokenOrMissingMusicBuildsPlainWithoutMusicAndWarnsOn
         wizard.remove(show);
         show = wizard.create();
         slides(2, c.brokenMusic ? std::vector<QString> {SlideshowTest::corruptFile()} : std::vector<QString> {});
-        if (c.brokenMusic)
+        if (c.brokenMusic) {
             ASSERT_TRUE(show->audios[0]->isBroken);
+        }
         configure([](Slideshow::Object& s) { s.adjustSlidesToBeats = true; });
         client.propose(timeline, [](Timeline::Object& t) { t.clips.clear(); });
         Boxes shown;
