@@ -4,8 +4,6 @@
 
 #include "Media/File.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -55,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        compositions.reset();
         stage.reset();
         MediaTest::settle();
     }
@@ -103,13 +102,14 @@ protected:
     {
         stage = std::make_unique<FilmCompose>(analysed, bench.film());
         ASSERT_NE(stage->composed(), nullptr);
+        compositions = std::make_unique<ChangeCounter>(stage->composed());
     }
 
-    // Waits out the composer's delay after the last change.
-    void settle()
+    // Waits for one more composition, which comes a little after the last change.
+    void waitForComposition()
     {
-        MediaTest::settle();
-        QTest::qWait(250);
+        int const before = compositions->changes;
+        ASSERT_TRUE(MediaTest::waitUntil([&] { return compositions->changes > before; }, 30000));
         MediaTest::settle();
     }
 
@@ -138,6 +138,7 @@ protected:
     Timeline::Object const* imported = nullptr;
     Timeline::Object const* analysed = nullptr;
     std::unique_ptr<FilmCompose> stage;
+    std::unique_ptr<ChangeCounter> compositions;
 };
 
 TEST(FilmFindBeat, PicksTheStrongestBeatOfTheWindowAndTheEarliestOfEqualOnes)
@@ -171,7 +172,7 @@ TEST_F(FilmComposeTest, ScriptedScenesAndBeatsGiveTheSameFilmEveryTime)
     ASSERT_NE(music, nullptr);
     bench.editFilm([](Film::Object& film) { film.expectedDuration = 10000; });
     makeStage();
-    settle();
+    waitForComposition();
 
     // The music is repeated to 10 s; the beats of its repeats count from their own starts (a2 ends on the
     // second repeat's 1700), b1 already ends on a beat, c1 is shortened onto the strong beat at 11000.
@@ -187,7 +188,7 @@ TEST_F(FilmComposeTest, ScriptedScenesAndBeatsGiveTheSameFilmEveryTime)
 
     // Another composition of the same input: the same film, and only its clips stay with the composer.
     bench.editTimeline(analysed, [](Timeline::Object&) {});
-    settle();
+    waitForComposition();
     EXPECT_EQ(film(), expected);
     std::size_t owned = 0;
     for (auto const& [clip, entry] : stage->FilmBaseController::ClipView::knownObjects())
@@ -226,8 +227,9 @@ TEST_F(FilmComposeTest, TheLengthFollowsTheMusicOrTheExpectedDuration)
             film.fitDurationToAudio = c.fit;
         });
         makeStage();
-        settle();
+        waitForComposition();
         EXPECT_EQ(film(), c.expected);
+        compositions.reset();
         stage.reset();
     }
 }

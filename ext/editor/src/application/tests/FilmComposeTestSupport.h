@@ -93,6 +93,22 @@ inline QString music()
     return Klipwerk::Test::TestMedia::audio(spec);
 }
 
+// Counts the changes of one timeline it observes.
+class ChangeCounter : public Timeline::Details::ObjectViewBase
+{
+public:
+    explicit ChangeCounter(Timeline::Object const* timeline)
+        : PubSub::Agent("ChangeCounter")
+    {
+        timelineObserve(timeline);
+    }
+
+    int changes = 0;
+
+protected:
+    void timelineChanged(Timeline::Object const*, Timeline::Object const*) override { ++changes; }
+};
+
 // Plays the stages upstream of the one under test: owns the film record and timelines with clips built by hand,
 // and edits them as a stage does, each edit told at once.
 class FilmBench : public Timeline::View, public Film::View
