@@ -28,8 +28,6 @@
 #include "VideoAnalysis/FileSceneDetectRequest.h"
 #include "VideoAnalysis/SceneDetectionNotification.h"
 #include "VideoAnalysis/SubscriptionObject.h"
-#include "effects/SettingsFactory.h"
-#include "transitions/SettingsFactory.h"
 
 #include <testsupport/TestMedia.h>
 
@@ -107,8 +105,6 @@ struct Runtime
 {
     MediaTest::Rig rig;
     Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
     Media::SourceController sources;
     FilmStrip::Controller strips;
     Timeline::Controller timelines;

@@ -370,10 +370,12 @@ void FilmImport::Engine::requestPreview()
 {
     if (!m_file || m_file->videoTracks.empty() || m_strip)
         return;
+    // A still has no length of its own: its thumbnail is read over the clip's.
+    long long const length = m_file->length > 0 ? m_file->length : (m_servedClip ? m_servedClip->sourceDuration : 0);
     m_stripSource.source = m_file->videoTracks.front();
     m_stripSource.from = 0;
-    m_stripSource.to = m_file->length;
-    m_stripSource.sourceDuration = m_file->length;
+    m_stripSource.to = length;
+    m_stripSource.sourceDuration = length;
     m_stripSource.volume = 100;
     auto* strip = new FilmStrip::Object();
     strip->source = &m_stripSource;
