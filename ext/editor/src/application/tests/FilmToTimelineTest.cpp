@@ -104,12 +104,16 @@ protected:
 TEST_F(FilmToTimelineTest, ThePreviewHoldsTheUsersMaterialWithClipSoundStillZoomsAndMusic)
 {
     StaticPreview::ImageObject thumbnail;
+    Animation::VolumeEnvelope loudness;
     // Two stages between the material and the film: the bindings are followed to the imported clip.
     Timeline::Object const* analysed = bench.addTimeline();
     Clip const* importedVideo = bench.addClip(imported, timing(MainVideo, 0, 2000), Clip::VideoClip, withSound);
     Clip const* scene = bench.addClip(analysed, timing(MainVideo, 0, 2000), Clip::VideoClip, withSound);
-    Clip const* video = bench.addClip(composed, timing(MainVideo, 0, 1500, 200, 2000), Clip::VideoClip, withSound,
-        [&](Clip& clip) { clip.preview = &thumbnail; });
+    Clip const* video
+        = bench.addClip(composed, timing(MainVideo, 0, 1500, 200, 2000), Clip::VideoClip, withSound, [&](Clip& clip) {
+              clip.preview = &thumbnail;
+              clip.volumeEnvelope = &loudness;
+          });
     bench.bind(imported, analysed, {{scene, importedVideo}});
     bench.bind(analysed, composed, {{video, scene}});
 
@@ -143,9 +147,11 @@ TEST_F(FilmToTimelineTest, ThePreviewHoldsTheUsersMaterialWithClipSoundStillZoom
     ASSERT_NE(v->file, nullptr);
     EXPECT_NE(v->file, withSound);
     EXPECT_EQ(*v->file->path, *withSound->path);
-    // The thumbnail stays the film's; the preview's clip shows a copy.
+    // The thumbnail and the clip's records stay the film's: the preview's owner deletes what its clips hold.
     EXPECT_NE(v->preview, &thumbnail);
     EXPECT_NE(v->preview, nullptr);
+    EXPECT_NE(v->volumeEnvelope, &loudness);
+    EXPECT_NE(v->volumeEnvelope, nullptr);
 
     Clip const* sound = slaveOf(preview, v);
     ASSERT_NE(sound, nullptr);
