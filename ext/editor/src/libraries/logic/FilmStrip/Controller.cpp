@@ -123,9 +123,13 @@ RefPtr<Proc::IStreamVideo> Controller::Engine::prepareStream(RefPtr<Proc::IStrea
 {
     if (!decoded || !m_object || !m_object->source)
         return {};
+    // A still decodes with no duration: it is held over the span the strip reads.
+    long long duration = decoded->GetDuration();
+    if (duration <= 0)
+        duration = m_object->source->sourceDuration * 1000;
     try {
-        Media::StreamBuilder<Media::Video, Proc::IStreamVideo, Proc::SettingsResizer> builder(m_object->source,
-            decoded, resizeSettings(), decoded->GetDuration(), m_object->source->source);
+        Media::StreamBuilder<Media::Video, Proc::IStreamVideo, Proc::SettingsResizer> builder(
+            m_object->source, decoded, resizeSettings(), duration, m_object->source->source);
         return builder.result;
     } catch (std::exception const& error) {
         LOG(ERROR) << "Error while stream preparing. Details:" << boost::diagnostic_information(error);
