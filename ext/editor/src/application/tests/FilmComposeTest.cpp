@@ -330,8 +330,9 @@ TEST_F(FilmComposeTest, RepeatFillsTheLengthAndStopsOnATrackWithoutLength)
         std::vector<long long> starts;
         for (auto const& [start, each] : working.trackTiming(Music)) {
             starts.push_back(start);
-            if (each != clip)
+            if (each != clip) {
                 EXPECT_EQ(bench.film()->clipBindings.at(each), master) << c.what;
+            }
         }
         EXPECT_EQ(starts, c.starts) << c.what;
     }
