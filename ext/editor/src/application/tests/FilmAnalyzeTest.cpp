@@ -18,7 +18,8 @@ using Segment = FilmAnalyze::Segment;
 
 TEST(FilmAnalyzeTest, ScenesAreCutAtTheirTimesAndAShortLastSceneJoinsTheOneBefore)
 {
-    struct Case {
+    struct Case
+    {
         std::set<long long> times;
         long long length;
         std::vector<Segment> segments;
@@ -207,7 +208,8 @@ TEST_F(FilmAnalyzeStageTest, ProgressIsWeightedByFileLength)
 
 TEST_F(FilmAnalyzeStageTest, RemovingTheFileOfTheLastRunningDetectionStillEndsTheAnalysis)
 {
-    struct Case {
+    struct Case
+    {
         bool withFinishedNeighbour;
     } const cases[] = {{false}, {true}};
     for (Case const& c : cases) {
@@ -289,9 +291,7 @@ TEST(FilmAnalyzeRealDetectionTest, TheTwoSceneClipSplitsAtItsCutAndTheClicksBeco
     pages.addAudio(pipeline.import.imported(), music);
     Timeline::Object const* analyzed = pipeline.analyze.analyzed();
     ASSERT_TRUE(waitUntil(
-        [&] {
-            return !progress.isEmpty() && progress.last().at(0).toInt() == 100 && !analyzed->clips.empty();
-        },
+        [&] { return !progress.isEmpty() && progress.last().at(0).toInt() == 100 && !analyzed->clips.empty(); },
         60000));
 
     std::vector<Clip const*> const scenes = trackClips(analyzed, TrackTypes::MainVideo);

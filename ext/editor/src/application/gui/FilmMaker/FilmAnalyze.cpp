@@ -74,6 +74,9 @@ FilmAnalyze::~FilmAnalyze()
     m_sceneDetections.clear();
     m_beatDetections.clear();
     m_fileWatcher.reset();
+    // The slaves go while the beats they carry are still here.
+    removeOwnedClips();
+    m_rhythms.clear();
 }
 
 bool FilmAnalyze::inProcess() const

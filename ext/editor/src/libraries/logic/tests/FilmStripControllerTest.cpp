@@ -168,6 +168,29 @@ TEST_F(FilmStripControllerTest, ListedTimesGetOneTaskThenOneChangeWithTheirFrame
     }
 }
 
+TEST_F(FilmStripControllerTest, AStillIsHeldOverTheSpanItsStripReads)
+{
+    QString const path = Klipwerk::Test::TestMedia::generate(
+        "filmstrip-still-magenta.png", {"-f", "lavfi", "-i", "color=c=magenta:size=64x48", "-frames:v", "1"});
+    Media::File* still = files.open(path);
+    ASSERT_TRUE(files.waitDone(still));
+    ASSERT_TRUE(still->isOpened);
+    ASSERT_FALSE(still->videoTracks.empty());
+    ASSERT_TRUE(still->videoTracks.front()->isImage);
+    Media::Source<Media::Video> picture;
+    picture.source = still->videoTracks.front();
+    picture.from = 0;
+    picture.to = 4000;
+    picture.sourceDuration = 4000;
+
+    FilmStrip::Object* strip = client.ask(&picture, {0});
+    ASSERT_TRUE(MediaTest::waitUntil([&] { return strip->frames.at(0) != nullptr; }));
+    QColor const colour = centre(strip->frames.at(0));
+    EXPECT_NEAR(colour.red(), 255, 24);
+    EXPECT_NEAR(colour.green(), 0, 24);
+    EXPECT_NEAR(colour.blue(), 255, 24);
+}
+
 TEST_F(FilmStripControllerTest, StripWithoutTimesIsStillChangedOnce)
 {
     FilmStrip::Object* strip = client.ask(&source, {});
