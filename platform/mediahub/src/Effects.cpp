@@ -272,8 +272,12 @@ void ResizeEffect::Process(RefPtr<IDataVideo>& frame)
         && source->width == targetW && source->height == targetH && std::max(1, info.aspectX) == aspectX
         && std::max(1, info.aspectY) == aspectY)
         return;
-    const int flags = (m_settings.quality == 4 ? SWS_BICUBIC : SWS_BILINEAR)
-        | (m_settings.detail == 9 ? SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT : 0);
+    // Quality 2 and below is for pictures that are measured, not seen: the two-tap scaler costs a fraction of
+    // the filtered one on large reductions.
+    const int scaler = m_settings.quality == 4 ? SWS_BICUBIC
+        : m_settings.quality <= 2              ? SWS_FAST_BILINEAR
+                                               : SWS_BILINEAR;
+    const int flags = scaler | (m_settings.detail == 9 ? SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT : 0);
 
     Color background {0, 0, 0, 0};
     if (method == SettingsResizer::Letterbox)
