@@ -7,6 +7,8 @@
 // are skipped where melt is not installed (apt-get install melt).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "Animation/Item.h"
 #include "Composition/CompositionView.h"
 #include "Composition/Controller.h"
@@ -313,11 +315,7 @@ double steadyRate(double whole, double lead)
 
 // The machine's load average over the last minute, shown with each row: other work on the machine
 // slows every side.
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using BenchSupport::loadAverage;
 
 // The best of a tool's rows in a round (0 when it has none).
 Measured best(std::vector<Measured> const& rows)

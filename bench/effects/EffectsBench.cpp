@@ -10,6 +10,8 @@
 // load of the machine (shown with each row).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,11 +53,7 @@ constexpr int kToolFrames = 240; // eight seconds, the tool's timed run
 constexpr int kPasses = 3; // runs of ours, the best counts
 constexpr int kLead = 5; // the tool's start-up run
 
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using BenchSupport::loadAverage;
 
 enum class Picture { Scene, GreenScreen, Vertical };
 

@@ -8,6 +8,8 @@
 // The footage is made once and kept in $KW_BENCH_CACHE (by default a folder under the temporary directory).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "gui/FilmMaker/FilmAnalyze.h"
 #include "gui/FilmMaker/FilmController.h"
 #include "gui/FilmMaker/FilmImport.h"
@@ -55,11 +57,8 @@ namespace {
 constexpr int kVideoSeconds = 300;
 constexpr int kMusicSeconds = 180;
 
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using BenchSupport::Best;
+using BenchSupport::loadAverage;
 
 QString cacheDir()
 {
@@ -118,19 +117,6 @@ Material const& material()
     return made;
 }
 
-struct Best
-{
-    double seconds = 1e300;
-    double load = 0;
-    QString detail;
-};
-
-std::map<std::string, Best>& times()
-{
-    static std::map<std::string, Best> measured;
-    return measured;
-}
-
 class Pages : public PubSub::Publisher<Film::VideoAddRequest, Film::AudioAddRequest>
 {
 public:
@@ -162,7 +148,7 @@ void BM_Ours(benchmark::State& state)
         state.SkipWithError("no material");
         return;
     }
-    Best& best = times()["ours"];
+    Best& best = BenchSupport::bests()["ours"];
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -195,23 +181,16 @@ void BM_Ours(benchmark::State& state)
         rig.reset();
         for (int k = 0; k < 5; ++k)
             QCoreApplication::processEvents();
-        if (seconds < best.seconds)
-            best = {seconds, loadAverage(), QString("%1 scenes, %2 beats").arg(scenes).arg(beats)};
+        best.offer(seconds, QString("%1 scenes, %2 beats").arg(scenes).arg(beats));
     }
     state.counters["wall_s"] = best.seconds;
 }
 
 double runTool(int threads)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QProcess tool;
-    tool.start("ffmpeg",
+    return BenchSupport::timedRun("ffmpeg",
         {"-v", "error", "-nostdin", "-threads", QString::number(threads), "-i", material().video, "-an", "-vf",
             "select='gt(scene,0.3)'", "-f", "null", "-"});
-    if (!tool.waitForFinished(1800000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
 }
 
 // Decoder threads: 0 lets the tool choose; the others are fixed counts. Later passes run only the fastest.
@@ -221,7 +200,7 @@ void BM_Tool(benchmark::State& state)
         state.SkipWithError("no material");
         return;
     }
-    Best& best = times()["tool"];
+    Best& best = BenchSupport::bests()["tool"];
     static int fastest = -1;
     std::vector<int> counts {0, 2, 4, 8, 15};
     if (fastest >= 0)
@@ -238,8 +217,7 @@ void BM_Tool(benchmark::State& state)
                 bestHere = seconds;
                 fastest = threads;
             }
-            if (seconds < best.seconds)
-                best = {seconds, loadAverage(), QString("-threads %1").arg(threads)};
+            best.offer(seconds, QString("-threads %1").arg(threads));
         }
     }
     state.counters["wall_s"] = best.seconds;
@@ -262,15 +240,8 @@ void registerPasses()
 
 void printSummary()
 {
-    auto const ours = times().find("ours");
-    auto const tool = times().find("tool");
-    if (ours == times().end() || tool == times().end() || ours->second.seconds > 1e299 || tool->second.seconds > 1e299)
-        return;
-    std::printf("\nfilm analysis of %d s of 1080p30 H.264 and %d s of music (load %.1f / %.1f)\n", kVideoSeconds,
-        kMusicSeconds, ours->second.load, tool->second.load);
-    std::printf("ours %7.2f s (%s)   tool %7.2f s (%s)   ours / tool %.2f\n", ours->second.seconds,
-        qPrintable(ours->second.detail), tool->second.seconds, qPrintable(tool->second.detail),
-        ours->second.seconds / tool->second.seconds);
+    BenchSupport::printSideBySide(
+        QString("film analysis of %1 s of 1080p30 H.264 and %2 s of music").arg(kVideoSeconds).arg(kMusicSeconds));
 }
 
 } // namespace

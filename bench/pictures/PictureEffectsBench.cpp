@@ -8,6 +8,8 @@
 // Rounds alternate the tool and ours, so that both meet the same load of the machine.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,11 +46,7 @@ constexpr int kLead = 2;
 constexpr int kPreset = 13;
 constexpr int kVariant = 6;
 
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using BenchSupport::loadAverage;
 
 struct Inputs
 {

@@ -5,6 +5,8 @@
 // start-up (the tool's process, our controllers). Sides alternate, and the best of two runs counts.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
 #include "Task/Controller.h"
@@ -34,11 +36,8 @@ namespace {
 constexpr int kSeconds = 60;
 constexpr int kFrames = kSeconds * 30;
 
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using BenchSupport::Best;
+using BenchSupport::loadAverage;
 
 struct Material
 {
@@ -62,19 +61,6 @@ const Material& material()
         return m;
     }();
     return *made;
-}
-
-struct Best
-{
-    double seconds = 1e300;
-    double load = 0;
-    QString detail;
-};
-
-std::map<std::string, Best>& times()
-{
-    static std::map<std::string, Best> measured;
-    return measured;
 }
 
 // Asks for one analysis and waits on the bus for its end.
@@ -113,7 +99,7 @@ void BM_Ours(benchmark::State& state)
         state.SkipWithError("no material");
         return;
     }
-    Best& best = times()["ours"];
+    Best& best = BenchSupport::bests()["ours"];
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -133,23 +119,16 @@ void BM_Ours(benchmark::State& state)
         // The deferred clean-up of the finished task.
         for (int k = 0; k < 5; ++k)
             QCoreApplication::processEvents();
-        if (seconds < best.seconds)
-            best = {seconds, loadAverage(), QString("%1 frames, %2 cuts").arg(requester.frames).arg(requester.cuts)};
+        best.offer(seconds, QString("%1 frames, %2 cuts").arg(requester.frames).arg(requester.cuts));
     }
     state.counters["wall_s"] = best.seconds;
 }
 
 double runTool(int threads)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QProcess tool;
-    tool.start("ffmpeg",
-        {"-v", "error", "-nostdin", "-threads", QString::number(threads), "-i", material().path, "-an", "-vf",
-            "scdet", "-f", "null", "-"});
-    if (!tool.waitForFinished(1800000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
+    return BenchSupport::timedRun("ffmpeg",
+        {"-v", "error", "-nostdin", "-threads", QString::number(threads), "-i", material().path, "-an", "-vf", "scdet",
+            "-f", "null", "-"});
 }
 
 // Decoder threads: 0 lets the tool choose; the others are fixed counts.
@@ -159,7 +138,7 @@ void BM_Tool(benchmark::State& state)
         state.SkipWithError("no material");
         return;
     }
-    Best& best = times()["tool"];
+    Best& best = BenchSupport::bests()["tool"];
     for (auto _ : state) {
         for (int threads : {0, 1, 2, 4, 8, 15}) {
             double const seconds = runTool(threads);
@@ -167,8 +146,7 @@ void BM_Tool(benchmark::State& state)
                 state.SkipWithError("the tool failed");
                 return;
             }
-            if (seconds < best.seconds)
-                best = {seconds, loadAverage(), QString("-threads %1").arg(threads)};
+            best.offer(seconds, QString("-threads %1").arg(threads));
         }
     }
     state.counters["wall_s"] = best.seconds;
@@ -181,15 +159,7 @@ BENCHMARK(BM_Ours)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void printSummary()
 {
-    auto const ours = times().find("ours");
-    auto const tool = times().find("tool");
-    if (ours == times().end() || tool == times().end() || ours->second.seconds > 1e299 || tool->second.seconds > 1e299)
-        return;
-    std::printf("\nscene analysis of %d s of 1080p30 H.264 (load %.1f / %.1f)\n", kSeconds, ours->second.load,
-        tool->second.load);
-    std::printf("ours %7.2f s (%s)   tool %7.2f s (%s)   ours / tool %.2f\n", ours->second.seconds,
-        qPrintable(ours->second.detail), tool->second.seconds, qPrintable(tool->second.detail),
-        ours->second.seconds / tool->second.seconds);
+    BenchSupport::printSideBySide(QString("scene analysis of %1 s of 1080p30 H.264").arg(kSeconds));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // Each pass's wall time is reported for both sides; sides alternate, and the best of two runs counts.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
 #include "Stabilization/Controller.h"
@@ -36,11 +38,7 @@ namespace {
 
 constexpr int kSeconds = 60;
 
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using BenchSupport::loadAverage;
 
 struct Material
 {
@@ -60,14 +58,14 @@ const Material& material()
             {"-v", "error", "-y", "-f", "lavfi", "-i",
                 QString("testsrc2=size=2048x1152:rate=30:duration=%1").arg(kSeconds), "-f", "lavfi", "-i",
                 QString("sine=frequency=440:sample_rate=48000:duration=%1").arg(kSeconds), "-vf",
-                "crop=1920:1080:x='64+48*sin(t*9)+16*sin(t*23)':y='36+28*sin(t*7)+10*sin(t*29)',format=yuv420p",
-                "-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-c:a", "aac", "-b:a", "128k", "-shortest",
-                path});
+                "crop=1920:1080:x='64+48*sin(t*9)+16*sin(t*23)':y='36+28*sin(t*7)+10*sin(t*29)',format=yuv420p", "-c:v",
+                "libx264", "-preset", "veryfast", "-crf", "20", "-c:a", "aac", "-b:a", "128k", "-shortest", path});
         if (!tool.waitForFinished(600000) || tool.exitCode() != 0)
             return m;
         QProcess probe;
-        probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=bit_rate", "-of",
-                                   "default=nw=1:nk=1", path});
+        probe.start("ffprobe",
+            {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=bit_rate", "-of", "default=nw=1:nk=1",
+                path});
         if (probe.waitForFinished(60000) && probe.exitCode() == 0) {
             m->videoBitrate = QString::fromLatin1(probe.readAllStandardOutput()).trimmed();
             m->path = path;
@@ -208,8 +206,7 @@ void BM_Tool(benchmark::State& state)
                 QString("vidstabtransform=input=%1:smoothing=15:relative=1:optzoom=1:optalgo=gauss:interpol=bilinear")
                     .arg(motion),
                 "-c:v", "libx264", "-profile:v", "main", "-preset", "fast", "-tune", "film", "-b:v",
-                material().videoBitrate, "-c:a", "aac",
-                folder.filePath("out.mp4")})) {
+                material().videoBitrate, "-c:a", "aac", folder.filePath("out.mp4")})) {
             state.SkipWithError("the tool's transform failed");
             return;
         }
