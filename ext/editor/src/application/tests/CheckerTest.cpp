@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace ShellTest;
@@ -95,11 +96,11 @@ public:
 class CollectionCheck : public WindowFixture
 {
 protected:
-    // The sample pictures are drawn beside the program at build time.
-    explicit CollectionCheck(QByteArray const& resources = QByteArray(KW_PROGRAM_FOLDER))
+    CollectionCheck()
         : m_savedResources(qgetenv("KLIPWERK_RESOURCES"))
     {
-        qputenv("KLIPWERK_RESOURCES", resources);
+        // The sample pictures are drawn beside the program at build time.
+        qputenv("KLIPWERK_RESOURCES", KW_PROGRAM_FOLDER);
         makeWindow();
         Transition::Register();
         Effect::Register();
@@ -181,7 +182,8 @@ TEST_F(CollectionCheck, EveryItemGetsOnePicturePerSampleTime)
         QString const lead = row.prefix.mid(1);
         for (QString const& name : *row.names) {
             for (long long const time : row.times)
-                expected.insert((lead + Checker::fileNamePart(name) + "_" + QString::number(time) + ".png").toStdString());
+                expected.insert(
+                    (lead + Checker::fileNamePart(name) + "_" + QString::number(time) + ".png").toStdString());
         }
         QString const folder = row.prefix == "/" ? row.folder : QFileInfo(given).absolutePath();
         EXPECT_EQ(filesIn(folder), expected);
@@ -194,29 +196,31 @@ TEST_F(CollectionCheck, EveryItemGetsOnePicturePerSampleTime)
     EXPECT_EQ(filesIn(path()).count("settings.ini") + filesIn(path()).count("product.ini"), filesIn(path()).size());
 }
 
-// Sample pictures that cannot be found leave every preview without a stream.
-class MissingSamples : public CollectionCheck
-{
-protected:
-    MissingSamples()
-        : CollectionCheck(QByteArray("/nonexistent-klipwerk-resources"))
-    { }
-};
-
-TEST_F(MissingSamples, AStreamThatNeverComesSkipsTheItemInsteadOfWaiting)
+TEST_F(CollectionCheck, AStreamThatDoesNotComeInTimeSkipsTheItemInsteadOfWaiting)
 {
     ASSERT_TRUE(transitionProvider);
-    size_t const items = namesOf<Transition::Object>(EditorCollection::CollectionID::TRANSITIONS).size();
-    ASSERT_GT(items, 1u);
+    size_t const names = namesOf<Transition::Object>(EditorCollection::CollectionID::TRANSITIONS).size();
+    ASSERT_GT(names, 1u);
+    QString const folder = filePath("out") + "/";
+    // The samples are open, so only the streams are left to wait for.
+    ASSERT_TRUE(spinUntil([&] {
+        auto const& files = transitionProvider->preview()->files;
+        return !files.empty()
+            && std::all_of(files.begin(), files.end(), [](Media::File const* file) { return file->isOpened; });
+    }));
     Checker::CollectionChecker checker(transitionProvider);
-    checker.setStreamWait(std::chrono::milliseconds(200));
+    // Streams are served from the event loop, which a wait of nothing never lets run.
+    checker.setStreamWait(std::chrono::milliseconds(0));
     QElapsedTimer clock;
     clock.start();
-    checker.checkTransitions(3, filePath("out") + "/");
-    // Every item was waited for, each for its own bounded time, and given up on.
-    EXPECT_GE(clock.elapsed(), static_cast<qint64>(items) * 200);
-    EXPECT_LT(clock.elapsed(), static_cast<qint64>(items) * 200 + 20000);
-    EXPECT_TRUE(filesIn(filePath("out")).empty());
+    checker.checkTransitions(3, folder);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(filesIn(folder).empty());
+
+    // The same items with time to come are all drawn.
+    checker.setStreamWait(std::chrono::milliseconds(30000));
+    checker.checkTransitions(1, folder);
+    EXPECT_EQ(filesIn(folder).size(), names);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "EditorCollection/ItemFetcher.h"
 #include "Effect/Object.h"
 #include "FrameToImage/FrameToImage.h"
+#include "Media/File.h"
 #include "Media/Video.h"
 #include "PreviewProviders.h"
 #include "Stream/StreamRequester.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -33,17 +35,31 @@ using Requester = StreamRequester<Media::Video, Vorlix::Proc::IStreamVideo>;
 
 constexpr std::chrono::milliseconds kDefaultStreamWait {30000};
 
-// Lets the stream owner and the preview machinery work until the request is served or the wait ends.
-bool waitForStream(Requester const& requester, std::chrono::milliseconds wait)
+// Lets the media, preview and stream machinery work until the condition holds or the wait ends.
+template <class Condition> bool waitUntil(Condition condition, std::chrono::milliseconds wait)
 {
     QElapsedTimer clock;
     clock.start();
+    // Wakes the wait when nothing else happens, so that the deadline is seen.
+    QTimer ticker;
+    ticker.start(20);
     QEventLoop loop;
-    while (!requester.request()->isAvailable) {
+    while (!condition()) {
         if (clock.elapsed() >= wait.count())
             return false;
-        // The requester's own timer wakes the loop at least every 100 ms.
         loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// A preview is only built once its sample pictures have been opened (or failed).
+template <class Record> bool samplesSettled(Record const* preview)
+{
+    if (!preview)
+        return true;
+    for (Media::File const* file : preview->files) {
+        if (file && !file->isOpened && !file->isFailed)
+            return false;
     }
     return true;
 }
@@ -146,6 +162,8 @@ void CollectionChecker::check(
 
     EditorCollection::ItemFetcher<T> fetcher;
     std::deque<T const*> const items = fetcher.fetchItems(collectionId, std::string());
+    if (!items.empty() && !waitUntil([provider] { return samplesSettled(provider->preview()); }, m_streamWait))
+        LOG(ERROR) << "The preview samples did not open within " << m_streamWait.count() << " ms";
     for (T const* item : items) {
         provider->setTarget(item);
         auto const* preview = provider->preview();
@@ -163,7 +181,7 @@ void CollectionChecker::check(
         }
 
         Requester requester(composition->video, Requester::Callback());
-        if (!waitForStream(requester, m_streamWait)) {
+        if (!waitUntil([&requester] { return requester.request()->isAvailable; }, m_streamWait)) {
             LOG(ERROR) << "The preview stream of " << item->tag << " did not come within " << m_streamWait.count()
                        << " ms; skipped";
             continue;
