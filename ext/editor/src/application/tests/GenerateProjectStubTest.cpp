@@ -221,8 +221,9 @@ TEST_F(ProjectStub, WritesAFileOfEachSourcesContainerLengthSizeAndRateAndAProjec
                 VideoSpec const& video = c.source.video.at(videoCodecs.size() - 1);
                 EXPECT_EQ(stream.width, video.width);
                 EXPECT_EQ(stream.height, video.height);
-                if (c.source.format != "png_pipe")
+                if (c.source.format != "png_pipe") {
                     EXPECT_EQ(stream.frameRate, QStringLiteral("%1/%2").arg(video.rateN).arg(video.rateD));
+                }
             } else {
                 audioCodecs.push_back(stream.codec.toStdString());
                 EXPECT_EQ(stream.sampleRate, c.source.audioRate);
@@ -249,6 +250,7 @@ TEST_F(ProjectStub, RefusesUnsafeOrUnwritableSourcesBeforeWritingAnything)
     Source const good {"/media/good.mp4", "mov,mp4,m4a,3gp,3g2,mj2", 500, {{64, 64, 25, 1}}, 0};
     auto with = [&](auto change) {
         Source source = good;
+        source.path = "/media/bad.mp4";
         change(source);
         return source;
     };

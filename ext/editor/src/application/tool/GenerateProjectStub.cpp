@@ -156,13 +156,17 @@ std::vector<Plan> planFiles(Timeline::Object const& timeline, QString const& fol
         QString const name = QFileInfo(source).fileName();
         if (name.isEmpty() || name == "." || name == "..")
             refuse("No file name in the media path '" + source.toStdString() + "'");
-        Media::File const& file = *plan.files.front();
-        plan.muxer = muxerFor(file.format, name);
-        if (plan.muxer.empty())
-            refuse("No single-file writer for the container '" + file.format + "' of " + source.toStdString());
-        for (auto const* track : file.videoTracks) {
-            if (track)
-                checkVideo(*track, source);
+        // Every record of the source is checked: the one written stands for them all.
+        for (Media::File const* file : plan.files) {
+            std::string const muxer = muxerFor(file->format, name);
+            if (muxer.empty())
+                refuse("No single-file writer for the container '" + file->format + "' of " + source.toStdString());
+            if (plan.muxer.empty())
+                plan.muxer = muxer;
+            for (auto const* track : file->videoTracks) {
+                if (track)
+                    checkVideo(*track, source);
+            }
         }
         QString const unique = freeName(name, taken);
         taken.insert(unique);
@@ -262,6 +266,7 @@ void writeStub(Plan& plan, Serialize::ObjectStorage& storage)
     for (Media::File* record : plan.files) {
         record->path = path;
         record->format = container;
+        record->length = file.length;
     }
 
     LOG(WARNING) << "----------";
