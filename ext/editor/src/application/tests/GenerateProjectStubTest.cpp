@@ -18,6 +18,7 @@
 #include <testsupport/TempDir.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -142,6 +143,18 @@ std::vector<ReadFile> readProject(QString const& path)
     }
     Serialize::DestroyReadGraph(root);
     return files;
+}
+
+bool writeFile(QString const& path, QByteArray const& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class ProjectStub : public TempDir
@@ -276,6 +289,14 @@ TEST_F(ProjectStub, RefusesUnsafeOrUnwritableSourcesBeforeWritingAnything)
         EXPECT_THROW(run({good, bad}), Vorlix::Exception);
         EXPECT_FALSE(QFileInfo::exists(out()));
     }
+    // Sources in the output folder would be overwritten by their stubs.
+    ASSERT_TRUE(QDir().mkpath(out()));
+    QString const kept = QDir(out()).filePath("kept.mp4");
+    ASSERT_TRUE(writeFile(kept, "source"));
+    EXPECT_THROW(run({with([&](Source& s) { s.path = kept; })}), Vorlix::Exception);
+    EXPECT_EQ(readFile(kept), QByteArray("source"));
+    QDir(out()).removeRecursively();
+
     // The largest picture side taken.
     EXPECT_NO_THROW(run({with([](Source& s) {
         s.video[0].width = 16384;

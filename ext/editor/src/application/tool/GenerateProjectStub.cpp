@@ -139,6 +139,14 @@ void checkVideo(Media::File::Track::Video const& track, QString const& path)
             + " is outside 1..16384");
 }
 
+// A path as the file system resolves it, for telling whether two paths name one file.
+QString sameFile(QString const& path)
+{
+    QFileInfo const info(path);
+    QString const canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
 // One plan per source path; the numbering of clashing names follows the paths' order, not the clips'.
 std::vector<Plan> planFiles(Timeline::Object const& timeline, QString const& folder)
 {
@@ -172,6 +180,14 @@ std::vector<Plan> planFiles(Timeline::Object const& timeline, QString const& fol
         taken.insert(unique);
         plan.outputPath = QDir(folder).filePath(unique);
         plans.push_back(std::move(plan));
+    }
+    // An output folder that holds the sources would have them overwritten by their stubs.
+    QSet<QString> sources;
+    for (auto const& entry : bySource)
+        sources.insert(sameFile(entry.first));
+    for (Plan const& plan : plans) {
+        if (sources.contains(sameFile(plan.outputPath)))
+            refuse("The stub " + plan.outputPath.toStdString() + " would overwrite a source");
     }
     return plans;
 }
