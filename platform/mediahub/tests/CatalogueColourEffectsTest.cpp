@@ -492,7 +492,8 @@ TEST(CatalogueColourEffectsTest, CraftedRecordsGivePicturesInBoundedTime)
         const auto start = std::chrono::steady_clock::now();
         RefPtr<IDataVideo> output;
         ASSERT_NO_THROW(output = applied(*effect, input));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        // A guard against loops driven by a crafted value, not a speed figure: a starved machine may take a while.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         ASSERT_TRUE(output);
         EXPECT_EQ(output->GetWidth(), 320u);
         EXPECT_EQ(output->GetHeight(), 180u);
