@@ -15,6 +15,7 @@
 #include "Statistics/Notifications.h"
 #include "Timeline/AddRequests.h"
 #include "Timeline/ChangeStabilizationRequest.h"
+#include "Timeline/FileEngine.h"
 #include "Timeline/PanZoomPresetSelectedNotification.h"
 #include "Timeline/SplitRequest.h"
 
@@ -103,6 +104,8 @@ public:
 
     void settings();
     void projectOpened();
+    void fileOpened(Media::File const* file);
+    void fileFailed(Media::File const* file);
     void slideshowDone(Slideshow::Object const* slideshow);
     void newProjectDialogDone(State::NewProject const* outcome);
     void stabilizationStarted(Stabilization::Object const* settings);
@@ -167,9 +170,10 @@ private:
     State::LoadState<Timeline::Object> const* m_removing = nullptr;
 };
 
-class Controller::TimelineHelper : public State::ExportStateView<Timeline::Object>,
-                                   public PubSub::Subscriber<Timeline::FreezeFrameRequest, Timeline::SplitRequest,
-                                       Slideshow::DoneNotification, Timeline::PanZoomPresetSelectedNotification>
+class Controller::TimelineHelper
+    : public State::ExportStateView<Timeline::Object>,
+      public PubSub::Subscriber<Timeline::FreezeFrameRequest, Timeline::SplitRequest, Slideshow::DoneNotification,
+          Timeline::UserFileAnalyzedNotification, Timeline::PanZoomPresetSelectedNotification>
 {
 public:
     explicit TimelineHelper(Controller* controller);
@@ -178,6 +182,7 @@ public:
     void notify(Timeline::FreezeFrameRequest const& request) override;
     void notify(Timeline::SplitRequest const& request) override;
     void notify(Slideshow::DoneNotification const& notification) override;
+    void notify(Timeline::UserFileAnalyzedNotification const& notification) override;
     void notify(Timeline::PanZoomPresetSelectedNotification const& notification) override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "Statistics/Helpers.h"
 
+#include "Media/File.h"
 #include "Slideshow/Object.h"
 #include "Timeline/Object.h"
 
@@ -16,6 +17,7 @@ Controller::TimelineHelper::TimelineHelper(Controller* controller)
     observerAdder().subscribeAll(objectTypeName());
     subscribeAll(typeid(Timeline::Object).name());
     subscribeAll(typeid(Slideshow::Object).name());
+    subscribeAll(typeid(Media::File).name());
 }
 
 Controller::TimelineHelper::~TimelineHelper()
@@ -53,6 +55,15 @@ void Controller::TimelineHelper::notify(Timeline::SplitRequest const&)
 void Controller::TimelineHelper::notify(Slideshow::DoneNotification const& notification)
 {
     m_controller->trackingHelper()->slideshowDone(notification.object);
+}
+
+void Controller::TimelineHelper::notify(Timeline::UserFileAnalyzedNotification const& notification)
+{
+    Media::File const* file = notification.object;
+    if (file && file->isFailed)
+        m_controller->trackingHelper()->fileFailed(file);
+    else
+        m_controller->trackingHelper()->fileOpened(file);
 }
 
 void Controller::TimelineHelper::notify(Timeline::PanZoomPresetSelectedNotification const& notification)

@@ -1,5 +1,7 @@
 #include "Statistics/Helpers.h"
 
+#include "Composition/Object.h"
+#include "Composition/Range.h"
 #include "Media/File.h"
 #include "Media/Video.h"
 #include "Slideshow/Object.h"
@@ -136,6 +138,35 @@ void Controller::TrackingHelper::projectOpened()
     send("PROJECT_OPENED",
         {{"SUCCESS", yesNo(state->isFinished && !state->isAborted && !state->isFailed)},
             {"LOST_FILES", yesNo(!state->invalidPath2updatedPath.empty())}, {"ERROR_REASON", ""}});
+}
+
+void Controller::TrackingHelper::fileOpened(Media::File const* file)
+{
+    if (!m_tracker || !file)
+        return;
+    Composition::Object const* composition = file->composition;
+    const long long end = composition && composition->range ? composition->range->to : 0;
+    Media::Video const* video = composition ? composition->video : nullptr;
+    send("FILE_OPENED",
+        {{"INPUT_FORMAT", file->format},
+            {"INPUT_VIDEO_CODEC",
+                file->videoTracks.empty() || !file->videoTracks.front() ? std::string()
+                                                                        : file->videoTracks.front()->codecId},
+            {"INPUT_AUDIO_CODEC",
+                file->audioTracks.empty() || !file->audioTracks.front() ? std::string()
+                                                                        : file->audioTracks.front()->codecId},
+            {"INPUT_VIDEO_TRACK_COUNT", S<long long>::text((long long)file->videoTracks.size())},
+            {"INPUT_AUDIO_TRACK_COUNT", S<long long>::text((long long)file->audioTracks.size())},
+            {"FILE_EXTENSION", S<QString>::text(fileExtension(file))}, {"DURATION", S<long long>::text(end / 1000)},
+            {"SIZE", S<long long>::text(file->size / kMegabyte)},
+            {"FILE_WIDTH_HEIGHT", video ? sizeText(video->width, video->height) : sizeText(0, 0)}});
+}
+
+void Controller::TrackingHelper::fileFailed(Media::File const* file)
+{
+    if (!m_tracker || !file)
+        return;
+    send("FILE_FAILED", {{"FILE_EXTENSION", S<QString>::text(fileExtension(file))}, {"REASON", ""}});
 }
 
 void Controller::TrackingHelper::slideshowDone(Slideshow::Object const* slideshow)

@@ -21,6 +21,7 @@
 #include "Statistics/Notifications.h"
 #include "Timeline/Clip.h"
 #include "Timeline/ClipTiming.h"
+#include "Timeline/FileEngine.h"
 #include "Timeline/Object.h"
 #include "Types/String.h"
 
@@ -77,7 +78,7 @@ class Bus
           Statistics::TutorialAchievedNotification, Statistics::TransitionInspectorDone,
           Statistics::AppliedNotification<Effect::MaskHighlight>, Statistics::AppliedNotification<Effect::MaskConceal>,
           Statistics::AppliedNotification<Effect::AudioEqualizer::Preset>, State::NewProjectDoneNotification,
-          EditorCollection::RegisterItemRequest<Import::Object>>
+          EditorCollection::RegisterItemRequest<Import::Object>, Timeline::UserFileAnalyzedNotification>
 {
 public:
     Bus()
@@ -369,6 +370,32 @@ TEST_F(StatisticsController, NotificationsBecomeEventsWithTheirValueForms)
     State::NewProject notShown;
     notShown.isEasyMode = true;
 
+    Types::String moviePath("/media/Holiday.final.MP4");
+    Media::File movie;
+    movie.path = &moviePath;
+    movie.size = 1572864;
+    movie.format = "mov,mp4,m4a";
+    Media::File::Track::Video picture;
+    picture.codecId = "h264";
+    movie.videoTracks = {&picture};
+    Composition::Object movieComposition;
+    Composition::Range movieRange;
+    movieRange.to = 2999;
+    Media::Video movieVideo;
+    movieVideo.width = 1280;
+    movieVideo.height = 720;
+    movieComposition.range = &movieRange;
+    movieComposition.video = &movieVideo;
+    movie.composition = &movieComposition;
+    Media::File bare;
+    Media::File::Track::Audio sound;
+    sound.codecId = "mp3";
+    bare.audioTracks = {&sound};
+    Types::String brokenPath("/media/broken.avi");
+    Media::File broken;
+    broken.path = &brokenPath;
+    broken.isFailed = true;
+
     struct Case
     {
         char const* what;
@@ -376,6 +403,18 @@ TEST_F(StatisticsController, NotificationsBecomeEventsWithTheirValueForms)
         std::vector<std::pair<std::string, Params>> expected;
     };
     const std::vector<Case> cases = {
+        {"file opened", [&] { bus.publish(Timeline::UserFileAnalyzedNotification(&movie)); },
+            {{"FILE_OPENED",
+                {{"INPUT_FORMAT", "mov,mp4,m4a"}, {"INPUT_VIDEO_CODEC", "h264"}, {"INPUT_AUDIO_CODEC", ""},
+                    {"INPUT_VIDEO_TRACK_COUNT", "1"}, {"INPUT_AUDIO_TRACK_COUNT", "0"}, {"FILE_EXTENSION", "MP4"},
+                    {"DURATION", "2"}, {"SIZE", "1"}, {"FILE_WIDTH_HEIGHT", "1280x720"}}}}},
+        {"file without path or composition", [&] { bus.publish(Timeline::UserFileAnalyzedNotification(&bare)); },
+            {{"FILE_OPENED",
+                {{"INPUT_FORMAT", ""}, {"INPUT_VIDEO_CODEC", ""}, {"INPUT_AUDIO_CODEC", "mp3"},
+                    {"INPUT_VIDEO_TRACK_COUNT", "0"}, {"INPUT_AUDIO_TRACK_COUNT", "1"}, {"FILE_EXTENSION", ""},
+                    {"DURATION", "0"}, {"SIZE", "0"}, {"FILE_WIDTH_HEIGHT", "0x0"}}}}},
+        {"file failed", [&] { bus.publish(Timeline::UserFileAnalyzedNotification(&broken)); },
+            {{"FILE_FAILED", {{"FILE_EXTENSION", "avi"}, {"REASON", ""}}}}},
         {"frame rate 30000/1001", [&] { bus.publish(Statistics::ExportAdvancedApplied(&ntsc, &audio, "h264", "aac")); },
             {{"EXPORT_ADVANCED_APPLIED",
                 {{"VIDEO_CODEC", "h264"}, {"AUDIO_CODEC", "aac"}, {"RESOLUTION", "720x480"}, {"FRAME_RATE", "29.97"},
