@@ -2,12 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -40,33 +39,31 @@ void SessionRegistry::Begin()
 
     QDir dir(m_folder);
     dir.mkpath(QStringLiteral("."));
-    // Oldest first by the start time each marker holds; markers that cannot be read sort by name last.
-    std::vector<std::pair<qint64, QString>> leftovers;
-    const QStringList names = dir.entryList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
-    for (const QString& name : names) {
-        const QString id = name.left(name.size() - int(qstrlen(kSuffix)));
+    // Oldest first by when each marker was written; the name breaks ties.
+    std::vector<std::pair<QDateTime, QString>> leftovers;
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString id = entry.completeBaseName();
         if (QUuid(id).isNull())
             continue;
-        QFile file(dir.filePath(name));
-        qint64 started = std::numeric_limits<qint64>::max();
-        if (file.open(QIODevice::ReadOnly)) {
-            bool ok = false;
-            const qint64 value = QString::fromUtf8(file.readAll()).trimmed().toLongLong(&ok);
-            if (ok)
-                started = value;
-            file.close();
-        }
-        leftovers.emplace_back(started, id);
-        file.remove();
+        // Read before the lock is taken: taking a stale lock writes the file anew.
+        const QDateTime written = entry.lastModified();
+        // Taking the lock succeeds only when its holder is gone; a running session keeps its marker.
+        QLockFile lock(entry.filePath());
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        leftovers.emplace_back(written, id);
     }
     std::stable_sort(
         leftovers.begin(), leftovers.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
     for (auto const& leftover : leftovers)
         m_crashed << leftover.second;
 
-    QFile marker(dir.filePath(m_id + kSuffix));
-    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        marker.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
+    m_marker = std::make_unique<QLockFile>(dir.filePath(m_id + kSuffix));
+    m_marker->setStaleLockTime(0);
+    m_marker->tryLock(0);
 }
 
 void SessionRegistry::End()
@@ -75,7 +72,8 @@ void SessionRegistry::End()
     if (!m_begun || m_ended)
         return;
     m_ended = true;
-    QFile::remove(QDir(m_folder).filePath(m_id + kSuffix));
+    if (m_marker)
+        m_marker->unlock();
 }
 
 QString SessionRegistry::SessionId()

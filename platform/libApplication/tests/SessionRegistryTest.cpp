@@ -3,8 +3,11 @@
 #include <libApplication/SettingsManager.h>
 #include <testsupport/TempDir.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -23,12 +26,23 @@ class AppSessionRegistryTest : public Klipwerk::Test::TempDir
 protected:
     QString folder() const { return filePath("sessions"); }
 
-    void plant(QString const& id, QByteArray const& started)
+    // The marker a session of a process that is gone leaves behind, written at `written`.
+    void plantLeftover(QString const& name, QDateTime const& written)
     {
+        static const qint64 gone = [] {
+            QProcess process;
+            process.start("true", QStringList());
+            process.waitForStarted();
+            const qint64 pid = process.processId();
+            process.waitForFinished();
+            return pid;
+        }();
         QDir().mkpath(folder());
-        QFile file(folder() + "/" + id + ".session");
+        QFile file(folder() + "/" + name + ".session");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(started);
+        file.write(QString("%1\nklipwerk\n%2\n").arg(gone).arg(QSysInfo::machineHostName()).toUtf8());
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
     }
 
     QStringList markers() const { return QDir(folder()).entryList({"*.session"}, QDir::Files, QDir::Name); }
@@ -39,10 +53,11 @@ TEST_F(AppSessionRegistryTest, LeftoverMarkersAreCrashedSessionsOldestFirstRepor
     const QString a = "00000000-0000-4000-8000-00000000000a";
     const QString b = "00000000-0000-4000-8000-00000000000b";
     const QString c = "00000000-0000-4000-8000-00000000000c";
-    plant(c, "100");
-    plant(a, "300");
-    plant(b, "200");
-    plant("not-a-session", "50");
+    const QDateTime now = QDateTime::currentDateTime();
+    plantLeftover(c, now.addSecs(-300));
+    plantLeftover(a, now.addSecs(-100));
+    plantLeftover(b, now.addSecs(-200));
+    plantLeftover("not-a-session", now.addSecs(-400));
 
     SessionRegistry registry(folder());
     EXPECT_EQ(registry.CrashedSessions(), QStringList({c, b, a}));
@@ -59,15 +74,13 @@ TEST_F(AppSessionRegistryTest, LeftoverMarkersAreCrashedSessionsOldestFirstRepor
     EXPECT_NE(next.SessionId(), id);
 }
 
-TEST_F(AppSessionRegistryTest, ASessionThatNeverEndsIsTheNextOnesCrash)
+TEST_F(AppSessionRegistryTest, ASessionStillRunningIsNoCrash)
 {
-    QString crashed;
-    {
-        SessionRegistry registry(folder());
-        crashed = registry.SessionId();
-    }
-    SessionRegistry next(folder());
-    EXPECT_EQ(next.CrashedSessions(), QStringList({crashed}));
+    SessionRegistry running(folder());
+    const QString id = running.SessionId();
+    SessionRegistry second(folder());
+    EXPECT_TRUE(second.CrashedSessions().isEmpty());
+    EXPECT_TRUE(markers().contains(id + ".session"));
 }
 
 class Recorder : public Vorlix::App::ISettingsManagerObserver

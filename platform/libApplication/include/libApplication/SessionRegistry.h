@@ -3,13 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <QLockFile>
+
+#include <memory>
 #include <mutex>
 
 namespace Vorlix::App {
 
 // Sessions of the program told apart by a fresh id each, with a marker file per running session in a
-// folder. A marker left behind by an earlier session means that session never ended cleanly: it is
-// reported as crashed once, by the next session that begins, and then deleted.
+// folder: a lock file that names the process holding it. A marker left behind by a process that is gone
+// means that session never ended cleanly: it is reported as crashed once, by the next session that
+// begins, and then deleted. Markers of sessions still running are left alone.
 class SessionRegistry
 {
 public:
@@ -36,6 +40,7 @@ private:
     QString m_folder;
     QString m_id;
     QStringList m_crashed;
+    std::unique_ptr<QLockFile> m_marker;
     bool m_begun = false;
     bool m_ended = false;
 };

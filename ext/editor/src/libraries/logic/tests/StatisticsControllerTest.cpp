@@ -35,9 +35,12 @@
 #include <testsupport/TempDir.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -166,10 +169,19 @@ TEST_F(StatisticsController, StartsWithEachCrashedSessionThenTheSessionAndOneSta
     QDir().mkpath(filePath("sessions"));
     const QStringList crashed = {"00000000-0000-4000-8000-000000000003", "00000000-0000-4000-8000-000000000001",
         "00000000-0000-4000-8000-000000000002"};
+    // Markers of sessions whose process is gone, oldest first.
+    QProcess gone;
+    gone.start("true", QStringList());
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    gone.waitForFinished();
     for (int i = 0; i < crashed.size(); ++i) {
         QFile marker(filePath("sessions/" + crashed[i] + ".session"));
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-        marker.write(QByteArray::number(1000 + i));
+        marker.write(QString("%1\nklipwerk\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+        ASSERT_TRUE(marker.flush());
+        ASSERT_TRUE(
+            marker.setFileTime(QDateTime::currentDateTime().addSecs(i - 10), QFileDevice::FileModificationTime));
     }
 
     controller = std::make_unique<Statistics::Controller>();
