@@ -87,9 +87,9 @@ void Controller::TrackingHelper::delayedInit()
     std::string text;
     if (const auto customization = Vorlix::App::Application::GetCustomizationManager()) {
         parameter = customization->GetTrackerInitializerString();
-        const QByteArray digest = QCryptographicHash::hash(
+        const QByteArray hash = QCryptographicHash::hash(
             QByteArray::fromStdString(customization->GetApplicationId()), QCryptographicHash::Md5);
-        std::copy_n(digest.constData(), std::min<int>(digest.size(), 16), key.begin());
+        std::copy_n(hash.constData(), std::min<int>(hash.size(), 16), key.begin());
         text = customization->GetProductNameVersioned();
     }
     m_tracker->Start(parameter, key, text);
