@@ -6,6 +6,7 @@
 #include "libApplication/ILookAndFeelManager.h"
 #include "libApplication/ISettingsManager.h"
 #include "libApplication/LinksManager.h"
+#include "libApplication/SessionRegistry.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,6 +32,7 @@ struct Registry
     std::shared_ptr<ILinksManager> links;
     std::shared_ptr<ILookAndFeelManager> lookAndFeel;
     std::shared_ptr<ExternalStimulus::IGateway> gateway;
+    std::shared_ptr<SessionRegistry> sessions;
     QPointer<QWidget> mainWindow;
 };
 
@@ -50,6 +52,11 @@ template <typename T> std::shared_ptr<T> take(std::shared_ptr<T> Registry::*slot
 {
     std::lock_guard<std::mutex> lock(registry().mutex);
     return registry().*slot;
+}
+
+std::shared_ptr<SessionRegistry> sessions()
+{
+    return Application::GetSessionRegistry();
 }
 
 const char* const kLaunchedKey = "productLaunched";
@@ -100,11 +107,42 @@ public:
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
     , m_impl(std::make_unique<Impl>())
-{ }
+{
+    // A marker from now on, so that a crash of this run is seen by the next one.
+    sessions()->Begin();
+}
 
 Application::~Application()
 {
+    sessions()->End();
     relaunch();
+}
+
+void Application::SetSessionRegistry(std::shared_ptr<SessionRegistry> sessions)
+{
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    registry().sessions = std::move(sessions);
+}
+
+std::shared_ptr<SessionRegistry> Application::GetSessionRegistry()
+{
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    if (!registry().sessions)
+        registry().sessions = std::make_shared<SessionRegistry>(SessionRegistry::DefaultFolder());
+    return registry().sessions;
+}
+
+std::string Application::SessionId()
+{
+    return sessions()->SessionId().toStdString();
+}
+
+std::vector<std::string> Application::GetCrashedSessions()
+{
+    std::vector<std::string> ids;
+    for (const QString& id : sessions()->CrashedSessions())
+        ids.push_back(id.toStdString());
+    return ids;
 }
 
 Application* Application::instance()

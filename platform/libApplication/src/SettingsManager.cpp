@@ -1,5 +1,7 @@
 #include "libApplication/SettingsManager.h"
 
+#include "libApplication/ISettingsManagerObserver.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -7,11 +9,22 @@
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <algorithm>
 #include <mutex>
 
 namespace Vorlix::App {
 
 const char* const ISettingsManager::NAME_EMAIL_SETTINGS = "EmailSettings";
+const char* const ISettingsManager::KEY_STATISTICS = "sendStatistics";
+const bool ISettingsManager::DEFAULT_STATISTICS = true;
+const char* const ISettingsManager::KEY_AUTOUPDATE = "autoUpdate";
+const bool ISettingsManager::DEFAULT_AUTOUPDATE = true;
+
+void ISettingsManager::RegisterObserver(ISettingsManagerObserver*)
+{ }
+
+void ISettingsManager::UnregisterObserver(ISettingsManagerObserver*)
+{ }
 
 namespace {
 
@@ -48,8 +61,29 @@ public:
         return settings.value(keyOf(key));
     }
 
+    // Called outside the store's lock, so an observer may read the store; the list is copied so that
+    // an observer may unregister while being told.
+    template <class F> void tell(F&& call)
+    {
+        std::vector<ISettingsManagerObserver*> targets;
+        {
+            std::lock_guard<std::mutex> lock(observersMutex);
+            targets = observers;
+        }
+        for (ISettingsManagerObserver* observer : targets) {
+            {
+                std::lock_guard<std::mutex> lock(observersMutex);
+                if (std::find(observers.begin(), observers.end(), observer) == observers.end())
+                    continue;
+            }
+            call(observer);
+        }
+    }
+
     mutable std::mutex mutex;
     mutable QSettings settings;
+    std::mutex observersMutex;
+    std::vector<ISettingsManagerObserver*> observers;
 };
 
 SettingsManager::SettingsManager(const std::string& name)
@@ -90,11 +124,13 @@ QString SettingsManager::FilePath() const
 void SettingsManager::SetBool(const std::string& key, bool value)
 {
     m_impl->set(key, value);
+    m_impl->tell([&](ISettingsManagerObserver* o) { o->SettingChangedBool(key, value, std::nullopt); });
 }
 
 void SettingsManager::SetInt(const std::string& key, int value)
 {
     m_impl->set(key, value);
+    m_impl->tell([&](ISettingsManagerObserver* o) { o->SettingChangedInt(key, value, std::nullopt); });
 }
 
 void SettingsManager::SetString(const std::string& key, const std::string& utf8)
@@ -106,11 +142,13 @@ void SettingsManager::SetString(const std::string& key, const std::string& utf8)
         m_impl->set(key, text);
     else
         m_impl->set(key, bytes);
+    m_impl->tell([&](ISettingsManagerObserver* o) { o->SettingChangedString(key, utf8, std::nullopt); });
 }
 
 void SettingsManager::SetVectorByte(const std::string& key, const std::vector<unsigned char>& value)
 {
     m_impl->set(key, QByteArray(reinterpret_cast<const char*>(value.data()), int(value.size())));
+    m_impl->tell([&](ISettingsManagerObserver* o) { o->SettingChangedByteArray(key, value, std::nullopt); });
 }
 
 bool SettingsManager::GetBool(const std::string& key, bool defaultValue) const
@@ -167,6 +205,22 @@ void SettingsManager::Remove(const std::string& key)
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->settings.remove(keyOf(key));
     m_impl->settings.sync();
+}
+
+void SettingsManager::RegisterObserver(ISettingsManagerObserver* observer)
+{
+    if (!observer)
+        return;
+    std::lock_guard<std::mutex> lock(m_impl->observersMutex);
+    if (std::find(m_impl->observers.begin(), m_impl->observers.end(), observer) == m_impl->observers.end())
+        m_impl->observers.push_back(observer);
+}
+
+void SettingsManager::UnregisterObserver(ISettingsManagerObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(m_impl->observersMutex);
+    m_impl->observers.erase(
+        std::remove(m_impl->observers.begin(), m_impl->observers.end(), observer), m_impl->observers.end());
 }
 
 } // namespace Vorlix::App

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -21,6 +23,7 @@ class ISettingsManager;
 class ICustomizationManager;
 class ILinksManager;
 class ILookAndFeelManager;
+class SessionRegistry;
 
 // Base of the program's application object. The managers are process-wide: they are installed once
 // during start-up and may be read from any thread; code without an application object of this class
@@ -65,6 +68,14 @@ public:
     bool IsStarted() const;
     // 1 on the first launch of the product for this user, 0 on later ones.
     int GetLaunchType() const;
+
+    // This session's id and the ids of earlier sessions that ended in a crash, oldest first (see
+    // SessionRegistry; the session begins at the first of these calls and ends with the application object).
+    static std::string SessionId();
+    static std::vector<std::string> GetCrashedSessions();
+    // The registry behind the two above; by default one over SessionRegistry::DefaultFolder().
+    static void SetSessionRegistry(std::shared_ptr<SessionRegistry> registry);
+    static std::shared_ptr<SessionRegistry> GetSessionRegistry();
 
     virtual bool CheckFirstLaunch() const;
     virtual void Start();

@@ -5,6 +5,8 @@
 
 namespace Vorlix::App {
 
+class ISettingsManagerObserver;
+
 // A persistent store of typed values under UTF-8 keys. A key without an entry reads as the default given.
 // Implementations accept calls from any thread.
 class ISettingsManager
@@ -12,6 +14,11 @@ class ISettingsManager
 public:
     // Name of the store that keeps the e-mail settings.
     static const char* const NAME_EMAIL_SETTINGS;
+    // Whether usage statistics are gathered, and whether updates are looked for.
+    static const char* const KEY_STATISTICS;
+    static const bool DEFAULT_STATISTICS;
+    static const char* const KEY_AUTOUPDATE;
+    static const bool DEFAULT_AUTOUPDATE;
 
     virtual ~ISettingsManager() = default;
 
@@ -28,6 +35,11 @@ public:
 
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void Remove(const std::string& key) = 0;
+
+    // Observers hear of later writes, on the writing thread. Registering twice keeps one entry. Stores
+    // that tell nobody keep these defaults.
+    virtual void RegisterObserver(ISettingsManagerObserver* observer);
+    virtual void UnregisterObserver(ISettingsManagerObserver* observer);
 };
 
 } // namespace Vorlix::App

@@ -36,6 +36,9 @@ public:
     bool HasKey(const std::string& key) const override;
     void Remove(const std::string& key) override;
 
+    void RegisterObserver(ISettingsManagerObserver* observer) override;
+    void UnregisterObserver(ISettingsManagerObserver* observer) override;
+
 private:
     struct PathTag
     {

@@ -2,6 +2,7 @@
 
 #include "Message/Types.h"
 #include "Statistics/Object.h"
+#include "Transition/Object.h"
 
 #include <QString>
 
@@ -191,6 +192,21 @@ public:
 // An export failed on the Intel graphics chip, so Intel hardware acceleration was turned off for it.
 class IntelMediaTemporaryDisabled : public Details::NotificationBase
 {
+};
+
+// The transition settings were accepted: duration in ms, whether for all clips, and the fill of the overlap.
+class TransitionInspectorDone : public Details::NotificationBase
+{
+public:
+    TransitionInspectorDone(long long duration, bool applyToAll, Transition::OverlapStrategy strategy)
+        : duration(duration)
+        , applyToAll(applyToAll)
+        , strategy(strategy)
+    { }
+
+    long long duration;
+    bool applyToAll;
+    Transition::OverlapStrategy strategy;
 };
 
 } // namespace Statistics

@@ -1,0 +1,1 @@
+target_link_libraries(editor_logic PUBLIC trackfactory)
