@@ -45,6 +45,23 @@ std::string GetFormatExtentionTip(const std::string& group)
     return it != groups().end() ? it->second.tip : std::string();
 }
 
+bool IsImageContainer(const std::string& container)
+{
+    // The picture demuxers are the sequence reader and one "<format>_pipe" each; their muxers go by the
+    // picture format's name.
+    static const std::vector<std::string> pictures
+        = {"image2", "image2pipe", "png", "jpg", "jpeg", "bmp", "tif", "tiff", "webp"};
+    const std::string suffix = "_pipe";
+    if (container.size() > suffix.size()
+        && container.compare(container.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return true;
+    for (const std::string& picture : pictures) {
+        if (container == picture)
+            return true;
+    }
+    return false;
+}
+
 std::string GetFormatGroupName(const std::string& group)
 {
     auto it = groups().find(group);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <formatconf/DataHelper.h>
+#include <formatconf/FileFormats.h>
 #include <formatconf/IFormatCodecAudio.h>
 #include <formatconf/IFormatCodecVideo.h>
 #include <formatconf/IPreset.h>
@@ -133,3 +134,12 @@ TEST(FormatConfDataHelperTest, ContainersListTheirDefaultStreams)
 }
 
 } // namespace
+
+TEST(FormatConfFileFormatsTest, ImageContainersAreTheStillPictureFormats)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {{"png_pipe", true}, {"png", true}, {"jpeg_pipe", true},
+        {"image2", true}, {"image2pipe", true}, {"webp", true}, {"mp3", false}, {"gif", false},
+        {"mov,mp4,m4a,3gp,3g2,mj2", false}, {"matroska,webm", false}, {"_pipe", false}, {"", false}};
+    for (const auto& [container, image] : cases)
+        EXPECT_EQ(Vorlix::Conf::IsImageContainer(container), image) << container;
+}

@@ -682,6 +682,13 @@ RefPtr<IStreamProcessor> CreateStreamProcessor(
 
 namespace Vorlix::Core {
 
+bool IsSingleFileContainer(const std::string& container)
+{
+    const AVOutputFormat* muxer = Proc::findMuxer(container);
+    // Muxers without a file of their own open whatever outputs they name (segments, playlists, sequences).
+    return muxer && !(muxer->flags & AVFMT_NOFILE);
+}
+
 RefPtr<Proc::IEncoderFactory> GetEncoderFactory()
 {
     static RefPtr<Proc::IEncoderFactory> factory(new Proc::EncoderFactory());

@@ -40,6 +40,7 @@ inline constexpr const char* TAG_X264_PRESET_FAST = "fast";
 inline constexpr const char* TAG_X264_PROFILE_BASELINE = "baseline";
 inline constexpr const char* TAG_X264_PROFILE_MAIN = "main";
 inline constexpr const char* TAG_X264_TUNE_FILM = "film";
+inline constexpr const char* TAG_X264_TUNE_ZEROLATENCY = "zerolatency";
 // Frames between key frames at most (the GOP length), and B-frames in a row at most.
 inline constexpr const char* TAG_MAX_I_FRAME_INTERVAL = "max_i_frame_interval";
 inline constexpr const char* TAG_MAX_B_FRAME_SEQUENCE = "max_b_frame_sequence";

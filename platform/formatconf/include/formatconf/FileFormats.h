@@ -24,6 +24,9 @@ struct FileFormats
 std::vector<std::string> GetSupportedFormatExtensions(const std::string& group);
 // A short hint of the group's extensions for dialogs ("*.mp4;*.avi;*.mov;..."); may be empty.
 std::string GetFormatExtentionTip(const std::string& group);
+// Whether a container (a demuxer's or a muxer's name: "png_pipe", "png", "image2") holds still pictures rather
+// than a stream with a timeline. Animated pictures ("gif") are streams.
+bool IsImageContainer(const std::string& container);
 // The group's name in English, the source text of its translated display name.
 std::string GetFormatGroupName(const std::string& group);
 

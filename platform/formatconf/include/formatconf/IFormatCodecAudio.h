@@ -13,6 +13,7 @@ public:
     static constexpr const char* TAG_LAYOUT = "layout";
 
     static constexpr const char* CODEC_ID_AAC = "aac";
+    static constexpr const char* CODEC_ID_MP3 = "mp3";
     static constexpr const char* CODEC_ID_PCM_S16LE = "pcm_s16le";
 
     static RefPtr<IFormatCodecAudio> Create();

@@ -12,6 +12,8 @@ class IFormatFile : public virtual IFormat
 public:
     // Container name as the demuxer names it ("matroska,webm", "mov,mp4,m4a,3gp,3g2,mj2").
     static constexpr const char* TAG_CONTAINER = "container";
+    // UTF-8 path of the file written or read.
+    static constexpr const char* TAG_FILENAME = "filename";
     // Bytes, integer.
     static constexpr const char* TAG_FORMAT_FILE_SIZE = "file_size";
     // The protection scheme ("cenc") of an encrypted file; absent or empty when the file is not encrypted.

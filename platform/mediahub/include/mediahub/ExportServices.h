@@ -125,4 +125,9 @@ public:
 // Deletes a file; nothing happens when there is none.
 void RemoveFile(const ioPath& path);
 
+// Whether the muxer factory's muxer for the container writes exactly the one output file: false for an
+// unknown container and for muxers that make files of their own (segments, playlists, picture
+// sequences, copies to other outputs).
+bool IsSingleFileContainer(const std::string& container);
+
 } // namespace Vorlix::Core
