@@ -9,6 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
 
 #include <cmath>
 
@@ -174,6 +178,59 @@ TEST_F(AutotestProgram, RunWithoutOptionsBeyondTestModeEndsByItselfAsAFailure)
     int const status = run({"--test-mode"});
     EXPECT_EQ(status, 1) << errors.right(3000).toStdString();
     EXPECT_FALSE(output.contains("Export time measure")) << "no log path, no report";
+}
+
+TEST_F(AutotestProgram, StubProjectOfAProjectExportsLikeTheProject)
+{
+    QString const media = acceptanceClip();
+    ASSERT_FALSE(media.isEmpty());
+    QString const project = home("project.klwp");
+    int code = -1;
+    session.run(QStringLiteral(KW_PROJECT_FIXTURE), {media, project}, &code);
+    ASSERT_EQ(code, 0);
+    QString const stub = home("stub");
+    ASSERT_EQ(run({"--generate-stub-project=" + project, "--generate-stub-out=" + stub}), 0)
+        << errors.right(3000).toStdString();
+    ASSERT_TRUE(QFileInfo::exists(stub + "/out.klwp"));
+
+    QString const out = home("out");
+    QString const log = out + "/export.log";
+    int const status = run({"--test-mode", "--input-project=" + stub + "/out.klwp", "--output-file=" + out + "/result",
+        "--preset=MP4 H.264 / AAC", "--resolution=1280_720", "--frame-rate=30_1", "--log-path=" + log});
+    EXPECT_EQ(status, 0) << errors.right(3000).toStdString();
+    QString const report = readAll(log);
+    EXPECT_EQ(report.count("Export Status      :\tOK\n"), 1) << report.toStdString();
+    QJsonObject const video = streamOf(probe(out + "/result.mp4"), "video");
+    EXPECT_EQ(video.value("width").toInt(), 1280);
+    EXPECT_EQ(video.value("height").toInt(), 720);
+    EXPECT_LE(std::abs(video.value("duration").toString().toDouble() - 2.0), 1.0 / 30 + 1e-3);
+}
+
+// Each transition's preview is pictured at its start, its middle and its end.
+TEST_F(AutotestProgram, TransitionCheckPicturesEachPreviewAtEvenlySpacedTimes)
+{
+    QString const pictures = home("checks") + QLatin1Char('/');
+    int const status = run({"--test-mode", "--test-type=check-transitions", "--frame-count=3",
+        "--save-check-path=" + pictures});
+    EXPECT_EQ(status, 0) << errors.right(3000).toStdString();
+
+    std::map<QString, std::set<long long>> times;
+    QRegularExpression const name(QStringLiteral("^(.+)_(\\d+)\\.png$"));
+    for (QString const& file : QDir(pictures).entryList(QDir::Files)) {
+        QRegularExpressionMatch const match = name.match(file);
+        ASSERT_TRUE(match.hasMatch()) << file.toStdString();
+        EXPECT_FALSE(QImage(pictures + file).isNull()) << file.toStdString();
+        times[match.captured(1)].insert(match.captured(2).toLongLong());
+    }
+    ASSERT_FALSE(times.empty()) << errors.right(3000).toStdString();
+    for (auto const& [item, at] : times) {
+        SCOPED_TRACE(item.toStdString());
+        ASSERT_EQ(at.size(), 3u);
+        std::vector<long long> const sorted(at.begin(), at.end());
+        EXPECT_EQ(sorted[0], 0);
+        EXPECT_GT(sorted[1], 0);
+        EXPECT_EQ(sorted[2], 2 * sorted[1]);
+    }
 }
 
 } // namespace
