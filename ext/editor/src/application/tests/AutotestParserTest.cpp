@@ -111,8 +111,8 @@ TEST(AutotestParser, OptionValuesAreReadIntoTheTestRun)
 TEST(AutotestParser, PathsAreKeptAsGivenAndAbsentOnesStayNull)
 {
     Autotest::Parser parser;
-    ASSERT_TRUE(parser.parse(command({"--test-mode", "--input-project", "/in/p.klwp", "--output-file=/out/result",
-        "--preset=MP4 H.264 / AAC"})));
+    ASSERT_TRUE(parser.parse(command(
+        {"--test-mode", "--input-project", "/in/p.klwp", "--output-file=/out/result", "--preset=MP4 H.264 / AAC"})));
     Object test;
     parser.fillAutotest(&test);
     EXPECT_EQ(text(test.inputProject), "/in/p.klwp");
@@ -139,8 +139,8 @@ TEST(AutotestParser, InputFilesComeFirstThenEachFolderInOrder)
     ASSERT_FALSE(first.isEmpty());
 
     Autotest::Parser parser;
-    ASSERT_TRUE(parser.parse(command({"--test-mode", "--input-files=a.mp4;;b.mp4;",
-        "--input-folders=" + folders[1] + ";;" + folders[0]})));
+    ASSERT_TRUE(parser.parse(
+        command({"--test-mode", "--input-files=a.mp4;;b.mp4;", "--input-folders=" + folders[1] + ";;" + folders[0]})));
     Object test;
     parser.fillAutotest(&test);
     EXPECT_EQ(files(test), QStringList({"a.mp4", "b.mp4"}) + first + second);

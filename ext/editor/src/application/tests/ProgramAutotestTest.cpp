@@ -70,8 +70,8 @@ protected:
     // Runs the program with the options under a time limit; its exit status, 124 when it hung.
     int run(QStringList const& options)
     {
-        QProcess* editor = session.start(
-            QStringLiteral("timeout"), QStringList {QString::number(kRunSeconds), QStringLiteral(KW_KLIPWERK_APP)} + options);
+        QProcess* editor = session.start(QStringLiteral("timeout"),
+            QStringList {QString::number(kRunSeconds), QStringLiteral(KW_KLIPWERK_APP)} + options);
         EXPECT_NE(editor, nullptr);
         if (!editor)
             return -1;
@@ -210,8 +210,8 @@ TEST_F(AutotestProgram, StubProjectOfAProjectExportsLikeTheProject)
 TEST_F(AutotestProgram, TransitionCheckPicturesEachPreviewAtEvenlySpacedTimes)
 {
     QString const pictures = home("checks") + QLatin1Char('/');
-    int const status = run({"--test-mode", "--test-type=check-transitions", "--frame-count=3",
-        "--save-check-path=" + pictures});
+    int const status
+        = run({"--test-mode", "--test-type=check-transitions", "--frame-count=3", "--save-check-path=" + pictures});
     EXPECT_EQ(status, 0) << errors.right(3000).toStdString();
 
     std::map<QString, std::set<long long>> times;

@@ -116,8 +116,8 @@ void Parser::fillAutotest(Object* test) const
     auto isSet = [this](char const* name) { return m_parser.isSet(QString::fromLatin1(name)); };
     auto value = [this](char const* name) { return m_parser.value(QString::fromLatin1(name)); };
     if (isSet("test-type")) {
-        test->testType = TestType(indexOf(value("test-type"),
-            {"export-time-measure", "check-video-effects", "check-transitions", "open-files"}, 0));
+        test->testType = TestType(indexOf(
+            value("test-type"), {"export-time-measure", "check-video-effects", "check-transitions", "open-files"}, 0));
     }
     if (isSet("input-project"))
         test->inputProject = &m_inputProject;

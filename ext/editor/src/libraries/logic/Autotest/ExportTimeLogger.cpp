@@ -44,8 +44,8 @@ ExportTimeLogger::~ExportTimeLogger()
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     std::fflush(stdout);
     QFile file(m_logPath);
-    QIODevice::OpenMode const mode = QIODevice::Text | (m_clear ? QIODevice::WriteOnly | QIODevice::Truncate
-                                                                : QIODevice::WriteOnly | QIODevice::Append);
+    QIODevice::OpenMode const mode = QIODevice::Text
+        | (m_clear ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append);
     if (file.open(mode))
         file.write(text);
 }

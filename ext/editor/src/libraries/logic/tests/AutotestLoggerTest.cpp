@@ -334,8 +334,8 @@ TEST(AutotestFileOpenLog, FailedFilesAreListedWithTheirErrors)
         events.adding(&timeline, &good);
         events.adding(&timeline, &bad);
         bad.isFailed = true;
-        events.failed(&bad, {Vorlix::Proc::ProcessingError("Invalid data found", 1),
-                                Vorlix::Proc::ProcessingError("No streams", 2)});
+        events.failed(&bad,
+            {Vorlix::Proc::ProcessingError("Invalid data found", 1), Vorlix::Proc::ProcessingError("No streams", 2)});
         events.analyzed(&bad);
         good.isOpened = true;
         events.analyzed(&good);
