@@ -39,6 +39,8 @@ public:
     std::shared_ptr<CommandProvider> commandProvider() const { return m_commandProvider; }
     QStringList const& argumentList() const { return m_arguments; }
     bool isTestMode() const { return m_autotest.isTestMode(); }
+    // A logged test run that did not pass, or never ended.
+    bool hasTestFailed() const { return m_autotest.isTestMode() && m_autotest.hasFailed(); }
     std::shared_ptr<Vorlix::App::LookAndFeelManager> lookAndFeel() const { return m_lookAndFeel; }
     bool isRestartRequested() const { return m_restart; }
     int busySenderCount() const { return m_busySenders.size(); }

@@ -158,8 +158,11 @@ int runEditor(int& argc, char** argv)
         window->setGeometry(frame);
     }
     window->show();
-    int const result = application.exec();
+    int result = application.exec();
     guard.setHandOverHandler({});
+    // A test run is judged by its log, and a failed one must not look like a pass.
+    if (result == 0 && application.hasTestFailed())
+        result = 1;
     return result;
 }
 

@@ -12,6 +12,7 @@
 
 #include <testsupport/TestMedia.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QTimer>
 
@@ -99,6 +100,22 @@ TEST_F(AutomatedRun, AProjectThatFailsToLoadEndsTheTestWithoutWaiting)
     guard();
     window->autotester()->openProject(test);
     EXPECT_EQ(exits.exits, 1);
+}
+
+// "--test-mode" alone names no project: asking for one would wait for an answer nobody gives.
+TEST_F(AutomatedRun, ARunWithoutAProjectEndsTheTestInsteadOfAskingForOne)
+{
+    Autotest::Object const* test = startRun({});
+    ASSERT_TRUE(test);
+    ASSERT_EQ(test->inputProject, nullptr);
+    ExitLog exits(test);
+    guard();
+    bool asked = false;
+    QTimer::singleShot(0, window.get(), [&asked] { asked = QApplication::activeModalWidget() != nullptr; });
+    window->autotester()->openProject(test);
+    settle(5);
+    EXPECT_EQ(exits.exits, 1);
+    EXPECT_FALSE(asked);
 }
 
 } // namespace

@@ -51,7 +51,13 @@ public:
 
     void openProject(Autotest::Object const* test) override
     {
-        m_window->openProject(test && test->inputProject ? QString(*test->inputProject) : QString());
+        QString const path = test ? text(test->inputProject) : QString();
+        // Without a path the window would ask for a project, and nobody answers in a test run.
+        if (path.isEmpty()) {
+            exit();
+            return;
+        }
+        m_window->openProject(path);
         if (!m_loadFailed && !hasComposition())
             m_projectLoop.exec();
     }

@@ -1,12 +1,10 @@
 #include "util/Autotest/Parser.h"
 
 #include "Autotest/Object.h"
-#include "Message/View.h"
-#include "Types/String.h"
+#include "Autotest/ResultLogger.h"
+#include "Filesystem.h"
 
 #include <QCoreApplication>
-
-#include <deque>
 
 namespace Autotest {
 
@@ -20,9 +18,33 @@ QCommandLineOption option(char const* name, char const* valueName = nullptr, cha
         QCoreApplication::translate("AutotestParser", valueName));
 }
 
+// One of the names, by position; `fallback` for any other text.
+int indexOf(QString const& text, std::initializer_list<char const*> names, int fallback)
+{
+    int index = 0;
+    for (char const* name : names) {
+        if (text == QLatin1String(name))
+            return index;
+        ++index;
+    }
+    return fallback;
+}
+
+// Two integers joined by "_"; false, with both left alone, for any other number of parts.
+bool readPair(QString const& text, int& first, int& second)
+{
+    QStringList const parts = text.split(QLatin1Char('_'));
+    if (parts.size() != 2)
+        return false;
+    first = parts[0].toInt(nullptr, 10);
+    second = parts[1].toInt(nullptr, 10);
+    return true;
+}
+
 } // namespace
 
 Parser::Parser()
+    : PubSub::Agent("Parser")
 {
     m_options = {option("test-mode"), option("log-clear"), option("log-file-info"),
         option("log-path", "path", "Write log into file <path>."),
@@ -42,81 +64,125 @@ Parser::Parser()
     m_parser.addOptions(m_options);
 }
 
-// Owns the published run and the texts it points to.
-class Parser::Run : public Message::View<Object>
+Parser::~Parser()
 {
-public:
-    Run()
-        : PubSub::Agent("Autotest::Parser")
-    { }
-    ~Run() override
-    {
-        if (m_test)
-            doRemove(m_test.get());
-    }
-
-    void publish(std::unique_ptr<Object> test)
-    {
-        m_test = std::move(test);
-        doAdd(m_test.get(), true);
-    }
-    Types::String const* keep(QString const& text)
-    {
-        m_texts.emplace_back(text);
-        return &m_texts.back();
-    }
-    Object const* test() const { return m_test.get(); }
-
-private:
-    std::deque<Types::String> m_texts;
-    std::unique_ptr<Object> m_test;
-};
-
-Parser::~Parser() = default;
+    // Loggers of a run that never ended still write their log.
+    m_loggers.clear();
+    if (m_unclaimed)
+        doRemove(m_unclaimed.get());
+}
 
 Object const* Parser::test() const
 {
-    return m_run ? m_run->test() : nullptr;
+    return testObject();
+}
+
+bool Parser::hasFailed() const
+{
+    return m_failed || !m_loggers.empty();
 }
 
 bool Parser::parse(QStringList const& arguments)
 {
-    if (!m_parser.parse(arguments) || !m_parser.isSet(QStringLiteral("test-mode")))
+    QCommandLineParser parser;
+    parser.addOptions(m_options);
+    if (!parser.parse(arguments) || !parser.isSet(QStringLiteral("test-mode")))
         return false;
+
+    QStringList paths;
+    if (parser.isSet(QStringLiteral("input-files")))
+        paths << parser.value(QStringLiteral("input-files")).split(QLatin1Char(';'));
+    if (parser.isSet(QStringLiteral("input-folders"))) {
+        for (QString const& folder : parser.value(QStringLiteral("input-folders")).split(QLatin1Char(';')))
+            paths << Filesystem::parseDirectory(folder);
+    }
+    paths.removeAll(QString());
+
+    m_parser.parse(arguments);
+    m_inputFiles.clear();
+    for (QString const& path : paths)
+        m_inputFiles.emplace_back(path);
+    static_cast<QString&>(m_logPath) = m_parser.value(QStringLiteral("log-path"));
+    static_cast<QString&>(m_inputProject) = m_parser.value(QStringLiteral("input-project"));
+    static_cast<QString&>(m_outputFile) = m_parser.value(QStringLiteral("output-file"));
+    static_cast<QString&>(m_preset) = m_parser.value(QStringLiteral("preset"));
+    static_cast<QString&>(m_saveCheckPath) = m_parser.value(QStringLiteral("save-check-path"));
     m_testMode = true;
     return true;
 }
 
+void Parser::fillAutotest(Object* test) const
+{
+    auto isSet = [this](char const* name) { return m_parser.isSet(QString::fromLatin1(name)); };
+    auto value = [this](char const* name) { return m_parser.value(QString::fromLatin1(name)); };
+    if (isSet("test-type")) {
+        test->testType = TestType(indexOf(
+            value("test-type"), {"export-time-measure", "check-video-effects", "check-transitions", "open-files"}, 0));
+    }
+    if (isSet("input-project"))
+        test->inputProject = &m_inputProject;
+    if (isSet("output-file"))
+        test->outputFile = &m_outputFile;
+    if (isSet("preset"))
+        test->preset = &m_preset;
+    if (isSet("save-check-path"))
+        test->saveCheckPath = &m_saveCheckPath;
+    if (isSet("resolution"))
+        readPair(value("resolution"), test->projectWidth, test->projectHeight);
+    if (isSet("frame-rate"))
+        readPair(value("frame-rate"), test->frameRateN, test->frameRateD);
+    if (isSet("sample-rate"))
+        test->sampleRate = value("sample-rate").toInt(nullptr, 10);
+    if (isSet("resize-mode"))
+        test->resizeMode = indexOf(value("resize-mode").toLower(), {"letterbox", "stretch", "crop"}, test->resizeMode);
+    if (isSet("quality"))
+        test->quality = indexOf(value("quality").toLower(), {"good", "better", "best"}, test->quality);
+    if (isSet("frame-count"))
+        test->frameCount = value("frame-count").toInt(nullptr, 10);
+    if (!m_inputFiles.empty()) {
+        test->inputFiles.clear();
+        for (Types::String const& file : m_inputFiles)
+            test->inputFiles.push_back(&file);
+    }
+}
+
 void Parser::start()
 {
-    if (!m_testMode || m_run)
+    if (!m_testMode || m_started)
         return;
-    m_run = std::make_unique<Run>();
+    m_started = true;
     auto test = std::make_unique<Object>();
-    static char const* const types[]
-        = {"export-time-measure", "check-video-effects", "check-transitions", "open-files"};
-    QString const type = m_parser.value(QStringLiteral("test-type"));
-    for (int i = 0; i < 4; ++i) {
-        if (type == QLatin1String(types[i]) || type == QString::number(i))
-            test->testType = TestType(i);
+    fillAutotest(test.get());
+
+    if (std::unique_ptr<ResultLogger> logger = createResultLogger(test->testType)) {
+        LogSettings settings;
+        if (m_parser.isSet(QStringLiteral("log-clear")))
+            settings |= LogSetting::LogClear;
+        if (m_parser.isSet(QStringLiteral("log-file-info")))
+            settings |= LogSetting::LogFileInfo;
+        if (m_parser.isSet(QStringLiteral("log-path")))
+            logger->setOutput(&m_logPath, settings);
+        m_loggers[test.get()] = std::move(logger);
     }
-    auto text = [this](char const* name) -> Types::String const* {
-        QString const value = m_parser.value(QString::fromLatin1(name));
-        return value.isEmpty() ? nullptr : m_run->keep(value);
-    };
-    test->inputProject = text("input-project");
-    test->outputFile = text("output-file");
-    test->preset = text("preset");
-    test->saveCheckPath = text("save-check-path");
-    bool counted = false;
-    int const frames = m_parser.value(QStringLiteral("frame-count")).toInt(&counted);
-    if (counted)
-        test->frameCount = frames;
-    for (QString const& value : m_parser.values(QStringLiteral("input-files"))) {
-        for (QString const& file : value.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            test->inputFiles.push_back(m_run->keep(file));
+
+    // The controller that answers takes the run over.
+    Object* raw = test.release();
+    doAdd(raw, false);
+    if (!knows(raw)) {
+        m_unclaimed.reset(raw);
+        doAdd(raw, true);
     }
-    m_run->publish(std::move(test));
+}
+
+void Parser::autotestRemoved(Object const* test)
+{
+    auto it = m_loggers.find(test);
+    if (it == m_loggers.end())
+        return;
+    std::unique_ptr<ResultLogger> logger = std::move(it->second);
+    m_loggers.erase(it);
+    if (!logger->succeeded())
+        m_failed = true;
 }
 
 } // namespace Autotest

@@ -4,6 +4,8 @@
 #include "Serialize/ISerializable.h"
 #include "Serialize/ObjectFactory.h"
 
+#include <QFlags>
+
 #include <deque>
 
 namespace Types {
@@ -24,6 +26,10 @@ enum class ActionType : int {
     CheckTransitions = 5,
     OpenFiles = 6
 };
+
+// How a result log is written.
+enum class LogSetting : int { LogClear = 1, LogFileInfo = 2 };
+using LogSettings = QFlags<LogSetting>;
 
 // One automated test run, as asked for on the command line. Lives only at run time: the archive
 // holds its header, the text log its fields. Copies copy the string pointers as pointers.
@@ -61,3 +67,5 @@ public:
 };
 
 } // namespace Autotest
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Autotest::LogSettings)

@@ -17,17 +17,17 @@ Object const* View::testObject() const
     return knownObjects().empty() ? nullptr : knownObjects().begin()->first;
 }
 
-void View::changed(Object const* test, Object const* before)
+void View::autotestChanged(Object const* test, Object const* before, Object const* after)
 {
-    if (!test || !before || test->currentAction == before->currentAction)
+    if (!test || !before || !after || before->currentAction == after->currentAction)
         return;
     stepChanged(test);
-    runAction(test);
+    runAction(after->currentAction, test);
 }
 
-void View::runAction(Object const* test)
+void View::runAction(ActionType action, Object const* test)
 {
-    switch (test->currentAction) {
+    switch (action) {
     case ActionType::OpenProject:
         openProject(test);
         break;
@@ -48,6 +48,8 @@ void View::runAction(Object const* test)
         break;
     case ActionType::OpenFiles:
         openFiles(test);
+        break;
+    default:
         break;
     }
 }

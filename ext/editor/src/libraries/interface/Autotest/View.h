@@ -1,14 +1,23 @@
 #pragma once
 
 #include "Autotest/Object.h"
+#include "Message/TypedViewBase.h"
 #include "Message/View.h"
 
 namespace Autotest {
 
+namespace Details {
+// The generic view of test runs, its hooks and queries under autotest names.
+class ObjectViewBase : public Message::View<Object>
+{
+    MESSAGE_TYPED_VIEW_BASE(ObjectViewBase, autotest, Object)
+};
+} // namespace Details
+
 // An observer of the automated test runs, the base of each window's test driver. It observes every
 // run as soon as one is published; when a run moves to another action it calls stepChanged and then
-// the hook of the new action. The hooks do nothing here.
-class View : public Message::View<Object>
+// the hook of the new action, which returns only once its step is complete. The hooks do nothing here.
+class View : public Details::ObjectViewBase
 {
 public:
     View();
@@ -17,7 +26,6 @@ public:
     // The observed run; null while none is.
     Object const* testObject() const;
 
-    virtual void stepChanged(Object const* test);
     virtual void openProject(Object const* test);
     virtual void setExportSettings(Object const* test);
     virtual void startExport(Object const* test);
@@ -25,13 +33,14 @@ public:
     virtual void checkVideoEffects(Object const* test);
     virtual void checkTransitions(Object const* test);
     virtual void openFiles(Object const* test);
+    virtual void stepChanged(Object const* test);
 
 protected:
-    using Message::View<Object>::changed;
-    void changed(Object const* test, Object const* before) override;
+    using Details::ObjectViewBase::autotestChanged;
+    void autotestChanged(Object const* test, Object const* before, Object const* after) override;
 
 private:
-    void runAction(Object const* test);
+    void runAction(ActionType action, Object const* test);
 };
 
 } // namespace Autotest
