@@ -136,51 +136,7 @@ public:
     Transition::Registrator registrator;
 };
 
-// Holds every thread of one task queue at a gate, so that what is queued after stays waiting.
-class QueueBlocker : public Task::View
-{
-public:
-    explicit QueueBlocker(Task::Object::Type type, int threads)
-        : PubSub::Agent("SlideshowBuildTest::QueueBlocker")
-        , m_type(type)
-        , m_threads(threads)
-    { }
-    ~QueueBlocker() override { release(); }
-
-    bool block()
-    {
-        for (int i = 0; i < m_threads; ++i) {
-            auto* task = new Task::Object;
-            task->type = m_type;
-            task->priority = 5;
-            task->executor = new TaskTest::GatedExecutor(m_shared, m_gate);
-            m_tasks.push_back(task);
-            doAdd(task, false);
-        }
-        return waitUntil([&] { return m_shared.entered == m_threads; });
-    }
-
-    void release()
-    {
-        if (m_tasks.empty())
-            return;
-        m_gate.open();
-        waitUntil([&] {
-            return std::all_of(m_tasks.begin(), m_tasks.end(),
-                [](Task::Object const* task) { return task->state == Task::Object::Finished; });
-        });
-        for (Task::Object const* task : m_tasks)
-            doRemove(task);
-        m_tasks.clear();
-    }
-
-private:
-    Task::Object::Type m_type;
-    int m_threads;
-    TaskTest::Shared m_shared;
-    TaskTest::Gate m_gate;
-    std::vector<Task::Object const*> m_tasks;
-};
+using SlideshowTest::QueueBlocker;
 
 // One clip as a test compares it.
 struct Placed

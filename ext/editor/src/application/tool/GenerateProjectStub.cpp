@@ -23,6 +23,7 @@
 #include <framealloc/DataVideoFF.h>
 #include <mediahub/ExportServices.h>
 #include <mediahub/FakeStream.h>
+#include <procbase/FirstErrorEvents.h>
 #include <procbase/IProcessingEvents.h>
 
 #include <QCommandLineParser>
@@ -55,30 +56,12 @@ constexpr unsigned kAudioBlockSamples = 2048;
 }
 
 // The first failure of a run, told from the processor's thread.
-class RunEvents final : public Proc::IProcessingEvents
+class RunEvents final : public Proc::FirstErrorEvents
 {
-public:
-    void OnException(std::exception_ptr error) override
+    std::exception_ptr fallback() const override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_error)
-            m_error = error ? error : std::make_exception_ptr(Exception("The stub writer failed"));
+        return std::make_exception_ptr(Exception("The stub writer failed"));
     }
-    void OnProgress(int, long long, long long, int, int) override { }
-    void OnStart() override { }
-    void OnPause() override { }
-    void OnResume() override { }
-    void OnStop() override { }
-
-    std::exception_ptr error() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_error;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::exception_ptr m_error;
 };
 
 // The container the project names, as the project keeps it: the picture pipe reads as its picture format.

@@ -23,6 +23,7 @@
 #include <formatconf/IPreset.h>
 #include <mediahub/ExportServices.h>
 #include <mediahub/StreamOneFrameVideo.h>
+#include <procbase/FirstErrorEvents.h>
 #include <procbase/IProcessingEvents.h>
 #include <procbase/IStreamVideo.h>
 #include <procbase/ProcessingError.h>
@@ -93,33 +94,16 @@ std::optional<Timeline::ClipTiming> timingAt(Timeline::Clip const* clip, long lo
 }
 
 // Keeps the first failure of the image writer, told from the writer's thread or from the building.
-class ProcessEvents final : public Proc::IProcessingEvents
+class ProcessEvents final : public Proc::FirstErrorEvents
 {
-public:
-    void OnException(std::exception_ptr error) override
+    std::exception_ptr fallback() const override
     {
-        if (!error)
-            error = std::make_exception_ptr(Proc::ProcessingError("The image writer failed", 0));
+        return std::make_exception_ptr(Proc::ProcessingError("The image writer failed", 0));
+    }
+    void noted(std::exception_ptr const& error) override
+    {
         LOG(ERROR) << " Freeze Frame is failed " << diagnosticOf(error);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_error)
-            m_error = error;
     }
-    void OnProgress(int, long long, long long, int, int) override { }
-    void OnStart() override { }
-    void OnPause() override { }
-    void OnResume() override { }
-    void OnStop() override { }
-
-    std::exception_ptr error() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_error;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::exception_ptr m_error;
 };
 
 // The video codec of the format's default preset.

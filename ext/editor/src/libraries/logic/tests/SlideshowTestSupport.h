@@ -369,27 +369,28 @@ private:
     std::map<Task::Object const*, Media::Video const*> m_taskVideo;
 };
 
-// Holds every thread of the "Computing" queue at a gate, so that what is queued after stays waiting.
-class ComputingBlocker : public Task::View
+// Holds every thread of one task queue at a gate, so that what is queued after stays waiting.
+class QueueBlocker : public Task::View
 {
 public:
-    ComputingBlocker()
+    QueueBlocker(Task::Object::Type type, int threads)
         : PubSub::Agent("SlideshowTestBlocker")
+        , m_type(type)
+        , m_threads(threads)
     { }
-    ~ComputingBlocker() override { release(); }
+    ~QueueBlocker() override { release(); }
 
     bool block()
     {
-        int const count = std::max(2, QThread::idealThreadCount());
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < m_threads; ++i) {
             auto* task = new Task::Object;
-            task->type = Task::Object::Computing;
+            task->type = m_type;
             task->priority = 5;
             task->executor = new TaskTest::GatedExecutor(m_shared, m_gate);
             m_tasks.push_back(task);
             doAdd(task, false);
         }
-        return waitUntil([&] { return m_shared.entered == count; });
+        return waitUntil([&] { return m_shared.entered == m_threads; });
     }
 
     void release()
@@ -407,9 +408,21 @@ public:
     }
 
 private:
+    Task::Object::Type m_type;
+    int m_threads;
     TaskTest::Shared m_shared;
     TaskTest::Gate m_gate;
     std::vector<Task::Object const*> m_tasks;
+};
+
+// Every thread of the "Computing" queue.
+class ComputingBlocker : public QueueBlocker
+{
+public:
+    ComputingBlocker()
+        : PubSub::Agent("SlideshowTestBlocker")
+        , QueueBlocker(Task::Object::Computing, std::max(2, QThread::idealThreadCount()))
+    { }
 };
 
 // Colour of a pixel of a picture.
