@@ -185,7 +185,7 @@ void MainWindow::startFilmMaker()
         return;
     int result = 0;
     {
-        FilmMaker wizard(this);
+        FilmMaker::FilmMaker wizard(this);
         wizard.setTimeline(m_timelineProvider->timeline());
         wizard.setVideoDevice(m_ui->playerView->videoOutput());
         wizard.setPlayback(m_ui->playerControlPanel->playback());
