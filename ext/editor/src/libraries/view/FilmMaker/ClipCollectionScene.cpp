@@ -1,0 +1,726 @@
+#include "FilmMaker/ClipCollectionScene.h"
+
+#include "FilmMaker/ClipCollectionView.h"
+#include "FilmMaker/ClipPreviewController.h"
+
+#include "Filesystem.h"
+#include "Format.h"
+#include "MimeUtils.h"
+#include "StickyGrid.h"
+
+#include "Film/VideoAddRequest.h"
+#include "Media/File.h"
+#include "PubSub/Publisher.h"
+#include "StaticPreview/ImageObject.h"
+#include "Statistics/Notifications.h"
+#include "Timeline/Object.h"
+#include "TrackTypes/TrackType.h"
+#include "Types/Image.h"
+#include "Types/String.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <set>
+
+namespace FilmMaker {
+
+namespace {
+
+constexpr TrackTypes::TrackType MAIN_TRACK = TrackTypes::MainVideo;
+// How much narrower the scene is than the viewport while the vertical scroll bar shows.
+constexpr double SCROLLBAR_ALLOWANCE = 10.0;
+
+class VideoAddPublisher : public PubSub::Publisher<Film::VideoAddRequest>
+{
+public:
+    VideoAddPublisher()
+        : PubSub::Agent("ClipCollectionScene::Publisher")
+    { }
+};
+
+class StatisticsHelper : public PubSub::Publisher<Statistics::FileAddedInFilmMakerNotification>
+{
+public:
+    StatisticsHelper()
+        : PubSub::Agent("ClipCollectionScene::StatisticsHelper")
+    { }
+};
+
+std::set<Timeline::Clip const*> mainTrackClips(Timeline::Object const* timeline)
+{
+    std::set<Timeline::Clip const*> clips;
+    if (!timeline)
+        return clips;
+    for (auto const& [clip, timing] : timeline->clips) {
+        if (timing.track == MAIN_TRACK)
+            clips.insert(clip);
+    }
+    return clips;
+}
+
+QPixmap readyPreview(StaticPreview::Object const* preview)
+{
+    auto const* image = dynamic_cast<StaticPreview::ImageObject const*>(preview);
+    if (!image || !image->image)
+        return QPixmap();
+    return *image->image;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ButtonItem
+
+ButtonItem::ButtonItem(QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptHoverEvents(true);
+}
+
+void ButtonItem::setStyle(ClipCollectionStyle const* style)
+{
+    if (style == m_style)
+        return;
+    prepareGeometryChange();
+    m_style = style;
+}
+
+QRectF ButtonItem::boundingRect() const
+{
+    if (!m_style)
+        return QRectF();
+    return QRectF(0, 0, m_style->removeWidth(), m_style->removeHeight());
+}
+
+void ButtonItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
+{
+    if (!m_style)
+        return;
+    QPixmap const pixmap = m_pressed ? m_style->removePixmapActive()
+        : m_hovered                  ? m_style->removePixmapHover()
+                                     : m_style->removePixmapNormal();
+    if (!pixmap.isNull())
+        painter->drawPixmap(boundingRect(), pixmap, pixmap.rect());
+}
+
+void ButtonItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsObject::mousePressEvent(event);
+    m_pressed = true;
+    update();
+    event->accept();
+}
+
+void ButtonItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsObject::mouseReleaseEvent(event);
+    m_pressed = false;
+    update();
+    if (boundingRect().contains(mapFromScene(event->scenePos())))
+        emit clicked();
+}
+
+void ButtonItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    m_hovered = true;
+    update();
+    QGraphicsObject::hoverEnterEvent(event);
+}
+
+void ButtonItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    m_hovered = false;
+    update();
+    QGraphicsObject::hoverLeaveEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ClipMoveController
+
+ClipMoveController::ClipMoveController(ClipCollectionStyle const* style, QObject* parent)
+    : StickyMoveController(parent)
+    , m_style(style)
+{ }
+
+QGraphicsItem* ClipMoveController::createPlaceholder(QGraphicsItem* parent, QList<QGraphicsItem*> const& items) const
+{
+    double width = 0;
+    double height = 0;
+    for (QGraphicsItem* item : items) {
+        width = std::max(width, item->boundingRect().width());
+        height = std::max(height, item->boundingRect().height());
+    }
+    auto* placeholder = new QGraphicsRectItem(QRectF(0, 0, width, height), parent);
+    placeholder->setBrush(QBrush(m_style ? m_style->placeholderColor() : QColor(), Qt::SolidPattern));
+    placeholder->setPen(Qt::NoPen);
+    return placeholder;
+}
+
+void ClipMoveController::toggleItems(QList<QGraphicsItem*> const& items, bool on)
+{
+    int const n = items.size();
+    int const sign = on ? 1 : -1;
+    for (int k = 0; k < n; ++k)
+        items.at(k)->setZValue(items.at(k)->zValue() + sign * (n + 50 - k));
+}
+
+int ClipMoveController::placeholderZValue(StickyArea::StickyPoint const&) const
+{
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ClipItem
+
+ClipCollectionScene::ClipItem::ClipItem(Timeline::Clip const* clip)
+    : PubSub::Agent("FilmMaker::ClipItem")
+    , m_clip(clip)
+{
+    clipObserve(clip);
+    m_removeButton = new ButtonItem(this);
+    connect(m_removeButton, &ButtonItem::clicked, this, [this] { emit removeRequested(m_clip); });
+    m_removeButton->hide();
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges);
+    setAcceptHoverEvents(true);
+    takeClip();
+    retranslate();
+    if (clip && clip->file && clip->file->path) {
+        QString const suffix = QFileInfo(QString(*clip->file->path)).suffix();
+        m_imageByExtension = Filesystem::pictureExtensions().contains(QStringLiteral("*.") + suffix);
+    }
+}
+
+ClipCollectionScene::ClipItem::~ClipItem()
+{
+    clipForget(m_clip);
+}
+
+void ClipCollectionScene::ClipItem::takeClip()
+{
+    if (!m_clip)
+        return;
+    if (m_clip->name) {
+        m_name = QString(*m_clip->name);
+        setToolTip(m_name);
+    }
+    QPixmap const ready = readyPreview(m_clip->preview);
+    if (!ready.isNull())
+        m_preview = ready;
+}
+
+void ClipCollectionScene::ClipItem::setName(QString const& name)
+{
+    m_name = name;
+    setToolTip(name);
+    update();
+}
+
+void ClipCollectionScene::ClipItem::setPreview(StaticPreview::Object const* preview)
+{
+    QPixmap const ready = readyPreview(preview);
+    if (!ready.isNull())
+        m_preview = ready;
+    update();
+}
+
+void ClipCollectionScene::ClipItem::setCutawayPixmap(QPixmap const& pixmap)
+{
+    m_cutaway = pixmap;
+    update();
+}
+
+void ClipCollectionScene::ClipItem::retranslate()
+{
+    m_removeButton->setToolTip(QApplication::translate("ClipCollectionScene::ClipItem", "Remove"));
+}
+
+bool ClipCollectionScene::ClipItem::isImage() const
+{
+    if (m_clip && m_clip->file && m_clip->file->isOpened && !m_clip->broken)
+        return m_clip->unlimitedDuration;
+    return m_imageByExtension;
+}
+
+ClipCollectionStyle const* ClipCollectionScene::ClipItem::style() const
+{
+    auto const* owner = qobject_cast<ClipCollectionScene const*>(scene());
+    return owner ? owner->style() : nullptr;
+}
+
+QRectF ClipCollectionScene::ClipItem::boundingRect() const
+{
+    ClipCollectionStyle const* s = style();
+    if (!s)
+        return QRectF();
+    return QRectF(0, 0, s->clipItemWidth(), s->clipItemHeight());
+}
+
+void ClipCollectionScene::ClipItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget* widget)
+{
+    ClipCollectionStyle const* s = style();
+    if (!s)
+        return;
+    int const pw = s->clipPreviewWidth();
+    int const ph = s->clipPreviewHeight();
+    int const fh = s->clipFooterHeight();
+    int const bw = s->clipBorderWidth();
+    bool const image = isImage();
+
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    QRectF const previewArea(0, 0, pw, ph);
+    QPixmap const picture = m_cutaway.isNull() ? m_preview : m_cutaway;
+    if (!picture.isNull()) {
+        painter->drawPixmap(previewArea, picture, picture.rect());
+    } else {
+        painter->fillRect(previewArea, s->clipBackgroundColor());
+        QPixmap const type = image ? s->clipImageBackground() : s->clipVideoBackground();
+        int const w = s->clipBackgroundIconWidth();
+        int const h = s->clipBackgroundIconHeight();
+        if (!type.isNull())
+            painter->drawPixmap(QRect((pw - w) / 2, (ph - h) / 2, w, h), type);
+        QPixmap const status = m_clip && m_clip->broken ? s->brokenStatusPixmap() : s->loadingStatusPixmap();
+        if (!status.isNull())
+            painter->drawPixmap(0, 0, status);
+    }
+    painter->restore();
+
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    QRect const footer(bw, ph - bw, pw - 2 * bw, fh);
+    painter->fillRect(footer, s->clipFooterColor());
+    painter->setPen(s->clipBorderColorNormal());
+    painter->drawLine(QLine(bw, ph - 2 * bw, pw - bw, ph - 2 * bw));
+    QString text;
+    if (m_clip && m_clip->file && m_clip->file->isOpened && !m_clip->broken && !m_clip->unlimitedDuration)
+        text = Format::formatFull(m_clip->sourceDuration, false);
+    QFont const font = widget ? widget->font() : painter->font();
+    QColor const textColor = widget ? widget->palette().color(QPalette::WindowText) : QColor(Qt::black);
+    QFontMetrics const metrics(font);
+    painter->setFont(font);
+    painter->setPen(textColor);
+    painter->drawText(QRect(footer.x() - s->clipFooterMargins(), footer.y(), footer.width(), footer.height()),
+        Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, footer.width()));
+    QPixmap const icon = image ? s->clipIconImage() : s->clipIconVideo();
+    if (!icon.isNull()) {
+        painter->drawPixmap(QRect(bw + s->clipFooterMargins(), int((ph - bw) + (fh - s->clipIconHeight()) * 0.5),
+                                s->clipIconWidth(), s->clipIconHeight()),
+            icon);
+    }
+    painter->restore();
+
+    painter->save();
+    QColor const border = isSelected() ? s->clipBorderColorSelect()
+        : m_hovered                    ? s->clipBorderColorHover()
+                                       : s->clipBorderColorNormal();
+    painter->setPen(QPen(border, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(0, 0, s->clipItemWidth() - bw, s->clipItemHeight() - bw));
+    painter->restore();
+}
+
+void ClipCollectionScene::ClipItem::placeRemoveButton()
+{
+    ClipCollectionStyle const* s = style();
+    m_removeButton->setStyle(s);
+    if (s)
+        m_removeButton->setPos(s->clipItemWidth() - s->clipBorderWidth() - s->removeWidth(), s->clipBorderWidth());
+    m_removeButton->setVisible(m_hovered);
+}
+
+void ClipCollectionScene::ClipItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    m_hovered = true;
+    placeRemoveButton();
+    update();
+    QGraphicsObject::hoverEnterEvent(event);
+}
+
+void ClipCollectionScene::ClipItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    m_hovered = false;
+    placeRemoveButton();
+    update();
+    QGraphicsObject::hoverLeaveEvent(event);
+}
+
+QVariant ClipCollectionScene::ClipItem::itemChange(GraphicsItemChange change, QVariant const& value)
+{
+    QVariant const result = QGraphicsObject::itemChange(change, value);
+    if (change == ItemSelectedHasChanged)
+        placeRemoveButton();
+    return result;
+}
+
+void ClipCollectionScene::ClipItem::clipChanged()
+{
+    takeClip();
+    update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// ClipCollectionScene
+
+ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
+    : QGraphicsScene(view)
+    , PubSub::Agent("ClipCollectionScene")
+    , m_view(view)
+{
+    m_invitationItem = new QGraphicsPixmapItem();
+    m_selectionRect = new QGraphicsRectItem();
+    m_dropPlaceholder = new QGraphicsRectItem();
+    m_grid = new StickyGrid(this);
+    m_moveController = new ClipMoveController(style(), this);
+    if (m_view)
+        connect(m_view, &ClipCollectionView::sizeChanged, this, &ClipCollectionScene::arrange);
+    connect(m_moveController, &StickyMoveController::dragFinished, this, &ClipCollectionScene::onDragFinished);
+    addItem(m_moveController);
+    addItem(m_invitationItem);
+    m_moveController->connectStickyArea(m_grid);
+    m_selectionRect->setZValue(100);
+    m_selectionRect->hide();
+    m_selectionRect->setPen(Qt::NoPen);
+    addItem(m_selectionRect);
+    m_dropPlaceholder->hide();
+    addItem(m_dropPlaceholder);
+    m_previewController = new PreviewController();
+    addItem(m_previewController);
+}
+
+ClipCollectionScene::~ClipCollectionScene()
+{
+    m_moveController->disconnectStickyArea(m_grid);
+    for (ClipItem* tile : m_clipItems)
+        m_moveController->disconnectItem(tile);
+    // The tiles observe their clips: they go before the timeline view base lets the timeline go.
+    auto const tiles = m_clipItems;
+    m_clipItems.clear();
+    for (ClipItem* tile : tiles) {
+        m_previewController->removeClipItem(tile);
+        m_grid->removeItem(tile);
+        delete tile;
+    }
+    if (m_timeline)
+        timelineForget(m_timeline);
+}
+
+ClipCollectionStyle const* ClipCollectionScene::style() const
+{
+    return m_view;
+}
+
+void ClipCollectionScene::setTimeline(Timeline::Object const* timeline)
+{
+    if (m_timeline) {
+        Timeline::Object const* previous = m_timeline;
+        m_timeline = nullptr;
+        timelineForget(previous);
+    }
+    m_timeline = timeline;
+    if (timeline)
+        timelineObserve(timeline);
+}
+
+void ClipCollectionScene::addFiles(QStringList const& files, int index)
+{
+    VideoAddPublisher publisher;
+    for (int k = 0; k < files.size(); ++k) {
+        Types::String const path(files.at(k));
+        Film::VideoAddRequest const request(m_timeline, &path, index == -1 ? -1 : index + k);
+        publisher.publish(request);
+    }
+}
+
+bool ClipCollectionScene::hasSelection() const
+{
+    return !selectedItems().isEmpty();
+}
+
+void ClipCollectionScene::selectAll()
+{
+    for (QGraphicsItem* item : *m_grid)
+        item->setSelected(true);
+}
+
+void ClipCollectionScene::removeClips(QList<Timeline::Clip const*> const& clips)
+{
+    if (!m_timeline || clips.isEmpty())
+        return;
+    bool any = false;
+    for (Timeline::Clip const* clip : clips)
+        any = any || m_timeline->clips.count(clip);
+    if (!any)
+        return;
+    auto edit = timelineChange(m_timeline);
+    for (Timeline::Clip const* clip : clips)
+        edit->clips.erase(clip);
+}
+
+void ClipCollectionScene::removeSelected()
+{
+    QList<Timeline::Clip const*> clips;
+    for (auto it = m_clipItems.cbegin(); it != m_clipItems.cend(); ++it) {
+        if (it.value()->isSelected())
+            clips.append(it.key());
+    }
+    removeClips(clips);
+}
+
+void ClipCollectionScene::removeSlide(Timeline::Clip const* clip)
+{
+    removeClips({clip});
+}
+
+void ClipCollectionScene::retranslate()
+{
+    updateInvitationItem();
+    for (ClipItem* tile : m_clipItems)
+        tile->retranslate();
+}
+
+void ClipCollectionScene::arrange()
+{
+    if (!m_view)
+        return;
+    int const s = m_view->clipSpacing();
+    int const b = m_view->borderSpacing();
+    int const width = m_view->viewport()->width();
+    m_grid->setOrigin(QPointF(b, b));
+    m_grid->setSpacing(QPointF(s, s));
+    m_grid->setWidth(width - 2 * b);
+    m_grid->updateLayout(nullptr);
+    updateSceneRect();
+    updateInvitationItem();
+}
+
+void ClipCollectionScene::updateSceneRect()
+{
+    if (!m_view)
+        return;
+    int const s = m_view->clipSpacing();
+    QSize const viewport = m_view->viewport()->size();
+    QSizeF const gridSize = m_grid->size();
+    QRectF const visible(0, 0, viewport.width(), viewport.height());
+    QRectF const grid(s, s, gridSize.width() + s, gridSize.height() + s);
+    QRectF const united = visible.united(grid);
+    double const allowance = m_view->verticalScrollBar()->isVisible() ? SCROLLBAR_ALLOWANCE : 0.0;
+    setSceneRect(united.x(), united.y(), united.width() - allowance, united.height());
+}
+
+void ClipCollectionScene::updateInvitationItem()
+{
+    bool const empty = m_clipItems.isEmpty();
+    m_invitationItem->setVisible(empty);
+    if (!empty || !m_view)
+        return;
+    m_invitationItem->setPixmap(m_view->invitationPixmap());
+    QRectF const bounds = m_invitationItem->boundingRect();
+    QSize const viewport = m_view->viewport()->size();
+    m_invitationItem->setPos(viewport.width() / 2.0 - (bounds.width() / 2 + bounds.x()),
+        viewport.height() / 2.0 - (bounds.height() / 2 + bounds.y()));
+}
+
+void ClipCollectionScene::clipAdded(Timeline::Clip const* clip)
+{
+    if (!m_timeline || m_clipItems.contains(clip))
+        return;
+    auto const timing = m_timeline->clips.find(clip);
+    if (timing == m_timeline->clips.end() || timing->second.track != MAIN_TRACK)
+        return;
+    auto* tile = new ClipItem(clip);
+    connect(tile, &ClipItem::removeRequested, this, &ClipCollectionScene::removeSlide);
+    m_clipItems.insert(clip, tile);
+    addItem(tile);
+    m_previewController->addClipItem(tile);
+    StickyArea::StickyPoint const point = m_grid->findStickyPoint(tile->scenePos(), tile);
+    m_grid->insertItem(point, tile, false);
+    m_moveController->connectItem(tile);
+    arrange();
+}
+
+void ClipCollectionScene::clipRemoved(Timeline::Clip const* clip)
+{
+    ClipItem* tile = m_clipItems.value(clip);
+    if (!tile)
+        return;
+    m_previewController->removeClipItem(tile);
+    m_moveController->disconnectItem(tile);
+    m_grid->removeItem(tile);
+    removeItem(tile);
+    m_clipItems.remove(clip);
+    delete tile;
+    arrange();
+}
+
+void ClipCollectionScene::timelineChanged(
+    Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after)
+{
+    Timeline::View::timelineChanged(timeline, before, after);
+    if (timeline != m_timeline || mainTrackClips(before) == mainTrackClips(after))
+        return;
+    sortSlides();
+}
+
+void ClipCollectionScene::sortSlides()
+{
+    if (!m_timeline)
+        return;
+    QList<QGraphicsItem*> order;
+    for (auto const& [start, clip] : m_timeline->trackTiming(MAIN_TRACK))
+        order.append(m_clipItems.value(clip));
+    m_grid->sortItems([&order](QGraphicsItem* a, QGraphicsItem* b) { return order.indexOf(a) < order.indexOf(b); });
+    arrange();
+}
+
+void ClipCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
+{
+    if (!m_timeline)
+        return;
+    QList<QGraphicsItem*> order;
+    for (QGraphicsItem* item : *m_grid)
+        order.append(item);
+    auto edit = timelineChange(m_timeline);
+    for (auto& [clip, timing] : edit->clips) {
+        if (timing.track == MAIN_TRACK)
+            timing.timestamp = order.indexOf(m_clipItems.value(clip));
+    }
+}
+
+void ClipCollectionScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_selectionRect->hide();
+    m_selectionRect->setRect(QRectF());
+    QGraphicsScene::mousePressEvent(event);
+    if (m_timeline && !m_timeline->clips.empty() && event->button() == Qt::LeftButton && !mouseGrabberItem()) {
+        m_selectionRect->setBrush(QBrush(style()->rectangleSelectionAreaColor(), Qt::SolidPattern));
+        m_selectionRect->setRect(QRectF());
+        m_selectionRect->show();
+    }
+}
+
+void ClipCollectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Scrolling below may send a move back.
+    if (m_inMouseMove)
+        return;
+    m_inMouseMove = true;
+    QGraphicsScene::mouseMoveEvent(event);
+    if (m_selectionRect->isVisible()) {
+        QRectF const band(event->buttonDownScenePos(Qt::LeftButton), event->scenePos());
+        QPainterPath path;
+        path.addRect(band);
+        setSelectionArea(path, Qt::IntersectsItemShape);
+        m_selectionRect->setRect(band.normalized());
+    }
+    bool const dragging = m_moveController->dragInProgress();
+    if (m_selectionRect->isVisible() || dragging)
+        applyAutoScroll(event->scenePos(), dragging ? style()->autoscrollDropMargin() : style()->autoscrollMargin());
+    m_inMouseMove = false;
+}
+
+void ClipCollectionScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        return;
+    m_selectionRect->hide();
+    m_selectionRect->setRect(QRectF());
+    QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void ClipCollectionScene::applyAutoScroll(QPointF const& point, int margin)
+{
+    if (!m_view)
+        return;
+    QRectF const shown = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
+    if (point.y() > shown.top() + margin && point.y() < shown.bottom() - margin)
+        return;
+    int const speed = m_view->autoscrollSpeed();
+    double y = point.y();
+    if (point.y() <= shown.top() + margin)
+        y = shown.top() - speed;
+    else if (point.y() >= shown.bottom() - margin)
+        y = shown.bottom() + speed;
+    m_view->ensureVisible(QRectF(point.x(), y - margin, 0, 2 * margin), 0, 0);
+}
+
+void ClipCollectionScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
+{
+    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+        event->setAccepted(false);
+        return;
+    }
+    event->accept();
+    if (m_grid->contains(m_dropPlaceholder))
+        return;
+    ClipCollectionStyle const* s = style();
+    m_dropPlaceholder->setBrush(QBrush(s->placeholderColor(), Qt::SolidPattern));
+    m_dropPlaceholder->setPen(Qt::NoPen);
+    m_dropPlaceholder->setRect(QRectF(0, 0, s->clipItemWidth(), s->clipItemHeight()));
+    m_dropPlaceholder->show();
+    m_grid->insertItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder, true);
+    m_grid->updateLayout(nullptr);
+    arrange();
+}
+
+void ClipCollectionScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
+{
+    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+        event->setAccepted(false);
+        return;
+    }
+    event->accept();
+    if (m_grid->contains(m_dropPlaceholder)) {
+        m_grid->moveItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder);
+        m_grid->updateLayout(nullptr);
+    }
+    applyAutoScroll(event->scenePos(), style()->autoscrollDropMargin());
+}
+
+void ClipCollectionScene::removePlaceholder()
+{
+    if (m_grid->contains(m_dropPlaceholder))
+        m_grid->removeItem(m_dropPlaceholder);
+    m_grid->updateLayout(nullptr);
+    m_dropPlaceholder->hide();
+    arrange();
+}
+
+void ClipCollectionScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
+{
+    // Whatever the leaving data holds, no placeholder may stay behind.
+    if (m_grid->contains(m_dropPlaceholder))
+        removePlaceholder();
+    event->setAccepted(MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true));
+}
+
+void ClipCollectionScene::dropEvent(QGraphicsSceneDragDropEvent* event)
+{
+    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+        event->setAccepted(false);
+        return;
+    }
+    event->accept();
+    int const index = m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder).index;
+    removePlaceholder();
+    addFiles(MimeUtils::extractFiles(event->mimeData(), m_supportedExtensions), index);
+    StatisticsHelper statistics;
+    Statistics::FileAddedInFilmMakerNotification const notification(
+        Statistics::OtherFile, Statistics::FilmMakerDragAndDrop, QString(), QString());
+    statistics.publish(notification);
+}
+
+} // namespace FilmMaker
