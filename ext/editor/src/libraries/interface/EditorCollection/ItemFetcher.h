@@ -5,6 +5,7 @@
 #include "PubSub/Subscriber.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <typeinfo>
 
@@ -31,12 +32,20 @@ public:
         this->unsubscribeAll(typeid(T).name());
         return m_result;
     }
+    // The status flags of a fetched item (0 when it has none).
+    int statusOf(T const* item) const
+    {
+        auto const found = m_statuses.find(item);
+        return found == m_statuses.end() ? 0 : found->second;
+    }
 
     void notify(GetCollectionNotification<T> const& notification) override
     {
         Container<T> const* container = notification.container;
         if (!container)
             return;
+        for (auto const& [item, status] : container->item2status)
+            m_statuses[item] = status;
         if (m_filter.empty()) {
             m_result = container->items;
             return;
@@ -50,6 +59,7 @@ public:
 private:
     std::string m_filter;
     std::deque<T const*> m_result;
+    std::map<T const*, int> m_statuses;
 };
 
 } // namespace EditorCollection
