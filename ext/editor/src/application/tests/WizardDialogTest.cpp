@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QStackedWidget>
 
+#include <ostream>
+
 namespace {
 
 struct ControlsCase
@@ -26,6 +28,11 @@ struct ControlsCase
     bool nextVisible;
     bool durationVisible;
 };
+
+void PrintTo(ControlsCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ControlsStateRules : public testing::TestWithParam<ControlsCase>
 { };

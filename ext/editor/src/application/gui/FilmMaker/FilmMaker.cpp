@@ -72,8 +72,8 @@ void ControlsStateHandler::update()
 }
 
 FilmMaker::FilmMaker(QWidget* parent)
-    : QDialog(parent)
-    , PubSub::Agent("FilmMaker")
+    : PubSub::Agent("FilmMaker")
+    , QDialog(parent)
     , m_controller(std::make_unique<Film::Controller>())
     , m_ui(std::make_unique<Ui_FilmMaker>())
 {
