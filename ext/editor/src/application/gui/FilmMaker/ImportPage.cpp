@@ -25,8 +25,8 @@ constexpr int IMAGE_KIND = 4;
 } // namespace
 
 ImportPage::ImportPage(QWidget* parent)
-    : AbstractPage(parent)
-    , PubSub::Agent("FilmMaker::ImportPage")
+    : PubSub::Agent("FilmMaker::ImportPage")
+    , AbstractPage(parent)
     , m_ui(std::make_unique<Ui_ImportPage>())
 {
     m_ui->setupUi(this);

@@ -376,8 +376,8 @@ void ClipCollectionScene::ClipItem::clipChanged()
 // ClipCollectionScene
 
 ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
-    : QGraphicsScene(view)
-    , PubSub::Agent("ClipCollectionScene")
+    : PubSub::Agent("ClipCollectionScene")
+    , QGraphicsScene(view)
     , m_view(view)
 {
     m_invitationItem = new QGraphicsPixmapItem();
@@ -403,6 +403,8 @@ ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
 
 ClipCollectionScene::~ClipCollectionScene()
 {
+    // The view goes first (the scene is its child): nothing here may lay out or read its look any more.
+    m_view = nullptr;
     m_moveController->disconnectStickyArea(m_grid);
     for (ClipItem* tile : m_clipItems)
         m_moveController->disconnectItem(tile);
@@ -414,8 +416,10 @@ ClipCollectionScene::~ClipCollectionScene()
         m_grid->removeItem(tile);
         delete tile;
     }
-    if (m_timeline)
-        timelineForget(m_timeline);
+    if (Timeline::Object const* previous = m_timeline) {
+        m_timeline = nullptr;
+        timelineForget(previous);
+    }
 }
 
 ClipCollectionStyle const* ClipCollectionScene::style() const

@@ -33,7 +33,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneDragDropEvent>
 #include <QImage>
-#include <QLineEdit>
+#include <QPushButton>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -82,7 +82,7 @@ public:
     std::vector<Timeline::Object> requests; // the proposed states, in arrival order
 
 protected:
-    using Timeline::View::changeRequested;
+    using Message::View<Timeline::Object>::changeRequested;
     void changeRequested(Timeline::Object* stored, Timeline::Object* proposed) override
     {
         requests.push_back(*proposed);
@@ -420,7 +420,8 @@ TEST_F(ClipCollectionTest, EmptyGridShowsTheInvitationAndBackspaceRemovesWithThe
     auto const clips = addClips(2);
     EXPECT_FALSE(scene()->invitationItem()->isVisible());
 
-    QLineEdit elsewhere;
+    // A button: a line edit would take Backspace for itself.
+    QPushButton elsewhere("elsewhere");
     elsewhere.show();
     elsewhere.activateWindow();
     elsewhere.setFocus();
@@ -479,7 +480,7 @@ TEST_F(ClipCollectionTest, HoveredTilePlaysItsStripUntilPressed)
     ASSERT_EQ(preview->hoveredItem(), tile);
 
     auto const shown = [&] { return tile->cutaway().toImage().pixelColor(0, 0); };
-    for (QColor const colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::red)}) {
+    for (QColor const& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::red)}) {
         preview->tick();
         EXPECT_EQ(shown(), colour);
     }
@@ -495,12 +496,18 @@ TEST_F(ClipCollectionTest, HoveredTilePlaysItsStripUntilPressed)
     EXPECT_TRUE(tile->cutaway().isNull());
     mouse(QEvent::MouseButtonRelease, over, Qt::NoButton);
 
-    // A removed hovered tile leaves nothing behind in the controller.
-    mouse(QEvent::MouseMove, over + QPoint(1, 1), Qt::NoButton);
-    preview->reset();
+    // Left and entered again it plays from the first frame; removed, it leaves nothing behind in the controller.
+    mouse(QEvent::MouseMove, QPoint(view()->viewport()->width() - 5, view()->viewport()->height() - 5), Qt::NoButton);
+    EXPECT_EQ(preview->hoveredItem(), nullptr);
+    mouse(QEvent::MouseMove, over, Qt::NoButton);
+    ASSERT_EQ(preview->hoveredItem(), tile);
+    preview->tick();
+    EXPECT_EQ(shown(), QColor(Qt::red));
     owner.edit([&](Timeline::Object& timeline) { timeline.clips.erase(clips[0]); });
     settle();
+    EXPECT_EQ(scene()->itemOf(clips[0]), nullptr);
     EXPECT_EQ(preview->hoveredItem(), nullptr);
+    EXPECT_EQ(preview->nextFrameTime(), 0);
     preview->tick();
 }
 
@@ -605,12 +612,12 @@ TEST(NavigationButtonTest, PictureAndUnderlineFollowTheState)
         EXPECT_EQ(button.loadedIconPath(), paths.at(c.icon)) << c.name;
         // The underline runs along the bottom, centred on y = 40 - 4 / 2.
         QColor const bottom = picture.pixelColor(5, 38);
-        if (c.line.isValid())
+        if (c.line.isValid()) {
             EXPECT_EQ(bottom, c.line) << c.name;
-        else
+        } else {
             EXPECT_NE(bottom, QColor(Qt::cyan)) << c.name;
-        if (!c.line.isValid())
             EXPECT_NE(bottom, QColor(Qt::magenta)) << c.name;
+        }
     }
 }
 
