@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -230,6 +231,7 @@ protected:
     }
 
     Connection::Synchronizer synchronizer;
+    std::vector<std::unique_ptr<Types::String>> names;
     std::vector<std::unique_ptr<Media::File>> files;
     std::vector<std::unique_ptr<Clip>> clips;
     Owner owner;
@@ -553,6 +555,96 @@ TEST_F(ClipCollectionTest, ViewKeepsItsBuiltInLookWithoutAStyleSheet)
     EXPECT_EQ(scene()->itemOf(clips[0])->boundingRect().width(), 180);
     EXPECT_EQ(scene()->itemOf(clips[1])->pos().x(), 190); // two per row now
     EXPECT_EQ(scene()->itemOf(clips[2])->pos().x(), 0);
+}
+
+TEST_F(ClipCollectionTest, TilesShowTheirStateWithoutAPreview)
+{
+    ClipCollectionView* look = view();
+    look->setClipItemWidth(160);
+    look->setClipItemHeight(110);
+    look->setClipBackgroundColor(Qt::darkGray);
+    look->setClipBackgroundIconWidth(20);
+    look->setClipBackgroundIconHeight(10);
+    look->setClipVideoBackground(filled(Qt::blue, 4, 4));
+    look->setClipImageBackground(filled(Qt::green, 4, 4));
+    look->setBrokenStatusPixmap(filled(Qt::red, 8, 8));
+    look->setLoadingStatusPixmap(filled(Qt::yellow, 8, 8));
+    look->setClipFooterColor(Qt::white);
+    look->setClipIconWidth(10);
+    look->setClipIconHeight(10);
+    look->setClipFooterMargins(2);
+    look->setClipIconVideo(filled(Qt::cyan, 4, 4));
+    look->setClipIconImage(filled(Qt::magenta, 4, 4));
+
+    struct Case
+    {
+        char const* name;
+        bool opened;
+        bool broken;
+        bool unlimited;
+        bool preview;
+        char const* path;
+        QColor corner; // the status mark, or the preview
+        QColor middle; // the type picture, or the preview
+        QColor icon;
+        bool duration;
+    };
+    Case const cases[] = {
+        {"video opening", false, false, false, false, "/m/a.mp4", Qt::yellow, Qt::blue, Qt::cyan, false},
+        {"picture opening, told by its name", false, false, false, false, "/m/a.png", Qt::yellow, Qt::green,
+            Qt::magenta, false},
+        {"broken", true, true, false, false, "/m/a.png", Qt::red, Qt::green, Qt::magenta, false},
+        {"picture opened", true, false, true, false, "/m/a.mp4", Qt::yellow, Qt::green, Qt::magenta, false},
+        {"video with its preview", true, false, false, true, "/m/a.png", QColor(Qt::darkYellow),
+            QColor(Qt::darkYellow), Qt::cyan, true},
+    };
+    for (Case const& c : cases) {
+        auto path = std::make_unique<Types::String>(QString(c.path));
+        auto file = std::make_unique<Media::File>();
+        file->path = path.get();
+        file->isOpened = c.opened;
+        auto clip = std::make_unique<Clip>();
+        clip->type = Clip::VideoClip;
+        clip->file = file.get();
+        clip->broken = c.broken;
+        clip->unlimitedDuration = c.unlimited;
+        clip->sourceDuration = 61000;
+        StaticPreview::ImageObject preview(new Types::Image(filled(Qt::darkYellow)));
+        if (c.preview)
+            clip->preview = &preview;
+        Clip const* added = clip.get();
+        owner.edit([&](Timeline::Object& timeline) {
+            Timeline::ClipTiming timing;
+            timing.track = TrackTypes::MainVideo;
+            timing.duration = 61000;
+            timeline.clips[added] = timing;
+        });
+        settle();
+        ClipCollectionScene::ClipItem* tile = scene()->itemOf(added);
+        ASSERT_NE(tile, nullptr) << c.name;
+        QImage picture(160, 110, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        {
+            QPainter painter(&picture);
+            tile->paint(&painter, nullptr, nullptr);
+        }
+        EXPECT_EQ(picture.pixelColor(2, 2), c.corner) << c.name;
+        EXPECT_EQ(picture.pixelColor(80, 45), c.middle) << c.name;
+        // The footer runs from y 90; its icon sits 2 in from the left, centred in its height.
+        EXPECT_EQ(picture.pixelColor(7, 100), c.icon) << c.name;
+        bool text = false;
+        for (int x = 80; x < 158; ++x) {
+            for (int y = 92; y < 108; ++y)
+                text = text || picture.pixelColor(x, y) != QColor(Qt::white);
+        }
+        EXPECT_EQ(text, c.duration) << c.name;
+        owner.edit([&](Timeline::Object& timeline) { timeline.clips.erase(added); });
+        settle();
+        clip->preview = nullptr;
+        clips.push_back(std::move(clip));
+        files.push_back(std::move(file));
+        names.push_back(std::move(path));
+    }
 }
 
 TEST(NavigationButtonTest, PictureAndUnderlineFollowTheState)
