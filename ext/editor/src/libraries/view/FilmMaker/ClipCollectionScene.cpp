@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -192,7 +193,9 @@ ClipCollectionScene::ClipItem::ClipItem(Timeline::Clip const* clip)
 {
     clipObserve(clip);
     m_removeButton = new ButtonItem(this);
-    connect(m_removeButton, &ButtonItem::clicked, this, [this] { emit removeRequested(m_clip); });
+    // Told once the click is handled: the removal deletes this tile and its button.
+    connect(m_removeButton, &ButtonItem::clicked, this,
+        [this] { QTimer::singleShot(0, this, [this] { emit removeRequested(m_clip); }); });
     m_removeButton->hide();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges);
     setAcceptHoverEvents(true);

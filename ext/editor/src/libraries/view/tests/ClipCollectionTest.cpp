@@ -419,8 +419,23 @@ TEST_F(ClipCollectionTest, EmptyGridShowsTheInvitationAndBackspaceRemovesWithThe
     widget.selectAll();
     EXPECT_FALSE(widget.hasSelection());
 
-    auto const clips = addClips(2);
+    auto const clips = addClips(3);
     EXPECT_FALSE(scene()->invitationItem()->isVisible());
+
+    // The remove button of the hovered tile, in its top right corner.
+    view()->setRemoveWidth(16);
+    view()->setRemoveHeight(16);
+    QPoint const over = viewPointOf(clips[2]);
+    mouse(QEvent::MouseMove, over, Qt::NoButton);
+    FilmMaker::ButtonItem* button = scene()->itemOf(clips[2])->removeButton();
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->pos(), QPointF(100 - 16, 0));
+    QPoint const onButton = view()->mapFromScene(button->sceneBoundingRect().center());
+    mouse(QEvent::MouseButtonPress, onButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(owner.timeline()->clips.count(clips[2]), 0u);
+    EXPECT_EQ(scene()->itemOf(clips[2]), nullptr);
 
     // A button: a line edit would take Backspace for itself.
     QPushButton elsewhere("elsewhere");
