@@ -122,6 +122,7 @@ TEST_F(WizardImportPageTest, AddButtonsAskTheImportStageForTheChosenVideosAndPic
     Film::Controller controller;
     FilmImport import(controller.film());
     page->setTimeline(import.imported());
+    page->show();
 
     QString const folder = filePath("shoot");
     QString const movie = touch("shoot/A.MP4");

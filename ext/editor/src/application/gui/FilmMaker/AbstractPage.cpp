@@ -11,3 +11,7 @@ AbstractPage::~AbstractPage() = default;
 void AbstractPage::setTimeline(Timeline::Object const*) { }
 
 } // namespace FilmMaker
+
+// Compiled here, not with the folder's other meta-object code, where the stand-in dialog class of the same name
+// as this namespace sits.
+#include "moc_AbstractPage.cpp"

@@ -25,8 +25,8 @@ constexpr int IMAGE_KIND = 4;
 } // namespace
 
 ImportPage::ImportPage(QWidget* parent)
-    : AbstractPage(parent)
-    , PubSub::Agent("FilmMaker::ImportPage")
+    : PubSub::Agent("FilmMaker::ImportPage")
+    , AbstractPage(parent)
     , m_ui(std::make_unique<Ui_ImportPage>())
 {
     m_ui->setupUi(this);
@@ -111,3 +111,7 @@ void ImportPage::updateDeleteButton()
 }
 
 } // namespace FilmMaker
+
+// Compiled here, not with the folder's other meta-object code, where the stand-in dialog class of the same name
+// as this namespace sits.
+#include "moc_ImportPage.cpp"

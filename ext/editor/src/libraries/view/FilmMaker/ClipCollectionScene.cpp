@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -192,7 +193,9 @@ ClipCollectionScene::ClipItem::ClipItem(Timeline::Clip const* clip)
 {
     clipObserve(clip);
     m_removeButton = new ButtonItem(this);
-    connect(m_removeButton, &ButtonItem::clicked, this, [this] { emit removeRequested(m_clip); });
+    // Told once the click is handled: the removal deletes this tile and its button.
+    connect(m_removeButton, &ButtonItem::clicked, this,
+        [this] { QTimer::singleShot(0, this, [this] { emit removeRequested(m_clip); }); });
     m_removeButton->hide();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges);
     setAcceptHoverEvents(true);
@@ -376,8 +379,8 @@ void ClipCollectionScene::ClipItem::clipChanged()
 // ClipCollectionScene
 
 ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
-    : QGraphicsScene(view)
-    , PubSub::Agent("ClipCollectionScene")
+    : PubSub::Agent("ClipCollectionScene")
+    , QGraphicsScene(view)
     , m_view(view)
 {
     m_invitationItem = new QGraphicsPixmapItem();
@@ -403,6 +406,8 @@ ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
 
 ClipCollectionScene::~ClipCollectionScene()
 {
+    // The view goes first (the scene is its child): nothing here may lay out or read its look any more.
+    m_view = nullptr;
     m_moveController->disconnectStickyArea(m_grid);
     for (ClipItem* tile : m_clipItems)
         m_moveController->disconnectItem(tile);
@@ -414,8 +419,10 @@ ClipCollectionScene::~ClipCollectionScene()
         m_grid->removeItem(tile);
         delete tile;
     }
-    if (m_timeline)
-        timelineForget(m_timeline);
+    if (Timeline::Object const* previous = m_timeline) {
+        m_timeline = nullptr;
+        timelineForget(previous);
+    }
 }
 
 ClipCollectionStyle const* ClipCollectionScene::style() const

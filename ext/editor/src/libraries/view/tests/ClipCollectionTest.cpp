@@ -33,9 +33,10 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneDragDropEvent>
 #include <QImage>
-#include <QLineEdit>
+#include <QPushButton>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -82,7 +83,7 @@ public:
     std::vector<Timeline::Object> requests; // the proposed states, in arrival order
 
 protected:
-    using Timeline::View::changeRequested;
+    using Message::View<Timeline::Object>::changeRequested;
     void changeRequested(Timeline::Object* stored, Timeline::Object* proposed) override
     {
         requests.push_back(*proposed);
@@ -230,6 +231,7 @@ protected:
     }
 
     Connection::Synchronizer synchronizer;
+    std::vector<std::unique_ptr<Types::String>> names;
     std::vector<std::unique_ptr<Media::File>> files;
     std::vector<std::unique_ptr<Clip>> clips;
     Owner owner;
@@ -417,10 +419,26 @@ TEST_F(ClipCollectionTest, EmptyGridShowsTheInvitationAndBackspaceRemovesWithThe
     widget.selectAll();
     EXPECT_FALSE(widget.hasSelection());
 
-    auto const clips = addClips(2);
+    auto const clips = addClips(3);
     EXPECT_FALSE(scene()->invitationItem()->isVisible());
 
-    QLineEdit elsewhere;
+    // The remove button of the hovered tile, in its top right corner.
+    view()->setRemoveWidth(16);
+    view()->setRemoveHeight(16);
+    QPoint const over = viewPointOf(clips[2]);
+    mouse(QEvent::MouseMove, over, Qt::NoButton);
+    FilmMaker::ButtonItem* button = scene()->itemOf(clips[2])->removeButton();
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->pos(), QPointF(100 - 16, 0));
+    QPoint const onButton = view()->mapFromScene(button->sceneBoundingRect().center());
+    mouse(QEvent::MouseButtonPress, onButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(owner.timeline()->clips.count(clips[2]), 0u);
+    EXPECT_EQ(scene()->itemOf(clips[2]), nullptr);
+
+    // A button: a line edit would take Backspace for itself.
+    QPushButton elsewhere("elsewhere");
     elsewhere.show();
     elsewhere.activateWindow();
     elsewhere.setFocus();
@@ -479,7 +497,7 @@ TEST_F(ClipCollectionTest, HoveredTilePlaysItsStripUntilPressed)
     ASSERT_EQ(preview->hoveredItem(), tile);
 
     auto const shown = [&] { return tile->cutaway().toImage().pixelColor(0, 0); };
-    for (QColor const colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::red)}) {
+    for (QColor const& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::red)}) {
         preview->tick();
         EXPECT_EQ(shown(), colour);
     }
@@ -495,12 +513,18 @@ TEST_F(ClipCollectionTest, HoveredTilePlaysItsStripUntilPressed)
     EXPECT_TRUE(tile->cutaway().isNull());
     mouse(QEvent::MouseButtonRelease, over, Qt::NoButton);
 
-    // A removed hovered tile leaves nothing behind in the controller.
-    mouse(QEvent::MouseMove, over + QPoint(1, 1), Qt::NoButton);
-    preview->reset();
+    // Left and entered again it plays from the first frame; removed, it leaves nothing behind in the controller.
+    mouse(QEvent::MouseMove, QPoint(view()->viewport()->width() - 5, view()->viewport()->height() - 5), Qt::NoButton);
+    EXPECT_EQ(preview->hoveredItem(), nullptr);
+    mouse(QEvent::MouseMove, over, Qt::NoButton);
+    ASSERT_EQ(preview->hoveredItem(), tile);
+    preview->tick();
+    EXPECT_EQ(shown(), QColor(Qt::red));
     owner.edit([&](Timeline::Object& timeline) { timeline.clips.erase(clips[0]); });
     settle();
+    EXPECT_EQ(scene()->itemOf(clips[0]), nullptr);
     EXPECT_EQ(preview->hoveredItem(), nullptr);
+    EXPECT_EQ(preview->nextFrameTime(), 0);
     preview->tick();
 }
 
@@ -546,6 +570,96 @@ TEST_F(ClipCollectionTest, ViewKeepsItsBuiltInLookWithoutAStyleSheet)
     EXPECT_EQ(scene()->itemOf(clips[0])->boundingRect().width(), 180);
     EXPECT_EQ(scene()->itemOf(clips[1])->pos().x(), 190); // two per row now
     EXPECT_EQ(scene()->itemOf(clips[2])->pos().x(), 0);
+}
+
+TEST_F(ClipCollectionTest, TilesShowTheirStateWithoutAPreview)
+{
+    ClipCollectionView* look = view();
+    look->setClipItemWidth(160);
+    look->setClipItemHeight(110);
+    look->setClipBackgroundColor(Qt::darkGray);
+    look->setClipBackgroundIconWidth(20);
+    look->setClipBackgroundIconHeight(10);
+    look->setClipVideoBackground(filled(Qt::blue, 4, 4));
+    look->setClipImageBackground(filled(Qt::green, 4, 4));
+    look->setBrokenStatusPixmap(filled(Qt::red, 8, 8));
+    look->setLoadingStatusPixmap(filled(Qt::yellow, 8, 8));
+    look->setClipFooterColor(Qt::white);
+    look->setClipIconWidth(10);
+    look->setClipIconHeight(10);
+    look->setClipFooterMargins(2);
+    look->setClipIconVideo(filled(Qt::cyan, 4, 4));
+    look->setClipIconImage(filled(Qt::magenta, 4, 4));
+
+    struct Case
+    {
+        char const* name;
+        bool opened;
+        bool broken;
+        bool unlimited;
+        bool preview;
+        char const* path;
+        QColor corner; // the status mark, or the preview
+        QColor middle; // the type picture, or the preview
+        QColor icon;
+        bool duration;
+    };
+    Case const cases[] = {
+        {"video opening", false, false, false, false, "/m/a.mp4", Qt::yellow, Qt::blue, Qt::cyan, false},
+        {"picture opening, told by its name", false, false, false, false, "/m/a.png", Qt::yellow, Qt::green,
+            Qt::magenta, false},
+        {"broken", true, true, false, false, "/m/a.png", Qt::red, Qt::green, Qt::magenta, false},
+        {"picture opened", true, false, true, false, "/m/a.mp4", Qt::yellow, Qt::green, Qt::magenta, false},
+        {"video with its preview", true, false, false, true, "/m/a.png", QColor(Qt::darkYellow),
+            QColor(Qt::darkYellow), Qt::cyan, true},
+    };
+    for (Case const& c : cases) {
+        auto path = std::make_unique<Types::String>(QString(c.path));
+        auto file = std::make_unique<Media::File>();
+        file->path = path.get();
+        file->isOpened = c.opened;
+        auto clip = std::make_unique<Clip>();
+        clip->type = Clip::VideoClip;
+        clip->file = file.get();
+        clip->broken = c.broken;
+        clip->unlimitedDuration = c.unlimited;
+        clip->sourceDuration = 61000;
+        StaticPreview::ImageObject preview(new Types::Image(filled(Qt::darkYellow)));
+        if (c.preview)
+            clip->preview = &preview;
+        Clip const* added = clip.get();
+        owner.edit([&](Timeline::Object& timeline) {
+            Timeline::ClipTiming timing;
+            timing.track = TrackTypes::MainVideo;
+            timing.duration = 61000;
+            timeline.clips[added] = timing;
+        });
+        settle();
+        ClipCollectionScene::ClipItem* tile = scene()->itemOf(added);
+        ASSERT_NE(tile, nullptr) << c.name;
+        QImage picture(160, 110, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        {
+            QPainter painter(&picture);
+            tile->paint(&painter, nullptr, nullptr);
+        }
+        EXPECT_EQ(picture.pixelColor(2, 2), c.corner) << c.name;
+        EXPECT_EQ(picture.pixelColor(80, 45), c.middle) << c.name;
+        // The footer runs from y 90; its icon sits 2 in from the left, centred in its height.
+        EXPECT_EQ(picture.pixelColor(7, 100), c.icon) << c.name;
+        bool text = false;
+        for (int x = 80; x < 158; ++x) {
+            for (int y = 92; y < 108; ++y)
+                text = text || picture.pixelColor(x, y) != QColor(Qt::white);
+        }
+        EXPECT_EQ(text, c.duration) << c.name;
+        owner.edit([&](Timeline::Object& timeline) { timeline.clips.erase(added); });
+        settle();
+        clip->preview = nullptr;
+        clips.push_back(std::move(clip));
+        files.push_back(std::move(file));
+        names.push_back(std::move(path));
+    }
 }
 
 TEST(NavigationButtonTest, PictureAndUnderlineFollowTheState)
@@ -605,12 +719,12 @@ TEST(NavigationButtonTest, PictureAndUnderlineFollowTheState)
         EXPECT_EQ(button.loadedIconPath(), paths.at(c.icon)) << c.name;
         // The underline runs along the bottom, centred on y = 40 - 4 / 2.
         QColor const bottom = picture.pixelColor(5, 38);
-        if (c.line.isValid())
+        if (c.line.isValid()) {
             EXPECT_EQ(bottom, c.line) << c.name;
-        else
+        } else {
             EXPECT_NE(bottom, QColor(Qt::cyan)) << c.name;
-        if (!c.line.isValid())
             EXPECT_NE(bottom, QColor(Qt::magenta)) << c.name;
+        }
     }
 }
 
