@@ -11,3 +11,7 @@ AbstractPage::~AbstractPage() = default;
 void AbstractPage::setTimeline(Timeline::Object const*) { }
 
 } // namespace FilmMaker
+
+// Compiled here, not with the rest of the meta-object code, where the shell's stand-in FilmMaker class
+// clashes with the namespace.
+#include "moc_AbstractPage.cpp"
