@@ -23,8 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -115,27 +115,6 @@ public:
     }
     Timeline::Object const* timeline;
     QStringList paths;
-};
-
-// The clips that change requests of timelines on the bus take off them, one entry per clip and request.
-class TimelineErasures : public PubSub::Subscriber<Message::Types::Change<Timeline::Object>>
-{
-public:
-    TimelineErasures()
-        : PubSub::Agent("WizardAudioPageTest::TimelineErasures")
-    {
-        subscribeAll(typeid(Timeline::Object).name());
-    }
-    ~TimelineErasures() override { unsubscribeAll(typeid(Timeline::Object).name()); }
-    void notify(Message::Types::Change<Timeline::Object> const& request) override
-    {
-        auto const* stored = static_cast<Timeline::Object const*>(request.object);
-        for (auto const& entry : stored->clips) {
-            if (request.edited && !request.edited->clips.count(entry.first))
-                erased.push_back(entry.first);
-        }
-    }
-    std::vector<Clip const*> erased;
 };
 
 struct Report
@@ -245,6 +224,8 @@ protected:
     }
     void clickCategory(int row)
     {
+        // The rows are laid out again after a header changed its height.
+        settle();
         QListView* view = form().themeListView;
         QRect const rect = view->visualRect(theme().categoryModel().index(row, 0));
         QPoint const point(rect.left() + 4, rect.top() + 4);
@@ -314,26 +295,26 @@ TEST_F(WizardAudioPage, RemovingARowErasesItsClipOnceAndStopsItFirstWhenItPlays)
     ASSERT_TRUE(waitUntil([&] { return allSettled(imported()) && added()->rowCount() == 3; }));
 
     // Playing the second row, then removing it as its remove button does: playback stops while the clip is
-    // still on the timeline, then the clip goes, in one request.
+    // still on the timeline, then the clip goes, in one change.
     Clip const* playing = added()->items[1].clip;
     request(added(), 1, Description::PlayRequested);
     std::vector<bool> clipHeldAtStop;
-    QObject::connect(&page->playback(), &FilmMaker::PlaybackController::stopped, [&](Clip const*) {
-        clipHeldAtStop.push_back(imported()->clips.count(playing) == 1);
-    });
-    TimelineErasures changes;
+    QObject::connect(&page->playback(), &FilmMaker::PlaybackController::stopped,
+        [&](Clip const*) { clipHeldAtStop.push_back(imported()->clips.count(playing) == 1); });
+    TimelineClient client(imported());
+    client.states.clear();
     EXPECT_TRUE(added()->removeRows(1, 1));
     EXPECT_EQ(clipHeldAtStop, std::vector<bool>({true}));
-    EXPECT_EQ(changes.erased, std::vector<Clip const*>({playing}));
+    ASSERT_EQ(client.states.size(), 1u);
+    EXPECT_EQ(client.states[0].clips.count(playing), 0u);
     EXPECT_EQ(imported()->clips.count(playing), 0u);
     ASSERT_EQ(added()->rowCount(), 2);
 
-    // Someone else removes a clip: its row goes, nothing more is asked of the timeline, nothing stops.
+    // Someone else removes a clip: its row goes, the timeline changes no more than that, nothing stops.
     Clip const* other = added()->items[0].clip;
-    TimelineClient client(imported());
-    changes.erased.clear();
+    client.states.clear();
     client.remove(other);
-    EXPECT_EQ(changes.erased, std::vector<Clip const*>({other}));
+    EXPECT_EQ(client.states.size(), 1u);
     EXPECT_EQ(clipHeldAtStop.size(), 1u);
     ASSERT_EQ(added()->rowCount(), 1);
     EXPECT_NE(added()->items[0].clip, other);

@@ -14,4 +14,7 @@ void AbstractPage::setTimeline(Timeline::Object const*) { }
 
 // Compiled here, not with the folder's other meta-object code, where the stand-in dialog class of the same name
 // as this namespace sits.
+
+// Compiled here, not with the rest of the meta-object code, where the shell's stand-in FilmMaker class
+// clashes with the namespace.
 #include "moc_AbstractPage.cpp"

@@ -6,10 +6,10 @@
 #include "Composition/Object.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/ItemFetcher.h"
+#include "Filesystem.h"
 #include "FilmMaker/AudioListDelegate.h"
 #include "FilmMaker/DndFilter.h"
 #include "FilmMaker/PlaybackController.h"
-#include "Filesystem.h"
 #include "Format.h"
 #include "Import/Object.h"
 #include "Media/File.h"
@@ -130,9 +130,8 @@ AudioPage::AudioPage(QWidget* parent)
     ui->stackedWidget->setAcceptDrops(true);
     QStringList const patterns = Filesystem::musicExtensions();
     auto* dropFilter = new DndFilter(QSet<QString>(patterns.begin(), patterns.end()), this);
-    connect(dropFilter, &DndFilter::dropped, addedImpl.get(), [this](QStringList const& paths) {
-        addedImpl->addFiles(paths);
-    });
+    connect(dropFilter, &DndFilter::dropped, addedImpl.get(),
+        [this](QStringList const& paths) { addedImpl->addFiles(paths); });
     ui->stackedWidget->installEventFilter(dropFilter);
     ui->audioListView->installEventFilter(dropFilter);
 
@@ -429,3 +428,7 @@ void AudioPage::AddedAudioImpl::rowsAboutToGo(int first)
 }
 
 } // namespace FilmMaker
+
+// Compiled here, not with the rest of the meta-object code, where the shell's stand-in FilmMaker class
+// clashes with the namespace.
+#include "moc_AudioPage.cpp"

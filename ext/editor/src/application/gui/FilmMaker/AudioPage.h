@@ -87,9 +87,7 @@ private:
 
 // The right half: mirrors the music track of the observed timeline into its list and asks for additions and
 // removals on the bus.
-class AudioPage::AddedAudioImpl : public QObject,
-                                  public Timeline::View,
-                                  public PubSub::Publisher<Film::AudioAddRequest>
+class AudioPage::AddedAudioImpl : public QObject, public Timeline::View, public PubSub::Publisher<Film::AudioAddRequest>
 {
 public:
     explicit AddedAudioImpl(AudioPage& page);
