@@ -353,7 +353,7 @@ protected:
     void changeRequested(Playback::Object* stored, Playback::Object* edited) override
     {
         ++requests;
-        Playback::View::changeRequested(stored, edited);
+        Playback::Details::ObjectViewBase::changeRequested(stored, edited);
     }
 };
 

@@ -11,3 +11,6 @@ AbstractPage::~AbstractPage() = default;
 void AbstractPage::setTimeline(Timeline::Object const*) { }
 
 } // namespace FilmMaker
+
+// Compiled here, not with the other metaobjects, where the stand-in class FilmMaker clashes with the namespace.
+#include "moc_AbstractPage.cpp"
