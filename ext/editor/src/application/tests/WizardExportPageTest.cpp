@@ -39,7 +39,7 @@ public:
         edit->clips.clear();
         for (std::size_t i = 0; i < clips.size(); ++i) {
             ClipTiming t;
-            std::tie(t.track, t.position, t.duration) = clips[i];
+            std::tie(t.track, t.timestamp, t.duration) = clips[i];
             t.sourceDuration = t.duration;
             edit->clips[&m_clips[i]] = t;
         }
@@ -55,7 +55,7 @@ std::vector<std::tuple<int, long long, long long>> layout(Timeline::Object const
 {
     std::vector<std::tuple<int, long long, long long>> out;
     for (auto const& [clip, timing] : timeline.clips)
-        out.emplace_back(int(timing.track), timing.position, timing.duration);
+        out.emplace_back(int(timing.track), timing.timestamp, timing.duration);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -142,8 +142,9 @@ TEST(WizardExportPageTest, HoveringAButtonOrItsLabelHighlightsBoth)
             EXPECT_TRUE(partner->property("hovered").toBool());
             // The other rows are not touched.
             for (auto const& other : pairs) {
-                if (&other != &pair)
+                if (&other != &pair) {
                     EXPECT_FALSE(page.findChild<QWidget*>(other[0])->property("hovered").toBool()) << other[0];
+                }
             }
             QEvent leave(QEvent::Leave);
             QCoreApplication::sendEvent(target, &leave);

@@ -185,6 +185,9 @@ TEST_F(PreviewPageTest, TheDurationSliderWritesAShareOfTheVideoAndFollowsWhatThe
         EXPECT_EQ(owner.requested.back().expectedDuration, step.written);
         EXPECT_EQ(owner.film()->expectedDuration, step.stored);
         EXPECT_EQ(duration()->value(), step.sliderAfter);
+        // Moving the slider back to what the owner kept is not another write.
+        passWindow();
+        EXPECT_EQ(owner.requested.size(), 1u);
     }
 
     // A change of the film by someone else moves the slider to its share.
@@ -353,7 +356,7 @@ protected:
     void changeRequested(Playback::Object* stored, Playback::Object* edited) override
     {
         ++requests;
-        Playback::View::changeRequested(stored, edited);
+        Playback::Details::ObjectViewBase::changeRequested(stored, edited);
     }
 };
 

@@ -17,4 +17,6 @@ void AbstractPage::setTimeline(Timeline::Object const*) { }
 
 // Compiled here, not with the rest of the meta-object code, where the shell's stand-in FilmMaker class
 // clashes with the namespace.
+
+// Compiled here, not with the other metaobjects, where the stand-in class FilmMaker clashes with the namespace.
 #include "moc_AbstractPage.cpp"

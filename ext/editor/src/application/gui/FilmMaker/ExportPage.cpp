@@ -23,7 +23,7 @@ ExportPage::ExportPage(QWidget* parent)
     m_buttons->addButton(ui->editButton, Edit);
     m_buttons->addButton(ui->saveButton, Export);
     m_buttons->addButton(ui->uploadButton, Upload);
-    connect(m_buttons, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &ExportPage::choose);
+    connect(m_buttons, &QButtonGroup::idClicked, this, &ExportPage::choose);
 
     std::pair<QToolButton*, VLabel*> const pairs[] = {
         {ui->saveButton, ui->saveLabel}, {ui->editButton, ui->editLabel}, {ui->uploadButton, ui->uploadLabel}};
@@ -53,3 +53,6 @@ void ExportPage::choose(int id)
 }
 
 } // namespace FilmMaker
+
+// Compiled here, not with the other metaobjects, where the stand-in class FilmMaker clashes with the namespace.
+#include "moc_ExportPage.cpp"

@@ -66,7 +66,7 @@ PreviewPage::PreviewPage(QWidget* parent)
     hover->addItem(ui->autoAdjust);
     hover->addItem(ui->autoAdjustLabel);
 
-    CompositionProviderRegistrator(compositionProvider, false);
+    CompositionProviderRegistrator registration(compositionProvider, false);
 }
 
 PreviewPage::~PreviewPage()
@@ -283,3 +283,6 @@ void PreviewPage::hideEvent(QHideEvent* event)
 }
 
 } // namespace FilmMaker
+
+// Compiled here, not with the other metaobjects, where the stand-in class FilmMaker clashes with the namespace.
+#include "moc_PreviewPage.cpp"
