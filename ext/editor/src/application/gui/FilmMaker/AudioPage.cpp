@@ -428,7 +428,3 @@ void AudioPage::AddedAudioImpl::rowsAboutToGo(int first)
 }
 
 } // namespace FilmMaker
-
-// Compiled here, not with the rest of the meta-object code, where the shell's stand-in FilmMaker class
-// clashes with the namespace.
-#include "moc_AudioPage.cpp"

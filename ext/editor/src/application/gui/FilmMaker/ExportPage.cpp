@@ -53,6 +53,3 @@ void ExportPage::choose(int id)
 }
 
 } // namespace FilmMaker
-
-// Compiled here, not with the other metaobjects, where the stand-in class FilmMaker clashes with the namespace.
-#include "moc_ExportPage.cpp"

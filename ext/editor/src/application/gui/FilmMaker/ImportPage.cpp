@@ -111,7 +111,3 @@ void ImportPage::updateDeleteButton()
 }
 
 } // namespace FilmMaker
-
-// Compiled here, not with the folder's other meta-object code, where the stand-in dialog class of the same name
-// as this namespace sits.
-#include "moc_ImportPage.cpp"

@@ -283,6 +283,3 @@ void PreviewPage::hideEvent(QHideEvent* event)
 }
 
 } // namespace FilmMaker
-
-// Compiled here, not with the other metaobjects, where the stand-in class FilmMaker clashes with the namespace.
-#include "moc_PreviewPage.cpp"
