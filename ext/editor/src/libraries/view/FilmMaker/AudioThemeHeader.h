@@ -3,6 +3,7 @@
 #include "AudioListDelegate.h"
 
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 
 #include <memory>
 
@@ -31,7 +32,8 @@ private:
     std::unique_ptr<Ui_AudioThemeHeader> ui;
     bool expanded = false;
     QAbstractListModel* model;
-    QModelIndex index;
+    // Persistent, so that a later show never reads a row that moved or went away.
+    QPersistentModelIndex index;
 };
 
 } // namespace FilmMaker
