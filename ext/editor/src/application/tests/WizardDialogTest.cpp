@@ -21,6 +21,8 @@
 #include <QToolButton>
 
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,20 @@ private:
     Timeline::Clip m_clip;
 };
 
+std::vector<std::tuple<Timeline::Clip const*, int, long long, long long>> layout(Timeline::Object const& timeline)
+{
+    std::vector<std::tuple<Timeline::Clip const*, int, long long, long long>> out;
+    for (auto const& [clip, timing] : timeline.clips)
+        out.emplace_back(clip, int(timing.track), timing.timestamp, timing.duration);
+    return out;
+}
+
+// The wizard's own duration labels; the preview page has labels of the same names.
+QLabel* durationLabel(FilmMaker::FilmMaker& wizard, char const* name)
+{
+    return wizard.findChild<QWidget*>("durationFrame")->findChild<QLabel*>(name);
+}
+
 QWidget* current(FilmMaker::FilmMaker& wizard)
 {
     return wizard.findChild<QStackedWidget*>("workspace")->currentWidget();
@@ -165,7 +181,7 @@ TEST(WizardDialog, StartsOnTheImportPageWithOnlyTheImportStepUsable)
     EXPECT_FALSE(wizard.findChild<QToolButton*>("saveShareButton")->isEnabled());
     EXPECT_FALSE(wizard.findChild<QPushButton*>("prevButton")->isVisible());
     EXPECT_FALSE(wizard.findChild<QPushButton*>("nextButton")->isEnabled());
-    EXPECT_EQ(wizard.findChild<QLabel*>("durationTextLabel")->text(), QString("Video duration: "));
+    EXPECT_EQ(durationLabel(wizard, "durationTextLabel")->text(), QString("Video duration: "));
 }
 
 TEST(WizardDialog, TheDurationLabelShowsTheTextOfTheCurrentPageOnly)
@@ -175,8 +191,8 @@ TEST(WizardDialog, TheDurationLabelShowsTheTextOfTheCurrentPageOnly)
     auto* workspace = wizard.findChild<QStackedWidget*>("workspace");
     auto* importPage = qobject_cast<FilmMaker::ImportPage*>(workspace->widget(0));
     auto* audioPage = qobject_cast<FilmMaker::AudioPage*>(workspace->widget(1));
-    auto* label = wizard.findChild<QLabel*>("durationLabel");
-    auto* caption = wizard.findChild<QLabel*>("durationTextLabel");
+    auto* label = durationLabel(wizard, "durationLabel");
+    auto* caption = durationLabel(wizard, "durationTextLabel");
 
     emit audioPage->durationTextChangeRequested("00:03:00");
     EXPECT_NE(label->text(), QString("00:03:00"));
@@ -198,7 +214,8 @@ TEST(WizardDialog, TheDurationLabelShowsTheTextOfTheCurrentPageOnly)
 TEST(WizardDialog, EscapeReturnAndEnterDoNothingAndClosingAnswersZeroWithTheEditorUntouched)
 {
     TimelineOwner editor;
-    auto const before = editor.timeline.clips;
+    auto const before = layout(editor.timeline);
+    ASSERT_EQ(before.size(), 1u);
     FilmMaker::FilmMaker wizard(nullptr);
     wizard.setTimeline(&editor.timeline);
 
@@ -220,7 +237,7 @@ TEST(WizardDialog, EscapeReturnAndEnterDoNothingAndClosingAnswersZeroWithTheEdit
     EXPECT_TRUE(visibleAfterKeys);
     EXPECT_EQ(pageAtKeys, wizard.findChild<QStackedWidget*>("workspace")->widget(0));
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(editor.timeline.clips, before);
+    EXPECT_EQ(layout(editor.timeline), before);
 }
 
 } // namespace
