@@ -1,0 +1,233 @@
+// The film-maker wizard in the editor's default theme: the real wizard under the application style sheet,
+// grabbed and probed pixel by pixel. With KW_WIZARD_LOOK_SHOTS set to a folder the grabs are kept there.
+#include "gui/FilmMaker/FilmMaker.h"
+
+#include "gui/FilmMaker/AudioPage.h"
+#include "gui/FilmMaker/ImportPage.h"
+
+#include "FilmMaker/ClipCollectionView.h"
+#include "FilmMaker/NavigationButton.h"
+
+#include "Media/File.h"
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
+#include "Timeline/View.h"
+
+#include <libApplication/Application.h>
+#include <libApplication/LookAndFeelManager.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// A working timeline of two main-track clips (a video still opening and a picture that failed) and two
+// music clips, owned as the model's timeline owner does.
+class FourClips : public Timeline::View
+{
+public:
+    FourClips()
+        : PubSub::Agent("WizardLookTest::FourClips")
+    {
+        Timeline::Details::ObjectViewBase::doAdd(&timeline, true);
+        auto* change = timelineChange(&timeline);
+        long long start = 0;
+        for (Entry* entry : {&video, &picture}) {
+            Timeline::ClipTiming timing;
+            timing.track = TrackTypes::MainVideo;
+            timing.timestamp = start;
+            timing.duration = timing.sourceDuration = 5000;
+            change->clips[&entry->clip] = timing;
+            start += 5000;
+        }
+        start = 0;
+        for (Entry* entry : {&songA, &songB}) {
+            Timeline::ClipTiming timing;
+            timing.track = TrackTypes::Music;
+            timing.timestamp = start;
+            timing.duration = timing.sourceDuration = 64000;
+            change->clips[&entry->clip] = timing;
+            start += 64000;
+        }
+    }
+    ~FourClips() override { Timeline::Details::ObjectViewBase::forget(&timeline); }
+
+    struct Entry
+    {
+        explicit Entry(QString const& file, bool broken = false)
+            : path(file)
+            , name(QFileInfo(file).fileName())
+        {
+            media.path = &path;
+            clip.file = &media;
+            clip.name = &name;
+            clip.broken = broken;
+        }
+        Types::String path;
+        Types::String name;
+        Media::File media;
+        Timeline::Clip clip;
+    };
+
+    Entry video {QStringLiteral("/footage/harbour at dawn.mp4")};
+    Entry picture {QStringLiteral("/footage/lighthouse.jpg"), true};
+    Entry songA {QStringLiteral("/music/Summer Walk.mp3")};
+    Entry songB {QStringLiteral("/music/Night Drive.ogg")};
+    Timeline::Object timeline;
+};
+
+class WizardLookTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previousLookAndFeel = Vorlix::App::Application::GetLookAndFeel();
+        Vorlix::App::Application::SetLookAndFeel(lookAndFeel);
+        QFile sheet(QStringLiteral(":/themes/Default/style.qss"));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
+
+    void TearDown() override
+    {
+        qApp->setStyleSheet(QString());
+        Vorlix::App::Application::SetLookAndFeel(previousLookAndFeel);
+    }
+
+    static QImage grab(QWidget* widget, char const* name)
+    {
+        QCoreApplication::processEvents();
+        QImage const image = widget->grab().toImage();
+        QString const folder = qEnvironmentVariable("KW_WIZARD_LOOK_SHOTS");
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+        return image;
+    }
+
+    std::shared_ptr<Vorlix::App::ILookAndFeelManager> previousLookAndFeel;
+    std::shared_ptr<Vorlix::App::LookAndFeelManager> lookAndFeel
+        = std::make_shared<Vorlix::App::LookAndFeelManager>("en", "Default");
+};
+
+// Within a few steps of each channel: pictures are scaled smoothly and drawn over the button's ground.
+::testing::AssertionResult near(QColor const& actual, QColor const& expected, int tolerance = 24)
+{
+    if (qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
+        && qAbs(actual.blue() - expected.blue()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.name().toStdString() << " is not near "
+                                         << expected.name().toStdString();
+}
+
+// Counts pixels near a colour in a rectangle of an image.
+int count(QImage const& image, QRect const& area, QColor const& colour, int tolerance = 24)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) && near(image.pixelColor(x, y), colour, tolerance))
+                ++found;
+    return found;
+}
+
+QColor const accent(0xe8, 0x6e, 0x59);
+
+TEST_F(WizardLookTest, TheDefaultThemeDrawsTheStepsTilesMusicRowsAndExportChoices)
+{
+    FourClips clips;
+    FilmMaker::FilmMaker wizard(nullptr);
+    auto* workspace = wizard.findChild<QStackedWidget*>("workspace");
+    auto* importPage = qobject_cast<FilmMaker::ImportPage*>(workspace->widget(0));
+    auto* audioPage = qobject_cast<FilmMaker::AudioPage*>(workspace->widget(1));
+    ASSERT_NE(importPage, nullptr);
+    ASSERT_NE(audioPage, nullptr);
+    importPage->setTimeline(&clips.timeline);
+    audioPage->setTimeline(&clips.timeline);
+    wizard.resize(1280, 688);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    QTest::qWait(50);
+
+    // The step bar: the checked import step shows its accent picture and underline, a disabled step its
+    // dimmed picture and no underline.
+    auto* importStep = wizard.findChild<FilmMaker::NavigationButton*>("importButton");
+    auto* audioStep = wizard.findChild<FilmMaker::NavigationButton*>("audioButton");
+    ASSERT_TRUE(importStep->isChecked());
+    ASSERT_FALSE(audioStep->isEnabled());
+    EXPECT_EQ(importStep->property("iconWidth").toInt(), 24);
+    QImage const shot = grab(&wizard, "import");
+    auto iconArea = [&](QWidget* step) {
+        QPoint const origin = step->mapTo(&wizard, QPoint(0, 0));
+        return QRect(origin.x() + (step->width() - 24) / 2, origin.y() + 14, 24, 24);
+    };
+    EXPECT_GT(count(shot, iconArea(importStep), accent), 20);
+    EXPECT_EQ(count(shot, iconArea(audioStep), accent), 0);
+    EXPECT_GT(count(shot, iconArea(audioStep), QColor(0x54, 0x56, 0x5b), 10), 20);
+    QPoint const importBottom = importStep->mapTo(&wizard, QPoint(importStep->width() / 2, importStep->height() - 2));
+    QPoint const audioBottom = audioStep->mapTo(&wizard, QPoint(audioStep->width() / 2, audioStep->height() - 2));
+    EXPECT_TRUE(near(shot.pixelColor(importBottom), accent, 8));
+    EXPECT_FALSE(near(shot.pixelColor(audioBottom), accent, 40));
+
+    // The clip grid: two tiles of the themed size with the themed border, footer and status badges.
+    auto* view = wizard.findChild<FilmMaker::ClipCollectionView*>("clipCollection");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->clipItemWidth(), 160);
+    EXPECT_FALSE(view->invitationPixmap().isNull());
+    QList<QGraphicsItem*> tiles;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (item->boundingRect().size() == QSizeF(160, 114))
+            tiles << item;
+    ASSERT_EQ(tiles.size(), 2);
+    for (QGraphicsItem* tile : tiles) {
+        QPoint const topLeft = view->viewport()->mapTo(&wizard, view->mapFromScene(tile->scenePos()));
+        SCOPED_TRACE(topLeft.x());
+        EXPECT_TRUE(near(shot.pixelColor(topLeft + QPoint(40, 0)), QColor(0x3a, 0x3d, 0x42), 4));
+        EXPECT_TRUE(near(shot.pixelColor(topLeft + QPoint(80, 100)), QColor(0x26, 0x28, 0x2b), 4));
+        EXPECT_TRUE(near(shot.pixelColor(topLeft + QPoint(130, 45)), QColor(0x2a, 0x2c, 0x30), 4));
+        // One badge each, blue while loading, red when broken.
+        QRect const badge(topLeft + QPoint(2, 2), QSize(12, 12));
+        EXPECT_GT(count(shot, badge, QColor(0x3d, 0x6f, 0xa8), 12) + count(shot, badge, QColor(0xc4, 0x45, 0x3a), 12),
+            60);
+    }
+    EXPECT_FALSE(near(shot.pixelColor(view->viewport()->mapTo(&wizard, QPoint(2, 2))), QColor(255, 255, 0), 60));
+
+    // The music step: two rows with play and delete pictures, the theme list's loader or groups beside them.
+    workspace->setCurrentIndex(1);
+    QImage const music = grab(&wizard, "audio");
+    auto* list = audioPage->findChild<QListView*>("audioListView");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    QList<QToolButton*> plays;
+    for (auto* button : list->findChildren<QToolButton*>("playButton"))
+        if (button->isVisible())
+            plays << button;
+    ASSERT_EQ(plays.size(), 2);
+    for (QToolButton* play : plays) {
+        QRect const area(play->mapTo(&wizard, QPoint(0, 0)), play->size());
+        EXPECT_GT(count(music, area, QColor(0xe6, 0xe6, 0xe6), 16), 15);
+    }
+
+    // The export step: three round buttons, the first in the accent colour with its picture inside.
+    workspace->setCurrentIndex(3);
+    QImage const exportShot = grab(&wizard, "export");
+    auto* save = wizard.findChild<QToolButton*>("saveButton");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->size(), QSize(112, 112));
+    QPoint const saveOrigin = save->mapTo(&wizard, QPoint(0, 0));
+    EXPECT_TRUE(near(exportShot.pixelColor(saveOrigin + QPoint(56, 10)), accent, 8));
+    EXPECT_FALSE(near(exportShot.pixelColor(saveOrigin + QPoint(4, 4)), accent, 40)); // outside the circle
+    EXPECT_GT(count(exportShot, QRect(saveOrigin + QPoint(28, 28), QSize(56, 56)), Qt::white, 10), 40);
+}
+
+} // namespace
