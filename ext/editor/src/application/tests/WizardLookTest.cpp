@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -41,14 +43,13 @@ public:
         : PubSub::Agent("WizardLookTest::FourClips")
     {
         Timeline::Details::ObjectViewBase::doAdd(&timeline, true);
-        auto* change = timelineChange(&timeline);
         long long start = 0;
         for (Entry* entry : {&video, &picture}) {
             Timeline::ClipTiming timing;
             timing.track = TrackTypes::MainVideo;
             timing.timestamp = start;
             timing.duration = timing.sourceDuration = 5000;
-            change->clips[&entry->clip] = timing;
+            timelineChange(&timeline)->clips[&entry->clip] = timing;
             start += 5000;
         }
         start = 0;
@@ -57,7 +58,7 @@ public:
             timing.track = TrackTypes::Music;
             timing.timestamp = start;
             timing.duration = timing.sourceDuration = 64000;
-            change->clips[&entry->clip] = timing;
+            timelineChange(&timeline)->clips[&entry->clip] = timing;
             start += 64000;
         }
     }
@@ -152,11 +153,24 @@ TEST_F(WizardLookTest, TheDefaultThemeDrawsTheStepsTilesMusicRowsAndExportChoice
     auto* audioPage = qobject_cast<FilmMaker::AudioPage*>(workspace->widget(1));
     ASSERT_NE(importPage, nullptr);
     ASSERT_NE(audioPage, nullptr);
-    importPage->setTimeline(&clips.timeline);
-    audioPage->setTimeline(&clips.timeline);
     wizard.resize(1280, 688);
     wizard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+
+    // Nothing imported yet: both steps invite the user with the theme's pictures.
+    auto* view = wizard.findChild<FilmMaker::ClipCollectionView*>("clipCollection");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->invitationPixmap().isNull());
+    grab(&wizard, "import-empty");
+    workspace->setCurrentIndex(1);
+    auto* invitation = audioPage->findChild<QLabel*>("invitation");
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_FALSE(invitation->pixmap(Qt::ReturnByValue).isNull());
+    grab(&wizard, "audio-empty");
+    workspace->setCurrentIndex(0);
+
+    importPage->setTimeline(&clips.timeline);
+    audioPage->setTimeline(&clips.timeline);
     QTest::qWait(50);
 
     // The step bar: the checked import step shows its accent picture and underline, a disabled step its
@@ -180,10 +194,7 @@ TEST_F(WizardLookTest, TheDefaultThemeDrawsTheStepsTilesMusicRowsAndExportChoice
     EXPECT_FALSE(near(shot.pixelColor(audioBottom), accent, 40));
 
     // The clip grid: two tiles of the themed size with the themed border, footer and status badges.
-    auto* view = wizard.findChild<FilmMaker::ClipCollectionView*>("clipCollection");
-    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->clipItemWidth(), 160);
-    EXPECT_FALSE(view->invitationPixmap().isNull());
     QList<QGraphicsItem*> tiles;
     for (QGraphicsItem* item : view->scene()->items())
         if (item->boundingRect().size() == QSizeF(160, 114))
@@ -228,6 +239,10 @@ TEST_F(WizardLookTest, TheDefaultThemeDrawsTheStepsTilesMusicRowsAndExportChoice
     EXPECT_TRUE(near(exportShot.pixelColor(saveOrigin + QPoint(56, 10)), accent, 8));
     EXPECT_FALSE(near(exportShot.pixelColor(saveOrigin + QPoint(4, 4)), accent, 40)); // outside the circle
     EXPECT_GT(count(exportShot, QRect(saveOrigin + QPoint(28, 28), QSize(56, 56)), Qt::white, 10), 40);
+
+    // The pages let go of the test's timeline while the wizard is whole.
+    importPage->setTimeline(nullptr);
+    audioPage->setTimeline(nullptr);
 }
 
 } // namespace
