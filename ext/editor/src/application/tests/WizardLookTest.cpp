@@ -15,6 +15,7 @@
 
 #include <libApplication/Application.h>
 #include <libApplication/LookAndFeelManager.h>
+#include <libVQtUtil/StyledPalette.h>
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMetaProperty>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -71,9 +74,11 @@ public:
             , name(QFileInfo(file).fileName())
         {
             media.path = &path;
+            media.isOpened = !broken;
             clip.file = &media;
             clip.name = &name;
             clip.broken = broken;
+            clip.sourceDuration = 83000;
         }
         Types::String path;
         Types::String name;
@@ -97,12 +102,17 @@ protected:
         Vorlix::App::Application::SetLookAndFeel(lookAndFeel);
         QFile sheet(QStringLiteral(":/themes/Default/style.qss"));
         ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        previousPalette = QApplication::palette();
         qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        // As the editor starts: the sheet's colours become the application palette.
+        palette = std::make_unique<Vorlix::Util::StyledPalette>();
     }
 
     void TearDown() override
     {
+        palette.reset();
         qApp->setStyleSheet(QString());
+        QApplication::setPalette(previousPalette);
         Vorlix::App::Application::SetLookAndFeel(previousLookAndFeel);
     }
 
@@ -117,6 +127,8 @@ protected:
     }
 
     std::shared_ptr<Vorlix::App::ILookAndFeelManager> previousLookAndFeel;
+    QPalette previousPalette;
+    std::unique_ptr<Vorlix::Util::StyledPalette> palette;
     std::shared_ptr<Vorlix::App::LookAndFeelManager> lookAndFeel
         = std::make_shared<Vorlix::App::LookAndFeelManager>("en", "Default");
 };
@@ -143,6 +155,36 @@ int count(QImage const& image, QRect const& area, QColor const& colour, int tole
 }
 
 QColor const accent(0xe8, 0x6e, 0x59);
+
+// Every look value of a view class is given by the sheet: a misspelt property or a picture that does not load
+// leaves a built-in value behind.
+void expectAllSet(QObject const& object, QMetaObject const& own)
+{
+    for (int i = own.propertyOffset(); i < own.propertyCount(); ++i) {
+        QMetaProperty const property = own.property(i);
+        QVariant const value = property.read(&object);
+        SCOPED_TRACE(property.name());
+        switch (value.userType()) {
+        case QVariant::Color:
+            EXPECT_TRUE(value.value<QColor>().isValid());
+            break;
+        case QVariant::Pixmap:
+            EXPECT_FALSE(value.value<QPixmap>().isNull());
+            break;
+        case QVariant::Int:
+            EXPECT_GT(value.toInt(), 0);
+            break;
+        case QVariant::String:
+            EXPECT_FALSE(value.toString().isEmpty());
+            if (!value.toString().contains(QLatin1Char('%'))) {
+                EXPECT_FALSE(QImage(value.toString()).isNull()) << value.toString().toStdString();
+            }
+            break;
+        default:
+            ADD_FAILURE() << "unexpected type " << value.typeName();
+        }
+    }
+}
 
 TEST_F(WizardLookTest, TheDefaultThemeDrawsTheStepsTilesMusicRowsAndExportChoices)
 {
@@ -193,13 +235,24 @@ TEST_F(WizardLookTest, TheDefaultThemeDrawsTheStepsTilesMusicRowsAndExportChoice
     EXPECT_TRUE(near(shot.pixelColor(importBottom), accent, 8));
     EXPECT_FALSE(near(shot.pixelColor(audioBottom), accent, 40));
 
+    for (char const* step : {"importButton", "audioButton", "previewButton", "saveShareButton"}) {
+        SCOPED_TRACE(step);
+        expectAllSet(*wizard.findChild<FilmMaker::NavigationButton*>(step), FilmMaker::NavigationButton::staticMetaObject);
+    }
+
     // The clip grid: two tiles of the themed size with the themed border, footer and status badges.
-    EXPECT_EQ(view->clipItemWidth(), 160);
+    expectAllSet(*view, FilmMaker::ClipCollectionView::staticMetaObject);
     QList<QGraphicsItem*> tiles;
     for (QGraphicsItem* item : view->scene()->items())
         if (item->boundingRect().size() == QSizeF(160, 114))
             tiles << item;
     ASSERT_EQ(tiles.size(), 2);
+    std::sort(tiles.begin(), tiles.end(), [](auto* a, auto* b) { return a->scenePos().x() < b->scenePos().x(); });
+    tiles.back()->setSelected(true);
+    QImage const selected = grab(&wizard, "import-selected");
+    QPoint const second = view->viewport()->mapTo(&wizard, view->mapFromScene(tiles.back()->scenePos()));
+    EXPECT_TRUE(near(selected.pixelColor(second + QPoint(40, 0)), accent, 4));
+    tiles.back()->setSelected(false);
     for (QGraphicsItem* tile : tiles) {
         QPoint const topLeft = view->viewport()->mapTo(&wizard, view->mapFromScene(tile->scenePos()));
         SCOPED_TRACE(topLeft.x());
