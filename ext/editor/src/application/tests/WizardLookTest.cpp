@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMetaProperty>
+#include <QMovie>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -281,6 +282,18 @@ TEST_F(WizardLookTest, TheDefaultThemeDrawsTheStepsTilesMusicRowsAndExportChoice
         QRect const area(play->mapTo(&wizard, QPoint(0, 0)), play->size());
         EXPECT_GT(count(music, area, QColor(0xe6, 0xe6, 0xe6), 16), 15);
     }
+
+    // While theme music is fetched the list shows the theme's loader animation.
+    auto* loader = audioPage->findChild<QLabel*>("loader");
+    ASSERT_NE(loader, nullptr);
+    ASSERT_NE(loader->movie(), nullptr);
+    EXPECT_TRUE(loader->movie()->isValid());
+    EXPECT_GT(loader->movie()->frameCount(), 1);
+    auto* themed = audioPage->findChild<QStackedWidget*>("themedStackedWidget");
+    themed->setCurrentWidget(audioPage->findChild<QWidget*>("loaderPage"));
+    QImage const loading = grab(&wizard, "audio-loader");
+    EXPECT_GT(count(loading, QRect(loader->mapTo(&wizard, QPoint(0, 0)), loader->size()), accent, 12), 10);
+    themed->setCurrentWidget(audioPage->findChild<QWidget*>("themeListPage"));
 
     // The export step: three round buttons, the first in the accent colour with its picture inside.
     workspace->setCurrentIndex(3);
