@@ -267,6 +267,16 @@ TEST_F(WizardLookTest, TheDefaultThemeDrawsTheStepsTilesMusicRowsAndExportChoice
     }
     EXPECT_FALSE(near(shot.pixelColor(view->viewport()->mapTo(&wizard, QPoint(2, 2))), QColor(255, 255, 0), 60));
 
+    // A hovered tile shows its remove button in the top right corner.
+    QPoint const firstInView = view->mapFromScene(tiles.front()->scenePos());
+    QTest::mouseMove(view->viewport(), firstInView + QPoint(80, 45));
+    QTest::qWait(50);
+    QImage const hovered = grab(&wizard, "import-hover");
+    QPoint const first = view->viewport()->mapTo(&wizard, firstInView);
+    EXPECT_GT(count(hovered, QRect(first + QPoint(160 - 1 - 22, 1), QSize(22, 22)), QColor(0xc8, 0xca, 0xcd), 16), 10);
+    EXPECT_TRUE(near(hovered.pixelColor(first + QPoint(40, 0)), QColor(0x7a, 0x7c, 0x80), 4));
+    QTest::mouseMove(&wizard, QPoint(640, 600));
+
     // The music step: two rows with play and delete pictures, the theme list's loader or groups beside them.
     workspace->setCurrentIndex(1);
     QImage const music = grab(&wizard, "audio");
