@@ -166,6 +166,11 @@ int main(int argc, char** argv)
         persistent.categories = {medium.category};
         persistent.collectionId = EditorCollection::CollectionID::IMPORTS;
         persistent.customStrings = {{medium.tag, medium.title}, {item.description, medium.title}};
+        // The film maker's theme categories are named by the music's texts.
+        if (medium.kind == Import::Object::Music) {
+            persistent.customStrings.insert({{"CATEGORY_TRAVEL", "Travel"}, {"CATEGORY_FAMILY", "Family"},
+                {"CATEGORY_ACTION", "Action"}, {"CATEGORY_ROMANCE", "Romance"}});
+        }
         QString const folder = stock.filePath(QStringLiteral("imports/") + QString::fromStdString(medium.tag));
         if (!Bundle::store(folder, &persistent)) {
             std::fprintf(stderr, "klipwerk-stock-imports: cannot write %s\n", qPrintable(folder));

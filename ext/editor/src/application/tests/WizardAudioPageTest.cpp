@@ -537,10 +537,14 @@ TEST_F(WizardAudioPage, ThemeTracksWaitForEveryFileAndAreListedByCategoryOnceOpe
 
 TEST_F(WizardAudioPage, ThemeItemsThatWillNotComeDoNotHoldTheHeadersBack)
 {
-    enum Catalogue { NoItems, FailedDownload };
-    for (Catalogue const kind : {NoItems, FailedDownload}) {
-        SCOPED_TRACE(kind == NoItems ? "no items" : "failed download");
+    enum Catalogue { NoItems, FailedDownload, OtherTheme };
+    for (Catalogue const kind : {NoItems, OtherTheme, FailedDownload}) {
+        SCOPED_TRACE(kind == NoItems ? "no items" : kind == FailedDownload ? "failed download" : "other theme");
         page.reset();
+        if (kind == OtherTheme) {
+            // Sample music outside the four themes, whose file lies elsewhere, as the stock catalogue's.
+            catalogue.add("THEME_ELSEWHERE", filePath("Elsewhere.mp3"), "sample_music");
+        }
         if (kind == FailedDownload) {
             ASSERT_TRUE(copyTo(toneMp3(0), themeLocation(0)));
             Translator::registerTranslation("THEME_PRESENT", Types::String(QString("Present")));
@@ -554,7 +558,7 @@ TEST_F(WizardAudioPage, ThemeItemsThatWillNotComeDoNotHoldTheHeadersBack)
         EXPECT_LT(clock.elapsed(), 4000);
         ASSERT_EQ(theme().categoryModel().rowCount(), 4);
         QStringList const keys = AudioPage::ThemeAudioImpl::categoryKeys();
-        EXPECT_EQ(titles(theme().listOf(keys[0])), kind == NoItems ? QStringList() : QStringList({"Present"}));
+        EXPECT_EQ(titles(theme().listOf(keys[0])), kind == FailedDownload ? QStringList({"Present"}) : QStringList());
         for (int row = 1; row < 4; ++row)
             EXPECT_EQ(theme().listOf(keys[row])->rowCount(), 0);
     }

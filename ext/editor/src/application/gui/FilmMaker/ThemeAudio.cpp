@@ -77,7 +77,9 @@ void AudioPage::ThemeAudioImpl::loadAudioSamples()
     std::vector<Import::Object const*> items;
     for (Import::Object const* item :
         fetcher.fetchItems(EditorCollection::CollectionID::IMPORTS, Import::SAMPLE_MUSIC)) {
-        if (!item->category.empty())
+        // Only the four themes have a place in the list: an item of another (or no) theme is neither
+        // waited for nor listed.
+        if (categoryKeys().contains(QString::fromStdString(item->category)))
             items.push_back(item);
     }
 
