@@ -33,6 +33,8 @@ QString clickTrack()
 }
 
 QColor const kToneBlue(0x30, 0x60, 0xc0);
+// The ground of the chosen row in the export dialog's preset list.
+QColor const kChosenPreset(61, 111, 168);
 
 // Places in the wizard, from its top left corner; it keeps its least size of 1280 x 688.
 QPoint const kAddFile(45, 58);
@@ -43,7 +45,7 @@ QPoint const kPlay(902, 598);
 QRect const kNextText(1215, 650, 40, 16);
 // The embedded player's time display, left of its buttons.
 QRect const kPlayerTime(471, 589, 162, 22);
-QPoint const kExportCurrentProject(700, 170);
+QPoint const kExportCurrentProject(552, 163);
 // Where the borrowed player shows its picture on the preview page.
 QRect const kPlayerPicture(480, 70, 760, 480);
 
@@ -159,7 +161,8 @@ TEST_F(FilmMakerProgram, BuildsAFilmOfClipsAndMusicThatTheEditorSavesAndExports)
     ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
     ASSERT_TRUE(waitForTutorialPage(window) && waitUntilReady(window));
 
-    // File > Open Film Maker: the entry after New Project, which the open menu's first entry leads to.
+    // File > Open Film Maker: the menu opens on its first entry; the next one that an empty project can use is
+    // New Project, and the wizard's entry follows it.
     ASSERT_TRUE(session.key(window, "alt+f"));
     ASSERT_TRUE(ProgramSession::waitFor([&] { return session.windowsOfClass("klipwerk-app").size() > 1; }, 20000));
     press({"Down", "Down", "Return"});
@@ -200,7 +203,15 @@ TEST_F(FilmMakerProgram, BuildsAFilmOfClipsAndMusicThatTheEditorSavesAndExports)
     ASSERT_TRUE(session.waitForNoWindow("^Film Maker$", 30000));
     QString const dialog = session.waitForWindow("^ExportDialog$", 60000);
     ASSERT_FALSE(dialog.isEmpty()) << editor->readAllStandardError().toStdString();
-    session.grab("export-dialog");
+    // The file tabs list their presets, the first one chosen; the upload tab has no such list.
+    QRect const dialogFrame = session.geometry(dialog);
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            QRect const left(dialogFrame.topLeft(), QSize(dialogFrame.width() / 2, dialogFrame.height()));
+            return ProgramSession::hasColour(session.grab("export-dialog"), left, kChosenPreset, 8, 1500);
+        },
+        30000))
+        << "the video tab";
     ASSERT_TRUE(session.key(dialog, "Escape"));
     ASSERT_TRUE(session.waitForNoWindow("^ExportDialog$", 15000));
     ASSERT_TRUE(waitUntilReady(window));
