@@ -53,20 +53,21 @@ TEST_F(FilmImportTest, RequestsBecomePlaceholdersInOneEditThenFinalClipsInTheSam
         client.states.begin(), client.states.end(), [](Timeline::Object const& state) { return !state.clips.empty(); });
     ASSERT_NE(firstFilled, client.states.end());
     Timeline::Object const first = *firstFilled;
+    auto const& firstFacts = client.facts.at(std::size_t(firstFilled - client.states.begin()));
     std::vector<Clip const*> const placeholders = trackClips(&first, TrackTypes::MainVideo);
     ASSERT_EQ(placeholders.size(), 4u);
     QStringList const expectedNames {"film-still-ffff00-64x48.png", "film-still-ff0000-64x48.png",
         "film-still-00ff00-64x48.png", "film-still-0000ff-64x48.png"};
     for (int i = 0; i < 4; ++i) {
         ClipTiming const& t = first.clips.at(placeholders[i]);
-        EXPECT_EQ(nameOf(placeholders[i]), expectedNames[i]);
+        auto const& facts = firstFacts.at(placeholders[i]);
+        EXPECT_EQ(facts.name, expectedNames[i]);
         EXPECT_EQ(t.timestamp, 4000 * i);
         EXPECT_EQ(t.duration, FilmImport::PLACEHOLDER_DURATION);
         EXPECT_EQ(t.sourceDuration, FilmImport::PLACEHOLDER_DURATION);
-        EXPECT_EQ(placeholders[i]->type, Clip::VideoClip);
-        EXPECT_TRUE(placeholders[i]->unlimitedDuration);
-        EXPECT_EQ(placeholders[i]->file->path ? QString(*placeholders[i]->file->path) : QString(),
-            QStringList({d, a, b, c})[i]);
+        EXPECT_EQ(facts.type, Clip::VideoClip);
+        EXPECT_TRUE(facts.unlimitedDuration);
+        EXPECT_EQ(facts.path, QStringList({d, a, b, c})[i]);
     }
 
     ASSERT_TRUE(waitUntil([&] { return allSettled(imported()) && previewsShown(); }));

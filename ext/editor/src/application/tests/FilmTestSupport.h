@@ -271,7 +271,17 @@ public:
         });
     }
 
+    // What a clip of a recorded state was at that moment: its record may be gone by the time a test looks.
+    struct ClipFacts
+    {
+        QString name;
+        Clip::ClipType type;
+        bool unlimitedDuration;
+        QString path;
+    };
+
     std::vector<Timeline::Object> states;
+    std::vector<std::map<Clip const*, ClipFacts>> facts;
 
 protected:
     void timelineChanged(
@@ -279,6 +289,12 @@ protected:
     {
         Timeline::View::timelineChanged(timeline, before, after);
         states.push_back(*after);
+        std::map<Clip const*, ClipFacts> now;
+        for (auto const& [clip, timing] : after->clips) {
+            now[clip] = {clip->name ? QString(*clip->name) : QString(), clip->type, clip->unlimitedDuration,
+                clip->file && clip->file->path ? QString(*clip->file->path) : QString()};
+        }
+        facts.push_back(std::move(now));
     }
     void timelineRemoved(Timeline::Object const* timeline) override
     {

@@ -403,6 +403,54 @@ TEST_F(WizardAudioPage, TheTotalCountsOpenedMusicOnlyAndGoesPastADay)
     }
 }
 
+TEST_F(WizardAudioPage, PlaybackReportsMoveThePlayingRowAndItsEndResetsIt)
+{
+    MusicTimeline music({{2000, TrackTypes::Music, true}, {3000, TrackTypes::Music, true}});
+    makePage();
+    page->setTimeline(music.timeline);
+    ASSERT_EQ(added()->rowCount(), 2);
+    Clip const* first = added()->items[0].clip;
+    Clip const* second = added()->items[1].clip;
+    ASSERT_EQ(second, music.clips[1].get());
+    request(added(), 1, Description::PlayRequested);
+    EXPECT_EQ(page->playingListModel(), added());
+
+    struct Case
+    {
+        Clip const* clip;
+        long long position;
+        long long end;
+        Description::PlayingState state;
+        long long duration;
+        long long shownPosition;
+    };
+    Timeline::Clip stray;
+    std::vector<Case> const cases {
+        {second, 500, 2900, Description::Playing, 2900, 500},
+        {second, 1200, 2900, Description::Playing, 2900, 1200},
+        // Another clip's report, or one of a clip with no row, leaves the row as it is.
+        {&stray, 100, 2900, Description::Playing, 2900, 1200},
+        {second, 2900, 2900, Description::Stopped, 2900, 0},
+    };
+    for (Case const& c : cases) {
+        page->itemPlaybackChanged(c.clip, c.position, c.end);
+        Description const& row = added()->items[1];
+        EXPECT_EQ(row.playingState, c.state) << c.position;
+        EXPECT_EQ(row.duration, c.duration) << c.position;
+        EXPECT_EQ(row.position, c.shownPosition) << c.position;
+        EXPECT_EQ(added()->items[0].playingState, Description::Stopped);
+        EXPECT_EQ(added()->items[0].clip, first);
+    }
+
+    page->itemPlaybackChanged(second, 700, 2900);
+    ASSERT_EQ(added()->items[1].playingState, Description::Playing);
+    page->itemPlaybackStopped(nullptr);
+    EXPECT_EQ(added()->items[1].playingState, Description::Playing);
+    page->itemPlaybackStopped(second);
+    EXPECT_EQ(added()->items[1].playingState, Description::Stopped);
+    page->setTimeline(nullptr);
+}
+
 TEST_F(WizardAudioPage, TheInvitationActsOnReleaseAndReportsTheClick)
 {
     makePage();

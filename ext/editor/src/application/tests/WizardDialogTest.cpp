@@ -1,15 +1,28 @@
 // The film-maker wizard's control rules, and the wizard as the main window runs it.
 #include "gui/FilmMaker/FilmMaker.h"
 
+#include "gui/FilmMaker/AudioPage.h"
+#include "gui/FilmMaker/ImportPage.h"
 #include "ui_FilmMaker.h"
+
+#include "Timeline/Clip.h"
+#include "Timeline/Object.h"
+#include "Timeline/View.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -109,6 +122,122 @@ TEST(ControlsState, EveryNewImportResultOrProgressWaitsForANewPreview)
     controls.setAnalyzeProgress(100);
     EXPECT_FALSE(controls.previewValid());
     EXPECT_FALSE(form.ui.saveShareButton->isEnabled());
+}
+
+// Owns a timeline as the model's timeline owner does: every requested change is taken as it is.
+class TimelineOwner : public Timeline::View
+{
+public:
+    TimelineOwner()
+        : PubSub::Agent("WizardDialogTest::TimelineOwner")
+    {
+        Timeline::Details::ObjectViewBase::doAdd(&timeline, true);
+        Timeline::ClipTiming timing;
+        timing.track = TrackTypes::MainVideo;
+        timing.duration = timing.sourceDuration = 9000;
+        timelineChange(&timeline)->clips[&m_clip] = timing;
+    }
+    ~TimelineOwner() override { Timeline::Details::ObjectViewBase::forget(&timeline); }
+
+    Timeline::Object timeline;
+
+private:
+    Timeline::Clip m_clip;
+};
+
+std::vector<std::tuple<Timeline::Clip const*, int, long long, long long>> layout(Timeline::Object const& timeline)
+{
+    std::vector<std::tuple<Timeline::Clip const*, int, long long, long long>> out;
+    for (auto const& [clip, timing] : timeline.clips)
+        out.emplace_back(clip, int(timing.track), timing.timestamp, timing.duration);
+    return out;
+}
+
+// The wizard's own duration labels; the preview page has labels of the same names.
+QLabel* durationLabel(FilmMaker::FilmMaker& wizard, char const* name)
+{
+    return wizard.findChild<QWidget*>("durationFrame")->findChild<QLabel*>(name);
+}
+
+QWidget* current(FilmMaker::FilmMaker& wizard)
+{
+    return wizard.findChild<QStackedWidget*>("workspace")->currentWidget();
+}
+
+TEST(WizardDialog, StartsOnTheImportPageWithOnlyTheImportStepUsable)
+{
+    FilmMaker::FilmMaker wizard(nullptr);
+    wizard.show();
+    EXPECT_EQ(wizard.windowTitle(), QString("Film Maker"));
+    EXPECT_EQ(wizard.minimumSize(), QSize(1280, 688));
+    auto* workspace = wizard.findChild<QStackedWidget*>("workspace");
+    ASSERT_EQ(workspace->count(), 4);
+    EXPECT_NE(qobject_cast<FilmMaker::ImportPage*>(workspace->widget(0)), nullptr);
+    EXPECT_NE(qobject_cast<FilmMaker::AudioPage*>(workspace->widget(1)), nullptr);
+    EXPECT_EQ(workspace->currentIndex(), 0);
+    EXPECT_TRUE(wizard.findChild<QToolButton*>("importButton")->isChecked());
+    EXPECT_FALSE(wizard.findChild<QToolButton*>("themeButton")->isVisible());
+    EXPECT_FALSE(wizard.findChild<QToolButton*>("audioButton")->isEnabled());
+    EXPECT_FALSE(wizard.findChild<QToolButton*>("saveShareButton")->isEnabled());
+    EXPECT_FALSE(wizard.findChild<QPushButton*>("prevButton")->isVisible());
+    EXPECT_FALSE(wizard.findChild<QPushButton*>("nextButton")->isEnabled());
+    EXPECT_EQ(durationLabel(wizard, "durationTextLabel")->text(), QString("Video duration: "));
+}
+
+TEST(WizardDialog, TheDurationLabelShowsTheTextOfTheCurrentPageOnly)
+{
+    FilmMaker::FilmMaker wizard(nullptr);
+    wizard.show();
+    auto* workspace = wizard.findChild<QStackedWidget*>("workspace");
+    auto* importPage = qobject_cast<FilmMaker::ImportPage*>(workspace->widget(0));
+    auto* audioPage = qobject_cast<FilmMaker::AudioPage*>(workspace->widget(1));
+    auto* label = durationLabel(wizard, "durationLabel");
+    auto* caption = durationLabel(wizard, "durationTextLabel");
+
+    emit audioPage->durationTextChangeRequested("00:03:00");
+    EXPECT_NE(label->text(), QString("00:03:00"));
+    emit importPage->durationTextChangeRequested("00:01:00");
+    EXPECT_EQ(label->text(), QString("00:01:00"));
+
+    workspace->setCurrentIndex(1);
+    EXPECT_EQ(caption->text(), QString("Audio duration"));
+    emit importPage->durationTextChangeRequested("00:02:00");
+    emit audioPage->durationTextChangeRequested("00:03:00");
+    EXPECT_EQ(label->text(), QString("00:03:00"));
+
+    // The import step is always there to go back.
+    QTest::mouseClick(wizard.findChild<QToolButton*>("importButton"), Qt::LeftButton);
+    EXPECT_EQ(workspace->currentIndex(), 0);
+    EXPECT_EQ(caption->text(), QString("Video duration"));
+}
+
+TEST(WizardDialog, EscapeReturnAndEnterDoNothingAndClosingAnswersZeroWithTheEditorUntouched)
+{
+    TimelineOwner editor;
+    auto const before = layout(editor.timeline);
+    ASSERT_EQ(before.size(), 1u);
+    FilmMaker::FilmMaker wizard(nullptr);
+    wizard.setTimeline(&editor.timeline);
+
+    QWidget* pageAtKeys = nullptr;
+    bool visibleAfterKeys = false;
+    QTimer::singleShot(0, &wizard, [&] {
+        for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(&wizard, Qt::Key(key));
+            if (QWidget* focus = QApplication::focusWidget())
+                QTest::keyClick(focus, Qt::Key(key));
+        }
+        QCoreApplication::processEvents();
+        visibleAfterKeys = wizard.isVisible();
+        pageAtKeys = current(wizard);
+        wizard.close();
+    });
+    int const result = wizard.exec();
+
+    EXPECT_TRUE(visibleAfterKeys);
+    EXPECT_EQ(pageAtKeys, wizard.findChild<QStackedWidget*>("workspace")->widget(0));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(layout(editor.timeline), before);
 }
 
 } // namespace

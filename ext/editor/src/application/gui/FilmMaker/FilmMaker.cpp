@@ -144,6 +144,9 @@ FilmMaker::FilmMaker(QWidget* parent)
 
 FilmMaker::~FilmMaker()
 {
+    // Pages that still report while they go must not reach the form after it is gone.
+    for (int i = 0; i < m_ui->workspace->count(); ++i)
+        m_ui->workspace->widget(i)->disconnect(this);
     m_previewPage->setFilm(nullptr);
     // Downstream stages first: each observes the output of the one before it.
     m_toTimeline.reset();

@@ -655,13 +655,14 @@ void ClipCollectionScene::applyAutoScroll(QPointF const& point, int margin)
     QRectF const shown = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
     if (point.y() > shown.top() + margin && point.y() < shown.bottom() - margin)
         return;
+    // Exactly one step of autoscrollSpeed per move: making a rectangle around the point visible would also
+    // scroll by the margin.
     int const speed = m_view->autoscrollSpeed();
-    double y = point.y();
+    QScrollBar* bar = m_view->verticalScrollBar();
     if (point.y() <= shown.top() + margin)
-        y = shown.top() - speed;
-    else if (point.y() >= shown.bottom() - margin)
-        y = shown.bottom() + speed;
-    m_view->ensureVisible(QRectF(point.x(), y - margin, 0, 2 * margin), 0, 0);
+        bar->setValue(bar->value() - speed);
+    else
+        bar->setValue(bar->value() + speed);
 }
 
 void ClipCollectionScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)

@@ -368,7 +368,6 @@ TEST_F(ClipCollectionTest, RubberBandScrollsAtTheTopEdgeOncePerMove)
     EXPECT_EQ(scene()->sceneRect().width(), view()->viewport()->width() - 10);
     EXPECT_EQ(view()->horizontalScrollBar()->maximum(), 0);
 
-    std::map<int, int> steps; // speed -> scroll per move
     for (int speed : {5, 15}) {
         view()->setAutoscrollSpeed(speed);
         QScrollBar* bar = view()->verticalScrollBar();
@@ -380,9 +379,9 @@ TEST_F(ClipCollectionTest, RubberBandScrollsAtTheTopEdgeOncePerMove)
         QPoint const top(start.x(), 2);
         int const before = bar->value();
         mouse(QEvent::MouseMove, top, Qt::LeftButton);
-        int const first = before - bar->value();
+        EXPECT_EQ(before - bar->value(), speed);
         mouse(QEvent::MouseMove, top, Qt::LeftButton);
-        EXPECT_EQ(before - bar->value(), 2 * first) << speed;
+        EXPECT_EQ(before - bar->value(), 2 * speed);
         // Holding still does not scroll.
         int const held = bar->value();
         QTest::qWait(50);
@@ -393,10 +392,7 @@ TEST_F(ClipCollectionTest, RubberBandScrollsAtTheTopEdgeOncePerMove)
         EXPECT_EQ(bar->value(), held) << speed;
         mouse(QEvent::MouseButtonRelease, QPoint(start.x(), 150), Qt::NoButton);
         EXPECT_FALSE(scene()->selectionRect()->isVisible());
-        steps[speed] = first;
     }
-    EXPECT_GT(steps[5], 0);
-    EXPECT_EQ(steps[15] - steps[5], 10);
 }
 
 TEST_F(ClipCollectionTest, EmptyGridShowsTheInvitationAndBackspaceRemovesWithTheFocusElsewhere)
