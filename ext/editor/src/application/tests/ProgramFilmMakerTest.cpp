@@ -37,17 +37,18 @@ QColor const kToneBlue(0x30, 0x60, 0xc0);
 QColor const kChosenPreset(61, 111, 168);
 
 // Places in the wizard, from its top left corner; it keeps its least size of 1280 x 688.
-QPoint const kAddFile(45, 58);
-QPoint const kAddAudio(48, 58);
-QPoint const kNext(1235, 658);
-QPoint const kPlay(902, 598);
-// The text of "next", white once the button is enabled.
-QRect const kNextText(1215, 650, 40, 16);
+QPoint const kAddFile(53, 125);
+QPoint const kAddAudio(50, 125);
+QPoint const kNext(1197, 657);
+QPoint const kPlay(902, 595);
+int const kStepBarHeight = 120;
+// "next", which takes the accent colour once it is enabled.
+QRect const kNextButton(1140, 645, 110, 22);
+QColor const kNextEnabled(239, 132, 111);
 // The embedded player's time display, left of its buttons.
-QRect const kPlayerTime(471, 589, 162, 22);
-QPoint const kExportCurrentProject(552, 163);
+QRect const kPlayerTime(471, 583, 162, 26);
 // Where the borrowed player shows its picture on the preview page.
-QRect const kPlayerPicture(480, 70, 760, 480);
+QRect const kPlayerPicture(480, 135, 760, 410);
 
 QJsonObject probe(QString const& path)
 {
@@ -183,7 +184,7 @@ TEST_F(FilmMakerProgram, BuildsAFilmOfClipsAndMusicThatTheEditorSavesAndExports)
     ASSERT_TRUE(clickIn(wizard, kNext));
     auto const inWizard = [&](QRect const& area) { return area.translated(session.geometry(wizard).topLeft()); };
     ASSERT_TRUE(ProgramSession::waitFor(
-        [&] { return ProgramSession::hasColour(session.grab("preview"), inWizard(kNextText), Qt::white, 40, 10); },
+        [&] { return ProgramSession::hasColour(session.grab("preview"), inWizard(kNextButton), kNextEnabled, 12, 300); },
         180000))
         << "the film gets ready";
     QImage const stopped = session.grab("stopped").copy(inWizard(kPlayerTime));
@@ -198,8 +199,16 @@ TEST_F(FilmMakerProgram, BuildsAFilmOfClipsAndMusicThatTheEditorSavesAndExports)
 
     // On to the export page; "Export current project" ends the wizard with the export dialog on its video tab.
     ASSERT_TRUE(clickIn(wizard, kNext));
-    session.grab("export-page");
-    ASSERT_TRUE(clickIn(wizard, kExportCurrentProject));
+    // Its round button in the accent colour, below the step bar (whose current step has that colour too).
+    QRect button;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            QRect const page = session.geometry(wizard).adjusted(0, kStepBarHeight, 0, 0);
+            button = colourBounds(session.grab("export-page"), page, kExportButton, 12);
+            return button.width() > 20 && button.height() > 20;
+        },
+        30000));
+    ASSERT_TRUE(clickIn(wizard, button.center() - session.geometry(wizard).topLeft()));
     ASSERT_TRUE(session.waitForNoWindow("^Film Maker$", 30000));
     QString const dialog = session.waitForWindow("^ExportDialog$", 60000);
     ASSERT_FALSE(dialog.isEmpty()) << editor->readAllStandardError().toStdString();
