@@ -1,5 +1,7 @@
 #include "gui/FilmMaker/FilmController.h"
 
+#include "OwnedTimeline.h"
+
 #include "Film/View.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
@@ -14,43 +16,6 @@ namespace {
 
 using Timeline::Clip;
 using Timeline::ClipTiming;
-
-// Owns the root timeline, as the analysis stage does, and lays clips on it.
-class RootOwner : public Timeline::View
-{
-public:
-    RootOwner()
-        : PubSub::Agent("RootOwner")
-    {
-        Timeline::Details::ObjectViewBase::doAdd(&timeline, true);
-    }
-    ~RootOwner() override { Timeline::Details::ObjectViewBase::forget(&timeline); }
-
-    // Track lengths in ms; 0 leaves a track empty. One clip per track.
-    void setTracks(long long videoMs, long long musicMs)
-    {
-        auto edit = timelineChange(&timeline);
-        edit->clips.clear();
-        if (videoMs > 0)
-            edit->clips[&video] = timing(TrackTypes::MainVideo, videoMs);
-        if (musicMs > 0)
-            edit->clips[&music] = timing(TrackTypes::Music, musicMs);
-    }
-
-    Timeline::Object timeline;
-
-private:
-    static ClipTiming timing(TrackTypes::TrackType track, long long duration)
-    {
-        ClipTiming t;
-        t.track = track;
-        t.duration = duration;
-        t.sourceDuration = duration;
-        return t;
-    }
-    Clip video;
-    Clip music;
-};
 
 // Asks for record changes, as the preview page does.
 class FilmClient : public Film::View
@@ -86,7 +51,7 @@ TEST(FilmControllerTest, TheAnalysedVideoSetsTheExpectedDuration)
         long long video, expected;
     } const cases[] = {{20000, 5000}, {100000, 20000}, {3000, 5000}};
     for (Case const& c : cases) {
-        RootOwner root;
+        FilmTest::OwnedTimeline root;
         Film::Controller controller;
         EXPECT_EQ(controller.film()->expectedDuration, Film::Object::MIN_DURATION);
         controller.setRoot(&root.timeline);
@@ -103,7 +68,7 @@ TEST(FilmControllerTest, MusicSwitchesFitToMusicOnlyWhileTheDurationIsUntouched)
         bool fit;
     } const cases[] = {{30000, true}, {90000, false}};
     for (Case const& c : cases) {
-        RootOwner root;
+        FilmTest::OwnedTimeline root;
         Film::Controller controller;
         controller.setRoot(&root.timeline);
         root.setTracks(120000, 0);
@@ -116,7 +81,7 @@ TEST(FilmControllerTest, MusicSwitchesFitToMusicOnlyWhileTheDurationIsUntouched)
     }
 
     // A duration the user chose keeps fit-to-music off and is not moved by the video.
-    RootOwner root;
+    FilmTest::OwnedTimeline root;
     Film::Controller controller;
     FilmClient client(controller.film());
     controller.setRoot(&root.timeline);
@@ -136,7 +101,7 @@ TEST(FilmControllerTest, MusicSwitchesFitToMusicOnlyWhileTheDurationIsUntouched)
 
 TEST(FilmControllerTest, RequestedDurationsStayWithinTheRootVideo)
 {
-    RootOwner root;
+    FilmTest::OwnedTimeline root;
     Film::Controller controller;
     FilmClient client(controller.film());
     // Without a root nothing is clamped.
@@ -162,8 +127,8 @@ TEST(FilmControllerTest, RequestedDurationsStayWithinTheRootVideo)
 
 TEST(FilmControllerTest, AChangeOfAnotherTimelineOrOfNoTimingLeavesTheRecord)
 {
-    RootOwner root;
-    RootOwner other;
+    FilmTest::OwnedTimeline root;
+    FilmTest::OwnedTimeline other;
     Film::Controller controller;
     controller.setRoot(&root.timeline);
     root.setTracks(100000, 0);
@@ -182,7 +147,7 @@ TEST(FilmControllerTest, TheRootIsForgottenWhenItIsRemoved)
 {
     Film::Controller controller;
     {
-        RootOwner root;
+        FilmTest::OwnedTimeline root;
         controller.setRoot(&root.timeline);
         root.setTracks(60000, 0);
         Timeline::Details::ObjectViewBase& view = root;

@@ -1,6 +1,8 @@
 // The film-maker wizard's control rules, and the wizard as the main window runs it.
 #include "gui/FilmMaker/FilmMaker.h"
 
+#include "OwnedTimeline.h"
+
 #include "gui/FilmMaker/AudioPage.h"
 #include "gui/FilmMaker/ImportPage.h"
 #include "ui_FilmMaker.h"
@@ -124,27 +126,6 @@ TEST(ControlsState, EveryNewImportResultOrProgressWaitsForANewPreview)
     EXPECT_FALSE(form.ui.saveShareButton->isEnabled());
 }
 
-// Owns a timeline as the model's timeline owner does: every requested change is taken as it is.
-class TimelineOwner : public Timeline::View
-{
-public:
-    TimelineOwner()
-        : PubSub::Agent("WizardDialogTest::TimelineOwner")
-    {
-        Timeline::Details::ObjectViewBase::doAdd(&timeline, true);
-        Timeline::ClipTiming timing;
-        timing.track = TrackTypes::MainVideo;
-        timing.duration = timing.sourceDuration = 9000;
-        timelineChange(&timeline)->clips[&m_clip] = timing;
-    }
-    ~TimelineOwner() override { Timeline::Details::ObjectViewBase::forget(&timeline); }
-
-    Timeline::Object timeline;
-
-private:
-    Timeline::Clip m_clip;
-};
-
 std::vector<std::tuple<Timeline::Clip const*, int, long long, long long>> layout(Timeline::Object const& timeline)
 {
     std::vector<std::tuple<Timeline::Clip const*, int, long long, long long>> out;
@@ -213,7 +194,8 @@ TEST(WizardDialog, TheDurationLabelShowsTheTextOfTheCurrentPageOnly)
 
 TEST(WizardDialog, EscapeReturnAndEnterDoNothingAndClosingAnswersZeroWithTheEditorUntouched)
 {
-    TimelineOwner editor;
+    FilmTest::OwnedTimeline editor;
+    editor.setTracks(9000, 0);
     auto const before = layout(editor.timeline);
     ASSERT_EQ(before.size(), 1u);
     FilmMaker::FilmMaker wizard(nullptr);

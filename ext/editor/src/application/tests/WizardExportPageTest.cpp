@@ -1,5 +1,7 @@
 #include "gui/FilmMaker/ExportPage.h"
 
+#include "OwnedTimeline.h"
+
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
@@ -19,37 +21,6 @@ namespace {
 
 using Timeline::Clip;
 using Timeline::ClipTiming;
-
-// Owns a timeline the way the model's timeline owner does: it takes every requested change as it is.
-class TimelineOwner : public Timeline::View
-{
-public:
-    TimelineOwner()
-        : PubSub::Agent("WizardExportPageTest::TimelineOwner")
-    {
-        Timeline::Details::ObjectViewBase::doAdd(&timeline, true);
-    }
-    ~TimelineOwner() override { Timeline::Details::ObjectViewBase::forget(&timeline); }
-
-    // One clip per (track, position, duration).
-    void lay(std::vector<std::tuple<TrackTypes::TrackType, long long, long long>> const& clips)
-    {
-        m_clips.resize(clips.size());
-        auto edit = timelineChange(&timeline);
-        edit->clips.clear();
-        for (std::size_t i = 0; i < clips.size(); ++i) {
-            ClipTiming t;
-            std::tie(t.track, t.timestamp, t.duration) = clips[i];
-            t.sourceDuration = t.duration;
-            edit->clips[&m_clips[i]] = t;
-        }
-    }
-
-    Timeline::Object timeline;
-
-private:
-    std::vector<Clip> m_clips;
-};
 
 std::vector<std::tuple<int, long long, long long>> layout(Timeline::Object const& timeline)
 {
@@ -77,8 +48,8 @@ TEST(WizardExportPageTest, EachChoiceCopiesTheFilmIntoTheEditorAndEndsWithItsId)
     for (Row const& row : rows) {
         for (bool viaLabel : {false, true}) {
             SCOPED_TRACE(std::string(row.button) + (viaLabel ? " by its label" : ""));
-            TimelineOwner editor;
-            TimelineOwner preview;
+            FilmTest::OwnedTimeline editor;
+            FilmTest::OwnedTimeline preview;
             editor.lay({{TrackTypes::MainVideo, 0, 9000}});
             preview.lay({{TrackTypes::MainVideo, 0, 4000}, {TrackTypes::MainVideo, 4000, 3000},
                 {TrackTypes::Music, 0, 7000}});
@@ -114,7 +85,7 @@ TEST(WizardExportPageTest, EachChoiceCopiesTheFilmIntoTheEditorAndEndsWithItsId)
 
 TEST(WizardExportPageTest, WithoutAFilmTheEditorTimelineKeepsItsClips)
 {
-    TimelineOwner editor;
+    FilmTest::OwnedTimeline editor;
     editor.lay({{TrackTypes::MainVideo, 0, 9000}});
     FilmMaker::ExportPage page(nullptr);
     page.setExportTimeline(&editor.timeline);

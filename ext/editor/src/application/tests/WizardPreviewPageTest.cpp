@@ -1,5 +1,7 @@
 #include "WindowRig.h"
 
+#include "OwnedTimeline.h"
+
 #include "gui/FilmMaker/FilmController.h"
 #include "gui/FilmMaker/PreviewPage.h"
 #include "ui_MainWindow.h"
@@ -38,43 +40,6 @@ namespace {
 
 using Timeline::Clip;
 using Timeline::ClipTiming;
-
-// Owns a timeline, as the pipeline stages do, with one clip on the main track and one on the music track.
-class TimelineOwner : public Timeline::View
-{
-public:
-    TimelineOwner()
-        : PubSub::Agent("WizardPreviewPageTest::TimelineOwner")
-    {
-        Timeline::Details::ObjectViewBase::doAdd(&timeline, true);
-    }
-    ~TimelineOwner() override { Timeline::Details::ObjectViewBase::forget(&timeline); }
-
-    // Lengths in ms; 0 leaves a track empty.
-    void setTracks(long long videoMs, long long musicMs)
-    {
-        auto edit = timelineChange(&timeline);
-        edit->clips.clear();
-        if (videoMs > 0)
-            edit->clips[&video] = timing(TrackTypes::MainVideo, videoMs);
-        if (musicMs > 0)
-            edit->clips[&music] = timing(TrackTypes::Music, musicMs);
-    }
-
-    Timeline::Object timeline;
-
-private:
-    static ClipTiming timing(TrackTypes::TrackType track, long long duration)
-    {
-        ClipTiming t;
-        t.track = track;
-        t.duration = duration;
-        t.sourceDuration = duration;
-        return t;
-    }
-    Clip video;
-    Clip music;
-};
 
 // The real owner of the film record, keeping what each request asked for.
 class FilmOwner : public Film::Controller
@@ -147,8 +112,8 @@ protected:
     // Past one scheduling window, with the events of the loop served.
     static void passWindow() { QTest::qWait(700); }
 
-    TimelineOwner import;
-    TimelineOwner preview;
+    FilmTest::OwnedTimeline import;
+    FilmTest::OwnedTimeline preview;
     FilmOwner owner;
     FilmMaker::PreviewPage page {nullptr};
 };
@@ -244,8 +209,8 @@ TEST_F(PreviewPageTest, TheControlsFollowTheLengthOfTheVideoAndTheMusic)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        TimelineOwner import;
-        TimelineOwner preview;
+        FilmTest::OwnedTimeline import;
+        FilmTest::OwnedTimeline preview;
         FilmOwner owner;
         owner.setRoot(&import.timeline);
         FilmMaker::PreviewPage page(nullptr);
