@@ -32,6 +32,7 @@ QString clickTrack()
             "libmp3lame"});
 }
 
+// The tone clip's picture.
 QColor const kToneBlue(0x30, 0x60, 0xc0);
 // The ground of the chosen row in the export dialog's preset list.
 QColor const kChosenPreset(61, 111, 168);
@@ -132,16 +133,13 @@ protected:
     }
 
     // Whether the picture of the borrowed player shows one of the film's colours.
-    bool previewShows(QString const& wizard, QString const& shot, QColor* shown = nullptr)
+    bool previewShows(QString const& wizard, QString const& shot)
     {
         QRect const area = kPlayerPicture.translated(session.geometry(wizard).topLeft());
         QImage const image = session.grab(shot);
         for (QColor const& colour : {kRed, kGreen, kBlue, kYellow, kToneBlue}) {
-            if (ProgramSession::hasColour(image, area, colour, 40, 5000)) {
-                if (shown)
-                    *shown = colour;
+            if (ProgramSession::hasColour(image, area, colour, 40, 5000))
                 return true;
-            }
         }
         return false;
     }
@@ -189,8 +187,7 @@ TEST_F(FilmMakerProgram, BuildsAFilmOfClipsAndMusicThatTheEditorSavesAndExports)
         << "the film gets ready";
     QImage const stopped = session.grab("stopped").copy(inWizard(kPlayerTime));
     ASSERT_TRUE(clickIn(wizard, kPlay));
-    QColor shown;
-    EXPECT_TRUE(ProgramSession::waitFor([&] { return previewShows(wizard, "playing", &shown); }, 60000))
+    EXPECT_TRUE(ProgramSession::waitFor([&] { return previewShows(wizard, "playing"); }, 60000))
         << "a colour of the clips in the player";
     EXPECT_TRUE(ProgramSession::waitFor(
         [&] { return session.grab("running").copy(inWizard(kPlayerTime)) != stopped; }, 60000))
