@@ -12,21 +12,6 @@ using namespace Klipwerk::Test::Program;
 
 namespace {
 
-// The smallest rectangle of the area holding every pixel of that colour (within the tolerance).
-QRect colourBounds(QImage const& image, QRect const& area, QColor const& colour, int tolerance)
-{
-    QRect bounds;
-    QRect const inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            QColor const c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance
-                && qAbs(c.blue() - colour.blue()) <= tolerance)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    return bounds;
-}
-
 // How wide the progress bar's filled part is: the columns of the window that hold its blue.
 int filledWidth(QImage const& image, QRect const& window)
 {

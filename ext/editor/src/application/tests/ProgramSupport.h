@@ -190,6 +190,21 @@ inline std::pair<int, int> columnsOf(QImage const& image, QRect const& area, QCo
     return {first, last};
 }
 
+// The smallest rectangle of the area holding every pixel of that colour (within the tolerance).
+inline QRect colourBounds(QImage const& image, QRect const& area, QColor const& colour, int tolerance)
+{
+    QRect bounds;
+    QRect const inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            QColor const c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance
+                && qAbs(c.blue() - colour.blue()) <= tolerance)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
+}
+
 class EditorProgram : public ::testing::Test
 {
 protected:
