@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ protected:
         MediaTest::settle();
     }
 
-    // The files are one array: the composer walks them in the order of their records.
+    // The files are one array, so their records lie in index order; the composer must not care.
     Media::File const* file(int index) const { return &files[static_cast<std::size_t>(index)]; }
 
     void addScenes(std::vector<Scene> const& scenes)
@@ -232,6 +233,43 @@ TEST_F(FilmComposeTest, TheLengthFollowsTheMusicOrTheExpectedDuration)
         compositions.reset();
         stage.reset();
     }
+}
+
+TEST_F(FilmComposeTest, TheFilmDoesNotDependOnWhereTheFileRecordsLie)
+{
+    // The same three videos, their file records handed out in every order: the records' places in memory
+    // differ from run to run, the film must not.
+    std::vector<Placed> const expected {
+        {"a2", 0, 5700, 4800, 1000, 0},
+        {"b1", 5700, 4000, 3000, 0, 0},
+        {"c1", 9700, 1300, 2000, 0, 1000},
+        {"music", 0, 4000, 0, 0, 0},
+        {"music", 4000, 4000, 0, 0, 0},
+        {"music", 8000, 3000, 0, 0, 1000},
+    };
+    std::vector<std::unique_ptr<FilmCompose>> earlier;
+    std::array<int, 3> records {0, 1, 2};
+    do {
+        SCOPED_TRACE(testing::Message() << "records " << records[0] << records[1] << records[2]);
+        names.clear();
+        imported = bench.addTimeline();
+        analysed = bench.addTimeline();
+        bench.bind(imported, analysed);
+        int const a = records[0], b = records[1], c = records[2];
+        addScenes({{"a0", a, 0, 2500, 0}, {"a1", a, 2500, 3500, 2500}, {"a2", a, 6000, 4500, 6000},
+            {"b0", b, 10500, 3000, 0}, {"b1", b, 13500, 4000, 3000}, {"c0", c, 17500, 2000, 0},
+            {"c1", c, 19500, 2000, 2000}, {"c2", c, 21500, 2000, 4000}, {"c3", c, 23500, 2000, 6000}});
+        addMusic(4000);
+        bench.editFilm([](Film::Object& film) { film.expectedDuration = 10000; });
+        makeStage();
+        waitForComposition();
+        EXPECT_EQ(film(), expected);
+        // Kept to the end, so that no later timeline takes the place of one the film record still names.
+        earlier.push_back(std::move(stage));
+        compositions.reset();
+    } while (std::next_permutation(records.begin(), records.end()));
+    while (!earlier.empty())
+        earlier.pop_back();
 }
 
 TEST_F(FilmComposeTest, PickingSetsTheNeighboursOfEachFirstPickAside)

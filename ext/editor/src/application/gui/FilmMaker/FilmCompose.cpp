@@ -157,11 +157,14 @@ void FilmCompose::filterScenes(Timeline::Object* timeline, long long length)
     std::mt19937 generator(SELECTION_SEED);
     std::uniform_int_distribution<std::uint64_t> draw(0, count);
 
-    using Pools = std::map<Media::File const*, Scenes>;
+    // The files are walked in the order of their first scene in the film: their records' addresses differ from
+    // run to run, and the same input must give the same film.
+    std::map<Media::File const*, std::size_t> firstSeen;
+    using Pools = std::map<std::size_t, Scenes>;
     Timeline::ClipStartOrder const earlier(timeline);
     Pools pools;
     for (Timeline::Clip const* scene : scenes) {
-        Scenes& queue = pools[scene->file];
+        Scenes& queue = pools[firstSeen.emplace(scene->file, firstSeen.size()).first->second];
         queue.insert(std::lower_bound(queue.begin(), queue.end(), scene, earlier), scene);
     }
 
