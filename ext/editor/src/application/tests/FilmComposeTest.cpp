@@ -376,4 +376,33 @@ TEST_F(FilmComposeTest, RepeatFillsTheLengthAndStopsOnATrackWithoutLength)
     }
 }
 
+TEST_F(FilmComposeTest, RepeatGoesInTimeOrderWhereverTheClipRecordsLie)
+{
+    makeStage();
+    Timeline::Object const* shelf = bench.addTimeline();
+    Clip const* master = bench.addClip(imported, timing(Music, 0, 4000), Clip::AudioClip, file(3));
+    for (bool longFirst : {true, false}) {
+        SCOPED_TRACE(longFirst ? "long clip made first" : "short clip made first");
+        Clip const* made[2];
+        made[0] = bench.addClip(shelf, timing(Music, 0, longFirst ? 3000 : 1000), Clip::AudioClip, file(3));
+        made[1] = bench.addClip(shelf, timing(Music, 0, longFirst ? 1000 : 3000), Clip::AudioClip, file(3));
+        Clip const* longClip = longFirst ? made[0] : made[1];
+        Clip const* shortClip = longFirst ? made[1] : made[0];
+        bench.editFilm([&](Film::Object& film) {
+            film.clipBindings[longClip] = master;
+            film.clipBindings[shortClip] = master;
+        });
+        Timeline::Object working;
+        working.clips[longClip] = timing(Music, 0, 3000);
+        working.clips[shortClip] = timing(Music, 3000, 1000);
+        stage->repeat(&working, Music, 10000);
+        std::vector<std::pair<long long, long long>> laid;
+        for (auto const& [start, each] : working.trackTiming(Music))
+            laid.emplace_back(start, working.clips.at(each).duration);
+        std::vector<std::pair<long long, long long>> const expected {
+            {0, 3000}, {3000, 1000}, {4000, 3000}, {7000, 1000}, {8000, 3000}};
+        EXPECT_EQ(laid, expected);
+    }
+}
+
 } // namespace

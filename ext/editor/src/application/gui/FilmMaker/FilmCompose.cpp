@@ -120,7 +120,10 @@ void FilmCompose::compose()
 
 void FilmCompose::repeat(Timeline::Object* timeline, TrackTypes::TrackType track, long long length)
 {
-    std::set<Timeline::Clip const*> const clips = timeline->clipsAt(track);
+    // In time order: the same input must repeat the same way, whatever addresses the records have.
+    std::vector<Timeline::Clip const*> clips;
+    for (auto const& entry : timeline->trackTiming(track))
+        clips.push_back(entry.second);
     if (clips.empty())
         return;
     long long total = 0;
