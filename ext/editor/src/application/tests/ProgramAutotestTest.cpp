@@ -18,6 +18,8 @@
 
 using Klipwerk::Test::ProgramSession;
 using Klipwerk::Test::TestMedia;
+using Klipwerk::Test::Program::probe;
+using Klipwerk::Test::Program::streamOf;
 
 namespace {
 
@@ -29,26 +31,6 @@ QString acceptanceClip()
     return TestMedia::generate("autotest-720p30-2s.mp4",
         {"-f", "lavfi", "-i", "testsrc=s=1280x720:r=30:d=2", "-f", "lavfi", "-i", "sine=f=440:r=44100:d=2", "-t", "2",
             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ar", "44100"});
-}
-
-QJsonObject probe(QString const& path)
-{
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-        {"-v", "error", "-show_entries", "stream=codec_type,width,height,r_frame_rate,sample_rate,duration", "-of",
-            "json", path});
-    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
-}
-
-QJsonObject streamOf(QJsonObject const& probed, QString const& type)
-{
-    for (QJsonValue const& stream : probed.value("streams").toArray()) {
-        if (stream.toObject().value("codec_type").toString() == type)
-            return stream.toObject();
-    }
-    return {};
 }
 
 QString readAll(QString const& path)

@@ -51,25 +51,6 @@ QRect const kPlayerTime(471, 583, 162, 26);
 // Where the borrowed player shows its picture on the preview page.
 QRect const kPlayerPicture(480, 135, 760, 410);
 
-QJsonObject probe(QString const& path)
-{
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-        {"-v", "error", "-show_entries", "stream=codec_type,duration:format=duration", "-of", "json", path});
-    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
-}
-
-QJsonObject streamOf(QJsonObject const& probed, QString const& type)
-{
-    for (QJsonValue const& stream : probed.value("streams").toArray()) {
-        if (stream.toObject().value("codec_type").toString() == type)
-            return stream.toObject();
-    }
-    return {};
-}
-
 QByteArray projectText(QString const& path)
 {
     QuaZip zip(path);

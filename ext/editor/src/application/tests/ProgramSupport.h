@@ -6,6 +6,10 @@
 #include <testsupport/TestMedia.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QImage>
 #include <QRect>
 #include <QStandardPaths>
@@ -19,6 +23,29 @@
 #include <utility>
 
 namespace Klipwerk::Test::Program {
+
+// What ffprobe tells of a file's streams (type, size, rate, sample rate, length) and its format; empty when it
+// cannot read the file.
+inline QJsonObject probe(QString const& path)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+        {"-v", "error", "-show_entries",
+            "stream=codec_type,width,height,r_frame_rate,sample_rate,duration:format=duration", "-of", "json", path});
+    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+}
+
+// The first stream of a type ("video", "audio") of a probe; empty when there is none.
+inline QJsonObject streamOf(QJsonObject const& probed, QString const& type)
+{
+    for (QJsonValue const& stream : probed.value("streams").toArray()) {
+        if (stream.toObject().value("codec_type").toString() == type)
+            return stream.toObject();
+    }
+    return {};
+}
 
 inline QColor const kRed(255, 0, 0);
 inline QColor const kGreen(0, 255, 0);
