@@ -340,7 +340,7 @@ public:
     explicit MusicTimeline(std::vector<Entry> const& entries)
         : PubSub::Agent("WizardAudioPageTest::MusicTimeline")
     {
-        auto* timeline = new Timeline::Object();
+        Timeline::Object* timeline = &object;
         long long start = 0;
         for (Entry const& entry : entries) {
             auto& file = files.emplace_back(std::make_unique<Media::File>());
@@ -362,6 +362,7 @@ public:
     }
     ~MusicTimeline() override { Timeline::Details::ObjectViewBase::doRemove(timeline); }
 
+    Timeline::Object object;
     Timeline::Object const* timeline;
     std::vector<std::unique_ptr<Media::File>> files;
     std::vector<std::unique_ptr<Timeline::Clip>> clips;

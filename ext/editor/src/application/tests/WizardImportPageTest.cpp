@@ -210,9 +210,9 @@ public:
     Owner()
         : PubSub::Agent("WizardImportPageTest::Owner")
     {
-        m_timeline = new Timeline::Object();
         Message::View<Timeline::Object>::doAdd(m_timeline, true);
     }
+    ~Owner() override { Message::View<Timeline::Object>::forget(m_timeline); }
     Timeline::Object const* timeline() const { return m_timeline; }
     void edit(std::function<void(Timeline::Object&)> const& change)
     {
@@ -221,7 +221,8 @@ public:
     }
 
 private:
-    Timeline::Object* m_timeline = nullptr;
+    Timeline::Object m_object;
+    Timeline::Object* m_timeline = &m_object;
 };
 
 TEST_F(WizardImportPageTest, TotalCountsOpenedMainTrackVideosOnly)
