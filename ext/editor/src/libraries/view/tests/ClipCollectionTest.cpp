@@ -68,9 +68,9 @@ public:
     Owner()
         : PubSub::Agent("ClipCollectionTest::Owner")
     {
-        m_timeline = new Timeline::Object();
         Message::View<Timeline::Object>::doAdd(m_timeline, true);
     }
+    ~Owner() override { Message::View<Timeline::Object>::forget(m_timeline); }
 
     Timeline::Object const* timeline() const { return m_timeline; }
 
@@ -91,7 +91,8 @@ protected:
     }
 
 private:
-    Timeline::Object* m_timeline = nullptr;
+    Timeline::Object m_object;
+    Timeline::Object* m_timeline = &m_object;
 };
 
 struct AddRequest
