@@ -221,19 +221,17 @@ void MainWindow::startSlideshow()
 
 void MainWindow::showSlideshowMaster()
 {
-    // The builder has no parent of its own; it goes when the wizard is done.
-    std::unique_ptr<SlideshowBuilder> builder(new SlideshowBuilder(m_timelineProvider->timeline(), nullptr));
-    connect(builder.get(), &SlideshowBuilder::done, m_ui->navigationFrame, &NavigationPanel::clickButtonTitles);
-    {
-        SlideshowMaster wizard(this);
-        wizard.setBuilder(builder.get());
-        QStringList const pictures = Filesystem::pictureExtensions();
-        wizard.setSupportedFileExtensions(QSet<QString>(pictures.begin(), pictures.end()));
-        publishAppEvent(AppEvents::SlideshowWizardOpening);
-        wizard.exec();
-    }
+    SlideshowMaster wizard(this);
+    // The wizard owns the builder; its state tells the outcome, whatever the dialog's result.
+    auto* builder = new SlideshowBuilder(m_timelineProvider->timeline(), nullptr);
+    connect(builder, &SlideshowBuilder::done, m_ui->navigationFrame, &NavigationPanel::clickButtonTitles);
+    wizard.setBuilder(builder);
+    QStringList const pictures = Filesystem::pictureExtensions();
+    wizard.setSupportedFileExtensions(QSet<QString>(pictures.begin(), pictures.end()));
+    publishAppEvent(AppEvents::SlideshowWizardOpening);
+    wizard.exec();
     publishAppEvent(builder->state() == SlideshowBuilder::Done ? AppEvents::SlideshowWizardBuilt
-                                                                   : AppEvents::SlideshowWizardClosed);
+                                                               : AppEvents::SlideshowWizardClosed);
 }
 
 void MainWindow::showSlideshowDialog()

@@ -7,6 +7,7 @@
 #include "gui/MainWindow/CommandProvider.h"
 #include "gui/MainWindow/TimelineProvider.h"
 #include "gui/SlideshowMaster/SlideshowBuilder.h"
+#include "ModalDriver.h"
 #include "ui_MainWindow.h"
 #include "Workspace/WorkspaceWidget.h"
 #include "util/Actions/ControlAvailabilityController.h"
@@ -629,7 +630,15 @@ TEST_F(MainWindowTest, TheSlideshowBuilderGoesWithItsWizard)
 {
     makeWindow();
     int const before = SlideshowBuilder::liveCount();
+    QString title;
+    ModalDriver driver({[&](QWidget* modal) {
+        title = modal->windowTitle();
+        static_cast<QDialog*>(modal)->reject();
+        return true;
+    }});
     window->showSlideshowMaster();
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(title, "Slideshow master");
     EXPECT_EQ(SlideshowBuilder::liveCount(), before);
     EXPECT_EQ(bus.events, (std::vector<int> {AppEvents::SlideshowWizardOpening, AppEvents::SlideshowWizardClosed}));
 }

@@ -38,9 +38,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SlideshowBuildTest {
@@ -157,6 +160,33 @@ inline ModalDriver::Step recordBox(std::vector<std::pair<QString, QString>>& sho
         return true;
     };
 }
+
+// Runs each step's action once its condition holds, in order, from whatever event loop runs then: a wizard's
+// build and its question boxes block the test's own code while they run.
+class StepScript
+{
+public:
+    using Step = std::pair<std::function<bool()>, std::function<void()>>;
+
+    explicit StepScript(std::deque<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (!m_steps.empty() && m_steps.front().first()) {
+                Step step = std::move(m_steps.front());
+                m_steps.pop_front();
+                step.second();
+            }
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_steps.empty(); }
+
+private:
+    std::deque<Step> m_steps;
+    QTimer m_timer;
+};
 
 // The controllers, the wizard's model and one timeline, 320 x 240 at 25 fps with 44.1 kHz stereo sound.
 class BuilderRig
