@@ -173,11 +173,15 @@ public:
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (!m_steps.empty() && m_steps.front().first()) {
-                Step step = std::move(m_steps.front());
-                m_steps.pop_front();
-                step.second();
-            }
+            if (m_starting || m_steps.empty() || !m_steps.front().first())
+                return;
+            // Run from a call of its own: an action that blocks in a loop must not block the polling too.
+            m_starting = true;
+            QTimer::singleShot(0, &m_timer, [this, action = std::move(m_steps.front().second)] {
+                m_starting = false;
+                action();
+            });
+            m_steps.pop_front();
         });
         m_timer.start();
     }
@@ -186,6 +190,7 @@ public:
 private:
     std::deque<Step> m_steps;
     QTimer m_timer;
+    bool m_starting = false;
 };
 
 // The controllers, the wizard's model and one timeline, 320 x 240 at 25 fps with 44.1 kHz stereo sound.

@@ -5,6 +5,8 @@
 
 #include "gui/SlideshowMaster/SlideshowMaster.h"
 
+#include "Format.h"
+
 #include "libApplication/AlertBox.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,11 @@
 #include <QTest>
 #include <QTimer>
 
+
+inline void PrintTo(QString const& text, std::ostream* stream)
+{
+    *stream << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -55,7 +62,6 @@ public:
     RemovalWatch()
         : PubSub::Agent("SlideshowWizardTest::RemovalWatch")
     { }
-    using Slideshow::View::observe;
     bool removed = false;
 
 protected:
@@ -66,15 +72,19 @@ protected:
 class SlideshowWizardTest : public BuilderFixture
 {
 protected:
-    SlideshowWizardTest()
-    {
-        master = std::make_unique<SlideshowMaster>(nullptr);
-        master->show();
-    }
+    SlideshowWizardTest() { makeMaster(); }
     ~SlideshowWizardTest() override
     {
         master.reset();
         SlideshowTest::settle();
+    }
+
+    void makeMaster()
+    {
+        master = std::make_unique<SlideshowMaster>(nullptr);
+        master->show();
+        // The test's requests and edits go to the wizard's own slideshow.
+        wizard.slideshowObserve(working());
     }
 
     Slideshow::Object const* working() const { return master->workingSlideshow(); }
@@ -274,17 +284,16 @@ TEST_F(SlideshowWizardTest, TheWorkingSlideshowGoesWithTheWizard)
 {
     fillWizard({SlideshowTest::numberedStill(0)});
     RemovalWatch watch;
-    watch.observe(working());
+    watch.slideshowObserve(working());
     master.reset();
     EXPECT_TRUE(watch.removed);
 
     // After a build as well: only what was written to the timeline stays.
-    master = std::make_unique<SlideshowMaster>(nullptr);
+    makeMaster();
     SlideshowBuilder* builder = attachBuilder();
-    master->show();
     fillWizard({SlideshowTest::numberedStill(0)});
     RemovalWatch after;
-    after.observe(working());
+    after.slideshowObserve(working());
     QTest::mouseClick(child<QPushButton>("buttonFinish"), Qt::LeftButton);
     ASSERT_EQ(builder->state(), SlideshowBuilder::Done);
     int const live = SlideshowBuilder::liveCount();
