@@ -5,6 +5,7 @@
 #include "SlideshowBuildTestSupport.h"
 #include "WindowRig.h"
 
+#include "Format.h"
 #include "ProgramSupport.h"
 #include "gui/MainWindow/TimelineProvider.h"
 #include "gui/SlideshowMaster/SlideshowMaster.h"
@@ -111,7 +112,7 @@ protected:
     ~SlideshowWizardWindowTest() override
     {
         window.reset();
-        settle();
+        ShellTest::settle();
         Vorlix::Gui::StandardDialogs::setBackend(nullptr);
     }
 
@@ -156,7 +157,9 @@ TEST_F(SlideshowWizardWindowTest, StillsAndMusicThroughTheWizardBecomeAFilmOfTho
             [&] { click("buttonAddFile"); }},
         {[&] { return settledWith(3, 0); },
             [&] {
+                // Cuts: the film then ends where the last slide does.
                 click("buttonTransition");
+                click("noTransitionButton");
                 click("buttonMusic");
                 click("addAudioButton");
             }},
@@ -191,7 +194,7 @@ TEST_F(SlideshowWizardWindowTest, StillsAndMusicThroughTheWizardBecomeAFilmOfTho
     QString const project = filePath("slideshow.klwp");
     ASSERT_TRUE(window->timelineProvider()->save(project));
     window.reset();
-    settle();
+    ShellTest::settle();
 
     // The automated export of the saved project.
     QString const out = filePath("out");
