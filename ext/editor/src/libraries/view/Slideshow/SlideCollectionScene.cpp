@@ -26,7 +26,7 @@
 
 namespace {
 
-// How much smaller the scene is than the viewport along a shown scroll bar.
+// How much narrower the scene is than the viewport while the vertical scroll bar shows.
 constexpr double SCROLLBAR_ALLOWANCE = 10.0;
 
 } // namespace
@@ -183,10 +183,11 @@ void SlideCollectionScene::updateSceneRect()
     int const s = m_view->slideSpacing();
     QSizeF const gridSize = m_grid->size();
     QRectF rect = viewportRect().united(QRectF(s, s, gridSize.width() + s, gridSize.height() + s));
+    // Narrower by the allowance while the vertical bar shows, so the rows never need a horizontal one. The
+    // height is left as it is: shortened while a passing horizontal bar shows, rows just taller than the
+    // viewport would fit again, both bars would go, and the view would switch them on and off for ever.
     if (m_view->verticalScrollBar()->isVisible())
         rect.setWidth(rect.width() - SCROLLBAR_ALLOWANCE);
-    if (m_view->horizontalScrollBar()->isVisible())
-        rect.setHeight(rect.height() - SCROLLBAR_ALLOWANCE);
     setSceneRect(rect);
 }
 
