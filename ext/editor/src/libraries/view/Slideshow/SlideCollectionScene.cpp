@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QMimeData>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -176,6 +177,14 @@ void SlideCollectionScene::arrange()
     updateInvitationItem();
 }
 
+void SlideCollectionScene::arrangeSoon()
+{
+    if (m_inModelChange)
+        m_layoutPending = true;
+    else
+        arrange();
+}
+
 void SlideCollectionScene::updateSceneRect()
 {
     if (!m_view)
@@ -211,9 +220,16 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
     connect(tile, &SlideItem::removeRequested, this, &SlideCollectionScene::removeSlide);
     m_slideItems.insert(slide, tile);
     addItem(tile);
-    m_grid->insertItem(m_grid->findStickyPoint(tile->scenePos(), tile), tile, false);
+    // A change that brings many slides appends their tiles: the nearest-point search reads every tile, and the
+    // sort that follows puts each tile where the model has its slide either way.
+    StickyArea::StickyPoint point;
+    if (m_inModelChange)
+        point = {m_grid, m_grid->origin(), 0, -1};
+    else
+        point = m_grid->findStickyPoint(tile->scenePos(), tile);
+    m_grid->insertItem(point, tile, false);
     m_moveController->connectItem(tile);
-    arrange();
+    arrangeSoon();
 }
 
 void SlideCollectionScene::slideRemoved(Slideshow::Slide const* slide)
@@ -226,13 +242,21 @@ void SlideCollectionScene::slideRemoved(Slideshow::Slide const* slide)
     removeItem(tile);
     m_slideItems.remove(slide);
     delete tile;
-    arrange();
+    arrangeSoon();
 }
 
 void SlideCollectionScene::slideshowChanged(
     Slideshow::Object const* slideshow, Slideshow::Object const* before, Slideshow::Object const* after)
 {
-    Slideshow::View::slideshowChanged(slideshow, before, after);
+    {
+        // The tiles of one change are laid out once, after the last of them.
+        QScopedValueRollback<bool> const burst(m_inModelChange, true);
+        Slideshow::View::slideshowChanged(slideshow, before, after);
+    }
+    if (m_layoutPending && !m_inModelChange) {
+        m_layoutPending = false;
+        arrange();
+    }
     if (before->slides == after->slides)
         return;
     if (m_sortScheduler)

@@ -94,6 +94,8 @@ protected:
 private:
     bool accepts(QGraphicsSceneDragDropEvent const* event) const;
     void removePlaceholder();
+    // Lays out now, or once at the end of the model change being delivered.
+    void arrangeSoon();
     void removeSlides(QSet<Slideshow::Slide const*> const& slides);
 
     SlideCollectionView* m_view;
@@ -106,6 +108,8 @@ private:
     QSet<QString> m_supportedExtensions;
     std::unique_ptr<Vorlix::Util::Scheduler<SlideCollectionScene>> m_sortScheduler;
     bool m_inMouseMove = false;
+    bool m_inModelChange = false;
+    bool m_layoutPending = false;
     Slideshow::Object const* m_slideshow = nullptr;
 };
 
