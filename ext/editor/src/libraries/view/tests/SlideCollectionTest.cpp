@@ -416,6 +416,115 @@ TEST_F(SlideCollectionTest, RubberBandScrollsNearTheBottomEdgeAndARightClickStar
     EXPECT_FALSE(scene()->selectionRect()->isVisible());
 }
 
+// Owns a slideshow of hand-made slides, so a tile can be shown in states the controller passes through quickly.
+class StandInOwner : public Slideshow::Details::ObjectViewBase
+{
+public:
+    StandInOwner()
+        : PubSub::Agent("SlideCollectionTest::StandInOwner")
+    {
+        doAdd(&m_object, true);
+    }
+    ~StandInOwner() override { forget(&m_object); }
+
+    Slideshow::Object const* slideshow() const { return &m_object; }
+    void setSlides(std::vector<Slide const*> const& slides)
+    {
+        auto chain = change(&m_object);
+        chain->slides.assign(slides.begin(), slides.end());
+    }
+
+private:
+    Slideshow::Object m_object;
+};
+
+TEST(SlideItemPaintTest, StubMarksNameBandAndOutlineFollowTheSlideAndTheMouse)
+{
+    QPixmap loading(8, 8);
+    loading.fill(Qt::cyan);
+    QPixmap broken(8, 8);
+    broken.fill(Qt::magenta);
+    QPixmap red(32, 18);
+    red.fill(Qt::red);
+    Types::String const shortName("a.png");
+    Types::String const longName(QString(60, QChar('x')) + ".png");
+    Types::Image const picture(red);
+    Slide pending;
+    Slide failed;
+    failed.isBroken = true;
+    Slide shown;
+    shown.name = &shortName;
+    shown.preview = &picture;
+    Slide named;
+    named.name = &longName;
+    named.preview = &picture;
+
+    StandInOwner owner;
+    SlideCollectionWidget widget;
+    SlideCollectionView* view = widget.view();
+    view->setFrameShape(QFrame::NoFrame);
+    view->setLoadingStatusPixmap(loading);
+    view->setBrokenStatusPixmap(broken);
+    view->setSlideSelectedColor(Qt::blue);
+    widget.resize(400, 300);
+    widget.setSlideshow(owner.slideshow());
+    widget.show();
+    owner.setSlides({&pending, &failed, &shown, &named});
+    settle();
+    SlideCollectionScene* scene = widget.scene();
+
+    auto const painted = [&](Slide const* slide) {
+        QImage image(160, 90, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        scene->itemOf(slide)->paint(&painter, nullptr, view->viewport());
+        return image;
+    };
+    auto const hover = [&](Slide const* slide) {
+        QPoint const at = view->mapFromScene(scene->itemOf(slide)->scenePos() + QPointF(80, 45));
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        return scene->itemOf(slide)->isHovered();
+    };
+
+    // Without a preview: the gray stub with the mark of the slide's state in the corner.
+    struct Mark
+    {
+        Slide const* slide;
+        QColor mark;
+    };
+    for (Mark const& m : {Mark {&pending, Qt::cyan}, Mark {&failed, Qt::magenta}}) {
+        QImage const image = painted(m.slide);
+        EXPECT_EQ(image.pixelColor(80, 45), QColor(Qt::gray));
+        EXPECT_EQ(image.pixelColor(2, 2), m.mark);
+    }
+
+    // Selected, not hovered: the picture with the outline, no name band, no buttons.
+    SlideItem* tile = scene->itemOf(&shown);
+    tile->setSelected(true);
+    QImage image = painted(&shown);
+    EXPECT_EQ(image.pixelColor(80, 45), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(80, 85), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(0, 45), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_FALSE(tile->removeButton()->isVisible());
+    EXPECT_EQ(tile->toolTip(), "a.png");
+
+    // Hovered: the yellow band; a name that fits needs no tooltip, a cut one shows in full.
+    ASSERT_TRUE(hover(&shown));
+    image = painted(&shown);
+    EXPECT_EQ(image.pixelColor(2, 85), QColor(Qt::yellow));
+    EXPECT_EQ(tile->toolTip(), "");
+    ASSERT_TRUE(hover(&named));
+    painted(&named);
+    EXPECT_EQ(scene->itemOf(&named)->toolTip(), QString(longName));
+
+    owner.setSlides({});
+    settle();
+    widget.setSlideshow(nullptr);
+}
+
 TEST(SlideButtonItemTest, OneFrameWideAndAClickNeedsTheReleaseOnTheButton)
 {
     QGraphicsScene scene;
