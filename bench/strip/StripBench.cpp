@@ -139,8 +139,8 @@ struct Strip
     void mouse(QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons)
     {
         QWidget* viewport = widget.view()->viewport();
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-            buttons, Qt::NoModifier);
+        QMouseEvent event(type, at, viewport->mapToGlobal(at),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
     }
 
@@ -211,8 +211,8 @@ void BareShow(benchmark::State& state)
             for (QPixmap const& picture : pictures)
                 items.append(scene.addPixmap(picture));
             placeRows(items);
-            scene.setSceneRect(scene.itemsBoundingRect().adjusted(-10, -10, 10, 10).united(
-                QRectF(view.viewport()->rect())));
+            scene.setSceneRect(
+                scene.itemsBoundingRect().adjusted(-10, -10, 10, 10).united(QRectF(view.viewport()->rect())));
             settle();
             view.viewport()->repaint();
         });

@@ -42,8 +42,8 @@ SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new SlideMoveController(style(), this);
-    m_sortScheduler = std::make_unique<Vorlix::Util::Scheduler<SlideCollectionScene>>(
-        this, &SlideCollectionScene::sortSlides, 0);
+    m_sortScheduler
+        = std::make_unique<Vorlix::Util::Scheduler<SlideCollectionScene>>(this, &SlideCollectionScene::sortSlides, 0);
     if (m_view)
         connect(m_view, &SlideCollectionView::sizeChanged, this, &SlideCollectionScene::arrange);
     connect(m_moveController, &StickyMoveController::dragFinished, this, &SlideCollectionScene::onDragFinished);
@@ -273,9 +273,8 @@ void SlideCollectionScene::sortSlides()
         if (SlideItem* tile = m_slideItems.value(slide))
             position.insert(tile, k++);
     }
-    m_grid->sortItems([&position](QGraphicsItem* a, QGraphicsItem* b) {
-        return position.value(a, -1) < position.value(b, -1);
-    });
+    m_grid->sortItems(
+        [&position](QGraphicsItem* a, QGraphicsItem* b) { return position.value(a, -1) < position.value(b, -1); });
 }
 
 void SlideCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
@@ -290,8 +289,8 @@ void SlideCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
         ++k;
     }
     auto chain = Slideshow::Details::ObjectViewBase::change(m_slideshow);
-    std::sort(chain->slides.begin(), chain->slides.end(),
-        [&position](Slideshow::Slide const* a, Slideshow::Slide const* b) {
+    std::sort(
+        chain->slides.begin(), chain->slides.end(), [&position](Slideshow::Slide const* a, Slideshow::Slide const* b) {
             return position.value(a, -1) < position.value(b, -1);
         });
 }

@@ -36,7 +36,8 @@ class SlideCollectionScene : public QGraphicsScene, public Slideshow::View
 public:
     // Empty marker base of the scene's own item classes.
     template <class T> class BaseItem
-    { };
+    {
+    };
     class SlideItem;
 
     explicit SlideCollectionScene(SlideCollectionView* view);

@@ -482,8 +482,8 @@ TEST(SlideItemPaintTest, StubMarksNameBandAndOutlineFollowTheSlideAndTheMouse)
     };
     auto const hover = [&](Slide const* slide) {
         QPoint const at = view->mapFromScene(scene->itemOf(slide)->scenePos() + QPointF(80, 45));
-        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-            Qt::NoModifier);
+        QMouseEvent move(
+            QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &move);
         return scene->itemOf(slide)->isHovered();
     };
