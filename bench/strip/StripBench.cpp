@@ -1,0 +1,322 @@
+// The slideshow wizard's photo strip with 1,000 slides beside a bare graphics scene of 1,000 pixmap items doing
+// the same work, in a view 400 wide (two tiles a row):
+//   Show        one change of the slideshow that brings all 1,000 slides, until the deferred sort has run and
+//               the view has painted: tiles made, put into the grid, sorted, laid out, the scene rectangle set.
+//   BareShow    its floor: 1,000 pixmap items added, placed in rows, the scene rectangle set, the view painted.
+//   DragStep    one mouse move of a tile drag in progress: the placeholder changes cell, the grid is laid out
+//               again and the view painted.
+//   BareDragStep its floor: the dragged item follows the cursor, its cell is found, the list reordered, the 1,000
+//               items placed again and the view painted.
+// Times are wall-clock per step; the counters give the median and the p99 of the steps in milliseconds.
+#include "Slideshow/SlideCollectionScene.h"
+#include "Slideshow/SlideCollectionView.h"
+#include "Slideshow/SlideCollectionWidget.h"
+#include "Slideshow/SlideMoveController.h"
+
+#include "StickyGrid.h"
+
+#include "Slideshow/Object.h"
+#include "Slideshow/Slide.h"
+#include "Slideshow/View.h"
+#include "Types/Image.h"
+#include "Types/String.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSlides = 1000;
+constexpr int kViewWidth = 400;
+constexpr int kViewHeight = 600;
+constexpr int kTileWidth = 160;
+constexpr int kTileHeight = 90;
+constexpr int kSpacing = 10;
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+void report(benchmark::State& state, std::vector<double>& ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+template <class F> double timed(F&& work)
+{
+    auto const start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Owns the slideshow as the slideshow controller does and applies every change it is asked for; it follows only
+// the slideshow, so that the times are the strip's own.
+class Owner : public Slideshow::Details::ObjectViewBase
+{
+public:
+    Owner()
+        : PubSub::Agent("StripBench::Owner")
+    {
+        for (int i = 0; i < kSlides; ++i) {
+            m_names.push_back(std::make_unique<Types::String>(QString("photo %1.jpg").arg(i)));
+            QPixmap picture(kTileWidth, kTileHeight);
+            picture.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
+            m_pictures.push_back(std::make_unique<Types::Image>(picture));
+            auto slide = std::make_unique<Slideshow::Slide>();
+            slide->name = m_names.back().get();
+            slide->preview = m_pictures.back().get();
+            m_slides.push_back(std::move(slide));
+        }
+        Slideshow::Details::ObjectViewBase::doAdd(&m_object, true);
+    }
+    ~Owner() override { Slideshow::Details::ObjectViewBase::forget(&m_object); }
+
+    Slideshow::Object const* slideshow() const { return &m_object; }
+
+    void setSlides(bool all)
+    {
+        auto chain = Slideshow::Details::ObjectViewBase::change(&m_object);
+        chain->slides.clear();
+        if (all) {
+            for (auto const& slide : m_slides)
+                chain->slides.push_back(slide.get());
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<Types::String>> m_names;
+    std::vector<std::unique_ptr<Types::Image>> m_pictures;
+    std::vector<std::unique_ptr<Slideshow::Slide>> m_slides;
+    Slideshow::Object m_object;
+};
+
+struct Strip
+{
+    Strip()
+    {
+        widget.view()->setFrameShape(QFrame::NoFrame);
+        widget.resize(kViewWidth, kViewHeight);
+        widget.setSlideshow(owner.slideshow());
+        widget.show();
+        settle();
+    }
+    ~Strip() { widget.setSlideshow(nullptr); }
+
+    bool sorted() const
+    {
+        auto const& slides = owner.slideshow()->slides;
+        int k = 0;
+        for (QGraphicsItem* item : *widget.scene()->grid()) {
+            auto* tile = dynamic_cast<SlideCollectionScene::SlideItem*>(item);
+            if (!tile || k >= int(slides.size()) || tile->slide() != slides[std::size_t(k)])
+                return false;
+            ++k;
+        }
+        return k == int(slides.size());
+    }
+
+    void mouse(QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = widget.view()->viewport();
+        QMouseEvent event(type, at, viewport->mapToGlobal(at),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    Owner owner;
+    SlideCollectionWidget widget;
+};
+
+void Show(benchmark::State& state)
+{
+    Strip strip;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        double const seconds = timed([&] {
+            strip.owner.setSlides(true);
+            while (!strip.sorted())
+                QApplication::processEvents();
+            strip.widget.view()->viewport()->repaint();
+        });
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1e3);
+        strip.owner.setSlides(false);
+        settle();
+    }
+    report(state, ms);
+}
+BENCHMARK(Show)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Rows of two from (10, 10), as the strip lays them out.
+void placeRows(QList<QGraphicsItem*> const& items)
+{
+    double const width = kViewWidth - 2 * kSpacing;
+    double x = kSpacing;
+    double y = kSpacing;
+    for (QGraphicsItem* item : items) {
+        if ((x - kSpacing) + kTileWidth > width) {
+            x = kSpacing;
+            y += kTileHeight + kSpacing;
+        }
+        item->setPos(x, y);
+        x += kTileWidth + kSpacing;
+    }
+}
+
+std::vector<QPixmap> bareFixtures()
+{
+    std::vector<QPixmap> pictures;
+    for (int i = 0; i < kSlides; ++i) {
+        QPixmap picture(kTileWidth, kTileHeight);
+        picture.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
+        pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+void BareShow(benchmark::State& state)
+{
+    std::vector<QPixmap> const pictures = bareFixtures();
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(kViewWidth, kViewHeight);
+    view.show();
+    settle();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        double const seconds = timed([&] {
+            QList<QGraphicsItem*> items;
+            for (QPixmap const& picture : pictures)
+                items.append(scene.addPixmap(picture));
+            placeRows(items);
+            scene.setSceneRect(
+                scene.itemsBoundingRect().adjusted(-10, -10, 10, 10).united(QRectF(view.viewport()->rect())));
+            settle();
+            view.viewport()->repaint();
+        });
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1e3);
+        scene.clear();
+        settle();
+    }
+    report(state, ms);
+}
+BENCHMARK(BareShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The first tile dragged back and forth between the first and the second row.
+constexpr QPoint kDragA(40, 40);
+constexpr QPoint kDragB(40, 150);
+
+void DragStep(benchmark::State& state)
+{
+    Strip strip;
+    strip.owner.setSlides(true);
+    while (!strip.sorted())
+        QApplication::processEvents();
+    settle();
+    QPoint const press(80, 50);
+    strip.mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    int const distance = QApplication::startDragDistance() + 5;
+    for (int step = 1; step <= 4; ++step)
+        strip.mouse(QEvent::MouseMove, press + QPoint(0, distance * step / 4), Qt::LeftButton);
+    if (!strip.widget.scene()->moveController()->dragInProgress()) {
+        state.SkipWithError("no drag started");
+        return;
+    }
+    std::vector<double> ms;
+    int step = 0;
+    for (auto _ : state) {
+        QPoint const at = step++ % 2 ? kDragA : kDragB;
+        double const seconds = timed([&] {
+            strip.mouse(QEvent::MouseMove, at, Qt::LeftButton);
+            strip.widget.view()->viewport()->repaint();
+        });
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1e3);
+    }
+    strip.mouse(QEvent::MouseButtonRelease, kDragA, Qt::NoButton);
+    settle();
+    report(state, ms);
+}
+BENCHMARK(DragStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+void BareDragStep(benchmark::State& state)
+{
+    std::vector<QPixmap> const pictures = bareFixtures();
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(kViewWidth, kViewHeight);
+    view.show();
+    QList<QGraphicsItem*> items;
+    for (QPixmap const& picture : pictures)
+        items.append(scene.addPixmap(picture));
+    placeRows(items);
+    scene.setSceneRect(scene.itemsBoundingRect().adjusted(-10, -10, 10, 10).united(QRectF(view.viewport()->rect())));
+    settle();
+    QGraphicsItem* const dragged = items.takeFirst();
+    // A stand-in for the placeholder: a rectangle that takes the dragged item's cell.
+    QGraphicsRectItem* const placeholder = scene.addRect(0, 0, kTileWidth, kTileHeight);
+    items.prepend(placeholder);
+    dragged->setZValue(50);
+    std::vector<double> ms;
+    int step = 0;
+    for (auto _ : state) {
+        QPoint const at = step++ % 2 ? kDragA : kDragB;
+        double const seconds = timed([&] {
+            QPointF const scenePoint = view.mapToScene(at);
+            dragged->setPos(scenePoint - QPointF(kTileWidth / 2.0, kTileHeight / 2.0));
+            // The nearest cell by city-block distance, as the grid finds it.
+            int best = 0;
+            double bestDistance = 1e300;
+            for (int i = 0; i < items.size(); ++i) {
+                QPointF const d = items.at(i)->pos() - dragged->pos();
+                double const distance = std::abs(d.x()) + std::abs(d.y());
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = i;
+                }
+            }
+            items.move(items.indexOf(placeholder), best);
+            placeRows(items);
+            view.viewport()->repaint();
+        });
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1e3);
+    }
+    report(state, ms);
+}
+BENCHMARK(BareDragStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,420 @@
+#include "Slideshow/SlideCollectionScene.h"
+
+#include "Slideshow/ButtonItem.h"
+#include "Slideshow/SlideCollectionView.h"
+#include "Slideshow/SlideMoveController.h"
+
+#include "MimeUtils.h"
+#include "StickyGrid.h"
+
+#include "Slideshow/Object.h"
+#include "Slideshow/Slide.h"
+#include "Types/String.h"
+
+#include <Util/Scheduler.h>
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QHash>
+#include <QMimeData>
+#include <QPainterPath>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// How much narrower the scene is than the viewport while the vertical scroll bar shows.
+constexpr double SCROLLBAR_ALLOWANCE = 10.0;
+
+} // namespace
+
+SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
+    : PubSub::Agent("SlideCollectionScene")
+    , QGraphicsScene(view)
+    , m_view(view)
+{
+    m_invitationItem = new QGraphicsPixmapItem();
+    m_selectionRect = new QGraphicsRectItem();
+    m_dropPlaceholder = new QGraphicsRectItem();
+    m_grid = new StickyGrid(this);
+    m_moveController = new SlideMoveController(style(), this);
+    m_sortScheduler
+        = std::make_unique<Vorlix::Util::Scheduler<SlideCollectionScene>>(this, &SlideCollectionScene::sortSlides, 0);
+    if (m_view)
+        connect(m_view, &SlideCollectionView::sizeChanged, this, &SlideCollectionScene::arrange);
+    connect(m_moveController, &StickyMoveController::dragFinished, this, &SlideCollectionScene::onDragFinished);
+    addItem(m_moveController);
+    addItem(m_invitationItem);
+    m_moveController->connectStickyArea(m_grid);
+    m_selectionRect->setZValue(100);
+    m_selectionRect->hide();
+    m_selectionRect->setPen(Qt::NoPen);
+    addItem(m_selectionRect);
+    m_dropPlaceholder->hide();
+    addItem(m_dropPlaceholder);
+}
+
+SlideCollectionScene::~SlideCollectionScene()
+{
+    // The view goes first (the scene is its child): nothing here may lay out or read its look any more.
+    m_view = nullptr;
+    m_sortScheduler.reset();
+    m_moveController->disconnectStickyArea(m_grid);
+    for (SlideItem* tile : qAsConst(m_slideItems))
+        m_moveController->disconnectItem(tile);
+    // The tiles observe their slides: they go before the slideshow view lets the slides go.
+    auto const tiles = m_slideItems;
+    m_slideItems.clear();
+    for (SlideItem* tile : tiles) {
+        m_grid->removeItem(tile);
+        delete tile;
+    }
+    setSlideshow(nullptr);
+}
+
+SlideCollectionStyle const* SlideCollectionScene::style() const
+{
+    return m_view;
+}
+
+void SlideCollectionScene::setSlideshow(Slideshow::Object const* slideshow)
+{
+    if (Slideshow::Object const* previous = m_slideshow) {
+        m_slideshow = nullptr;
+        slideshowForget(previous);
+    }
+    m_slideshow = slideshow;
+    if (slideshow)
+        slideshowObserve(slideshow);
+}
+
+int SlideCollectionScene::addFiles(QStringList const& files, int index)
+{
+    for (QString const& file : files) {
+        Types::String const path(file);
+        publish(Slideshow::SlideAddRequest(m_slideshow, &path, index));
+        if (index != -1)
+            ++index;
+    }
+    return index;
+}
+
+bool SlideCollectionScene::hasSelection() const
+{
+    return !selectedItems().isEmpty();
+}
+
+QSet<Slideshow::Slide const*> SlideCollectionScene::selectedSlides() const
+{
+    QSet<Slideshow::Slide const*> slides;
+    for (auto it = m_slideItems.cbegin(); it != m_slideItems.cend(); ++it) {
+        if (it.value()->isSelected())
+            slides.insert(it.key());
+    }
+    return slides;
+}
+
+void SlideCollectionScene::selectAll()
+{
+    for (QGraphicsItem* item : *m_grid)
+        item->setSelected(true);
+}
+
+void SlideCollectionScene::removeSlides(QSet<Slideshow::Slide const*> const& slides)
+{
+    if (!m_slideshow || slides.isEmpty())
+        return;
+    auto chain = Slideshow::Details::ObjectViewBase::change(m_slideshow);
+    for (Slideshow::Slide const* slide : slides)
+        chain->removeSlide(slide);
+}
+
+void SlideCollectionScene::removeSelected()
+{
+    removeSlides(selectedSlides());
+}
+
+void SlideCollectionScene::removeSlide(Slideshow::Slide const* slide)
+{
+    removeSlides({slide});
+}
+
+void SlideCollectionScene::rotateSlide(Slideshow::Slide const* slide)
+{
+    if (!slide)
+        return;
+    auto chain = Slideshow::Details::SlideViewBase::change(slide);
+    chain->angle = (chain->angle + 90) % 360;
+}
+
+void SlideCollectionScene::rotateSelected()
+{
+    for (Slideshow::Slide const* slide : selectedSlides())
+        rotateSlide(slide);
+}
+
+QRectF SlideCollectionScene::viewportRect() const
+{
+    if (!m_view)
+        return QRectF();
+    return QRectF(QPointF(0, 0), QSizeF(m_view->viewport()->size()));
+}
+
+void SlideCollectionScene::arrange()
+{
+    if (!m_view)
+        return;
+    int const s = m_view->slideSpacing();
+    m_grid->setOrigin(QPointF(s, s));
+    m_grid->setSpacing(QPointF(s, s));
+    m_grid->setWidth(viewportRect().width() - 2 * s);
+    m_grid->updateLayout(nullptr);
+    updateSceneRect();
+    updateInvitationItem();
+}
+
+void SlideCollectionScene::arrangeSoon()
+{
+    if (m_inModelChange)
+        m_layoutPending = true;
+    else
+        arrange();
+}
+
+void SlideCollectionScene::updateSceneRect()
+{
+    if (!m_view)
+        return;
+    int const s = m_view->slideSpacing();
+    QSizeF const gridSize = m_grid->size();
+    QRectF rect = viewportRect().united(QRectF(s, s, gridSize.width() + s, gridSize.height() + s));
+    // Narrower by the allowance while the vertical bar shows, so the rows never need a horizontal one. The
+    // height is left as it is: shortened while a passing horizontal bar shows, rows just taller than the
+    // viewport would fit again, both bars would go, and the view would switch them on and off for ever.
+    if (m_view->verticalScrollBar()->isVisible())
+        rect.setWidth(rect.width() - SCROLLBAR_ALLOWANCE);
+    setSceneRect(rect);
+}
+
+void SlideCollectionScene::updateInvitationItem()
+{
+    bool const empty = m_slideItems.isEmpty();
+    m_invitationItem->setVisible(empty);
+    if (!empty || !m_view)
+        return;
+    m_invitationItem->setPixmap(m_view->invitationPixmap());
+    QRectF const bounds = m_invitationItem->boundingRect();
+    m_invitationItem->setPos(viewportRect().center() - bounds.center());
+}
+
+void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
+{
+    if (!slide || m_slideItems.contains(slide))
+        return;
+    auto* tile = new SlideItem(slide);
+    connect(tile, &SlideItem::rotateRequested, this, &SlideCollectionScene::rotateSlide);
+    connect(tile, &SlideItem::removeRequested, this, &SlideCollectionScene::removeSlide);
+    m_slideItems.insert(slide, tile);
+    addItem(tile);
+    // A change that brings many slides appends their tiles: the nearest-point search reads every tile, and the
+    // sort that follows puts each tile where the model has its slide either way.
+    StickyArea::StickyPoint point;
+    if (m_inModelChange)
+        point = {m_grid, m_grid->origin(), 0, -1};
+    else
+        point = m_grid->findStickyPoint(tile->scenePos(), tile);
+    m_grid->insertItem(point, tile, false);
+    m_moveController->connectItem(tile);
+    arrangeSoon();
+}
+
+void SlideCollectionScene::slideRemoved(Slideshow::Slide const* slide)
+{
+    SlideItem* tile = m_slideItems.value(slide);
+    if (!tile)
+        return;
+    m_moveController->disconnectItem(tile);
+    m_grid->removeItem(tile);
+    removeItem(tile);
+    m_slideItems.remove(slide);
+    delete tile;
+    arrangeSoon();
+}
+
+void SlideCollectionScene::slideshowChanged(
+    Slideshow::Object const* slideshow, Slideshow::Object const* before, Slideshow::Object const* after)
+{
+    {
+        // The tiles of one change are laid out once, after the last of them.
+        QScopedValueRollback<bool> const burst(m_inModelChange, true);
+        Slideshow::View::slideshowChanged(slideshow, before, after);
+    }
+    if (m_layoutPending && !m_inModelChange) {
+        m_layoutPending = false;
+        arrange();
+    }
+    if (before->slides == after->slides)
+        return;
+    if (m_sortScheduler)
+        m_sortScheduler->schedule();
+}
+
+void SlideCollectionScene::sortSlides()
+{
+    if (!m_slideshow)
+        return;
+    QHash<QGraphicsItem*, int> position;
+    int k = 0;
+    for (Slideshow::Slide const* slide : m_slideshow->slides) {
+        if (SlideItem* tile = m_slideItems.value(slide))
+            position.insert(tile, k++);
+    }
+    m_grid->sortItems(
+        [&position](QGraphicsItem* a, QGraphicsItem* b) { return position.value(a, -1) < position.value(b, -1); });
+}
+
+void SlideCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
+{
+    if (!m_slideshow)
+        return;
+    QHash<Slideshow::Slide const*, int> position;
+    int k = 0;
+    for (QGraphicsItem* item : *m_grid) {
+        if (auto* tile = dynamic_cast<SlideItem*>(item))
+            position.insert(tile->slide(), k);
+        ++k;
+    }
+    auto chain = Slideshow::Details::ObjectViewBase::change(m_slideshow);
+    std::sort(
+        chain->slides.begin(), chain->slides.end(), [&position](Slideshow::Slide const* a, Slideshow::Slide const* b) {
+            return position.value(a, -1) < position.value(b, -1);
+        });
+}
+
+void SlideCollectionScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_selectionRect->hide();
+    m_selectionRect->setRect(QRectF());
+    QGraphicsScene::mousePressEvent(event);
+    if (m_view && m_slideshow && !m_slideshow->slides.empty() && event->button() == Qt::LeftButton
+        && !mouseGrabberItem()) {
+        m_selectionRect->setBrush(QBrush(m_view->rectangleSelectionAreaColor(), Qt::SolidPattern));
+        m_selectionRect->setRect(QRectF());
+        m_selectionRect->show();
+    }
+}
+
+void SlideCollectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Scrolling below replays the last move.
+    if (m_inMouseMove)
+        return;
+    m_inMouseMove = true;
+    QGraphicsScene::mouseMoveEvent(event);
+    if (m_selectionRect->isVisible()) {
+        QRectF const band(event->buttonDownScenePos(Qt::LeftButton), event->scenePos());
+        QPainterPath path;
+        path.addRect(band);
+        setSelectionArea(path, Qt::IntersectsItemShape);
+        m_selectionRect->setRect(band.normalized());
+    }
+    bool const dragging = m_moveController->dragInProgress();
+    if (m_view && (m_selectionRect->isVisible() || dragging))
+        applyAutoScroll(event->scenePos(), dragging ? m_view->autoscrollDropMargin() : m_view->autoscrollMargin());
+    m_inMouseMove = false;
+}
+
+void SlideCollectionScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        return;
+    m_selectionRect->hide();
+    m_selectionRect->setRect(QRectF());
+    QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void SlideCollectionScene::applyAutoScroll(QPointF const& scenePoint, int margin)
+{
+    if (!m_view)
+        return;
+    QRectF const shown = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
+    double const top = shown.y() + margin;
+    double const bottom = shown.y() + shown.height() - margin;
+    if (scenePoint.y() > top && scenePoint.y() < bottom)
+        return;
+    int const speed = m_view->autoscrollSpeed();
+    double y = scenePoint.y();
+    if (y <= top)
+        y = shown.y() - speed;
+    else if (y >= bottom)
+        y = shown.y() + shown.height() + speed;
+    m_view->ensureVisible(QRectF(scenePoint.x(), y - margin, 0, 2 * margin), 0, 0);
+}
+
+bool SlideCollectionScene::accepts(QGraphicsSceneDragDropEvent const* event) const
+{
+    return MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true);
+}
+
+void SlideCollectionScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
+{
+    if (!accepts(event)) {
+        event->setAccepted(false);
+        return;
+    }
+    event->accept();
+    if (!m_view || m_grid->contains(m_dropPlaceholder))
+        return;
+    m_dropPlaceholder->setBrush(QBrush(m_view->placeholderColor(), Qt::SolidPattern));
+    m_dropPlaceholder->setPen(Qt::NoPen);
+    m_dropPlaceholder->setRect(QRectF(0, 0, m_view->slidePreviewWidth(), m_view->slidePreviewHeight()));
+    m_dropPlaceholder->show();
+    m_grid->insertItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder, true);
+    m_grid->updateLayout(nullptr);
+}
+
+void SlideCollectionScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
+{
+    if (!accepts(event)) {
+        event->setAccepted(false);
+        return;
+    }
+    event->accept();
+    if (m_grid->contains(m_dropPlaceholder)) {
+        m_grid->moveItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder);
+        m_grid->updateLayout(nullptr);
+    }
+    if (m_view)
+        applyAutoScroll(event->scenePos(), m_view->autoscrollDropMargin());
+}
+
+void SlideCollectionScene::removePlaceholder()
+{
+    if (m_grid->contains(m_dropPlaceholder))
+        m_grid->removeItem(m_dropPlaceholder);
+    m_grid->updateLayout(nullptr);
+    m_dropPlaceholder->hide();
+}
+
+void SlideCollectionScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
+{
+    // Whatever the leaving data holds, no placeholder may stay behind.
+    removePlaceholder();
+    event->setAccepted(accepts(event));
+}
+
+void SlideCollectionScene::dropEvent(QGraphicsSceneDragDropEvent* event)
+{
+    if (!accepts(event)) {
+        event->setAccepted(false);
+        return;
+    }
+    event->accept();
+    int const index = m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder).index;
+    removePlaceholder();
+    addFiles(MimeUtils::extractFiles(event->mimeData(), m_supportedExtensions), index);
+}
