@@ -427,36 +427,30 @@ TEST_F(SlideshowMusicStep, HidingThePageStopsThePreview)
 
 // --- drops on the list -----------------------------------------------------------------------------------
 
-class AudioListDrops : public Klipwerk::Test::TempDir
+// Drags the files over the list and drops them; whether the drop was accepted.
+bool dropOn(AudioListView* view, QStringList const& paths)
 {
-protected:
-    // Drags the files over the list and drops them; whether the drop was accepted.
-    bool drop(QStringList const& paths)
-    {
-        QMimeData mime;
-        QList<QUrl> urls;
-        for (QString const& path : paths)
-            urls << QUrl::fromLocalFile(path);
-        mime.setUrls(urls);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &enter);
-        bool const entered = enter.isAccepted();
-        QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &move);
-        EXPECT_EQ(move.isAccepted(), entered);
-        QDropEvent dropped(QPointF(12, 12), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &dropped);
-        EXPECT_EQ(dropped.isAccepted(), entered);
-        if (entered)
-            EXPECT_EQ(dropped.dropAction(), Qt::CopyAction);
-        return entered;
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (QString const& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    bool const entered = enter.isAccepted();
+    QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    EXPECT_EQ(move.isAccepted(), entered);
+    QDropEvent dropped(QPointF(12, 12), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &dropped);
+    EXPECT_EQ(dropped.isAccepted(), entered);
+    if (entered) {
+        EXPECT_EQ(dropped.dropAction(), Qt::CopyAction);
     }
+    return entered;
+}
 
-    AudioListView view;
-    QSignalSpy added {&view, &AudioListView::filesAdded};
-};
-
-TEST_F(AudioListDrops, OnlyMusicFilesAndFoldersAreTakenAndFoldersAreWalked)
+TEST_F(SlideshowMusicStep, OnlyDroppedMusicFilesAreRequestedAndDroppedFoldersAreWalked)
 {
     QString const folder = filePath("album");
     for (QString const name : {"01 intro.mp3", "02 song.wav", "cover.png", "notes.txt"})
@@ -465,21 +459,22 @@ TEST_F(AudioListDrops, OnlyMusicFilesAndFoldersAreTakenAndFoldersAreWalked)
     QString const picture = filePath("photo.jpg");
     ASSERT_TRUE(touch(loose));
     ASSERT_TRUE(touch(picture));
-    view.resize(300, 200);
-    view.show();
+    makeStep();
+    AudioRequests requests(slideshow);
+    auto* view = child<AudioListView>("audioListView");
 
-    ASSERT_TRUE(drop({folder}));
-    ASSERT_EQ(added.size(), 1);
-    QStringList files = added.takeFirst().at(0).toStringList();
-    files.sort();
-    EXPECT_EQ(files, QStringList({folder + "/01 intro.mp3", folder + "/02 song.wav"}));
+    ASSERT_TRUE(dropOn(view, {folder}));
+    QStringList fromFolder = requests.paths;
+    fromFolder.sort();
+    EXPECT_EQ(fromFolder, QStringList({folder + "/01 intro.mp3", folder + "/02 song.wav"}));
 
-    ASSERT_TRUE(drop({picture, loose}));
-    ASSERT_EQ(added.size(), 1);
-    EXPECT_EQ(added.takeFirst().at(0).toStringList(), QStringList({loose}));
+    requests.paths.clear();
+    ASSERT_TRUE(dropOn(view, {picture, loose}));
+    EXPECT_EQ(requests.paths, QStringList({loose}));
 
-    EXPECT_FALSE(drop({picture}));
-    EXPECT_TRUE(added.isEmpty());
+    requests.paths.clear();
+    EXPECT_FALSE(dropOn(view, {picture}));
+    EXPECT_TRUE(requests.paths.isEmpty());
 }
 
 // --- the row editor ---------------------------------------------------------------------------------
