@@ -95,6 +95,8 @@ protected:
     void audioAdded(Slideshow::Audio const* track) override;
     void audioRemoved(Slideshow::Audio const* track) override;
     void audioChanged(Slideshow::Audio const* track, Slideshow::Audio const* before) override;
+    using Slideshow::View::slideshowRemoved;
+    void slideshowRemoved(Slideshow::Object const* slideshow) override;
 
     using Playback::View::markerChanged;
     void playbackChanged() override;
