@@ -2,6 +2,7 @@
 // folder, its add requests to the real slideshow controller, its beat and minimum-duration controls, and the
 // music list's row editor and drops.
 
+#include "PlaybackRig.h"
 #include "SlideshowTestSupport.h"
 
 #include "gui/SlideshowMaster/AudioListModel.h"
@@ -219,7 +220,8 @@ protected:
     EditorCollection::Controller<Import::Object> collections;
     Browser browser;
     Catalogue catalogue;
-    MediaTest::Rig rig;
+    // The engine's playback, which sounds the list's preview.
+    PlaybackTest::Controllers engine;
     Slideshow::Controller slideshows;
     SlideshowTest::Wizard wizard;
     Slideshow::Object const* slideshow = nullptr;
