@@ -188,6 +188,13 @@ protected:
     }
     VComboBox* samples() const { return child<VComboBox>("vorlixTracksCombobox"); }
     QTimer* recheck() const { return child<QTimer>("sampleRecheckTimer"); }
+    AudioListView* list() const { return child<AudioListView>("audioListView"); }
+    QWidget* editor(int row) const
+    {
+        QWidget* found = list()->indexWidget(list()->model()->index(row, 0));
+        EXPECT_TRUE(qobject_cast<AudioWidget*>(found)) << row;
+        return found;
+    }
     QStringList sampleTexts() const
     {
         QStringList texts;
@@ -400,27 +407,37 @@ TEST_F(SlideshowMusicStep, MinimumDurationIsStoredAtLeastTenMillisecondsAndShown
 
 // --- the music list ----------------------------------------------------------------------------------
 
-TEST_F(SlideshowMusicStep, EveryTrackGetsAnOpenRowEditor)
+TEST_F(SlideshowMusicStep, EveryTrackGetsARowEditorThatEditsItsTrack)
 {
     makeStep();
     ASSERT_TRUE(addTrack());
     ASSERT_TRUE(addTrack());
-    auto* view = child<AudioListView>("audioListView");
-    ASSERT_EQ(view->model()->rowCount(), 2);
+    ASSERT_EQ(list()->model()->rowCount(), 2);
     for (int row = 0; row < 2; ++row)
-        EXPECT_TRUE(view->isPersistentEditorOpen(view->model()->index(row, 0))) << row;
+        EXPECT_TRUE(list()->isPersistentEditorOpen(list()->model()->index(row, 0))) << row;
+
+    // The second row's volume control at half way: 200 percent.
+    Slideshow::Audio const* second = slideshow->audios.at(1);
+    editor(1)->findChild<VSliderButton*>("volumeButton")->slider()->setValue(50);
+    EXPECT_EQ(second->volume, 200);
+
+    editor(0)->findChild<QToolButton*>("deleteButton")->click();
+    ASSERT_TRUE(SlideshowTest::waitUntil([&] { return slideshow->audios.size() == 1; }));
+    EXPECT_EQ(slideshow->audios.front(), second);
+    EXPECT_EQ(list()->model()->rowCount(), 1);
 }
 
 TEST_F(SlideshowMusicStep, HidingThePageStopsThePreview)
 {
     makeStep();
     ASSERT_TRUE(addTrack());
-    auto* model = qobject_cast<AudioListModel*>(child<AudioListView>("audioListView")->model());
-    ASSERT_TRUE(model);
-    QModelIndex const row = model->index(0, 0);
+    QModelIndex const row = list()->model()->index(0, 0);
     ASSERT_TRUE(SlideshowTest::waitUntil([&] { return row.data(AudioListModel::ReadyRole).toBool(); }));
-    model->changeItem(row, AudioListModel::PlayingRole, true);
+    auto* play = editor(0)->findChild<QToolButton*>("playButton");
+    ASSERT_TRUE(play->isEnabled());
+    play->click();
     ASSERT_TRUE(SlideshowTest::waitUntil([&] { return row.data(AudioListModel::PlayingRole).toBool(); }));
+    EXPECT_TRUE(editor(0)->findChild<VTimelineSlider*>("timeSlider")->isVisible());
 
     // As the wizard does when it turns to another step.
     step->hide();
@@ -463,7 +480,7 @@ TEST_F(SlideshowMusicStep, OnlyDroppedMusicFilesAreRequestedAndDroppedFoldersAre
     ASSERT_TRUE(touch(picture));
     makeStep();
     AudioRequests requests(slideshow);
-    auto* view = child<AudioListView>("audioListView");
+    AudioListView* view = list();
 
     ASSERT_TRUE(dropOn(view, {folder}));
     QStringList fromFolder = requests.paths;
