@@ -134,11 +134,13 @@ public:
         answers.pop_front();
         return next;
     }
-    QString getOpenFileName(QWidget*, QString const&, QString const&, QString const&, QString*, QFileDialog::Options) override
+    QString getOpenFileName(
+        QWidget*, QString const&, QString const&, QString const&, QString*, QFileDialog::Options) override
     {
         return {};
     }
-    QString getSaveFileName(QWidget*, QString const&, QString const&, QString const&, QString*, QFileDialog::Options) override
+    QString getSaveFileName(
+        QWidget*, QString const&, QString const&, QString const&, QString*, QFileDialog::Options) override
     {
         return {};
     }
@@ -309,6 +311,9 @@ TEST_F(SlideshowMusicStep, PickingASampleRequestsItsFileEachTime)
     EXPECT_EQ(requests.paths, QStringList({library + "Calm.mp3", library + "Calm.mp3"}));
     EXPECT_EQ(requests.positions, std::vector<int>({-1, -1}));
     EXPECT_FALSE(samples()->hasFocus());
+    // An entry that is not there has no file to add.
+    step->selectVorlixSample(5);
+    EXPECT_EQ(requests.paths.size(), 2);
     EXPECT_EQ(samples()->displayText(), "Select one of our tracks");
     ASSERT_TRUE(SlideshowTest::waitUntil([&] { return slideshow->audios.size() == 2; }));
 }
@@ -687,9 +692,9 @@ TEST_F(AudioRowEditor, TrimsTakeThePreviewPositionAndCrossingTrimsResetBoth)
         std::vector<qlonglong> ends;
     };
     // The slider has 1000 steps over the minute: 12.5 s lies on step 208, which is 12.48 s.
-    for (Case const& c : {Case {"end after start", 50000, true, {12480}, {49980}},
-             Case {"end at start", 12500, true, {12480}, {12480}},
-             Case {"end before start", 5000, false, {12480, 0}, {60000, 60000}}}) {
+    for (Case const& c :
+        {Case {"end after start", 50000, true, {12480}, {49980}}, Case {"end at start", 12500, true, {12480}, {12480}},
+            Case {"end before start", 5000, false, {12480, 0}, {60000, 60000}}}) {
         SCOPED_TRACE(c.what);
         Row row;
         row.current = true;

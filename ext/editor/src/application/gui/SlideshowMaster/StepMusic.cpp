@@ -53,7 +53,8 @@ StepMusic::StepMusic(Slideshow::Object* slideshow, QWidget* parent)
 
     m_model = new AudioListModel(ui->audioListView);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &StepMusic::openAudioEditors);
-    connect(ui->audioListView, &AudioListView::filesAdded, this, QOverload<QStringList const&>::of(&StepMusic::addFiles));
+    connect(
+        ui->audioListView, &AudioListView::filesAdded, this, QOverload<QStringList const&>::of(&StepMusic::addFiles));
 
     // Observing shows the slideshow's settings at once.
     Slideshow::Details::ObjectViewBase::observe(slideshow);
@@ -108,7 +109,9 @@ void StepMusic::addFiles(QStringList const& files)
 void StepMusic::selectVorlixSample(int index)
 {
     QString const location = ui->vorlixTracksCombobox->itemData(index, Qt::UserRole).toString();
-    addFiles(QStringList {location});
+    // No entry, no file: an empty path would only make a broken track.
+    if (!location.isEmpty())
+        addFiles(QStringList {location});
     ui->vorlixTracksCombobox->clearFocus();
 }
 
@@ -165,9 +168,18 @@ void StepMusic::openAudioEditors(QModelIndex const&, int start, int end)
 bool StepMusic::event(QEvent* event)
 {
     // Leaving the page for another step silences the preview.
-    if (event->type() == QEvent::Hide)
+    if (event->type() == QEvent::Hide && m_model)
         m_model->stop();
     return QWidget::event(event);
+}
+
+void StepMusic::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        ui->minSlideDuration->setCurrentSectionIndex(2);
+    }
+    QWidget::changeEvent(event);
 }
 
 void StepMusic::slideshowChanged()

@@ -52,6 +52,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     using Slideshow::View::slideshowChanged;
     void slideshowChanged() override;
@@ -65,7 +66,7 @@ private:
 
     Ui::StepMusic* ui;
     QButtonGroup* m_answers;
-    AudioListModel* m_model;
+    AudioListModel* m_model = nullptr;
     QTimer* m_sampleRecheck;
     // Sample items by the base name of their file; a later item of a name replaces the earlier one.
     QMap<QString, Import::Object const*> m_samples;
