@@ -7,9 +7,9 @@
 #include "Serialize/Cloner.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
+#include "TrackTypes/TrackType.h"
 #include "Transition/Object.h"
 #include "Translation/Translator.h"
-#include "TrackTypes/TrackType.h"
 #include "Workaround.h"
 
 #include <QEvent>
@@ -168,7 +168,8 @@ void SlideshowDialog::updateDuration(QTime const&)
 {
     long long const transition = msecsOf(m_ui->transitoinDuration);
     long long const slide = msecsOf(m_ui->slideDuration);
-    long long const kept = std::max(Timeline::Clip::MIN_DURATION, std::min(transition, slide - Timeline::Clip::MIN_DURATION));
+    long long const kept
+        = std::max(Timeline::Clip::MIN_DURATION, std::min(transition, slide - Timeline::Clip::MIN_DURATION));
     QSignalBlocker const blocker(m_ui->transitoinDuration);
     m_ui->transitoinDuration->setTime(kZero.addMSecs(int(kept)));
 }

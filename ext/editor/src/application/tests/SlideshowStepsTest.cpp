@@ -425,7 +425,8 @@ TEST_F(StepPhotoTest, DefaultDurationGoesThroughTheModelAndComesBackWithoutAnEch
         int stored;
         QString text;
     };
-    for (Case const& c : {Case {0, 10, "00:00:00.010"}, Case {7500, 7500, "00:00:07.500"}, Case {5, 10, "00:00:00.010"}}) {
+    for (Case const& c :
+        {Case {0, 10, "00:00:00.010"}, Case {7500, 7500, "00:00:07.500"}, Case {5, 10, "00:00:00.010"}}) {
         std::size_t const changes = wizard.changes.size();
         duration()->setTime(ms(c.typed));
         EXPECT_EQ(show->slideDefaultDuration, c.stored) << c.typed;

@@ -57,8 +57,7 @@ StepTransition::StepTransition(Slideshow::Object const* slideshow, QWidget* pare
         }
     }
 
-    connect(m_group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
-        &StepTransition::changeStyle);
+    connect(m_group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this, &StepTransition::changeStyle);
     connect(m_ui->transitionDuration, &QTimeEdit::timeChanged, this, &StepTransition::changeDuration);
 
     slideshowObserve(slideshow);
