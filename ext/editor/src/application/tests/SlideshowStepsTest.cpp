@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <deque>
 
@@ -441,7 +442,7 @@ TEST_F(StepPhotoTest, DefaultDurationGoesThroughTheModelAndComesBackWithoutAnEch
     EXPECT_EQ(show->slideDefaultDuration, 2500);
 }
 
-TEST_F(StepPhotoTest, ZoomLabelTogglesTheChoiceAndABlockedWindowDisablesTheStrip)
+TEST_F(StepPhotoTest, ZoomLabelTogglesTheChoiceTheTipExplainsItAndABlockedWindowDisablesTheStrip)
 {
     addSlides(1);
     auto* check = child<QCheckBox>("autoPanAndZoomCheckBox");
@@ -454,6 +455,13 @@ TEST_F(StepPhotoTest, ZoomLabelTogglesTheChoiceAndABlockedWindowDisablesTheStrip
     EXPECT_FALSE(page->autoPanAndZoom());
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(page->autoPanAndZoom());
+
+    QTest::mouseClick(child<QToolButton>("panAndZoomTipButton"), Qt::LeftButton);
+    EXPECT_EQ(QToolTip::text(),
+        "Add Zoom In and Zoom Out effects to every slide.\n"
+        "These effects will be generated randomly.\n"
+        "Using this option with transitions is highly recomended.");
+    QToolTip::hideText();
 
     QEvent blocked(QEvent::WindowBlocked);
     QCoreApplication::sendEvent(page.get(), &blocked);
