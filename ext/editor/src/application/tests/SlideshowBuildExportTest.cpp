@@ -26,25 +26,6 @@ QString tone(double seconds)
             "pcm_s16le"});
 }
 
-// The colour in the middle of the frame shown at `seconds`.
-QColor colourAt(QString const& path, double seconds)
-{
-    QByteArray const pixel = ExportTest::decode(path,
-        {"-ss", QString::number(seconds), "-frames:v", "1", "-vf", "crop=16:16,scale=1:1", "-f", "rawvideo", "-pix_fmt",
-            "rgb24"});
-    if (pixel.size() != 3)
-        return {};
-    return QColor(static_cast<unsigned char>(pixel[0]), static_cast<unsigned char>(pixel[1]),
-        static_cast<unsigned char>(pixel[2]));
-}
-
-bool near(QColor const& a, QColor const& b)
-{
-    int const tolerance = 40;
-    return a.isValid() && std::abs(a.red() - b.red()) < tolerance && std::abs(a.green() - b.green()) < tolerance
-        && std::abs(a.blue() - b.blue()) < tolerance;
-}
-
 class SlideshowBuildExport : public ExportTest::ExportJob
 {
 protected:

@@ -34,10 +34,13 @@
 
 #include <mediahub/CoreManager.h>
 
+#include <QColor>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -159,6 +162,30 @@ inline ModalDriver::Step recordBox(std::vector<std::pair<QString, QString>>& sho
         box->accept();
         return true;
     };
+}
+
+// The colour in the middle of the frame of a film shown at `seconds`; invalid when ffmpeg cannot read it.
+inline QColor colourAt(QString const& path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+        {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-frames:v", "1", "-vf", "crop=16:16,scale=1:1",
+            "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    QByteArray const pixel = ffmpeg.readAllStandardOutput();
+    if (pixel.size() != 3)
+        return {};
+    return QColor(static_cast<unsigned char>(pixel[0]), static_cast<unsigned char>(pixel[1]),
+        static_cast<unsigned char>(pixel[2]));
+}
+
+// Colours that a lossy film keeps apart.
+inline bool near(QColor const& a, QColor const& b)
+{
+    int const tolerance = 40;
+    return a.isValid() && std::abs(a.red() - b.red()) < tolerance && std::abs(a.green() - b.green()) < tolerance
+        && std::abs(a.blue() - b.blue()) < tolerance;
 }
 
 // Runs each step's action once its condition holds, in order, from whatever event loop runs then: a wizard's

@@ -2,6 +2,7 @@
 // folder, its add requests to the real slideshow controller, its beat and minimum-duration controls, and the
 // music list's row editor and drops.
 
+#include "QueuedFileDialogs.h"
 #include "PlaybackRig.h"
 #include "SlideshowTestSupport.h"
 
@@ -120,35 +121,7 @@ public:
     std::vector<int> positions;
 };
 
-// Stands in for the file dialogs: gives the queued answers and keeps the captions.
-class Dialogs : public Vorlix::Gui::IStandardDialogsBackend
-{
-public:
-    QStringList getOpenFileNames(
-        QWidget*, QString const& caption, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        captions << caption;
-        if (answers.empty())
-            return {};
-        QStringList const next = answers.front();
-        answers.pop_front();
-        return next;
-    }
-    QString getOpenFileName(
-        QWidget*, QString const&, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        return {};
-    }
-    QString getSaveFileName(
-        QWidget*, QString const&, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        return {};
-    }
-    QString getExistingDirectory(QWidget*, QString const&, QString const&, QFileDialog::Options) override { return {}; }
-
-    std::deque<QStringList> answers; // a missing answer is a cancelled dialog
-    QStringList captions;
-};
+using Dialogs = QueuedFileDialogs;
 
 // The page over the real slideshow controller and import catalogue, with settings and a stock music folder of
 // the test's own.

@@ -1,6 +1,7 @@
 // The slideshow wizard's photo and transition pages over the real slideshow controller: what they show of the model,
 // what their buttons, texts and time edits ask of it, and the values the controller sends back.
 
+#include "QueuedFileDialogs.h"
 #include "ModalDriver.h"
 #include "SlideshowTestSupport.h"
 
@@ -217,44 +218,7 @@ TEST_F(StepTransitionTest, ChangesFromElsewhereAreShown)
     EXPECT_FALSE(durationRowEnabled());
 }
 
-// Stands in for the file dialogs: gives the queued answers and keeps the captions.
-class Dialogs : public Vorlix::Gui::IStandardDialogsBackend
-{
-public:
-    QStringList getOpenFileNames(
-        QWidget*, QString const& caption, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        return answer(caption);
-    }
-    QString getOpenFileName(
-        QWidget*, QString const& caption, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        return answer(caption).value(0);
-    }
-    QString getSaveFileName(
-        QWidget*, QString const& caption, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        return answer(caption).value(0);
-    }
-    QString getExistingDirectory(QWidget*, QString const& caption, QString const&, QFileDialog::Options) override
-    {
-        return answer(caption).value(0);
-    }
-
-    std::deque<QStringList> answers; // a missing answer is a cancelled dialog
-    QStringList captions;
-
-private:
-    QStringList answer(QString const& caption)
-    {
-        captions << caption;
-        if (answers.empty())
-            return {};
-        QStringList const next = answers.front();
-        answers.pop_front();
-        return next;
-    }
-};
+using Dialogs = QueuedFileDialogs;
 
 class StepPhotoTest : public Klipwerk::Test::TempDir
 {

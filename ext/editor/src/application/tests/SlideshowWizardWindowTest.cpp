@@ -2,6 +2,7 @@
 // through the wizard's own buttons and file dialogs, the build ends with "OK", and the project the window then
 // saves is exported by an automated run of the program. The film lasts what the wizard built, has sound, and
 // shows each still while its slide plays.
+#include "QueuedFileDialogs.h"
 #include "SlideshowBuildTestSupport.h"
 #include "WindowRig.h"
 
@@ -21,7 +22,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,6 +31,8 @@
 
 namespace {
 
+using SlideshowBuildTest::colourAt;
+using SlideshowBuildTest::near;
 using SlideshowBuildTest::StepScript;
 using SlideshowBuildTest::TransitionCatalogue;
 
@@ -46,67 +48,12 @@ QString sineMusic()
         {"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=10", "-c:a", "libmp3lame"});
 }
 
-// The colour in the middle of the frame shown at `seconds`.
-QColor colourAt(QString const& path, double seconds)
-{
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg",
-        {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-frames:v", "1", "-vf", "crop=16:16,scale=1:1",
-            "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        return {};
-    QByteArray const pixel = ffmpeg.readAllStandardOutput();
-    if (pixel.size() != 3)
-        return {};
-    return QColor(static_cast<unsigned char>(pixel[0]), static_cast<unsigned char>(pixel[1]),
-        static_cast<unsigned char>(pixel[2]));
-}
-
-bool near(QColor const& a, QColor const& b)
-{
-    int const tolerance = 40;
-    return a.isValid() && std::abs(a.red() - b.red()) < tolerance && std::abs(a.green() - b.green()) < tolerance
-        && std::abs(a.blue() - b.blue()) < tolerance;
-}
-
-// File dialogs that hand out prepared answers, one per opening.
-class AnsweringDialogs : public Vorlix::Gui::IStandardDialogsBackend
-{
-public:
-    QStringList getOpenFileNames(
-        QWidget*, QString const& title, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        titles << title;
-        if (answers.empty())
-            return {};
-        QStringList const answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QString getOpenFileName(QWidget*, QString const&, QString const&, QString const&, QString*,
-        QFileDialog::Options) override
-    {
-        return {};
-    }
-    QString getSaveFileName(QWidget*, QString const&, QString const&, QString const&, QString*,
-        QFileDialog::Options) override
-    {
-        return {};
-    }
-    QString getExistingDirectory(QWidget*, QString const&, QString const&, QFileDialog::Options) override
-    {
-        return {};
-    }
-    std::deque<QStringList> answers;
-    QStringList titles;
-};
-
 class SlideshowWizardWindowTest : public ShellTest::WindowFixture
 {
 protected:
     SlideshowWizardWindowTest()
     {
-        dialogs = std::make_shared<AnsweringDialogs>();
+        dialogs = std::make_shared<QueuedFileDialogs>();
         Vorlix::Gui::StandardDialogs::setBackend(dialogs);
     }
     ~SlideshowWizardWindowTest() override
@@ -120,7 +67,7 @@ protected:
     BeatDetection::Controller beats;
     SlideshowTest::Presenter presenter;
     TransitionCatalogue catalogue;
-    std::shared_ptr<AnsweringDialogs> dialogs;
+    std::shared_ptr<QueuedFileDialogs> dialogs;
 };
 
 TEST_F(SlideshowWizardWindowTest, StillsAndMusicThroughTheWizardBecomeAFilmOfThoseStills)
@@ -177,7 +124,7 @@ TEST_F(SlideshowWizardWindowTest, StillsAndMusicThroughTheWizardBecomeAFilmOfTho
     });
     window->showSlideshowMaster();
     ASSERT_TRUE(script.done());
-    EXPECT_EQ(dialogs->titles, (QStringList {"Open Media Files", "Open Audio Files"}));
+    EXPECT_EQ(dialogs->captions, (QStringList {"Open Media Files", "Open Audio Files"}));
 
     Timeline::Object const* timeline = window->timelineProvider()->timeline();
     auto const slides = timeline->trackTiming(TrackTypes::MainVideo);

@@ -1,6 +1,7 @@
 // The film maker's import page: its add buttons on fake file dialogs feeding the real import stage, its delete
 // button, and the total it reports for the main-track clips of its timeline.
 
+#include "QueuedFileDialogs.h"
 #include "FilmTestSupport.h"
 
 #include "gui/FilmMaker/ImportPage.h"
@@ -33,44 +34,7 @@ namespace {
 using namespace FilmTest;
 using FilmMaker::ImportPage;
 
-// Stands in for the file dialogs: gives the queued answers and keeps the captions.
-class Dialogs : public Vorlix::Gui::IStandardDialogsBackend
-{
-public:
-    QStringList getOpenFileNames(
-        QWidget*, QString const& caption, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        return answer(caption);
-    }
-    QString getOpenFileName(
-        QWidget*, QString const& caption, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        return answer(caption).value(0);
-    }
-    QString getSaveFileName(
-        QWidget*, QString const& caption, QString const&, QString const&, QString*, QFileDialog::Options) override
-    {
-        return answer(caption).value(0);
-    }
-    QString getExistingDirectory(QWidget*, QString const& caption, QString const&, QFileDialog::Options) override
-    {
-        return answer(caption).value(0);
-    }
-
-    std::deque<QStringList> answers; // a missing answer is a cancelled dialog
-    QStringList captions;
-
-private:
-    QStringList answer(QString const& caption)
-    {
-        captions << caption;
-        if (answers.empty())
-            return {};
-        QStringList const next = answers.front();
-        answers.pop_front();
-        return next;
-    }
-};
+using Dialogs = QueuedFileDialogs;
 
 // The main-track clip names of a timeline in timestamp order.
 QStringList mainTrackNames(Timeline::Object const* timeline)
