@@ -153,35 +153,13 @@ void ButtonItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 // ClipMoveController
 
 ClipMoveController::ClipMoveController(ClipCollectionStyle const* style, QObject* parent)
-    : StickyMoveController(parent)
+    : TileMoveController(parent)
     , m_style(style)
 { }
 
-QGraphicsItem* ClipMoveController::createPlaceholder(QGraphicsItem* parent, QList<QGraphicsItem*> const& items) const
+QColor ClipMoveController::placeholderColor() const
 {
-    double width = 0;
-    double height = 0;
-    for (QGraphicsItem* item : items) {
-        width = std::max(width, item->boundingRect().width());
-        height = std::max(height, item->boundingRect().height());
-    }
-    auto* placeholder = new QGraphicsRectItem(QRectF(0, 0, width, height), parent);
-    placeholder->setBrush(QBrush(m_style ? m_style->placeholderColor() : QColor(), Qt::SolidPattern));
-    placeholder->setPen(Qt::NoPen);
-    return placeholder;
-}
-
-void ClipMoveController::toggleItems(QList<QGraphicsItem*> const& items, bool on)
-{
-    int const n = items.size();
-    int const sign = on ? 1 : -1;
-    for (int k = 0; k < n; ++k)
-        items.at(k)->setZValue(items.at(k)->zValue() + sign * (n + 50 - k));
-}
-
-int ClipMoveController::placeholderZValue(StickyArea::StickyPoint const&) const
-{
-    return 0;
+    return m_style ? m_style->placeholderColor() : QColor();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "FilmMaker/ClipCollectionStyle.h"
 
-#include "StickyMoveController.h"
+#include "TileMoveController.h"
 #include "Timeline/Clip.h"
 #include "Timeline/View.h"
 
@@ -188,16 +188,15 @@ private:
 };
 
 // Drags tiles inside the grid.
-class ClipMoveController : public StickyMoveController
+class ClipMoveController : public TileMoveController
 {
     Q_OBJECT
 
 public:
     ClipMoveController(ClipCollectionStyle const* style, QObject* parent);
 
-    QGraphicsItem* createPlaceholder(QGraphicsItem* parent, QList<QGraphicsItem*> const& items) const override;
-    void toggleItems(QList<QGraphicsItem*> const& items, bool on) override;
-    int placeholderZValue(StickyArea::StickyPoint const& point) const override;
+protected:
+    QColor placeholderColor() const override;
 
 private:
     ClipCollectionStyle const* m_style;
