@@ -7,6 +7,7 @@
 #include "Format.h"
 #include "MimeUtils.h"
 #include "StickyGrid.h"
+#include "TileGridSceneParts.h"
 
 #include "Film/VideoAddRequest.h"
 #include "Media/File.h"
@@ -366,18 +367,14 @@ ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new ClipMoveController(style(), this);
+    m_tileParts = std::make_unique<TileGridSceneParts>(this, m_grid, m_selectionRect, m_dropPlaceholder);
     if (m_view)
         connect(m_view, &ClipCollectionView::sizeChanged, this, &ClipCollectionScene::arrange);
     connect(m_moveController, &StickyMoveController::dragFinished, this, &ClipCollectionScene::onDragFinished);
     addItem(m_moveController);
     addItem(m_invitationItem);
     m_moveController->connectStickyArea(m_grid);
-    m_selectionRect->setZValue(100);
-    m_selectionRect->hide();
-    m_selectionRect->setPen(Qt::NoPen);
-    addItem(m_selectionRect);
-    m_dropPlaceholder->hide();
-    addItem(m_dropPlaceholder);
+    m_tileParts->addItems();
     m_previewController = new PreviewController();
     addItem(m_previewController);
 }
@@ -587,14 +584,10 @@ void ClipCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
 
 void ClipCollectionScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    m_selectionRect->hide();
-    m_selectionRect->setRect(QRectF());
+    m_tileParts->hideBand();
     QGraphicsScene::mousePressEvent(event);
-    if (m_timeline && !m_timeline->clips.empty() && event->button() == Qt::LeftButton && !mouseGrabberItem()) {
-        m_selectionRect->setBrush(QBrush(style()->rectangleSelectionAreaColor(), Qt::SolidPattern));
-        m_selectionRect->setRect(QRectF());
-        m_selectionRect->show();
-    }
+    if (m_timeline && !m_timeline->clips.empty() && event->button() == Qt::LeftButton && !mouseGrabberItem())
+        m_tileParts->showBand(style()->rectangleSelectionAreaColor());
 }
 
 void ClipCollectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
@@ -604,15 +597,9 @@ void ClipCollectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         return;
     m_inMouseMove = true;
     QGraphicsScene::mouseMoveEvent(event);
-    if (m_selectionRect->isVisible()) {
-        QRectF const band(event->buttonDownScenePos(Qt::LeftButton), event->scenePos());
-        QPainterPath path;
-        path.addRect(band);
-        setSelectionArea(path, Qt::IntersectsItemShape);
-        m_selectionRect->setRect(band.normalized());
-    }
+    m_tileParts->followBand(event);
     bool const dragging = m_moveController->dragInProgress();
-    if (m_selectionRect->isVisible() || dragging)
+    if (m_tileParts->bandVisible() || dragging)
         applyAutoScroll(event->scenePos(), dragging ? style()->autoscrollDropMargin() : style()->autoscrollMargin());
     m_inMouseMove = false;
 }
@@ -621,8 +608,7 @@ void ClipCollectionScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
         return;
-    m_selectionRect->hide();
-    m_selectionRect->setRect(QRectF());
+    m_tileParts->hideBand();
     QGraphicsScene::mouseReleaseEvent(event);
 }
 
@@ -645,62 +631,52 @@ void ClipCollectionScene::applyAutoScroll(QPointF const& point, int margin)
 
 void ClipCollectionScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    if (m_grid->contains(m_dropPlaceholder))
+    if (m_tileParts->placeholderInGrid())
         return;
     ClipCollectionStyle const* s = style();
-    m_dropPlaceholder->setBrush(QBrush(s->placeholderColor(), Qt::SolidPattern));
-    m_dropPlaceholder->setPen(Qt::NoPen);
-    m_dropPlaceholder->setRect(QRectF(0, 0, s->clipItemWidth(), s->clipItemHeight()));
-    m_dropPlaceholder->show();
-    m_grid->insertItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder, true);
-    m_grid->updateLayout(nullptr);
+    m_tileParts->insertPlaceholder(
+        event->scenePos(), QSizeF(s->clipItemWidth(), s->clipItemHeight()), s->placeholderColor());
     arrange();
 }
 
 void ClipCollectionScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    if (m_grid->contains(m_dropPlaceholder)) {
-        m_grid->moveItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder);
-        m_grid->updateLayout(nullptr);
-    }
+    m_tileParts->movePlaceholder(event->scenePos());
     applyAutoScroll(event->scenePos(), style()->autoscrollDropMargin());
 }
 
 void ClipCollectionScene::removePlaceholder()
 {
-    if (m_grid->contains(m_dropPlaceholder))
-        m_grid->removeItem(m_dropPlaceholder);
-    m_grid->updateLayout(nullptr);
-    m_dropPlaceholder->hide();
+    m_tileParts->removePlaceholder();
     arrange();
 }
 
 void ClipCollectionScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 {
     // Whatever the leaving data holds, no placeholder may stay behind.
-    if (m_grid->contains(m_dropPlaceholder))
+    if (m_tileParts->placeholderInGrid())
         removePlaceholder();
-    event->setAccepted(MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true));
+    event->setAccepted(TileGridSceneParts::accepts(event, m_supportedExtensions));
 }
 
 void ClipCollectionScene::dropEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    int const index = m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder).index;
+    int const index = m_tileParts->dropIndex(event->scenePos());
     removePlaceholder();
     addFiles(MimeUtils::extractFiles(event->mimeData(), m_supportedExtensions), index);
     StatisticsHelper statistics;

@@ -15,9 +15,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class StickyGrid;
+class TileGridSceneParts;
 
 namespace StaticPreview {
 class Object;
@@ -132,6 +135,7 @@ private:
     QGraphicsPixmapItem* m_invitationItem = nullptr;
     QGraphicsRectItem* m_selectionRect = nullptr;
     QGraphicsRectItem* m_dropPlaceholder = nullptr;
+    std::unique_ptr<TileGridSceneParts> m_tileParts;
     QSet<QString> m_supportedExtensions;
     bool m_inMouseMove = false;
 };

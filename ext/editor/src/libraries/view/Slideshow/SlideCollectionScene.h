@@ -21,6 +21,7 @@ class SlideCollectionStyle;
 class SlideCollectionView;
 class SlideMoveController;
 class StickyGrid;
+class TileGridSceneParts;
 
 namespace Vorlix::Util {
 template <class T> class Scheduler;
@@ -93,8 +94,6 @@ protected:
     void dropEvent(QGraphicsSceneDragDropEvent* event) override;
 
 private:
-    bool accepts(QGraphicsSceneDragDropEvent const* event) const;
-    void removePlaceholder();
     // Lays out now, or once at the end of the model change being delivered.
     void arrangeSoon();
     void removeSlides(QSet<Slideshow::Slide const*> const& slides);
@@ -106,6 +105,7 @@ private:
     QMap<Slideshow::Slide const*, SlideItem*> m_slideItems;
     StickyGrid* m_grid = nullptr;
     SlideMoveController* m_moveController = nullptr;
+    std::unique_ptr<TileGridSceneParts> m_tileParts;
     QSet<QString> m_supportedExtensions;
     std::unique_ptr<Vorlix::Util::Scheduler<SlideCollectionScene>> m_sortScheduler;
     bool m_inMouseMove = false;
