@@ -18,7 +18,8 @@ class StickyGrid;
 class TileGridSceneParts
 {
 public:
-    TileGridSceneParts(QGraphicsScene* scene, StickyGrid* grid, QGraphicsRectItem* band, QGraphicsRectItem* placeholder);
+    TileGridSceneParts(
+        QGraphicsScene* scene, StickyGrid* grid, QGraphicsRectItem* band, QGraphicsRectItem* placeholder);
 
     // Adds both items to the scene: the band above the tiles, hidden and without pen, then the hidden placeholder.
     void addItems();
