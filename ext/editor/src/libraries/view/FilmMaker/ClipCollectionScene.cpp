@@ -359,7 +359,7 @@ void ClipCollectionScene::ClipItem::clipChanged()
 
 ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
     : PubSub::Agent("ClipCollectionScene")
-    , QGraphicsScene(view)
+    , TileGridScene(view)
     , m_view(view)
 {
     m_invitationItem = new QGraphicsPixmapItem();
@@ -367,14 +367,14 @@ ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new ClipMoveController(style(), this);
-    m_tileParts = std::make_unique<TileGridSceneParts>(this, m_grid, m_selectionRect, m_dropPlaceholder);
+    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController);
     if (m_view)
         connect(m_view, &ClipCollectionView::sizeChanged, this, &ClipCollectionScene::arrange);
     connect(m_moveController, &StickyMoveController::dragFinished, this, &ClipCollectionScene::onDragFinished);
     addItem(m_moveController);
     addItem(m_invitationItem);
     m_moveController->connectStickyArea(m_grid);
-    m_tileParts->addItems();
+    tileParts()->addItems();
     m_previewController = new PreviewController();
     addItem(m_previewController);
 }
@@ -582,34 +582,19 @@ void ClipCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
     }
 }
 
-void ClipCollectionScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+bool ClipCollectionScene::bandAllowed() const
 {
-    m_tileParts->hideBand();
-    QGraphicsScene::mousePressEvent(event);
-    if (m_timeline && !m_timeline->clips.empty() && event->button() == Qt::LeftButton && !mouseGrabberItem())
-        m_tileParts->showBand(style()->rectangleSelectionAreaColor());
+    return m_timeline && !m_timeline->clips.empty();
 }
 
-void ClipCollectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+QColor ClipCollectionScene::bandColor() const
 {
-    // Scrolling below may send a move back.
-    if (m_inMouseMove)
-        return;
-    m_inMouseMove = true;
-    QGraphicsScene::mouseMoveEvent(event);
-    m_tileParts->followBand(event);
-    bool const dragging = m_moveController->dragInProgress();
-    if (m_tileParts->bandVisible() || dragging)
-        applyAutoScroll(event->scenePos(), dragging ? style()->autoscrollDropMargin() : style()->autoscrollMargin());
-    m_inMouseMove = false;
+    return style()->rectangleSelectionAreaColor();
 }
 
-void ClipCollectionScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+void ClipCollectionScene::autoScrollAt(QPointF const& scenePoint, bool tileDrag)
 {
-    if (event->button() == Qt::RightButton)
-        return;
-    m_tileParts->hideBand();
-    QGraphicsScene::mouseReleaseEvent(event);
+    applyAutoScroll(scenePoint, tileDrag ? style()->autoscrollDropMargin() : style()->autoscrollMargin());
 }
 
 void ClipCollectionScene::applyAutoScroll(QPointF const& point, int margin)
@@ -636,10 +621,10 @@ void ClipCollectionScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     event->accept();
-    if (m_tileParts->placeholderInGrid())
+    if (tileParts()->placeholderInGrid())
         return;
     ClipCollectionStyle const* s = style();
-    m_tileParts->insertPlaceholder(
+    tileParts()->insertPlaceholder(
         event->scenePos(), QSizeF(s->clipItemWidth(), s->clipItemHeight()), s->placeholderColor());
     arrange();
 }
@@ -651,20 +636,20 @@ void ClipCollectionScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     event->accept();
-    m_tileParts->movePlaceholder(event->scenePos());
+    tileParts()->movePlaceholder(event->scenePos());
     applyAutoScroll(event->scenePos(), style()->autoscrollDropMargin());
 }
 
 void ClipCollectionScene::removePlaceholder()
 {
-    m_tileParts->removePlaceholder();
+    tileParts()->removePlaceholder();
     arrange();
 }
 
 void ClipCollectionScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 {
     // Whatever the leaving data holds, no placeholder may stay behind.
-    if (m_tileParts->placeholderInGrid())
+    if (tileParts()->placeholderInGrid())
         removePlaceholder();
     event->setAccepted(TileGridSceneParts::accepts(event, m_supportedExtensions));
 }
@@ -676,7 +661,7 @@ void ClipCollectionScene::dropEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     event->accept();
-    int const index = m_tileParts->dropIndex(event->scenePos());
+    int const index = tileParts()->dropIndex(event->scenePos());
     removePlaceholder();
     addFiles(MimeUtils::extractFiles(event->mimeData(), m_supportedExtensions), index);
     StatisticsHelper statistics;

@@ -2,6 +2,7 @@
 
 #include "FilmMaker/ClipCollectionStyle.h"
 
+#include "TileGridScene.h"
 #include "TileMoveController.h"
 #include "Timeline/Clip.h"
 #include "Timeline/View.h"
@@ -15,12 +16,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class StickyGrid;
-class TileGridSceneParts;
 
 namespace StaticPreview {
 class Object;
@@ -63,7 +61,7 @@ private:
 // The grid of tiles of the film maker's import page: one tile per main-track clip of the observed
 // timeline. It never edits the model itself: new files go out as add requests, reordering and
 // removal as change requests of the observed timeline.
-class ClipCollectionScene : public QGraphicsScene, public Timeline::View
+class ClipCollectionScene : public TileGridScene, public Timeline::View
 {
     Q_OBJECT
 
@@ -111,9 +109,9 @@ protected:
     void timelineChanged(
         Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
 
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    bool bandAllowed() const override;
+    QColor bandColor() const override;
+    void autoScrollAt(QPointF const& scenePoint, bool tileDrag) override;
     void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
@@ -135,9 +133,7 @@ private:
     QGraphicsPixmapItem* m_invitationItem = nullptr;
     QGraphicsRectItem* m_selectionRect = nullptr;
     QGraphicsRectItem* m_dropPlaceholder = nullptr;
-    std::unique_ptr<TileGridSceneParts> m_tileParts;
     QSet<QString> m_supportedExtensions;
-    bool m_inMouseMove = false;
 };
 
 // A clip tile: its preview (or the frame the hover preview shows), a footer with the type icon and

@@ -34,7 +34,7 @@ constexpr double SCROLLBAR_ALLOWANCE = 10.0;
 
 SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     : PubSub::Agent("SlideCollectionScene")
-    , QGraphicsScene(view)
+    , TileGridScene(view)
     , m_view(view)
 {
     m_invitationItem = new QGraphicsPixmapItem();
@@ -42,7 +42,7 @@ SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new SlideMoveController(style(), this);
-    m_tileParts = std::make_unique<TileGridSceneParts>(this, m_grid, m_selectionRect, m_dropPlaceholder);
+    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController);
     m_sortScheduler
         = std::make_unique<Vorlix::Util::Scheduler<SlideCollectionScene>>(this, &SlideCollectionScene::sortSlides, 0);
     if (m_view)
@@ -51,7 +51,7 @@ SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     addItem(m_moveController);
     addItem(m_invitationItem);
     m_moveController->connectStickyArea(m_grid);
-    m_tileParts->addItems();
+    tileParts()->addItems();
 }
 
 SlideCollectionScene::~SlideCollectionScene()
@@ -291,35 +291,20 @@ void SlideCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
         });
 }
 
-void SlideCollectionScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+bool SlideCollectionScene::bandAllowed() const
 {
-    m_tileParts->hideBand();
-    QGraphicsScene::mousePressEvent(event);
-    if (m_view && m_slideshow && !m_slideshow->slides.empty() && event->button() == Qt::LeftButton
-        && !mouseGrabberItem())
-        m_tileParts->showBand(m_view->rectangleSelectionAreaColor());
+    return m_view && m_slideshow && !m_slideshow->slides.empty();
 }
 
-void SlideCollectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+QColor SlideCollectionScene::bandColor() const
 {
-    // Scrolling below replays the last move.
-    if (m_inMouseMove)
-        return;
-    m_inMouseMove = true;
-    QGraphicsScene::mouseMoveEvent(event);
-    m_tileParts->followBand(event);
-    bool const dragging = m_moveController->dragInProgress();
-    if (m_view && (m_tileParts->bandVisible() || dragging))
-        applyAutoScroll(event->scenePos(), dragging ? m_view->autoscrollDropMargin() : m_view->autoscrollMargin());
-    m_inMouseMove = false;
+    return m_view ? m_view->rectangleSelectionAreaColor() : QColor();
 }
 
-void SlideCollectionScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+void SlideCollectionScene::autoScrollAt(QPointF const& scenePoint, bool tileDrag)
 {
-    if (event->button() == Qt::RightButton)
-        return;
-    m_tileParts->hideBand();
-    QGraphicsScene::mouseReleaseEvent(event);
+    if (m_view)
+        applyAutoScroll(scenePoint, tileDrag ? m_view->autoscrollDropMargin() : m_view->autoscrollMargin());
 }
 
 void SlideCollectionScene::applyAutoScroll(QPointF const& scenePoint, int margin)
@@ -347,9 +332,9 @@ void SlideCollectionScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     event->accept();
-    if (!m_view || m_tileParts->placeholderInGrid())
+    if (!m_view || tileParts()->placeholderInGrid())
         return;
-    m_tileParts->insertPlaceholder(event->scenePos(), QSizeF(m_view->slidePreviewWidth(), m_view->slidePreviewHeight()),
+    tileParts()->insertPlaceholder(event->scenePos(), QSizeF(m_view->slidePreviewWidth(), m_view->slidePreviewHeight()),
         m_view->placeholderColor());
 }
 
@@ -360,7 +345,7 @@ void SlideCollectionScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     event->accept();
-    m_tileParts->movePlaceholder(event->scenePos());
+    tileParts()->movePlaceholder(event->scenePos());
     if (m_view)
         applyAutoScroll(event->scenePos(), m_view->autoscrollDropMargin());
 }
@@ -368,7 +353,7 @@ void SlideCollectionScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 void SlideCollectionScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 {
     // Whatever the leaving data holds, no placeholder may stay behind.
-    m_tileParts->removePlaceholder();
+    tileParts()->removePlaceholder();
     event->setAccepted(TileGridSceneParts::accepts(event, m_supportedExtensions));
 }
 
@@ -379,7 +364,7 @@ void SlideCollectionScene::dropEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     event->accept();
-    int const index = m_tileParts->dropIndex(event->scenePos());
-    m_tileParts->removePlaceholder();
+    int const index = tileParts()->dropIndex(event->scenePos());
+    tileParts()->removePlaceholder();
     addFiles(MimeUtils::extractFiles(event->mimeData(), m_supportedExtensions), index);
 }
