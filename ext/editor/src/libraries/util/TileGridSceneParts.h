@@ -13,8 +13,7 @@ class QGraphicsSceneMouseEvent;
 class StickyGrid;
 
 // The rubber band and the file-drop placeholder of a scene that lays its tiles out in a StickyGrid. The
-// scene owns the items and keeps its event handlers; this only drives the items, so each scene still
-// decides when it lays itself out and how it scrolls.
+// scene owns the items; this only drives them, so each scene still decides when it lays itself out.
 class TileGridSceneParts
 {
 public:
