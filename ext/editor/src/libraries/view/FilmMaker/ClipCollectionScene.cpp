@@ -7,6 +7,7 @@
 #include "Format.h"
 #include "MimeUtils.h"
 #include "StickyGrid.h"
+#include "TileGridSceneParts.h"
 
 #include "Film/VideoAddRequest.h"
 #include "Media/File.h"
@@ -153,35 +154,13 @@ void ButtonItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 // ClipMoveController
 
 ClipMoveController::ClipMoveController(ClipCollectionStyle const* style, QObject* parent)
-    : StickyMoveController(parent)
+    : TileMoveController(parent)
     , m_style(style)
 { }
 
-QGraphicsItem* ClipMoveController::createPlaceholder(QGraphicsItem* parent, QList<QGraphicsItem*> const& items) const
+QColor ClipMoveController::placeholderColor() const
 {
-    double width = 0;
-    double height = 0;
-    for (QGraphicsItem* item : items) {
-        width = std::max(width, item->boundingRect().width());
-        height = std::max(height, item->boundingRect().height());
-    }
-    auto* placeholder = new QGraphicsRectItem(QRectF(0, 0, width, height), parent);
-    placeholder->setBrush(QBrush(m_style ? m_style->placeholderColor() : QColor(), Qt::SolidPattern));
-    placeholder->setPen(Qt::NoPen);
-    return placeholder;
-}
-
-void ClipMoveController::toggleItems(QList<QGraphicsItem*> const& items, bool on)
-{
-    int const n = items.size();
-    int const sign = on ? 1 : -1;
-    for (int k = 0; k < n; ++k)
-        items.at(k)->setZValue(items.at(k)->zValue() + sign * (n + 50 - k));
-}
-
-int ClipMoveController::placeholderZValue(StickyArea::StickyPoint const&) const
-{
-    return 0;
+    return m_style ? m_style->placeholderColor() : QColor();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -380,7 +359,7 @@ void ClipCollectionScene::ClipItem::clipChanged()
 
 ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
     : PubSub::Agent("ClipCollectionScene")
-    , QGraphicsScene(view)
+    , TileGridScene(view)
     , m_view(view)
 {
     m_invitationItem = new QGraphicsPixmapItem();
@@ -388,18 +367,14 @@ ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new ClipMoveController(style(), this);
+    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController);
     if (m_view)
         connect(m_view, &ClipCollectionView::sizeChanged, this, &ClipCollectionScene::arrange);
     connect(m_moveController, &StickyMoveController::dragFinished, this, &ClipCollectionScene::onDragFinished);
     addItem(m_moveController);
     addItem(m_invitationItem);
     m_moveController->connectStickyArea(m_grid);
-    m_selectionRect->setZValue(100);
-    m_selectionRect->hide();
-    m_selectionRect->setPen(Qt::NoPen);
-    addItem(m_selectionRect);
-    m_dropPlaceholder->hide();
-    addItem(m_dropPlaceholder);
+    tileParts()->addItems();
     m_previewController = new PreviewController();
     addItem(m_previewController);
 }
@@ -607,45 +582,19 @@ void ClipCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
     }
 }
 
-void ClipCollectionScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+bool ClipCollectionScene::bandAllowed() const
 {
-    m_selectionRect->hide();
-    m_selectionRect->setRect(QRectF());
-    QGraphicsScene::mousePressEvent(event);
-    if (m_timeline && !m_timeline->clips.empty() && event->button() == Qt::LeftButton && !mouseGrabberItem()) {
-        m_selectionRect->setBrush(QBrush(style()->rectangleSelectionAreaColor(), Qt::SolidPattern));
-        m_selectionRect->setRect(QRectF());
-        m_selectionRect->show();
-    }
+    return m_timeline && !m_timeline->clips.empty();
 }
 
-void ClipCollectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+QColor ClipCollectionScene::bandColor() const
 {
-    // Scrolling below may send a move back.
-    if (m_inMouseMove)
-        return;
-    m_inMouseMove = true;
-    QGraphicsScene::mouseMoveEvent(event);
-    if (m_selectionRect->isVisible()) {
-        QRectF const band(event->buttonDownScenePos(Qt::LeftButton), event->scenePos());
-        QPainterPath path;
-        path.addRect(band);
-        setSelectionArea(path, Qt::IntersectsItemShape);
-        m_selectionRect->setRect(band.normalized());
-    }
-    bool const dragging = m_moveController->dragInProgress();
-    if (m_selectionRect->isVisible() || dragging)
-        applyAutoScroll(event->scenePos(), dragging ? style()->autoscrollDropMargin() : style()->autoscrollMargin());
-    m_inMouseMove = false;
+    return style()->rectangleSelectionAreaColor();
 }
 
-void ClipCollectionScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+void ClipCollectionScene::autoScrollAt(QPointF const& scenePoint, bool tileDrag)
 {
-    if (event->button() == Qt::RightButton)
-        return;
-    m_selectionRect->hide();
-    m_selectionRect->setRect(QRectF());
-    QGraphicsScene::mouseReleaseEvent(event);
+    applyAutoScroll(scenePoint, tileDrag ? style()->autoscrollDropMargin() : style()->autoscrollMargin());
 }
 
 void ClipCollectionScene::applyAutoScroll(QPointF const& point, int margin)
@@ -667,62 +616,52 @@ void ClipCollectionScene::applyAutoScroll(QPointF const& point, int margin)
 
 void ClipCollectionScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    if (m_grid->contains(m_dropPlaceholder))
+    if (tileParts()->placeholderInGrid())
         return;
     ClipCollectionStyle const* s = style();
-    m_dropPlaceholder->setBrush(QBrush(s->placeholderColor(), Qt::SolidPattern));
-    m_dropPlaceholder->setPen(Qt::NoPen);
-    m_dropPlaceholder->setRect(QRectF(0, 0, s->clipItemWidth(), s->clipItemHeight()));
-    m_dropPlaceholder->show();
-    m_grid->insertItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder, true);
-    m_grid->updateLayout(nullptr);
+    tileParts()->insertPlaceholder(
+        event->scenePos(), QSizeF(s->clipItemWidth(), s->clipItemHeight()), s->placeholderColor());
     arrange();
 }
 
 void ClipCollectionScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    if (m_grid->contains(m_dropPlaceholder)) {
-        m_grid->moveItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder);
-        m_grid->updateLayout(nullptr);
-    }
+    tileParts()->movePlaceholder(event->scenePos());
     applyAutoScroll(event->scenePos(), style()->autoscrollDropMargin());
 }
 
 void ClipCollectionScene::removePlaceholder()
 {
-    if (m_grid->contains(m_dropPlaceholder))
-        m_grid->removeItem(m_dropPlaceholder);
-    m_grid->updateLayout(nullptr);
-    m_dropPlaceholder->hide();
+    tileParts()->removePlaceholder();
     arrange();
 }
 
 void ClipCollectionScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 {
     // Whatever the leaving data holds, no placeholder may stay behind.
-    if (m_grid->contains(m_dropPlaceholder))
+    if (tileParts()->placeholderInGrid())
         removePlaceholder();
-    event->setAccepted(MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true));
+    event->setAccepted(TileGridSceneParts::accepts(event, m_supportedExtensions));
 }
 
 void ClipCollectionScene::dropEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    int const index = m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder).index;
+    int const index = tileParts()->dropIndex(event->scenePos());
     removePlaceholder();
     addFiles(MimeUtils::extractFiles(event->mimeData(), m_supportedExtensions), index);
     StatisticsHelper statistics;

@@ -2,7 +2,8 @@
 
 #include "FilmMaker/ClipCollectionStyle.h"
 
-#include "StickyMoveController.h"
+#include "TileGridScene.h"
+#include "TileMoveController.h"
 #include "Timeline/Clip.h"
 #include "Timeline/View.h"
 
@@ -60,7 +61,7 @@ private:
 // The grid of tiles of the film maker's import page: one tile per main-track clip of the observed
 // timeline. It never edits the model itself: new files go out as add requests, reordering and
 // removal as change requests of the observed timeline.
-class ClipCollectionScene : public QGraphicsScene, public Timeline::View
+class ClipCollectionScene : public TileGridScene, public Timeline::View
 {
     Q_OBJECT
 
@@ -108,9 +109,9 @@ protected:
     void timelineChanged(
         Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
 
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    bool bandAllowed() const override;
+    QColor bandColor() const override;
+    void autoScrollAt(QPointF const& scenePoint, bool tileDrag) override;
     void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
@@ -133,7 +134,6 @@ private:
     QGraphicsRectItem* m_selectionRect = nullptr;
     QGraphicsRectItem* m_dropPlaceholder = nullptr;
     QSet<QString> m_supportedExtensions;
-    bool m_inMouseMove = false;
 };
 
 // A clip tile: its preview (or the frame the hover preview shows), a footer with the type icon and
@@ -188,16 +188,15 @@ private:
 };
 
 // Drags tiles inside the grid.
-class ClipMoveController : public StickyMoveController
+class ClipMoveController : public TileMoveController
 {
     Q_OBJECT
 
 public:
     ClipMoveController(ClipCollectionStyle const* style, QObject* parent);
 
-    QGraphicsItem* createPlaceholder(QGraphicsItem* parent, QList<QGraphicsItem*> const& items) const override;
-    void toggleItems(QList<QGraphicsItem*> const& items, bool on) override;
-    int placeholderZValue(StickyArea::StickyPoint const& point) const override;
+protected:
+    QColor placeholderColor() const override;
 
 private:
     ClipCollectionStyle const* m_style;

@@ -6,6 +6,7 @@
 
 #include "MimeUtils.h"
 #include "StickyGrid.h"
+#include "TileGridSceneParts.h"
 
 #include "Slideshow/Object.h"
 #include "Slideshow/Slide.h"
@@ -19,7 +20,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
 #include <QMimeData>
-#include <QPainterPath>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -34,7 +34,7 @@ constexpr double SCROLLBAR_ALLOWANCE = 10.0;
 
 SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     : PubSub::Agent("SlideCollectionScene")
-    , QGraphicsScene(view)
+    , TileGridScene(view)
     , m_view(view)
 {
     m_invitationItem = new QGraphicsPixmapItem();
@@ -42,6 +42,7 @@ SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new SlideMoveController(style(), this);
+    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController);
     m_sortScheduler
         = std::make_unique<Vorlix::Util::Scheduler<SlideCollectionScene>>(this, &SlideCollectionScene::sortSlides, 0);
     if (m_view)
@@ -50,12 +51,7 @@ SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     addItem(m_moveController);
     addItem(m_invitationItem);
     m_moveController->connectStickyArea(m_grid);
-    m_selectionRect->setZValue(100);
-    m_selectionRect->hide();
-    m_selectionRect->setPen(Qt::NoPen);
-    addItem(m_selectionRect);
-    m_dropPlaceholder->hide();
-    addItem(m_dropPlaceholder);
+    tileParts()->addItems();
 }
 
 SlideCollectionScene::~SlideCollectionScene()
@@ -295,46 +291,20 @@ void SlideCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
         });
 }
 
-void SlideCollectionScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+bool SlideCollectionScene::bandAllowed() const
 {
-    m_selectionRect->hide();
-    m_selectionRect->setRect(QRectF());
-    QGraphicsScene::mousePressEvent(event);
-    if (m_view && m_slideshow && !m_slideshow->slides.empty() && event->button() == Qt::LeftButton
-        && !mouseGrabberItem()) {
-        m_selectionRect->setBrush(QBrush(m_view->rectangleSelectionAreaColor(), Qt::SolidPattern));
-        m_selectionRect->setRect(QRectF());
-        m_selectionRect->show();
-    }
+    return m_view && m_slideshow && !m_slideshow->slides.empty();
 }
 
-void SlideCollectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+QColor SlideCollectionScene::bandColor() const
 {
-    // Scrolling below replays the last move.
-    if (m_inMouseMove)
-        return;
-    m_inMouseMove = true;
-    QGraphicsScene::mouseMoveEvent(event);
-    if (m_selectionRect->isVisible()) {
-        QRectF const band(event->buttonDownScenePos(Qt::LeftButton), event->scenePos());
-        QPainterPath path;
-        path.addRect(band);
-        setSelectionArea(path, Qt::IntersectsItemShape);
-        m_selectionRect->setRect(band.normalized());
-    }
-    bool const dragging = m_moveController->dragInProgress();
-    if (m_view && (m_selectionRect->isVisible() || dragging))
-        applyAutoScroll(event->scenePos(), dragging ? m_view->autoscrollDropMargin() : m_view->autoscrollMargin());
-    m_inMouseMove = false;
+    return m_view ? m_view->rectangleSelectionAreaColor() : QColor();
 }
 
-void SlideCollectionScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+void SlideCollectionScene::autoScrollAt(QPointF const& scenePoint, bool tileDrag)
 {
-    if (event->button() == Qt::RightButton)
-        return;
-    m_selectionRect->hide();
-    m_selectionRect->setRect(QRectF());
-    QGraphicsScene::mouseReleaseEvent(event);
+    if (m_view)
+        applyAutoScroll(scenePoint, tileDrag ? m_view->autoscrollDropMargin() : m_view->autoscrollMargin());
 }
 
 void SlideCollectionScene::applyAutoScroll(QPointF const& scenePoint, int margin)
@@ -355,66 +325,46 @@ void SlideCollectionScene::applyAutoScroll(QPointF const& scenePoint, int margin
     m_view->ensureVisible(QRectF(scenePoint.x(), y - margin, 0, 2 * margin), 0, 0);
 }
 
-bool SlideCollectionScene::accepts(QGraphicsSceneDragDropEvent const* event) const
-{
-    return MimeUtils::isMimeDataContainsSupportedFile(event->mimeData(), m_supportedExtensions, true);
-}
-
 void SlideCollectionScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!accepts(event)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    if (!m_view || m_grid->contains(m_dropPlaceholder))
+    if (!m_view || tileParts()->placeholderInGrid())
         return;
-    m_dropPlaceholder->setBrush(QBrush(m_view->placeholderColor(), Qt::SolidPattern));
-    m_dropPlaceholder->setPen(Qt::NoPen);
-    m_dropPlaceholder->setRect(QRectF(0, 0, m_view->slidePreviewWidth(), m_view->slidePreviewHeight()));
-    m_dropPlaceholder->show();
-    m_grid->insertItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder, true);
-    m_grid->updateLayout(nullptr);
+    tileParts()->insertPlaceholder(event->scenePos(), QSizeF(m_view->slidePreviewWidth(), m_view->slidePreviewHeight()),
+        m_view->placeholderColor());
 }
 
 void SlideCollectionScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!accepts(event)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    if (m_grid->contains(m_dropPlaceholder)) {
-        m_grid->moveItem(m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder), m_dropPlaceholder);
-        m_grid->updateLayout(nullptr);
-    }
+    tileParts()->movePlaceholder(event->scenePos());
     if (m_view)
         applyAutoScroll(event->scenePos(), m_view->autoscrollDropMargin());
-}
-
-void SlideCollectionScene::removePlaceholder()
-{
-    if (m_grid->contains(m_dropPlaceholder))
-        m_grid->removeItem(m_dropPlaceholder);
-    m_grid->updateLayout(nullptr);
-    m_dropPlaceholder->hide();
 }
 
 void SlideCollectionScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 {
     // Whatever the leaving data holds, no placeholder may stay behind.
-    removePlaceholder();
-    event->setAccepted(accepts(event));
+    tileParts()->removePlaceholder();
+    event->setAccepted(TileGridSceneParts::accepts(event, m_supportedExtensions));
 }
 
 void SlideCollectionScene::dropEvent(QGraphicsSceneDragDropEvent* event)
 {
-    if (!accepts(event)) {
+    if (!TileGridSceneParts::accepts(event, m_supportedExtensions)) {
         event->setAccepted(false);
         return;
     }
     event->accept();
-    int const index = m_grid->findStickyPoint(event->scenePos(), m_dropPlaceholder).index;
-    removePlaceholder();
+    int const index = tileParts()->dropIndex(event->scenePos());
+    tileParts()->removePlaceholder();
     addFiles(MimeUtils::extractFiles(event->mimeData(), m_supportedExtensions), index);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Slideshow/View.h"
+#include "TileGridScene.h"
 
 #include <QGraphicsObject>
 #include <QGraphicsScene>
@@ -29,7 +30,7 @@ template <class T> class Scheduler;
 // The photo strip: one tile per slide of the observed slideshow, in the slideshow's order, in a grid
 // that wraps at the view's width. It never edits the model itself: new files go out as add requests,
 // reordering, rotation and removal as change requests.
-class SlideCollectionScene : public QGraphicsScene, public Slideshow::View
+class SlideCollectionScene : public TileGridScene, public Slideshow::View
 {
     Q_OBJECT
 
@@ -84,17 +85,15 @@ protected:
     void slideAdded(Slideshow::Slide const* slide) override;
     void slideRemoved(Slideshow::Slide const* slide) override;
 
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    bool bandAllowed() const override;
+    QColor bandColor() const override;
+    void autoScrollAt(QPointF const& scenePoint, bool tileDrag) override;
     void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
     void dropEvent(QGraphicsSceneDragDropEvent* event) override;
 
 private:
-    bool accepts(QGraphicsSceneDragDropEvent const* event) const;
-    void removePlaceholder();
     // Lays out now, or once at the end of the model change being delivered.
     void arrangeSoon();
     void removeSlides(QSet<Slideshow::Slide const*> const& slides);
@@ -108,7 +107,6 @@ private:
     SlideMoveController* m_moveController = nullptr;
     QSet<QString> m_supportedExtensions;
     std::unique_ptr<Vorlix::Util::Scheduler<SlideCollectionScene>> m_sortScheduler;
-    bool m_inMouseMove = false;
     bool m_inModelChange = false;
     bool m_layoutPending = false;
     Slideshow::Object const* m_slideshow = nullptr;

@@ -2,36 +2,12 @@
 
 #include "Slideshow/SlideCollectionStyle.h"
 
-#include <QBrush>
-#include <QGraphicsRectItem>
-#include <QPen>
-
 SlideMoveController::SlideMoveController(SlideCollectionStyle const* style, QObject* parent)
-    : StickyMoveController(parent)
+    : TileMoveController(parent)
     , m_style(style)
 { }
 
-QGraphicsItem* SlideMoveController::createPlaceholder(QGraphicsItem* parent, QList<QGraphicsItem*> const& items) const
+QColor SlideMoveController::placeholderColor() const
 {
-    QRectF cell;
-    for (QGraphicsItem* item : items)
-        cell = cell.united(QRectF(0, 0, item->boundingRect().width(), item->boundingRect().height()));
-    auto* placeholder = new QGraphicsRectItem(cell, parent);
-    placeholder->setBrush(QBrush(m_style ? m_style->placeholderColor() : QColor(), Qt::SolidPattern));
-    placeholder->setPen(Qt::NoPen);
-    return placeholder;
-}
-
-void SlideMoveController::toggleItems(QList<QGraphicsItem*> const& items, bool on)
-{
-    // Lifts the dragged tiles above the others, the first highest; switching off undoes it exactly.
-    int const n = items.size();
-    int const sign = on ? 1 : -1;
-    for (int k = 0; k < n; ++k)
-        items.at(k)->setZValue(items.at(k)->zValue() + sign * (n + 50 - k));
-}
-
-int SlideMoveController::placeholderZValue(StickyArea::StickyPoint const&) const
-{
-    return 0;
+    return m_style ? m_style->placeholderColor() : QColor();
 }

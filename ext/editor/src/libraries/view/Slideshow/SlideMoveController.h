@@ -1,20 +1,19 @@
 #pragma once
 
-#include "StickyMoveController.h"
+#include "TileMoveController.h"
 
 class SlideCollectionStyle;
 
 // Drags the photo strip's tiles inside its grid.
-class SlideMoveController : public StickyMoveController
+class SlideMoveController : public TileMoveController
 {
     Q_OBJECT
 
 public:
     SlideMoveController(SlideCollectionStyle const* style, QObject* parent);
 
-    QGraphicsItem* createPlaceholder(QGraphicsItem* parent, QList<QGraphicsItem*> const& items) const override;
-    void toggleItems(QList<QGraphicsItem*> const& items, bool on) override;
-    int placeholderZValue(StickyArea::StickyPoint const& point) const override;
+protected:
+    QColor placeholderColor() const override;
 
 private:
     SlideCollectionStyle const* m_style;

@@ -361,6 +361,34 @@ TEST_F(ClipCollectionTest, DraggingATileAsksForTheNewOrderOnceAndOnlyNewClipsRes
     EXPECT_EQ(gridOrder(), sorted);
 }
 
+TEST_F(ClipCollectionTest, DraggedTileIsLiftedOverAOneTilePlaceholderInThePlaceholderColour)
+{
+    view()->setStyleSheet("FilmMaker--ClipCollectionView { qproperty-placeholderColor: #102030; }");
+    auto const clips = addClips(3);
+    QPoint const from = viewPointOf(clips[2]);
+    QPoint const to = viewPointOf(clips[0]);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        mouse(QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+
+    ASSERT_TRUE(scene()->moveController()->dragInProgress());
+    auto const* placeholder = dynamic_cast<QGraphicsRectItem*>(scene()->moveController()->placeholder());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->rect(), QRectF(QPointF(0, 0), scene()->itemOf(clips[2])->boundingRect().size()));
+    EXPECT_EQ(placeholder->brush().color(), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(placeholder->brush().style(), Qt::SolidPattern);
+    EXPECT_EQ(placeholder->pen().style(), Qt::NoPen);
+    EXPECT_EQ(placeholder->zValue(), 0);
+    EXPECT_EQ(scene()->itemOf(clips[2])->zValue(), 51);
+    EXPECT_EQ(scene()->itemOf(clips[0])->zValue(), 0);
+
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    settle();
+    EXPECT_FALSE(scene()->moveController()->dragInProgress());
+    for (Clip const* clip : clips)
+        EXPECT_EQ(scene()->itemOf(clip)->zValue(), 0);
+}
+
 TEST_F(ClipCollectionTest, RubberBandScrollsAtTheTopEdgeOncePerMove)
 {
     addClips(12); // three per row: four rows of 110 in a 300 high view

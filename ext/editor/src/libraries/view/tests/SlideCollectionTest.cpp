@@ -279,6 +279,37 @@ TEST_F(SlideCollectionTest, DraggingTwoSelectedTilesToTheFrontIsOneChange)
         EXPECT_EQ(scene()->itemOf(slide)->zValue(), 0);
 }
 
+TEST_F(SlideCollectionTest, DraggedTilesAreLiftedFirstHighestOverAOneTilePlaceholder)
+{
+    view()->setStyleSheet("SlideCollectionView { qproperty-placeholderColor: #102030; }");
+    auto const slides = add({numberedStill(0), numberedStill(1), numberedStill(2)});
+    scene()->itemOf(slides[1])->setSelected(true);
+    scene()->itemOf(slides[2])->setSelected(true);
+    QPoint const from = viewPointOf(slides[2], {80, 45});
+    QPoint const to = viewPointOf(slides[0], {5, 5});
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        mouse(QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+
+    StickyMoveController const* controller = scene()->moveController();
+    ASSERT_TRUE(controller->dragInProgress());
+    auto const* placeholder = dynamic_cast<QGraphicsRectItem*>(controller->placeholder());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->rect(), QRectF(QPointF(0, 0), scene()->itemOf(slides[2])->boundingRect().size()));
+    EXPECT_EQ(placeholder->brush().color(), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(placeholder->pen().style(), Qt::NoPen);
+    QList<QGraphicsItem*> const dragged = controller->draggedItems();
+    ASSERT_EQ(dragged.size(), 2);
+    EXPECT_EQ(dragged.at(0)->zValue(), 52);
+    EXPECT_EQ(dragged.at(1)->zValue(), 51);
+    EXPECT_EQ(scene()->itemOf(slides[0])->zValue(), 0);
+
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    settle();
+    for (Slide const* slide : slides)
+        EXPECT_EQ(scene()->itemOf(slide)->zValue(), 0);
+}
+
 TEST_F(SlideCollectionTest, RotationsTurnAQuarterEachAndRemovingSeveralIsOneChange)
 {
     auto const slides = add({numberedStill(0), numberedStill(1), numberedStill(2), numberedStill(3)});
