@@ -41,6 +41,9 @@ SlideshowMaster::SlideshowMaster(QWidget* parent)
     m_slideshow = slideshow;
     // The slideshow controller owns the record from here on; its answer reaches slideshowChanged() at once.
     Slideshow::Details::ObjectViewBase::doAdd(slideshow, false);
+    if (!slideshowIsObserved(slideshow))
+        // No slideshow controller took it; the wizard keeps it to the end.
+        m_unowned.reset(slideshow);
     m_fileOpenHandler->setSlideshow(m_slideshow);
 
     m_steps = new QButtonGroup(this);
@@ -77,6 +80,11 @@ SlideshowMaster::~SlideshowMaster()
         Slideshow::Details::ObjectViewBase::doRemove(m_slideshow);
     m_fileOpenHandler.reset();
     m_builder.reset();
+    if (m_unowned) {
+        // The pages observe it: they go first.
+        delete m_ui->workSpace;
+        m_unowned.reset();
+    }
 }
 
 void SlideshowMaster::setBuilder(SlideshowBuilder* builder)

@@ -55,6 +55,7 @@ private:
     std::unique_ptr<SlideshowBuilder> m_builder;
     std::unique_ptr<SlideshowFileOpenHandler> m_fileOpenHandler;
     Slideshow::Object const* m_slideshow = nullptr;
+    std::unique_ptr<Slideshow::Object> m_unowned;
     QButtonGroup* m_steps = nullptr;
     StepPhoto* m_photo = nullptr;
     StepTransition* m_transition = nullptr;
