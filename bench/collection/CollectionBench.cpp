@@ -8,6 +8,8 @@
 //   BareRegister     its floor: 1,000 pixmap items added to a bare scene, sorted by a precomputed natural key and
 //                    placed in rows.
 // Times are wall-clock per step; the counters give the median and the p99 of the steps in milliseconds.
+#include "StepTimes.h"
+
 #include "Collection/CollectionItemBase.h"
 #include "Collection/CollectionSceneBase.h"
 #include "Collection/CollectionScenes.h"
@@ -94,27 +96,9 @@ QString nameOf(int i)
     return QStringLiteral("Effect %1").arg(i + 1);
 }
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i)
-        QApplication::processEvents();
-}
-
-void report(benchmark::State& state, std::vector<double>& ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
-
-template <class F> double timed(F&& f)
-{
-    auto const start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using BenchSupport::report;
+using BenchSupport::settle;
+using BenchSupport::timed;
 
 QString const kKeys[2] = {QStringLiteral("1"), QStringLiteral("12")};
 

@@ -8,6 +8,8 @@
 //   BareDragStep its floor: the dragged item follows the cursor, its cell is found, the list reordered, the 1,000
 //               items placed again and the view painted.
 // Times are wall-clock per step; the counters give the median and the p99 of the steps in milliseconds.
+#include "StepTimes.h"
+
 #include "Slideshow/SlideCollectionScene.h"
 #include "Slideshow/SlideCollectionView.h"
 #include "Slideshow/SlideCollectionWidget.h"
@@ -48,27 +50,9 @@ constexpr int kTileWidth = 160;
 constexpr int kTileHeight = 90;
 constexpr int kSpacing = 10;
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i)
-        QApplication::processEvents();
-}
-
-void report(benchmark::State& state, std::vector<double>& ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
-
-template <class F> double timed(F&& work)
-{
-    auto const start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using BenchSupport::report;
+using BenchSupport::settle;
+using BenchSupport::timed;
 
 // Owns the slideshow as the slideshow controller does and applies every change it is asked for; it follows only
 // the slideshow, so that the times are the strip's own.

@@ -2,6 +2,7 @@
 // folder, its add requests to the real slideshow controller, its beat and minimum-duration controls, and the
 // music list's row editor and drops.
 
+#include "ImportBrowser.h"
 #include "QueuedFileDialogs.h"
 #include "PlaybackRig.h"
 #include "SlideshowTestSupport.h"
@@ -65,22 +66,7 @@ bool touch(QString const& path)
     return QFile::rename(path + ".part", path);
 }
 
-// The import browser: creates the collection the catalogue registers into.
-class Browser : public EditorCollection::View<Import::Object>
-{
-public:
-    Browser()
-    {
-        container->collectionId = EditorCollection::CollectionID::IMPORTS;
-        doAdd(container, false);
-    }
-    ~Browser() override
-    {
-        if (knows(container))
-            doRemove(container);
-    }
-    Container* container = new Container;
-};
+using Browser = ImportBrowser;
 
 class Catalogue : public PubSub::Publisher<EditorCollection::RegisterItemRequest<Import::Object>>
 {

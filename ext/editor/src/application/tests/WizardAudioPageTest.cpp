@@ -1,3 +1,4 @@
+#include "ImportBrowser.h"
 #include "FilmTestSupport.h"
 #include "ModalDriver.h"
 
@@ -63,22 +64,7 @@ bool copyTo(QString const& from, QString const& to)
     return QFile::copy(from, to);
 }
 
-// The import browser: creates the collection the catalogue registers into.
-class Browser : public EditorCollection::View<Import::Object>
-{
-public:
-    Browser()
-    {
-        container->collectionId = EditorCollection::CollectionID::IMPORTS;
-        doAdd(container, false);
-    }
-    ~Browser() override
-    {
-        if (knows(container))
-            doRemove(container);
-    }
-    Container* container = new Container;
-};
+using Browser = ImportBrowser;
 
 class Registrar : public PubSub::Publisher<EditorCollection::RegisterItemRequest<Import::Object>>
 {
