@@ -30,12 +30,12 @@ PreferencesDialog::PreferencesDialog(QList<QAction*> languageActions, QWidget* p
     auto* tabs = new QButtonGroup(this);
     tabs->setExclusive(true);
     QList<QPair<QAbstractButton*, QWidget*>> const pages {{m_ui->general, m_ui->generalTab},
-        {m_ui->files, m_ui->filesTab}, {m_ui->sharing, m_ui->sharingTab},
-        {m_ui->acceleration, m_ui->accelerationTab}};
+        {m_ui->files, m_ui->filesTab}, {m_ui->sharing, m_ui->sharingTab}, {m_ui->acceleration, m_ui->accelerationTab}};
     for (auto const& [button, page] : pages) {
         tabs->addButton(button);
         QWidget* const shown = page;
-        connect(button, &QAbstractButton::clicked, this, [this, shown] { m_ui->stackedWidget->setCurrentWidget(shown); });
+        connect(
+            button, &QAbstractButton::clicked, this, [this, shown] { m_ui->stackedWidget->setCurrentWidget(shown); });
     }
     m_ui->stackedWidget->setCurrentIndex(0);
 

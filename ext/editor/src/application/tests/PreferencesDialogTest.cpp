@@ -172,12 +172,12 @@ TEST_F(PreferencesDialogTest, offersTheLanguageActionsByCodeAndTriggersTheChosen
     };
     std::vector<Case> const cases {
         {"sorted by code, not by name; actions without data skipped",
-            {{"ru", "Alpha", false}, {nullptr, "Get more languages", false}, {"de", "Zeta", false},
-                {"en", "Mid", true}, {nullptr, "", false}},
+            {{"ru", "Alpha", false}, {nullptr, "Get more languages", false}, {"de", "Zeta", false}, {"en", "Mid", true},
+                {nullptr, "", false}},
             {"Zeta", "Mid", "Alpha"}, "Mid", {0, 0, 0, 1, 0}},
         {"the later of two actions with one code wins",
-            {{"de", "Deutsch (old)", false}, {"en", "English", true}, {"de", "Deutsch", false}},
-            {"Deutsch", "English"}, "English", {0, 1, 0}},
+            {{"de", "Deutsch (old)", false}, {"en", "English", true}, {"de", "Deutsch", false}}, {"Deutsch", "English"},
+            "English", {0, 1, 0}},
         {"a checked action replaced by a later one with its code is not current",
             {{"fr", "Francais (old)", true}, {"fr", "Francais", false}, {"it", "Italiano", false}},
             {"Francais", "Italiano"}, "Francais", {0, 1, 0}},
