@@ -286,12 +286,14 @@ void TransitionSettingsDialog::updateInspector()
 {
     if (m_inspectedClips.empty())
         return;
+    bool const wasShown = !m_ui->transitionFrame->isHidden();
     {
         UpdateBlocker const blocker(this);
         fillTransitionBlock();
     }
-    // Nothing left to inspect, as after a removal: the inspection ends as confirmed.
-    if (m_ui->transitionFrame->isHidden())
+    // The inspected transition went, as after a removal: nothing is left to inspect and the inspection ends as
+    // confirmed. A clip that had none from the start keeps the dialog open, whatever else changes meanwhile.
+    if (wasShown && m_ui->transitionFrame->isHidden())
         accept();
 }
 
