@@ -341,8 +341,10 @@ void TransitionSettingsDialog::fillTransitionBlock()
     QTimeEdit* const edit = m_ui->transitionDurationEdit;
     Vorlix::Util::ApplyWidgetStyle(edit, same ? QStringLiteral("normal") : QStringLiteral("undefined"), "styleHint");
     edit->setMinimumTime(kZero.addMSecs(int(Timeline::Clip::MIN_DURATION)));
-    long long const shown = 2 * (same ? half : Timeline::Clip::DEFAULT_TRANSITION_HALF_DURATION);
-    edit->setTime(kZero.addMSecs(int(shown)));
+    QTime const shown = kZero.addMSecs(int(2 * (same ? half : Timeline::Clip::DEFAULT_TRANSITION_HALF_DURATION)));
+    // Setting the value the edit holds would still rewrite its text, under the cursor of a user typing on.
+    if (edit->time() != shown)
+        edit->setTime(shown);
 
     if (QAbstractButton* button = m_strategies->button(transitionOf(first)->strategy))
         button->setChecked(true);
