@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -283,18 +284,28 @@ TEST_F(TransitionInspector, ATypedDurationReachesTheModelAfterTheDelayAsHalves)
     struct Row
     {
         QString typed;
+        // Typed after a pause in which the first part reached the model.
+        QString typedLater;
         long long ms;
         long long half;
         long long shown;
     };
     // Halves are rounded toward zero; the edit then shows the transition the model holds.
-    Row const rows[] = {{"01.500", 1500, 750, 1500}, {"00.015", 15, 7, 14}};
+    Row const rows[] = {
+        {"01.500", {}, 1500, 750, 1500},
+        {"00.015", {}, 15, 7, 14},
+        {"01.5", "00", 1500, 750, 1500},
+    };
     for (Row const& row : rows) {
-        SCOPED_TRACE(row.typed.toStdString());
+        SCOPED_TRACE((row.typed + row.typedLater).toStdString());
         inspect(second, [&] {
+            type(row.typed);
+            if (!row.typedLater.isEmpty()) {
+                spin(400);
+                QTest::keyClicks(durationEdit(), row.typedLater);
+            }
             long long const was = half(second);
             QElapsedTimer typed;
-            type(row.typed);
             typed.start();
             EXPECT_EQ(shownMs(), row.ms);
             EXPECT_EQ(half(second), was) << "applied before the delay";
@@ -310,7 +321,7 @@ TEST_F(TransitionInspector, ATypedDurationReachesTheModelAfterTheDelayAsHalves)
         EXPECT_EQ(statistics.done.back().duration, row.shown);
         EXPECT_EQ(statistics.done.back().strategy, int(Transition::Freeze));
     }
-    EXPECT_EQ(statistics.done.size(), 2u);
+    EXPECT_EQ(statistics.done.size(), std::size(rows));
 }
 
 TEST_F(TransitionInspector, OkRightAfterTypingAppliesAndTheInspectionIsOneUndoStep)
