@@ -95,12 +95,10 @@ TransitionSettingsDialog::TransitionSettingsDialog(QWidget* parent)
     connect(m_ui->removeTransitionButton, &QToolButton::clicked, this, &TransitionSettingsDialog::removeTransition);
     connect(m_ui->applyToAllTransitions, &QCheckBox::stateChanged, this,
         &TransitionSettingsDialog::applyTransitionDurationToAll);
-    connect(m_ui->applyToAllLabel, &VLabel::clicked, m_ui->applyToAllTransitions, [this] {
-        m_ui->applyToAllTransitions->animateClick();
-    });
+    connect(m_ui->applyToAllLabel, &VLabel::clicked, m_ui->applyToAllTransitions,
+        [this] { m_ui->applyToAllTransitions->animateClick(); });
     connect(m_ui->strategyHelp, &QToolButton::clicked, this, &TransitionSettingsDialog::showStrategyTooltip);
-    connect(m_strategies, &QButtonGroup::idClicked, this,
-        &TransitionSettingsDialog::changeTransitionStrategy);
+    connect(m_strategies, &QButtonGroup::idClicked, this, &TransitionSettingsDialog::changeTransitionStrategy);
 }
 
 TransitionSettingsDialog::~TransitionSettingsDialog()

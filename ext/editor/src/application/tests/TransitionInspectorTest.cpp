@@ -355,9 +355,8 @@ TEST_F(TransitionInspector, ClosingWithoutOkRollsBackEveryLiveChange)
         std::function<void(TransitionSettingsDialog&)> close;
     };
     Row const rows[] = {
-        {"Cancel", [this](TransitionSettingsDialog&) {
-             QTest::mouseClick(button(QDialogButtonBox::Cancel), Qt::LeftButton);
-         }},
+        {"Cancel",
+            [this](TransitionSettingsDialog&) { QTest::mouseClick(button(QDialogButtonBox::Cancel), Qt::LeftButton); }},
         {"Escape", [](TransitionSettingsDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
         {"window close", [](TransitionSettingsDialog& d) { d.close(); }},
     };
