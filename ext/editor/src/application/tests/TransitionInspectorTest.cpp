@@ -28,6 +28,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,16 @@ TEST_F(TransitionInspector, ShowsTheInspectedTransitionAndReportsEachInspection)
                 EXPECT_EQ(child<QLabel>("transitionNameLabel")->text(), row.label);
                 EXPECT_TRUE(child<QRadioButton>(row.checked)->isChecked());
                 EXPECT_FALSE(child<QCheckBox>("applyToAllTransitions")->isChecked());
+                EXPECT_EQ(child<QToolButton>("removeTransitionButton")->toolTip(), "Remove transition");
+                EXPECT_EQ(durationEdit()->toolTip(), "ss.ms");
+                EXPECT_EQ(child<QFrame>("horizontalFrame")->toolTip(),
+                    "The above duration will be applied to all transitions that are currently in your project.");
+                QTest::mouseClick(child<QToolButton>("strategyHelp"), Qt::LeftButton);
+                EXPECT_EQ(QToolTip::text(),
+                    "Smart - use trimmed media when available, and freeze as fallback.\n"
+                    "Freeze - last frame of clip is shown during the transition.\n"
+                    "Stretch - stretch content to fill the transition.");
+                QToolTip::hideText();
             } else {
                 client.propose(timeline, [this](Object& t) { t.clips.at(third).transitionHalf = 600; });
                 spin(100);
