@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "WindowRig.h"
 
 #include "gui/MainWindow/TimelineProvider.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 using namespace ShellTest;
@@ -175,9 +177,23 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
     Timeline::Clip const* title = add(TrackTypes::Titles, true, 2000);
     changer.select(timeline(), {title});
 
-    emit window->form()->timeline->transitionSelected(transition);
-    emit window->form()->editPanel->editRequested();
-    EXPECT_EQ(inspector->inspectedClip(), transition);
+    // The inspector runs modally: what it inspects is read while it is open.
+    std::set<Timeline::Clip const*> inspected;
+    {
+        ModalDriver driver({[&](QWidget* modal) {
+            if (modal != inspector)
+                return false;
+            inspected = inspector->inspectedClips();
+            inspector->reject();
+            return true;
+        }});
+        emit window->form()->timeline->transitionSelected(transition);
+        emit window->form()->editPanel->editRequested();
+        EXPECT_TRUE(driver.done());
+        EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
+    }
+    EXPECT_EQ(inspected, std::set<Timeline::Clip const*> {transition});
+    EXPECT_TRUE(inspector->inspectedClips().empty());
     EXPECT_EQ(editWidget->requestedClip(), nullptr);
 
     remove(transition);
@@ -186,14 +202,17 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
     emit window->form()->editPanel->editRequested();
     EXPECT_EQ(editWidget->requestedClip(), title);
 
-    // A null selection forgets the transition too.
+    // A null selection forgets the transition too: no inspector comes up.
     Timeline::Clip const* other = add(TrackTypes::MainVideo, false, 4000);
     emit window->form()->timeline->transitionSelected(other);
     emit window->form()->timeline->transitionSelected(nullptr);
     workspace->toolActions().value(ToolsetWidget::NoTool)->trigger();
     changer.select(timeline(), {other});
-    emit window->form()->editPanel->editRequested();
-    EXPECT_EQ(inspector->inspectedClip(), transition);
+    {
+        ModalDriver driver({});
+        emit window->form()->editPanel->editRequested();
+        EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
+    }
     EXPECT_EQ(workspace->currentTool(), ToolsetWidget::GeneralVideoTool);
 }
 
