@@ -1,59 +1,90 @@
 #pragma once
 
+#include "Media/Audio.h"
+#include "Media/Video.h"
+#include "Media/View.h"
+
 #include <QDialog>
+#include <QPair>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
-class QComboBox;
-class QDialogButtonBox;
-class QLabel;
-class QSpinBox;
+namespace boost {
+template <typename IntType> class rational;
+} // namespace boost
 
-namespace Media {
-class Video;
-class Audio;
-} // namespace Media
+class QShowEvent;
+class Ui_ProjectSettingsDialog;
+class Ui_ProjectSettingsWidget;
 
-// The project's picture size, frame rate and sample rate, shown from the given settings records and
-// written back to them through the bus when applied. A row whose record is missing is disabled.
-class ProjectSettingsWidget : public QWidget
+// Edits one set of video settings (frame size, resize mode, frame rate) and one set of audio settings
+// (sample rate, channel layout). The records are read when they are set and written back through their
+// views by apply; changes made elsewhere meanwhile are not followed.
+class ProjectSettingsWidget : public QWidget, public Media::View<Media::Video>, public Media::View<Media::Audio>
 {
     Q_OBJECT
 public:
     explicit ProjectSettingsWidget(QWidget* parent);
+    // Remembers the keep-ratio choice, whichever button closed the dialog.
     ~ProjectSettingsWidget() override;
 
-    // Either may be null.
+    // Both records must be given.
     void setSources(Media::Video const* video, Media::Audio const* audio);
-    // Changes the records whose shown values differ from theirs; an unchanged record is left alone.
+    void displaySettings();
+    void setSettings(QPair<int, int> size, Media::Video::ResizeMode mode, boost::rational<long long> frameRate,
+        int sampleRate, Vorlix::Conf::ChannelLayout layout);
+
+    void selectResolution(int width, int height);
+    void selectResizeMode(Media::Video::ResizeMode mode);
+    void selectFrameRate(boost::rational<long long> frameRate);
+    void selectSampleRate(int sampleRate);
+    void selectChannelLayout(Vorlix::Conf::ChannelLayout layout);
+
+public slots:
     void apply();
+    void displayResolution(int index);
+    void widthEdited();
+    void heightEdited();
+    void showResizeTooltip();
+    void updateKeepAspectRatioTooltip();
+
+signals:
+    void geometryChanged(QPair<int, int> size);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
-    void retranslate();
-    void showVideo();
-    void showAudio();
+    struct Lists;
+    class TimelineWriter;
 
-    class Views;
-    std::unique_ptr<Views> m_views;
-    Media::Video const* m_video = nullptr;
-    Media::Audio const* m_audio = nullptr;
-    QLabel* m_resolutionLabel;
-    QSpinBox* m_width;
-    QLabel* m_by;
-    QSpinBox* m_height;
-    QLabel* m_frameRateLabel;
-    QComboBox* m_frameRate;
-    QLabel* m_sampleRateLabel;
-    QComboBox* m_sampleRate;
+    void fillSettings();
+    void retranslate();
+    void sizeEdited(bool widthFirst);
+    // A stored size the validators would change is shown as it is; false when it fits them.
+    bool showKeptSize(int width, int height);
+    Media::Video const* observedVideo() const;
+    Media::Audio const* observedAudio() const;
+
+    std::unique_ptr<Ui_ProjectSettingsWidget> m_ui;
+    std::unique_ptr<Lists> m_lists;
+    std::unique_ptr<TimelineWriter> m_timelines;
+    int customIndex = -1;
+    QPair<int, int> referenceSize {0, 0};
+    // The stored size while it is shown unchanged and not edited.
+    std::optional<QPair<int, int>> m_keptSize;
 };
 
-// The project settings dialog: the settings widget and OK and Cancel; OK applies the edits.
+// The project settings widget in a modal dialog with OK and Cancel; OK applies.
 class ProjectSettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
     explicit ProjectSettingsDialog(QWidget* parent);
+    ~ProjectSettingsDialog() override;
 
     void setSources(Media::Video const* video, Media::Audio const* audio);
     ProjectSettingsWidget* settingsWidget() const { return m_widget; }
@@ -61,7 +92,11 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    std::unique_ptr<Ui_ProjectSettingsDialog> m_ui;
     ProjectSettingsWidget* m_widget;
-    QDialogButtonBox* m_buttons;
 };
