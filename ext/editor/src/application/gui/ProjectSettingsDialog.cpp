@@ -55,8 +55,6 @@ public:
         fixup(text);
         return text.toInt();
     }
-
-    bool fits(int value) const { return value >= bottom() && value <= top() && value % 2 == 0; }
 };
 
 template <class T> struct Option
