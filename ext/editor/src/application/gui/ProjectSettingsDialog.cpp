@@ -17,12 +17,12 @@
 #include <QShowEvent>
 #include <QToolTip>
 
-#include <boost/integer/common_factor_rt.hpp>
 #include <boost/rational.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numeric>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -65,7 +65,7 @@ template <class T> struct Option
 
 QString ratioText(int width, int height)
 {
-    const int divisor = boost::integer::gcd(width, height);
+    const int divisor = std::gcd(width, height);
     return QStringLiteral("%1:%2").arg(width / divisor).arg(height / divisor);
 }
 
