@@ -1,6 +1,7 @@
 #include "WindowRig.h"
 
 #include "gui/ProjectSettingsDialog.h"
+#include "gui/ProjectSettingsWidget.h"
 
 #include "FormatDetails.h"
 #include "Media/View.h"
@@ -156,7 +157,8 @@ struct Rig
 
 // Each case with settings of its own.
 class ProjectSettings : public ShellTest::Fixture
-{ };
+{
+};
 
 Values with(std::function<void(Values&)> const& change)
 {
@@ -242,7 +244,8 @@ TEST_F(ProjectSettings, ShowsTheProjectAndStoresWhatIsShownOnOk)
              v.layout = Vorlix::Conf::ChannelLayoutQuad;
          }),
             false, {},
-            {"1920x1080 (16:9)", "1920", "1080", "48", "96000", Format::Details::layoutName(Vorlix::Conf::ChannelLayoutQuad)},
+            {"1920x1080 (16:9)", "1920", "1080", "48", "96000",
+                Format::Details::layoutName(Vorlix::Conf::ChannelLayoutQuad)},
             with([](Values& v) {
                 v.rateN = 48;
                 v.rateD = 1;
