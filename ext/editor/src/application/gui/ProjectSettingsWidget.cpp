@@ -289,7 +289,7 @@ bool ProjectSettingsWidget::showKeptSize(int width, int height)
     m_keptSize.reset();
     auto const* widthValidator = sizeValidator(m_ui->width);
     auto const* heightValidator = sizeValidator(m_ui->height);
-    // Inside the ranges an odd size is only evened: that is a size the validators accept as it is.
+    // Inside the ranges a size is only evened as usual; outside them it is kept as stored until edited.
     const bool inRange = width >= widthValidator->bottom() && width <= widthValidator->top()
         && height >= heightValidator->bottom() && height <= heightValidator->top();
     if (inRange)
