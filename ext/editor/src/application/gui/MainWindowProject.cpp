@@ -167,7 +167,7 @@ bool MainWindow::newProject(bool skipStartDialog)
     m_timelineProvider->ready();
     if (!chosen.isEmpty())
         loadProject(chosen);
-    else if (dialog.mode() == 1)
+    else if (dialog.chosenMode() == 1)
         startFilmMaker();
     return true;
 }

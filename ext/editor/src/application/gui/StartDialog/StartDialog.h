@@ -1,22 +1,53 @@
 #pragma once
 
-#include "gui/StandInDialog.h"
+#include "PubSub/Publisher.h"
+#include "State/NewProject.h"
 
+#include <QDialog>
+#include <QPixmap>
 #include <QString>
 
-// The dialog of a new start: recent projects, a new project in easy or full mode. Not built yet:
-// it shows nothing and answers full mode (0) without a project, so an empty project opens.
-class StartDialog : public StandInDialog
+#include <memory>
+
+class QShowEvent;
+
+namespace Ui {
+class StartDialog;
+}
+
+// The frameless window with which a new project begins: full feature mode, easy mode, or an existing project.
+// Its outcome is published once, when it is destroyed, whether it was shown or not.
+class StartDialog : public QDialog, public PubSub::Publisher<State::NewProjectDoneNotification>
 {
     Q_OBJECT
+    // Set from the style sheet; the logo label shows the picture at half its size.
+    Q_PROPERTY(QPixmap logoPixmap READ logoPixmap WRITE setLogoPixmap)
+
 public:
     explicit StartDialog(QWidget* parent);
+    ~StartDialog() override;
 
-    // 1 easy mode, 0 full feature mode (also before any choice).
-    int mode() const { return m_mode; }
+    // Empty unless a project was chosen through openProject().
     QString selectedProjectPath() const { return m_path; }
+    // 0 full feature mode (also before any choice), 1 easy mode.
+    int chosenMode() const { return m_mode; }
+
+    void setLogoPixmap(QPixmap const& pixmap);
+
+public slots:
+    void openProject();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    int m_mode = 0;
+    // The property is write-only in spirit: the picture itself is not kept.
+    QPixmap logoPixmap() const { return QPixmap(); }
+    void chooseMode(int mode);
+
+    std::unique_ptr<Ui::StartDialog> m_ui;
     QString m_path;
+    int m_mode = 0;
+    State::NewProject m_outcome;
 };
