@@ -7,6 +7,7 @@
 #include "gui/MainWindow/CommandProvider.h"
 #include "gui/MainWindow/TimelineProvider.h"
 #include "gui/SlideshowMaster/SlideshowBuilder.h"
+#include "gui/StartDialog/StartDialog.h"
 #include "ModalDriver.h"
 #include "ui_MainWindow.h"
 #include "Workspace/WorkspaceWidget.h"
@@ -303,9 +304,17 @@ TEST_F(MainWindowTest, StartOffersTheCrashedSessionThenStartsEmpty)
     rig.states.lastProject = Types::String(last);
     makeWindow();
     ASSERT_TRUE(provider()->hasAutoSave());
-    Answers answers({Answers::click("No")});
+    // Declining the recovery starts a new project, which begins with the start dialog.
+    bool startDialog = false;
+    Answers answers({Answers::click("No"), [&](QWidget* modal) {
+                         auto* dialog = qobject_cast<StartDialog*>(modal);
+                         startDialog = dialog != nullptr;
+                         if (auto* close = modal->findChild<QAbstractButton*>(QStringLiteral("close")))
+                             close->click();
+                     }});
     window->start();
     EXPECT_TRUE(answers.done());
+    EXPECT_TRUE(startDialog);
     ASSERT_EQ(answers.seen.size(), 1);
     EXPECT_TRUE(answers.seen[0].startsWith("Recover editing session|"));
     EXPECT_EQ(bus.events, (std::vector<int> {AppEvents::AutosaveQuestionAnswered, AppEvents::MainWindowStarted}));

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QImage>
 #include <QRect>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 
@@ -240,6 +241,19 @@ protected:
         if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
             GTEST_SKIP() << "Xvfb and xdotool are needed";
         ASSERT_TRUE(session.isReady()) << session.error().toStdString();
+        // A user who switched the start dialog off in the preferences; the start dialog's own test turns it on.
+        showStartDialog(false);
+    }
+
+    // The preference "Show 'Create new project' window on start", written where the editor reads it.
+    void showStartDialog(bool show)
+    {
+        QSettings settings(session.root() + QStringLiteral("/config/vorlix/klipwerk.ini"), QSettings::IniFormat);
+        if (show)
+            settings.remove(QStringLiteral("dontShowStartDialog"));
+        else
+            settings.setValue(QStringLiteral("dontShowStartDialog"), true);
+        settings.sync();
     }
 
     // A project of the colour clip in the session's home, saved by the editor's own controllers.
