@@ -203,6 +203,8 @@ void StabilizationSetupWidget::changeEvent(QEvent* event)
         m_ui->retranslateUi(this);
         fillSettings();
         retranslate();
+        // The button box puts its standard texts back on the same change, maybe after this: ours go on later.
+        QMetaObject::invokeMethod(this, &StabilizationSetupWidget::retranslate, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }

@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,37 @@ TEST_F(StabilizationSetupTest, ANewObjectShowsTheDefaultsAndOffersARunAtOnce)
     // Only showing values writes nothing back.
     EXPECT_EQ(object.shakiness, 5);
     EXPECT_EQ(object.optzoom, Object::ZoomStatic);
+}
+
+TEST_F(StabilizationSetupTest, ALanguageChangeKeepsTheOwnTextsAndTheChosenZoom)
+{
+    dialog.setStabilization(&object, true);
+    optzoom()->setCurrentIndex(2);
+    object.optzoom = Object::ZoomDisabled;
+    // Every widget gets the change, in no set order: the button box after the panel is the hard case.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(dialog.settingsWidget(), &change);
+    QCoreApplication::sendEvent(buttons(), &change);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(buttons()->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Apply to Timeline"));
+    EXPECT_EQ(start()->text(), QStringLiteral("Start stabilizing"));
+    EXPECT_EQ(optzoom()->count(), 3);
+    EXPECT_EQ(optzoom()->currentText(), QStringLiteral("Adaptive"));
+    // Refilling the box is not an edit.
+    EXPECT_EQ(object.optzoom, Object::ZoomDisabled);
+}
+
+TEST_F(StabilizationSetupTest, TheHelpButtonShowsTheHelpText)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    child<QToolButton>("stabilizeHelp")->click();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(),
+        QStringLiteral("Stabilization removes shakiness of video frames.\nSelect stabilization Accuracy (can affect "
+                       "speed) and Shakiness level (1 to 10)\n and press Start stabilization button.\nPress Apply to "
+                       "replace source video on timeline with the stabilized one"));
+    QToolTip::hideText();
 }
 
 TEST_F(StabilizationSetupTest, OnAStabilizedClipARunIsOfferedOnceAValueChangedAndStaysOffered)
