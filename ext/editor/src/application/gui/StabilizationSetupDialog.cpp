@@ -33,8 +33,8 @@ StabilizationSetupDialog::StabilizationSetupDialog(Device::Output<Media::Video> 
         m_ui->playerFrame->layout()->addWidget(player);
     Workaround::Ui::apply(this);
 
-    connect(m_settings, &StabilizationSetupWidget::stabilizationStart, this,
-        &StabilizationSetupDialog::stabilizationStart);
+    connect(
+        m_settings, &StabilizationSetupWidget::stabilizationStart, this, &StabilizationSetupDialog::stabilizationStart);
     connect(
         m_settings, &StabilizationSetupWidget::stabilizationSave, this, &StabilizationSetupDialog::stabilizationSave);
     connect(m_settings, &StabilizationSetupWidget::stabilizationCancel, this,

@@ -51,9 +51,9 @@ StabilizationSetupWidget::StabilizationSetupWidget(QWidget* parent)
     fillSettings();
 
     // Each slider and its box show one value.
-    std::pair<QSlider*, QSpinBox*> const pairs[] = {{m_ui->shakiness, m_ui->spinBox_shakiness},
-        {m_ui->accuracy, m_ui->spinBox_accuracy}, {m_ui->stepsize, m_ui->spinBox_stepsize},
-        {m_ui->smoothing, m_ui->spinBox_smoothing}};
+    std::pair<QSlider*, QSpinBox*> const pairs[]
+        = {{m_ui->shakiness, m_ui->spinBox_shakiness}, {m_ui->accuracy, m_ui->spinBox_accuracy},
+            {m_ui->stepsize, m_ui->spinBox_stepsize}, {m_ui->smoothing, m_ui->spinBox_smoothing}};
     for (auto const& [slider, box] : pairs) {
         box->setRange(slider->minimum(), slider->maximum());
         box->setValue(slider->value());
@@ -61,8 +61,8 @@ StabilizationSetupWidget::StabilizationSetupWidget(QWidget* parent)
         connect(box, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
         connect(slider, &QSlider::valueChanged, this, &StabilizationSetupWidget::applyChanges);
     }
-    connect(m_ui->optzoom, qOverload<int>(&QComboBox::currentIndexChanged), this,
-        &StabilizationSetupWidget::applyChanges);
+    connect(
+        m_ui->optzoom, qOverload<int>(&QComboBox::currentIndexChanged), this, &StabilizationSetupWidget::applyChanges);
 
     m_ui->startButton->setEnabled(false);
     connect(m_ui->startButton, &QPushButton::clicked, this, &StabilizationSetupWidget::stabilizationStart);
@@ -131,8 +131,7 @@ void StabilizationSetupWidget::displaySettings()
     m_updating = false;
 }
 
-void StabilizationSetupWidget::selectComboValue(
-    QComboBox* combo, QVector<QPair<QString, int>> const& values, int value)
+void StabilizationSetupWidget::selectComboValue(QComboBox* combo, QVector<QPair<QString, int>> const& values, int value)
 {
     int index = 0;
     for (int i = 0; i < values.size(); ++i) {

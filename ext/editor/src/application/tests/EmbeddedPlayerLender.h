@@ -11,8 +11,9 @@ namespace ShellTest {
 
 // Lends a bare widget as the player of `output`, the way the main window lends its own: a fresh container per
 // lend, answered within the request, taken back on release.
-class EmbeddedPlayerLender : public PubSub::Subscriber<Device::EmbeddedPlayerRequest, Device::ReleaseEmbeddedPlayerRequest>,
-                             public PubSub::Publisher<Device::EmbeddedPlayerNotification>
+class EmbeddedPlayerLender
+    : public PubSub::Subscriber<Device::EmbeddedPlayerRequest, Device::ReleaseEmbeddedPlayerRequest>,
+      public PubSub::Publisher<Device::EmbeddedPlayerNotification>
 {
 public:
     explicit EmbeddedPlayerLender(Device::Output<Media::Video> const* output)

@@ -144,10 +144,8 @@ TEST_F(StabilizationSetupTest, OnAStabilizedClipARunIsOfferedOnceAValueChangedAn
     } const rows[] = {
         {"shakiness slider", [this] { slider("shakiness")->setValue(8); },
             [this] { slider("shakiness")->setValue(5); }},
-        {"smoothing box", [this] { box("smoothing")->setValue(40); },
-            [this] { box("smoothing")->setValue(15); }},
-        {"zoom", [this] { optzoom()->setCurrentIndex(2); },
-            [this] { optzoom()->setCurrentIndex(1); }},
+        {"smoothing box", [this] { box("smoothing")->setValue(40); }, [this] { box("smoothing")->setValue(15); }},
+        {"zoom", [this] { optzoom()->setCurrentIndex(2); }, [this] { optzoom()->setCurrentIndex(1); }},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);

@@ -86,7 +86,10 @@ public:
         chain->clips[video] = timing;
         return video;
     }
-    void ask(Clip const* clip) { PubSub::Publisher<Timeline::ClipStabilizeRequest>::publish(Timeline::ClipStabilizeRequest(clip, true)); }
+    void ask(Clip const* clip)
+    {
+        PubSub::Publisher<Timeline::ClipStabilizeRequest>::publish(Timeline::ClipStabilizeRequest(clip, true));
+    }
 
 private:
     Timeline::Object const* m_timeline;
