@@ -10,9 +10,12 @@
 #include "Types/String.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -390,6 +393,56 @@ TEST_F(StabilizationSetupTest, APressOnTheStripUnfoldsTheAdvancedSettingsAndASec
     // Setting the state it has already starts nothing.
     panel->setExpanded(false);
     EXPECT_FALSE(expanded.wait(300));
+}
+
+} // namespace
+
+namespace {
+
+QStringList* warnings = nullptr;
+
+void keepWarning(QtMsgType type, QMessageLogContext const&, QString const& message)
+{
+    // The offscreen platform's own complaints are not the sheet's.
+    if (warnings && type >= QtWarningMsg && !message.contains(QLatin1String("propagateSizeHints")))
+        warnings->push_back(message);
+}
+
+TEST(StabilizationSetupLook, TheThemeStylesThePanelWithPicturesItShips)
+{
+    for (char const* picture : {"expand-down", "expand-down-hover", "expand-up", "expand-up-hover", "help"}) {
+        SCOPED_TRACE(picture);
+        QImage const image(QStringLiteral(":/themes/Default/stabilization/%1.svg").arg(QLatin1String(picture)));
+        EXPECT_FALSE(image.isNull());
+    }
+
+    QFile sheet(QStringLiteral(":/themes/Default/style.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QStringList kept;
+    warnings = &kept;
+    QtMessageHandler const before = qInstallMessageHandler(keepWarning);
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    {
+        Device::Output<Media::Video> output;
+        StabilizationSetupDialog dialog(&output, nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* expand = dialog.findChild<QToolButton*>(QStringLiteral("expandButton"));
+        ASSERT_NE(expand, nullptr);
+        // The picture gives the button its size; an unstyled button would be wider than tall with no text.
+        EXPECT_GE(expand->height(), 16);
+        QImage const drawn = expand->grab().toImage();
+        bool marked = false;
+        for (int y = 0; y < drawn.height() && !marked; ++y) {
+            for (int x = 0; x < drawn.width() && !marked; ++x)
+                marked = QColor(drawn.pixel(x, y)) == QColor(0x9a, 0xa3, 0xad);
+        }
+        EXPECT_TRUE(marked) << "the expand picture is drawn";
+    }
+    qApp->setStyleSheet(QString());
+    qInstallMessageHandler(before);
+    warnings = nullptr;
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
