@@ -1,20 +1,22 @@
 #pragma once
 
 #include "Device/Output.h"
+#include "gui/FilmMaker/EmbeddedPlayerHelper.h"
 
 #include <QDialog>
 
-class QComboBox;
+#include <memory>
+
 class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
+class QShowEvent;
+class StabilizationSetupWidget;
+class Ui_StabilizationSetupDialog;
 
 namespace Stabilization {
 class Object;
 }
 
-// Edits the settings of a clip's stabilization and switches the main player between the original and the
+// Edits the settings of a clip's stabilization beside the borrowed player, which shows the original or the
 // stabilized picture. The dialog only edits and asks; whoever opens it runs and applies the stabilization.
 class StabilizationSetupDialog : public QDialog
 {
@@ -23,11 +25,14 @@ public:
     StabilizationSetupDialog(Device::Output<Media::Video> const* output, QWidget* parent);
     ~StabilizationSetupDialog() override;
 
-    // Shows and edits `settings` in place; isNew: the clip has no stabilization yet.
-    void setStabilization(Stabilization::Object* settings, bool isNew);
-    Stabilization::Object* stabilization() const { return m_settings; }
-    bool isNewStabilization() const { return m_isNew; }
-    Device::Output<Media::Video> const* videoDevice() const { return m_output; }
+    // Shows and edits `stabilization` in place; withoutReference: no stabilized file of these settings is shown.
+    void setStabilization(Stabilization::Object* stabilization, bool withoutReference);
+    Stabilization::Object* stabilization() const;
+    bool isNewStabilization() const;
+    Device::Output<Media::Video> const* videoDevice() const { return m_player.output(); }
+    StabilizationSetupWidget* settingsWidget() const { return m_settings; }
+    // The lent player, null when nobody lent it.
+    QWidget* playerWidget() const { return m_player.playerWidget(); }
 
     void showStabilizePrompt(QString const& text);
     void hideStabilizePrompt();
@@ -45,22 +50,13 @@ signals:
 public slots:
     void previewModeChanged(bool stabilized);
 
-private:
-    void showSettings();
-    QSpinBox* addSpinBox(char const* name, int minimum, int maximum);
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
-    Device::Output<Media::Video> const* m_output;
-    Stabilization::Object* m_settings = nullptr;
-    bool m_isNew = true;
-    QSpinBox* m_shakiness = nullptr;
-    QSpinBox* m_accuracy = nullptr;
-    QSpinBox* m_stepsize = nullptr;
-    QSpinBox* m_smoothing = nullptr;
-    QComboBox* m_optzoom = nullptr;
-    QRadioButton* m_original = nullptr;
-    QRadioButton* m_stabilized = nullptr;
+private:
+    std::unique_ptr<Ui_StabilizationSetupDialog> m_ui;
+    StabilizationSetupWidget* m_settings = nullptr;
+    Device::EmbeddedPlayerHelper m_player;
     QLabel* m_prompt = nullptr;
-    QPushButton* m_start = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_cancel = nullptr;
 };

@@ -1,6 +1,7 @@
 // The main window's clip stabilization handler on a real timeline with the media, composition and file-preview
 // controllers, its setup dialog driven by its signals, and a stand-in stabilizer on the bus that answers runs
 // with files it writes itself.
+#include "EmbeddedPlayerLender.h"
 #include "ShellTestSupport.h"
 
 #include "gui/ReportHelper.h"
@@ -389,6 +390,8 @@ protected:
     ReportHelper reports {&window};
     CompositionProvider projectProvider;
     Device::Output<Media::Video> videoOutput;
+    // The main window's part: the setup shows its prompt over the lent player.
+    ShellTest::EmbeddedPlayerLender lender {&videoOutput};
     Project project;
     Timeline::Object const* timeline = nullptr;
     std::unique_ptr<FileStabilizeHandler> handler;
@@ -502,7 +505,7 @@ TEST_F(FileStabilizeHandlerTest, StartThenSaveAppliesTheFirstResultUnlessTheSett
         ASSERT_TRUE(spinUntil([this] { return !handler->showsProgress(); }));
 
         if (c.smoothingAfterRun)
-            dialog()->findChild<QSpinBox*>(QStringLiteral("smoothing"))->setValue(c.smoothingAfterRun);
+            dialog()->findChild<QSpinBox*>(QStringLiteral("spinBox_smoothing"))->setValue(c.smoothingAfterRun);
         emit dialog()->stabilizationSave();
         ASSERT_TRUE(spinUntil([this] { return mainClipShows(stabilizer->produced.back()); }));
         EXPECT_EQ(stabilizer->requests.size(), c.runs);
@@ -541,7 +544,7 @@ TEST_F(FileStabilizeHandlerTest, SavingAStabilizedClipAppliesOnlyChangedSettings
         EXPECT_EQ(handler->stabilizedFile(), applied);
         EXPECT_EQ(panel.composition(), handler->stabilizedPreview()->composition());
         if (c.smoothing)
-            dialog()->findChild<QSpinBox*>(QStringLiteral("smoothing"))->setValue(c.smoothing);
+            dialog()->findChild<QSpinBox*>(QStringLiteral("spinBox_smoothing"))->setValue(c.smoothing);
         emit dialog()->stabilizationSave();
 
         if (!c.smoothing) {
@@ -582,7 +585,7 @@ TEST_F(FileStabilizeHandlerTest, CancellingTheProgressLeavesTheClipAndShowsTheOr
     // No stabilized file yet: the prompt asks for one, over no picture.
     EXPECT_EQ(modes.back(), true);
     EXPECT_EQ(panel.composition(), nullptr);
-    EXPECT_TRUE(dialog()->findChild<QLabel*>(QStringLiteral("stabilizePrompt"))->isVisibleTo(dialog()));
+    EXPECT_TRUE(dialog()->findChild<QLabel*>(QStringLiteral("playerStabilizePrompt"))->isVisibleTo(dialog()));
     emit dialog()->stabilizationStart();
     QProgressDialog* progress = nullptr;
     ASSERT_TRUE(spinUntil([&] {
@@ -599,7 +602,7 @@ TEST_F(FileStabilizeHandlerTest, CancellingTheProgressLeavesTheClipAndShowsTheOr
     EXPECT_FALSE(handler->showsProgress());
     EXPECT_EQ(modes.back(), false);
     EXPECT_EQ(panel.composition(), handler->originalPreview()->composition());
-    EXPECT_FALSE(dialog()->findChild<QLabel*>(QStringLiteral("stabilizePrompt"))->isVisibleTo(dialog()));
+    EXPECT_FALSE(dialog()->findChild<QLabel*>(QStringLiteral("playerStabilizePrompt"))->isVisibleTo(dialog()));
     EXPECT_TRUE(setupOpen());
     EXPECT_EQ(handler->applyMode(), FileStabilizeHandler::Ready);
     EXPECT_EQ(mainClip(), clip);
@@ -631,12 +634,12 @@ TEST_F(FileStabilizeHandlerTest, SwitchingPreviewsKeepsThePlayOffsetFromTheStart
     // Once the new file's length is known.
     EXPECT_TRUE(spinUntil([&] { return stabilized->marker->position == 300; }, 5000)) << stabilized->marker->position;
 
-    dialog()->findChild<QRadioButton*>(QStringLiteral("originalPreview"))->click();
+    dialog()->findChild<QRadioButton*>(QStringLiteral("origin"))->click();
     EXPECT_EQ(modes.back(), false);
     EXPECT_EQ(panel.composition(), original);
     EXPECT_EQ(panel.playback()->boundRange, handler->playbackBounds());
     EXPECT_EQ(original->marker->position, 800);
-    EXPECT_TRUE(dialog()->findChild<QRadioButton*>(QStringLiteral("originalPreview"))->isChecked());
+    EXPECT_TRUE(dialog()->findChild<QRadioButton*>(QStringLiteral("origin"))->isChecked());
 }
 
 TEST_F(FileStabilizeHandlerTest, TheSourceRangeFollowsTheClipsSpeedAndDirection)
