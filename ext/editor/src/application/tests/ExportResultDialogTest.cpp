@@ -1,4 +1,5 @@
 #include "gui/ExportResultDialog.h"
+#include "UrlCatcher.h"
 
 #include "Settings.h"
 
@@ -32,15 +33,6 @@ QString shownText(QLabel const* label)
     document.setHtml(label->text());
     return document.toPlainText();
 }
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(QUrl const& url) { urls.append(url); }
-};
 
 // Fresh settings, the built sounds beside the program, and a player that only counts.
 class ExportResultDialogTest : public Klipwerk::Test::TempDir
@@ -218,5 +210,3 @@ TEST_F(ExportResultDialogTest, TheSavedFileIsNamedAsItIsEvenWhenItsNameLooksLike
         EXPECT_EQ(shownText(description), QStringLiteral("Your file '%1' has been saved successfully.").arg(name));
     }
 }
-
-#include "ExportResultDialogTest.moc"

@@ -1,4 +1,5 @@
 #include "gui/SharingWidget.h"
+#include "UrlCatcher.h"
 #include "FakeYoutubeProtocol.h"
 #include "ModalDriver.h"
 #include "Settings.h"
@@ -84,15 +85,6 @@ public:
         startedAt << dir;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
-};
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(QUrl const& url) { urls.append(url); }
 };
 
 QColor centreOf(QLabel const* label)
@@ -670,5 +662,3 @@ TEST_F(SharingWidgetTest, DestroyingThePanelCancelsTheRequestsItStillWaitsFor)
     EXPECT_EQ(fake.cancelled, (QList<RequestId> {signIn}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fake.delivered == 3; }, 5000));
 }
-
-#include "SharingWidgetTest.moc"

@@ -2,6 +2,7 @@
 // publishes, the help link, its layout; and the mode buttons' drawing and hover animation.
 
 #include "QueuedFileDialogs.h"
+#include "UrlCatcher.h"
 
 #include "gui/StartDialog/ModeButton.h"
 #include "gui/StartDialog/StartDialog.h"
@@ -71,15 +72,6 @@ public:
     }
 
     QStringList folders;
-};
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(QUrl const& url) { urls.append(url); }
 };
 
 class StartDialogTest : public Klipwerk::Test::TempDir
@@ -365,5 +357,3 @@ TEST_F(ModeButtonTest, HoverPlaysTheMovieAndLeavingShowsItsFirstFrameAgain)
 }
 
 } // namespace
-
-#include "StartDialogTest.moc"
