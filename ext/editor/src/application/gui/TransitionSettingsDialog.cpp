@@ -257,6 +257,8 @@ void TransitionSettingsDialog::setTransitionStrategy(Timeline::Clip const* clip,
 void TransitionSettingsDialog::restoreDefaults()
 {
     UpdateBlocker const blocker(this);
+    // The defaults replace whatever choice was still waiting to be applied.
+    m_changedControls.clear();
     if (Timeline::Object const* const timeline = m_timeline) {
         auto const timings = timeline->clips;
         bool const all = m_ui->applyToAllTransitions->isChecked();
@@ -340,12 +342,15 @@ void TransitionSettingsDialog::fillTransitionBlock()
     Vorlix::Util::ApplyWidgetStyle(edit, same ? QStringLiteral("normal") : QStringLiteral("undefined"), "styleHint");
     edit->setMinimumTime(kZero.addMSecs(int(Timeline::Clip::MIN_DURATION)));
     QTime const shown = kZero.addMSecs(int(2 * (same ? half : Timeline::Clip::DEFAULT_TRANSITION_HALF_DURATION)));
+    // A choice still waiting for its apply is newer than the model: showing the model would undo it before it lands.
     // Setting the value the edit holds would still rewrite its text, under the cursor of a user typing on.
-    if (edit->time() != shown)
+    if (!m_changedControls.count(edit) && edit->time() != shown)
         edit->setTime(shown);
 
-    if (QAbstractButton* button = m_strategies->button(transitionOf(first)->strategy))
-        button->setChecked(true);
+    if (!m_changedControls.count(m_strategies)) {
+        if (QAbstractButton* button = m_strategies->button(transitionOf(first)->strategy))
+            button->setChecked(true);
+    }
 }
 
 void TransitionSettingsDialog::resetDialogState()

@@ -396,6 +396,22 @@ TEST_F(TransitionInspector, ClosingWithoutOkRollsBackEveryLiveChange)
     }
 }
 
+TEST_F(TransitionInspector, AModelChangeArrivingWhileAChoiceWaitsDoesNotUndoTheChoice)
+{
+    inspect(second, [&] {
+        type("02.500");
+        QTest::mouseClick(child<QRadioButton>("strategyStretch"), Qt::LeftButton);
+        // Another transition changes before the choices are applied: the dialog shows the model again meanwhile.
+        client.propose(timeline, [this](Object& t) { t.clips.at(third).transitionHalf = 700; });
+        EXPECT_TRUE(waitFor([&] { return strategyOf(second) == Transition::Stretch && half(second) == 1250; }));
+        EXPECT_EQ(shownMs(), 2500);
+        EXPECT_TRUE(child<QRadioButton>("strategyStretch")->isChecked());
+        QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    EXPECT_EQ(strategyOf(second), Transition::Stretch);
+    EXPECT_EQ(half(second), 1250);
+}
+
 TEST_F(TransitionInspector, AChangeStillWaitingWhenTheInspectionEndsIsDropped)
 {
     std::string const before = dump();
