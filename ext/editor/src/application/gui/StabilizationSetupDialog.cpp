@@ -51,6 +51,8 @@ StabilizationSetupDialog::StabilizationSetupDialog(Device::Output<Media::Video> 
 
 StabilizationSetupDialog::~StabilizationSetupDialog()
 {
+    // The prompt lives on the lent player: left there, the editor's own player would go on showing it.
+    delete m_prompt;
     if (m_player.playerWidget())
         m_player.release();
 }

@@ -4,6 +4,7 @@
 #include "gui/FilmMaker/EmbeddedPlayerHelper.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -58,5 +59,6 @@ private:
     std::unique_ptr<Ui_StabilizationSetupDialog> m_ui;
     StabilizationSetupWidget* m_settings = nullptr;
     Device::EmbeddedPlayerHelper m_player;
-    QLabel* m_prompt = nullptr;
+    // A child of the lent player, so it goes before the player is handed back.
+    QPointer<QLabel> m_prompt;
 };

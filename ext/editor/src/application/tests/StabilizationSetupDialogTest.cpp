@@ -299,7 +299,14 @@ TEST_F(StabilizationSetupTest, TheDestroyedDialogGivesThePlayerBack)
         ShellTest::EmbeddedPlayerLender lending {&second};
         auto* borrower = new StabilizationSetupDialog(&second, nullptr);
         ASSERT_NE(borrower->playerWidget(), nullptr);
+        // The prompt sits on the lent player: it goes before the player is home, not with the editor's player later.
+        borrower->showStabilizePrompt(QStringLiteral("Please start stabilizing"));
+        auto* prompt = lending.lent->findChild<QLabel*>(QStringLiteral("playerStabilizePrompt"));
+        ASSERT_NE(prompt, nullptr);
+        int releasesWhenPromptWent = -1;
+        QObject::connect(prompt, &QObject::destroyed, [&] { releasesWhenPromptWent = lending.releases; });
         delete borrower;
+        EXPECT_EQ(releasesWhenPromptWent, 0);
         EXPECT_EQ(lending.lends, 1);
         EXPECT_EQ(lending.releases, 1);
         EXPECT_EQ(lending.lent, nullptr);
