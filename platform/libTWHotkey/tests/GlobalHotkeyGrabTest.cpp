@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <libTWHotkey/GlobalHotkeyManager.h>
+#include <libTWUserSettings/HotkeySettings.h>
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+// After Qt: the X headers define macros that clash with Qt names.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+using Vorlix::App::GlobalHotkey;
+using Vorlix::Tarnwell::GlobalHotkeyManager;
+using Vorlix::Tarnwell::HotkeySettings;
+
+namespace {
+
+// Another client of the test's X server: it types through XTEST and may hold keys of its own.
+class OtherClient
+{
+public:
+    OtherClient()
+        : m_display(XOpenDisplay(nullptr))
+    {
+    }
+    ~OtherClient()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    // Presses and releases the key with the modifier keys around it ("Control_L", "Alt_L", "Super_L", "Shift_L").
+    void type(const char* keysym, const std::vector<const char*>& modifiers = {})
+    {
+        for (const char* modifier : modifiers)
+            fake(modifier, true);
+        fake(keysym, true);
+        fake(keysym, false);
+        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+            fake(*it, false);
+        XSync(m_display, False);
+    }
+
+    // Toggles a lock key (Caps_Lock, Num_Lock).
+    void toggle(const char* keysym)
+    {
+        fake(keysym, true);
+        fake(keysym, false);
+        XSync(m_display, False);
+    }
+
+    void grab(const char* keysym, unsigned modifiers)
+    {
+        XGrabKey(m_display, keycode(keysym), modifiers, DefaultRootWindow(m_display), False, GrabModeAsync,
+                 GrabModeAsync);
+        XSync(m_display, False);
+    }
+
+    void ungrab(const char* keysym, unsigned modifiers)
+    {
+        XUngrabKey(m_display, keycode(keysym), modifiers, DefaultRootWindow(m_display));
+        XSync(m_display, False);
+    }
+
+private:
+    KeyCode keycode(const char* keysym) { return XKeysymToKeycode(m_display, XStringToKeysym(keysym)); }
+    void fake(const char* keysym, bool press) { XTestFakeKeyEvent(m_display, keycode(keysym), press, CurrentTime); }
+
+    Display* m_display;
+};
+
+#define KW_NEED_X11()                                                                                              \
+    do {                                                                                                           \
+        if (QGuiApplication::platformName() != "xcb")                                                            \
+            GTEST_SKIP() << "needs the application on an X server";                                             \
+    } while (0)
+
+struct Settings
+{
+    Settings()
+        : hotkeys(std::make_shared<HotkeySettings>())
+    {
+        hotkeys->SetGlobalHotkeyStartStopCapture("Ctrl+Shift+F9");
+        hotkeys->SetGlobalHotkeyPauseResumeCapture("Alt+F10");
+        hotkeys->SetGlobalHotkeyTakeScreenshot("Meta+S");
+        hotkeys->SetGlobalHotkeyShowHideOvelays("F8");
+    }
+    std::shared_ptr<HotkeySettings> hotkeys;
+};
+
+QStringList IdsOf(const QSignalSpy& spy)
+{
+    QStringList ids;
+    for (const auto& arguments : spy)
+        ids << arguments.at(0).value<GlobalHotkey>().GetId();
+    return ids;
+}
+
+// Gives the X server and the event loop time to deliver anything still on its way.
+void Settle()
+{
+    QTest::qWait(150);
+}
+
+} // namespace
+
+TEST(GlobalHotkeyGrab, APressOfARegisteredKeyEmitsItsId)
+{
+    KW_NEED_X11();
+    struct Row
+    {
+        const char* keysym;
+        std::vector<const char*> modifiers;
+        const char* lock; // toggled on before the press and off after it
+        const char* id;
+    };
+    const Row rows[] = {
+        {"F9", {"Control_L", "Shift_L"}, nullptr, "captureStartStop"},
+        {"F10", {"Alt_L"}, nullptr, "capturePauseResume"},
+        {"s", {"Super_L"}, nullptr, "takeScreenshot"},
+        {"F8", {}, nullptr, "showHideOverlays"},
+        {"F8", {}, "Caps_Lock", "showHideOverlays"},
+        {"F10", {"Alt_L"}, "Num_Lock", "capturePauseResume"},
+    };
+    Settings settings;
+    GlobalHotkeyManager manager(settings.hotkeys);
+    OtherClient typist;
+    ASSERT_TRUE(typist.isOpen());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.keysym) + (row.lock ? std::string(" with ") + row.lock : std::string()));
+        QSignalSpy triggered(&manager, &GlobalHotkeyManager::HotkeyTriggered);
+        if (row.lock)
+            typist.toggle(row.lock);
+        typist.type(row.keysym, row.modifiers);
+        if (row.lock)
+            typist.toggle(row.lock);
+        QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
+        Settle();
+        EXPECT_EQ(IdsOf(triggered), QStringList {row.id});
+    }
+
+    // A modifier more or less is another key.
+    QSignalSpy triggered(&manager, &GlobalHotkeyManager::HotkeyTriggered);
+    typist.type("F9", {"Control_L"});
+    typist.type("F8", {"Shift_L"});
+    typist.type("s");
+    Settle();
+    EXPECT_EQ(triggered.count(), 0);
+}
+
+TEST(GlobalHotkeyGrab, AKeyHeldByAnotherClientIsACollisionAndNothingElseBreaks)
+{
+    KW_NEED_X11();
+    OtherClient other;
+    ASSERT_TRUE(other.isOpen());
+    // Held first: the manager's grab of it answers BadAccess, which must not end the process.
+    other.grab("F9", ControlMask | ShiftMask);
+    Settings settings;
+    GlobalHotkeyManager manager(settings.hotkeys);
+    QSignalSpy triggered(&manager, &GlobalHotkeyManager::HotkeyTriggered);
+
+    const QList<QKeySequence> taken = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9)};
+    EXPECT_EQ(manager.CheckCollision(), taken);
+    // The other hotkeys work all the same.
+    other.type("F8");
+    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
+    EXPECT_EQ(IdsOf(triggered), QStringList {"showHideOverlays"});
+
+    // Disabled during a recording's start, the check still sees the held key, and only it.
+    manager.DisableHotkeys();
+    EXPECT_EQ(manager.CheckCollision(), taken);
+    manager.EnableHotkeys();
+    EXPECT_EQ(manager.CheckCollision(), taken);
+
+    // Once the other client lets go, the key is no collision and is ours.
+    other.ungrab("F9", ControlMask | ShiftMask);
+    EXPECT_TRUE(manager.CheckCollision().isEmpty());
+    triggered.clear();
+    other.type("F9", {"Control_L", "Shift_L"});
+    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
+    EXPECT_EQ(IdsOf(triggered), QStringList {"captureStartStop"});
+}
+
+TEST(GlobalHotkeyGrab, DisabledAndReplacedKeysStaySilent)
+{
+    KW_NEED_X11();
+    Settings settings;
+    GlobalHotkeyManager manager(settings.hotkeys);
+    OtherClient typist;
+    ASSERT_TRUE(typist.isOpen());
+    QSignalSpy triggered(&manager, &GlobalHotkeyManager::HotkeyTriggered);
+
+    manager.DisableHotkeys();
+    typist.type("F8");
+    typist.type("F10", {"Alt_L"});
+    // A change while disabled is taken up, not grabbed.
+    settings.hotkeys->SetGlobalHotkeyShowHideOvelays("F7");
+    typist.type("F7");
+    Settle();
+    EXPECT_EQ(triggered.count(), 0);
+
+    manager.EnableHotkeys();
+    // The replaced key is silent, its successor answers.
+    typist.type("F8");
+    typist.type("F7");
+    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
+    Settle();
+    EXPECT_EQ(IdsOf(triggered), QStringList {"showHideOverlays"});
+    EXPECT_EQ(triggered.at(0).at(0).value<GlobalHotkey>().GetKeySequence(), QKeySequence(Qt::Key_F7));
+
+    // A cleared hotkey is given up at once.
+    triggered.clear();
+    settings.hotkeys->SetGlobalHotkeyShowHideOvelays("");
+    typist.type("F7");
+    Settle();
+    EXPECT_EQ(triggered.count(), 0);
+}
+
+// Two hotkeys on one key: it stays grabbed while either still names it, and the first in order answers.
+TEST(GlobalHotkeyGrab, AKeySharedByTwoHotkeysStaysUntilBothLetGo)
+{
+    KW_NEED_X11();
+    Settings settings;
+    settings.hotkeys->SetGlobalHotkeyTakeScreenshot("F8");
+    GlobalHotkeyManager manager(settings.hotkeys);
+    OtherClient typist;
+    ASSERT_TRUE(typist.isOpen());
+    QSignalSpy triggered(&manager, &GlobalHotkeyManager::HotkeyTriggered);
+
+    typist.type("F8");
+    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
+    EXPECT_EQ(IdsOf(triggered), QStringList {"takeScreenshot"});
+
+    settings.hotkeys->SetGlobalHotkeyTakeScreenshot("F6");
+    triggered.clear();
+    typist.type("F8");
+    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
+    EXPECT_EQ(IdsOf(triggered), QStringList {"showHideOverlays"});
+}
