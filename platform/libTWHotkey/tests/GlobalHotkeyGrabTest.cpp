@@ -59,11 +59,19 @@ public:
         XSync(m_display, False);
     }
 
-    void grab(const char* keysym, unsigned modifiers)
+    // False when someone holds the key already.
+    bool grab(const char* keysym, unsigned modifiers)
     {
+        s_failed = false;
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+            s_failed = true;
+            return 0;
+        });
         XGrabKey(m_display, keycode(keysym), modifiers, DefaultRootWindow(m_display), False, GrabModeAsync,
                  GrabModeAsync);
         XSync(m_display, False);
+        XSetErrorHandler(previous);
+        return !s_failed;
     }
 
     void ungrab(const char* keysym, unsigned modifiers)
@@ -77,6 +85,7 @@ private:
     void fake(const char* keysym, bool press) { XTestFakeKeyEvent(m_display, keycode(keysym), press, CurrentTime); }
 
     Display* m_display;
+    static inline bool s_failed = false;
 };
 
 #define KW_NEED_X11()                                                                                              \
@@ -98,12 +107,19 @@ struct Settings
     std::shared_ptr<HotkeySettings> hotkeys;
 };
 
-QStringList IdsOf(const QSignalSpy& spy)
+// The ids heard, in order, joined by commas.
+std::string IdsOf(const QSignalSpy& spy)
 {
     QStringList ids;
     for (const auto& arguments : spy)
         ids << arguments.at(0).value<GlobalHotkey>().GetId();
-    return ids;
+    return ids.join(',').toStdString();
+}
+
+// Waits for a hotkey to come in.
+bool Heard(const QSignalSpy& spy)
+{
+    return QTest::qWaitFor([&] { return !spy.isEmpty(); }, 3000);
 }
 
 // Gives the X server and the event loop time to deliver anything still on its way.
@@ -144,9 +160,9 @@ TEST(GlobalHotkeyGrab, APressOfARegisteredKeyEmitsItsId)
         typist.type(row.keysym, row.modifiers);
         if (row.lock)
             typist.toggle(row.lock);
-        QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
+        EXPECT_TRUE(Heard(triggered));
         Settle();
-        EXPECT_EQ(IdsOf(triggered), QStringList {row.id});
+        EXPECT_EQ(IdsOf(triggered), std::string(row.id));
     }
 
     // A modifier more or less is another key.
@@ -164,7 +180,7 @@ TEST(GlobalHotkeyGrab, AKeyHeldByAnotherClientIsACollisionAndNothingElseBreaks)
     OtherClient other;
     ASSERT_TRUE(other.isOpen());
     // Held first: the manager's grab of it answers BadAccess, which must not end the process.
-    other.grab("F9", ControlMask | ShiftMask);
+    ASSERT_TRUE(other.grab("F9", ControlMask | ShiftMask));
     Settings settings;
     GlobalHotkeyManager manager(settings.hotkeys);
     QSignalSpy triggered(&manager, &GlobalHotkeyManager::HotkeyTriggered);
@@ -173,8 +189,8 @@ TEST(GlobalHotkeyGrab, AKeyHeldByAnotherClientIsACollisionAndNothingElseBreaks)
     EXPECT_EQ(manager.CheckCollision(), taken);
     // The other hotkeys work all the same.
     other.type("F8");
-    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
-    EXPECT_EQ(IdsOf(triggered), QStringList {"showHideOverlays"});
+    ASSERT_TRUE(Heard(triggered));
+    EXPECT_EQ(IdsOf(triggered), std::string("showHideOverlays"));
 
     // Disabled during a recording's start, the check still sees the held key, and only it.
     manager.DisableHotkeys();
@@ -187,8 +203,8 @@ TEST(GlobalHotkeyGrab, AKeyHeldByAnotherClientIsACollisionAndNothingElseBreaks)
     EXPECT_TRUE(manager.CheckCollision().isEmpty());
     triggered.clear();
     other.type("F9", {"Control_L", "Shift_L"});
-    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
-    EXPECT_EQ(IdsOf(triggered), QStringList {"captureStartStop"});
+    ASSERT_TRUE(Heard(triggered));
+    EXPECT_EQ(IdsOf(triggered), std::string("captureStartStop"));
 }
 
 TEST(GlobalHotkeyGrab, DisabledAndReplacedKeysStaySilent)
@@ -209,13 +225,19 @@ TEST(GlobalHotkeyGrab, DisabledAndReplacedKeysStaySilent)
     Settle();
     EXPECT_EQ(triggered.count(), 0);
 
+    // Disabled keys are free for others.
+    OtherClient other;
+    ASSERT_TRUE(other.grab("F10", Mod1Mask));
+    other.ungrab("F10", Mod1Mask);
+
     manager.EnableHotkeys();
+    EXPECT_FALSE(other.grab("F10", Mod1Mask));
     // The replaced key is silent, its successor answers.
     typist.type("F8");
     typist.type("F7");
-    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
+    ASSERT_TRUE(Heard(triggered));
     Settle();
-    EXPECT_EQ(IdsOf(triggered), QStringList {"showHideOverlays"});
+    EXPECT_EQ(IdsOf(triggered), std::string("showHideOverlays"));
     EXPECT_EQ(triggered.at(0).at(0).value<GlobalHotkey>().GetKeySequence(), QKeySequence(Qt::Key_F7));
 
     // A cleared hotkey is given up at once.
@@ -238,12 +260,12 @@ TEST(GlobalHotkeyGrab, AKeySharedByTwoHotkeysStaysUntilBothLetGo)
     QSignalSpy triggered(&manager, &GlobalHotkeyManager::HotkeyTriggered);
 
     typist.type("F8");
-    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
-    EXPECT_EQ(IdsOf(triggered), QStringList {"takeScreenshot"});
+    ASSERT_TRUE(Heard(triggered));
+    EXPECT_EQ(IdsOf(triggered), std::string("takeScreenshot"));
 
     settings.hotkeys->SetGlobalHotkeyTakeScreenshot("F6");
     triggered.clear();
     typist.type("F8");
-    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, 3000);
-    EXPECT_EQ(IdsOf(triggered), QStringList {"showHideOverlays"});
+    ASSERT_TRUE(Heard(triggered));
+    EXPECT_EQ(IdsOf(triggered), std::string("showHideOverlays"));
 }
