@@ -13,14 +13,7 @@ namespace Vorlix::Tarnwell {
 
 namespace {
 
-enum Slot
-{
-    StartStop,
-    PauseResume,
-    Screenshot,
-    Overlays,
-    SlotCount
-};
+enum Slot { StartStop, PauseResume, Screenshot, Overlays, SlotCount };
 
 QKeySequence SequenceOf(const std::string& text)
 {
@@ -67,7 +60,7 @@ public:
     void OnGlobalHotkeyPauseResumeCaptureChanged(const std::string& value) override { Change(PauseResume, value); }
     void OnGlobalHotkeyTakeScreenshotChanged(const std::string& value) override { Change(Screenshot, value); }
     void OnGlobalHotkeyShowHideOverlaysChanged(const std::string& value) override { Change(Overlays, value); }
-    void OnHotkeyForFastPresetChanged(const std::string&, const std::string&) override {}
+    void OnHotkeyForFastPresetChanged(const std::string&, const std::string&) override { }
 
     QList<QKeySequence> CheckCollision()
     {
@@ -187,7 +180,6 @@ GlobalHotkeyManager::GlobalHotkeyManager(std::shared_ptr<HotkeySettings> setting
     : QObject(parent)
 {
     qRegisterMetaType<App::GlobalHotkey>();
-    qRegisterMetaType<App::GlobalHotkey>("Vorlix::App::GlobalHotkey");
     d = std::make_unique<Impl>(this, std::move(settings));
 }
 

@@ -217,8 +217,8 @@ private:
     // Num Lock sits on whichever modifier the keyboard puts it; usually Mod2.
     void FindNumLockMask(const std::vector<xcb_keycode_t>& numLockKeys)
     {
-        xcb_get_modifier_mapping_reply_t* reply =
-            xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+        xcb_get_modifier_mapping_reply_t* reply
+            = xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
         if (!reply)
             return;
         const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply);
@@ -245,8 +245,8 @@ private:
     {
         std::vector<xcb_void_cookie_t> cookies;
         for (uint16_t lock : LockStates(key))
-            cookies.push_back(xcb_grab_key_checked(m_connection, 0, m_root, key.modifiers | lock, key.keycode,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            cookies.push_back(xcb_grab_key_checked(
+                m_connection, 0, m_root, key.modifiers | lock, key.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         bool taken = false;
         bool failed = false;
         for (const auto& cookie : cookies) {
@@ -270,8 +270,8 @@ private:
     {
         // Ungrabbing a state another client holds is harmless; checked so no error goes astray.
         for (uint16_t lock : LockStates(key))
-            xcb_discard_reply(m_connection,
-                              xcb_ungrab_key_checked(m_connection, key.keycode, m_root, key.modifiers | lock).sequence);
+            xcb_discard_reply(
+                m_connection, xcb_ungrab_key_checked(m_connection, key.keycode, m_root, key.modifiers | lock).sequence);
     }
 
     std::function<void(int)> m_pressed;
@@ -285,8 +285,7 @@ private:
 
 X11KeyGrabber::X11KeyGrabber(std::function<void(int)> pressed)
     : d(std::make_unique<Impl>(std::move(pressed)))
-{
-}
+{ }
 
 X11KeyGrabber::~X11KeyGrabber() = default;
 

@@ -9,11 +9,10 @@ namespace Vorlix::Tarnwell::Detail {
 class X11KeyGrabber
 {
 public:
-    enum class Outcome
-    {
+    enum class Outcome {
         Grabbed,
-        Taken,    // another client holds the key
-        NoKey,    // no key of the keyboard makes it
+        Taken, // another client holds the key
+        NoKey, // no key of the keyboard makes it
         Inactive, // not on X11
     };
 

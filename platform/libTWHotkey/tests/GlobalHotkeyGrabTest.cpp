@@ -27,8 +27,7 @@ class OtherClient
 public:
     OtherClient()
         : m_display(XOpenDisplay(nullptr))
-    {
-    }
+    { }
     ~OtherClient()
     {
         if (m_display)
@@ -67,8 +66,8 @@ public:
             s_failed = true;
             return 0;
         });
-        XGrabKey(m_display, keycode(keysym), modifiers, DefaultRootWindow(m_display), False, GrabModeAsync,
-                 GrabModeAsync);
+        XGrabKey(
+            m_display, keycode(keysym), modifiers, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync);
         XSync(m_display, False);
         XSetErrorHandler(previous);
         return !s_failed;
@@ -88,10 +87,10 @@ private:
     static inline bool s_failed = false;
 };
 
-#define KW_NEED_X11()                                                                                              \
-    do {                                                                                                           \
-        if (QGuiApplication::platformName() != "xcb")                                                            \
-            GTEST_SKIP() << "needs the application on an X server";                                             \
+#define KW_NEED_X11()                                                                                                  \
+    do {                                                                                                               \
+        if (QGuiApplication::platformName() != "xcb")                                                                  \
+            GTEST_SKIP() << "needs the application on an X server";                                                    \
     } while (0)
 
 struct Settings

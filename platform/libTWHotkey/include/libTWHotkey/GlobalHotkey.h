@@ -4,6 +4,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <utility>
+
 namespace Vorlix::TW::Hotkey {
 
 // Ids of the capture program's global hotkeys.
@@ -24,8 +26,7 @@ public:
     GlobalHotkey(QString id, QKeySequence sequence)
         : m_id(std::move(id))
         , m_sequence(std::move(sequence))
-    {
-    }
+    { }
 
     QString GetId() const { return m_id; }
     QKeySequence GetKeySequence() const { return m_sequence; }
