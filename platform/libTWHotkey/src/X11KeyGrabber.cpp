@@ -54,7 +54,8 @@ public:
 
     ~Impl() override
     {
-        if (!m_connection)
+        // With the application gone, so are its connection and everything grabbed on it.
+        if (!IsActive())
             return;
         QCoreApplication::instance()->removeNativeEventFilter(this);
         for (const auto& grab : m_grabs)
@@ -62,11 +63,11 @@ public:
         xcb_flush(m_connection);
     }
 
-    bool IsActive() const { return m_connection != nullptr; }
+    bool IsActive() const { return m_connection && QCoreApplication::instance(); }
 
     Outcome Grab(int combination)
     {
-        if (!m_connection)
+        if (!IsActive())
             return Outcome::Inactive;
         auto held = m_grabs.find(combination);
         if (held != m_grabs.end()) {
@@ -85,7 +86,7 @@ public:
     void Ungrab(int combination)
     {
         auto held = m_grabs.find(combination);
-        if (held == m_grabs.end() || --held->second.count > 0)
+        if (held == m_grabs.end() || --held->second.count > 0 || !IsActive())
             return;
         SendUngrab(held->second.key);
         m_grabs.erase(held);
@@ -94,7 +95,7 @@ public:
 
     Outcome Probe(int combination)
     {
-        if (!m_connection)
+        if (!IsActive())
             return Outcome::Inactive;
         if (m_grabs.count(combination))
             return Outcome::Grabbed;
