@@ -33,13 +33,34 @@ void ExternalStimulusHandler::UnregisterActionHandler(QObject* receiver)
         m_handlers.end());
 }
 
-void ExternalStimulusHandler::BeginBusyA() { Begin(SpanA); }
-void ExternalStimulusHandler::EndBusyA() { End(SpanA); }
-void ExternalStimulusHandler::BeginBusyB() { Begin(SpanB); }
-void ExternalStimulusHandler::EndBusyB() { End(SpanB); }
-void ExternalStimulusHandler::BeginBusyC() { Begin(SpanC); }
-void ExternalStimulusHandler::EndBusyC() { End(SpanC); }
-void ExternalStimulusHandler::ClearBusy() { End(SpanA | SpanB | SpanC); }
+void ExternalStimulusHandler::BeginBusyA()
+{
+    Begin(SpanA);
+}
+void ExternalStimulusHandler::EndBusyA()
+{
+    End(SpanA);
+}
+void ExternalStimulusHandler::BeginBusyB()
+{
+    Begin(SpanB);
+}
+void ExternalStimulusHandler::EndBusyB()
+{
+    End(SpanB);
+}
+void ExternalStimulusHandler::BeginBusyC()
+{
+    Begin(SpanC);
+}
+void ExternalStimulusHandler::EndBusyC()
+{
+    End(SpanC);
+}
+void ExternalStimulusHandler::ClearBusy()
+{
+    End(SpanA | SpanB | SpanC);
+}
 
 bool ExternalStimulusHandler::IsBusy() const
 {

@@ -1,42 +1,13 @@
 #include "libTWApp/PowerManager.h"
 
+#include "LoginManager.h"
 #include "ScreenSaverShim.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 
 #include <glog/logging.h>
-
-namespace {
-
-QString const LOGIN_SERVICE = QStringLiteral("org.freedesktop.login1");
-QString const LOGIN_PATH = QStringLiteral("/org/freedesktop/login1");
-QString const LOGIN_MANAGER = QStringLiteral("org.freedesktop.login1.Manager");
-// The login manager answers at once; a missing one must not freeze the window for long.
-int const CALL_TIMEOUT_MS = 5000;
-
-QDBusMessage callLoginManager(QString const& method, QVariantList const& arguments)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(LOGIN_SERVICE, LOGIN_PATH, LOGIN_MANAGER, method);
-    message.setArguments(arguments);
-    return QDBusConnection::systemBus().call(message, QDBus::Block, CALL_TIMEOUT_MS);
-}
-
-// The boolean is logind's "interactive": no authentication prompt; the forcing variants are never used.
-bool requestPowerAction(QString const& method)
-{
-    QDBusMessage const reply = callLoginManager(method, {false});
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        LOG(WARNING) << "login manager refused " << method.toStdString() << ": " << reply.errorMessage().toStdString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 namespace Vorlix::App {
 
@@ -64,8 +35,8 @@ void PowerManager::DisableSleep()
         return;
     m_impl->disabled = true;
     QString const who = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Klipwerk")
-                                                                       : QCoreApplication::applicationName();
-    QDBusReply<QDBusUnixFileDescriptor> const reply = callLoginManager(QStringLiteral("Inhibit"),
+                                                                      : QCoreApplication::applicationName();
+    QDBusReply<QDBusUnixFileDescriptor> const reply = Detail::CallLoginManager(QStringLiteral("Inhibit"),
         {QStringLiteral("sleep:idle"), who, QStringLiteral("Recording the screen"), QStringLiteral("block")});
     if (reply.isValid() && reply.value().isValid())
         m_impl->inhibitor = reply.value();
@@ -91,17 +62,3 @@ bool PowerManager::IsSleepInhibited() const
 }
 
 } // namespace Vorlix::App
-
-namespace Vorlix::Util {
-
-bool HibernateSystem()
-{
-    return requestPowerAction(QStringLiteral("Suspend"));
-}
-
-bool TurnOffSystem()
-{
-    return requestPowerAction(QStringLiteral("PowerOff"));
-}
-
-} // namespace Vorlix::Util

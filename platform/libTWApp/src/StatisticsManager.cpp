@@ -22,11 +22,11 @@ void StatisticsManager::RegisterWidget(QWidget* widget)
 {
     if (!widget)
         return;
-    m_widgets.erase(std::remove_if(m_widgets.begin(), m_widgets.end(),
-                        [](QPointer<QWidget> const& known) { return !known; }),
+    m_widgets.erase(
+        std::remove_if(m_widgets.begin(), m_widgets.end(), [](QPointer<QWidget> const& known) { return !known; }),
         m_widgets.end());
-    if (std::any_of(m_widgets.begin(), m_widgets.end(),
-            [widget](QPointer<QWidget> const& known) { return known == widget; }))
+    if (std::any_of(
+            m_widgets.begin(), m_widgets.end(), [widget](QPointer<QWidget> const& known) { return known == widget; }))
         return;
     m_widgets.emplace_back(widget);
     widget->installEventFilter(this);

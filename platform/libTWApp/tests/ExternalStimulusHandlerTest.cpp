@@ -180,7 +180,8 @@ TEST_F(ExternalStimulusHandlerTest, ProposalsPendingAtDestructionAreDropped)
     Received received;
     {
         ExternalStimulusHandler handler;
-        handler.RegisterActionHandler(&m_receiver, [&received](Action const& action) { received.ids.push_back(action.GetId()); });
+        handler.RegisterActionHandler(
+            &m_receiver, [&received](Action const& action) { received.ids.push_back(action.GetId()); });
         handler.ProposeAction(Action("RECORD_SCHEDULE", {}));
     }
     settle();

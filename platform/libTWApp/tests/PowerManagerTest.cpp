@@ -1,4 +1,5 @@
 #include <libTWApp/PowerManager.h>
+#include <libTWApp/SystemPower.h>
 
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
@@ -137,8 +138,8 @@ protected:
         m_thread.start();
         QDBusConnection connection = QDBusConnection::connectToBus(m_address, SERVICE_CONNECTION);
         ASSERT_TRUE(connection.isConnected());
-        ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/login1"), &m_login,
-            QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(connection.registerObject(
+            QStringLiteral("/org/freedesktop/login1"), &m_login, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
     }
 

@@ -41,12 +41,7 @@ public:
     bool IsBusy() const;
 
 private:
-    enum Span
-    {
-        SpanA = 1,
-        SpanB = 2,
-        SpanC = 4
-    };
+    enum Span { SpanA = 1, SpanB = 2, SpanC = 4 };
 
     void Begin(int span);
     void End(int span);

@@ -28,12 +28,3 @@ private:
 };
 
 } // namespace Vorlix::App
-
-namespace Vorlix::Util {
-
-// Ask the login manager to suspend or power off the computer, without overriding other sessions'
-// inhibitors. False when the request was not accepted.
-bool HibernateSystem();
-bool TurnOffSystem();
-
-} // namespace Vorlix::Util
