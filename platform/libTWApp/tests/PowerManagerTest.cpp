@@ -1,0 +1,228 @@
+#include <libTWApp/PowerManager.h>
+#include <libTWApp/SystemPower.h>
+
+#include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+struct Call
+{
+    QString method;
+    QStringList arguments;
+    bool operator==(Call const& other) const { return method == other.method && arguments == other.arguments; }
+};
+
+std::ostream& operator<<(std::ostream& out, Call const& call)
+{
+    return out << call.method.toStdString() << "(" << call.arguments.join(", ").toStdString() << ")";
+}
+
+// The login manager's methods that the program may reach, answering as the real one does. Each
+// inhibitor is the write end of a pipe: its read end reports when every copy has been closed.
+class FakeLoginManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    ~FakeLoginManager() override
+    {
+        for (int fd : m_readEnds)
+            ::close(fd);
+    }
+
+    QList<Call> calls() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+
+    // The read end of the last inhibitor handed out, or -1.
+    int lastInhibitor() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_readEnds.isEmpty() ? -1 : m_readEnds.last();
+    }
+
+public slots:
+    QDBusUnixFileDescriptor Inhibit(QString const& what, QString const& who, QString const& why, QString const& mode)
+    {
+        int ends[2] = {-1, -1};
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return {};
+        QDBusUnixFileDescriptor const handed(ends[1]);
+        ::close(ends[1]);
+        QMutexLocker lock(&m_mutex);
+        m_calls.append({QStringLiteral("Inhibit"), {what, who, why, mode}});
+        m_readEnds.append(ends[0]);
+        return handed;
+    }
+    void Suspend(bool interactive) { record(QStringLiteral("Suspend"), interactive); }
+    void PowerOff(bool interactive) { record(QStringLiteral("PowerOff"), interactive); }
+    void Hibernate(bool interactive) { record(QStringLiteral("Hibernate"), interactive); }
+    void Reboot(bool interactive) { record(QStringLiteral("Reboot"), interactive); }
+
+private:
+    void record(QString const& method, bool interactive)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.append({method, {interactive ? QStringLiteral("true") : QStringLiteral("false")}});
+    }
+
+    mutable QMutex m_mutex;
+    QList<Call> m_calls;
+    QList<int> m_readEnds;
+};
+
+bool writersClosed(int readEnd, int timeoutMs)
+{
+    pollfd entry {readEnd, POLLIN, 0};
+    return ::poll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLHUP);
+}
+
+QString const SERVICE_CONNECTION = QStringLiteral("fake-login-manager");
+
+// A private bus stands in for the system bus; the machine's own is never reached.
+class PowerManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            GTEST_SKIP() << "dbus-daemon is needed";
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(m_daemon.waitForStarted(10000));
+        QByteArray line;
+        while (!line.contains('\n') && m_daemon.waitForReadyRead(10000))
+            line += m_daemon.readAllStandardOutput();
+        m_address = QString::fromUtf8(line).trimmed();
+        ASSERT_FALSE(m_address.isEmpty()) << "the private bus gave no address";
+        // Read by Qt when the system bus is first used, which is in this test only.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
+    }
+
+    void TearDown() override
+    {
+        QDBusConnection::disconnectFromBus(SERVICE_CONNECTION);
+        if (m_thread.isRunning()) {
+            m_thread.quit();
+            m_thread.wait();
+        }
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.terminate();
+            if (!m_daemon.waitForFinished(5000))
+                m_daemon.kill();
+            m_daemon.waitForFinished(5000);
+        }
+    }
+
+    // Serves the fake on a thread of its own, so that the program's blocking calls get answers.
+    void serveLoginManager()
+    {
+        m_login.moveToThread(&m_thread);
+        m_thread.start();
+        QDBusConnection connection = QDBusConnection::connectToBus(m_address, SERVICE_CONNECTION);
+        ASSERT_TRUE(connection.isConnected());
+        ASSERT_TRUE(connection.registerObject(
+            QStringLiteral("/org/freedesktop/login1"), &m_login, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+    }
+
+    QProcess m_daemon;
+    QString m_address;
+    QThread m_thread;
+    FakeLoginManager m_login;
+};
+
+TEST_F(PowerManagerTest, InhibitorIsHeldFromDisableSleepUntilEnableSleep)
+{
+    serveLoginManager();
+    Vorlix::App::PowerManager power;
+    power.DisableSleep();
+    power.DisableSleep();
+    ASSERT_EQ(m_login.calls().size(), 1);
+    Call const inhibit = m_login.calls().first();
+    EXPECT_EQ(inhibit.method, QStringLiteral("Inhibit"));
+    ASSERT_EQ(inhibit.arguments.size(), 4);
+    EXPECT_EQ(inhibit.arguments[0], QStringLiteral("sleep:idle"));
+    EXPECT_FALSE(inhibit.arguments[1].isEmpty());
+    EXPECT_EQ(inhibit.arguments[3], QStringLiteral("block"));
+    EXPECT_TRUE(power.IsSleepInhibited());
+    int const inhibitor = m_login.lastInhibitor();
+    ASSERT_NE(inhibitor, -1);
+    EXPECT_FALSE(writersClosed(inhibitor, 200)) << "the inhibitor was let go while sleep is disabled";
+
+    power.EnableSleep();
+    EXPECT_FALSE(power.IsSleepInhibited());
+    EXPECT_TRUE(writersClosed(inhibitor, 5000)) << "the inhibitor is still held after EnableSleep";
+
+    // A second recording takes a new inhibitor.
+    power.DisableSleep();
+    EXPECT_EQ(m_login.calls().size(), 2);
+    EXPECT_TRUE(power.IsSleepInhibited());
+}
+
+TEST_F(PowerManagerTest, DestructionReleasesTheInhibitor)
+{
+    serveLoginManager();
+    int inhibitor = -1;
+    {
+        Vorlix::App::PowerManager power;
+        power.DisableSleep();
+        inhibitor = m_login.lastInhibitor();
+        ASSERT_NE(inhibitor, -1);
+    }
+    EXPECT_TRUE(writersClosed(inhibitor, 5000));
+}
+
+TEST_F(PowerManagerTest, PowerActionsMakeOneUnforcedRequest)
+{
+    struct Row
+    {
+        char const* name;
+        std::function<bool()> act;
+        QString method;
+    };
+    Row const rows[] = {
+        {"sleep", Vorlix::Util::HibernateSystem, QStringLiteral("Suspend")},
+        {"turn off", Vorlix::Util::TurnOffSystem, QStringLiteral("PowerOff")},
+    };
+    serveLoginManager();
+    QList<Call> expected;
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.act());
+        expected.append({row.method, {QStringLiteral("false")}});
+        EXPECT_EQ(m_login.calls(), expected);
+    }
+}
+
+TEST_F(PowerManagerTest, MissingLoginManagerIsReportedNotHidden)
+{
+    // The bus is up, nobody serves the login manager.
+    EXPECT_FALSE(Vorlix::Util::HibernateSystem());
+    EXPECT_FALSE(Vorlix::Util::TurnOffSystem());
+    Vorlix::App::PowerManager power;
+    power.DisableSleep();
+    EXPECT_FALSE(power.IsSleepInhibited());
+    power.EnableSleep();
+}
+
+} // namespace
+
+#include "PowerManagerTest.moc"
