@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QPointer>
+#include <QThread>
 
 #include <corebase/EventHandlerList.h>
 #include <grabfactory/CameraMonitor.h>
@@ -113,8 +113,12 @@ public:
 private:
     ~ListingMonitor() override
     {
-        // May be released on any thread; the context goes on its own.
-        if (m_context)
+        // May be released on any thread; elsewhere than its own the context goes on its own.
+        if (!m_context)
+            return;
+        if (m_context->thread() == QThread::currentThread())
+            delete m_context;
+        else
             m_context->deleteLater();
     }
 
