@@ -20,7 +20,7 @@ using AudIO::AudioDeviceInfo;
 using AudIO::AudioDeviceManager;
 
 // The name of the default output's monitor input, asked of the sound server; empty when the server
-// cannot tell within a moment.
+// cannot tell within half a second (a local server answers within milliseconds).
 std::string defaultSinkMonitor()
 {
     struct Query
@@ -39,7 +39,7 @@ std::string defaultSinkMonitor()
         pa_mainloop_free(loop);
         return {};
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     auto step = [&] {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -176,8 +176,7 @@ public:
         return info.IsValid() ? AudioDeviceInfoEx(info, DeviceType::SystemAudio) : AudioDeviceInfoEx();
     }
 
-    // On the manager's thread.
-    void OnAudioDevicesChanged(const std::vector<AudioDeviceInfo>& devices) override
+    void refreshDefault(const std::vector<AudioDeviceInfo>& inputs)
     {
         {
             const std::string name = defaultSinkMonitor();
@@ -185,7 +184,14 @@ public:
             if (!name.empty())
                 monitorName = name;
         }
-        chooseSystemSound(devices);
+        chooseSystemSound(inputs);
+    }
+    void refreshDefault() { refreshDefault(AudioDeviceManager::Instance()->GetInputs()); }
+
+    // On the manager's thread.
+    void OnAudioDevicesChanged(const std::vector<AudioDeviceInfo>& devices) override
+    {
+        refreshDefault(devices);
         post([devices](AudioController& controller) {
             for (auto* observer : controller.d->observersNow())
                 observer->OnAudioDevicesChanged(devices);
@@ -252,6 +258,8 @@ bool AudioController::CanGrabSystemAudio() const
 
 bool AudioController::StartGrabbing()
 {
+    // The user may have switched outputs since the inputs last changed.
+    d->refreshDefault();
     const AudioDeviceInfoEx device = d->systemSound();
     d->grabbing = device.IsValid();
     d->grabbed = d->grabbing ? device : AudioDeviceInfoEx();

@@ -97,13 +97,16 @@ TEST_F(AudioControllerPulseTest, SystemSoundIsTheDefaultOutputsMonitor)
     EXPECT_FALSE(controller->ExistsErrorUnsupportedAudioFormat(1));
     EXPECT_FALSE(controller->ExistsErrorUnsupportedAudioFormat(2));
 
-    // Another output made the default: its monitor, not the first one listed, is the system sound.
+    // Another output made the default: its monitor, not the first one listed, is grabbed from then on,
+    // by a controller made before as by one made after.
     ASSERT_GE(daemon.loadModule("module-null-sink", "sink_name=kw_second"), 0);
-    daemon.control({"set-default-sink", "kw_second"});
-    ASSERT_TRUE(daemon.control({"info"}).contains("Default Sink: kw_second"));
-    controller.reset();
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return AudioDeviceManager::Instance()->FindDeviceByUid("kw_second.monitor").IsValid(); }, kWaitMs));
+    daemon.control({"set-default-sink", "kw_second"});
+    ASSERT_TRUE(daemon.control({"info"}).contains("Default Sink: kw_second"));
+    EXPECT_TRUE(controller->StartGrabbing());
+    EXPECT_EQ(controller->GetInitialOutput().uid, "kw_second.monitor");
+    EXPECT_EQ(controller->GetGrabber().uid, "kw_second.monitor");
     controller = std::make_unique<AudioController>();
     EXPECT_EQ(controller->GetGrabber().uid, "kw_second.monitor");
 }
