@@ -1,15 +1,180 @@
 #include "libTWUtilCommon/DeviceMonitor.h"
 
-#include "libTWUtilCommon/DeviceListMonitor.h"
+#include <algorithm>
+#include <mutex>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+#include <corebase/EventHandlerList.h>
+#include <grabfactory/CameraMonitor.h>
+#include <grabfactory/CaptureFactory.h>
 
 namespace Vorlix::Tarnwell {
 
+namespace {
+
+using CaptuRE::ICaptureDevice;
+using CaptuRE::IDeviceMonitorObserver;
+using Devices = std::vector<RefPtr<ICaptureDevice>>;
+
+bool hasId(const Devices& devices, const std::string& id)
+{
+    return std::any_of(devices.begin(), devices.end(), [&](const auto& device) { return device->GetID() == id; });
+}
+
+// What the listing monitor keeps; queued refreshes hold it weakly, so one arriving after the monitor
+// is gone does nothing.
+struct ListingState
+{
+    DeviceMonitor::DeviceListing listing;
+    mutable std::mutex mutex; // devices
+    Devices devices;
+    Core::EventHandlerList<IDeviceMonitorObserver> observers;
+
+    Devices list() const
+    {
+        Devices fresh = listing ? listing() : Devices();
+        fresh.erase(std::remove(fresh.begin(), fresh.end(), nullptr), fresh.end());
+        return fresh;
+    }
+
+    // On the reporting thread.
+    void update()
+    {
+        const Devices fresh = list();
+        Devices left, arrived, kept;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (const auto& device : devices)
+                (hasId(fresh, device->GetID()) ? kept : left).push_back(device);
+            for (const auto& device : fresh) {
+                if (!hasId(devices, device->GetID()) && !hasId(arrived, device->GetID())) {
+                    arrived.push_back(device);
+                    kept.push_back(device);
+                }
+            }
+            devices = kept;
+        }
+        for (const auto& device : left)
+            observers.PerformAll(&IDeviceMonitorObserver::deviceLeft, device);
+        for (const auto& device : arrived)
+            observers.PerformAll(&IDeviceMonitorObserver::deviceArrived, device);
+    }
+};
+
+class ListingMonitor final : public RefCountImpl<CaptuRE::IDeviceMonitor>
+{
+public:
+    explicit ListingMonitor(DeviceMonitor::DeviceListing listing)
+        : m_state(std::make_shared<ListingState>())
+    {
+        m_state->listing = std::move(listing);
+        m_state->devices = m_state->list();
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            m_context = new QObject();
+            m_context->moveToThread(app->thread());
+        }
+    }
+
+    Devices availableDevices(int captureTypes) const override
+    {
+        if ((captureTypes & CaptuRE::CaptureTypeVideo) == 0)
+            return {};
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->devices;
+    }
+    void RegisterEventHandler(IDeviceMonitorObserver* observer) override
+    {
+        m_state->observers.RegisterEventHandler(observer);
+    }
+    void UnregisterEventHandler(IDeviceMonitorObserver* observer) override
+    {
+        m_state->observers.UnregisterEventHandler(observer);
+    }
+
+    void Refresh()
+    {
+        if (!m_context) {
+            m_state->update();
+            return;
+        }
+        std::weak_ptr<ListingState> weak = m_state;
+        QMetaObject::invokeMethod(
+            m_context,
+            [weak] {
+                if (auto state = weak.lock())
+                    state->update();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    ~ListingMonitor() override
+    {
+        // May be released on any thread; elsewhere than its own the context goes on its own.
+        if (!m_context)
+            return;
+        if (m_context->thread() == QThread::currentThread())
+            delete m_context;
+        else
+            m_context->deleteLater();
+    }
+
+    std::shared_ptr<ListingState> m_state;
+    QObject* m_context = nullptr;
+};
+
+} // namespace
+
+class DeviceMonitor::Impl
+{
+public:
+    RefPtr<CaptuRE::IDeviceMonitor> monitor;
+    RefPtr<ListingMonitor> listing;
+    // Declared last: it stops calling Refresh before the listing goes.
+    std::unique_ptr<CaptuRE::CameraMonitor> cameras;
+};
+
 DeviceMonitor::DeviceMonitor()
-    : DeviceMonitor(nullptr)
+    : DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor>())
 { }
 
 DeviceMonitor::DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor> monitor)
-    : m_monitor(monitor ? std::move(monitor) : RefPtr<CaptuRE::IDeviceMonitor>(new CaptuRE::DeviceListMonitor()))
-{ }
+    : d(std::make_unique<Impl>())
+{
+    if (monitor) {
+        d->monitor = std::move(monitor);
+        return;
+    }
+    RefPtr<CaptuRE::ICaptureFactory> factory = CaptuRE::CaptureFactory::Create();
+    d->listing = RefPtr<ListingMonitor>(new ListingMonitor([factory] { return factory->GetDevices(); }));
+    d->monitor = d->listing;
+    d->cameras = std::make_unique<CaptuRE::CameraMonitor>([this] { Refresh(); });
+}
+
+DeviceMonitor::DeviceMonitor(DeviceListing listing)
+    : d(std::make_unique<Impl>())
+{
+    d->listing = RefPtr<ListingMonitor>(new ListingMonitor(std::move(listing)));
+    d->monitor = d->listing;
+}
+
+DeviceMonitor::~DeviceMonitor()
+{
+    d->cameras.reset();
+}
+
+RefPtr<CaptuRE::IDeviceMonitor> DeviceMonitor::GetDeviceMonitor() const
+{
+    return d->monitor;
+}
+
+void DeviceMonitor::Refresh()
+{
+    if (d->listing)
+        d->listing->Refresh();
+}
 
 } // namespace Vorlix::Tarnwell

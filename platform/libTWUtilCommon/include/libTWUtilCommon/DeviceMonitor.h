@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <corebase/RefCountable.h>
 #include <grabbase/IDeviceMonitor.h>
 
@@ -10,15 +14,29 @@ namespace Vorlix::Tarnwell {
 class DeviceMonitor
 {
 public:
-    // A monitor of its own that knows no device until the system's device sources fill it.
-    DeviceMonitor();
-    // Over `monitor` (tests hand in a list of their own); null makes one as above.
-    explicit DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor> monitor);
+    // The devices present now; asked again at every change.
+    using DeviceListing = std::function<std::vector<RefPtr<CaptuRE::ICaptureDevice>>()>;
 
-    RefPtr<CaptuRE::IDeviceMonitor> GetDeviceMonitor() const { return m_monitor; }
+    // The system's cameras, kept current as they are plugged in and out.
+    DeviceMonitor();
+    // Over `monitor` (tests hand in a list of their own); null watches the system's cameras as above.
+    explicit DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor> monitor);
+    // Over `listing`, listed now and again at each Refresh. Devices are told apart by their ids; one
+    // that stays keeps its object. Observers hear of arrivals and departures on the GUI thread (the
+    // thread of the application object; without one, on the thread that refreshes).
+    explicit DeviceMonitor(DeviceListing listing);
+    ~DeviceMonitor();
+    DeviceMonitor(const DeviceMonitor&) = delete;
+    DeviceMonitor& operator=(const DeviceMonitor&) = delete;
+
+    RefPtr<CaptuRE::IDeviceMonitor> GetDeviceMonitor() const;
+
+    // Lists the devices anew; may be called on any thread. Does nothing for a monitor handed in.
+    void Refresh();
 
 private:
-    RefPtr<CaptuRE::IDeviceMonitor> m_monitor;
+    class Impl;
+    std::unique_ptr<Impl> d;
 };
 
 } // namespace Vorlix::Tarnwell
