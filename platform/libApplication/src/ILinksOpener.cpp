@@ -17,7 +17,8 @@ const char* const ILinksOpener::OwnScheme = "twm";
 
 namespace {
 
-struct OwnLinkHandler {
+struct OwnLinkHandler
+{
     std::mutex mutex;
     QPointer<QObject> owner;
     std::function<void(const QUrl&)> handler;

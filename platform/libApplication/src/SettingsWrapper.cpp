@@ -21,7 +21,8 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_0;
 
 } // namespace
 
-QByteArray SettingsCodec<QByteArray>::Read(const ISettingsManager& s, const std::string& key, const QByteArray& fallback)
+QByteArray SettingsCodec<QByteArray>::Read(
+    const ISettingsManager& s, const std::string& key, const QByteArray& fallback)
 {
     return s.HasKey(key) ? fromBytes(s.GetVectorByte(key, {})) : fallback;
 }

@@ -84,7 +84,8 @@ TEST(AlertBoxTest, SetWidthWidensTheBox)
 
 TEST_F(StoreTest, AConfirmationBoxRemembersAnAcceptedTickedChoice)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton answer;
@@ -177,11 +178,12 @@ TEST_F(StoreTest, TypedSettingsReadTheirDefaultUntilWritten)
     EXPECT_EQ(SettingsWrapper<int>(reopened, "number", 7).Get(), -3);
     EXPECT_EQ(SettingsWrapper<QString>(reopened, "text", "").Get(), QString::fromUtf8("\u00e9t\u00e9"));
     EXPECT_EQ(SettingsWrapper<QByteArray>(reopened, "bytes", "x").Get(), QByteArray());
-    EXPECT_EQ(SettingsWrapper<QRect>(reopened, "Capturing/Preset/LastRecordRect", QRect()).Get(),
-        QRect(-1280, 20, 640, 480));
+    EXPECT_EQ(
+        SettingsWrapper<QRect>(reopened, "Capturing/Preset/LastRecordRect", QRect()).Get(), QRect(-1280, 20, 640, 480));
 
     // Bytes that are no rectangle give the default.
-    for (const std::vector<unsigned char>& junk : {std::vector<unsigned char> {1, 2, 3}, std::vector<unsigned char> {}}) {
+    for (const std::vector<unsigned char>& junk :
+        {std::vector<unsigned char> {1, 2, 3}, std::vector<unsigned char> {}}) {
         store->SetVectorByte("badRect", junk);
         EXPECT_EQ(SettingsWrapper<QRect>(store, "badRect", QRect(1, 2, 3, 4)).Get(), QRect(1, 2, 3, 4));
     }
@@ -216,7 +218,8 @@ TEST_F(OwnLinksTest, OwnLinksStayInProcessAndOthersGoToTheDesktop)
 {
     LinksManager links;
     const ILinksOpener& opener = links;
-    struct Case {
+    struct Case
+    {
         const char* url;
         bool handlerSet;
         bool opened;
@@ -272,9 +275,8 @@ TEST_F(OwnLinksTest, AGoneOwnerOrAnotherThreadNeverReachesTheDesktop)
 
 TEST_F(OwnLinksTest, AKeyOpensTheAddressItsGeneratorGives)
 {
-    LinksManager links(std::map<std::string, std::string> {
-        {"FAQ_URL_menu", "twm://ShowSettingsDialog/Video"}, {"HELP_URL_menu", "https://help.example/"},
-        {"FORUM_URL_menu", ""}});
+    LinksManager links(std::map<std::string, std::string> {{"FAQ_URL_menu", "twm://ShowSettingsDialog/Video"},
+        {"HELP_URL_menu", "https://help.example/"}, {"FORUM_URL_menu", ""}});
     const ILinksGenerator& generator = links;
     const ILinksOpener& opener = links;
     ILinksOpener::SetOwnLinkHandler(&owner, handler);

@@ -13,7 +13,8 @@
 namespace Vorlix::App {
 
 // What a test saw of one alert box.
-struct AlertRecord {
+struct AlertRecord
+{
     int level = 0;
     QString title;
     QString text;
@@ -50,7 +51,8 @@ public:
 private:
     QMessageBox::StandardButton respond(AlertBox& box);
 
-    struct Reply {
+    struct Reply
+    {
         QMessageBox::StandardButton button;
         bool tick;
     };

@@ -6,9 +6,7 @@
 namespace Vorlix::App {
 
 // Addresses of the product's web pages by link key, and opening them.
-class ILinksManager
-    : public ILinksGenerator
-    , public ILinksOpener
+class ILinksManager : public ILinksGenerator, public ILinksOpener
 {
 public:
     using ILinksOpener::OpenUrl;

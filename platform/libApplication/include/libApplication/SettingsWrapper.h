@@ -17,7 +17,8 @@ namespace Vorlix::App {
 // How a value type is kept in an ISettingsManager.
 template <class T> struct SettingsCodec;
 
-template <> struct SettingsCodec<bool> {
+template <> struct SettingsCodec<bool>
+{
     static bool Read(const ISettingsManager& s, const std::string& key, bool fallback)
     {
         return s.GetBool(key, fallback);
@@ -25,12 +26,14 @@ template <> struct SettingsCodec<bool> {
     static void Write(ISettingsManager& s, const std::string& key, bool value) { s.SetBool(key, value); }
 };
 
-template <> struct SettingsCodec<int> {
+template <> struct SettingsCodec<int>
+{
     static int Read(const ISettingsManager& s, const std::string& key, int fallback) { return s.GetInt(key, fallback); }
     static void Write(ISettingsManager& s, const std::string& key, int value) { s.SetInt(key, value); }
 };
 
-template <> struct SettingsCodec<std::string> {
+template <> struct SettingsCodec<std::string>
+{
     static std::string Read(const ISettingsManager& s, const std::string& key, const std::string& fallback)
     {
         return s.GetString(key, fallback);
@@ -41,7 +44,8 @@ template <> struct SettingsCodec<std::string> {
     }
 };
 
-template <> struct SettingsCodec<QString> {
+template <> struct SettingsCodec<QString>
+{
     static QString Read(const ISettingsManager& s, const std::string& key, const QString& fallback)
     {
         return s.HasKey(key) ? QString::fromStdString(s.GetString(key, std::string())) : fallback;
@@ -52,7 +56,8 @@ template <> struct SettingsCodec<QString> {
     }
 };
 
-template <> struct SettingsCodec<std::vector<unsigned char>> {
+template <> struct SettingsCodec<std::vector<unsigned char>>
+{
     static std::vector<unsigned char> Read(
         const ISettingsManager& s, const std::string& key, const std::vector<unsigned char>& fallback)
     {
@@ -64,13 +69,15 @@ template <> struct SettingsCodec<std::vector<unsigned char>> {
     }
 };
 
-template <> struct SettingsCodec<QByteArray> {
+template <> struct SettingsCodec<QByteArray>
+{
     static QByteArray Read(const ISettingsManager& s, const std::string& key, const QByteArray& fallback);
     static void Write(ISettingsManager& s, const std::string& key, const QByteArray& value);
 };
 
 // Kept as bytes; a stored value that does not read back as a rectangle gives the default.
-template <> struct SettingsCodec<QRect> {
+template <> struct SettingsCodec<QRect>
+{
     static QRect Read(const ISettingsManager& s, const std::string& key, const QRect& fallback);
     static void Write(ISettingsManager& s, const std::string& key, const QRect& value);
 };
@@ -83,8 +90,7 @@ public:
         : m_manager(manager)
         , m_key(std::move(key))
         , m_default(std::move(defaultValue))
-    {
-    }
+    { }
 
     T Get() const { return SettingsCodec<T>::Read(*m_manager, m_key, m_default); }
     void Set(const T& value) const { SettingsCodec<T>::Write(*m_manager, m_key, value); }

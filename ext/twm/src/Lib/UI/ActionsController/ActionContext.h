@@ -9,15 +9,15 @@ namespace Vorlix::TW::UI::Action {
 
 // What an action is made from. The text function is asked again whenever the language changes;
 // an empty shortcut means none.
-struct ActionContext {
+struct ActionContext
+{
     ActionContext() = default;
     ActionContext(const QString& actionId, const std::function<QString()>& actionText,
         const QKeySequence& actionShortcut = QKeySequence())
         : id(actionId)
         , text(actionText)
         , shortcut(actionShortcut)
-    {
-    }
+    { }
 
     QString id;
     std::function<QString()> text;

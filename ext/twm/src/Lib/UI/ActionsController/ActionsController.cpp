@@ -8,12 +8,10 @@
 
 namespace Vorlix::TW::UI::ActionsController {
 
-ActionsController::ActionsController(
-    const std::shared_ptr<App::ICustomizationManager>& customization, QWidget* parent)
+ActionsController::ActionsController(const std::shared_ptr<App::ICustomizationManager>& customization, QWidget* parent)
     : QWidget(parent)
     , m_customization(customization)
-{
-}
+{ }
 
 ActionsController::ActionsController(const QVector<Action::ActionContext>& contexts,
     const std::shared_ptr<App::ICustomizationManager>& customization, QWidget* parent)

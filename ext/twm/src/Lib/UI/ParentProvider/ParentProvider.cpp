@@ -17,8 +17,7 @@ public:
 
 ParentProvider::ParentProvider()
     : m_impl(std::make_unique<Impl>())
-{
-}
+{ }
 
 ParentProvider::~ParentProvider() = default;
 

@@ -25,8 +25,7 @@ class CountingCustomization : public Vorlix::App::CustomizationManager
 public:
     CountingCustomization()
         : CustomizationManager(std::map<std::string, std::string> {})
-    {
-    }
+    { }
     void UpdateControls(QObject* object) override
     {
         ++updates;
@@ -104,7 +103,8 @@ TEST_F(ActionsControllerTest, EnablingCoversActionsAndMenusOfTheIds)
     controller.AddMenu("ActionA", goneMenu);
     delete goneMenu;
 
-    struct Case {
+    struct Case
+    {
         QStringList ids;
         bool enabled;
         bool a, menusOfA, b, m;
@@ -133,10 +133,10 @@ TEST_F(ActionsControllerTest, TextUpdatesNeedAnActionAndLanguageChangesReadEvery
     QString language = QStringLiteral("en");
     int reads = 0;
     ActionsController controller({{"ActionQuit",
-                                     [&] {
-                                         ++reads;
-                                         return QStringLiteral("Quit ") + language;
-                                     }},
+                                      [&] {
+                                          ++reads;
+                                          return QStringLiteral("Quit ") + language;
+                                      }},
                                      {"ActionAbout", [&] { return QStringLiteral("About ") + language; }}},
         customization);
     EXPECT_EQ(reads, 1);

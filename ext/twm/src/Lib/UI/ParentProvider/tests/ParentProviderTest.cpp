@@ -13,7 +13,8 @@ using Vorlix::Tarnwell::UI::ParentProvider;
 
 namespace {
 
-struct Script {
+struct Script
+{
     const char* name;
     // Steps separated by blanks: "+A" push, "-A" remove, "-0" remove null, "xA" destroy A,
     // "=A" / "=0" the parent expected at that point.
