@@ -125,8 +125,8 @@ std::vector<RecordTime> Scheduler::GetScheduleTime() const
 void Scheduler::SetScheduleTime(const std::vector<RecordTime>& value)
 {
     std::vector<RecordTime> sorted = value;
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const RecordTime& a, const RecordTime& b) { return a.start < b.start; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const RecordTime& a, const RecordTime& b) { return a.start < b.start; });
     // The same plan handed in again (the settings re-send it) keeps the recording under way.
     if (m_impl->m_running && (sorted.empty() || sorted.front() != m_impl->m_schedule.front()))
         m_impl->m_running = false;

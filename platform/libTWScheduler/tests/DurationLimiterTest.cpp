@@ -71,14 +71,14 @@ TEST_F(DurationLimiterTest, SettingsAndStopDecideWhetherItFires)
     {
         const char* name;
         std::function<void(DurationLimiterTest&)> during; // at 30 s into the recording
-        std::int64_t checkAt;                              // seconds into the recording
+        std::int64_t checkAt; // seconds into the recording
         Events expected;
     };
     const Case cases[] = {
         {"stopped by the user first", [](DurationLimiterTest& t) { t.limiter.Stop(); }, 120, {}},
         {"limit switched off", [](DurationLimiterTest& t) { t.settings->SetDurationLimitEnabled(false); }, 120, {}},
-        {"limit shortened below what has passed",
-            [](DurationLimiterTest& t) { t.settings->SetDurationLimit(20s); }, 30, {"limit"}},
+        {"limit shortened below what has passed", [](DurationLimiterTest& t) { t.settings->SetDurationLimit(20s); }, 30,
+            {"limit"}},
         {"limit lengthened", [](DurationLimiterTest& t) { t.settings->SetDurationLimit(90s); }, 89, {}},
         {"limit of nothing", [](DurationLimiterTest& t) { t.settings->SetDurationLimit(0s); }, 120, {}},
     };

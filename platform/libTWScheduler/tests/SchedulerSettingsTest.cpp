@@ -40,8 +40,7 @@ protected:
 TEST_F(SchedulerSettingsTest, ScheduleIsStoredAndReadBackExactly)
 {
     const std::vector<std::vector<RecordTime>> cases = {
-        {},
-        {{1'777'627'800'000'000, 0, 90'000'000}},
+        {}, {{1'777'627'800'000'000, 0, 90'000'000}},
         // Beyond what a double holds exactly, and both ends of the range.
         {{9'007'199'254'740'993, 0, 1}, {kMax, 0, kMax}, {kMin, 0, kMin}, {-1, 0, 0}},
         {{1, 7, 2}}, // what the second field holds is kept too
@@ -82,8 +81,7 @@ TEST_F(SchedulerSettingsTest, EveryFieldCountsAsAChange)
     for (const auto& step : steps)
         settings.SetSchedule(step);
     asService.UnregisterEventHandler(&spy);
-    EXPECT_EQ(spy.received,
-        (std::vector<std::vector<RecordTime>> {steps[0], steps[2], steps[3], steps[4], steps[5]}));
+    EXPECT_EQ(spy.received, (std::vector<std::vector<RecordTime>> {steps[0], steps[2], steps[3], steps[4], steps[5]}));
     EXPECT_EQ(asService.GetSchedule(), steps.back());
 }
 

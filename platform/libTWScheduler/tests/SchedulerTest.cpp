@@ -65,9 +65,11 @@ TEST_F(SchedulerTest, KeepsEarliestFirstAndDropsWhatCannotBeRecorded)
     const RecordTime ended {kT0 - 10 * kSecond, 0, 5 * kSecond};
     const RecordTime noLength {kT0 + 5 * kSecond, 0, 0};
     const RecordTime negativeLength {kT0 + 6 * kSecond, 0, -kSecond};
-    const RecordTime farAway {std::numeric_limits<std::int64_t>::max() - 1, 0, std::numeric_limits<std::int64_t>::max()};
+    const RecordTime farAway {
+        std::numeric_limits<std::int64_t>::max() - 1, 0, std::numeric_limits<std::int64_t>::max()};
     scheduler.SetScheduleTime({farAway, later, ended, noLength, sooner, negativeLength});
-    EXPECT_EQ(scheduler.GetScheduleTime(), (std::vector<RecordTime> {ended, noLength, negativeLength, sooner, later, farAway}))
+    EXPECT_EQ(scheduler.GetScheduleTime(),
+        (std::vector<RecordTime> {ended, noLength, negativeLength, sooner, later, farAway}))
         << "while off the list is only ordered";
 
     scheduler.SetSchedulerEnabled(true);

@@ -13,9 +13,7 @@
 namespace Vorlix::Tarnwell::Test {
 
 // Records what arrives, and whether it arrived on the GUI thread.
-class EventLog
-    : public ISchedulerObserver
-    , public IDurationLimiterObserver
+class EventLog : public ISchedulerObserver, public IDurationLimiterObserver
 {
 public:
     void OnCaptureStartByScheduler() override { Add("start"); }

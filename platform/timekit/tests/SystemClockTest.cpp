@@ -34,6 +34,7 @@ TEST(SystemClockTest, TimeTConversionsRoundDown)
     for (const Case& c : cases) {
         const SystemClock::time_point t {SystemClock::duration(c.us)};
         EXPECT_EQ(SystemClock::ToTimeT(t), c.seconds) << c.us;
+        EXPECT_EQ(SystemClock::ToTimeT(c.us), c.seconds) << c.us;
         EXPECT_EQ(SystemClock::FromTimeT(c.seconds).time_since_epoch().count(), c.seconds * 1'000'000) << c.us;
     }
     ManualSystemClock clock(1'935'000'000'123'456);

@@ -19,8 +19,7 @@ class ICaptureDurationLimitSettings;
 class DurationLimiter : public IDurationLimiter
 {
 public:
-    DurationLimiter(std::shared_ptr<ICaptureDurationLimitSettings> settings,
-        std::shared_ptr<Time::ISystemClock> clock,
+    DurationLimiter(std::shared_ptr<ICaptureDurationLimitSettings> settings, std::shared_ptr<Time::ISystemClock> clock,
         std::chrono::milliseconds longestWait = std::chrono::seconds(1));
     ~DurationLimiter() override;
 

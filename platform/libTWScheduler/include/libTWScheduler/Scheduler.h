@@ -20,8 +20,8 @@ class Scheduler : public IScheduler
 public:
     // `longestWait` bounds the sleep between two looks at the clock, so that a clock set forward or back
     // (or a machine woken from sleep) is noticed that soon.
-    explicit Scheduler(std::shared_ptr<Time::ISystemClock> clock,
-        std::chrono::milliseconds longestWait = std::chrono::seconds(1));
+    explicit Scheduler(
+        std::shared_ptr<Time::ISystemClock> clock, std::chrono::milliseconds longestWait = std::chrono::seconds(1));
     ~Scheduler() override;
 
     bool IsSchedulerEnabled() const override;

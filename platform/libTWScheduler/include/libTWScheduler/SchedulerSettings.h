@@ -25,9 +25,7 @@ template <> struct Codec<std::vector<RecordTime>>
 
 // Scheduled recordings and the duration limit, kept in the settings manager when one is given (in
 // memory only otherwise); observers hear of real changes only, on the thread that made them.
-class SchedulerSettings
-    : public ICaptureSchedulerSettings
-    , public ICaptureDurationLimitSettings
+class SchedulerSettings : public ICaptureSchedulerSettings, public ICaptureDurationLimitSettings
 {
 public:
     using Core::EventPublisher<ICaptureSchedulerSettingsObserver>::RegisterEventHandler;
@@ -52,7 +50,8 @@ private:
     Detail::Persisted<bool> m_schedulerEnabled {Keys::Scheduler::Enabled, false};
     Detail::Persisted<std::vector<RecordTime>> m_schedule {Keys::Scheduler::Schedule, {}};
     Detail::Persisted<bool> m_durationLimitEnabled {Keys::Scheduler::DurationLimitEnabled, false};
-    Detail::Persisted<std::chrono::microseconds> m_durationLimit {Keys::Scheduler::DurationLimit, std::chrono::minutes(10)};
+    Detail::Persisted<std::chrono::microseconds> m_durationLimit {
+        Keys::Scheduler::DurationLimit, std::chrono::minutes(10)};
 };
 
 } // namespace Vorlix::Tarnwell

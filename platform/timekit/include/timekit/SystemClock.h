@@ -21,6 +21,11 @@ public:
     static time_point Now();
     // Whole seconds since the epoch, rounded down (also before 1970).
     static std::time_t ToTimeT(time_point t);
+    // The same for a stored count of microseconds since the epoch.
+    static std::time_t ToTimeT(std::int64_t microsecondsSinceEpoch)
+    {
+        return ToTimeT(time_point(duration(microsecondsSinceEpoch)));
+    }
     static time_point FromTimeT(std::time_t t);
 };
 
@@ -35,6 +40,10 @@ public:
     virtual time_point Now() const = 0;
 
     std::time_t ToTimeT(time_point t) const { return SystemClock::ToTimeT(t); }
+    std::time_t ToTimeT(std::int64_t microsecondsSinceEpoch) const
+    {
+        return SystemClock::ToTimeT(microsecondsSinceEpoch);
+    }
     time_point FromTimeT(std::time_t t) const { return SystemClock::FromTimeT(t); }
 };
 
