@@ -12,7 +12,7 @@
 using namespace Vorlix::Tarnwell;
 using namespace std::chrono_literals;
 using Vorlix::Tarnwell::Test::EventLog;
-using Vorlix::Time::ManualSystemClock;
+using Vorlix::Tarnwell::Test::WatchedClock;
 
 namespace {
 
@@ -32,14 +32,10 @@ public:
     }
     ~DurationLimiterTest() override { limiter.UnregisterEventHandler(&log); }
 
-    void AdvanceTo(std::int64_t us)
-    {
-        clock->Set(us);
-        QTest::qWait(40);
-    }
+    void AdvanceTo(std::int64_t us) { clock->MoveTo(us); }
 
     std::shared_ptr<SchedulerSettings> settings = std::make_shared<SchedulerSettings>();
-    std::shared_ptr<ManualSystemClock> clock = std::make_shared<ManualSystemClock>(kT0);
+    std::shared_ptr<WatchedClock> clock = std::make_shared<WatchedClock>(kT0);
     DurationLimiter limiter {settings, clock, std::chrono::milliseconds(5)};
     EventLog log;
 };

@@ -11,7 +11,7 @@
 
 using namespace Vorlix::Tarnwell;
 using Vorlix::Tarnwell::Test::EventLog;
-using Vorlix::Time::ManualSystemClock;
+using Vorlix::Tarnwell::Test::WatchedClock;
 
 namespace {
 
@@ -26,14 +26,9 @@ protected:
     SchedulerTest() { scheduler.RegisterEventHandler(&log); }
     ~SchedulerTest() override { scheduler.UnregisterEventHandler(&log); }
 
-    // Moves the clock, then gives the scheduler's timer (at most 5 ms between looks) time to notice.
-    void AdvanceTo(std::int64_t us)
-    {
-        clock->Set(us);
-        QTest::qWait(40);
-    }
+    void AdvanceTo(std::int64_t us) { clock->MoveTo(us); }
 
-    std::shared_ptr<ManualSystemClock> clock = std::make_shared<ManualSystemClock>(kT0);
+    std::shared_ptr<WatchedClock> clock = std::make_shared<WatchedClock>(kT0);
     Scheduler scheduler {clock, std::chrono::milliseconds(5)};
     EventLog log;
 };
