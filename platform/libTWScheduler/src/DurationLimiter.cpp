@@ -29,8 +29,12 @@ public:
 
     ~Impl() override { m_settings->UnregisterEventHandler(this); }
 
-    void OnDurationLimitEnabledChanged(bool) override { Evaluate(); }
-    void OnDurationLimitChanged(std::chrono::microseconds) override { Evaluate(); }
+    // Looked at on the next turn of the event loop: the stop is never announced from inside a settings
+    // setter or from inside Start().
+    void OnDurationLimitEnabledChanged(bool) override { LookSoon(); }
+    void OnDurationLimitChanged(std::chrono::microseconds) override { LookSoon(); }
+
+    void LookSoon() { m_timer.start(0); }
 
     void Evaluate()
     {
@@ -72,7 +76,7 @@ void DurationLimiter::Start()
 {
     m_impl->m_running = true;
     m_impl->m_startUs = m_impl->NowUs();
-    m_impl->Evaluate();
+    m_impl->LookSoon();
 }
 
 void DurationLimiter::Stop()

@@ -24,20 +24,14 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Evaluate(); });
     }
 
+    // A change is looked at on the next turn of the event loop, never from inside the setter: whoever
+    // hands in the plan while it is being made (and not yet listening for what it sets going) misses nothing,
+    // and an observer changing the plan from inside a notification does not re-enter this walk.
+    void LookSoon() { m_timer.start(0); }
+
     void Evaluate()
     {
-        // An observer may change the schedule from inside a notification: that change is looked at after
-        // the notification returns, not in the middle of this walk.
-        if (m_evaluating) {
-            m_again = true;
-            return;
-        }
-        m_evaluating = true;
-        do {
-            m_again = false;
-            while (Step()) { }
-        } while (m_again);
-        m_evaluating = false;
+        while (Step()) { }
         Arm();
     }
 
@@ -49,8 +43,6 @@ public:
     std::vector<RecordTime> m_schedule;
     // The first entry's recording has been announced and its stop has not.
     bool m_running = false;
-    bool m_evaluating = false;
-    bool m_again = false;
 
 private:
     std::int64_t NowUs() const { return m_clock->Now().time_since_epoch().count(); }
@@ -114,7 +106,7 @@ void Scheduler::SetSchedulerEnabled(bool value)
     // Switching off forgets the recording under way without stopping it: that stays the user's to end.
     if (!value)
         m_impl->m_running = false;
-    m_impl->Evaluate();
+    m_impl->LookSoon();
 }
 
 std::vector<RecordTime> Scheduler::GetScheduleTime() const
@@ -131,7 +123,7 @@ void Scheduler::SetScheduleTime(const std::vector<RecordTime>& value)
     if (m_impl->m_running && (sorted.empty() || sorted.front() != m_impl->m_schedule.front()))
         m_impl->m_running = false;
     m_impl->m_schedule = std::move(sorted);
-    m_impl->Evaluate();
+    m_impl->LookSoon();
 }
 
 } // namespace Vorlix::Tarnwell

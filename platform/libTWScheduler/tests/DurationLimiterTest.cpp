@@ -100,6 +100,8 @@ TEST_F(DurationLimiterTest, SwitchingTheLimitOnLateStopsARecordingAlreadyTooLong
     AdvanceTo(kT0 + 90 * kSecond);
     EXPECT_EQ(log.events, Events {});
     settings->SetDurationLimitEnabled(true);
+    EXPECT_EQ(log.events, Events {}) << "never from inside the setter";
+    AdvanceTo(kT0 + 90 * kSecond);
     EXPECT_EQ(log.events, Events {"limit"});
 }
 

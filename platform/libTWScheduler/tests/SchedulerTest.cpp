@@ -68,6 +68,7 @@ TEST_F(SchedulerTest, KeepsEarliestFirstAndDropsWhatCannotBeRecorded)
         << "while off the list is only ordered";
 
     scheduler.SetSchedulerEnabled(true);
+    AdvanceTo(kT0);
     EXPECT_EQ(scheduler.GetScheduleTime(), (std::vector<RecordTime> {sooner, later, farAway}));
     for (std::int64_t second : {10, 11, 20, 21})
         AdvanceTo(kT0 + second * kSecond);
@@ -98,6 +99,8 @@ TEST_F(SchedulerTest, FollowsThePlanOnlyWhileOn)
         AdvanceTo(c.enableAt);
         EXPECT_EQ(log.events, Events {}) << "nothing is announced while off";
         scheduler.SetSchedulerEnabled(true);
+        EXPECT_EQ(log.events, Events {}) << "never from inside the setter";
+        AdvanceTo(c.enableAt);
         EXPECT_EQ(log.events, c.atEnable);
         if (c.enableAt < kT0 + 10 * kSecond)
             AdvanceTo(kT0 + 10 * kSecond);
@@ -117,6 +120,7 @@ TEST_F(SchedulerTest, TheSamePlanAgainKeepsTheRecordingUnderWay)
     // The settings hand the list and the switch again after any change.
     scheduler.SetScheduleTime({planned, {kT0 + 60 * kSecond, 0, kSecond}});
     scheduler.SetSchedulerEnabled(true);
+    AdvanceTo(kT0 + 11 * kSecond);
     EXPECT_EQ(log.events, Events {"start"}) << "no second start";
     AdvanceTo(kT0 + 15 * kSecond);
     EXPECT_EQ(log.events, (Events {"start", "stop"}));
@@ -125,6 +129,7 @@ TEST_F(SchedulerTest, TheSamePlanAgainKeepsTheRecordingUnderWay)
     AdvanceTo(kT0 + 60 * kSecond);
     ASSERT_EQ(log.events, (Events {"start", "stop", "start"}));
     scheduler.SetScheduleTime({{kT0 + 59 * kSecond, 0, 10 * kSecond}});
+    AdvanceTo(kT0 + 60 * kSecond);
     EXPECT_EQ(log.events, (Events {"start", "stop", "start", "start"}));
 }
 

@@ -15,7 +15,7 @@ class ICaptureDurationLimitSettings;
 
 // Notifies once per recording when it has lasted the limit of the settings, while the limit is on. A
 // change of the settings applies to the recording under way. Made and used on one thread with an event
-// loop (the GUI thread); notifications arrive there.
+// loop (the GUI thread); notifications arrive there, from its event loop, never from inside a call.
 class DurationLimiter : public IDurationLimiter
 {
 public:

@@ -14,7 +14,7 @@ namespace Vorlix::Tarnwell {
 // Follows the planned recordings on a wall clock: notifies the start when a recording's start has come and
 // the stop once its length has passed, then drops it. Recordings that ended before they could begin, and
 // recordings without a length, are dropped unannounced. Made and used on one thread with an event loop
-// (the GUI thread); notifications arrive there.
+// (the GUI thread); notifications arrive there, from its event loop, never from inside a call.
 class Scheduler : public IScheduler
 {
 public:
