@@ -24,9 +24,9 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Evaluate(); });
     }
 
-    // A change is looked at on the next turn of the event loop, never from inside the setter: whoever
-    // hands in the plan while it is being made (and not yet listening for what it sets going) misses nothing,
-    // and an observer changing the plan from inside a notification does not re-enter this walk.
+    // A change is looked at on the next turn of the event loop, never from inside the setter: an owner that
+    // hands in the plan while it is still setting itself up, before it listens, misses nothing, and an observer
+    // changing the plan from inside a notification does not re-enter this walk.
     void LookSoon() { m_timer.start(0); }
 
     void Evaluate()
