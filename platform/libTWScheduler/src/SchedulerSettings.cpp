@@ -21,11 +21,16 @@ std::vector<RecordTime> Codec<std::vector<RecordTime>>::Read(
     std::vector<RecordTime> records;
     for (const QJsonValue& item : document.array()) {
         const QJsonObject object = item.toObject();
+        bool startOk = false;
+        bool reservedOk = false;
+        bool lengthOk = false;
         RecordTime record;
-        record.start = QDateTime::fromString(object.value("start").toString(), Qt::ISODateWithMs);
-        record.duration = std::chrono::microseconds(object.value("duration").toString().toLongLong());
-        record.repeatDays = object.value("repeat").toInt();
-        records.push_back(record);
+        record.start = object.value("start").toString().toLongLong(&startOk);
+        record.reserved = object.value("reserved").toString().toLongLong(&reservedOk);
+        record.length = object.value("length").toString().toLongLong(&lengthOk);
+        // An entry that cannot be read whole is no plan at all: a made-up start would record at the wrong time.
+        if (startOk && reservedOk && lengthOk)
+            records.push_back(record);
     }
     return records;
 }
@@ -37,10 +42,11 @@ void Codec<std::vector<RecordTime>>::Write(
         return;
     QJsonArray array;
     for (const RecordTime& record : value) {
+        // As text: a JSON number is a double and would round microseconds since the epoch.
         array.append(QJsonObject {
-            {"start", record.start.toString(Qt::ISODateWithMs)},
-            {"duration", QString::number(record.duration.count())},
-            {"repeat", record.repeatDays},
+            {"start", QString::number(record.start)},
+            {"reserved", QString::number(record.reserved)},
+            {"length", QString::number(record.length)},
         });
     }
     manager->SetString(key, QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString());

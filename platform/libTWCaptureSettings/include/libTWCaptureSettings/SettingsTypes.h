@@ -25,7 +25,8 @@ enum class TypeRecordKeystrokes : int { None = 0, All = 1, HotkeysOnly = 2 };
 // engine's picture-in-picture mixer names the values.
 enum PIPWebCamPos : std::int32_t;
 
-enum class ConvertationFinishAction : int { Nothing = 0, OpenFolder = 1, OpenFile = 2 };
+// What the computer does once a timed recording has stopped: 1 sleeps, 2 turns off.
+enum class ConvertationFinishAction : int { Nothing = 0, Sleep = 1, TurnOff = 2 };
 
 // What opens after a fast capture has finished.
 enum class OpenActionForFastCapture : int { Nothing = 0, OpenFolder = 1, OpenInEditor = 2 };

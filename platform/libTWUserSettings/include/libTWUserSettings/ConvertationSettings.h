@@ -42,7 +42,7 @@ private:
     std::shared_ptr<App::ISettingsManager> m_manager;
     Detail::Persisted<bool> m_swiftmereEnabled {Keys::Conversion::Swiftmere, false};
     Detail::Persisted<bool> m_deleteProjectAfterConversion {Keys::Conversion::DeleteProject, false};
-    Detail::Persisted<ConvertationFinishAction> m_convertationFinishAction {Keys::Conversion::FinishAction, ConvertationFinishAction::OpenFolder};
+    Detail::Persisted<ConvertationFinishAction> m_convertationFinishAction {Keys::Conversion::FinishAction, ConvertationFinishAction::Nothing};
 };
 
 } // namespace Vorlix::Tarnwell

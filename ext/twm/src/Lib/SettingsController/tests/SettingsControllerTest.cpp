@@ -182,7 +182,8 @@ protected:
     std::vector<Row> Rows() const
     {
         using C = SettingsController;
-        const std::vector<RecordTime> schedule {RecordTime {QDateTime(QDate(2026, 5, 1), QTime(9, 30)), 90s, 0x1f}};
+        // 2026-05-01 09:30 UTC for 90 s.
+        const std::vector<RecordTime> schedule {RecordTime {1'777'627'800'000'000, 0, 90'000'000}};
         return {
             MakeRow("CaptureAudioSettings::SetAudioQuality", "OnAudioQualityChanged", &C::OnAudioQualityChanged, audio,
                 &CaptureAudioSettings::GetAudioQuality, AudIO::Quality22050Mono),
@@ -242,7 +243,7 @@ protected:
                 webCamera, &CaptureWebCameraSettings::GetWebCameraUid, std::string("usb-cam-1")),
             MakeRow("ConvertationSettings::SetConvertationFinishAction", "OnConvertationFinishActionChanged",
                 &C::OnConvertationFinishActionChanged, convertation, &ConvertationSettings::GetConvertationFinishAction,
-                ConvertationFinishAction::OpenFile),
+                ConvertationFinishAction::TurnOff),
             MakeRow("ConvertationSettings::SetDeleteProjectAfterConversion", "OnDeleteProjectAfterConversionChanged",
                 &C::OnDeleteProjectAfterConversionChanged, convertation,
                 &ConvertationSettings::IsDeleteProjectAfterConversion, true),
@@ -507,4 +508,19 @@ TEST_F(SettingsControllerTest, LaunchAtLoginGoesThroughTheLauncherAndItsErrorsAr
     EXPECT_TRUE(log.Contains("autostart folder is read-only"));
     EXPECT_EQ(webCamera->GetResultPiPSize(), 50);
     App::Application::SetCustomizationManager(nullptr);
+}
+
+TEST_F(SettingsControllerTest, FreshInstallationDoesNothingAfterATimedRecordingAndKeepsStoredChoices)
+{
+    EXPECT_EQ(convertation->GetConvertationFinishAction(), ConvertationFinishAction::Nothing);
+    // The stored numbers keep their meaning: 1 sleeps, 2 turns off.
+    const std::pair<int, ConvertationFinishAction> stored[] = {
+        {0, ConvertationFinishAction::Nothing},
+        {1, ConvertationFinishAction::Sleep},
+        {2, ConvertationFinishAction::TurnOff},
+    };
+    for (const auto& [number, action] : stored) {
+        m_manager->SetInt(Keys::Conversion::FinishAction, number);
+        EXPECT_EQ(ConvertationSettings(m_manager).GetConvertationFinishAction(), action) << number;
+    }
 }
