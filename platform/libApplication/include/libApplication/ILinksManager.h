@@ -1,33 +1,20 @@
 #pragma once
 
-#include <libApplication/URLKeys.h>
-
-#include <QMap>
-#include <QString>
-
-#include <string>
+#include <libApplication/ILinksGenerator.h>
+#include <libApplication/ILinksOpener.h>
 
 namespace Vorlix::App {
 
 // Addresses of the product's web pages by link key, and opening them.
 class ILinksManager
+    : public ILinksGenerator
+    , public ILinksOpener
 {
 public:
-    virtual ~ILinksManager() = default;
+    using ILinksOpener::OpenUrl;
 
-    // The address for a link key name ("HOMEPAGE_URL_youtube_description"); empty when unknown.
-    virtual std::string GetLink(const std::string& keyName) const = 0;
-    // Opens an address in the user's browser or mail program.
-    virtual bool OpenLink(const std::string& url) const = 0;
-
-    // The address of a link key, through GetLink with the key's name; empty when unknown.
-    QString GetUrl(URLKeys key) const;
-
-    // The address with the parameters added to its query (a parameter already there is replaced);
-    // an address that does not parse comes back unchanged.
-    virtual QString CompleteUrl(const QString& url, const QMap<QString, QString>& parameters) const;
-    // Opens a web or mail address through the desktop; false, and logged, when it cannot.
-    virtual bool OpenUrl(const QString& url) const;
+    // The key's address from the generator, opened by the opener; false for a key without one.
+    bool OpenUrl(URLKeys key) const override;
 };
 
 } // namespace Vorlix::App
