@@ -16,7 +16,7 @@ class IProjectManager
 public:
     virtual ~IProjectManager() = default;
 
-    // Extensions without the dot, UTF-8.
+    // Extensions with their dot (".ext"), UTF-8.
     virtual std::vector<std::string> GetVideoProjectExtensions() const = 0;
     virtual std::vector<std::string> GetImageProjectExtensions() const = 0;
     virtual bool IsVideoProject(const ioPath& path) const = 0;

@@ -34,7 +34,7 @@ ProjectManager::~ProjectManager() = default;
 
 std::vector<std::string> ProjectManager::GetVideoProjectExtensions() const
 {
-    return {kProjectExtension};
+    return {std::string(".") + kProjectExtension};
 }
 
 std::vector<std::string> ProjectManager::GetImageProjectExtensions() const

@@ -187,7 +187,7 @@ TEST_F(ProjectManagerTest, ClosingForgetsAndOnRequestRemoves)
 TEST_F(ProjectManagerTest, OnlyProjectFoldersCountAsVideoProjects)
 {
     ProjectManager manager;
-    EXPECT_EQ(manager.GetVideoProjectExtensions(), std::vector<std::string> {"vtwproj"});
+    EXPECT_EQ(manager.GetVideoProjectExtensions(), std::vector<std::string> {".vtwproj"});
     ASSERT_TRUE(QDir().mkpath(path("real.vtwproj")));
     write(path("fake.vtwproj"), "x");
     EXPECT_TRUE(manager.IsVideoProject(ioPath(path("real.vtwproj").toStdString())));
