@@ -101,13 +101,14 @@ TEST_F(ProjectManagerTest, SameNameTwiceIsRefusedWithThePath)
 
 TEST_F(ProjectManagerTest, FoldersThatCannotBeMadeOrWrittenAreRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     ProjectManager manager([] { return std::string("Take"); });
 
     // The results "folder" is a file: no folder can be made below it.
     write(path("plain"), "x");
     EXPECT_THROW(manager.CreateProject(ioPath(path("plain").toStdString())), IProject::CanNotCreateDirForProjectException);
+    EXPECT_FALSE(manager.GetCurrentProject());
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
 
     // A results folder that takes no new entries.
     ASSERT_TRUE(QDir().mkpath(path("locked")));
