@@ -75,14 +75,21 @@ std::string DialogProjectSelector::SelectProjectPath()
     const QString filter = Tr("%1 files (%2)")
                                .arg(QString::fromStdString(d.customization->GetProductNameWithOrganization()), patterns);
 
+    // Both windows live on the heap: their parent may be destroyed while they run, and takes them along.
     QString chosen;
     {
-        QFileDialog dialog(d.parents->GetParent(), Tr("Open Project"), d.paths->GetResultsFolderPath(), filter);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        Core::ValueGuard<std::function<bool()>> guard(d.abort, Closer(&dialog));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        QPointer<QFileDialog> dialog =
+            new QFileDialog(d.parents->GetParent(), Tr("Open Project"), d.paths->GetResultsFolderPath(), filter);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        Core::ValueGuard<std::function<bool()>> guard(d.abort, Closer(dialog));
+        const int result = dialog->exec();
+        if (!dialog)
             return {};
-        chosen = dialog.selectedFiles().first();
+        const QStringList files = dialog->selectedFiles();
+        delete dialog;
+        if (result != QDialog::Accepted || files.isEmpty())
+            return {};
+        chosen = files.first();
     }
 
     const ioPath path(chosen.toStdString());
@@ -90,12 +97,15 @@ std::string DialogProjectSelector::SelectProjectPath()
         return path.string();
 
     // The box shows rich text: the name is escaped so that it can bring no markup of its own.
-    App::AlertBox alert(1, QString(),
+    QPointer<App::AlertBox> alert = new App::AlertBox(1, QString(),
         Tr("Failed to open project %1. The file may be corrupted or inaccessible.").arg(chosen.toHtmlEscaped()),
         QMessageBox::Ok, d.parents->GetParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    alert.setWindowFlags(alert.windowFlags() | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
-    Core::ValueGuard<std::function<bool()>> guard(d.abort, Closer(&alert));
-    alert.Exec();
+    alert->setWindowFlags(alert->windowFlags() | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
+    {
+        Core::ValueGuard<std::function<bool()>> guard(d.abort, Closer(alert));
+        alert->Exec();
+    }
+    delete alert;
     return {};
 }
 

@@ -247,4 +247,19 @@ TEST_F(ProjectSelectorTest, AbortClosesWhatIsShownAndGivesNothing)
     picker.AbortProjectSelection();
 }
 
+TEST_F(ProjectSelectorTest, AParentDestroyedDuringTheDialogEndsTheSelection)
+{
+    auto* panel = new QWidget;
+    parents->PushParent(panel);
+    auto picker = selector();
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.parentWidget(), panel);
+        delete panel;
+    });
+    EXPECT_EQ(picker.SelectProjectPath(), "");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Nothing is left to close.
+    picker.AbortProjectSelection();
+}
+
 } // namespace
