@@ -93,8 +93,8 @@ TEST(CaptureAndUiSettingsTest, ValuesAreKeptAndOnlyChangesAreAnnounced)
         // A null area is stored as such and reads back null, not as an empty rectangle at the origin.
         MakeRow<Video, VideoObserver, QRect>("last area", true, &Video::GetUserCaptureSelectedArea,
             &Video::SetUserCaptureSelectedArea, {QRect(-10, 20, 640, 480), QRect()}),
-        MakeRow<UiSettings, IUiSettingsObserver, std::chrono::microseconds>("countdown", true,
-            &UiSettings::GetCountdownDuration, &UiSettings::SetCountdownDuration, {5s, 0us}),
+        MakeRow<UiSettings, IUiSettingsObserver, std::chrono::microseconds>(
+            "countdown", true, &UiSettings::GetCountdownDuration, &UiSettings::SetCountdownDuration, {5s, 0us}),
         MakeRow<UiSettings, IUiSettingsObserver, QByteArray>(
             "panel geometry", false, &UiSettings::GetPanelGeometry, &UiSettings::SetPanelGeometry, {binary, {}}),
         MakeRow<UiSettings, IUiSettingsObserver, QByteArray>(

@@ -26,18 +26,18 @@ public:
     explicit ChosenFiles(QStringList files)
         : m_files(std::move(files))
     { }
-    QStringList getOpenFileNames(QWidget*, const QString&, const QString&, const QString&, QString*,
-        QFileDialog::Options) override
+    QStringList getOpenFileNames(
+        QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options) override
     {
         return m_files;
     }
-    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&, QString*,
-        QFileDialog::Options) override
+    QString getOpenFileName(
+        QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options) override
     {
         return m_files.value(0);
     }
-    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, QString*,
-        QFileDialog::Options) override
+    QString getSaveFileName(
+        QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options) override
     {
         return {};
     }
@@ -105,7 +105,8 @@ TEST_F(ProjectManagerTest, FoldersThatCannotBeMadeOrWrittenAreRefused)
 
     // The results "folder" is a file: no folder can be made below it.
     write(path("plain"), "x");
-    EXPECT_THROW(manager.CreateProject(ioPath(path("plain").toStdString())), IProject::CanNotCreateDirForProjectException);
+    EXPECT_THROW(
+        manager.CreateProject(ioPath(path("plain").toStdString())), IProject::CanNotCreateDirForProjectException);
     EXPECT_FALSE(manager.GetCurrentProject());
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
@@ -113,7 +114,8 @@ TEST_F(ProjectManagerTest, FoldersThatCannotBeMadeOrWrittenAreRefused)
     // A results folder that takes no new entries.
     ASSERT_TRUE(QDir().mkpath(path("locked")));
     ASSERT_TRUE(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner));
-    EXPECT_THROW(manager.CreateProject(ioPath(path("locked").toStdString())), IProject::CanNotCreateDirForProjectException);
+    EXPECT_THROW(
+        manager.CreateProject(ioPath(path("locked").toStdString())), IProject::CanNotCreateDirForProjectException);
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
     EXPECT_FALSE(manager.GetCurrentProject());
 }
@@ -131,8 +133,7 @@ TEST_F(ProjectManagerTest, TheEditorTakesANewProjectAsItsRecordings)
         QStringList {QString::fromStdString(project->GetPath().string()), "/a/clip.mp4"}));
     const QStringList files = Filesystem::openFilesForGroups({Conf::FileFormats::GROUP_ALL_VIDEO}, "c", "/", QString());
     Gui::StandardDialogs::setBackend(nullptr);
-    EXPECT_EQ(files,
-        (QStringList {"/a/clip.mp4", path("Take.vtwproj/pip.vrec"), path("Take.vtwproj/primary.vrec")}));
+    EXPECT_EQ(files, (QStringList {"/a/clip.mp4", path("Take.vtwproj/pip.vrec"), path("Take.vtwproj/primary.vrec")}));
 }
 
 TEST_F(ProjectManagerTest, RemoveTakesOnlyTheProjectsOwnRecordings)

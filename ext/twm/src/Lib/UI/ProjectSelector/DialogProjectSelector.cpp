@@ -72,14 +72,14 @@ std::string DialogProjectSelector::SelectProjectPath()
     QString patterns;
     for (const std::string& extension : d.strategy->GetSelectableExtensions())
         patterns += QStringLiteral("*") + QString::fromStdString(extension) + QStringLiteral(";");
-    const QString filter = Tr("%1 files (%2)")
-                               .arg(QString::fromStdString(d.customization->GetProductNameWithOrganization()), patterns);
+    const QString filter
+        = Tr("%1 files (%2)").arg(QString::fromStdString(d.customization->GetProductNameWithOrganization()), patterns);
 
     // Both windows live on the heap: their parent may be destroyed while they run, and takes them along.
     QString chosen;
     {
-        QPointer<QFileDialog> dialog =
-            new QFileDialog(d.parents->GetParent(), Tr("Open Project"), d.paths->GetResultsFolderPath(), filter);
+        QPointer<QFileDialog> dialog
+            = new QFileDialog(d.parents->GetParent(), Tr("Open Project"), d.paths->GetResultsFolderPath(), filter);
         dialog->setFileMode(QFileDialog::ExistingFile);
         Core::ValueGuard<std::function<bool()>> guard(d.abort, Closer(dialog));
         const int result = dialog->exec();

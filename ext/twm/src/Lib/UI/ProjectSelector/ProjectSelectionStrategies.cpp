@@ -53,7 +53,8 @@ std::vector<std::string> VideoAndImageProjectSelectionStrategy::GetSelectableExt
 
 bool VideoAndImageProjectSelectionStrategy::CanSelectProject(const ioPath& path) const
 {
-    return VideoProjectSelectionStrategy::CanSelectProject(path) || ImageProjectSelectionStrategy::CanSelectProject(path);
+    return VideoProjectSelectionStrategy::CanSelectProject(path)
+        || ImageProjectSelectionStrategy::CanSelectProject(path);
 }
 
 } // namespace Vorlix::Tarnwell::UI

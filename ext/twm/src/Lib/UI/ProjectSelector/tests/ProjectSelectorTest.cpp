@@ -82,8 +82,8 @@ protected:
 
     DialogProjectSelector selector()
     {
-        return DialogProjectSelector(std::make_shared<VideoProjectSelectionStrategy>(manager), customization, paths,
-            parents);
+        return DialogProjectSelector(
+            std::make_shared<VideoProjectSelectionStrategy>(manager), customization, paths, parents);
     }
 
     QTemporaryDir m_dir;
@@ -193,8 +193,8 @@ TEST_F(ProjectSelectorTest, ARefusedFileIsReportedOnTopWithItsNameEscaped)
     const App::AlertRecord& alert = alerts.Records().front();
     EXPECT_EQ(alert.level, 1);
     EXPECT_EQ(alert.title, "");
-    EXPECT_EQ(alert.text, "Failed to open project " + chosen.toHtmlEscaped()
-            + ". The file may be corrupted or inaccessible.");
+    EXPECT_EQ(alert.text,
+        "Failed to open project " + chosen.toHtmlEscaped() + ". The file may be corrupted or inaccessible.");
     EXPECT_TRUE(alert.text.contains("a&amp;b &lt;i&gt;.a"));
     EXPECT_EQ(alert.buttons, QMessageBox::Ok);
     EXPECT_EQ(alert.parent, &m_window);
