@@ -1,5 +1,8 @@
 #include <libTWCaptureSettings/CaptureAudioSettings.h>
+#include <libTWCaptureSettings/CaptureCursorSettings.h>
+#include <libTWCaptureSettings/CaptureKeyboardSettings.h>
 #include <libTWCaptureSettings/CaptureVideoSettings.h>
+#include <libTWCaptureSettings/CaptureWebCameraSettings.h>
 #include <libTWUserSettings/IUiSettings.h>
 
 #include <libApplication/SettingsManager.h>
@@ -74,6 +77,18 @@ Row MakeRow(const char* name, bool notifies, T (Settings::*get)() const, Setter 
         }};
 }
 
+// How often `signal` fires while the value goes to `changed`, again to `changed`, then to `back`.
+template <class Settings, class T> int count(void (Settings::*signal)(T), void (Settings::*set)(T), T changed, T back)
+{
+    Settings settings;
+    int fired = 0;
+    QObject::connect(&settings, signal, [&fired](T) { ++fired; });
+    (settings.*set)(changed);
+    (settings.*set)(changed);
+    (settings.*set)(back);
+    return fired;
+}
+
 TEST(CaptureAndUiSettingsTest, ValuesAreKeptAndOnlyChangesAreAnnounced)
 {
     QTemporaryDir dir;
@@ -111,6 +126,54 @@ TEST(CaptureAndUiSettingsTest, ValuesAreKeptAndOnlyChangesAreAnnounced)
             EXPECT_EQ(spy.calls, row.notifies ? 1 : 0);
             EXPECT_TRUE(row.holds(store, step));
         }
+    }
+}
+
+TEST(CaptureAndUiSettingsTest, SignalsComeOnlyForChanges)
+{
+    // Each case connects a counter to one signal and flips its value twice with a repeat in between.
+    struct Case
+    {
+        const char* name;
+        std::function<int()> run;
+    };
+    const Case cases[] = {
+        {"cursor",
+            [] {
+                return count<CaptureCursorSettings, bool>(&CaptureCursorSettings::CursorEnabledChanged,
+                    &CaptureCursorSettings::SetCursorEnabled, false, true);
+            }},
+        {"click sounds",
+            [] {
+                return count<CaptureCursorSettings, bool>(&CaptureCursorSettings::UseClickSoundsChanged,
+                    &CaptureCursorSettings::SetUseClickSounds, true, false);
+            }},
+        {"click rings",
+            [] {
+                return count<CaptureCursorSettings, bool>(&CaptureCursorSettings::ClicksHighlightEnabledChanged,
+                    &CaptureCursorSettings::SetClicksHighlightEnabled, true, false);
+            }},
+        {"cursor highlight",
+            [] {
+                return count<CaptureCursorSettings, bool>(&CaptureCursorSettings::CursorHighlightEnabledChanged,
+                    &CaptureCursorSettings::SetCursorHighlightEnabled, true, false);
+            }},
+        {"keystrokes",
+            [] {
+                return count<CaptureKeyboardSettings, TypeRecordKeystrokes>(
+                    &CaptureKeyboardSettings::TypeRecordKeystrokesChanged,
+                    &CaptureKeyboardSettings::SetTypeRecordKeystrokes, TypeRecordKeystrokes(2),
+                    TypeRecordKeystrokes(0));
+            }},
+        {"camera",
+            [] {
+                return count<CaptureWebCameraSettings, bool>(&CaptureWebCameraSettings::WebCameraStateChanged,
+                    &CaptureWebCameraSettings::SetWebCameraEnabled, true, false);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.run(), 2);
     }
 }
 
