@@ -29,8 +29,10 @@ bool CaptureCursorSettings::IsCursorEnabled() const
 
 void CaptureCursorSettings::SetCursorEnabled(bool value)
 {
-    if (m_cursorEnabled.Set(m_manager.get(), value))
+    if (m_cursorEnabled.Set(m_manager.get(), value)) {
         m_eventHandlers.PerformForEachEventHandler(&ICaptureCursorSettingsObserver::OnCursorEnabledChanged, value);
+        emit CursorEnabledChanged(value);
+    }
 }
 
 bool CaptureCursorSettings::IsCursorHighlightEnabled() const
@@ -40,8 +42,10 @@ bool CaptureCursorSettings::IsCursorHighlightEnabled() const
 
 void CaptureCursorSettings::SetCursorHighlightEnabled(bool value)
 {
-    if (m_cursorHighlightEnabled.Set(m_manager.get(), value))
+    if (m_cursorHighlightEnabled.Set(m_manager.get(), value)) {
         m_eventHandlers.PerformForEachEventHandler(&ICaptureCursorSettingsObserver::OnCursorHighlightEnabledChanged, value);
+        emit CursorHighlightEnabledChanged(value);
+    }
 }
 
 QColor CaptureCursorSettings::GetCursorHighlightColor() const
@@ -73,8 +77,10 @@ bool CaptureCursorSettings::IsClicksHighlightEnabled() const
 
 void CaptureCursorSettings::SetClicksHighlightEnabled(bool value)
 {
-    if (m_clicksHighlightEnabled.Set(m_manager.get(), value))
+    if (m_clicksHighlightEnabled.Set(m_manager.get(), value)) {
         m_eventHandlers.PerformForEachEventHandler(&ICaptureCursorSettingsObserver::OnClicksHighlightEnabledChanged, value);
+        emit ClicksHighlightEnabledChanged(value);
+    }
 }
 
 QColor CaptureCursorSettings::GetLeftClicksHighlightColor() const
@@ -106,8 +112,10 @@ bool CaptureCursorSettings::IsUseClickSoundsEnabled() const
 
 void CaptureCursorSettings::SetUseClickSounds(bool value)
 {
-    if (m_useClickSoundsEnabled.Set(m_manager.get(), value))
+    if (m_useClickSoundsEnabled.Set(m_manager.get(), value)) {
         m_eventHandlers.PerformForEachEventHandler(&ICaptureCursorSettingsObserver::OnUseClickSoundsChanged, value);
+        emit UseClickSoundsChanged(value);
+    }
 }
 
 QString CaptureCursorSettings::GetCustomClickDownSound() const

@@ -19,8 +19,10 @@ TypeRecordKeystrokes CaptureKeyboardSettings::GetTypeRecordKeystrokes() const
 
 void CaptureKeyboardSettings::SetTypeRecordKeystrokes(TypeRecordKeystrokes value)
 {
-    if (m_typeRecordKeystrokes.Set(m_manager.get(), value))
+    if (m_typeRecordKeystrokes.Set(m_manager.get(), value)) {
         m_eventHandlers.PerformForEachEventHandler(&ICaptureKeyboardSettingsObserver::OnRecordKeystrokeTypeChanged, value);
+        emit TypeRecordKeystrokesChanged(value);
+    }
 }
 
 } // namespace Vorlix::Tarnwell

@@ -15,6 +15,7 @@ CaptureVideoSettings::CaptureVideoSettings(std::shared_ptr<App::ISettingsManager
     m_downscaleHiDPIEnabled.Load(m_manager.get());
     m_videoCaptureMethod.Load(m_manager.get());
     m_desktopCompositionNeedDisabled.Load(m_manager.get());
+    m_userCaptureSelectedArea.Load(m_manager.get());
 }
 
 CaptureVideoSettings::~CaptureVideoSettings() = default;
@@ -105,6 +106,17 @@ void CaptureVideoSettings::SetDesktopCompositionNeedDisabled(bool value)
 {
     if (m_desktopCompositionNeedDisabled.Set(m_manager.get(), value))
         m_eventHandlers.PerformForEachEventHandler(&ICaptureVideoSettingsObserver::OnDesktopCompositionStateChanged, value);
+}
+
+QRect CaptureVideoSettings::GetUserCaptureSelectedArea() const
+{
+    return m_userCaptureSelectedArea.Get();
+}
+
+void CaptureVideoSettings::SetUserCaptureSelectedArea(const QRect& value)
+{
+    if (m_userCaptureSelectedArea.Set(m_manager.get(), value))
+        m_eventHandlers.PerformForEachEventHandler(&ICaptureVideoSettingsObserver::OnUserCaptureSelectedAreaChanged, value);
 }
 
 } // namespace Vorlix::Tarnwell

@@ -24,8 +24,10 @@ bool CaptureWebCameraSettings::IsWebCameraEnabled() const
 
 void CaptureWebCameraSettings::SetWebCameraEnabled(bool value)
 {
-    if (m_webCameraEnabled.Set(m_manager.get(), value))
+    if (m_webCameraEnabled.Set(m_manager.get(), value)) {
         m_eventHandlers.PerformForEachEventHandler(&ICaptureWebCameraSettingsObserver::OnWebCameraEnableChanged, value);
+        emit WebCameraStateChanged(value);
+    }
 }
 
 std::string CaptureWebCameraSettings::GetWebCameraUid() const

@@ -138,6 +138,54 @@ void Codec<QSize>::Write(App::ISettingsManager* manager, const std::string& key,
         manager->SetString(key, std::to_string(value.width()) + "," + std::to_string(value.height()));
 }
 
+QRect Codec<QRect>::Read(const App::ISettingsManager* manager, const std::string& key, const QRect& fallback)
+{
+    if (!Has(manager, key))
+        return fallback;
+    const QString text = QString::fromStdString(Text(manager, key));
+    // An empty text is the null rectangle ("no area chosen yet").
+    if (text.isEmpty())
+        return QRect();
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return fallback;
+    int numbers[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok)
+            return fallback;
+    }
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+void Codec<QRect>::Write(App::ISettingsManager* manager, const std::string& key, const QRect& value)
+{
+    if (!manager)
+        return;
+    manager->SetString(key,
+        value.isNull() ? std::string()
+                       : QStringLiteral("%1,%2,%3,%4")
+                             .arg(value.x())
+                             .arg(value.y())
+                             .arg(value.width())
+                             .arg(value.height())
+                             .toStdString());
+}
+
+QByteArray Codec<QByteArray>::Read(
+    const App::ISettingsManager* manager, const std::string& key, const QByteArray& fallback)
+{
+    return Has(manager, key) ? QByteArray::fromBase64(QByteArray::fromStdString(Text(manager, key))) : fallback;
+}
+
+void Codec<QByteArray>::Write(App::ISettingsManager* manager, const std::string& key, const QByteArray& value)
+{
+    // Window geometry and state are binary: base64 keeps them safe in a text store.
+    if (manager)
+        manager->SetString(key, value.toBase64().toStdString());
+}
+
 std::chrono::microseconds Codec<std::chrono::microseconds>::Read(
     const App::ISettingsManager* manager, const std::string& key, const std::chrono::microseconds& fallback)
 {

@@ -12,6 +12,9 @@ UiSettings::UiSettings(std::shared_ptr<App::ISettingsManager> manager)
     m_soundNotification.Load(m_manager.get());
     m_openVideo.Load(m_manager.get());
     m_openPhoto.Load(m_manager.get());
+    m_countdownDuration.Load(m_manager.get());
+    m_panelGeometry.Load(m_manager.get());
+    m_panelState.Load(m_manager.get());
 }
 
 UiSettings::~UiSettings() = default;
@@ -44,6 +47,22 @@ void UiSettings::SetOpenActionOnPhotoFastCaptureFinish(OpenActionForFastCapture 
 {
     if (m_openPhoto.Set(m_manager.get(), value))
         m_eventHandlers.PerformForEachEventHandler(&IUiSettingsObserver::OnOpenActionOnPhotoFastCaptureFinishChanged, value);
+}
+
+void UiSettings::SetCountdownDuration(std::chrono::microseconds value)
+{
+    if (m_countdownDuration.Set(m_manager.get(), value))
+        m_eventHandlers.PerformForEachEventHandler(&IUiSettingsObserver::OnCountdownDurationChanged, value);
+}
+
+void UiSettings::SetPanelGeometry(const QByteArray& value)
+{
+    m_panelGeometry.Set(m_manager.get(), value);
+}
+
+void UiSettings::SetPanelState(const QByteArray& value)
+{
+    m_panelState.Set(m_manager.get(), value);
 }
 
 } // namespace Vorlix::Tarnwell

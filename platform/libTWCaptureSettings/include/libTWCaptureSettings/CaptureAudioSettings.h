@@ -20,6 +20,9 @@ class ICaptureAudioSettingsObserver
 public:
     virtual ~ICaptureAudioSettingsObserver() = default;
     virtual void OnAudioQualityChanged(AudIO::AudioQuality value) = 0;
+    virtual void OnSystemAudioEnabledChanged(bool) { }
+    virtual void OnAudioDeviceEnabledChanged(bool) { }
+    virtual void OnAudioDeviceUidsChanged(const QStringList&) { }
 };
 
 // Audio recording settings. Kept in the settings manager when one is given (in memory only
@@ -32,10 +35,21 @@ public:
 
     AudIO::AudioQuality GetAudioQuality() const;
     void SetAudioQuality(AudIO::AudioQuality value);
+    bool IsSystemAudioEnabled() const;
+    void SetSystemAudioEnabled(bool value);
+    // Whether the microphones take part in a recording.
+    bool IsAudioDeviceEnabled() const;
+    void SetAudioDeviceEnabled(bool value);
+    // The microphones a recording uses.
+    QStringList GetAudioDeviceUids() const;
+    void SetAudioDeviceUids(const QStringList& value);
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;
     Detail::Persisted<AudIO::AudioQuality> m_audioQuality {Keys::Audio::Quality, AudIO::Quality44100Stereo};
+    Detail::Persisted<bool> m_systemAudioEnabled {Keys::Audio::SystemAudioEnabled, true};
+    Detail::Persisted<bool> m_audioDeviceEnabled {Keys::Audio::DeviceEnabled, false};
+    Detail::Persisted<QStringList> m_audioDeviceUids {Keys::Audio::DeviceUids, QStringList()};
 };
 
 } // namespace Vorlix::Tarnwell

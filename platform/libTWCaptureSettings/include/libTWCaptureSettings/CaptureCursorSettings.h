@@ -5,6 +5,8 @@
 
 #include <corebase/EventHandlerList.h>
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 
@@ -32,9 +34,10 @@ public:
 };
 
 // Cursor, highlight, click ring and click-sound settings. Kept in the settings manager when one is given (in memory only
-// otherwise); observers hear of real changes only, on the thread that made them.
-class CaptureCursorSettings : public Core::EventPublisher<ICaptureCursorSettingsObserver>
+// otherwise); observers and the signals hear of real changes only, on the thread that made them.
+class CaptureCursorSettings : public QObject, public Core::EventPublisher<ICaptureCursorSettingsObserver>
 {
+    Q_OBJECT
 public:
     explicit CaptureCursorSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~CaptureCursorSettings() override;
@@ -61,6 +64,12 @@ public:
     void SetCustomClickDownSoundList(const QStringList& value);
     double GetVolumeClick() const;
     void SetVolumeClick(double value);
+
+signals:
+    void CursorEnabledChanged(bool value);
+    void UseClickSoundsChanged(bool value);
+    void ClicksHighlightEnabledChanged(bool value);
+    void CursorHighlightEnabledChanged(bool value);
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

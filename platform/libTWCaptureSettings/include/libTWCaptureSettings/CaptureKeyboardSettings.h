@@ -5,6 +5,8 @@
 
 #include <corebase/EventHandlerList.h>
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 
@@ -22,15 +24,19 @@ public:
 };
 
 // Keystroke caption settings. Kept in the settings manager when one is given (in memory only
-// otherwise); observers hear of real changes only, on the thread that made them.
-class CaptureKeyboardSettings : public Core::EventPublisher<ICaptureKeyboardSettingsObserver>
+// otherwise); observers and the signal hear of real changes only, on the thread that made them.
+class CaptureKeyboardSettings : public QObject, public Core::EventPublisher<ICaptureKeyboardSettingsObserver>
 {
+    Q_OBJECT
 public:
     explicit CaptureKeyboardSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~CaptureKeyboardSettings() override;
 
     TypeRecordKeystrokes GetTypeRecordKeystrokes() const;
     void SetTypeRecordKeystrokes(TypeRecordKeystrokes value);
+
+signals:
+    void TypeRecordKeystrokesChanged(Vorlix::Tarnwell::TypeRecordKeystrokes value);
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

@@ -26,6 +26,7 @@ public:
     virtual void OnDownscaleHiDPIEnabledChanged(bool value) = 0;
     virtual void OnVideoCaptureMethodChanged(VideoCaptureMethod value) = 0;
     virtual void OnDesktopCompositionStateChanged(bool value) = 0;
+    virtual void OnUserCaptureSelectedAreaChanged(const QRect&) { }
 };
 
 // Screen and window recording settings. Kept in the settings manager when one is given (in memory only
@@ -52,6 +53,9 @@ public:
     void SetVideoCaptureMethod(VideoCaptureMethod value);
     bool IsDesktopCompositionNeedDisabled() const;
     void SetDesktopCompositionNeedDisabled(bool value);
+    // The user's last capture area; null until one was chosen.
+    QRect GetUserCaptureSelectedArea() const;
+    void SetUserCaptureSelectedArea(const QRect& value);
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;
@@ -63,6 +67,7 @@ private:
     Detail::Persisted<bool> m_downscaleHiDPIEnabled {Keys::Video::DownscaleHiDPI, false};
     Detail::Persisted<VideoCaptureMethod> m_videoCaptureMethod {Keys::Video::CaptureMethod, VideoCaptureMethod::Default};
     Detail::Persisted<bool> m_desktopCompositionNeedDisabled {Keys::Video::DisableDesktopComposition, false};
+    Detail::Persisted<QRect> m_userCaptureSelectedArea {Keys::Video::UserSelectedArea, QRect()};
 };
 
 } // namespace Vorlix::Tarnwell

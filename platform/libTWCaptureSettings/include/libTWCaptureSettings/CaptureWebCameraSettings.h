@@ -5,6 +5,8 @@
 
 #include <corebase/EventHandlerList.h>
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 
@@ -28,8 +30,9 @@ public:
 
 // Web-camera and picture-in-picture settings. Kept in the settings manager when one is given (in memory only
 // otherwise); observers hear of real changes only, on the thread that made them.
-class CaptureWebCameraSettings : public Core::EventPublisher<ICaptureWebCameraSettingsObserver>
+class CaptureWebCameraSettings : public QObject, public Core::EventPublisher<ICaptureWebCameraSettingsObserver>
 {
+    Q_OBJECT
 public:
     explicit CaptureWebCameraSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~CaptureWebCameraSettings() override;
@@ -46,6 +49,10 @@ public:
     void SetCameraPosition(PIPWebCamPos value);
     int GetResultPiPSize() const;
     void SetResultPiPSize(int value);
+
+signals:
+    // The camera was switched on or off.
+    void WebCameraStateChanged(bool enabled);
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

@@ -17,10 +17,14 @@ namespace Video {
     inline constexpr const char* DownscaleHiDPI = "tw/Video/DownscaleHiDPI";
     inline constexpr const char* CaptureMethod = "tw/Video/CaptureMethod";
     inline constexpr const char* DisableDesktopComposition = "tw/Video/DisableDesktopComposition";
+    inline constexpr const char* UserSelectedArea = "tw/Video/UserSelectedArea";
 }
 
 namespace Audio {
     inline constexpr const char* Quality = "tw/Audio/Quality";
+    inline constexpr const char* SystemAudioEnabled = "tw/Audio/SystemAudioEnabled";
+    inline constexpr const char* DeviceEnabled = "tw/Audio/DeviceEnabled";
+    inline constexpr const char* DeviceUids = "tw/Audio/DeviceUids";
 }
 
 namespace Cursor {
@@ -88,6 +92,9 @@ namespace Ui {
     inline constexpr const char* SoundNotification = "tw/Ui/SoundNotification";
     inline constexpr const char* OpenActionVideo = "tw/Ui/OpenActionVideo";
     inline constexpr const char* OpenActionPhoto = "tw/Ui/OpenActionPhoto";
+    inline constexpr const char* CountdownDuration = "tw/Ui/CountdownDuration";
+    inline constexpr const char* PanelGeometry = "tw/Ui/PanelGeometry";
+    inline constexpr const char* PanelState = "tw/Ui/PanelState";
 }
 
 namespace Scheduler {

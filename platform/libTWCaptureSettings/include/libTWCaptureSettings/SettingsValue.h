@@ -2,7 +2,9 @@
 
 #include <libTWCaptureSettings/SettingsKeys.h>
 
+#include <QByteArray>
 #include <QColor>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,8 @@ VORLIX_TW_SETTINGS_CODEC(QString)
 VORLIX_TW_SETTINGS_CODEC(QStringList)
 VORLIX_TW_SETTINGS_CODEC(QColor)
 VORLIX_TW_SETTINGS_CODEC(QSize)
+VORLIX_TW_SETTINGS_CODEC(QRect)
+VORLIX_TW_SETTINGS_CODEC(QByteArray)
 VORLIX_TW_SETTINGS_CODEC(std::chrono::microseconds)
 #undef VORLIX_TW_SETTINGS_CODEC
 

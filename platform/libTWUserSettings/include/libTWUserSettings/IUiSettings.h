@@ -5,6 +5,7 @@
 
 #include <corebase/EventHandlerList.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@ public:
     virtual void OnLocaleChanged(const std::string& locale) = 0;
     virtual void OnSoftwareOpenglChanged(bool value) = 0;
     virtual void OnAccelerationStateChanged(int acceleratorType, bool enabled) = 0;
+    virtual void OnCountdownDurationChanged(std::chrono::microseconds) { }
 };
 
 // The interface choices of the capture program.
@@ -42,6 +44,13 @@ public:
     virtual void SetOpenActionOnVideoFastCaptureFinish(OpenActionForFastCapture value) = 0;
     virtual OpenActionForFastCapture GetOpenActionOnPhotoFastCaptureFinish() const = 0;
     virtual void SetOpenActionOnPhotoFastCaptureFinish(OpenActionForFastCapture value) = 0;
+    virtual std::chrono::microseconds GetCountdownDuration() const = 0;
+    virtual void SetCountdownDuration(std::chrono::microseconds value) = 0;
+    // The configuring panel's saved window geometry and window state, as the window gave them.
+    virtual QByteArray GetPanelGeometry() const = 0;
+    virtual void SetPanelGeometry(const QByteArray& value) = 0;
+    virtual QByteArray GetPanelState() const = 0;
+    virtual void SetPanelState(const QByteArray& value) = 0;
 };
 
 // IUiSettings kept in the settings manager when one is given (in memory only otherwise); observers hear
@@ -62,6 +71,12 @@ public:
     void SetOpenActionOnVideoFastCaptureFinish(OpenActionForFastCapture value) override;
     OpenActionForFastCapture GetOpenActionOnPhotoFastCaptureFinish() const override { return m_openPhoto.Get(); }
     void SetOpenActionOnPhotoFastCaptureFinish(OpenActionForFastCapture value) override;
+    std::chrono::microseconds GetCountdownDuration() const override { return m_countdownDuration.Get(); }
+    void SetCountdownDuration(std::chrono::microseconds value) override;
+    QByteArray GetPanelGeometry() const override { return m_panelGeometry.Get(); }
+    void SetPanelGeometry(const QByteArray& value) override;
+    QByteArray GetPanelState() const override { return m_panelState.Get(); }
+    void SetPanelState(const QByteArray& value) override;
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;
@@ -70,6 +85,9 @@ private:
     Detail::Persisted<bool> m_soundNotification {Keys::Ui::SoundNotification, true};
     Detail::Persisted<OpenActionForFastCapture> m_openVideo {Keys::Ui::OpenActionVideo, OpenActionForFastCapture::OpenFolder};
     Detail::Persisted<OpenActionForFastCapture> m_openPhoto {Keys::Ui::OpenActionPhoto, OpenActionForFastCapture::OpenFolder};
+    Detail::Persisted<std::chrono::microseconds> m_countdownDuration {Keys::Ui::CountdownDuration, std::chrono::seconds(3)};
+    Detail::Persisted<QByteArray> m_panelGeometry {Keys::Ui::PanelGeometry, QByteArray()};
+    Detail::Persisted<QByteArray> m_panelState {Keys::Ui::PanelState, QByteArray()};
 };
 
 } // namespace Vorlix::Tarnwell

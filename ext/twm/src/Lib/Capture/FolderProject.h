@@ -8,6 +8,7 @@ namespace Vorlix::Tarnwell {
 
 // A project that is a folder: the project file and one output file per group inside it
 // ("<group>.<extension>", "capture" for the unnamed group), video and audio of a group in one file.
+// Without a project file name the folder itself is the project's path.
 class FolderProject : public IProject
 {
 public:
@@ -16,6 +17,8 @@ public:
 
     ioPath GetPath() const override;
     ioPath GetOutputPath(OutputKind kind, const std::string& group) const override;
+    std::int64_t GetSize() const override;
+    void Remove(bool removeFolder) override;
 
 private:
     ioPath m_folder;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <corebase/IoPath.h>
@@ -29,6 +30,10 @@ public:
     // The file that takes the output of one kind of a group of inputs ("primary", "pip", ...). Equal
     // paths mean one file.
     virtual ioPath GetOutputPath(OutputKind kind, const std::string& group) const = 0;
+    // Bytes recorded so far.
+    virtual std::int64_t GetSize() const = 0;
+    // Deletes the project's own recordings; with `removeFolder` also its folder once nothing else is in it.
+    virtual void Remove(bool removeFolder) = 0;
 };
 
 class IProject::Exception : public Vorlix::Exception

@@ -158,6 +158,8 @@ public:
     { }
     ioPath GetPath() const override { return m_folder / "project.twp"; }
     ioPath GetOutputPath(OutputKind, const std::string&) const override { return m_output; }
+    std::int64_t GetSize() const override { return 0; }
+    void Remove(bool) override { }
 
 private:
     ioPath m_folder;

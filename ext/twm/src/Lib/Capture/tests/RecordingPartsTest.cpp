@@ -480,6 +480,8 @@ public:
     {
         return "/tmp/p/" + group + (m_shared || kind == VideoOutput ? ".mkv" : ".m4a");
     }
+    std::int64_t GetSize() const override { return 0; }
+    void Remove(bool) override { }
 
 private:
     bool m_shared;
