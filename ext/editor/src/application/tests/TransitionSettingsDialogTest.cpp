@@ -78,7 +78,7 @@ public:
     };
 
     StatisticsRecorder()
-        : PubSub::Agent("TransitionInspectorTest::StatisticsRecorder")
+        : PubSub::Agent("TransitionSettingsDialogTest::StatisticsRecorder")
     {
         subscribeAll(typeid(Statistics::Object).name());
     }
