@@ -1,6 +1,6 @@
-#include "VLabel.h"
+#include "libVQtUi/VLabel.h"
 
-#include "EmbeddedText.h"
+#include "libVQtUi/EmbeddedText.h"
 
 #include <QMouseEvent>
 

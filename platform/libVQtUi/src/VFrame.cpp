@@ -1,4 +1,4 @@
-#include "VFrame.h"
+#include "libVQtUi/VFrame.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -18,8 +18,8 @@ bool isBox(const QLayout* layout, bool horizontal)
 
 } // namespace
 
-VFrame::VFrame(QWidget* parent)
-    : QFrame(parent)
+VFrame::VFrame(QWidget* parent, Qt::WindowFlags flags)
+    : QFrame(parent, flags)
 { }
 
 int VFrame::layoutMargin() const
