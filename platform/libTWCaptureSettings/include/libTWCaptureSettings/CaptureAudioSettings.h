@@ -23,6 +23,8 @@ public:
     virtual void OnSystemAudioEnabledChanged(bool) { }
     virtual void OnAudioDeviceEnabledChanged(bool) { }
     virtual void OnAudioDeviceUidsChanged(const QStringList&) { }
+    virtual void OnSystemAudioVolumeChanged(double) { }
+    virtual void OnAudioDeviceVolumeChanged(double) { }
 };
 
 // Audio recording settings. Kept in the settings manager when one is given (in memory only
@@ -43,6 +45,12 @@ public:
     // The microphones a recording uses.
     QStringList GetAudioDeviceUids() const;
     void SetAudioDeviceUids(const QStringList& value);
+    // Recording volumes, 0 to 1 (values outside are clamped, a NaN counts as 0).
+    double GetSystemAudioVolume() const;
+    void SetSystemAudioVolume(double value);
+    // The volume of the microphones.
+    double GetAudioDeviceVolume() const;
+    void SetAudioDeviceVolume(double value);
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;
@@ -50,6 +58,8 @@ private:
     Detail::Persisted<bool> m_systemAudioEnabled {Keys::Audio::SystemAudioEnabled, true};
     Detail::Persisted<bool> m_audioDeviceEnabled {Keys::Audio::DeviceEnabled, false};
     Detail::Persisted<QStringList> m_audioDeviceUids {Keys::Audio::DeviceUids, QStringList()};
+    Detail::Persisted<double> m_systemAudioVolume {Keys::Audio::SystemAudioVolume, 1.0};
+    Detail::Persisted<double> m_audioDeviceVolume {Keys::Audio::DeviceVolume, 1.0};
 };
 
 } // namespace Vorlix::Tarnwell

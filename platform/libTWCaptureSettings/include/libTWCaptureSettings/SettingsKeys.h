@@ -25,6 +25,8 @@ namespace Audio {
     inline constexpr const char* SystemAudioEnabled = "tw/Audio/SystemAudioEnabled";
     inline constexpr const char* DeviceEnabled = "tw/Audio/DeviceEnabled";
     inline constexpr const char* DeviceUids = "tw/Audio/DeviceUids";
+    inline constexpr const char* SystemAudioVolume = "tw/Audio/SystemAudioVolume";
+    inline constexpr const char* DeviceVolume = "tw/Audio/DeviceVolume";
 }
 
 namespace Cursor {
