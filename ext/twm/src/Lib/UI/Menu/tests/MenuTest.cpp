@@ -102,7 +102,7 @@ QStringList Entries(const QMenu* menu)
     QStringList entries;
     for (QAction* action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-")
-                        : action->menu()  ? QStringLiteral("menu:") + action->menu()->objectName()
+                : action->menu()          ? QStringLiteral("menu:") + action->menu()->objectName()
                                           : action->objectName());
     return entries;
 }
@@ -117,8 +117,8 @@ protected:
         controller->CreateActions(contexts);
     }
 
-    std::shared_ptr<Vorlix::App::CustomizationManager> customization =
-        std::make_shared<Vorlix::App::CustomizationManager>(std::map<std::string, std::string> {});
+    std::shared_ptr<Vorlix::App::CustomizationManager> customization
+        = std::make_shared<Vorlix::App::CustomizationManager>(std::map<std::string, std::string> {});
     std::shared_ptr<ActionsController> controller = std::make_shared<ActionsController>(customization);
     std::shared_ptr<Vorlix::Tarnwell::ProductSettings> settings = std::make_shared<Vorlix::Tarnwell::ProductSettings>();
     std::shared_ptr<FakeLookAndFeel> lookAndFeel = std::make_shared<FakeLookAndFeel>();
