@@ -1,5 +1,6 @@
 #include "TestStyle.h"
 
+#include <testsupport/Wait.h>
 #include <gfxdecor/GroupDecoration.h>
 #include <gfxdecor/PointTool.h>
 #include <gfxdecor/RotationTool.h>
@@ -398,7 +399,7 @@ TEST(GroupDecoration, LeavesMovingToTheItemsAndFollowsThem)
 
     // A change no signal tells of is caught up once the scene reports it.
     box->setTransform(QTransform::fromScale(2, 1));
-    QTRY_COMPARE(stage.decoration->sceneFrame().boundingRect(), QRectF(100, 80, 200, 50));
+    KW_TRY_COMPARE(stage.decoration->sceneFrame().boundingRect(), QRectF(100, 80, 200, 50));
 }
 
 TEST(GroupDecoration, ShowsToolsInTheOrderOfTheList)

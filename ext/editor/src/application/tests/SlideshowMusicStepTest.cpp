@@ -25,6 +25,7 @@
 #include "VTimelineSlider.h"
 #include "imports/Registrator.h"
 
+#include <testsupport/Wait.h>
 #include <libApplication/Application.h>
 #include <libApplication/SettingsManager.h>
 #include <libVQtUi/StandardDialogs.h>

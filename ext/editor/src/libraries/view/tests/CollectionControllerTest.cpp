@@ -22,6 +22,7 @@
 #include "imports/Registrator.h"
 #include "transitions/Register.h"
 
+#include <testsupport/Wait.h>
 #include <libApplication/Application.h>
 #include <libApplication/CustomizationManager.h>
 #include <libApplication/ILookAndFeelManager.h>
@@ -405,7 +406,7 @@ TEST_F(CollectionControllerTest, RealImportPageShowsTheTryMoreTileFirstAndItsCli
     ASSERT_EQ(rows.size(), 1);
     rows.front()->setSelected(true);
     ASSERT_EQ(page.selectedCategory(), "backgrounds");
-    QTRY_COMPARE(scene->currentItems().size(), 3);
+    KW_TRY_COMPARE(scene->currentItems().size(), 3);
 
     QList<CollectionItemBase*> const shown = scene->currentItems();
     EXPECT_EQ(shown.at(0)->tag(), "Bgr_TryMore");
@@ -414,7 +415,7 @@ TEST_F(CollectionControllerTest, RealImportPageShowsTheTryMoreTileFirstAndItsCli
     EXPECT_EQ(shown.at(2)->tag(), "Another background");
 
     CollectionView* const view = page.collectionView();
-    QTRY_VERIFY(view->viewport()->rect().contains(
+    KW_TRY_VERIFY(view->viewport()->rect().contains(
         view->mapFromScene(shown.at(0)->mapToScene(shown.at(0)->boundingRect().center()))));
     QPoint const at = view->mapFromScene(shown.at(0)->mapToScene(QPointF(10, 10)));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -424,7 +425,7 @@ TEST_F(CollectionControllerTest, RealImportPageShowsTheTryMoreTileFirstAndItsCli
     // A locale the look and feel does not offer hides the tile on the page.
     lookAndFeel->SetLocale("pt");
     scene->retranslate();
-    QTRY_COMPARE(scene->currentItems().size(), 2);
+    KW_TRY_COMPARE(scene->currentItems().size(), 2);
     EXPECT_FALSE(scene->currentItems().contains(shown.at(0)));
 }
 

@@ -28,6 +28,7 @@
 
 #include "testsupport/QtWarnings.h"
 
+#include <testsupport/Wait.h>
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDrag>
@@ -204,7 +205,7 @@ TEST(CollectionWidget, FoldingTheFiltersAnimatesTheirWidthAndRestylesTheButton)
     auto* button = child<QToolButton>(widget, "switchFilters");
     auto* animation = widget.findChild<QPropertyAnimation*>();
     ASSERT_NE(animation, nullptr);
-    QTRY_COMPARE(box->width(), 120);
+    KW_TRY_COMPARE(box->width(), 120);
 
     // A press anywhere on the strip clicks the button.
     QTest::mouseClick(child<QFrame>(widget, "switchFiltersFrame"), Qt::LeftButton, {}, QPoint(2, 2));
@@ -216,14 +217,14 @@ TEST(CollectionWidget, FoldingTheFiltersAnimatesTheirWidthAndRestylesTheButton)
     EXPECT_EQ(animation->startValue().toInt(), 120);
     EXPECT_EQ(animation->endValue().toInt(), 0);
     EXPECT_EQ(animation->state(), QAbstractAnimation::Running);
-    QTRY_COMPARE(box->maximumWidth(), 0);
-    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    KW_TRY_COMPARE(box->maximumWidth(), 0);
+    KW_TRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
 
     button->click();
     EXPECT_TRUE(widget.filtersExpanded());
     EXPECT_EQ(button->property("styleHint").toString(), "hide");
     EXPECT_EQ(animation->endValue().toInt(), 120);
-    QTRY_COMPARE(box->maximumWidth(), 120);
+    KW_TRY_COMPARE(box->maximumWidth(), 120);
 }
 
 TEST(CollectionWidget, StyleSheetFlagsShowAndHideParts)
@@ -290,7 +291,7 @@ TEST(CollectionView, StartsWithItsDefaultsAndOnlyLayoutValuesRearrange)
     arrange.clear();
     view.resize(300, 200);
     view.show();
-    QTRY_VERIFY(arrange.count() >= 1);
+    KW_TRY_VERIFY(arrange.count() >= 1);
 }
 
 TEST(CollectionView, DefaultThemeSetsEveryStyleValueWithPicturesThatLoad)
@@ -375,7 +376,7 @@ TEST(CategoryItemDelegate, PaintsTheBadgeOnlyOnNewCategories)
     auto* fresh = new QListWidgetItem("New", &list);
     fresh->setData(CategoryRole::New, true);
     list.show();
-    QTRY_VERIFY(list.isVisible());
+    KW_TRY_VERIFY(list.isVisible());
 
     QImage const image = list.viewport()->grab().toImage();
     auto redIn = [&](QRect const& rect) {
@@ -768,7 +769,7 @@ TEST_F(EffectDrag, StartsOnlyBeyondTheStartDistanceAndCarriesTheArchiveAlone)
 {
     EditorCollection::CollectionItemBase* tile = add(new Effect::Transpose, 0x06);
     ASSERT_NE(tile, nullptr);
-    QTRY_VERIFY(tile->isVisible());
+    KW_TRY_VERIFY(tile->isVisible());
     int const distance = QApplication::startDragDistance();
     QPoint const centre = inView(tile, QPointF(72, 40));
 
@@ -808,7 +809,7 @@ TEST_F(EffectDrag, VideoPageDragsEveryEffectAsAVideoEffect)
 {
     EditorCollection::CollectionItemBase* tile = add(new Effect::AudioEqualizer, 0x06);
     ASSERT_NE(tile, nullptr);
-    QTRY_VERIFY(tile->isVisible());
+    KW_TRY_VERIFY(tile->isVisible());
     Seen const seen = pressAndMove(inView(tile, QPointF(72, 40)), QPoint(30, 0));
     EXPECT_EQ(seen.drags, 1);
     EXPECT_EQ(seen.formats, QStringList {Effect::Object::videoMimeType});
@@ -822,7 +823,7 @@ TEST_F(EffectDrag, NoDragFromTheStarOrWithoutTheDraggableBit)
     EditorCollection::CollectionItemBase* fixed = add(new Effect::Transpose, 0x12);
     ASSERT_NE(starred, nullptr);
     ASSERT_NE(fixed, nullptr);
-    QTRY_VERIFY(starred->isVisible() && fixed->isVisible());
+    KW_TRY_VERIFY(starred->isVisible() && fixed->isVisible());
 
     // Over the tile its star shows; a long move from a press on it starts nothing.
     QPoint const star = inView(starred, QPointF(124 + 8, 4 + 8));
@@ -960,8 +961,8 @@ TEST(CatalogueWidgets, RealCataloguesFillTheTransitionAndEffectPages)
                     return false;
             return true;
         };
-        QTRY_COMPARE(scene->currentItems().size(), page.tiles);
-        QTRY_VERIFY(ordered());
+        KW_TRY_COMPARE(scene->currentItems().size(), page.tiles);
+        KW_TRY_VERIFY(ordered());
         QList<EditorCollection::CollectionItemBase*> const shown = scene->currentItems();
 
         // Each tile's preview shows a picture of its own over the view's background.
@@ -985,10 +986,10 @@ TEST_F(EffectDrag, HighlightScrollsToTheTileAndSelectsItAlone)
     for (int i = 0; i < 30; ++i)
         tiles.push_back(add(new Effect::Transpose, 0x06));
     page.resize(628, 320);
-    QTRY_VERIFY(tiles.back()->isVisible());
+    KW_TRY_VERIFY(tiles.back()->isVisible());
     tiles.front()->setSelected(true);
     EditorCollection::CollectionItemBase* last = nullptr;
-    QTRY_VERIFY((last = page.effectScene()->currentItems().last()) != nullptr
+    KW_TRY_VERIFY((last = page.effectScene()->currentItems().last()) != nullptr
         && page.collectionView()->verticalScrollBar()->maximum() > 0);
     // Rows only: the grid spans the view with its scroll bar, so the last column may pass under the bar.
     auto rowShown = [&] {

@@ -9,6 +9,7 @@
 #include "Overlay/Preset.h"
 #include "PubSub/Publisher.h"
 
+#include <testsupport/Wait.h>
 #include <testsupport/QtWarnings.h>
 
 #include <QAction>
@@ -203,7 +204,7 @@ TEST(NavigationPanel, ChoosingAHiddenTabFromMorePinsItAndOpensIt)
     });
     // In the strip at once, after the tabs that fit; opened by a short press.
     EXPECT_EQ(strip.shown(), stacked({0, 1, 2, 3, 8}, true));
-    QTRY_COMPARE(strip.checked(), QStringList {"stabilize"});
+    KW_TRY_COMPARE(strip.checked(), QStringList {"stabilize"});
     EXPECT_EQ(stabilized.count(), 1);
 
     // Where it fits anyway it takes no extra place.
@@ -219,7 +220,7 @@ TEST(NavigationPanel, ChoosingAHiddenTabFromMorePinsItAndOpensIt)
         clickRow(list, 1);
     });
     EXPECT_EQ(strip.shown(), stacked({0, 1, 2, 3, 5}, true));
-    QTRY_COMPARE(callouts.count(), 1);
+    KW_TRY_COMPARE(callouts.count(), 1);
     EXPECT_EQ(strip.checked(), QStringList {"callouts"});
     EXPECT_EQ(stabilized.count(), 1);
 }
@@ -387,14 +388,14 @@ TEST(NavigationPanel, RetranslationRenamesTabsTipsAndOpenPopupRows)
     withPopup(strip, [&](NavigationPopup*, QListWidget* list) {
         ASSERT_EQ(list->count(), 11);
         QCoreApplication::installTranslator(&translator);
-        QTRY_COMPARE(list->item(7)->text(), QStringLiteral("<Pan and Zoom>"));
+        KW_TRY_COMPARE(list->item(7)->text(), QStringLiteral("<Pan and Zoom>"));
     });
     EXPECT_EQ(strip.tab("more")->name(), "<More>");
     EXPECT_EQ(strip.tab("more")->toolTip(), "<More tooltip>");
     EXPECT_EQ(strip.tab("more")->accessibleName(), "<More>");
     EXPECT_EQ(strip.tab("chromakey")->toolTip(), "<Chroma Key tooltip>");
     QCoreApplication::removeTranslator(&translator);
-    QTRY_COMPARE(strip.tab("more")->name(), QStringLiteral("More"));
+    KW_TRY_COMPARE(strip.tab("more")->name(), QStringLiteral("More"));
 }
 
 TEST(NavigationPanel, DefaultThemeGivesEveryTabAPictureAndAHeight)
