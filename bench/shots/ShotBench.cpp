@@ -1,6 +1,7 @@
 // A 21x21 square of a 1280x800 private screen under six windows of another process, one of them ours:
 //   BM_ScreenshotTaker  the screenshot taker (our window left out, the rest composed bottom to top)
 //   BM_XGetImage        a bare XGetImage of the root for the same square (our window included)
+//   BM_ListWindows      the window list the taker walks, alone
 // Both run on Qt's own X connection, after one warm-up grab each.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 
 #include <testsupport/X11Rig.h>
 #include <testsupport/XServer.h>
+
+#include <libTWUtilCommon/WindowList.h>
 
 #include "ScreenshotTaker/ScreenshotTaker.h"
 
@@ -51,6 +54,16 @@ void BM_XGetImage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_XGetImage)->Unit(benchmark::kMicrosecond);
+
+// The window list alone: the part of a grab spent before composing.
+void BM_ListWindows(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto windows = Vorlix::Util::ListWindowsTopFirst();
+        benchmark::DoNotOptimize(windows.data());
+    }
+}
+BENCHMARK(BM_ListWindows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
