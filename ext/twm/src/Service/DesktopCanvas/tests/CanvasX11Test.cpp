@@ -1,6 +1,8 @@
 #include "TestUsers.h"
 #include "X11Shim.h"
 
+#include <testsupport/X11Rig.h>
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -14,6 +16,8 @@
 #include <X11/extensions/shape.h>
 
 using namespace DesktopCanvasTest;
+using Klipwerk::Test::Compositor;
+using Klipwerk::Test::HelperWindow;
 
 namespace {
 
@@ -40,16 +44,11 @@ public:
 
     bool isOpen() const { return m_display != nullptr; }
 
-    void showWindow(const QRect& geometry)
+    // Hears the button presses on a window of another process.
+    void watch(unsigned long window)
     {
-        XSetWindowAttributes attributes;
-        attributes.override_redirect = True;
-        attributes.background_pixel = WhitePixel(m_display, DefaultScreen(m_display));
-        attributes.event_mask = ButtonPressMask | ExposureMask;
-        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), geometry.x(), geometry.y(),
-            static_cast<unsigned>(geometry.width()), static_cast<unsigned>(geometry.height()), 0, CopyFromParent,
-            InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
-        XMapRaised(m_display, m_window);
+        m_window = static_cast<Window>(window);
+        XSelectInput(m_display, m_window, ButtonPressMask);
         XSync(m_display, False);
     }
 
@@ -97,6 +96,11 @@ private:
     Window m_window = 0;
 };
 
+QString DisplayName()
+{
+    return QString::fromLocal8Bit(qgetenv("DISPLAY"));
+}
+
 class CanvasX11 : public ::testing::Test
 {
 protected:
@@ -117,8 +121,9 @@ protected:
 
 TEST_F(CanvasX11, ClicksPassWhereThePixelUnderTheCursorIsNearlyTransparent)
 {
-    const QRect helper(100, 100, 200, 150);
-    other.showWindow(helper);
+    HelperWindow helper(DisplayName(), {QRect(100, 100, 200, 150), Qt::green});
+    ASSERT_TRUE(helper.isReady()) << helper.error().toStdString();
+    other.watch(helper.window());
     const QPoint inside(150, 150);
     other.movePointer(inside);
     user->colour = QColor(0, 0, 0, 90);
@@ -143,7 +148,9 @@ TEST_F(CanvasX11, ClicksPassWhereThePixelUnderTheCursorIsNearlyTransparent)
 
 TEST_F(CanvasX11, AVisibleChildNeverPassesClicks)
 {
-    other.showWindow(QRect(100, 100, 200, 150));
+    HelperWindow helper(DisplayName(), {QRect(100, 100, 200, 150), Qt::green});
+    ASSERT_TRUE(helper.isReady()) << helper.error().toStdString();
+    other.watch(helper.window());
     auto* child = new QLabel("child");
     child->setAutoFillBackground(true);
     child->setGeometry(120, 120, 80, 40);
@@ -193,4 +200,18 @@ TEST_F(CanvasX11, AWindowThatIsGoneIsReportedNotFatal)
     EXPECT_FALSE(X11::SetBoundingShape(bogus, &rects));
     // The connection still works.
     EXPECT_TRUE(X11::SetInputPassThrough(canvas->GetWinId().front(), false));
+}
+
+TEST_F(CanvasX11, WithACompositorTheWindowKeepsItsWholeShape)
+{
+    Compositor compositor(DisplayName());
+    KW_START_COMPOSITOR(compositor);
+    EXPECT_TRUE(canvas->HasCompositor());
+    user->square = QRect(40, 30, 50, 20);
+    user->squareColour = Qt::red;
+    user->Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(CanvasWindow(*canvas)));
+    const double scale = CanvasWindow(*canvas)->devicePixelRatioF();
+    EXPECT_EQ(other.shape(canvas->GetWinId().front(), ShapeBounding),
+        QRegion(QRect(QPoint(), CanvasWindow(*canvas)->size() * scale)));
 }
