@@ -126,7 +126,6 @@ void CanvasWidget::Update(const QRect& globalRect)
         }
     }
     m_dirtyRect = QRect();
-    UpdateShape();
 }
 
 void CanvasWidget::UpdateShape()
@@ -272,6 +271,17 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     if (const auto user = m_activeUser.lock())
         user->Paint(this, event);
     m_painted = true;
+    // The children paint after this: the shape follows once the whole window is drawn.
+    if (!m_shapePending && Detail::X11::Available()) {
+        m_shapePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_shapePending = false;
+                UpdateShape();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CanvasWidget::showEvent(QShowEvent* event)

@@ -47,6 +47,7 @@ public:
     QCursor m_cursor = QCursor(Qt::ArrowCursor);
     // Whether the window carries a shape of what was painted (no compositor).
     bool m_shaped = false;
+    bool m_shapePending = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QTest>
 
@@ -146,6 +147,47 @@ TEST_F(CanvasX11, ClicksPassWhereThePixelUnderTheCursorIsNearlyTransparent)
     EXPECT_EQ(other.takeClicks(), 0);
 }
 
+TEST_F(CanvasX11, NearlyTransparentPixelsUnderTheCursorDecideTheTick)
+{
+    auto* child = new QLabel("child");
+    child->setGeometry(300, 200, 50, 50);
+    user->AttachWidget(child);
+    user->SetTransparentForMouseEvents(true);
+    user->Activate();
+    child->show();
+    ASSERT_TRUE(Painted(*canvas));
+    CanvasWidget* window = CanvasWindow(*canvas);
+
+    struct Row
+    {
+        const char* name;
+        int alpha;
+        bool transparent;
+        QPoint cursor;
+        bool ignoring;
+    };
+    const Row rows[] = {
+        {"alpha 90", 90, true, QPoint(50, 50), true},
+        {"alpha 91", 91, true, QPoint(50, 50), false},
+        {"alpha 0", 0, true, QPoint(50, 50), true},
+        {"not asked for", 0, false, QPoint(50, 50), false},
+        {"over a visible child", 0, true, QPoint(310, 210), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Start from the opposite state, so that the tick has to change it.
+        window->SetIgnoresMouseEvents(!row.ignoring);
+        user->colour = QColor(0, 0, 0, row.alpha);
+        user->SetTransparentForMouseEvents(row.transparent);
+        canvas->Update();
+        QCursor::setPos(row.cursor);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_ignoring == row.ignoring; }, 1000));
+        if (row.cursor == QPoint(50, 50)) {
+            EXPECT_EQ(canvas->GetPixelColor(row.cursor).alpha(), row.alpha);
+        }
+    }
+}
+
 TEST_F(CanvasX11, AVisibleChildNeverPassesClicks)
 {
     HelperWindow helper(DisplayName(), {QRect(100, 100, 200, 150), Qt::green});
@@ -188,7 +230,8 @@ TEST_F(CanvasX11, WithoutACompositorTheWindowShowsOnlyWhatWasPainted)
     user->square = QRect();
     user->colour = QColor(0, 0, 0, 255);
     canvas->Update();
-    EXPECT_EQ(other.shape(window, ShapeBounding), QRegion(CanvasWindow(*canvas)->rect()));
+    const QRegion whole(QRect(QPoint(), CanvasWindow(*canvas)->size() * scale));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.shape(window, ShapeBounding) == whole; }, 2000));
 }
 
 TEST_F(CanvasX11, AWindowThatIsGoneIsReportedNotFatal)

@@ -45,6 +45,9 @@ protected:
         , button(new QPushButton("button"))
         , other(new QPushButton("other"))
     {
+        // Qt passes moves without a button held only to widgets that track the mouse.
+        button->setMouseTracking(true);
+        other->setMouseTracking(true);
         button->setGeometry(420, 100, 60, 30);
         other->setGeometry(500, 100, 60, 30);
         user->AttachWidget(button);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -52,6 +53,15 @@ public:
 inline CanvasWidget* CanvasWindow(const Canvas& canvas)
 {
     return dynamic_cast<CanvasWidget*>(QWidget::find(canvas.GetWinId().front()));
+}
+
+// Waits until the shown canvas window can be painted, then paints it.
+inline bool Painted(Canvas& canvas)
+{
+    if (!QTest::qWaitForWindowExposed(CanvasWindow(canvas)))
+        return false;
+    canvas.Update();
+    return true;
 }
 
 // Injects a screen layout for the fixture's lifetime.
