@@ -321,11 +321,9 @@ void CanvasWidget::timerEvent(QTimerEvent* event)
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
-    const auto user = m_activeUser.lock();
-    if (!user)
-        return;
     SetIgnoresMouseEvents(false);
-    user->OnMousePress(event);
+    if (const auto user = m_activeUser.lock())
+        user->OnMousePress(event);
     SyncCursor();
 }
 

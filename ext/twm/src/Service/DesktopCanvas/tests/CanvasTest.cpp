@@ -314,3 +314,25 @@ TEST(Canvas, UpdateRepaintsTheWholeDesktopOrOnlyTheWindowsTheRectangleMeets)
     EXPECT_TRUE(log.areas[windows[1]].isEmpty());
     EXPECT_EQ(log.areas[windows[2]], QRegion(50, 10, 20, 20));
 }
+
+TEST(Canvas, TheCanvasCursorGoesToTheWindowUnderThePointerAtTheNextTick)
+{
+    LayoutGuard layout(ThreeSeparateScreens());
+    auto canvas = std::make_shared<Canvas>(nullptr);
+    auto user = std::make_shared<FillUser>(canvas);
+    user->Activate();
+    const std::list<WId> ids = canvas->GetWinId();
+    QWidget* canvasWindow = QWidget::find(ids.front());
+    QWidget* rightPatch = QWidget::find(ids.back());
+
+    canvas->SetCursor(QCursor(Qt::CrossCursor));
+    EXPECT_EQ(canvas->GetCursor().shape(), Qt::CrossCursor);
+    QCursor::setPos(QPoint(500, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rightPatch->cursor().shape() == Qt::CrossCursor; }, 1000));
+    EXPECT_EQ(canvasWindow->cursor().shape(), Qt::ArrowCursor);
+
+    canvas->SetCursor(QCursor(Qt::SizeAllCursor));
+    QCursor::setPos(QPoint(100, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvasWindow->cursor().shape() == Qt::SizeAllCursor; }, 1000));
+    EXPECT_EQ(rightPatch->cursor().shape(), Qt::CrossCursor);
+}
