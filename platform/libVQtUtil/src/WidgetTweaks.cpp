@@ -1,5 +1,7 @@
 #include "libVQtUtil/WidgetTweaks.h"
 
+#include "X11WindowShim.h"
+
 #include <QStyle>
 #include <QVariant>
 
@@ -32,11 +34,44 @@ void ApplyWidgetStyle(QWidget* widget, QString const& value, char const* propert
     widget->update();
 }
 
+QString GetWidgetStyle(QWidget* widget, char const* propertyName)
+{
+    if (!widget || !propertyName)
+        return QString();
+    return widget->property(propertyName).toString();
+}
+
 QRect GetGlobalWidgetRect(QWidget const* widget)
 {
     if (!widget)
         return QRect();
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    return GetGlobalWidgetRect(*widget);
+}
+
+QRect GetGlobalWidgetRect(QWidget const& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+QRect GetWidgetRect(QWidget const& widget, QRect const& globalRect)
+{
+    return QRect(widget.mapFromGlobal(globalRect.topLeft()), globalRect.size());
+}
+
+void SetWindowVisibleOnAllSpaces(WId windowId)
+{
+    Detail::X11ShowOnAllDesktops(static_cast<std::uint32_t>(windowId));
+}
+
+void setHasShadow(WId, bool)
+{ }
+
+QMargins GetWindowFrameExtents(WId windowId)
+{
+    QMargins extents;
+    if (!Detail::X11FrameExtents(static_cast<std::uint32_t>(windowId), extents))
+        return QMargins();
+    return extents;
 }
 
 } // namespace Vorlix::Util

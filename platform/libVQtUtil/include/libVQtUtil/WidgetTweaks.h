@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 namespace Vorlix::Util {
@@ -14,7 +15,25 @@ void disableWidgetZoomButton(WId windowId);
 // itself when a property changes.
 void ApplyWidgetStyle(QWidget* widget, QString const& value, char const* propertyName);
 
+// The value of a style property set with ApplyWidgetStyle; empty when the widget has none.
+QString GetWidgetStyle(QWidget* widget, char const* propertyName);
+
 // The widget's rectangle in screen coordinates (right and bottom inclusive, as QRect has them).
 QRect GetGlobalWidgetRect(QWidget const* widget);
+QRect GetGlobalWidgetRect(QWidget const& widget);
+
+// A rectangle in screen coordinates mapped into the widget's own coordinates.
+QRect GetWidgetRect(QWidget const& widget, QRect const& globalRect);
+
+// Asks the window manager to show the native window on every desktop, also after the user switches desktops.
+// Does nothing off X11.
+void SetWindowVisibleOnAllSpaces(WId windowId);
+
+// Window shadows are the compositor's business on this desktop: nothing to switch.
+void setHasShadow(WId windowId, bool hasShadow);
+
+// The decoration the window manager draws around the native window (its frame extents); none when no window
+// manager reports any, the window is gone, or off X11.
+QMargins GetWindowFrameExtents(WId windowId);
 
 } // namespace Vorlix::Util
