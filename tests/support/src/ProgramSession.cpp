@@ -36,6 +36,11 @@ void pause()
 } // namespace
 
 ProgramSession::ProgramSession(QSize screen)
+    : ProgramSession(screen, QStringList())
+{
+}
+
+ProgramSession::ProgramSession(QSize screen, const QStringList& serverArguments)
 {
     if (!m_root.isValid()) {
         m_error = QStringLiteral("no session folder");
@@ -54,7 +59,7 @@ ProgramSession::ProgramSession(QSize screen)
     m_environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
     m_environment.insert(QStringLiteral("GLOG_logtostderr"), QStringLiteral("1"));
     m_environment.remove(QStringLiteral("XAUTHORITY"));
-    m_ready = startServer(screen);
+    m_ready = startServer(screen, serverArguments);
 }
 
 ProgramSession::~ProgramSession()
@@ -93,16 +98,17 @@ QString ProgramSession::runtime() const
     return root() + QStringLiteral("/runtime");
 }
 
-bool ProgramSession::startServer(QSize screen)
+bool ProgramSession::startServer(QSize screen, const QStringList& serverArguments)
 {
     m_server = std::make_unique<QProcess>();
     m_server->setProcessEnvironment(m_environment);
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
     // The server picks a free display itself and writes its number to standard output.
     m_server->start(QStringLiteral("Xvfb"),
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+        QStringList {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+            QStringLiteral("tcp"), QStringLiteral("-noreset")}
+        + serverArguments);
     if (!m_server->waitForStarted(10000)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server->errorString();
         return false;

@@ -19,10 +19,13 @@ public:
     QString error;
 };
 
-XServer::XServer(QSize screen)
+XServer::XServer(QSize screen, Root root)
     : d(std::make_unique<Impl>())
 {
-    d->session = std::make_unique<ProgramSession>(screen);
+    QStringList arguments;
+    if (root == Root::Black)
+        arguments << QStringLiteral("-br");
+    d->session = std::make_unique<ProgramSession>(screen, arguments);
     if (!d->session->isReady()) {
         d->error = d->session->error();
         return;

@@ -35,6 +35,8 @@ class ProgramSession
 {
 public:
     explicit ProgramSession(QSize screen = QSize(1920, 1080));
+    // Extra arguments for the X server ("-br" for a black root).
+    ProgramSession(QSize screen, const QStringList& serverArguments);
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
@@ -89,7 +91,7 @@ public:
     static bool waitForExit(QProcess* process, int timeoutMs);
 
 private:
-    bool startServer(QSize screen);
+    bool startServer(QSize screen, const QStringList& serverArguments);
 
     QTemporaryDir m_root;
     std::unique_ptr<QProcess> m_server;

@@ -19,7 +19,9 @@ class ProgramSession;
 class XServer
 {
 public:
-    explicit XServer(QSize screen = QSize(640, 480));
+    enum class Root { Default, Black };
+
+    explicit XServer(QSize screen = QSize(640, 480), Root root = Root::Default);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
