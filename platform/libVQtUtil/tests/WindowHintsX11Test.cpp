@@ -1,7 +1,7 @@
 #include "libVQtUtil/WidgetTweaks.h"
 
-#include <testsupport/QtWarnings.h>
-
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
@@ -77,6 +77,24 @@ bool Contains(std::vector<std::uint32_t> const& values, std::uint32_t value)
     return false;
 }
 
+// Counts the X errors that arrive on Qt's connection, where Qt would report them.
+class ErrorCounter final : public QAbstractNativeEventFilter
+{
+public:
+    ErrorCounter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~ErrorCounter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ErrorCounter(ErrorCounter const&) = delete;
+    ErrorCounter& operator=(ErrorCounter const&) = delete;
+
+    bool nativeEventFilter(QByteArray const& type, void* message, long*) override
+    {
+        if (type == "xcb_generic_event_t" && (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == 0)
+            ++errors;
+        return false;
+    }
+    int errors = 0;
+};
+
 class WindowHintsX11 : public ::testing::Test
 {
 protected:
@@ -118,13 +136,13 @@ TEST_F(WindowHintsX11, ErrorsOfOtherWindowsAreTrapped)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const WId gone = m_observer.goneWindow();
 
-    Klipwerk::Test::QtWarnings warnings;
+    ErrorCounter counter;
     Vorlix::Util::SetWindowVisibleOnAllSpaces(window.winId());
     Vorlix::Util::SetWindowVisibleOnAllSpaces(gone);
     EXPECT_EQ(Vorlix::Util::GetWindowFrameExtents(gone), QMargins());
     EXPECT_EQ(Vorlix::Util::GetWindowFrameExtents(window.winId()), QMargins());
     QTest::qWait(100); // let any error event arrive
-    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(counter.errors, 0);
 }
 
 } // namespace
