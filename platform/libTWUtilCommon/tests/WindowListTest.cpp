@@ -1,0 +1,134 @@
+#include <libTWUtilCommon/WindowList.h>
+
+#include <testsupport/X11Rig.h>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <unistd.h>
+
+using Klipwerk::Test::HelperWindow;
+using Klipwerk::Test::WindowManager;
+using Vorlix::Util::ListWindowsTopFirst;
+using Vorlix::Util::WindowInfo;
+
+namespace {
+
+QString display()
+{
+    return QString::fromLocal8Bit(qgetenv("DISPLAY"));
+}
+
+int indexOf(const std::vector<WindowInfo>& list, unsigned long id)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Each case has an X server of its own (gl label); the parameter runs openbox on it.
+class WindowListTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display";
+        if (GetParam()) {
+            m_wm = std::make_unique<WindowManager>(display());
+            KW_START_WINDOW_MANAGER(*m_wm);
+        }
+    }
+
+    std::unique_ptr<WindowManager> m_wm;
+};
+
+} // namespace
+
+// Top first, pids (own, announced, and from the server when a client announces none), names, classes
+// and frames; hostile names (oversized, invalid UTF-8) neither break the list nor overflow.
+TEST_P(WindowListTest, OrderPidsNamesAndFrames)
+{
+    HelperWindow::Options first(QRect(20, 30, 100, 80));
+    first.name = "first";
+    first.className = QStringLiteral("FirstClass");
+    HelperWindow lower(display(), first);
+    ASSERT_TRUE(lower.isReady()) << lower.error().toStdString();
+    HelperWindow::Options silent(QRect(60, 60, 100, 80));
+    silent.name = "silent";
+    silent.pid = -1;
+    HelperWindow upper(display(), silent);
+    ASSERT_TRUE(upper.isReady()) << upper.error().toStdString();
+    HelperWindow::Options huge(QRect(200, 30, 50, 50));
+    huge.name = "x";
+    huge.nameRepeat = 100000;
+    HelperWindow oversized(display(), huge);
+    ASSERT_TRUE(oversized.isReady()) << oversized.error().toStdString();
+    HelperWindow::Options broken(QRect(260, 30, 50, 50));
+    broken.name = QByteArray("\xff\xfe\xc3 ok", 6);
+    HelperWindow invalid(display(), broken);
+    ASSERT_TRUE(invalid.isReady()) << invalid.error().toStdString();
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("own"));
+    own.setGeometry(300, 200, 60, 60);
+    own.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+
+    const std::vector<WindowInfo> list = ListWindowsTopFirst();
+    const int lowerAt = indexOf(list, lower.window());
+    const int upperAt = indexOf(list, upper.window());
+    const int ownAt = indexOf(list, own.winId());
+    ASSERT_GE(lowerAt, 0);
+    ASSERT_GE(upperAt, 0);
+    ASSERT_GE(ownAt, 0);
+    EXPECT_LT(upperAt, lowerAt);
+    EXPECT_LT(ownAt, upperAt);
+
+    EXPECT_EQ(list[size_t(ownAt)].pid, getpid());
+    EXPECT_EQ(list[size_t(lowerAt)].pid, lower.pid());
+    EXPECT_EQ(list[size_t(upperAt)].pid, upper.pid()) << "from the server";
+    EXPECT_EQ(list[size_t(lowerAt)].name, QStringLiteral("first"));
+    EXPECT_EQ(list[size_t(lowerAt)].owner, QStringLiteral("FirstClass"));
+    EXPECT_EQ(list[size_t(ownAt)].name, QStringLiteral("own"));
+
+    const int oversizedAt = indexOf(list, oversized.window());
+    ASSERT_GE(oversizedAt, 0);
+    EXPECT_GT(list[size_t(oversizedAt)].name.size(), 0);
+    EXPECT_LE(list[size_t(oversizedAt)].name.size(), 4096);
+    const int invalidAt = indexOf(list, invalid.window());
+    ASSERT_GE(invalidAt, 0);
+    EXPECT_TRUE(list[size_t(invalidAt)].name.contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(list[size_t(invalidAt)].name.endsWith(QStringLiteral(" ok")));
+
+    const QRect frame = list[size_t(lowerAt)].bounds;
+    EXPECT_EQ(frame.size().width() >= 100 && frame.size().height() >= 80, true);
+    if (GetParam())
+        EXPECT_GT(frame.height(), 80) << "the frame includes the decoration";
+    else
+        EXPECT_EQ(frame, QRect(20, 30, 100, 80));
+}
+
+// A window that vanishes between the stacking order and its reading is left out; the rest is listed.
+TEST_P(WindowListTest, WindowGoneMidQueryIsSkipped)
+{
+    HelperWindow keep(display(), HelperWindow::Options(QRect(10, 10, 50, 50)));
+    ASSERT_TRUE(keep.isReady()) << keep.error().toStdString();
+    HelperWindow gone(display(), HelperWindow::Options(QRect(80, 10, 50, 50)));
+    ASSERT_TRUE(gone.isReady()) << gone.error().toStdString();
+    const unsigned long goneId = gone.window();
+    Vorlix::Util::Testing::SetWindowListHook([&] { gone.stop(); });
+    const std::vector<WindowInfo> list = ListWindowsTopFirst();
+    Vorlix::Util::Testing::SetWindowListHook(nullptr);
+    EXPECT_EQ(indexOf(list, goneId), -1);
+    EXPECT_GE(indexOf(list, keep.window()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, WindowListTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "NoWindowManager"; });
