@@ -2,6 +2,8 @@
 
 #include "Service/AreaSelector/AnchorPositionongStrategy.h"
 
+#include "Service/DesktopCanvas/Canvas.h"
+
 #include <libTWUtilCommon/WindowGeometry.h>
 
 #include <QGuiApplication>
@@ -11,10 +13,8 @@
 
 namespace Vorlix::TW::Service::AreaSelector::Impl {
 
-DesktopLayout DesktopLayoutOf(DesktopCanvas::Canvas const* /*canvas*/)
+DesktopLayout DesktopLayoutOf(DesktopCanvas::Canvas const* canvas)
 {
-    // The canvas spans the union of the screens with its origin at the global origin, so global and canvas
-    // coordinates coincide.
     DesktopLayout layout;
     auto const screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i) {
@@ -24,6 +24,11 @@ DesktopLayout DesktopLayoutOf(DesktopCanvas::Canvas const* /*canvas*/)
             layout.primary = i;
     }
     layout.menuBarHeight = Vorlix::Tarnwell::GetMenuBarHeight();
+    // Without a canvas, global coordinates are kept.
+    if (canvas) {
+        layout.region = canvas->GetDesktopRegion();
+        layout.mapFromGlobal = [canvas](QPoint const& global) { return canvas->MapFromGlobal(global); };
+    }
     return layout;
 }
 

@@ -3,6 +3,7 @@
 #include "Service/AreaSelector/Impl/AccessiblePicker.h"
 
 #include <libTWUtilCommon/WindowGeometry.h>
+#include <libTWUtilCommon/WindowList.h>
 
 #include <QCoreApplication>
 
@@ -10,10 +11,24 @@ namespace Vorlix::TW::Service::AreaSelector {
 
 namespace {
 
+// Desktop backgrounds and panels are never picked.
+PickingStrategy::WindowType GetWindowType(Vorlix::Util::WindowType type)
+{
+    switch (type) {
+    case Vorlix::Util::WindowType::Desktop:
+    case Vorlix::Util::WindowType::Dock:
+        return PickingStrategy::WindowType::Excluded;
+    default:
+        return PickingStrategy::WindowType::Ordinary;
+    }
+}
+
 QVector<PickingStrategy::Window> ListOnScreenWindows()
 {
-    // The desktop's window list lands with the screenshot work; until then nothing is listed.
-    return {};
+    QVector<PickingStrategy::Window> windows;
+    for (Vorlix::Util::WindowInfo const& info : Vorlix::Util::ListWindowsTopFirst())
+        windows.push_back({info.pid, info.bounds, GetWindowType(info.type)});
+    return windows;
 }
 
 } // namespace
@@ -109,14 +124,6 @@ PickingStrategy::~PickingStrategy() = default;
 Area PickingStrategy::PickArea(QPoint const& point)
 {
     return d->PickArea(point);
-}
-
-PickingStrategy::WindowType PickingStrategy::GetWindowType(QString const& windowTypeName)
-{
-    if (windowTypeName == QLatin1String("_NET_WM_WINDOW_TYPE_DOCK")
-        || windowTypeName == QLatin1String("_NET_WM_WINDOW_TYPE_DESKTOP"))
-        return WindowType::Excluded;
-    return WindowType::Ordinary;
 }
 
 } // namespace Vorlix::TW::Service::AreaSelector

@@ -39,9 +39,6 @@ public:
 
     Area PickArea(QPoint const& point) override;
 
-    // Desktop backgrounds and panels are never picked.
-    static WindowType GetWindowType(QString const& windowTypeName);
-
 private:
     class Impl;
     std::unique_ptr<Impl> d;

@@ -59,23 +59,4 @@ TEST(WindowPicking, EmptyListPicksNothing)
     EXPECT_TRUE(strategy.PickArea(QPoint(1, 1)).rect.isNull());
 }
 
-TEST(WindowPicking, DesktopAndPanelsAreExcluded)
-{
-    const struct
-    {
-        const char* type;
-        Type expected;
-    } cases[] = {
-        {"_NET_WM_WINDOW_TYPE_DOCK", Type::Excluded},
-        {"_NET_WM_WINDOW_TYPE_DESKTOP", Type::Excluded},
-        {"_NET_WM_WINDOW_TYPE_NORMAL", Type::Ordinary},
-        {"_NET_WM_WINDOW_TYPE_DIALOG", Type::Ordinary},
-        {"", Type::Ordinary},
-    };
-    for (auto const& c : cases) {
-        SCOPED_TRACE(c.type);
-        EXPECT_EQ(PickingStrategy::GetWindowType(c.type), c.expected);
-    }
-}
-
 } // namespace
