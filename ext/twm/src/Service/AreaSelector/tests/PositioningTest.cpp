@@ -1,5 +1,7 @@
 #include "Service/AreaSelector/AnchorPositionongStrategy.h"
 #include "Service/AreaSelector/UI/InfoLabel.h"
+#include "Service/DesktopCanvas/Canvas.h"
+#include "Service/DesktopCanvas/ScreenLayout.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -118,6 +120,27 @@ TEST_F(AreaPositioning, FlagsWithoutAnchorsOnlyFillOrForward)
     strategy.ApplyPosition(&plain, AnchorPositionongStrategy::ForwardContext);
     strategy.UpdatePositions({kArea, nullptr});
     EXPECT_EQ(plain.pos(), QPoint(12, 12));
+}
+
+TEST_F(AreaPositioning, PlacesInCanvasCoordinates)
+{
+    namespace Detail = Vorlix::TW::Service::DesktopCanvas::Detail;
+    QRect const screen = QGuiApplication::primaryScreen()->geometry();
+    // A second screen to the left moves the canvas origin off the global one.
+    Detail::SetScreenLayoutForTesting(Detail::ScreenLayout{{screen.translated(-screen.width(), 0), screen}, 1, false});
+    struct Restore
+    {
+        ~Restore() { Vorlix::TW::Service::DesktopCanvas::Detail::SetScreenLayoutForTesting(std::nullopt); }
+    } restore;
+    Vorlix::TW::Service::DesktopCanvas::Canvas canvas;
+
+    QWidget widget(&desk);
+    widget.resize(100, 20);
+    widget.show();
+    AnchorPositionongStrategy strategy;
+    strategy.ApplyPosition(&widget, AnchorPositionongStrategy::Right | AnchorPositionongStrategy::Top);
+    strategy.UpdatePositions({kArea, &canvas});
+    EXPECT_EQ(widget.pos(), QPoint(kArea.right() + 3 - 99 + screen.width(), kArea.top() - 3 - 20));
 }
 
 class UpperCaseTranslator : public QTranslator
