@@ -24,7 +24,7 @@ constexpr int kWindows = 50;
 
 struct Desk
 {
-    Klipwerk::Test::XServer server{QSize(1920, 1080)};
+    Klipwerk::Test::XServer server {QSize(1920, 1080)};
     std::unique_ptr<QApplication> application;
     std::vector<std::unique_ptr<Klipwerk::Test::HelperWindow>> helpers;
     QRect bottom; // the first window, lowest in the stack: the pick passes over all the others
@@ -43,8 +43,8 @@ struct Desk
         // Cascaded so every window covers the bottom one's top-left corner except where noted.
         for (int i = 0; i < kWindows; ++i) {
             QRect const geometry(20 + i * 8, 20 + i * 6, 600, 400);
-            helpers.push_back(std::make_unique<Klipwerk::Test::HelperWindow>(server.display(),
-                Klipwerk::Test::HelperWindow::Options(geometry, QColor::fromHsv(i * 7, 200, 200))));
+            helpers.push_back(std::make_unique<Klipwerk::Test::HelperWindow>(
+                server.display(), Klipwerk::Test::HelperWindow::Options(geometry, QColor::fromHsv(i * 7, 200, 200))));
             if (!helpers.back()->isReady())
                 return;
             if (i == 0)

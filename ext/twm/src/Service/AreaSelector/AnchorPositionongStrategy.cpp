@@ -54,8 +54,8 @@ void AnchorPositionongStrategy::UpdatePosition(QWidget* widget, QFlags<Positioni
     QFlags<Positioning> const anchor = placing & ~QFlags<Positioning>(ForwardContext);
     if (!anchor)
         return;
-    widget->move(Impl::FindPlaceForRect(widget->size(), int(anchor), context.area,
-                                        Impl::DesktopLayoutOf(context.canvas)));
+    widget->move(
+        Impl::FindPlaceForRect(widget->size(), int(anchor), context.area, Impl::DesktopLayoutOf(context.canvas)));
 }
 
 } // namespace Vorlix::TW::Service::AreaSelector

@@ -14,8 +14,7 @@ namespace Vorlix::TW::Service::AreaSelector {
 class AnchorPositionongStrategy : public IPositioningStrategy
 {
 public:
-    enum Positioning
-    {
+    enum Positioning {
         Left = 0x01,
         Right = 0x02,
         Top = 0x04,

@@ -19,8 +19,7 @@ class Ref
 public:
     explicit Ref(gpointer object = nullptr)
         : object_(object)
-    {
-    }
+    { }
     Ref(Ref&& other) noexcept
         : object_(other.object_)
     {
@@ -82,8 +81,8 @@ QRect Frame(AtspiAccessible* accessible)
     if (!component)
         return QRect();
     Error error;
-    AtspiRect* extents =
-        atspi_component_get_extents(ATSPI_COMPONENT(component.accessible()), ATSPI_COORD_TYPE_SCREEN, &error);
+    AtspiRect* extents
+        = atspi_component_get_extents(ATSPI_COMPONENT(component.accessible()), ATSPI_COORD_TYPE_SCREEN, &error);
     if (!extents || error.failed()) {
         g_free(extents);
         return QRect();
@@ -136,8 +135,8 @@ Ref ElementAt(AtspiAccessible* application, QPoint const& point)
             if (!component)
                 break;
             Error stepError;
-            Ref child(atspi_component_get_accessible_at_point(ATSPI_COMPONENT(component.accessible()), point.x(),
-                                                              point.y(), ATSPI_COORD_TYPE_SCREEN, &stepError));
+            Ref child(atspi_component_get_accessible_at_point(
+                ATSPI_COMPONENT(component.accessible()), point.x(), point.y(), ATSPI_COORD_TYPE_SCREEN, &stepError));
             if (!child || stepError.failed() || child.accessible() == current.accessible())
                 break;
             current = std::move(child);
@@ -147,8 +146,7 @@ Ref ElementAt(AtspiAccessible* application, QPoint const& point)
     return Ref();
 }
 
-enum class RoleKind
-{
+enum class RoleKind {
     None,
     Window,
     Other,

@@ -8,8 +8,7 @@ namespace Vorlix::TW::Service::AreaSelector::Impl {
 // The accessible element of one process under a screen point, read over the accessibility bus.
 struct AccessibleHit
 {
-    enum Outcome
-    {
+    enum Outcome {
         NoElement, // the process is not on the bus, or has nothing at the point
         NoSelectableRole, // an element, but neither it nor an ancestor has a selectable role
         Window,

@@ -39,8 +39,7 @@ public:
     Impl(WindowSource windows, std::function<bool()> accessible)
         : windows_(std::move(windows))
         , accessible_(std::move(accessible))
-    {
-    }
+    { }
 
     Area PickArea(QPoint const& point) const
     {
@@ -111,13 +110,11 @@ PickingStrategy::PickingStrategy()
     : PickingStrategy(&ListOnScreenWindows, [] {
         return Vorlix::Tarnwell::IsAccessibilityEventsAccessGranted(Vorlix::Tarnwell::AccessibilityType::Events);
     })
-{
-}
+{ }
 
 PickingStrategy::PickingStrategy(WindowSource windows, std::function<bool()> accessible)
     : d(std::make_unique<Impl>(std::move(windows), std::move(accessible)))
-{
-}
+{ }
 
 PickingStrategy::~PickingStrategy() = default;
 

@@ -16,8 +16,7 @@ namespace Vorlix::TW::Service::AreaSelector {
 class PickingStrategy : public IPickingStrategy
 {
 public:
-    enum class WindowType
-    {
+    enum class WindowType {
         Ordinary = 0,
         WindowServer = 1,
         Excluded = 2,

@@ -21,7 +21,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QSize size_{-1, -1};
+    QSize size_ {-1, -1};
 };
 
 } // namespace Vorlix::TW::Service::AreaSelector

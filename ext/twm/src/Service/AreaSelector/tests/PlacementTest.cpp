@@ -1,5 +1,5 @@
-#include "Service/AreaSelector/AnchorPositionongStrategy.h"
 #include "Service/AreaSelector/Impl/Placement.h"
+#include "Service/AreaSelector/AnchorPositionongStrategy.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,7 @@ using Vorlix::TW::Service::AreaSelector::AnchorPositionongStrategy;
 using Vorlix::TW::Service::AreaSelector::Impl::DesktopLayout;
 using Vorlix::TW::Service::AreaSelector::Impl::FindPlaceForRect;
 
-enum
-{
+enum {
     L = AnchorPositionongStrategy::Left,
     R = AnchorPositionongStrategy::Right,
     T = AnchorPositionongStrategy::Top,
@@ -37,21 +36,21 @@ DesktopLayout Single()
 // Two screens side by side with equal tops; the right one is shorter.
 DesktopLayout EqualTops()
 {
-    return Layout({{QRect(0, 0, 1000, 800), QRect(0, 0, 1000, 800)},
-                   {QRect(1000, 0, 1000, 600), QRect(1000, 0, 1000, 600)}});
+    return Layout(
+        {{QRect(0, 0, 1000, 800), QRect(0, 0, 1000, 800)}, {QRect(1000, 0, 1000, 600), QRect(1000, 0, 1000, 600)}});
 }
 
 // The same with the right screen 100 px lower: its top is the lower one.
 DesktopLayout RightLower()
 {
-    return Layout({{QRect(0, 0, 1000, 800), QRect(0, 0, 1000, 800)},
-                   {QRect(1000, 100, 1000, 500), QRect(1000, 100, 1000, 500)}});
+    return Layout(
+        {{QRect(0, 0, 1000, 800), QRect(0, 0, 1000, 800)}, {QRect(1000, 100, 1000, 500), QRect(1000, 100, 1000, 500)}});
 }
 
 DesktopLayout LeftLower()
 {
-    return Layout({{QRect(0, 100, 1000, 700), QRect(0, 100, 1000, 700)},
-                   {QRect(1000, 0, 1000, 600), QRect(1000, 0, 1000, 600)}});
+    return Layout(
+        {{QRect(0, 100, 1000, 700), QRect(0, 100, 1000, 700)}, {QRect(1000, 0, 1000, 600), QRect(1000, 0, 1000, 600)}});
 }
 
 struct PlaceCase
@@ -89,7 +88,7 @@ const PlaceCase kPlaceCases[] = {
     {"null area", Single, QRect(), R | T | K, {0, 0}},
     // The probes fall on two screens: the one with the lower top wins, the second on equal tops.
     {"equal tops: the second probe's screen", EqualTops, QRect(QPoint(900, 100), QPoint(999, 590)), L | B | K,
-     {897, 599 - 1 - 20}},
+        {897, 599 - 1 - 20}},
     {"second screen lower", RightLower, QRect(QPoint(900, 100), QPoint(999, 590)), L | B | K, {897, 599 - 1 - 20}},
     // Rows 600 on are off the right screen here, so the widget is also pulled back inside the left one.
     {"first screen lower", LeftLower, QRect(QPoint(900, 100), QPoint(999, 590)), L | B | K, {999 + 3 - 150, 593}},
@@ -106,15 +105,15 @@ TEST(AreaPlacement, FindsThePlaceNextToTheArea)
 TEST(AreaPlacement, ResultIsInCanvasCoordinates)
 {
     // A desktop whose left screen lies at negative x: the canvas starts there.
-    DesktopLayout layout = Layout({{QRect(-1440, 0, 1440, 900), QRect(-1440, 0, 1440, 900)},
-                                   {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)}});
+    DesktopLayout layout = Layout(
+        {{QRect(-1440, 0, 1440, 900), QRect(-1440, 0, 1440, 900)}, {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)}});
     layout.primary = 1;
     layout.mapFromGlobal = [](QPoint const& p) { return p + QPoint(1440, 0); };
     QRect const area(QPoint(-1000, 200), QPoint(-801, 399));
     EXPECT_EQ(FindPlaceForRect(QSize(150, 20), R | T | K, area, layout), QPoint(-801 + 3 - 149 + 1440, 177));
     // Off every screen the point is mapped too.
-    EXPECT_EQ(FindPlaceForRect(QSize(150, 20), L | T, QRect(-5000, -5000, 10, 10), layout),
-              QPoint(-5003 + 1440, -5023));
+    EXPECT_EQ(
+        FindPlaceForRect(QSize(150, 20), L | T, QRect(-5000, -5000, 10, 10), layout), QPoint(-5003 + 1440, -5023));
     // Null areas are not mapped.
     EXPECT_EQ(FindPlaceForRect(QSize(150, 20), L | T, QRect(), layout), QPoint(0, 0));
 }

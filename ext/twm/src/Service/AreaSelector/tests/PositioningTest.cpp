@@ -58,8 +58,8 @@ TEST_F(AreaPositioning, SizeLabelFollowsTheArea)
 
     QRect const wider(QPoint(200, 300), QPoint(1299, 449));
     strategy.UpdatePositions({wider.intersected(QGuiApplication::primaryScreen()->geometry()), nullptr});
-    EXPECT_EQ(label.text(), QString("Width: %1  Height: 150").arg(wider.intersected(
-                                QGuiApplication::primaryScreen()->geometry()).width()));
+    EXPECT_EQ(label.text(),
+        QString("Width: %1  Height: 150").arg(wider.intersected(QGuiApplication::primaryScreen()->geometry()).width()));
 }
 
 TEST_F(AreaPositioning, RegistrationIsReplacedAndRemoved)
@@ -108,7 +108,8 @@ TEST_F(AreaPositioning, FlagsWithoutAnchorsOnlyFillOrForward)
     InfoLabel label(&desk);
     label.move(11, 11);
     label.show();
-    strategy.ApplyPosition(&label, AnchorPositionongStrategy::FillBackground | AnchorPositionongStrategy::ForwardContext);
+    strategy.ApplyPosition(
+        &label, AnchorPositionongStrategy::FillBackground | AnchorPositionongStrategy::ForwardContext);
     strategy.UpdatePositions({kArea, nullptr});
     EXPECT_EQ(label.text(), "Width: 200  Height: 150");
     EXPECT_TRUE(label.autoFillBackground());
@@ -127,7 +128,7 @@ TEST_F(AreaPositioning, PlacesInCanvasCoordinates)
     namespace Detail = Vorlix::TW::Service::DesktopCanvas::Detail;
     QRect const screen = QGuiApplication::primaryScreen()->geometry();
     // A second screen to the left moves the canvas origin off the global one.
-    Detail::SetScreenLayoutForTesting(Detail::ScreenLayout{{screen.translated(-screen.width(), 0), screen}, 1, false});
+    Detail::SetScreenLayoutForTesting(Detail::ScreenLayout {{screen.translated(-screen.width(), 0), screen}, 1, false});
     struct Restore
     {
         ~Restore() { Vorlix::TW::Service::DesktopCanvas::Detail::SetScreenLayoutForTesting(std::nullopt); }

@@ -47,8 +47,11 @@ TEST(AreaSelectorStyle, NegativeWidthsAndTimeoutBecomeZero)
         const char* name;
         int expected;
     } cases[] = {
-        {"defaultBorderWidth", 0}, {"blinkingTimeout", 0}, {"blinkingBorderWidth", 0},
-        {"magnifierBorderWidth", 0}, {"borderMargin", -5},
+        {"defaultBorderWidth", 0},
+        {"blinkingTimeout", 0},
+        {"blinkingBorderWidth", 0},
+        {"magnifierBorderWidth", 0},
+        {"borderMargin", -5},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

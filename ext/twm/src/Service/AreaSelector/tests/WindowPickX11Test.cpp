@@ -100,6 +100,6 @@ TEST_P(WindowPickX11, PicksTheFrameOfAnotherProgramsWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowPickX11, ::testing::Values(false, true),
-                         [](auto const& info) { return info.param ? "WindowManager" : "NoWindowManager"; });
+    [](auto const& info) { return info.param ? "WindowManager" : "NoWindowManager"; });
 
 } // namespace
