@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QX11Info>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
@@ -135,36 +136,44 @@ bool hasWmState(xcb_connection_t* c, xcb_get_property_cookie_t cookie, xcb_atom_
     return reply && reply->type == wmState && wmState != XCB_ATOM_NONE;
 }
 
-// The descendant of a frame that carries WM_STATE (breadth first), or 0.
-xcb_window_t findClient(xcb_connection_t* c, xcb_window_t frame, xcb_atom_t wmState)
+// For each frame, its descendant that carries WM_STATE (breadth first, the first in stacking order
+// on the shallowest level), or 0. All frames are searched together, one level per round trip pair.
+std::vector<xcb_window_t> findClients(xcb_connection_t* c, const std::vector<xcb_window_t>& frames, xcb_atom_t wmState)
 {
-    std::vector<xcb_window_t> level {frame};
+    std::vector<xcb_window_t> found(frames.size(), 0);
+    // (frame index, window) pairs of the level being searched
+    std::vector<std::pair<size_t, xcb_window_t>> level;
+    for (size_t i = 0; i < frames.size(); ++i)
+        level.emplace_back(i, frames[i]);
     for (int depth = 0; depth < FrameDepth && !level.empty(); ++depth) {
         std::vector<xcb_query_tree_cookie_t> trees;
-        for (xcb_window_t w : level)
-            trees.push_back(xcb_query_tree(c, w));
-        std::vector<xcb_window_t> next;
-        for (auto cookie : trees) {
+        trees.reserve(level.size());
+        for (const auto& entry : level)
+            trees.push_back(xcb_query_tree(c, entry.second));
+        std::vector<std::pair<size_t, xcb_window_t>> next;
+        for (size_t i = 0; i < trees.size(); ++i) {
             xcb_generic_error_t* error = nullptr;
-            auto tree = take(xcb_query_tree_reply(c, cookie, &error), error);
+            auto tree = take(xcb_query_tree_reply(c, trees[i], &error), error);
             if (!tree)
                 continue;
             const xcb_window_t* children = xcb_query_tree_children(tree.get());
-            next.insert(next.end(), children, children + xcb_query_tree_children_length(tree.get()));
+            const int count = xcb_query_tree_children_length(tree.get());
+            for (int child = 0; child < count; ++child)
+                next.emplace_back(level[i].first, children[child]);
         }
         std::vector<xcb_get_property_cookie_t> states;
-        for (xcb_window_t w : next)
-            states.push_back(xcb_get_property(c, 0, w, wmState, wmState, 0, 0));
-        xcb_window_t found = 0;
+        states.reserve(next.size());
+        for (const auto& entry : next)
+            states.push_back(xcb_get_property(c, 0, entry.second, wmState, wmState, 0, 0));
         for (size_t i = 0; i < next.size(); ++i) {
-            if (hasWmState(c, states[i], wmState) && !found)
-                found = next[i];
+            if (hasWmState(c, states[i], wmState) && !found[next[i].first])
+                found[next[i].first] = next[i].second;
         }
-        if (found)
-            return found;
+        next.erase(std::remove_if(next.begin(), next.end(), [&](const auto& entry) { return found[entry.first] != 0; }),
+            next.end());
         level = std::move(next);
     }
-    return 0;
+    return found;
 }
 
 // The owning process through the X-Resource extension (the client's own connection), or -1.
@@ -244,9 +253,16 @@ std::vector<WindowInfo> ListWindowsTopFirst()
         candidates.push_back({frame, ownState ? frame : 0, attributes->override_redirect != 0});
     }
     // A top-level without a managed descendant (override-redirect, or no window manager) is its own client.
+    std::vector<xcb_window_t> unmanaged;
+    for (const Candidate& candidate : candidates) {
+        if (!candidate.client)
+            unmanaged.push_back(candidate.frame);
+    }
+    const std::vector<xcb_window_t> clients = findClients(c, unmanaged, a[WmState]);
+    size_t next = 0;
     for (Candidate& candidate : candidates) {
         if (!candidate.client) {
-            const xcb_window_t client = findClient(c, candidate.frame, a[WmState]);
+            const xcb_window_t client = clients[next++];
             candidate.client = client ? client : candidate.frame;
         }
     }

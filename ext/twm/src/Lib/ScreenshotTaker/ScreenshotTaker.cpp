@@ -6,7 +6,10 @@
 #include <QGuiApplication>
 #include <QX11Info>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrender.h>
+#include <xcb/xcb.h>
 
 namespace Vorlix::Tarnwell {
 
@@ -74,6 +78,20 @@ bool ensureRedirected(Display* display)
     return true;
 }
 
+// The screen's visual of an id; Xlib keeps them client side.
+Visual* visualOf(Display* display, VisualID id)
+{
+    Screen* screen = DefaultScreenOfDisplay(display);
+    for (int d = 0; d < screen->ndepths; ++d) {
+        const Depth& depth = screen->depths[d];
+        for (int v = 0; v < depth.nvisuals; ++v) {
+            if (depth.visuals[v].visualid == id)
+                return &depth.visuals[v];
+        }
+    }
+    return nullptr;
+}
+
 void forceOpaque(QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -102,16 +120,37 @@ QImage compose(Display* display, const QRect& area, const std::vector<Util::Wind
         const Picture target = XRenderCreatePicture(display, canvas, rgb24, 0, nullptr);
         const XRenderColor black {0, 0, 0, 0xffff};
         XRenderFillRectangle(display, PictOpSrc, target, &black, 0, 0, width, height);
+        // Every frame's attributes and geometry asked at once: one round trip, not two per window.
+        xcb_connection_t* connection = QX11Info::connection();
+        std::vector<Window> frames;
+        std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
+        std::vector<xcb_get_geometry_cookie_t> geometryCookies;
         for (auto it = topFirst.rbegin(); it != topFirst.rend(); ++it) {
-            const Window frame = it->frame;
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, frame, &attributes) || attributes.map_state != IsViewable)
+            frames.push_back(it->frame);
+            attributeCookies.push_back(xcb_get_window_attributes(connection, static_cast<xcb_window_t>(it->frame)));
+            geometryCookies.push_back(xcb_get_geometry(connection, static_cast<xcb_window_t>(it->frame)));
+        }
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Window frame = frames[i];
+            xcb_generic_error_t* error = nullptr;
+            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+                xcb_get_window_attributes_reply(connection, attributeCookies[i], &error), &std::free);
+            std::free(error);
+            error = nullptr;
+            std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+                xcb_get_geometry_reply(connection, geometryCookies[i], &error), &std::free);
+            std::free(error);
+            // Gone, or unmapped since it was listed.
+            if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
                 continue;
-            const QRect outer(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
-                attributes.height + 2 * attributes.border_width);
+            const QRect outer(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                geometry->height + 2 * geometry->border_width);
             if (!outer.intersects(area))
                 continue;
-            XRenderPictFormat* format = XRenderFindVisualFormat(display, attributes.visual);
+            Visual* visual = visualOf(display, attributes->visual);
+            if (!visual)
+                continue;
+            XRenderPictFormat* format = XRenderFindVisualFormat(display, visual);
             if (!format)
                 continue;
             const Pixmap contents = XCompositeNameWindowPixmap(display, frame);
@@ -124,7 +163,7 @@ QImage compose(Display* display, const QRect& area, const std::vector<Util::Wind
             XRenderFreePicture(display, source);
             XFreePixmap(display, contents);
         }
-        XSync(display, False);
+        // XGetImage waits for the server, so the composites before it are done.
         XImage* image = XGetImage(display, canvas, 0, 0, width, height, AllPlanes, ZPixmap);
         if (image && image->bits_per_pixel == 32) {
             result = QImage(area.width(), area.height(), QImage::Format_ARGB32);
