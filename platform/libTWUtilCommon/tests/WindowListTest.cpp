@@ -1,5 +1,6 @@
 #include <libTWUtilCommon/WindowList.h>
 
+#include <testsupport/DesktopCases.h>
 #include <testsupport/X11Rig.h>
 
 #include <QGuiApplication>
@@ -19,11 +20,6 @@ using Vorlix::Util::WindowInfo;
 
 namespace {
 
-QString display()
-{
-    return QString::fromLocal8Bit(qgetenv("DISPLAY"));
-}
-
 int indexOf(const std::vector<WindowInfo>& list, unsigned long id)
 {
     for (size_t i = 0; i < list.size(); ++i) {
@@ -33,22 +29,8 @@ int indexOf(const std::vector<WindowInfo>& list, unsigned long id)
     return -1;
 }
 
-// Each case has an X server of its own (gl label); the parameter runs openbox on it.
-class WindowListTest : public ::testing::TestWithParam<bool>
-{
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display";
-        if (GetParam()) {
-            m_wm = std::make_unique<WindowManager>(display());
-            KW_START_WINDOW_MANAGER(*m_wm);
-        }
-    }
-
-    std::unique_ptr<WindowManager> m_wm;
-};
+class WindowListTest : public Klipwerk::Test::WithAndWithoutWindowManager
+{ };
 
 } // namespace
 

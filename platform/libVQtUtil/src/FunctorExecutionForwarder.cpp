@@ -10,10 +10,11 @@ FunctorExecutionForwarder::FunctorExecutionForwarder(QObject* parent)
 
 FunctorExecutionForwarder::~FunctorExecutionForwarder() = default;
 
-void FunctorExecutionForwarder::Forward(std::function<void()> function)
+void FunctorExecutionForwarder::Forward(std::function<void()> function) const
 {
+    // Queuing changes nothing of the forwarder; Qt only wants a mutable context object.
     if (function)
-        QMetaObject::invokeMethod(this, std::move(function), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(const_cast<FunctorExecutionForwarder*>(this), std::move(function), Qt::QueuedConnection);
 }
 
 } // namespace Vorlix::Util

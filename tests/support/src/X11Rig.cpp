@@ -175,6 +175,12 @@ bool managesWindows(Display* display)
     return managed;
 }
 
+bool ownsCompositorSelection(Display* display)
+{
+    const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
+    return XGetSelectionOwner(display, selection) != None;
+}
+
 } // namespace
 
 QString helperWindowProgram()
@@ -182,35 +188,27 @@ QString helperWindowProgram()
     return QStringLiteral(KW_X11_HELPER_WINDOW);
 }
 
-WindowManager::WindowManager(const QString& display)
+DesktopCompanion::DesktopCompanion(const QString& program, const QStringList& arguments, const QString& display, Sign ready)
 {
-    m_pid = spawn(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, display, -1, -1, &m_error);
+    m_pid = spawn(program, arguments, display, -1, -1, &m_error);
     if (m_pid > 0)
-        m_ready = waitOnDisplay(display, m_pid, managesWindows, &m_error);
+        m_ready = waitOnDisplay(display, m_pid, ready == Sign::ManagesWindows ? managesWindows : ownsCompositorSelection,
+            &m_error);
 }
 
-WindowManager::~WindowManager()
+DesktopCompanion::~DesktopCompanion()
 {
     end(m_pid);
+}
+
+WindowManager::WindowManager(const QString& display)
+    : DesktopCompanion(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, display, Sign::ManagesWindows)
+{
 }
 
 Compositor::Compositor(const QString& display)
+    : DesktopCompanion(QStringLiteral("xcompmgr"), {}, display, Sign::OwnsCompositorSelection)
 {
-    m_pid = spawn(QStringLiteral("xcompmgr"), {}, display, -1, -1, &m_error);
-    if (m_pid > 0) {
-        m_ready = waitOnDisplay(
-            display, m_pid,
-            [](Display* connection) {
-                const Atom selection = XInternAtom(connection, "_NET_WM_CM_S0", False);
-                return XGetSelectionOwner(connection, selection) != None;
-            },
-            &m_error);
-    }
-}
-
-Compositor::~Compositor()
-{
-    end(m_pid);
 }
 
 HelperWindow::HelperWindow(const QString& display, const Options& options)

@@ -14,7 +14,7 @@ public:
     explicit FunctorExecutionForwarder(QObject* parent = nullptr);
     ~FunctorExecutionForwarder() override;
 
-    void Forward(std::function<void()> function);
+    void Forward(std::function<void()> function) const;
 };
 
 } // namespace Vorlix::Util

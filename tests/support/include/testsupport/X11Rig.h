@@ -22,18 +22,23 @@ namespace Klipwerk::Test {
 // The helper-window program's path.
 QString helperWindowProgram();
 
-// openbox on the display, ready once it has set _NET_SUPPORTING_WM_CHECK on the root.
-class WindowManager
+// A program that serves the display (window or compositing manager), started by its pid and ended
+// with the object; ready once the display shows that it has taken over.
+class DesktopCompanion
 {
 public:
-    explicit WindowManager(const QString& display);
-    ~WindowManager();
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
+    DesktopCompanion(const DesktopCompanion&) = delete;
+    DesktopCompanion& operator=(const DesktopCompanion&) = delete;
 
     bool isReady() const { return m_ready; }
     QString error() const { return m_error; }
     pid_t pid() const { return m_pid; }
+
+protected:
+    // What the display shows once the companion has taken over.
+    enum class Sign { ManagesWindows, OwnsCompositorSelection };
+    DesktopCompanion(const QString& program, const QStringList& arguments, const QString& display, Sign ready);
+    ~DesktopCompanion();
 
 private:
     pid_t m_pid = -1;
@@ -41,23 +46,19 @@ private:
     QString m_error;
 };
 
+// openbox on the display, ready once it manages windows (_NET_SUPPORTING_WM_CHECK set and a probe
+// window given WM_STATE).
+class WindowManager : public DesktopCompanion
+{
+public:
+    explicit WindowManager(const QString& display);
+};
+
 // xcompmgr on the display, ready once the _NET_WM_CM_S0 selection has an owner.
-class Compositor
+class Compositor : public DesktopCompanion
 {
 public:
     explicit Compositor(const QString& display);
-    ~Compositor();
-    Compositor(const Compositor&) = delete;
-    Compositor& operator=(const Compositor&) = delete;
-
-    bool isReady() const { return m_ready; }
-    QString error() const { return m_error; }
-    pid_t pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_ready = false;
-    QString m_error;
 };
 
 // A window of another process (the helper-window program), mapped until the object goes.

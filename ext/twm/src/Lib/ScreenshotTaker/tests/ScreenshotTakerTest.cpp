@@ -2,6 +2,7 @@
 
 #include <libTWUtilCommon/WindowList.h>
 
+#include <testsupport/DesktopCases.h>
 #include <testsupport/X11Rig.h>
 
 #include <QApplication>
@@ -18,11 +19,6 @@ using Vorlix::Tarnwell::ScreenshotTaker;
 
 namespace {
 
-QString display()
-{
-    return QString::fromLocal8Bit(qgetenv("DISPLAY"));
-}
-
 QRect boundsOf(unsigned long id)
 {
     for (const auto& window : Vorlix::Util::ListWindowsTopFirst()) {
@@ -37,23 +33,8 @@ bool near(QColor a, QColor b)
     return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 && qAbs(a.blue() - b.blue()) < 8;
 }
 
-// Each case runs on an X server of its own (the gl label), which is Qt's display; the parameter says
-// whether a window manager runs there.
-class ScreenshotTakerTest : public ::testing::TestWithParam<bool>
-{
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display";
-        if (GetParam()) {
-            m_wm = std::make_unique<WindowManager>(display());
-            KW_START_WINDOW_MANAGER(*m_wm);
-        }
-    }
-
-    std::unique_ptr<WindowManager> m_wm;
-};
+class ScreenshotTakerTest : public Klipwerk::Test::WithAndWithoutWindowManager
+{ };
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Service/AreaSelector/Selecting/PickingStrategy.h"
 
 #include <libTWUtilCommon/WindowList.h>
+#include <testsupport/DesktopCases.h>
 #include <testsupport/X11Rig.h>
 
 #include <QDeadlineTimer>
@@ -31,29 +32,13 @@ QRect FrameOf(unsigned long client, bool framed)
     return QRect();
 }
 
-// Each case runs on an X server of its own (label gl), with and without a window manager.
-class WindowPickX11 : public ::testing::TestWithParam<bool>
-{
-protected:
-    void SetUp() override
-    {
-        display = qEnvironmentVariable("DISPLAY");
-        if (display.isEmpty())
-            GTEST_SKIP() << "no display";
-        if (GetParam()) {
-            manager = std::make_unique<WindowManager>(display);
-            KW_START_WINDOW_MANAGER(*manager);
-        }
-    }
-
-    QString display;
-    std::unique_ptr<WindowManager> manager;
-};
+class WindowPickX11 : public Klipwerk::Test::WithAndWithoutWindowManager
+{ };
 
 TEST_P(WindowPickX11, PicksTheFrameOfAnotherProgramsWindow)
 {
     bool const managed = GetParam();
-    HelperWindow below(display, {QRect(100, 100, 240, 180), Qt::blue});
+    HelperWindow below(display(), {QRect(100, 100, 240, 180), Qt::blue});
     ASSERT_TRUE(below.isReady()) << below.error().toStdString();
     QRect const frame = FrameOf(below.window(), managed);
     ASSERT_FALSE(frame.isNull());
@@ -67,7 +52,7 @@ TEST_P(WindowPickX11, PicksTheFrameOfAnotherProgramsWindow)
     HelperWindow::Options dockOptions(QRect(panelPoint - QPoint(10, 10), QSize(60, 60)), Qt::green);
     dockOptions.type = HelperWindow::Type::Dock;
     dockOptions.overrideRedirect = true;
-    HelperWindow dock(display, dockOptions);
+    HelperWindow dock(display(), dockOptions);
     ASSERT_TRUE(dock.isReady()) << dock.error().toStdString();
 
     QPoint const ownPoint = frame.topLeft() + QPoint(160, 30);
