@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QVector>
@@ -65,3 +66,6 @@ private:
 };
 
 } // namespace Vorlix::TW::Service::DesktopCanvas
+
+// Lets qobject_cast find the canvas user part of QObject-based users.
+Q_DECLARE_INTERFACE(Vorlix::TW::Service::DesktopCanvas::User, "DesktopCanvas::User")

@@ -9,12 +9,6 @@
 
 #include <memory>
 
-// Lets qobject_cast find the canvas user part of QObject-based users.
-#ifndef VORLIX_DESKTOPCANVAS_USER_IID
-#define VORLIX_DESKTOPCANVAS_USER_IID
-Q_DECLARE_INTERFACE(Vorlix::TW::Service::DesktopCanvas::User, "DesktopCanvas::User")
-#endif
-
 namespace Vorlix::TW::Service::ScreenPrompt {
 
 class SelectionScreenPromptWidget;
