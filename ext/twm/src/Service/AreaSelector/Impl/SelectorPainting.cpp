@@ -75,14 +75,17 @@ void DrawFrame(QPainter& painter, QRect const& rect, int w, QColor const& color,
 
 void PaintSelector(QPainter& painter, SelectorPaintState const& s)
 {
-    QPainter::CompositionMode const previous = painter.compositionMode();
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(s.desktop, Qt::transparent);
-    painter.setCompositionMode(previous);
-
     bool const visible = s.state == kHovering || s.state == kDrawing || s.state == kAdjusting || s.state == kShown;
-    if (visible && s.shade && (!s.frozen || s.shadowAroundArea))
+    QPainter::CompositionMode const previous = painter.compositionMode();
+    // Clearing and then shading in one pass: the shade over cleared pixels is the shade itself.
+    if (visible && s.shade && (!s.frozen || s.shadowAroundArea)) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(s.desktop, s.style->GetBackgroundColor());
+    } else {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(s.desktop, Qt::transparent);
+    }
+    painter.setCompositionMode(previous);
 
     if (!s.area.isNull()) {
         if (s.frozen) {
