@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Service/AreaSelector/DesktopAreaSelector.h"
+#include "Service/AreaSelector/Impl/SelectorPainting.h"
 #include "Service/AreaSelector/UI/DesktopAreaSelectorStyle.h"
 #include "Service/DesktopCanvas/Canvas.h"
 #include "Service/DesktopCanvas/ScreenLayout.h"
@@ -97,6 +98,33 @@ void BM_FillBandFloor(benchmark::State& state)
     state.counters["band_px"] = band.width() * band.height();
 }
 BENCHMARK(BM_FillBandFloor)->Unit(benchmark::kMillisecond);
+
+// The selector's own painting of the band into an image, without the canvas's repaint machinery.
+void BM_PaintBandOnly(benchmark::State& state)
+{
+    App();
+    Vorlix::TW::Service::AreaSelector::DesktopAreaSelectorStyle style;
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QImage handle(32, 32, QImage::Format_ARGB32_Premultiplied);
+    handle.fill(Qt::white);
+    Vorlix::TW::Service::AreaSelector::Impl::SelectorPaintState s;
+    s.state = static_cast<int>(DesktopAreaSelector::State::Adjusting);
+    s.desktop = image.rect();
+    s.area = kArea;
+    s.handle = handle;
+    s.style = &style;
+    QRect const band = Band(1);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setClipRect(band);
+        Vorlix::TW::Service::AreaSelector::Impl::PaintSelector(painter, s);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["band_px"] = band.width() * band.height();
+}
+BENCHMARK(BM_PaintBandOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

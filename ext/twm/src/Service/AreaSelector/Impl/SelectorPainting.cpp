@@ -63,11 +63,24 @@ void DrawMagnifier(QPainter& painter, SelectorPaintState const& s)
 void DrawFrame(QPainter& painter, QRect const& rect, int w, QColor const& color, double scale)
 {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::Antialiasing, w > 1 && w % 2 == 0);
     QRect const outline = FrameOutline(rect, w, scale);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(Qt::transparent));
-    painter.drawRect(outline);
+    // The outline has whole-pixel corners, so a plain fill clears exactly what an antialiased one would,
+    // without the coverage pass over the whole area.
+    painter.fillRect(outline, Qt::transparent);
+    bool const even = w > 1 && w % 2 == 0;
+    painter.setRenderHint(QPainter::Antialiasing, even);
+    if (even) {
+        // A solid, mitred stroke of even width on whole-pixel edges covers whole pixels only: four fills give
+        // the same pixels without the stroker scanning the whole outline.
+        QRectF const o(outline);
+        double const h = w / 2;
+        QRectF const outer = o.adjusted(-h, -h, h, h);
+        painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), w), color);
+        painter.fillRect(QRectF(outer.left(), outer.bottom() - w, outer.width(), w), color);
+        painter.fillRect(QRectF(outer.left(), outer.top() + w, w, outer.height() - 2 * w), color);
+        painter.fillRect(QRectF(outer.right() - w, outer.top() + w, w, outer.height() - 2 * w), color);
+        return;
+    }
     painter.setPen(QPen(color, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(outline);
@@ -77,14 +90,15 @@ void PaintSelector(QPainter& painter, SelectorPaintState const& s)
 {
     bool const visible = s.state == kHovering || s.state == kDrawing || s.state == kAdjusting || s.state == kShown;
     QPainter::CompositionMode const previous = painter.compositionMode();
-    // Clearing and then shading in one pass: the shade over cleared pixels is the shade itself.
-    if (visible && s.shade && (!s.frozen || s.shadowAroundArea)) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(s.desktop, s.style->GetBackgroundColor());
-    } else {
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.fillRect(s.desktop, Qt::transparent);
-    }
+    // Clearing and then shading in one pass: the shade over cleared pixels is the shade itself. The frame
+    // clears its whole outline anyway, so the first pass leaves that out.
+    QRect const outline = s.area.isNull() ? QRect()
+        : FrameOutline(s.area,
+            s.frozen ? s.style->GetBlinkingBorderWidth() : s.style->GetDefaultBorderWidth(), s.scale);
+    bool const shaded = visible && s.shade && (!s.frozen || s.shadowAroundArea);
+    painter.setCompositionMode(shaded ? QPainter::CompositionMode_Source : QPainter::CompositionMode_Clear);
+    for (QRect const& part : QRegion(s.desktop).subtracted(QRegion(outline)))
+        painter.fillRect(part, shaded ? s.style->GetBackgroundColor() : QColor(Qt::transparent));
     painter.setCompositionMode(previous);
 
     if (!s.area.isNull()) {

@@ -213,6 +213,41 @@ TEST(SelectorPainting, FrameStrokeCentresFollowTheWidthAndScale)
     EXPECT_EQ(alphaAt(30, r.bottom() + 2.25), 255);
 }
 
+// Even widths are filled as four bands rather than stroked: the pixels must be those of the stroke.
+TEST(SelectorPainting, EvenFramesMatchTheStrokeOfTheirOutline)
+{
+    for (double ratio : {1.0, 2.0}) {
+        for (int w : {2, 4, 6}) {
+            for (double scale : {1.0, 2.0}) {
+                SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << w << " scale " << scale);
+                QRect const r(20, 15, 41, 30);
+                auto blank = [&] {
+                    QImage image(int(100 * ratio), int(80 * ratio), QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(QColor(0, 0, 0, 90));
+                    return image;
+                };
+                QImage filled = blank();
+                {
+                    QPainter painter(&filled);
+                    Geo::DrawFrame(painter, r, w, Qt::red, scale);
+                }
+                QImage stroked = blank();
+                {
+                    QPainter painter(&stroked);
+                    painter.setCompositionMode(QPainter::CompositionMode_Source);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    QRect const outline = Geo::FrameOutline(r, w, scale);
+                    painter.fillRect(outline, Qt::transparent);
+                    painter.setPen(QPen(Qt::red, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+                    painter.drawRect(outline);
+                }
+                EXPECT_EQ(filled, stroked);
+            }
+        }
+    }
+}
+
 TEST(SelectorPainting, FrozenShowsTheBlinkingFrameAndShadeOnlyWhenAsked)
 {
     DesktopAreaSelectorStyle style;
