@@ -535,3 +535,41 @@ TEST_F(DesktopAreaSelectorTest, TheCanvasShowsFrameAndHandleUnlessFrozen)
     Release(QPoint(60, 120));
     EXPECT_EQ(selector->GetSelectedArea().rect, QRect(100, 100, 201, 151));
 }
+
+TEST_F(DesktopAreaSelectorTest, WithSelectingOffADragStillPicksAndEscapeCancels)
+{
+    pick.window = QRect(100, 120, 200, 150);
+    selector->SetSelectingEnabled(false);
+    Arm(QPoint(150, 150));
+    Press(QPoint(150, 150));
+    Move(QPoint(200, 200));
+    EXPECT_EQ(selector->GetState(), State::Hovering);
+    Release(QPoint(200, 200));
+    EXPECT_EQ(selector->GetSelectedArea().rect, pick.window);
+
+    selector->SetSelectingEnabled(true);
+    Arm(QPoint(500, 500));
+    QSignalSpy canceled(selector.get(), &AbstractAreaSelector::SelectingCanceled);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(canceled.count(), 1);
+    EXPECT_EQ(selector->GetState(), State::Shown);
+}
+
+TEST_F(DesktopAreaSelectorTest, BlinkingAlternatesTheFrozenFrameAndStopsOnTheFirstColour)
+{
+    selector->GetStyle()->SetBlinkingTimeout(20);
+    selector->SetEnabled(true);
+    selector->RequestArea(QRect(100, 100, 200, 150), AreaValidator());
+    selector->Freeze(true);
+    QPoint const frame(99, 150);
+    QRgb const first = selector->GetStyle()->GetFirstBlinkingColor().rgb();
+    QRgb const second = selector->GetStyle()->GetSecondBlinkingColor().rgb();
+    selector->EnableBlinking(true);
+    EXPECT_EQ(canvas->GetPixelColor(frame).rgb(), first);
+    KW_TRY_COMPARE(canvas->GetPixelColor(frame).rgb(), second);
+    KW_TRY_COMPARE(canvas->GetPixelColor(frame).rgb(), first);
+    KW_TRY_COMPARE(canvas->GetPixelColor(frame).rgb(), second);
+    selector->EnableBlinking(false);
+    EXPECT_FALSE(selector->IsBlinking());
+    EXPECT_EQ(canvas->GetPixelColor(frame).rgb(), first);
+}
