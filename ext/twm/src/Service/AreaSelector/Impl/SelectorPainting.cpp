@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vorlix::TW::Service::AreaSelector::Impl {
 
@@ -64,23 +65,29 @@ void DrawFrame(QPainter& painter, QRect const& rect, int w, QColor const& color,
 {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     QRect const outline = FrameOutline(rect, w, scale);
-    // The outline has whole-pixel corners, so a plain fill clears exactly what an antialiased one would,
-    // without the coverage pass over the whole area.
-    painter.fillRect(outline, Qt::transparent);
     bool const even = w > 1 && w % 2 == 0;
-    painter.setRenderHint(QPainter::Antialiasing, even);
-    if (even) {
-        // A solid, mitred stroke of even width on whole-pixel edges covers whole pixels only: four fills give
-        // the same pixels without the stroker scanning the whole outline.
-        QRectF const o(outline);
-        double const h = w / 2;
-        QRectF const outer = o.adjusted(-h, -h, h, h);
-        painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), w), color);
-        painter.fillRect(QRectF(outer.left(), outer.bottom() - w, outer.width(), w), color);
-        painter.fillRect(QRectF(outer.left(), outer.top() + w, w, outer.height() - 2 * w), color);
-        painter.fillRect(QRectF(outer.right() - w, outer.top() + w, w, outer.height() - 2 * w), color);
-        return;
+    double const ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (painter.transform().isIdentity() && ratio == std::round(ratio)) {
+        // On whole device pixels the outline and an even stroke cover whole pixels only: plain fills give the
+        // same pixels as the antialiased ones without their coverage pass over the whole area.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(outline, Qt::transparent);
+        if (even) {
+            double const h = w / 2;
+            QRectF const outer = QRectF(outline).adjusted(-h, -h, h, h);
+            painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), w), color);
+            painter.fillRect(QRectF(outer.left(), outer.bottom() - w, outer.width(), w), color);
+            painter.fillRect(QRectF(outer.left(), outer.top() + w, w, outer.height() - 2 * w), color);
+            painter.fillRect(QRectF(outer.right() - w, outer.top() + w, w, outer.height() - 2 * w), color);
+            return;
+        }
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing, even);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(Qt::transparent));
+        painter.drawRect(outline);
     }
+    painter.setRenderHint(QPainter::Antialiasing, even);
     painter.setPen(QPen(color, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(outline);

@@ -213,11 +213,11 @@ TEST(SelectorPainting, FrameStrokeCentresFollowTheWidthAndScale)
     EXPECT_EQ(alphaAt(30, r.bottom() + 2.25), 255);
 }
 
-// Even widths are filled as four bands rather than stroked: the pixels must be those of the stroke.
+// On whole device pixels the frame is filled rather than stroked: the pixels must be those of the stroke.
 TEST(SelectorPainting, EvenFramesMatchTheStrokeOfTheirOutline)
 {
-    for (double ratio : {1.0, 2.0}) {
-        for (int w : {2, 4, 6}) {
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        for (int w : {1, 2, 3, 4, 6}) {
             for (double scale : {1.0, 2.0}) {
                 SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << w << " scale " << scale);
                 QRect const r(20, 15, 41, 30);
@@ -236,10 +236,13 @@ TEST(SelectorPainting, EvenFramesMatchTheStrokeOfTheirOutline)
                 {
                     QPainter painter(&stroked);
                     painter.setCompositionMode(QPainter::CompositionMode_Source);
-                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    painter.setRenderHint(QPainter::Antialiasing, w > 1 && w % 2 == 0);
                     QRect const outline = Geo::FrameOutline(r, w, scale);
-                    painter.fillRect(outline, Qt::transparent);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QColor(Qt::transparent));
+                    painter.drawRect(outline);
                     painter.setPen(QPen(Qt::red, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+                    painter.setBrush(Qt::NoBrush);
                     painter.drawRect(outline);
                 }
                 EXPECT_EQ(filled, stroked);
