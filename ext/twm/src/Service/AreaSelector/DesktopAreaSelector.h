@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Service/AreaSelector/AbstractAreaSelector.h"
+#include "Service/AreaSelector/Impl/SelectorGeometry.h"
 #include "Service/DesktopCanvas/User.h"
 
 #include <functional>
@@ -29,18 +30,7 @@ class DesktopAreaSelector : public AbstractAreaSelector, public DesktopCanvas::U
 
 public:
     enum class State { Inactive = 0, Hovering = 1, Drawing = 2, Adjusting = 3, Shown = 4 };
-    enum class RectSide {
-        None = 0,
-        Center = 1,
-        Left = 2,
-        Right = 3,
-        Top = 4,
-        Bottom = 5,
-        TopLeft = 6,
-        TopRight = 7,
-        BottomLeft = 8,
-        BottomRight = 9
-    };
+    using RectSide = AreaSelector::Impl::RectSide;
 
     // A null screenshot taker grabs the desktop for the magnifier with the default one.
     explicit DesktopAreaSelector(std::shared_ptr<DesktopCanvas::Canvas> const& canvas,
@@ -86,8 +76,13 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    class Impl;
-    std::unique_ptr<Impl> d;
+    void HighlightAt(QPoint const& point);
+    void Finish();
+    RectSide SideForPoint(QPoint const& p) const;
+    QRect GrownBand(QRect const& band) const;
+
+    class Private;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace Vorlix::TW::Service::AreaSelector
