@@ -259,6 +259,10 @@ TEST_F(SelectorService, EscapeDuringASelectionRestoresThePreviousAreaAndReportsO
     // The report was one-shot: later ends of selecting and requests reach nobody.
     Press(Qt::Key_Escape);
     selector.RequestArea(QRect(0, 0, 50, 50));
+    selector.StartSelectArea({});
+    ASSERT_TRUE(Exposed());
+    Drag(QPoint(400, 300), QPoint(500, 400));
+    EXPECT_EQ(selector.GetSelectedArea().rect, QRect(QPoint(400, 300), QPoint(500, 400)));
     EXPECT_EQ(reports.size(), 1u);
     selector.UnregisterEventHandler(&observer);
 }
@@ -284,8 +288,16 @@ TEST_F(SelectorService, AFinishedDrawingReportsTheAreaOnce)
 
     // Moving the drawn area by its handle ends another adjustment, which no longer reports.
     Drag(drawn.center(), drawn.center() + QPoint(-30, -20));
-    EXPECT_NE(selector.GetSelectedArea().rect, drawn);
+    const QRect moved = selector.GetSelectedArea().rect;
+    EXPECT_NE(moved, drawn);
     EXPECT_EQ(reports.size(), 1u);
+
+    // Nor does the cancel of a later selection.
+    selector.StartSelectArea({});
+    ASSERT_TRUE(Exposed());
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(selector.GetSelectedArea().rect, moved);
     selector.UnregisterEventHandler(&observer);
 }
 
