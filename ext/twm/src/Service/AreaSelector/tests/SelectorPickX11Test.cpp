@@ -3,6 +3,7 @@
 #include "Service/DesktopCanvas/Canvas.h"
 
 #include <libTWUtilCommon/WindowList.h>
+#include <testsupport/DesktopCases.h>
 #include <testsupport/X11Rig.h>
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 namespace {
 
 using Klipwerk::Test::HelperWindow;
-using Klipwerk::Test::WindowManager;
 using Vorlix::TW::Service::AreaSelector::AreaValidator;
 using Vorlix::TW::Service::AreaSelector::DesktopAreaSelector;
 using Vorlix::TW::Service::AreaSelector::PickingStrategy;
@@ -39,34 +39,20 @@ QRect FrameOf(unsigned long client, bool framed)
 }
 
 // The selector over a real desktop (label gl), with and without a window manager.
-class SelectorPickX11 : public ::testing::TestWithParam<bool>
+class SelectorPickX11 : public Klipwerk::Test::WithAndWithoutWindowManager
 {
 protected:
-    void SetUp() override
-    {
-        display = qEnvironmentVariable("DISPLAY");
-        if (display.isEmpty())
-            GTEST_SKIP() << "no display";
-        if (GetParam()) {
-            manager = std::make_unique<WindowManager>(display);
-            KW_START_WINDOW_MANAGER(*manager);
-        }
-    }
-
     void Send(QWidget* window, QEvent::Type type, QPoint const& global, Qt::MouseButton button,
         Qt::MouseButtons buttons)
     {
         QMouseEvent event(type, window->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
         QApplication::sendEvent(window, &event);
     }
-
-    QString display;
-    std::unique_ptr<WindowManager> manager;
 };
 
 TEST_P(SelectorPickX11, HoveringHighlightsAnotherProgramsWindowAndAClickSelectsIt)
 {
-    HelperWindow helper(display, {QRect(100, 100, 240, 180), Qt::blue});
+    HelperWindow helper(display(), {QRect(100, 100, 240, 180), Qt::blue});
     ASSERT_TRUE(helper.isReady()) << helper.error().toStdString();
     QRect const frame = FrameOf(helper.window(), GetParam());
     ASSERT_FALSE(frame.isNull());
