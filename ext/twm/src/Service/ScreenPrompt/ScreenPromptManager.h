@@ -17,7 +17,8 @@ namespace Vorlix::TW::Service::ScreenPrompt {
 class ScreenPromptManager
 {
 public:
-    enum ScreenPromptType {
+    // A fixed underlying type: a value from a newer caller stays a valid value, which Show refuses.
+    enum ScreenPromptType : int {
         AreaSelection = 0,
     };
 

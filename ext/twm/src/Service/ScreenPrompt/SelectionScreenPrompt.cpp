@@ -60,7 +60,11 @@ SelectionScreenPrompt::SelectionScreenPrompt(const std::shared_ptr<DesktopCanvas
     widget->installEventFilter(this);
 }
 
-SelectionScreenPrompt::~SelectionScreenPrompt() = default;
+SelectionScreenPrompt::~SelectionScreenPrompt()
+{
+    // The canvas user part deletes the box after this part is gone: its last events must not reach us.
+    m_impl->widget->removeEventFilter(this);
+}
 
 void SelectionScreenPrompt::Prepare()
 {
