@@ -16,6 +16,8 @@
 
 #include <thread>
 
+#include <xcb/xcb.h>
+
 using Vorlix::TW::Module::Capturing::UI::VideoRecordPanel;
 
 namespace {
@@ -70,6 +72,32 @@ TEST(RecordPanelScreen, ShowsTheCameraFrameAndTheFigures)
         QFile::remove(name);
         ASSERT_TRUE(QFile::rename(partial, name));
     }
+}
+
+// The panel's own window, read back on a connection of our own, asks to be shown on every desktop.
+TEST(RecordPanelScreen, AsksForEveryDesktopOnItsFinalWindow)
+{
+    auto customization =
+        std::make_shared<Vorlix::App::CustomizationManager>(std::map<std::string, std::string> {});
+    VideoRecordPanel panel(customization, std::make_shared<Vorlix::App::LookAndFeelManager>(), nullptr);
+    const WId id = panel.winId();
+
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const char name[] = "_NET_WM_DESKTOP";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(id), atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    std::vector<std::uint32_t> value;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        value.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    free(atom);
+    xcb_disconnect(c);
+    EXPECT_EQ(value, std::vector<std::uint32_t> {0xFFFFFFFF});
 }
 
 } // namespace

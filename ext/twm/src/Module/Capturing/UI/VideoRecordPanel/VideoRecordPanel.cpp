@@ -235,8 +235,7 @@ VideoRecordPanel::VideoRecordPanel(std::shared_ptr<App::ICustomizationManager> c
     connect(m_ui->pauseResumeButton, &QPushButton::clicked, this, &VideoRecordPanel::PauseResumeCapture);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VideoRecordPanel::DeleteCurrentProject);
 
-    // The flags first: changing the window type re-creates the native window, which would lose the
-    // all-desktops request made on the old one.
+    // The window type is settled before the all-desktops request is made on the native window.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
         | Qt::WindowCloseButtonHint);
