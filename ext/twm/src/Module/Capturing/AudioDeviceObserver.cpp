@@ -86,6 +86,7 @@ public:
 
     int enableSystemAudio(bool enable)
     {
+        restartPending = false;
         int result = Done;
         bool state = false;
         if (!enable) {
@@ -161,7 +162,15 @@ public:
         }
     }
 
-    void OnAudioDevicesChanged(const std::vector<AudioDeviceInfo>&) override { }
+    // The controller picks its new system-sound input only once the whole device list has changed,
+    // which may come after the departure itself.
+    void OnAudioDevicesChanged(const std::vector<AudioDeviceInfo>&) override
+    {
+        if (restartPending && settings->IsSystemAudioEnabled() == false) {
+            restartPending = false;
+            enableSystemAudio(true);
+        }
+    }
 
     void OnAudioDeviceConnected(const AudioDeviceInfo& info) override
     {
@@ -182,7 +191,7 @@ public:
     {
         if (!grabbedOutput.empty() && grabbedOutput == info.uid) {
             enableSystemAudio(false);
-            enableSystemAudio(true);
+            restartPending = enableSystemAudio(true) != Done;
             return;
         }
         IAudioControlsPanel* p = livePanel();
@@ -242,6 +251,8 @@ public:
     QPointer<QWidget> widget;
     std::string rememberedMicrophone;
     std::string grabbedOutput;
+    // System sound lost its output and could not start again yet.
+    bool restartPending = false;
 };
 
 AudioDeviceObserver::AudioDeviceObserver(const std::shared_ptr<Tarnwell::AudioController>& controller,
