@@ -140,8 +140,9 @@ public:
         const Devices devices = availableDevices();
         const std::string wanted = settings->GetWebCameraUid();
         RefPtr<ICaptureDevice> camera;
+        // No stored camera must not pick a device that has no id either.
         for (const auto& device : devices) {
-            if (device && device->GetID() == wanted) {
+            if (device && !wanted.empty() && device->GetID() == wanted) {
                 camera = device;
                 break;
             }
