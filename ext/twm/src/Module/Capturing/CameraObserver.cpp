@@ -124,6 +124,8 @@ public:
 
     bool isPresent(const std::string& uid) const
     {
+        if (uid.empty())
+            return false;
         for (const auto& device : availableDevices()) {
             if (device && device->GetID() == uid)
                 return true;
