@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "Module/Capturing/ICameraPanel.h"
+
 class QWidget;
 
 namespace Vorlix::Tarnwell {
@@ -11,19 +13,6 @@ class CaptureWebCameraSettings;
 } // namespace Vorlix::Tarnwell
 
 namespace Vorlix::TW::Module::Capturing {
-
-// The configuring panel's camera button, as the observer drives it. The widget returned by
-// PanelWidget() carries the signal CameraEnabled(bool), sent when the user toggles the button; the
-// observer connects to it by name.
-class ICameraPanel
-{
-public:
-    virtual ~ICameraPanel() = default;
-
-    virtual QWidget* PanelWidget() = 0;
-    // Sets the button, without sending CameraEnabled.
-    virtual void EnableCamera(bool enable) = 0;
-};
 
 // Keeps the web-camera settings pointing at a connected camera, with a frame size and rate that it
 // offers, and the panel's camera button in step. GUI thread only.

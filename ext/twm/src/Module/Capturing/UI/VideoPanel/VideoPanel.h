@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Capture/Provider.h"
+#include "Module/Capturing/IAudioControlsPanel.h"
+#include "Module/Capturing/ICameraPanel.h"
 
 #include <QMainWindow>
 #include <QVector>
@@ -31,7 +33,10 @@ namespace Vorlix::TW::Module::Capturing::UI {
 
 // The configuring panel: area, devices and the record button. It holds no capture logic; it turns the user's
 // input into signals and shows what the module sets.
-class VideoPanel : public QMainWindow
+class VideoPanel
+    : public QMainWindow
+    , public IAudioControlsPanel
+    , public ICameraPanel
 {
     Q_OBJECT
 
@@ -43,14 +48,16 @@ public:
     void SetSelectedArea(Vorlix::TW::Service::AreaSelector::Area const& area);
     void SetTemporaryArea(Vorlix::TW::Service::AreaSelector::Area const& area);
 
-    void EnableCamera(bool on);
-    void EnableSystemAudio(bool enable);
-    void EnableMicAudio(bool enable, bool silent);
-    void SetMicrophones(QVector<Vorlix::Tarnwell::AudioDeviceInfoEx> const& devices);
-    void AddMicrophone(Vorlix::Tarnwell::AudioDeviceInfoEx const& device);
-    void RemoveMicrophone(std::string const& uid);
-    void SelectMicrophone(std::string const& uid);
-    Vorlix::Tarnwell::AudioDeviceInfoEx GetSelectedMicrophone() const;
+    void EnableCamera(bool on) override;
+    void EnableSystemAudio(bool enable) override;
+    void EnableMicAudio(bool enable, bool silent) override;
+    void SetMicrophones(QVector<Vorlix::Tarnwell::AudioDeviceInfoEx> const& devices) override;
+    void AddMicrophone(Vorlix::Tarnwell::AudioDeviceInfoEx const& device) override;
+    void RemoveMicrophone(std::string const& uid) override;
+    void SelectMicrophone(std::string const& uid) override;
+    Vorlix::Tarnwell::AudioDeviceInfoEx GetSelectedMicrophone() const override;
+    // The observers connect to this window's signals.
+    QWidget* PanelWidget() override { return this; }
 
     void SetTimeToStartCapturingByScheduler(std::chrono::microseconds time);
     void ConfigureVolumeSliderVizualizer(Vorlix::Tarnwell::UI::IVolumeSliderVisualizer& visualizer);
