@@ -43,4 +43,11 @@ const std::shared_ptr<ActionsController::ActionsController>& AbstractTrayMenu::G
     return m_actionsController.get();
 }
 
+void AbstractTrayMenu::AddAction(const QString& id)
+{
+    QAction* action = GetActionById(id);
+    if (action && m_menu)
+        m_menu->addAction(action);
+}
+
 } // namespace Vorlix::TW::UI

@@ -31,6 +31,8 @@ public:
 
 protected:
     void SetMenuData(QMenu* menu);
+    // Appends the controller's action of that id to the tray menu, when both exist.
+    void AddAction(const QString& id);
     QAction* GetActionById(const QString& id) const;
     const std::shared_ptr<ActionsController::ActionsController>& GetActionsController() const;
 

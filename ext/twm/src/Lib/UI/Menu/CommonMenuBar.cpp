@@ -116,10 +116,12 @@ void CommonMenuBar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void CommonMenuBar::AddAction(QMenu* menu, const QString& id)
+QAction* CommonMenuBar::AddAction(QMenu* menu, const QString& id)
 {
-    if (QAction* action = GetActionById(id))
+    QAction* action = GetActionById(id);
+    if (action)
         menu->addAction(action);
+    return action;
 }
 
 void CommonMenuBar::FillLanguageMenu()

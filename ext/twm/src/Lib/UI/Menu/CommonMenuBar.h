@@ -46,13 +46,14 @@ public:
     QVector<QMenu*> GetMenuData() const;
 
 protected:
+    // Appends the controller's action of that id to menu; null (and nothing added) when there is none.
+    QAction* AddAction(QMenu* menu, const QString& id);
     // index is clamped to the list.
     void InsertMenu(int index, QMenu* menu);
     void AppendMenu(QMenu* menu);
     void changeEvent(QEvent* event) override;
 
 private:
-    void AddAction(QMenu* menu, const QString& id);
     void FillLanguageMenu();
     void Retranslate();
     void ApplyEnabled();

@@ -23,41 +23,38 @@ VideoPanelMenuBar::~VideoPanelMenuBar() = default;
 
 void VideoPanelMenuBar::AddCaptureMenu()
 {
-    const auto add = [this](QMenu* menu, const char* id, bool checkable = false) {
-        if (QAction* action = GetActionById(id)) {
-            // The descriptors know nothing of check marks; only this menu shows these actions as toggles.
-            if (checkable)
-                action->setCheckable(true);
-            menu->addAction(action);
-        }
+    const auto toggle = [this](QMenu* menu, const char* id) {
+        // The descriptors know nothing of check marks; only this menu shows these actions as toggles.
+        if (QAction* action = AddAction(menu, id))
+            action->setCheckable(true);
     };
 
     QMenu* capture = CreateMenu([] { return QCoreApplication::translate("ConfiguringMenu", "Capture"); });
-    add(capture, Action::ACTION_SELECT_CAPTURE_AREA);
+    AddAction(capture, Action::ACTION_SELECT_CAPTURE_AREA);
     capture->addSeparator();
 
     QMenu* keystrokes = CreateSubMenu([] { return QCoreApplication::translate("ConfiguringMenu", "Record Keystrokes"); });
-    add(keystrokes, Action::ACTION_RECORD_HOTKEYS, true);
-    add(keystrokes, Action::ACTION_RECORD_KEYSTROKES, true);
+    toggle(keystrokes, Action::ACTION_RECORD_HOTKEYS);
+    toggle(keystrokes, Action::ACTION_RECORD_KEYSTROKES);
     capture->addMenu(keystrokes);
 
     QMenu* cursor = CreateSubMenu([] { return QCoreApplication::translate("ConfiguringMenu", "Record Cursor"); });
-    add(cursor, Action::ACTION_SHOW_CURSOR, true);
-    add(cursor, Action::ACTION_HIGHLIGHT_CURSOR, true);
-    add(cursor, Action::ACTION_HIGHLIGHT_CLICKS, true);
-    add(cursor, Action::ACTION_USE_MOUSE_CLICK_SOUND, true);
+    toggle(cursor, Action::ACTION_SHOW_CURSOR);
+    toggle(cursor, Action::ACTION_HIGHLIGHT_CURSOR);
+    toggle(cursor, Action::ACTION_HIGHLIGHT_CLICKS);
+    toggle(cursor, Action::ACTION_USE_MOUSE_CLICK_SOUND);
     cursor->addSeparator();
-    add(cursor, Action::ACTION_EFFECTS_PREFERENCES);
+    AddAction(cursor, Action::ACTION_EFFECTS_PREFERENCES);
     capture->addMenu(cursor);
 
     capture->addSeparator();
-    add(capture, Vorlix::TW::UI::Action::ACTION_START_RECORD);
-    add(capture, Action::ACTION_SAVE_SCREENSHOT);
+    AddAction(capture, Vorlix::TW::UI::Action::ACTION_START_RECORD);
+    AddAction(capture, Action::ACTION_SAVE_SCREENSHOT);
     capture->addSeparator();
-    add(capture, Action::ACTION_SCHEDULER_PREFERENCES);
+    AddAction(capture, Action::ACTION_SCHEDULER_PREFERENCES);
     capture->addSeparator();
-    add(capture, Action::ACTION_OPEN_CAPTURED_FILE);
-    add(capture, Action::ACTION_OPEN_LIBRARY_FILES);
+    AddAction(capture, Action::ACTION_OPEN_CAPTURED_FILE);
+    AddAction(capture, Action::ACTION_OPEN_LIBRARY_FILES);
 
     // Second, right after the program menu.
     InsertMenu(1, capture);

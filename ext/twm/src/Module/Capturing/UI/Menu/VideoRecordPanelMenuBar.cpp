@@ -21,21 +21,16 @@ VideoRecordPanelMenuBar::~VideoRecordPanelMenuBar() = default;
 
 void VideoRecordPanelMenuBar::AddCaptureMenu()
 {
-    const auto add = [this](QMenu* menu, const char* id) {
-        if (QAction* action = GetActionById(id))
-            menu->addAction(action);
-    };
-
     QMenu* capture = CreateMenu([] { return QCoreApplication::translate("CapturingMenu", "Capture"); });
-    add(capture, Action::ACTION_SELECT_CAPTURE_AREA);
+    AddAction(capture, Action::ACTION_SELECT_CAPTURE_AREA);
     capture->addSeparator();
-    add(capture, Action::ACTION_STOP_RECORD);
-    add(capture, Action::ACTION_SAVE_SCREENSHOT);
+    AddAction(capture, Action::ACTION_STOP_RECORD);
+    AddAction(capture, Action::ACTION_SAVE_SCREENSHOT);
     capture->addSeparator();
-    add(capture, Action::ACTION_SCHEDULER_PREFERENCES);
+    AddAction(capture, Action::ACTION_SCHEDULER_PREFERENCES);
     capture->addSeparator();
-    add(capture, Action::ACTION_OPEN_CAPTURED_FILE);
-    add(capture, Action::ACTION_OPEN_LIBRARY_FILES);
+    AddAction(capture, Action::ACTION_OPEN_CAPTURED_FILE);
+    AddAction(capture, Action::ACTION_OPEN_LIBRARY_FILES);
 
     // Second, right after the program menu.
     InsertMenu(1, capture);

@@ -27,18 +27,14 @@ VideoRecordPanelTrayMenu::~VideoRecordPanelTrayMenu()
 void VideoRecordPanelTrayMenu::AddActions()
 {
     QMenu* menu = GetMenuData();
-    const auto add = [this, menu](const char* id) {
-        if (QAction* action = GetActionById(id))
-            menu->addAction(action);
-    };
     AddActionsShowApplication();
     menu->addSeparator();
-    add(Action::ACTION_STOP_RECORD);
-    add(Action::ACTION_PAUSE_RECORD);
-    add(Action::ACTION_RESUME_RECORD);
-    add(Action::ACTION_SAVE_SCREENSHOT);
+    AddAction(Action::ACTION_STOP_RECORD);
+    AddAction(Action::ACTION_PAUSE_RECORD);
+    AddAction(Action::ACTION_RESUME_RECORD);
+    AddAction(Action::ACTION_SAVE_SCREENSHOT);
     menu->addSeparator();
-    add(Vorlix::TW::UI::Action::ACTION_QUIT);
+    AddAction(Vorlix::TW::UI::Action::ACTION_QUIT);
 }
 
 } // namespace Vorlix::TW::Module::Capturing::UI
