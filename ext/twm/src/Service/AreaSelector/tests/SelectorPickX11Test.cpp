@@ -2,6 +2,8 @@
 #include "Service/AreaSelector/Selecting/PickingStrategy.h"
 #include "Service/DesktopCanvas/Canvas.h"
 
+#include "ListedFrame.h"
+
 #include <libTWUtilCommon/WindowList.h>
 #include <testsupport/DesktopCases.h>
 #include <testsupport/X11Rig.h>
@@ -25,19 +27,6 @@ using Vorlix::TW::Service::AreaSelector::DesktopAreaSelector;
 using Vorlix::TW::Service::AreaSelector::PickingStrategy;
 using Vorlix::TW::Service::DesktopCanvas::Canvas;
 
-QRect FrameOf(unsigned long client, bool framed)
-{
-    QDeadlineTimer deadline(5000);
-    do {
-        for (auto const& info : Vorlix::Util::ListWindowsTopFirst()) {
-            if (info.id == client && (!framed || info.frame != info.id))
-                return info.bounds;
-        }
-        QTest::qWait(20);
-    } while (!deadline.hasExpired());
-    return QRect();
-}
-
 // The selector over a real desktop (label gl), with and without a window manager.
 class SelectorPickX11 : public Klipwerk::Test::WithAndWithoutWindowManager
 {
@@ -54,7 +43,7 @@ TEST_P(SelectorPickX11, HoveringHighlightsAnotherProgramsWindowAndAClickSelectsI
 {
     HelperWindow helper(display(), {QRect(100, 100, 240, 180), Qt::blue});
     ASSERT_TRUE(helper.isReady()) << helper.error().toStdString();
-    QRect const frame = FrameOf(helper.window(), GetParam());
+    QRect const frame = ListedFrameOf(helper.window(), GetParam());
     ASSERT_FALSE(frame.isNull());
 
     // A window of our own above the helper, and the canvas above everything.

@@ -1,5 +1,7 @@
 #include "Service/AreaSelector/Selecting/PickingStrategy.h"
 
+#include "ListedFrame.h"
+
 #include <libTWUtilCommon/WindowList.h>
 #include <testsupport/DesktopCases.h>
 #include <testsupport/X11Rig.h>
@@ -18,20 +20,6 @@ using Klipwerk::Test::HelperWindow;
 using Klipwerk::Test::WindowManager;
 using Vorlix::TW::Service::AreaSelector::PickingStrategy;
 
-// The frame the desktop lists for a client window, waiting until the window manager has framed it.
-QRect FrameOf(unsigned long client, bool framed)
-{
-    QDeadlineTimer deadline(5000);
-    do {
-        for (auto const& info : Vorlix::Util::ListWindowsTopFirst()) {
-            if (info.id == client && (!framed || info.frame != info.id))
-                return info.bounds;
-        }
-        QTest::qWait(20);
-    } while (!deadline.hasExpired());
-    return QRect();
-}
-
 class WindowPickX11 : public Klipwerk::Test::WithAndWithoutWindowManager
 { };
 
@@ -40,7 +28,7 @@ TEST_P(WindowPickX11, PicksTheFrameOfAnotherProgramsWindow)
     bool const managed = GetParam();
     HelperWindow below(display(), {QRect(100, 100, 240, 180), Qt::blue});
     ASSERT_TRUE(below.isReady()) << below.error().toStdString();
-    QRect const frame = FrameOf(below.window(), managed);
+    QRect const frame = ListedFrameOf(below.window(), managed);
     ASSERT_FALSE(frame.isNull());
     if (managed)
         EXPECT_TRUE(frame.contains(QRect(frame.topLeft() + QPoint(1, 1), QSize(240, 180)))) << "decoration around";
