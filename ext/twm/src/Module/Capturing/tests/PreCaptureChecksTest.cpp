@@ -146,14 +146,14 @@ protected:
     QStringList measured;
     long long freeBytes = 10LL * 1000 * 1000 * 1000;
     std::shared_ptr<RecordingLinks> links = std::make_shared<RecordingLinks>(&events);
-    std::shared_ptr<Vorlix::Tarnwell::UI::ParentProvider> parentProvider =
-        std::make_shared<Vorlix::Tarnwell::UI::ParentProvider>();
+    std::shared_ptr<Vorlix::Tarnwell::UI::ParentProvider> parentProvider
+        = std::make_shared<Vorlix::Tarnwell::UI::ParentProvider>();
     std::shared_ptr<Vorlix::Tarnwell::PathsSettings> paths = std::make_shared<Vorlix::Tarnwell::PathsSettings>();
     std::shared_ptr<FakeHotkeys> hotkeys = std::make_shared<FakeHotkeys>();
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
     std::shared_ptr<Vorlix::Time::ManualSystemClock> clock = std::make_shared<Vorlix::Time::ManualSystemClock>();
-    std::shared_ptr<Vorlix::App::SettingsManager> settings =
-        Vorlix::App::SettingsManager::AtPath(root.filePath(QStringLiteral("settings.ini")));
+    std::shared_ptr<Vorlix::App::SettingsManager> settings
+        = Vorlix::App::SettingsManager::AtPath(root.filePath(QStringLiteral("settings.ini")));
     AlertResponder responder;
 };
 
@@ -223,7 +223,8 @@ TEST_F(PreCaptureChecksTest, FreeSpaceThresholdAndTheChainStoppingAtTheRefusal)
             EXPECT_TRUE(box.text.startsWith(QStringLiteral("Comrade through "))) << box.text.toStdString();
         } else {
             EXPECT_TRUE(box.text.startsWith(diskText)) << box.text.toStdString();
-            EXPECT_TRUE(box.text.contains(QStringLiteral("<a href='twm://ShowSettingsDialog/Files'>File Preferences</a>")))
+            EXPECT_TRUE(
+                box.text.contains(QStringLiteral("<a href='twm://ShowSettingsDialog/Files'>File Preferences</a>")))
                 << box.text.toStdString();
             EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
@@ -310,8 +311,8 @@ TEST_F(PreCaptureChecksTest, HotkeyCollisionAnswers)
         SCOPED_TRACE(row.click.toStdString());
         responder.Clear();
         events.clear();
-        hotkeys->collisions = row.collision ? QList<QKeySequence> {QKeySequence(QStringLiteral("Ctrl+Alt+T"))}
-                                            : QList<QKeySequence> {};
+        hotkeys->collisions
+            = row.collision ? QList<QKeySequence> {QKeySequence(QStringLiteral("Ctrl+Alt+T"))} : QList<QKeySequence> {};
         QList<QPair<QString, QMessageBox::ButtonRole>> buttons;
         responder.OnBox([&](AlertBox& box) {
             for (QAbstractButton* button : box.buttons())
@@ -330,9 +331,9 @@ TEST_F(PreCaptureChecksTest, HotkeyCollisionAnswers)
         EXPECT_TRUE(responder.Records().front().text.startsWith(
             QStringLiteral("You have set a custom keyboard shortcut that is already registered as a system shortcut")));
         EXPECT_EQ(responder.Records().front().buttons, QMessageBox::StandardButtons(QMessageBox::NoButton));
-        const QList<QPair<QString, QMessageBox::ButtonRole>> expected = {
-            {QStringLiteral("Continue"), QMessageBox::AcceptRole},
-            {QStringLiteral("Change Shortcuts"), QMessageBox::ActionRole}};
+        const QList<QPair<QString, QMessageBox::ButtonRole>> expected
+            = {{QStringLiteral("Continue"), QMessageBox::AcceptRole},
+                {QStringLiteral("Change Shortcuts"), QMessageBox::ActionRole}};
         EXPECT_EQ(buttons, expected);
     }
 }
@@ -357,8 +358,8 @@ TEST_F(PreCaptureChecksTest, PlannedRecordingWithinThreeHoursWarns)
         {"in 2 h, cancelled", {{NowUs + 2 * HourUs, 0, HourUs}}, QStringLiteral("Cancel"), false, NowUs + 2 * HourUs},
         {"in 2 h, box closed", {{NowUs + 2 * HourUs, 0, HourUs}}, QString(), true, NowUs + 2 * HourUs},
         {"an hour ago", {{NowUs - HourUs, 0, HourUs}}, QStringLiteral("Cancel"), false, NowUs - HourUs},
-        {"first in the scheduler's order", {{NowUs + 5 * HourUs, 0, HourUs}, {NowUs + 2 * HourUs + 61000000, 0, HourUs},
-             {NowUs + HourUs, 0, HourUs}},
+        {"first in the scheduler's order",
+            {{NowUs + 5 * HourUs, 0, HourUs}, {NowUs + 2 * HourUs + 61000000, 0, HourUs}, {NowUs + HourUs, 0, HourUs}},
             QStringLiteral("Start Capture"), true, NowUs + 2 * HourUs + 61000000},
     };
     for (Row const& row : rows) {
@@ -497,8 +498,8 @@ TEST_F(PreCaptureChecksTest, AlternativeModeNoticeAlwaysLetsTheCaptureGoOn)
             << box.text.toStdString();
         EXPECT_EQ(box.confirmationId, QStringLiteral("show_notice_auto_switched_to_acm"));
         EXPECT_EQ(box.confirmationText, QStringLiteral("Do not show this message again"));
-        const QMap<int, QString> visible = {
-            {QMessageBox::Ok, QStringLiteral("Ok")}, {QMessageBox::Yes, QStringLiteral("Instruction")}};
+        const QMap<int, QString> visible
+            = {{QMessageBox::Ok, QStringLiteral("Ok")}, {QMessageBox::Yes, QStringLiteral("Instruction")}};
         EXPECT_EQ(box.buttonTexts, visible);
 
         // Asked again: a silenced notice shows nothing and opens nothing, and the capture still goes on.

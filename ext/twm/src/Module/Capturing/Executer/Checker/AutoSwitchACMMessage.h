@@ -9,7 +9,7 @@
 namespace Vorlix::App {
 class ILinksManager;
 class ISettingsManager;
-}
+} // namespace Vorlix::App
 namespace Vorlix::Tarnwell::UI {
 class ParentProvider;
 }

@@ -8,7 +8,7 @@
 namespace Vorlix::App {
 class ILinksManager;
 class ISettingsManager;
-}
+} // namespace Vorlix::App
 namespace Vorlix::Tarnwell {
 class ICaptureSettingsController;
 }

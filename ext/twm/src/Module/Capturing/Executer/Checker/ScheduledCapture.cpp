@@ -46,8 +46,8 @@ bool ScheduledCapture::Check()
     const QString text = Tr("Comrade through %1 you schedule recording if you will be in this moment, something to "
                             "write, it will not start.")
                              .arg(time);
-    App::AlertBox box(
-        0, QString(), text, QMessageBox::NoButton, m_parent->GetParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    App::AlertBox box(0, QString(), text, QMessageBox::NoButton, m_parent->GetParent(),
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.addButton(Tr("Start Capture"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(Tr("Cancel"), QMessageBox::RejectRole);
     box.Exec();
