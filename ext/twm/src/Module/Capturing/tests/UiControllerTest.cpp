@@ -31,6 +31,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -133,8 +135,9 @@ public:
     std::shared_ptr<ActionsController> actions = std::make_shared<ActionsController>(customization);
     std::shared_ptr<Vorlix::Tarnwell::UI::CaptureTrayIcon> trayIcon
         = std::make_shared<Vorlix::Tarnwell::UI::CaptureTrayIcon>(customization);
-    std::shared_ptr<Vorlix::Tarnwell::UI::MainMenuBar> mainMenuBar = std::make_shared<Vorlix::Tarnwell::UI::MainMenuBar>(
-        customization, std::make_shared<Vorlix::Tarnwell::UI::ParentProvider>());
+    std::shared_ptr<Vorlix::Tarnwell::UI::ParentProvider> parents = std::make_shared<Vorlix::Tarnwell::UI::ParentProvider>();
+    std::shared_ptr<Vorlix::Tarnwell::UI::MainMenuBar> mainMenuBar
+        = std::make_shared<Vorlix::Tarnwell::UI::MainMenuBar>(customization, parents);
     std::shared_ptr<Vorlix::Tarnwell::UI::CaptureDockMenu> dockMenu
         = std::make_shared<Vorlix::Tarnwell::UI::CaptureDockMenu>();
     std::shared_ptr<CapturingUi::VideoPanelMenuBar> panelBar
@@ -350,6 +353,44 @@ TEST_F(UiController, StatesSwitchActionsMenusTrayAndDock)
         controller.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(UiController, TheWindowOnTopShowsTheMenusOfTheInstalledSet)
+{
+    const struct
+    {
+        std::vector<int> states;
+        Side shown;
+    } cases[] = {
+        {{1}, Side::Panel},
+        {{5}, Side::Record},
+        {{9}, Side::Record},
+        {{5, 7}, Side::Panel},
+        {{9, 5, 6}, Side::Panel},
+        {{1, 2, 3}, Side::Panel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.states));
+        factory = std::make_shared<FakeFactory>();
+        QMainWindow window;
+        factory->parents->PushParent(&window);
+        MakeController();
+        Apply(c.states);
+        QList<QAction*> expected;
+        for (QMenu* menu : (c.shown == Side::Panel ? factory->panelBar->GetMenuData() : factory->recordBar->GetMenuData()))
+            expected << menu->menuAction();
+        EXPECT_EQ(window.menuBar()->actions(), expected);
+        controller.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(UiController, StatesWithoutSuppliedRoutesConnectNothing)
+{
+    controller = std::make_unique<Controller>(factory, statistics);
+    for (int state : {1, 5, 6, 9})
+        EXPECT_NO_THROW(controller->SetState(Controller::State {state})) << state;
+    EXPECT_EQ(LiveRoutes(), (Routes {}));
 }
 
 TEST_F(UiController, OutOfRangeStatesChangeNothing)
