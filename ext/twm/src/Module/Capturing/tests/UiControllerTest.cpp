@@ -32,8 +32,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -111,15 +111,9 @@ public:
     std::shared_ptr<Vorlix::TW::UI::CommonMenuBar> GetVideoRecordPanelMenuBar() override { return recordBar; }
     std::shared_ptr<ActionsController> GetActionsController() override { return actions; }
     std::shared_ptr<Vorlix::TW::UI::AbstractTrayMenu> CreateVideoPanelTrayMenu() override { return panelTray; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractTrayMenu> CreateVideoRecordPanelTrayMenu() override
-    {
-        return recordTray;
-    }
+    std::shared_ptr<Vorlix::TW::UI::AbstractTrayMenu> CreateVideoRecordPanelTrayMenu() override { return recordTray; }
     std::shared_ptr<Vorlix::TW::UI::AbstractDockMenu> CreateVideoPanelDockMenu() override { return panelDock; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractDockMenu> CreateVideoRecordPanelDockMenu() override
-    {
-        return recordDock;
-    }
+    std::shared_ptr<Vorlix::TW::UI::AbstractDockMenu> CreateVideoRecordPanelDockMenu() override { return recordDock; }
 
     int created = 0;
     bool withoutCountdown = false;
@@ -135,7 +129,8 @@ public:
     std::shared_ptr<ActionsController> actions = std::make_shared<ActionsController>(customization);
     std::shared_ptr<Vorlix::Tarnwell::UI::CaptureTrayIcon> trayIcon
         = std::make_shared<Vorlix::Tarnwell::UI::CaptureTrayIcon>(customization);
-    std::shared_ptr<Vorlix::Tarnwell::UI::ParentProvider> parents = std::make_shared<Vorlix::Tarnwell::UI::ParentProvider>();
+    std::shared_ptr<Vorlix::Tarnwell::UI::ParentProvider> parents
+        = std::make_shared<Vorlix::Tarnwell::UI::ParentProvider>();
     std::shared_ptr<Vorlix::Tarnwell::UI::MainMenuBar> mainMenuBar
         = std::make_shared<Vorlix::Tarnwell::UI::MainMenuBar>(customization, parents);
     std::shared_ptr<Vorlix::Tarnwell::UI::CaptureDockMenu> dockMenu
@@ -144,10 +139,12 @@ public:
         = std::make_shared<CapturingUi::VideoPanelMenuBar>(actions, product, lookAndFeel);
     std::shared_ptr<CapturingUi::VideoRecordPanelMenuBar> recordBar
         = std::make_shared<CapturingUi::VideoRecordPanelMenuBar>(actions, product, lookAndFeel);
-    std::shared_ptr<CapturingUi::VideoPanelTrayMenu> panelTray = std::make_shared<CapturingUi::VideoPanelTrayMenu>(actions);
+    std::shared_ptr<CapturingUi::VideoPanelTrayMenu> panelTray
+        = std::make_shared<CapturingUi::VideoPanelTrayMenu>(actions);
     std::shared_ptr<CapturingUi::VideoRecordPanelTrayMenu> recordTray
         = std::make_shared<CapturingUi::VideoRecordPanelTrayMenu>(actions);
-    std::shared_ptr<CapturingUi::VideoPanelDockMenu> panelDock = std::make_shared<CapturingUi::VideoPanelDockMenu>(actions);
+    std::shared_ptr<CapturingUi::VideoPanelDockMenu> panelDock
+        = std::make_shared<CapturingUi::VideoPanelDockMenu>(actions);
     std::shared_ptr<CapturingUi::VideoRecordPanelDockMenu> recordDock
         = std::make_shared<CapturingUi::VideoRecordPanelDockMenu>(actions);
 };
@@ -173,8 +170,7 @@ void PrintTo(const Routes& routes, std::ostream* out)
 }
 
 // Whose menu is installed: none, the configuring panel's or the recording panel's.
-enum class Side
-{
+enum class Side {
     None,
     Panel,
     Record,
@@ -200,9 +196,9 @@ struct Look
 
 void PrintTo(const Look& l, std::ostream* out)
 {
-    *out << "pause " << l.pauseEnabled << l.pauseVisible << " resume " << l.resumeEnabled << l.resumeVisible
-         << " hide " << l.hideItselfEnabled << " configuring-only " << l.configuringOnlyEnabled << " tray "
-         << l.trayEnabled << " tray menu " << int(l.trayMenu) << " dock " << int(l.dockMenu) << " bars " << l.panelBarEnabled
+    *out << "pause " << l.pauseEnabled << l.pauseVisible << " resume " << l.resumeEnabled << l.resumeVisible << " hide "
+         << l.hideItselfEnabled << " configuring-only " << l.configuringOnlyEnabled << " tray " << l.trayEnabled
+         << " tray menu " << int(l.trayMenu) << " dock " << int(l.dockMenu) << " bars " << l.panelBarEnabled
          << l.recordBarEnabled;
 }
 
@@ -272,10 +268,11 @@ protected:
         QAction* resume = action("ActionResumeRecord");
         return Look {EnabledWhenShown(pause), pause->isVisible(), EnabledWhenShown(resume), resume->isVisible(),
             action("ActionHideItself")->isEnabled(), configuringOnly, factory->trayIcon->IsEnabled(),
-            side(factory->trayIcon->GetTrayMenu(), factory->panelTray->GetMenuData(), factory->recordTray->GetMenuData()),
-            side(factory->dockMenu->GetDockMenu(), factory->panelDock->GetMenuData(), factory->recordDock->GetMenuData()),
-            factory->panelBar->isEnabled(),
-            factory->recordBar->isEnabled()};
+            side(factory->trayIcon->GetTrayMenu(), factory->panelTray->GetMenuData(),
+                factory->recordTray->GetMenuData()),
+            side(factory->dockMenu->GetDockMenu(), factory->panelDock->GetMenuData(),
+                factory->recordDock->GetMenuData()),
+            factory->panelBar->isEnabled(), factory->recordBar->isEnabled()};
     }
 
     std::shared_ptr<FakeFactory> factory = std::make_shared<FakeFactory>();
@@ -377,7 +374,8 @@ TEST_F(UiController, TheWindowOnTopShowsTheMenusOfTheInstalledSet)
         MakeController();
         Apply(c.states);
         QList<QAction*> expected;
-        for (QMenu* menu : (c.shown == Side::Panel ? factory->panelBar->GetMenuData() : factory->recordBar->GetMenuData()))
+        for (QMenu* menu :
+            (c.shown == Side::Panel ? factory->panelBar->GetMenuData() : factory->recordBar->GetMenuData()))
             expected << menu->menuAction();
         EXPECT_EQ(window.menuBar()->actions(), expected);
         controller.reset();

@@ -71,9 +71,9 @@ public:
         if (videoRecordPanel)
             videoRecordPanel->hide();
         DropConnections();
-        for (QObject* window : {static_cast<QObject*>(videoPanel.data()), static_cast<QObject*>(videoRecordPanel.data()),
-                 static_cast<QObject*>(captureControlPanel.data()), static_cast<QObject*>(countdownWindow.data()),
-                 static_cast<QObject*>(areaInfoPanel.data())}) {
+        for (QObject* window : {static_cast<QObject*>(videoPanel.data()),
+                 static_cast<QObject*>(videoRecordPanel.data()), static_cast<QObject*>(captureControlPanel.data()),
+                 static_cast<QObject*>(countdownWindow.data()), static_cast<QObject*>(areaInfoPanel.data())}) {
             if (window)
                 window->deleteLater();
         }
@@ -194,11 +194,26 @@ Controller::Controller(std::shared_ptr<IControllerFactory> const& factory,
 
 Controller::~Controller() = default;
 
-VideoPanel* Controller::GetVideoPanel() const { return m_impl->videoPanel.data(); }
-VideoRecordPanel* Controller::GetVideoRecordPanel() const { return m_impl->videoRecordPanel.data(); }
-CaptureControlPanel* Controller::GetCaptureControlPanel() const { return m_impl->captureControlPanel.data(); }
-CountdownWindow* Controller::GetCountdownWindow() const { return m_impl->countdownWindow.data(); }
-Service::AreaSelector::InfoLabel* Controller::GetAreaInfoPanel() const { return m_impl->areaInfoPanel.data(); }
+VideoPanel* Controller::GetVideoPanel() const
+{
+    return m_impl->videoPanel.data();
+}
+VideoRecordPanel* Controller::GetVideoRecordPanel() const
+{
+    return m_impl->videoRecordPanel.data();
+}
+CaptureControlPanel* Controller::GetCaptureControlPanel() const
+{
+    return m_impl->captureControlPanel.data();
+}
+CountdownWindow* Controller::GetCountdownWindow() const
+{
+    return m_impl->countdownWindow.data();
+}
+Service::AreaSelector::InfoLabel* Controller::GetAreaInfoPanel() const
+{
+    return m_impl->areaInfoPanel.data();
+}
 
 void Controller::SetState(State const& state)
 {
@@ -235,8 +250,14 @@ void Controller::SetState(State const& state)
     }
 }
 
-void Controller::SetConnectOnActivateConfiguring(Connect const& connect) { m_impl->connectConfiguring = connect; }
-void Controller::SetConnectOnActivateCapturing(Connect const& connect) { m_impl->connectCapturing = connect; }
+void Controller::SetConnectOnActivateConfiguring(Connect const& connect)
+{
+    m_impl->connectConfiguring = connect;
+}
+void Controller::SetConnectOnActivateCapturing(Connect const& connect)
+{
+    m_impl->connectCapturing = connect;
+}
 void Controller::SetConnectsGlobalHokeysOnConfiguring(Connect const& connect)
 {
     m_impl->connectConfiguringHotkeys = connect;

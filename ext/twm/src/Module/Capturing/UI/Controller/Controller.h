@@ -30,8 +30,7 @@ class Controller
 public:
     struct State
     {
-        enum Type
-        {
+        enum Type {
             ConfiguringActivated = 0,
             ConfiguringReady = 1,
             CapturePaused = 2,
