@@ -8,6 +8,8 @@ class IPresetObserver
 {
 public:
     virtual ~IPresetObserver() = default;
+    // What the preset shows may have changed (its name, area or availability).
+    virtual void OnPresetChanged() = 0;
 };
 
 // A ready-made capture configuration that can be activated. Its id is unique in a storage.
@@ -21,7 +23,8 @@ public:
     virtual std::string GetId() const = 0;
     virtual std::string GetName() const = 0;
     virtual bool IsAvailable() const = 0;
-    virtual void Activate() const = 0;
+    // False when the preset could not be run.
+    virtual bool Activate() const = 0;
 };
 
 } // namespace Vorlix::TW::PresetAction

@@ -21,7 +21,7 @@ public:
     std::string GetId() const override { return m_id; }
     std::string GetName() const override { return m_id; }
     bool IsAvailable() const override { return true; }
-    void Activate() const override { }
+    bool Activate() const override { return true; }
 
 private:
     std::string m_id;
