@@ -1,3 +1,5 @@
+#include "FakeLookAndFeel.h"
+
 #include <Module/Capturing/UI/Menu/CaptureModuleActions.h>
 #include <Module/Capturing/UI/Menu/VideoPanelDockMenu.h>
 #include <Module/Capturing/UI/Menu/VideoPanelMenuBar.h>
@@ -28,17 +30,9 @@ namespace CapturingUi = Vorlix::TW::Module::Capturing::UI;
 namespace CommonAction = Vorlix::TW::UI::Action;
 using Vorlix::TW::UI::ActionsController::ActionsController;
 
-namespace {
+using CapturingTest::FakeLookAndFeel;
 
-class FakeLookAndFeel : public Vorlix::App::ILookAndFeelManager
-{
-public:
-    std::string GetLocale() const override { return "en"; }
-    void SetLocale(const std::string&) override { }
-    std::string GetTheme() const override { return "Default"; }
-    void SetTheme(const std::string&) override { }
-    std::vector<std::string> GetAvailableLocales() const override { return {"en"}; }
-};
+namespace {
 
 // Marks every text of the given context, as a loaded translation would change it.
 class MarkingTranslator : public QTranslator

@@ -1,3 +1,5 @@
+#include "FakeLookAndFeel.h"
+
 #include <Module/Capturing/UI/CaptureControlPanel/CaptureControlPanel.h>
 #include <Module/Capturing/UI/Controller/Controller.h>
 #include <Module/Capturing/UI/Controller/IControllerFactory.h>
@@ -47,17 +49,9 @@ namespace CapturingUi = Vorlix::TW::Module::Capturing::UI;
 using CapturingUi::Controller;
 using Vorlix::TW::UI::ActionsController::ActionsController;
 
-namespace {
+using CapturingTest::FakeLookAndFeel;
 
-class FakeLookAndFeel : public Vorlix::App::ILookAndFeelManager
-{
-public:
-    std::string GetLocale() const override { return "en"; }
-    void SetLocale(const std::string&) override { }
-    std::string GetTheme() const override { return "Default"; }
-    void SetTheme(const std::string&) override { }
-    std::vector<std::string> GetAvailableLocales() const override { return {"en"}; }
-};
+namespace {
 
 class RecordingStatistics : public Vorlix::Tarnwell::Tracking::IStatisticsManager
 {
