@@ -1,6 +1,6 @@
 // One pick of the window under a point on a 1920x1080 private screen holding 50 windows of other processes
-// (no window manager), against XQueryTree of the root and one XGetGeometry per child: the floor any window
-// walk pays. Targets: a pick under 2 ms and within 3x the bare walk. Counters:
+// (no window manager), against the root's tree and every child's geometry, all
+// asked before the first reply is read: the floor any window walk pays. Targets: a pick under 2 ms and within 3x the bare walk. Counters:
 //   windows   top-level windows the bare walk saw
 //   found     1 when the pick found the expected window
 #include <benchmark/benchmark.h>
@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <testsupport/X11Rig.h>
 #include <testsupport/XServer.h>
@@ -82,29 +84,27 @@ void BareWalk(benchmark::State& state)
         state.SkipWithError("no private X server with helper windows");
         return;
     }
-    Display* display = QX11Info::display();
-    Window const root = QX11Info::appRootWindow();
+    // The walk at its fastest: every geometry asked before the first reply is read, two round trips in all.
+    xcb_connection_t* connection = QX11Info::connection();
+    const xcb_window_t root = QX11Info::appRootWindow();
     unsigned int seen = 0;
+    std::vector<xcb_get_geometry_cookie_t> cookies;
     for (auto _ : state) {
-        Window rootReturn = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display, root, &rootReturn, &parent, &children, &count);
-        for (unsigned int i = 0; i < count; ++i) {
-            Window geometryRoot = 0;
-            int x = 0;
-            int y = 0;
-            unsigned int width = 0;
-            unsigned int height = 0;
-            unsigned int border = 0;
-            unsigned int depth = 0;
-            XGetGeometry(display, children[i], &geometryRoot, &x, &y, &width, &height, &border, &depth);
-            benchmark::DoNotOptimize(x);
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+        if (!tree)
+            continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        cookies.clear();
+        for (int i = 0; i < count; ++i)
+            cookies.push_back(xcb_get_geometry(connection, children[i]));
+        for (const auto cookie : cookies) {
+            xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, cookie, nullptr);
+            benchmark::DoNotOptimize(geometry);
+            std::free(geometry);
         }
-        if (children)
-            XFree(children);
-        seen = count;
+        std::free(tree);
+        seen = static_cast<unsigned int>(count);
     }
     state.counters["windows"] = seen;
 }
