@@ -230,6 +230,8 @@ void CapturingImpl::OnHotkey(App::GlobalHotkey const& hotkey)
 
 void CapturingImpl::SetUiState(int state)
 {
+    if (stateReported)
+        stateReported(state);
     if (uiController)
         uiController->SetState(ControllerState {state});
 }
@@ -356,16 +358,10 @@ bool CapturingImpl::FailbackOnStartingCapture()
 
 int CapturingImpl::InitializeCaptureController(int mode, CaptureSettings settings, bool silent)
 {
-    double scale = 1.0;
     const auto video = context->captureSettingsController ? context->captureSettingsController->GetVideoSettings()
                                                           : nullptr;
-    if (!(video && video->IsDownscaleHiDPIEnabled())) {
-        if (Service::DesktopCanvas::Canvas* canvas = context->areaSelector->GetCanvas())
-            scale = canvas->GetMinScaleFactor(settings.area);
-        // The canvas answers 10 for a rectangle off every window: no scale to take from it.
-        if (!(scale > 0.0 && scale < 10.0))
-            scale = 1.0;
-    }
+    const double scale
+        = CaptureScale(video && video->IsDownscaleHiDPIEnabled(), context->areaSelector->GetCanvas(), settings.area);
 
     std::vector<Tarnwell::Provider> inputs = Tarnwell::CreateProvidersFromSettings(
         settings, context->audioController, context->deviceMonitor, scale);
@@ -547,6 +543,16 @@ QString CapturingImpl::FormatDuration(long long d)
         .arg(hours, 2, 10, QLatin1Char('0'))
         .arg(minutes, 2, 10, QLatin1Char('0'))
         .arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+double CapturingImpl::CaptureScale(
+    bool downscaleHiDpi, Service::DesktopCanvas::Canvas const* canvas, QRect const& area)
+{
+    if (downscaleHiDpi || !canvas)
+        return 1.0;
+    const double scale = canvas->GetMinScaleFactor(area);
+    // The canvas answers 10 for a rectangle off every window: there is no scale to take from it.
+    return scale > 0.0 && scale < 10.0 ? scale : 1.0;
 }
 
 void CapturingImpl::UpdateCapturingInfo()

@@ -36,6 +36,9 @@ template <class I> class CaptureSourcePreview;
 namespace Vorlix::TW::Service::AreaSelector {
 struct Area;
 }
+namespace Vorlix::TW::Service::DesktopCanvas {
+class Canvas;
+}
 
 namespace Vorlix::TW::Module::Capturing {
 
@@ -120,6 +123,8 @@ public:
 
     // "%1:%2:%3" of a duration in microseconds; hours may take more than two digits.
     static QString FormatDuration(long long microseconds);
+    // The capture's scale: 1 when HiDPI is downscaled or the canvas knows no window under the area.
+    static double CaptureScale(bool downscaleHiDpi, Service::DesktopCanvas::Canvas const* canvas, QRect const& area);
 
     void SetUiState(int state);
 
@@ -144,6 +149,8 @@ public:
     RefPtr<Tarnwell::CaptureSourcePreview<Tarnwell::IBrightloomSource>> cameraPreview;
     // Where screenshots are saved; tests give their own.
     std::function<QImage(QRect const&)> grabScreen;
+    // Told every UI state the state reports (tests).
+    std::function<void(int)> stateReported;
 };
 
 } // namespace Vorlix::TW::Module::Capturing
