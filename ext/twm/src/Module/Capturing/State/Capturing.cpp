@@ -138,6 +138,9 @@ CapturingImpl::CapturingImpl(Context const* context,
 
     startTimer.setSingleShot(true);
     controlsTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the engine and the controls keep their 300 and 1300 ms.
+    startTimer.setTimerType(Qt::PreciseTimer);
+    controlsTimer.setTimerType(Qt::PreciseTimer);
     infoTimer.setInterval(1000);
     connect(&infoTimer, &QTimer::timeout, this, [this] { UpdateCapturingInfo(); });
 
