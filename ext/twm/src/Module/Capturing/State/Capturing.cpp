@@ -401,7 +401,8 @@ int CapturingImpl::InitializeCaptureController(int mode, CaptureSettings setting
         captureSettings = settings;
         return Ready;
     } catch (Tarnwell::ICaptureControllerEx::InitException const&) {
-        context->projectManager->CloseCurrentProject(false);
+        // Nothing was recorded into it; kept, its folder would take the retry's name within the same second.
+        context->projectManager->CloseCurrentProject(true);
         const Tarnwell::ErrorInfo info = Tarnwell::GetErrorInfoFromException(std::current_exception());
         const QString text = QString::fromStdString(info.description);
         // Each retry is tried once: a second failure of the same kind is a failure.
@@ -420,7 +421,7 @@ int CapturingImpl::InitializeCaptureController(int mode, CaptureSettings setting
         return Failed;
     } catch (Proc::CodecFactoryException const& error) {
         LOG(ERROR) << "Failed to created encoder, error info: " << boost::diagnostic_information(error);
-        context->projectManager->CloseCurrentProject(false);
+        context->projectManager->CloseCurrentProject(true);
         return Failed;
     }
 }
