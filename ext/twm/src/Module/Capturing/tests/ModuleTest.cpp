@@ -17,6 +17,7 @@
 #include <UI/ActionsController/ActionsController.h>
 #include <UI/Menu/CommonActions.h>
 #include <UI/UtilUI/CaptureTrayIcon.h>
+#include <libApplication/LinksManager.h>
 #include <libApplication/SettingsManager.h>
 #include <libApplication/SettingsWrapper.h>
 #include <libTWApp/ExternalStimulusHandler.h>
@@ -378,6 +379,18 @@ TEST_F(ModuleTest, DestroyingANeverActiveModuleStoresTheSelectedArea)
     EXPECT_EQ(stored.Get(), QRect(100, 50, 640, 360));
 }
 
+TEST_F(ModuleTest, AnEmptySelectionKeepsTheStoredArea)
+{
+    App::SettingsWrapper<QRect> const stored(kit.settings, "Capturing/Preset/LastRecordRect", QRect());
+    stored.Set(QRect(10, 20, 300, 200));
+    ASSERT_FALSE(kit.selector->GetSelectedArea().rect.isValid());
+    module->Activate();
+    module->Deactivate();
+    runner.modules.clear();
+    module.reset();
+    EXPECT_EQ(stored.Get(), QRect(10, 20, 300, 200));
+}
+
 TEST_F(ModuleTest, TheContainerBuildsTheModuleTheFactoryAndTheExtension)
 {
     Hypodermic::ContainerBuilder builder;
@@ -400,6 +413,36 @@ TEST_F(ModuleTest, TheContainerBuildsTheModuleTheFactoryAndTheExtension)
     pairing.InitializeModulesAndHandlers();
     EXPECT_TRUE(pairing.presets.Exists("Capture-SilentCapture"));
     EXPECT_TRUE(modules.front()->CanQuit());
+}
+
+TEST(HostFakes, RunnerKeepsOneModuleActiveAndOwnLinksStayInProcess)
+{
+    TW::Test::FakeModuleRunner runner;
+    auto const first = std::make_shared<TW::Test::FakeModule>();
+    auto const second = std::make_shared<TW::Test::FakeModule>();
+    TW::Test::FakeModule stranger;
+    runner.AttachModule(first);
+    runner.AttachModule(second);
+
+    Klipwerk::Test::LogLines log;
+    runner.Activate(first.get());
+    runner.Activate(first.get());
+    runner.Activate(second.get());
+    runner.Activate(nullptr);
+    runner.Activate(&stranger);
+    EXPECT_EQ(first->calls, (std::vector<std::string> {"Activate", "Deactivate"}));
+    EXPECT_EQ(second->calls, (std::vector<std::string> {"Activate"}));
+    EXPECT_TRUE(stranger.calls.empty());
+    EXPECT_EQ(log.count(google::GLOG_ERROR, "Not found module requested on activaton"), 2);
+    EXPECT_EQ(runner.GetActiveModule(), second.get());
+    EXPECT_EQ(runner.GetModule<TW::Test::FakeModule>(), first.get());
+    EXPECT_EQ(runner.GetModule<TW::Module::Capturing::IModule>(), nullptr);
+
+    TW::Test::FakeTwmLinkHandler links;
+    App::LinksManager opener;
+    EXPECT_TRUE(opener.OpenUrl(QStringLiteral("twm://ShowSettingsDialog/Shortcuts")));
+    // Hosts arrive in lower case; the path keeps its case.
+    EXPECT_EQ(links.links().join(' ').toStdString(), "twm://showsettingsdialog/Shortcuts");
 }
 
 } // namespace
