@@ -40,9 +40,11 @@ bool AbstractModule::CanBeDeactivated() const
     return true;
 }
 
-void AbstractModule::RegisterPresetActions(PresetAction::IStorage&) { }
+void AbstractModule::RegisterPresetActions(PresetAction::IStorage&)
+{ }
 
-void AbstractModule::PublishPresetStorage(PresetAction::IStorage const&) { }
+void AbstractModule::PublishPresetStorage(PresetAction::IStorage const&)
+{ }
 
 bool AbstractModule::CanQuit() const
 {

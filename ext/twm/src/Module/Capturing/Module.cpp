@@ -23,8 +23,8 @@
 #include <PresetAction/IPreset.h>
 #include <PresetAction/Storage.h>
 #include <UI/ActionsController/ActionsController.h>
-#include <UI/ParentProvider/ParentProvider.h>
 #include <UI/Menu/CommonActions.h>
+#include <UI/ParentProvider/ParentProvider.h>
 #include <UI/ProjectSelector/IProjectSelector.h>
 #include <UI/UtilUI/CaptureDockMenu.h>
 #include <UI/UtilUI/CaptureTrayIcon.h>
@@ -163,9 +163,8 @@ public:
         QMap<QString, std::function<void()>> forwarder;
         forwarder.insert(ModuleAction::ACTION_EFFECTS_PREFERENCES,
             [this] { WithHandler([](IHandler& handler) { handler.ShowSettingsDialogPage(IHandler::Effects); }); });
-        forwarder.insert(ModuleAction::ACTION_SCHEDULER_PREFERENCES, [this] {
-            WithHandler([](IHandler& handler) { handler.ShowSettingsDialogPage(IHandler::TimerOptions); });
-        });
+        forwarder.insert(ModuleAction::ACTION_SCHEDULER_PREFERENCES,
+            [this] { WithHandler([](IHandler& handler) { handler.ShowSettingsDialogPage(IHandler::TimerOptions); }); });
         forwarder.insert(ModuleAction::ACTION_OPEN_CAPTURED_FILE, [this] { OnOpenProjectRequested(); });
         forwarder.insert(ModuleAction::ACTION_OPEN_LIBRARY_FILES,
             [this] { WithHandler([](IHandler& handler) { handler.OnCaptureingStopped(); }); });

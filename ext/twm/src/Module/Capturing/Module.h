@@ -33,11 +33,7 @@ void RegisterModuleIoC(Hypodermic::ContainerBuilder& builder);
 // The recording module. While active it owns the windows and the configuring and capturing states; it routes
 // its menu actions, keeps the global-hotkey shortcuts current and asks its extensions before quitting.
 // GUI thread only.
-class Module
-    : public IModule
-    , public AbstractModule
-    , public SpecificHandler<IHandler>
-    , public IShowActiveWindow
+class Module : public IModule, public AbstractModule, public SpecificHandler<IHandler>, public IShowActiveWindow
 {
 public:
     // Null arguments throw std::logic_error.

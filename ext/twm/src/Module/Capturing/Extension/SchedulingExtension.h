@@ -30,12 +30,11 @@ class IModule;
 // capturing module's silent preset; after a scheduled or limited stop it suspends or powers off the computer
 // when the user asked for it, and asks before quitting while a recording is scheduled.
 // Notifications must arrive on the GUI thread: they stop the capture and show a box.
-class SchedulingExtension
-    : public Extension::IExtension
-    , public ICanQuit
-    , public Tarnwell::IDurationLimiterObserver
-    , public Tarnwell::ICaptureSchedulerSettingsObserver
-    , public Tarnwell::ISchedulerObserver
+class SchedulingExtension : public Extension::IExtension,
+                            public ICanQuit,
+                            public Tarnwell::IDurationLimiterObserver,
+                            public Tarnwell::ICaptureSchedulerSettingsObserver,
+                            public Tarnwell::ISchedulerObserver
 {
 public:
     // A null collaborator throws std::logic_error. Hands the settings' schedule and on/off state to the scheduler.

@@ -128,10 +128,7 @@ public:
         calls.push_back("SetRunner");
     }
     void SetHandler(Module::IHandler*) override { calls.push_back("SetHandler"); }
-    void AttachExtension(std::shared_ptr<Extension::IExtension> const&) override
-    {
-        calls.push_back("AttachExtension");
-    }
+    void AttachExtension(std::shared_ptr<Extension::IExtension> const&) override { calls.push_back("AttachExtension"); }
     bool IsActivated() const override { return activated; }
     void Activate() override
     {
@@ -164,10 +161,7 @@ public:
 class FakeCapturingHandler : public Module::Capturing::IHandler
 {
 public:
-    void AttachExtension(std::shared_ptr<Extension::IExtension> const&) override
-    {
-        calls.push_back("AttachExtension");
-    }
+    void AttachExtension(std::shared_ptr<Extension::IExtension> const&) override { calls.push_back("AttachExtension"); }
     void ProcessAction(std::string const& action) override
     {
         calls.push_back("ProcessAction " + action);
@@ -189,8 +183,8 @@ public:
         return closeAnswer;
     }
     void OnCaptureingStopped() override { calls.push_back("OnCaptureingStopped"); }
-    void OnCaptureingStopped(std::shared_ptr<Tarnwell::IProject> const& project, std::function<void()>,
-        std::function<void()>) override
+    void OnCaptureingStopped(
+        std::shared_ptr<Tarnwell::IProject> const& project, std::function<void()>, std::function<void()>) override
     {
         calls.push_back("OnCaptureingStopped project");
         projects.push_back(project);

@@ -89,9 +89,7 @@ public:
     bool AttchToHandler(std::weak_ptr<TW::Module::IHandler>) override { return false; }
 };
 
-class QuitExtension
-    : public PlainExtension
-    , public TW::ICanQuit
+class QuitExtension : public PlainExtension, public TW::ICanQuit
 {
 public:
     explicit QuitExtension(bool answer)

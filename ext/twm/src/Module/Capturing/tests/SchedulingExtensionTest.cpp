@@ -113,9 +113,7 @@ private:
 };
 
 // The capturing module as the extension sees it: its presets, its stop.
-class FakeCapturingModule
-    : public TW::Module::Capturing::IModule
-    , public TW::Test::FakeModule
+class FakeCapturingModule : public TW::Module::Capturing::IModule, public TW::Test::FakeModule
 {
 public:
     void RegisterPresetActions(TW::PresetAction::IStorage& storage) override
@@ -266,8 +264,8 @@ TEST_F(SchedulingExtensionTest, QuittingWhileARecordingIsScheduledAsksWithCancel
         QMessageBox::StandardButton answer;
         bool canQuit;
     };
-    for (Case const& row : {Case {QMessageBox::Cancel, false}, Case {QMessageBox::Close, true},
-             Case {QMessageBox::NoButton, false}}) {
+    for (Case const& row :
+        {Case {QMessageBox::Cancel, false}, Case {QMessageBox::Close, true}, Case {QMessageBox::NoButton, false}}) {
         SCOPED_TRACE(row.answer);
         App::AlertResponder responder;
         bool cancelIsDefault = false;
