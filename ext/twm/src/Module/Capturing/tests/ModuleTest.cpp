@@ -201,6 +201,15 @@ TEST_F(ModuleTest, RunStatesShowTheirConfigurationOnly)
     }
 }
 
+TEST_F(ModuleTest, HiddenStartWithoutARunnerStaysInactive)
+{
+    CapturingModule alone(factory, kit.stimuli, projectSelector, kit.statistics);
+    Klipwerk::Test::LogLines log;
+    alone.Activate(RunState::Hidden);
+    EXPECT_FALSE(alone.IsActivated());
+    EXPECT_EQ(log.linesFrom(google::GLOG_ERROR).size(), 1u);
+}
+
 TEST_F(ModuleTest, RegisteredPresetWhileAnotherModuleIsActiveGoesThroughTheRunner)
 {
     for (std::string const id : {"Capture-RepeatLastConfiguration", "Capture-RegionCapture"}) {
