@@ -7,8 +7,11 @@
 #include <libTWScheduler/SchedulerSettings.h>
 #include <libTWUserSettings/IUiSettings.h>
 #include <testsupport/LogLines.h>
+#include <testsupport/Wait.h>
+#include <timekit/SystemClock.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -403,4 +406,20 @@ TEST_F(Configuring, DestructionReleasesTheLockTheParentAndTheArea)
     LinkAndShow();
     emit Panel()->StartCapturePushed();
     EXPECT_EQ(startPreset->activations, 2);
+}
+
+TEST_F(Configuring, ThePanelCountsDownToTheNextScheduledRecording)
+{
+    auto const inAnHour = std::chrono::duration_cast<std::chrono::microseconds>(
+        (Vorlix::Time::SystemClock::Now() + std::chrono::hours(1)).time_since_epoch());
+    kit.schedulerSettings->SetSchedule({Vorlix::Tarnwell::RecordTime {inAnHour.count()}});
+    kit.schedulerSettings->SetSchedulerEnabled(true);
+    LinkAndShow();
+    auto* indicator = Panel()->findChild<QWidget*>(QStringLiteral("timerWidget"));
+    ASSERT_NE(indicator, nullptr);
+    KW_TRY_VERIFY(indicator->isEnabled());
+
+    // An emptied schedule is shown at once.
+    kit.schedulerSettings->SetSchedule({});
+    EXPECT_FALSE(indicator->isEnabled());
 }
