@@ -93,7 +93,8 @@ public:
     Impl(Context const* ctx, std::shared_ptr<TW::UI::ActionsController::ActionsController> const& actionsController,
         Configuring* owner_, BoolLock& lock)
         : context(ctx)
-        , scheduler(*this, ctx->captureSchedulerSettings, ctx->uiSettings,
+        , scheduler(
+              *this, ctx->captureSchedulerSettings, ctx->uiSettings,
               [this]() { return controller ? controller->GetVideoPanel() : nullptr; }, Time::CreateSystemClock())
         , actions(actionsController)
         , owner(owner_)
@@ -165,9 +166,8 @@ public:
         connect(panel, &UI::VideoPanel::RequestAreaChange, this, [this](QRect r) { Selector().RequestArea(r); });
         connect(panel, &UI::VideoPanel::RequestAreaSize, this, [this](QSize s) { Selector().RequestAreaSize(s); });
         connect(panel, &UI::VideoPanel::RequestAreaShift, this, [this](QPoint p) { Selector().RequestAreaShift(p); });
-        connect(panel, &UI::VideoPanel::StateChanged, this, [this](Qt::WindowStates s) {
-            Selector().SetVisible(!s.testFlag(Qt::WindowMinimized));
-        });
+        connect(panel, &UI::VideoPanel::StateChanged, this,
+            [this](Qt::WindowStates s) { Selector().SetVisible(!s.testFlag(Qt::WindowMinimized)); });
         connect(panel, &UI::VideoPanel::CameraSettingsPushed, this, [this]() {
             if (handler)
                 handler->ShowSettingsDialogPage(IHandler::WebCamera);
@@ -194,9 +194,7 @@ public:
     void LinkActionController()
     {
         auto const cursor = Cursor();
-        auto follow = [this](const char* id) {
-            return [this, id](bool b) { SetCheckedSilently(Action(id), b); };
-        };
+        auto follow = [this](const char* id) { return [this, id](bool b) { SetCheckedSilently(Action(id), b); }; };
         connect(cursor.get(), &Tarnwell::CaptureCursorSettings::CursorEnabledChanged, this,
             follow(UI::Action::ACTION_SHOW_CURSOR));
         connect(cursor.get(), &Tarnwell::CaptureCursorSettings::UseClickSoundsChanged, this,
@@ -225,7 +223,8 @@ public:
             // The connection lives with the manager, not with this state: a press after the state is gone is
             // dropped here.
             QPointer<Impl> alive(this);
-            return connect(manager, &Tarnwell::GlobalHotkeyManager::HotkeyTriggered, manager,
+            return connect(
+                manager, &Tarnwell::GlobalHotkeyManager::HotkeyTriggered, manager,
                 [alive](App::GlobalHotkey const& hotkey) {
                     if (!alive)
                         return;
@@ -313,8 +312,7 @@ public:
             QRect rect = area.rect;
             if (rect.isNull()) {
                 rect = QRect(QPoint(0, 0), QPoint(639, 359));
-                rect.moveCenter(
-                    PrimaryScreenGeometry(Service::DesktopCanvas::Detail::CurrentScreenLayout()).center());
+                rect.moveCenter(PrimaryScreenGeometry(Service::DesktopCanvas::Detail::CurrentScreenLayout()).center());
             }
             {
                 QSignalBlocker const blocker(panel);

@@ -140,8 +140,8 @@ TEST_F(Configuring, ARegionPresetShowsThePanelOnceTheUserHasChosen)
         EXPECT_EQ(MenusEnabled(), c.ok);
         EXPECT_EQ(stimuli->calls, c.calls);
         EXPECT_EQ(handler.closeRequests, c.ok ? 0 : 1);
-        EXPECT_EQ(log.count(google::GLOG_ERROR,
-                      "We can't select area or quit from capturing module. So what do we do now?"),
+        EXPECT_EQ(
+            log.count(google::GLOG_ERROR, "We can't select area or quit from capturing module. So what do we do now?"),
             c.errors);
         state.reset();
     }
@@ -199,7 +199,8 @@ TEST_F(Configuring, TheKeystrokeActionsAreOneThreeWayOption)
         Keyboard().SetTypeRecordKeystrokes(c.stored);
         LinkAndShow();
         // The menu shows the stored choice from the start.
-        EXPECT_EQ(Action(ModuleAction::ACTION_RECORD_HOTKEYS)->isChecked(), c.stored == TypeRecordKeystrokes::HotkeysOnly);
+        EXPECT_EQ(
+            Action(ModuleAction::ACTION_RECORD_HOTKEYS)->isChecked(), c.stored == TypeRecordKeystrokes::HotkeysOnly);
         EXPECT_EQ(Action(ModuleAction::ACTION_RECORD_KEYSTROKES)->isChecked(), c.stored == TypeRecordKeystrokes::All);
 
         Action(c.triggered)->trigger();

@@ -203,7 +203,8 @@ protected:
     {
         SetLayout({QRect(0, 0, 1920, 1080)}, 0);
         // The selection prompt is turned off, so a selection starts as soon as it is asked for.
-        kit.settings->SetBool(Vorlix::TW::Service::ScreenPrompt::ScreenPromptManager::KEY_DONT_SHOW_AREA_SELECTION, true);
+        kit.settings->SetBool(
+            Vorlix::TW::Service::ScreenPrompt::ScreenPromptManager::KEY_DONT_SHOW_AREA_SELECTION, true);
         kit.selector = selector;
         kit.stimuli = stimuli;
         factory = kit.MakeFactory();
@@ -264,10 +265,7 @@ protected:
         emit kit.hotkeys->HotkeyTriggered(Vorlix::App::GlobalHotkey(QString::fromLatin1(hotkeyId), {}));
     }
     Vorlix::Tarnwell::CaptureCursorSettings& Cursor() const { return *kit.captureSettings->GetCursorSettings(); }
-    Vorlix::Tarnwell::CaptureKeyboardSettings& Keyboard() const
-    {
-        return *kit.captureSettings->GetKeyboardSettings();
-    }
+    Vorlix::Tarnwell::CaptureKeyboardSettings& Keyboard() const { return *kit.captureSettings->GetKeyboardSettings(); }
 
     CapturingTest::ServiceKit kit;
     std::shared_ptr<WatchedSelector> selector = std::make_shared<WatchedSelector>(kit.canvas);

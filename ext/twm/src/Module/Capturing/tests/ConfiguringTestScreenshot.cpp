@@ -66,7 +66,8 @@ protected:
 
 TEST_F(ConfiguringScreenshot, ScreenshotsInOneSecondAreNumbered)
 {
-    QRegularExpression const name(QStringLiteral("^Screenshot (\\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d)( \\d+)?\\.png$"));
+    QRegularExpression const name(
+        QStringLiteral("^Screenshot (\\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d)( \\d+)?\\.png$"));
     // Three shots have to fall within one second; a change of second in between starts the round again.
     for (int round = 0; round < 5; ++round) {
         QDir(kit.ScreenshotsFolder()).removeRecursively();
