@@ -41,6 +41,7 @@
 #include <libApplication/CustomizationManager.h>
 #include <libApplication/ISettingsManager.h>
 #include <libApplication/LookAndFeelManager.h>
+#include <appactions/ExternalStimulus.h>
 #include <libTWApp/IExternalStimulusHandler.h>
 #include <libTWApp/IPowerManager.h>
 #include <libTWApp/IStatisticsManager.h>
@@ -225,7 +226,11 @@ public:
 class FakeStimulus : public Tw::IExternalStimulusHandler
 {
 public:
-    void RegisterActionHandler(QObject*, ActionHandler) override { ++registered; }
+    void RegisterActionHandler(QObject*, ActionHandler handler) override
+    {
+        ++registered;
+        actionHandler = handler;
+    }
     void UnregisterActionHandler(QObject*) override { --registered; }
     void BeginBusyA() override { calls.push_back("BeginBusyA"); }
     void EndBusyA() override { calls.push_back("EndBusyA"); }
@@ -237,6 +242,7 @@ public:
 
     Calls calls;
     int registered = 0;
+    ActionHandler actionHandler;
 };
 
 class FakePower : public Vorlix::App::IPowerManager
@@ -308,7 +314,7 @@ public:
     }
     void ShowSettingsDialogPage(SettingsDialogPage) override { }
     void OpenProjectRequest(Vorlix::ioPath const&) override { }
-    void OnExternalStimulusRecordShedule() override { }
+    void OnExternalStimulusRecordShedule() override { calls.push_back("OnExternalStimulusRecordShedule"); }
 
     Calls calls;
     std::shared_ptr<Tw::IProject> handedOver;

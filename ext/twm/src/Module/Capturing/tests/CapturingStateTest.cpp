@@ -93,6 +93,54 @@ TEST_F(CapturingState, WithoutActionsNothingIsBuiltOrRegistered)
     EXPECT_EQ(stimulus->registered, 0);
 }
 
+TEST_F(CapturingState, ActionsAndStimuliReachTheirHandlers)
+{
+    Make();
+    Running();
+    state->OnAction(CapturingUi::Action::ACTION_PAUSE_RECORD);
+    EXPECT_TRUE(engine->paused);
+    state->OnAction(CapturingUi::Action::ACTION_RESUME_RECORD);
+    EXPECT_FALSE(engine->paused);
+    state->OnAction(CapturingUi::Action::ACTION_SAVE_SCREENSHOT);
+    EXPECT_EQ(QDir(folder.filePath("shots")).entryList(QDir::Files).size(), 1);
+    // Hotkeys other than the three do nothing here.
+    Hotkey("showHideOverlays");
+    state->OnAction("ActionNobodyKnows");
+    EXPECT_EQ(Count(engine->calls, "StopCapture"), 0);
+
+    ASSERT_TRUE(stimulus->actionHandler);
+    stimulus->actionHandler(Vorlix::ExternalStimulus::Action("SOMETHING_ELSE", nullptr));
+    stimulus->actionHandler(Vorlix::ExternalStimulus::Action("RECORD_SCHEDULE", nullptr));
+    EXPECT_EQ(handler.calls, Calls {"OnExternalStimulusRecordShedule"});
+
+    state->OnAction(CapturingUi::Action::ACTION_STOP_RECORD);
+    EXPECT_EQ(Count(engine->calls, "StopCapture"), 1);
+}
+
+TEST_F(CapturingState, SelectedRegionStartsWithItsRectangleAndACancelledOneClosesTheModule)
+{
+    Make();
+    Capturing::Preset preset("Capture-region", [] { return std::string("region"); }, nullptr);
+    preset.SetArea({Capturing::Preset::Area::SelectRegion, QRect()});
+
+    ASSERT_TRUE(state->ActivatePreset(preset));
+    ASSERT_TRUE(selector->pending);
+    stimulus->calls.clear();
+    selector->pending(false, {});
+    EXPECT_EQ(handler.calls, Calls {"CloseRequest"});
+    EXPECT_EQ(stimulus->calls, (Calls {"ClearBusy", "EndBusyA", "EndBusyB"}));
+    EXPECT_EQ(Count(engine->calls, "Initialize"), 0);
+
+    ASSERT_TRUE(state->ActivatePreset(preset));
+    Vorlix::TW::Service::AreaSelector::Area chosen;
+    chosen.rect = QRect(10, 20, 300, 200);
+    selector->area = chosen;
+    selector->pending(true, chosen);
+    EXPECT_EQ(Count(engine->calls, "Initialize"), 1);
+    EXPECT_EQ(engine->initialized.area, chosen.rect);
+    EXPECT_EQ(states.back(), State::CountdownStarted);
+}
+
 TEST(CapturingDuration, ShowsHoursMinutesSeconds)
 {
     struct Case
