@@ -87,6 +87,14 @@ std::string Utf8(QString const& text)
     return text.toUtf8().toStdString();
 }
 
+// The reports' log lines, named after the observer that hears them.
+constexpr char EngineErrorLine[] = "auto Vorlix::TW::Module::Capturing::Capturing::Impl::CaptureObserver::OnCaptureError("
+                                   "const std::exception_ptr &)::(anonymous class)::operator()() const";
+constexpr char DeviceLostLine[] = "auto Vorlix::TW::Module::Capturing::Capturing::Impl::CaptureObserver::"
+                                  "OnDeviceDisconnect()::(anonymous class)::operator()() const";
+constexpr char DiskFullLine[]
+    = "virtual void Vorlix::TW::Module::Capturing::Capturing::Impl::CaptureObserver::OnOverflowDrive()";
+
 } // namespace
 
 // --- observer ---------------------------------------------------------------------------------------------------
@@ -396,6 +404,7 @@ int CapturingImpl::InitializeCaptureController(int mode, CaptureSettings setting
 
     try {
         const std::shared_ptr<Tarnwell::IProject> project = context->projectManager->GetCurrentProject();
+        LOG(INFO) << "Initializing the capture with:\n" << settings;
         context->captureController->Initialize(project, settings, inputs);
         captureMonitor.StartMonitoring(inputs, project ? project->GetPath() : ioPath());
         captureSettings = settings;
@@ -739,7 +748,7 @@ void CapturingImpl::CancelCapture(bool remembered)
 
 void CapturingImpl::OnEngineError(std::exception_ptr const& error)
 {
-    LOG(WARNING) << __PRETTY_FUNCTION__ << ": ";
+    LOG(WARNING) << EngineErrorLine << ": ";
     if (!recording)
         return;
     PauseCapture();
@@ -752,7 +761,7 @@ void CapturingImpl::OnEngineError(std::exception_ptr const& error)
 
 void CapturingImpl::OnCameraLost()
 {
-    LOG(WARNING) << __PRETTY_FUNCTION__ << ": ";
+    LOG(WARNING) << DeviceLostLine << ": ";
     if (!captureObserver.cameraInUse)
         return;
     captureObserver.cameraInUse = false;
@@ -772,7 +781,7 @@ void CapturingImpl::OnCameraLost()
 
 void CapturingImpl::OnDiskFull()
 {
-    LOG(WARNING) << __PRETTY_FUNCTION__ << ": ";
+    LOG(WARNING) << DiskFullLine << ": ";
     PauseCapture();
     App::AlertBox box(1, QString(),
         Tr("Not enough disk space to continue recording. Free more disk space and try again. Or set a different disk "

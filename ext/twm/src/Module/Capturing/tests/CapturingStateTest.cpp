@@ -1,6 +1,7 @@
 #include "CapturingStateFixture.h"
 
 #include <libApplication/LookAndFeelManager.h>
+#include <testsupport/LogLines.h>
 
 #include <QDir>
 #include <QFile>
@@ -311,10 +312,26 @@ TEST_F(CapturingState, CameraLossWithoutCameraOnlyLogs)
 {
     Make();
     Running();
+    Klipwerk::Test::LogLines log;
     state->captureObserver.OnDeviceDisconnect();
-    QTest::qWait(20);
+    KW_TRY_COMPARE(log.count(google::GLOG_WARNING,
+                       "auto Vorlix::TW::Module::Capturing::Capturing::Impl::CaptureObserver::OnDeviceDisconnect()::("
+                       "anonymous class)::operator()() const: "),
+        1);
     EXPECT_TRUE(boxes.Records().empty());
     EXPECT_TRUE(states.empty());
+}
+
+TEST_F(CapturingState, EncoderFailureAtStartOnlyLogsAndReturnsToConfiguring)
+{
+    Make();
+    Klipwerk::Test::LogLines log;
+    engine->initFailures.push_back([] { throw Vorlix::Proc::CodecFactoryException(); });
+    EXPECT_FALSE(Record());
+    EXPECT_EQ(log.count(google::GLOG_ERROR, "Failed to created encoder, error info: "), 1);
+    EXPECT_TRUE(boxes.Records().empty());
+    EXPECT_EQ(states.back(), State::ConfiguringReady);
+    EXPECT_TRUE(controller->GetVideoPanel()->isVisible());
 }
 
 TEST_F(CapturingState, DiskFullStopsFromTheEventLoopOnlyWhileTheStateLives)
@@ -386,9 +403,11 @@ TEST_F(CapturingState, FailedScreenshotIsShownWithItsPathEscaped)
     pathsSettings->SetScreenshotsFolderPath(blocked);
     Make();
     Running();
+    Klipwerk::Test::LogLines log;
     state->TakeScreenshot();
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_TRUE(boxes.Records().front().text.contains("a&lt;b&gt;&amp;c")) << boxes.Records().front().text.toStdString();
+    EXPECT_EQ(log.count(google::GLOG_WARNING, "Could not save the screenshot to " + blocked.toStdString()), 1);
     EXPECT_FALSE(state->screenshotInProgress);
 }
 
