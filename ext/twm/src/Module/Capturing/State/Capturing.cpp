@@ -88,8 +88,9 @@ std::string Utf8(QString const& text)
 }
 
 // The reports' log lines, named after the observer that hears them.
-constexpr char EngineErrorLine[] = "auto Vorlix::TW::Module::Capturing::Capturing::Impl::CaptureObserver::OnCaptureError("
-                                   "const std::exception_ptr &)::(anonymous class)::operator()() const";
+constexpr char EngineErrorLine[]
+    = "auto Vorlix::TW::Module::Capturing::Capturing::Impl::CaptureObserver::OnCaptureError("
+      "const std::exception_ptr &)::(anonymous class)::operator()() const";
 constexpr char DeviceLostLine[] = "auto Vorlix::TW::Module::Capturing::Capturing::Impl::CaptureObserver::"
                                   "OnDeviceDisconnect()::(anonymous class)::operator()() const";
 constexpr char DiskFullLine[]
@@ -123,8 +124,7 @@ void CapturingImpl::CaptureObserver::OnOverflowDrive()
 // --- construction -----------------------------------------------------------------------------------------------
 
 CapturingImpl::CapturingImpl(Context const* context,
-    std::shared_ptr<TW::UI::ActionsController::ActionsController> const& actions, BoolLock& captureLock,
-    Makers makers)
+    std::shared_ptr<TW::UI::ActionsController::ActionsController> const& actions, BoolLock& captureLock, Makers makers)
     : context(context)
     , captureMonitor(context->deviceMonitor, Tarnwell::BasicSize<long long, std::ratio<1, 1>>(DiskThreshold))
     , actionsController(actions)
@@ -184,9 +184,11 @@ void CapturingImpl::SetUIController(UI::Controller* controller)
     if (!uiController)
         return;
     if (UI::CountdownWindow* countdown = uiController->GetCountdownWindow()) {
-        connect(countdown, &UI::CountdownWindow::Started, countdown, [this] { OnCountdownStarted(); },
+        connect(
+            countdown, &UI::CountdownWindow::Started, countdown, [this] { OnCountdownStarted(); },
             Qt::DirectConnection);
-        connect(countdown, &UI::CountdownWindow::Timeout, countdown, [this] { OnCountdownTimeout(); },
+        connect(
+            countdown, &UI::CountdownWindow::Timeout, countdown, [this] { OnCountdownTimeout(); },
             Qt::DirectConnection);
     }
 }
@@ -216,7 +218,8 @@ void CapturingImpl::SetHandler(IHandler* newHandler)
     });
     // The state is the context, not the manager: the route must not outlive the state.
     uiController->SetConnectsGlobalHokeysOnCapturing([this] {
-        return connect(context->globalHotkeyManager.get(), &Tarnwell::GlobalHotkeyManager::HotkeyTriggered, this,
+        return connect(
+            context->globalHotkeyManager.get(), &Tarnwell::GlobalHotkeyManager::HotkeyTriggered, this,
             [this](App::GlobalHotkey const& hotkey) { OnHotkey(hotkey); }, Qt::DirectConnection);
     });
 }
@@ -292,8 +295,7 @@ bool CapturingImpl::ActivatePreset(Preset const& preset)
     return true;
 }
 
-void CapturingImpl::StartSelectingArea(
-    std::function<void(bool, Service::AreaSelector::Area const&)> const& callback)
+void CapturingImpl::StartSelectingArea(std::function<void(bool, Service::AreaSelector::Area const&)> const& callback)
 {
     context->areaSelector->SetFreeze(false, false);
     context->areaSelector->SetVisible(true);
@@ -369,13 +371,13 @@ bool CapturingImpl::FailbackOnStartingCapture()
 
 int CapturingImpl::InitializeCaptureController(int mode, CaptureSettings settings, bool silent)
 {
-    const auto video = context->captureSettingsController ? context->captureSettingsController->GetVideoSettings()
-                                                          : nullptr;
+    const auto video
+        = context->captureSettingsController ? context->captureSettingsController->GetVideoSettings() : nullptr;
     const double scale
         = CaptureScale(video && video->IsDownscaleHiDPIEnabled(), context->areaSelector->GetCanvas(), settings.area);
 
-    std::vector<Tarnwell::Provider> inputs = Tarnwell::CreateProvidersFromSettings(
-        settings, context->audioController, context->deviceMonitor, scale);
+    std::vector<Tarnwell::Provider> inputs
+        = Tarnwell::CreateProvidersFromSettings(settings, context->audioController, context->deviceMonitor, scale);
     if (mode & WithoutCamera) {
         inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
                          [](Tarnwell::Provider const& input) { return input.type == Tarnwell::DeviceType::WebCamera; }),
@@ -391,8 +393,8 @@ int CapturingImpl::InitializeCaptureController(int mode, CaptureSettings setting
     try {
         context->projectManager->CreateProject(ioPath(Utf8(context->pathsSettings->GetResultsFolderPath())));
     } catch (Tarnwell::IProject::ProjectAlreadyExistsException const& error) {
-        errorBox(Tr("The project %1 already exists")
-                     .arg(QString::fromStdString(error.GetPath().string()).toHtmlEscaped()));
+        errorBox(
+            Tr("The project %1 already exists").arg(QString::fromStdString(error.GetPath().string()).toHtmlEscaped()));
         return Failed;
     } catch (Tarnwell::IProject::CanNotCreateDirForProjectException const&) {
         errorBox(Tr("Can't create a directory to save a project"));
@@ -558,8 +560,7 @@ QString CapturingImpl::FormatDuration(long long d)
         .arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
-double CapturingImpl::CaptureScale(
-    bool downscaleHiDpi, Service::DesktopCanvas::Canvas const* canvas, QRect const& area)
+double CapturingImpl::CaptureScale(bool downscaleHiDpi, Service::DesktopCanvas::Canvas const* canvas, QRect const& area)
 {
     if (downscaleHiDpi || !canvas)
         return 1.0;
@@ -584,9 +585,10 @@ void CapturingImpl::UpdateCapturingInfo()
     }
     UI::CaptureControlPanel* control = uiController->GetCaptureControlPanel();
     if (control && control->isVisible()) {
-        control->SetInfo(QStringLiteral("[%1 / %2]").arg(time,
-            Util::FormatFileSize(static_cast<unsigned long long>(std::max<long long>(size, 0)), 1, Util::AutoUnit,
-                1000)));
+        control->SetInfo(QStringLiteral("[%1 / %2]")
+                             .arg(time,
+                                 Util::FormatFileSize(static_cast<unsigned long long>(std::max<long long>(size, 0)), 1,
+                                     Util::AutoUnit, 1000)));
     }
 }
 
@@ -660,7 +662,8 @@ void CapturingImpl::StopCapture()
 
     if (handler) {
         IHandler* h = handler;
-        h->OnCaptureingStopped(context->projectManager->GetCurrentProject(), [h] { h->CloseRequest(); },
+        h->OnCaptureingStopped(
+            context->projectManager->GetCurrentProject(), [h] { h->CloseRequest(); },
             [h] { h->OnCaptureingStopped(); });
     }
     // Nothing may have taken the recording or quit: the configuring panel comes back, the lock is free.

@@ -18,8 +18,8 @@
 
 #include <QImage>
 #include <QMap>
-#include <QRect>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 

@@ -24,9 +24,9 @@ protected:
     CapturingStateEngine()
     {
         auto general = std::make_shared<Tw::CaptureGeneralSettings>();
-        realEngine = std::make_shared<Tw::CaptureController>(std::make_shared<Tw::CaptureGraphBuilderFactory>(general,
-            std::make_shared<Tw::MkvMuxerFactory>(), std::make_shared<Tw::EncoderFactory>(),
-            std::make_shared<Tw::CaptureSourceFactory>()));
+        realEngine = std::make_shared<Tw::CaptureController>(
+            std::make_shared<Tw::CaptureGraphBuilderFactory>(general, std::make_shared<Tw::MkvMuxerFactory>(),
+                std::make_shared<Tw::EncoderFactory>(), std::make_shared<Tw::CaptureSourceFactory>()));
         engineInUse = realEngine;
         context.projectManager = realProjects;
         presetSettings.area = QRect(0, 0, 320, 240);

@@ -36,12 +36,12 @@
 #include <UI/UtilUI/CaptureTrayIcon.h>
 #include <UI/UtilUI/MainMenuBar.h>
 
+#include <appactions/ExternalStimulus.h>
 #include <corebase/BoolLock.h>
 #include <libApplication/AlertResponder.h>
 #include <libApplication/CustomizationManager.h>
 #include <libApplication/ISettingsManager.h>
 #include <libApplication/LookAndFeelManager.h>
-#include <appactions/ExternalStimulus.h>
 #include <libTWApp/IExternalStimulusHandler.h>
 #include <libTWApp/IPowerManager.h>
 #include <libTWApp/IStatisticsManager.h>
@@ -211,8 +211,7 @@ public:
     void RequestAreaSize(QSize const&, Vorlix::TW::Service::AreaSelector::AreaValidator const&) override { }
     void RequestAreaShift(QPoint const&, Vorlix::TW::Service::AreaSelector::AreaValidator const&) override { }
     Vorlix::TW::Service::AreaSelector::Area GetSelectedArea() const override { return area; }
-    void SetPositioningStrategy(
-        std::weak_ptr<Vorlix::TW::Service::AreaSelector::IPositioningStrategy> const&) override
+    void SetPositioningStrategy(std::weak_ptr<Vorlix::TW::Service::AreaSelector::IPositioningStrategy> const&) override
     { }
     void AttachWidget(QWidget*) override { }
     void DetachWidget(QWidget*) override { }
@@ -272,7 +271,8 @@ public:
         return found == ints.end() ? fallback : found->second;
     }
     std::string GetString(std::string const&, std::string const& fallback) const override { return fallback; }
-    std::vector<unsigned char> GetVectorByte(std::string const&, std::vector<unsigned char> const& fallback) const override
+    std::vector<unsigned char> GetVectorByte(
+        std::string const&, std::vector<unsigned char> const& fallback) const override
     {
         return fallback;
     }
@@ -300,8 +300,8 @@ public:
         return false;
     }
     void OnCaptureingStopped() override { calls.push_back("OnCaptureingStopped()"); }
-    void OnCaptureingStopped(std::shared_ptr<Tw::IProject> const& project, std::function<void()>,
-        std::function<void()>) override
+    void OnCaptureingStopped(
+        std::shared_ptr<Tw::IProject> const& project, std::function<void()>, std::function<void()>) override
     {
         calls.push_back("OnCaptureingStopped");
         handedOver = project;
@@ -420,10 +420,12 @@ public:
         = std::make_shared<CapturingUi::VideoPanelMenuBar>(actions, product, lookAndFeel);
     std::shared_ptr<CapturingUi::VideoRecordPanelMenuBar> recordBar
         = std::make_shared<CapturingUi::VideoRecordPanelMenuBar>(actions, product, lookAndFeel);
-    std::shared_ptr<CapturingUi::VideoPanelTrayMenu> panelTray = std::make_shared<CapturingUi::VideoPanelTrayMenu>(actions);
+    std::shared_ptr<CapturingUi::VideoPanelTrayMenu> panelTray
+        = std::make_shared<CapturingUi::VideoPanelTrayMenu>(actions);
     std::shared_ptr<CapturingUi::VideoRecordPanelTrayMenu> recordTray
         = std::make_shared<CapturingUi::VideoRecordPanelTrayMenu>(actions);
-    std::shared_ptr<CapturingUi::VideoPanelDockMenu> panelDock = std::make_shared<CapturingUi::VideoPanelDockMenu>(actions);
+    std::shared_ptr<CapturingUi::VideoPanelDockMenu> panelDock
+        = std::make_shared<CapturingUi::VideoPanelDockMenu>(actions);
     std::shared_ptr<CapturingUi::VideoRecordPanelDockMenu> recordDock
         = std::make_shared<CapturingUi::VideoRecordPanelDockMenu>(actions);
 };
@@ -494,7 +496,8 @@ protected:
     // A preset over a fixed rectangle.
     bool Record(bool silent = false)
     {
-        Capturing::Preset preset("Capture-test", [] { return std::string("test"); }, nullptr);
+        Capturing::Preset preset(
+            "Capture-test", [] { return std::string("test"); }, nullptr);
         preset.SetArea({Capturing::Preset::Area::UseRect, QRect(100, 50, 640, 360)});
         preset.SetSilent(silent);
         preset.SetCaptureSettingsGetter([this] { return presetSettings; });
@@ -517,7 +520,8 @@ protected:
     QTemporaryDir folder;
     std::shared_ptr<Windows> windows = std::make_shared<Windows>();
     std::shared_ptr<FakePower> power = std::make_shared<FakePower>();
-    std::shared_ptr<Tw::GlobalHotkeyManager> hotkeyManager = std::make_shared<Tw::GlobalHotkeyManager>(windows->hotkeys);
+    std::shared_ptr<Tw::GlobalHotkeyManager> hotkeyManager
+        = std::make_shared<Tw::GlobalHotkeyManager>(windows->hotkeys);
     std::shared_ptr<FakeStimulus> stimulus = std::make_shared<FakeStimulus>();
     std::shared_ptr<FakeSelector> selector = std::make_shared<FakeSelector>();
     std::shared_ptr<Tw::PathsSettings> pathsSettings = std::make_shared<Tw::PathsSettings>();

@@ -34,7 +34,8 @@ protected:
 
     bool Record()
     {
-        Capturing::Preset preset("Capture-kit", [] { return std::string("kit"); }, nullptr);
+        Capturing::Preset preset(
+            "Capture-kit", [] { return std::string("kit"); }, nullptr);
         preset.SetArea({Capturing::Preset::Area::UseRect, QRect(100, 50, 640, 360)});
         return state->ActivatePreset(preset);
     }

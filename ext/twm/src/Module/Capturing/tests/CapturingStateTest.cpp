@@ -89,7 +89,9 @@ TEST_F(CapturingState, WithoutActionsNothingIsBuiltOrRegistered)
     EXPECT_EQ(stimulus->registered, 0);
 
     // Built and gone, the state leaves nothing registered behind.
-    { Capturing::Capturing built(&context, windows->actions, captureLock); }
+    {
+        Capturing::Capturing built(&context, windows->actions, captureLock);
+    }
     EXPECT_EQ(engine->Observers(), 0u);
     EXPECT_EQ(stimulus->registered, 0);
 }
@@ -121,7 +123,8 @@ TEST_F(CapturingState, ActionsAndStimuliReachTheirHandlers)
 TEST_F(CapturingState, SelectedRegionStartsWithItsRectangleAndACancelledOneClosesTheModule)
 {
     Make();
-    Capturing::Preset preset("Capture-region", [] { return std::string("region"); }, nullptr);
+    Capturing::Preset preset(
+        "Capture-region", [] { return std::string("region"); }, nullptr);
     preset.SetArea({Capturing::Preset::Area::SelectRegion, QRect()});
 
     ASSERT_TRUE(state->ActivatePreset(preset));
@@ -233,9 +236,8 @@ TEST_F(CapturingState, CameraFailureBoxOffersToContinueWithoutTheCamera)
 TEST_F(CapturingState, ProjectThatExistsIsNamedWithItsPathEscaped)
 {
     Make();
-    projects->createFailure = [] {
-        throw Tw::IProject::ProjectAlreadyExistsException(Vorlix::ioPath("/tmp/<b>a&b</b>"));
-    };
+    projects->createFailure
+        = [] { throw Tw::IProject::ProjectAlreadyExistsException(Vorlix::ioPath("/tmp/<b>a&b</b>")); };
     EXPECT_FALSE(Record());
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_EQ(boxes.Records().front().title, "Error!");
@@ -261,7 +263,8 @@ TEST_F(CapturingState, RefusedChecksStartNothingAndFreeTheLock)
 TEST_F(CapturingState, EngineThatFailsToStartEndsTheRecordingWithItsBox)
 {
     Make();
-    engine->startFailure = [] { throw Tw::ICaptureInfo::WriteException(0, Tw::ICaptureInfo::WriteException::NoDiskSpace); };
+    engine->startFailure
+        = [] { throw Tw::ICaptureInfo::WriteException(0, Tw::ICaptureInfo::WriteException::NoDiskSpace); };
     ASSERT_TRUE(Record());
     state->OnCountdownStarted();
     state->OnCountdownTimeout();
@@ -406,7 +409,8 @@ TEST_F(CapturingState, FailedScreenshotIsShownWithItsPathEscaped)
     Klipwerk::Test::LogLines log;
     state->TakeScreenshot();
     ASSERT_EQ(boxes.Records().size(), 1u);
-    EXPECT_TRUE(boxes.Records().front().text.contains("a&lt;b&gt;&amp;c")) << boxes.Records().front().text.toStdString();
+    EXPECT_TRUE(boxes.Records().front().text.contains("a&lt;b&gt;&amp;c"))
+        << boxes.Records().front().text.toStdString();
     EXPECT_EQ(log.count(google::GLOG_WARNING, "Could not save the screenshot to " + blocked.toStdString()), 1);
     EXPECT_FALSE(state->screenshotInProgress);
 }
@@ -421,7 +425,8 @@ TEST_F(CapturingState, ScreenshotsOfOneSecondAreNumbered)
     ASSERT_GE(names.size(), 2);
     EXPECT_TRUE(boxes.Records().empty());
     // Two shots in one second share a stamp, the second ending in " 2"; across a second boundary both are plain.
-    const bool numbered = std::any_of(names.begin(), names.end(), [](QString const& n) { return n.endsWith(" 2.png"); });
+    const bool numbered
+        = std::any_of(names.begin(), names.end(), [](QString const& n) { return n.endsWith(" 2.png"); });
     const bool twoSeconds = names.size() == 2 && names[0].left(30) != names[1].left(30);
     EXPECT_TRUE(numbered || twoSeconds) << names.join(", ").toStdString();
 }
