@@ -1,5 +1,28 @@
 #include "Capture/CaptureSettings.h"
 
+namespace Vorlix {
+
+std::ostream& operator<<(std::ostream& stream, const QRect& rect)
+{
+    return stream << "rect(" << rect.left() << "," << rect.top() << ";" << rect.right() - rect.left() + 1 << ":"
+                  << rect.bottom() - rect.top() + 1 << ")";
+}
+
+std::ostream& operator<<(std::ostream& stream, const QSize& size)
+{
+    return stream << "size(" << size.width() << ":" << size.height() << ")";
+}
+
+std::ostream& operator<<(std::ostream& stream, const QVector<std::string>& items)
+{
+    stream << "[";
+    for (const std::string& item : items)
+        stream << item << ", ";
+    return stream << "]";
+}
+
+} // namespace Vorlix
+
 namespace Vorlix::Tarnwell {
 
 namespace {
@@ -23,8 +46,7 @@ std::ostream& operator<<(std::ostream& stream, const VideoSettings& settings)
 std::ostream& operator<<(std::ostream& stream, const AudioSettings& settings)
 {
     stream << "Audio: uids=";
-    for (int i = 0; i < settings.uids.size(); ++i)
-        stream << (i ? "," : "") << settings.uids[i];
+    Vorlix::operator<<(stream, settings.uids);
     return stream << "; sysVol=" << settings.sysVol << "; micVol=" << settings.micVol << "; sysEn=" << settings.sysEn
                   << "; quality=" << settings.quality;
 }
@@ -50,9 +72,9 @@ std::ostream& operator<<(std::ostream& stream, const WebCameraSettings& settings
 
 std::ostream& operator<<(std::ostream& stream, const CaptureSettings& settings)
 {
-    const QRect& area = settings.area;
-    return stream << "Capture: area=" << area.left() << "," << area.top() << ":" << area.width() << "x" << area.height()
-                  << "; flag=" << settings.flag << "; value=" << settings.value << "\n"
+    stream << "Capture: area=";
+    Vorlix::operator<<(stream, settings.area);
+    return stream << "; flag=" << settings.flag << "; value=" << settings.value << "\n"
                   << settings.video << "\n"
                   << settings.audio << "\n"
                   << settings.effects << "\n"

@@ -6,8 +6,18 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QVector>
+
+namespace Vorlix {
+
+// Log forms: "rect(left,top;width:height)", "size(width:height)", "[a, b, ]".
+std::ostream& operator<<(std::ostream& stream, const QRect& rect);
+std::ostream& operator<<(std::ostream& stream, const QSize& size);
+std::ostream& operator<<(std::ostream& stream, const QVector<std::string>& items);
+
+} // namespace Vorlix
 
 namespace Vorlix::Tarnwell {
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sstream>
+
 namespace {
 
 TEST_F(CapturingState, RecordRunsFromCountdownToHandOverOnItsClock)
@@ -143,6 +145,30 @@ TEST_F(CapturingState, SelectedRegionStartsWithItsRectangleAndACancelledOneClose
     EXPECT_EQ(Count(engine->calls, "Initialize"), 1);
     EXPECT_EQ(engine->initialized.area, chosen.rect);
     EXPECT_EQ(states.back(), State::CountdownStarted);
+}
+
+TEST(CapturingSettingsLog, RectSizeAndListForms)
+{
+    auto text = [](auto const& value) {
+        std::ostringstream stream;
+        Vorlix::operator<<(stream, value);
+        return stream.str();
+    };
+    EXPECT_EQ(text(QRect(100, 50, 640, 360)), "rect(100,50;640:360)");
+    EXPECT_EQ(text(QRect(-10, -20, 1, 1)), "rect(-10,-20;1:1)");
+    EXPECT_EQ(text(QRect()), "rect(0,0;0:0)");
+    EXPECT_EQ(text(QSize(320, 240)), "size(320:240)");
+    EXPECT_EQ(text(QVector<std::string> {}), "[]");
+    EXPECT_EQ(text(QVector<std::string> {"mic-1", "mic-2"}), "[mic-1, mic-2, ]");
+
+    // The settings' lines carry them.
+    Tw::CaptureSettings settings;
+    settings.area = QRect(1, 2, 3, 4);
+    settings.audio.uids = {"a"};
+    std::ostringstream stream;
+    stream << settings;
+    EXPECT_NE(stream.str().find("area=rect(1,2;3:4)"), std::string::npos) << stream.str();
+    EXPECT_NE(stream.str().find("uids=[a, ]"), std::string::npos) << stream.str();
 }
 
 TEST(CapturingDuration, ShowsHoursMinutesSeconds)
