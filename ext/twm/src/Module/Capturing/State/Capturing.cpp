@@ -34,6 +34,7 @@
 
 #include <appactions/ExternalStimulus.h>
 #include <corebase/BoolLock.h>
+#include <corebase/ValueGuard.h>
 #include <libApplication/AlertBox.h>
 #include <libApplication/ConfirmationAlertBox.h>
 #include <libTWApp/IExternalStimulusHandler.h>
@@ -628,7 +629,8 @@ void CapturingImpl::TakeScreenshot()
         LOG(WARNING) << "Trying to take a screenshot while taking another screenshot";
         return;
     }
-    screenshotInProgress = true;
+    // Cleared however the shot ends, a failing grab included.
+    const Core::ValueGuard<bool> inProgress(screenshotInProgress, true);
     const QImage image = grabScreen(context->areaSelector->GetSelectedArea().rect);
     if (!image.isNull()) {
         QDir folder(context->pathsSettings->GetScreenshotsFolderPath());
@@ -647,7 +649,6 @@ void CapturingImpl::TakeScreenshot()
             box.Exec();
         }
     }
-    screenshotInProgress = false;
 }
 
 // --- the end ----------------------------------------------------------------------------------------------------

@@ -441,6 +441,24 @@ TEST_F(CapturingState, FailedScreenshotIsShownWithItsPathEscaped)
     EXPECT_FALSE(state->screenshotInProgress);
 }
 
+TEST_F(CapturingState, ScreenshotThatFailsToGrabDoesNotBlockTheNext)
+{
+    Make();
+    Running();
+    state->grabScreen = [](QRect const&) -> QImage { throw std::runtime_error("no screen"); };
+    EXPECT_THROW(state->TakeScreenshot(), std::runtime_error);
+    EXPECT_FALSE(state->screenshotInProgress);
+
+    // A shot asked for while one is being taken is refused with a warning.
+    Klipwerk::Test::LogLines log;
+    state->grabScreen = [this](QRect const&) {
+        state->TakeScreenshot();
+        return QImage();
+    };
+    state->TakeScreenshot();
+    EXPECT_EQ(log.count(google::GLOG_WARNING, "Trying to take a screenshot while taking another screenshot"), 1);
+}
+
 TEST_F(CapturingState, ScreenshotsOfOneSecondAreNumbered)
 {
     Make();
