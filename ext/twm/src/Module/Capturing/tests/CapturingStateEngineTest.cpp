@@ -9,6 +9,7 @@
 #include <SyntheticSources.h>
 
 #include <libTWCaptureSettings/CaptureGeneralSettings.h>
+#include <libTWUiWidgets/VideoPreviewWidget.h>
 #include <libTWUtilCommon/DeviceListMonitor.h>
 #include <libTWUtilCommon/DeviceMonitor.h>
 
@@ -91,6 +92,45 @@ TEST_F(CapturingStateEngine, SilentStartWhoseCameraFailsRecordsWithoutItSilently
     EXPECT_GE(camera->SessionsMade(), 1);
     state->StopCapture();
     EXPECT_TRUE(boxes.Records().empty());
+    ASSERT_NE(handler.handedOver, nullptr);
+    EXPECT_GT(Written(QString::fromStdString(handler.handedOver->GetPath().string())), 0);
+}
+
+TEST_F(CapturingStateEngine, CameraPicturesReachTheRecordPanelUntilTheCameraIsPulled)
+{
+    Tw::Synthetic::SyntheticCamera::Options options;
+    options.paced = true;
+    Vorlix::RefPtr<Tw::Synthetic::SyntheticCamera> camera(new Tw::Synthetic::SyntheticCamera(options));
+    Vorlix::RefPtr<Vorlix::CaptuRE::DeviceListMonitor> devices(new Vorlix::CaptuRE::DeviceListMonitor);
+    devices->AddDevice(camera);
+    context.deviceMonitor = std::make_shared<Tw::DeviceMonitor>(devices);
+    presetSettings.webCamera.enabled = true;
+    presetSettings.webCamera.uid = options.id;
+    presetSettings.webCamera.resolution = {640, 480};
+
+    Make();
+    ASSERT_TRUE(Record());
+    state->OnCountdownStarted();
+    state->OnCountdownTimeout();
+    KW_TRY_VERIFY(realEngine->IsCapturing());
+    auto* preview = controller->GetVideoRecordPanel()->findChild<Tw::UI::VideoPreviewWidget*>("webCameraPreview");
+    ASSERT_NE(preview, nullptr);
+    auto centre = [preview] {
+        const QImage image = preview->CurrentImage();
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    KW_TRY_COMPARE(centre(), QColor(128, 128, 128));
+
+    // Pulled out while recording: the box, then the recording goes on without the camera.
+    boxes.Answer(QMessageBox::Yes);
+    devices->RemoveDevice(camera);
+    KW_TRY_COMPARE(boxes.Records().size(), std::size_t(1));
+    EXPECT_EQ(boxes.Records().front().text, "Long message about camera disconnected");
+    KW_TRY_VERIFY(!centre().isValid());
+    EXPECT_TRUE(realEngine->IsCapturing());
+    EXPECT_FALSE(realEngine->IsPaused());
+
+    state->StopCapture();
     ASSERT_NE(handler.handedOver, nullptr);
     EXPECT_GT(Written(QString::fromStdString(handler.handedOver->GetPath().string())), 0);
 }
