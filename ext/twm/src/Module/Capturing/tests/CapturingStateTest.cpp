@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 #include <sstream>
 
@@ -169,6 +170,36 @@ TEST(CapturingSettingsLog, RectSizeAndListForms)
     stream << settings;
     EXPECT_NE(stream.str().find("area=rect(1,2;3:4)"), std::string::npos) << stream.str();
     EXPECT_NE(stream.str().find("uids=[a, ]"), std::string::npos) << stream.str();
+}
+
+TEST_F(CapturingState, InfoReachesThePanelsWhileCapturing)
+{
+    Make();
+    Running();
+    auto* duration = controller->GetVideoRecordPanel()->findChild<QLabel*>("durationLabel");
+    auto* control = controller->GetCaptureControlPanel();
+    auto* info = control->findChild<QLabel*>("infoLabel");
+    ASSERT_NE(duration, nullptr);
+    ASSERT_NE(info, nullptr);
+
+    control->show();
+    engine->duration = 3'723'000'000LL;
+    state->UpdateCapturingInfo();
+    EXPECT_EQ(duration->text(), "01:02:03");
+    EXPECT_TRUE(info->text().contains("[01:02:03 / 1.5 KB]")) << info->text().toStdString();
+
+    // The control bar is told only while it shows; the recording panel always.
+    control->hide();
+    engine->duration = 4'000'000LL;
+    state->UpdateCapturingInfo();
+    EXPECT_EQ(duration->text(), "00:00:04");
+    EXPECT_TRUE(info->text().contains("01:02:03")) << info->text().toStdString();
+
+    // Not capturing: ticks change nothing.
+    engine->capturing = false;
+    engine->duration = 5'000'000LL;
+    state->UpdateCapturingInfo();
+    EXPECT_EQ(duration->text(), "00:00:04");
 }
 
 TEST(CapturingDuration, ShowsHoursMinutesSeconds)
