@@ -57,6 +57,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -184,13 +185,12 @@ void CapturingImpl::SetUIController(UI::Controller* controller)
     uiController = controller;
     if (!uiController)
         return;
+    // The state is the context: the window may outlive it.
     if (UI::CountdownWindow* countdown = uiController->GetCountdownWindow()) {
         connect(
-            countdown, &UI::CountdownWindow::Started, countdown, [this] { OnCountdownStarted(); },
-            Qt::DirectConnection);
+            countdown, &UI::CountdownWindow::Started, this, [this] { OnCountdownStarted(); }, Qt::DirectConnection);
         connect(
-            countdown, &UI::CountdownWindow::Timeout, countdown, [this] { OnCountdownTimeout(); },
-            Qt::DirectConnection);
+            countdown, &UI::CountdownWindow::Timeout, this, [this] { OnCountdownTimeout(); }, Qt::DirectConnection);
     }
 }
 
@@ -272,7 +272,11 @@ bool CapturingImpl::ActivatePreset(Preset const& preset)
     if (!(area.flags & Preset::Area::SelectRegion))
         return false;
 
-    auto onSelected = [this, settings, silent](bool ok, Service::AreaSelector::Area const& selected) mutable {
+    // The selector and the prompt keep these; the state may be gone when they call.
+    const QPointer<CapturingImpl> self(this);
+    auto onSelected = [this, self, settings, silent](bool ok, Service::AreaSelector::Area const& selected) mutable {
+        if (!self)
+            return;
         context->areaSelector->SetVisible(false);
         context->externalStimulusHandler->ClearBusy();
         context->externalStimulusHandler->EndBusyA();
@@ -288,7 +292,10 @@ bool CapturingImpl::ActivatePreset(Preset const& preset)
     };
     context->externalStimulusHandler->BeginBusyA();
     context->externalStimulusHandler->BeginBusyB();
-    auto select = [this, onSelected] { StartSelectingArea(onSelected); };
+    auto select = [this, self, onSelected] {
+        if (self)
+            StartSelectingArea(onSelected);
+    };
     if ((area.flags & Preset::Area::PromptBeforeSelection) && context->screenPromptManager)
         context->screenPromptManager->Show(Service::ScreenPrompt::ScreenPromptManager::AreaSelection, select);
     else

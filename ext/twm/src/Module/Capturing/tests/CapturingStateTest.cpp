@@ -138,6 +138,16 @@ TEST_F(CapturingState, SelectedRegionStartsWithItsRectangleAndACancelledOneClose
     EXPECT_EQ(stimulus->calls, (Calls {"ClearBusy", "EndBusyA", "EndBusyB"}));
     EXPECT_EQ(Count(engine->calls, "Initialize"), 0);
 
+    // A selection still open when the state goes ends without reaching it.
+    ASSERT_TRUE(state->ActivatePreset(preset));
+    auto const late = selector->pending;
+    state.reset();
+    controller.reset();
+    Make();
+    handler.calls.clear();
+    late(false, {});
+    EXPECT_TRUE(handler.calls.empty());
+
     ASSERT_TRUE(state->ActivatePreset(preset));
     Vorlix::TW::Service::AreaSelector::Area chosen;
     chosen.rect = QRect(10, 20, 300, 200);
