@@ -1,16 +1,13 @@
 #include <libTWApp/PowerManager.h>
 #include <libTWApp/SystemPower.h>
 
-#include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
+#include <testsupport/PrivateSystemBus.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -94,59 +91,21 @@ bool writersClosed(int readEnd, int timeoutMs)
     return ::poll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLHUP);
 }
 
-QString const SERVICE_CONNECTION = QStringLiteral("fake-login-manager");
-
-// A private bus stands in for the system bus; the machine's own is never reached.
 class PowerManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            GTEST_SKIP() << "dbus-daemon is needed";
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(m_daemon.waitForStarted(10000));
-        QByteArray line;
-        while (!line.contains('\n') && m_daemon.waitForReadyRead(10000))
-            line += m_daemon.readAllStandardOutput();
-        m_address = QString::fromUtf8(line).trimmed();
-        ASSERT_FALSE(m_address.isEmpty()) << "the private bus gave no address";
-        // Read by Qt when the system bus is first used, which is in this test only.
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
-    }
+    void SetUp() override { KW_START_SYSTEM_BUS(m_bus); }
 
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(SERVICE_CONNECTION);
-        if (m_thread.isRunning()) {
-            m_thread.quit();
-            m_thread.wait();
-        }
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(5000))
-                m_daemon.kill();
-            m_daemon.waitForFinished(5000);
-        }
-    }
-
-    // Serves the fake on a thread of its own, so that the program's blocking calls get answers.
     void serveLoginManager()
     {
-        m_login.moveToThread(&m_thread);
-        m_thread.start();
-        QDBusConnection connection = QDBusConnection::connectToBus(m_address, SERVICE_CONNECTION);
-        ASSERT_TRUE(connection.isConnected());
-        ASSERT_TRUE(connection.registerObject(
-            QStringLiteral("/org/freedesktop/login1"), &m_login, QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+        ASSERT_TRUE(m_bus.serve(&m_login, QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1")))
+            << m_bus.error().toStdString();
     }
 
-    QProcess m_daemon;
-    QString m_address;
-    QThread m_thread;
+    // Before the bus, so that it goes after the serving thread has ended.
     FakeLoginManager m_login;
+    Klipwerk::Test::PrivateSystemBus m_bus;
 };
 
 TEST_F(PowerManagerTest, InhibitorIsHeldFromDisableSleepUntilEnableSleep)

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace Vorlix::Tarnwell {
 
@@ -16,11 +17,12 @@ QRect GetWindowFrameGeometry(QWidget* widget)
     if (!widget)
         return QRect();
     QWidget* window = widget->window();
-    // Asking for winId() would create a native window; one that does not exist has no decoration yet.
-    const WId id = window->internalWinId();
-    if (!id || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // The live native window: the widget's own id goes stale when changed flags remake the window. One that
+    // does not exist yet has no decoration.
+    QWindow* handle = window->windowHandle();
+    if (!handle || !handle->handle() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return window->frameGeometry();
-    return window->geometry().marginsAdded(Util::GetWindowFrameExtents(id));
+    return window->geometry().marginsAdded(Util::GetWindowFrameExtents(handle->winId()));
 }
 
 QRect GetExtendedWindowFrameGeometry(QWidget* window)

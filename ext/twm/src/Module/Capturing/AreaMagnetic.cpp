@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -26,6 +27,9 @@ const char* const AreaMagnetic::AREA_MAGNETIC_SETTINGS_KEY = "is_video_panel_mag
 namespace {
 // How near the area the panel must be to follow it.
 constexpr int CHECK_DISTANCE = 40;
+// How long a new window's decoration is waited for: 40 checks of 25 ms.
+constexpr int FRAME_CHECKS = 40;
+constexpr int FRAME_CHECK_INTERVAL_MS = 25;
 } // namespace
 
 class AreaMagnetic::Impl : public QObject, public ISelectorObserver
@@ -37,6 +41,8 @@ public:
     {
         if (QCoreApplication* app = QCoreApplication::instance())
             app->installEventFilter(this);
+        m_frameTimer.setInterval(FRAME_CHECK_INTERVAL_MS);
+        connect(&m_frameTimer, &QTimer::timeout, this, [this] { CheckFrame(); });
     }
 
     ~Impl() override
@@ -125,11 +131,46 @@ private:
 
     void MoveWidgetToArea(QRect const& area)
     {
-        QRect const extended = Tarnwell::GetExtendedWindowFrameGeometry(m_panel);
-        QRect const frame = Tarnwell::GetWindowFrameGeometry(m_panel);
+        // Both ask the window system, and a new window's decoration may arrive between the questions: the two
+        // are taken again when the frame changed meanwhile.
+        QRect frame = Tarnwell::GetWindowFrameGeometry(m_panel);
+        QRect extended = Tarnwell::GetExtendedWindowFrameGeometry(m_panel);
+        if (QRect const again = Tarnwell::GetWindowFrameGeometry(m_panel); again != frame) {
+            frame = again;
+            extended = Tarnwell::GetExtendedWindowFrameGeometry(m_panel);
+        }
         auto const layout = Service::DesktopCanvas::Detail::CurrentScreenLayout();
-        m_panel->move(Detail::PanelTarget(layout.screens, layout.primary, extended, frame, area));
+        QPoint const target = Detail::PanelTarget(layout.screens, layout.primary, extended, frame, area);
+        // The target is the frame's; the window itself goes by the frame as the window system reports it, which
+        // Qt may not know yet (its move() would then place the window, not the frame).
+        QRect const window = m_panel->geometry();
+        m_panel->setGeometry(QRect(target + (window.topLeft() - frame.topLeft()), window.size()));
         m_previous = m_panel->pos();
+        // A window just shown gets its title bar from the window manager a moment later; placed without it,
+        // the bar would cover the edge of the area. Place it again once the frame is known.
+        m_undecoratedArea.reset();
+        if (m_panel->isVisible() && frame.size() == m_panel->geometry().size()) {
+            m_undecoratedArea = area;
+            m_undecoratedPlace = m_panel->geometry().topLeft();
+            m_frameChecks = 0;
+            m_frameTimer.start();
+        }
+    }
+
+    void CheckFrame()
+    {
+        if (!m_panel || !m_undecoratedArea || !m_panel->isVisible()
+            || m_panel->geometry().topLeft() != m_undecoratedPlace) {
+            m_frameTimer.stop();
+            return;
+        }
+        if (Tarnwell::GetWindowFrameGeometry(m_panel).size() != m_panel->geometry().size()) {
+            m_frameTimer.stop();
+            MoveWidgetToArea(*m_undecoratedArea);
+            m_undecoratedArea.reset();
+        } else if (++m_frameChecks >= FRAME_CHECKS) {
+            m_frameTimer.stop();
+        }
     }
 
     void Detach()
@@ -146,6 +187,12 @@ private:
     // Empty until the first placement, so a panel that merely starts at (0, 0) does not count as placed.
     std::optional<QPoint> m_previous;
     bool m_pending = false;
+    // The area of a placement made before the window manager framed the panel.
+    std::optional<QRect> m_undecoratedArea;
+    // Where the window itself (not its frame) stood then; a user's move ends the wait.
+    QPoint m_undecoratedPlace;
+    QTimer m_frameTimer;
+    int m_frameChecks = 0;
 };
 
 AreaMagnetic::AreaMagnetic(QWidget* panel, std::shared_ptr<App::ISettingsManager> const& settings)

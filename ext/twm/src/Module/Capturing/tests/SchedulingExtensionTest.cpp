@@ -9,17 +9,14 @@
 #include <libApplication/AlertResponder.h>
 #include <libTWUserSettings/ConvertationSettings.h>
 
-#include <QDBusConnection>
 #include <QDateTime>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
+#include <testsupport/PrivateSystemBus.h>
 
 #include <stdexcept>
 
@@ -338,53 +335,20 @@ private:
     QStringList m_calls;
 };
 
-QString const SERVICE_CONNECTION = QStringLiteral("fake-login-manager");
-
 class SchedulingExtensionPowerTest : public SchedulingExtensionTest
 {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            GTEST_SKIP() << "dbus-daemon is needed";
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(m_daemon.waitForStarted(10000));
-        QByteArray line;
-        while (!line.contains('\n') && m_daemon.waitForReadyRead(10000))
-            line += m_daemon.readAllStandardOutput();
-        QString const address = QString::fromUtf8(line).trimmed();
-        ASSERT_FALSE(address.isEmpty());
-        // Read by Qt when the system bus is first used, which is in this test only.
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
-
-        m_login.moveToThread(&m_thread);
-        m_thread.start();
-        QDBusConnection connection = QDBusConnection::connectToBus(address, SERVICE_CONNECTION);
-        ASSERT_TRUE(connection.isConnected());
-        ASSERT_TRUE(connection.registerObject(
-            QStringLiteral("/org/freedesktop/login1"), &m_login, QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+        KW_START_SYSTEM_BUS(m_bus);
+        ASSERT_TRUE(m_bus.serve(&m_login, QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1")))
+            << m_bus.error().toStdString();
     }
 
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(SERVICE_CONNECTION);
-        if (m_thread.isRunning()) {
-            m_thread.quit();
-            m_thread.wait();
-        }
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(5000))
-                m_daemon.kill();
-            m_daemon.waitForFinished(5000);
-        }
-    }
-
-    QProcess m_daemon;
-    QThread m_thread;
+    // Before the bus, so that it goes after the serving thread has ended.
     FakeLoginManager m_login;
+    Klipwerk::Test::PrivateSystemBus m_bus;
 };
 
 TEST_F(SchedulingExtensionPowerTest, FinishActionFollowsTheStopOfAScheduledOrLimitedRecording)

@@ -19,6 +19,7 @@
 #include <UI/UtilUI/WindowStickHelper.h>
 
 #include <corebase/NotNull.h>
+#include <glog/logging.h>
 #include <libTWApp/IStatisticsManager.h>
 
 #include <QAction>
@@ -217,6 +218,8 @@ Service::AreaSelector::InfoLabel* Controller::GetAreaInfoPanel() const
 
 void Controller::SetState(State const& state)
 {
+    if (state.type >= State::ConfiguringActivated && state.type <= State::CountdownStarted)
+        LOG(INFO) << "UI state " << state.type;
     switch (state.type) {
     case State::ConfiguringActivated:
     case State::CapturingActivated:

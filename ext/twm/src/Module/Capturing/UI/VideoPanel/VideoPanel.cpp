@@ -303,11 +303,11 @@ VideoPanel::VideoPanel(std::shared_ptr<Vorlix::App::ICustomizationManager> const
     ui.timerWidget->SetSeconds(0);
     ui.timerWidget->setEnabled(false);
 
-    Vorlix::Util::SetWindowVisibleOnAllSpaces(winId());
-
+    // Changing the flags makes a new native window: the all-desktops request goes to that one.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
         | Qt::WindowCloseButtonHint);
+    Vorlix::Util::SetWindowVisibleOnAllSpaces(winId());
 
     UpdateWindowTitle();
     ensurePolished();

@@ -1,0 +1,71 @@
+#include "testsupport/PrivateSystemBus.h"
+
+#include <QDBusConnection>
+#include <QStandardPaths>
+
+namespace Klipwerk::Test {
+
+namespace {
+const QString CONNECTION = QStringLiteral("kw-private-system-bus");
+}
+
+bool PrivateSystemBus::isInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty();
+}
+
+bool PrivateSystemBus::start()
+{
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!m_daemon.waitForStarted(10000)) {
+        m_error = QStringLiteral("dbus-daemon did not start");
+        return false;
+    }
+    QByteArray line;
+    while (!line.contains('\n') && m_daemon.waitForReadyRead(10000))
+        line += m_daemon.readAllStandardOutput();
+    m_address = QString::fromUtf8(line).trimmed();
+    if (m_address.isEmpty()) {
+        m_error = QStringLiteral("the private bus gave no address");
+        return false;
+    }
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
+    return true;
+}
+
+bool PrivateSystemBus::serve(QObject* service, QString const& path, QString const& name)
+{
+    service->moveToThread(&m_thread);
+    m_thread.start();
+    QDBusConnection connection = QDBusConnection::connectToBus(m_address, CONNECTION);
+    m_connected = true;
+    if (!connection.isConnected()) {
+        m_error = QStringLiteral("no connection to the private bus");
+        return false;
+    }
+    if (!connection.registerObject(path, service, QDBusConnection::ExportAllSlots)
+        || !connection.registerService(name)) {
+        m_error = QStringLiteral("the service could not be registered");
+        return false;
+    }
+    return true;
+}
+
+PrivateSystemBus::~PrivateSystemBus()
+{
+    if (m_connected)
+        QDBusConnection::disconnectFromBus(CONNECTION);
+    if (m_thread.isRunning()) {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    if (m_daemon.state() != QProcess::NotRunning) {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000))
+            m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+}
+
+} // namespace Klipwerk::Test
