@@ -1,4 +1,5 @@
 #include "Module/Capturing/State/CapturingImpl.h"
+#include "Module/Capturing/State/ScreenshotFile.h"
 
 #include "Module/Capturing/Context.h"
 #include "Module/Capturing/Executer/Checker/IChecker.h"
@@ -72,11 +73,6 @@ using ControllerState = UI::Controller::State;
 QString Tr(char const* text)
 {
     return QCoreApplication::translate("CaptureControllerWrapper", text);
-}
-
-QString TrModule(char const* text)
-{
-    return QCoreApplication::translate("CapturingModule", text);
 }
 
 constexpr Qt::WindowFlags BoxFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
@@ -639,23 +635,8 @@ void CapturingImpl::TakeScreenshot()
     // Cleared however the shot ends, a failing grab included.
     const Core::ValueGuard<bool> inProgress(screenshotInProgress, true);
     const QImage image = grabScreen(context->areaSelector->GetSelectedArea().rect);
-    if (!image.isNull()) {
-        QDir folder(context->pathsSettings->GetScreenshotsFolderPath());
-        if (!folder.exists())
-            folder.mkpath(QStringLiteral("."));
-        const QString stamp = QDateTime::currentDateTime().toString(TrModule("yyyy-MM-dd hh.mm.ss"));
-        const QString base = folder.absoluteFilePath(TrModule("Screenshot") + QLatin1Char(' ') + stamp);
-        const QString extension = QLatin1Char('.') + context->pathsSettings->GetScreenshotsFileExt();
-        QString path = base + extension;
-        for (int n = 2; QFileInfo::exists(path); ++n)
-            path = base + QLatin1Char(' ') + QString::number(n) + extension;
-        if (!image.save(path)) {
-            LOG(WARNING) << "Could not save the screenshot to " << Utf8(path);
-            App::AlertBox box(1, Tr("Error!"), Tr("Could not save the screenshot to %1").arg(path.toHtmlEscaped()),
-                QMessageBox::NoButton, context->parentProvider->GetParent(), BoxFlags);
-            box.Exec();
-        }
-    }
+    if (!image.isNull())
+        SaveScreenshot(image, ProposeScreenshotFile(*context->pathsSettings).path, context->parentProvider->GetParent());
 }
 
 // --- the end ----------------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "Module/Capturing/State/Configuring.h"
+#include "Module/Capturing/State/ScreenshotFile.h"
 
 #include "Module/Capturing/AreaMagnetic.h"
 #include "Module/Capturing/Context.h"
@@ -482,38 +483,23 @@ public:
         if (image.isNull())
             return;
 
-        QDir dir(context->pathsSettings->GetScreenshotsFolderPath());
-        if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
-            LOG(WARNING) << "Can't create the screenshots folder " << dir.absolutePath().toStdString();
-
-        QString const prefix = QCoreApplication::translate("CapturingModule", "Screenshot");
-        QString const stamp = QDateTime::currentDateTime().toString(
-            QCoreApplication::translate("CapturingModule", "yyyy-MM-dd hh.mm.ss"));
-        QString const base = dir.absoluteFilePath(prefix + QLatin1Char(' ') + stamp);
-        QString const ext = QLatin1Char('.') + context->pathsSettings->GetScreenshotsFileExt();
-        QString path = base + ext;
-        for (int n = 2; QFile::exists(path); ++n)
-            path = base + QLatin1Char(' ') + QString::number(n) + ext;
+        ScreenshotFile const file = ProposeScreenshotFile(*context->pathsSettings);
+        QString path = file.path;
 
         // The dialog runs its own loop, in which this state may be destroyed: the dialog's closer lives apart.
         auto const closer = std::make_shared<std::function<bool()>>();
         saveDialogCloser = [closer]() { return *closer && (*closer)(); };
         QWidget* const parent = context->parentProvider->GetParent();
         bool const accepted = Tarnwell::GetFileNameForSave(parent, QObject::tr("Save As"),
-            QStringLiteral("PNG (*.png);;BMP (*.bmp *.rle *.dib);;JPG (*.jpg *.jpeg *.jpe)"), dir, base, ext, *closer,
+            QStringLiteral("PNG (*.png);;BMP (*.bmp *.rle *.dib);;JPG (*.jpg *.jpeg *.jpe)"), file.folder, file.base,
+            file.extension, *closer,
             path);
         if (!alive)
             return;
         saveDialogCloser = nullptr;
         if (!accepted || path.isEmpty())
             return;
-        if (!image.save(path)) {
-            LOG(WARNING) << "Can't save the screenshot to " << path.toStdString();
-            App::AlertBox::Exec(2, QCoreApplication::translate("CapturingModule", "Screenshot"),
-                QCoreApplication::translate("CapturingModule", "The screenshot could not be saved to %1.")
-                    .arg(path.toHtmlEscaped()),
-                QMessageBox::Ok, context->parentProvider->GetParent());
-        }
+        SaveScreenshot(image, path, context->parentProvider->GetParent());
     }
 
     Context const* context;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeControllerFactory.h"
+
 // Fakes around the capturing state and a fixture that builds it with the real UI controller and windows.
 
 #include "FakeLookAndFeel.h"
@@ -361,74 +363,7 @@ public:
 };
 
 // Real windows and menus over in-memory settings.
-class Windows : public CapturingUi::IControllerFactory
-{
-public:
-    Windows()
-    {
-        auto contexts = Vorlix::TW::UI::Action::GetCommonActionParameters();
-        contexts += Vorlix::TW::UI::Action::GetCaptureCommonParameters();
-        contexts += CapturingUi::Action::GetCaptureModuleActionParameters();
-        actions->CreateActions(contexts);
-    }
-
-    CapturingUi::VideoPanel* CreateVideoPanel() override
-    {
-        return new CapturingUi::VideoPanel(customization, uiSettings, nullptr);
-    }
-    CapturingUi::VideoRecordPanel* CreateVideoRecordPanel() override
-    {
-        return new CapturingUi::VideoRecordPanel(customization, lookAndFeel);
-    }
-    CapturingUi::CaptureControlPanel* CreateCaptureControlPanel() override
-    {
-        return new CapturingUi::CaptureControlPanel(nullptr);
-    }
-    CapturingUi::CountdownWindow* CreateCountdownWindow() override
-    {
-        return new CapturingUi::CountdownWindow(uiSettings, hotkeys, scheduler);
-    }
-    Vorlix::TW::Service::AreaSelector::InfoLabel* CreateAreaInfoPanel() override
-    {
-        return new Vorlix::TW::Service::AreaSelector::InfoLabel;
-    }
-
-    std::shared_ptr<Tw::UI::CaptureTrayIcon> GetCaptureTrayIcon() override { return trayIcon; }
-    std::shared_ptr<Tw::UI::MainMenuBar> GetMainMenuBar() override { return mainMenuBar; }
-    std::shared_ptr<Tw::UI::CaptureDockMenu> GetCaptureDockMenu() override { return dockMenu; }
-    std::shared_ptr<Vorlix::TW::UI::CommonMenuBar> GetVideoPanelMenuBar() override { return panelBar; }
-    std::shared_ptr<Vorlix::TW::UI::CommonMenuBar> GetVideoRecordPanelMenuBar() override { return recordBar; }
-    std::shared_ptr<ActionsController> GetActionsController() override { return actions; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractTrayMenu> CreateVideoPanelTrayMenu() override { return panelTray; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractTrayMenu> CreateVideoRecordPanelTrayMenu() override { return recordTray; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractDockMenu> CreateVideoPanelDockMenu() override { return panelDock; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractDockMenu> CreateVideoRecordPanelDockMenu() override { return recordDock; }
-
-    std::shared_ptr<Vorlix::App::CustomizationManager> customization
-        = std::make_shared<Vorlix::App::CustomizationManager>(std::map<std::string, std::string> {});
-    std::shared_ptr<CapturingTest::FakeLookAndFeel> lookAndFeel = std::make_shared<CapturingTest::FakeLookAndFeel>();
-    std::shared_ptr<Tw::UiSettings> uiSettings = std::make_shared<Tw::UiSettings>();
-    std::shared_ptr<Tw::HotkeySettings> hotkeys = std::make_shared<Tw::HotkeySettings>();
-    std::shared_ptr<Tw::SchedulerSettings> scheduler = std::make_shared<Tw::SchedulerSettings>();
-    std::shared_ptr<Tw::ProductSettings> product = std::make_shared<Tw::ProductSettings>();
-    std::shared_ptr<ActionsController> actions = std::make_shared<ActionsController>(customization);
-    std::shared_ptr<Tw::UI::CaptureTrayIcon> trayIcon = std::make_shared<Tw::UI::CaptureTrayIcon>(customization);
-    std::shared_ptr<Tw::UI::ParentProvider> parents = std::make_shared<Tw::UI::ParentProvider>();
-    std::shared_ptr<Tw::UI::MainMenuBar> mainMenuBar = std::make_shared<Tw::UI::MainMenuBar>(customization, parents);
-    std::shared_ptr<Tw::UI::CaptureDockMenu> dockMenu = std::make_shared<Tw::UI::CaptureDockMenu>();
-    std::shared_ptr<CapturingUi::VideoPanelMenuBar> panelBar
-        = std::make_shared<CapturingUi::VideoPanelMenuBar>(actions, product, lookAndFeel);
-    std::shared_ptr<CapturingUi::VideoRecordPanelMenuBar> recordBar
-        = std::make_shared<CapturingUi::VideoRecordPanelMenuBar>(actions, product, lookAndFeel);
-    std::shared_ptr<CapturingUi::VideoPanelTrayMenu> panelTray
-        = std::make_shared<CapturingUi::VideoPanelTrayMenu>(actions);
-    std::shared_ptr<CapturingUi::VideoRecordPanelTrayMenu> recordTray
-        = std::make_shared<CapturingUi::VideoRecordPanelTrayMenu>(actions);
-    std::shared_ptr<CapturingUi::VideoPanelDockMenu> panelDock
-        = std::make_shared<CapturingUi::VideoPanelDockMenu>(actions);
-    std::shared_ptr<CapturingUi::VideoRecordPanelDockMenu> recordDock
-        = std::make_shared<CapturingUi::VideoRecordPanelDockMenu>(actions);
-};
+using Windows = CapturingTest::FakeControllerFactory;
 
 inline std::exception_ptr CameraFailure()
 {

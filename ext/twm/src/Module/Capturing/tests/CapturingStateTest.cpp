@@ -478,7 +478,7 @@ TEST_F(CapturingState, FailedScreenshotIsShownWithItsPathEscaped)
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_TRUE(boxes.Records().front().text.contains("a&lt;b&gt;&amp;c"))
         << boxes.Records().front().text.toStdString();
-    EXPECT_EQ(log.count(google::GLOG_WARNING, "Could not save the screenshot to " + blocked.toStdString()), 1);
+    EXPECT_EQ(log.count(google::GLOG_WARNING, "Can't save the screenshot to " + blocked.toStdString()), 1);
     EXPECT_FALSE(state->screenshotInProgress);
 }
 

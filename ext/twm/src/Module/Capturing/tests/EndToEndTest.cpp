@@ -289,12 +289,16 @@ TEST_F(EndToEnd, ARecordingRunsFromTheRecordButtonToTheHandOver)
     stop->click();
     KW_TRY_COMPARE(handler->count("OnCaptureingStopped project"), 1);
     EXPECT_EQ(engine->Count("stop"), 1);
+    // Nothing quits after the hand-over here, so the configuring panel comes back for the next recording.
+    KW_TRY_VERIFY(panel->isVisible());
     states = UiStates(log);
-    EXPECT_NE(std::find(states.begin() + static_cast<std::ptrdiff_t>(before.size()), states.end(), 6), states.end());
+    states.erase(states.begin(), states.begin() + static_cast<std::ptrdiff_t>(before.size()));
+    EXPECT_EQ(states, (std::vector<int> {4, 9, 5, 2, 3, 6, 1}));
 
     ASSERT_EQ(handler->projects.size(), 1u);
     const QDir folder(QString::fromStdString(handler->projects.front()->GetPath().string()));
-    const QStringList recordings = folder.entryList({"*.mkv", "*.mp4"}, QDir::Files);
+    // The project's own recording files, whatever they are called, are media that ffprobe reads.
+    const QStringList recordings = folder.entryList({"*.vrec", "*.mkv", "*.mp4"}, QDir::Files);
     ASSERT_FALSE(recordings.isEmpty()) << folder.path().toStdString();
     bool video = false;
     for (QString const& name : recordings) {

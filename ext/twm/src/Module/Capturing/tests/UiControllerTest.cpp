@@ -1,3 +1,4 @@
+#include "FakeControllerFactory.h"
 #include "FakeLookAndFeel.h"
 
 #include <Module/Capturing/UI/CaptureControlPanel/CaptureControlPanel.h>
@@ -60,88 +61,7 @@ public:
     std::vector<QWidget*> widgets;
 };
 
-// Real windows and menus over in-memory settings; counts what it made.
-class FakeFactory : public CapturingUi::IControllerFactory
-{
-public:
-    FakeFactory()
-    {
-        auto contexts = Vorlix::TW::UI::Action::GetCommonActionParameters();
-        contexts += Vorlix::TW::UI::Action::GetCaptureCommonParameters();
-        contexts += CapturingUi::Action::GetCaptureModuleActionParameters();
-        actions->CreateActions(contexts);
-    }
-
-    CapturingUi::VideoPanel* CreateVideoPanel() override
-    {
-        ++created;
-        return new CapturingUi::VideoPanel(customization, uiSettings, nullptr);
-    }
-    CapturingUi::VideoRecordPanel* CreateVideoRecordPanel() override
-    {
-        ++created;
-        return new CapturingUi::VideoRecordPanel(customization, lookAndFeel);
-    }
-    CapturingUi::CaptureControlPanel* CreateCaptureControlPanel() override
-    {
-        ++created;
-        return new CapturingUi::CaptureControlPanel(nullptr);
-    }
-    CapturingUi::CountdownWindow* CreateCountdownWindow() override
-    {
-        ++created;
-        return withoutCountdown ? nullptr : new CapturingUi::CountdownWindow(uiSettings, hotkeys, scheduler);
-    }
-    Vorlix::TW::Service::AreaSelector::InfoLabel* CreateAreaInfoPanel() override
-    {
-        ++created;
-        return new Vorlix::TW::Service::AreaSelector::InfoLabel;
-    }
-
-    std::shared_ptr<Vorlix::Tarnwell::UI::CaptureTrayIcon> GetCaptureTrayIcon() override { return trayIcon; }
-    std::shared_ptr<Vorlix::Tarnwell::UI::MainMenuBar> GetMainMenuBar() override { return mainMenuBar; }
-    std::shared_ptr<Vorlix::Tarnwell::UI::CaptureDockMenu> GetCaptureDockMenu() override { return dockMenu; }
-    std::shared_ptr<Vorlix::TW::UI::CommonMenuBar> GetVideoPanelMenuBar() override { return panelBar; }
-    std::shared_ptr<Vorlix::TW::UI::CommonMenuBar> GetVideoRecordPanelMenuBar() override { return recordBar; }
-    std::shared_ptr<ActionsController> GetActionsController() override { return actions; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractTrayMenu> CreateVideoPanelTrayMenu() override { return panelTray; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractTrayMenu> CreateVideoRecordPanelTrayMenu() override { return recordTray; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractDockMenu> CreateVideoPanelDockMenu() override { return panelDock; }
-    std::shared_ptr<Vorlix::TW::UI::AbstractDockMenu> CreateVideoRecordPanelDockMenu() override { return recordDock; }
-
-    int created = 0;
-    bool withoutCountdown = false;
-
-    std::shared_ptr<Vorlix::App::CustomizationManager> customization
-        = std::make_shared<Vorlix::App::CustomizationManager>(std::map<std::string, std::string> {});
-    std::shared_ptr<FakeLookAndFeel> lookAndFeel = std::make_shared<FakeLookAndFeel>();
-    std::shared_ptr<Vorlix::Tarnwell::UiSettings> uiSettings = std::make_shared<Vorlix::Tarnwell::UiSettings>();
-    std::shared_ptr<Vorlix::Tarnwell::HotkeySettings> hotkeys = std::make_shared<Vorlix::Tarnwell::HotkeySettings>();
-    std::shared_ptr<Vorlix::Tarnwell::SchedulerSettings> scheduler
-        = std::make_shared<Vorlix::Tarnwell::SchedulerSettings>();
-    std::shared_ptr<Vorlix::Tarnwell::ProductSettings> product = std::make_shared<Vorlix::Tarnwell::ProductSettings>();
-    std::shared_ptr<ActionsController> actions = std::make_shared<ActionsController>(customization);
-    std::shared_ptr<Vorlix::Tarnwell::UI::CaptureTrayIcon> trayIcon
-        = std::make_shared<Vorlix::Tarnwell::UI::CaptureTrayIcon>(customization);
-    std::shared_ptr<Vorlix::Tarnwell::UI::ParentProvider> parents
-        = std::make_shared<Vorlix::Tarnwell::UI::ParentProvider>();
-    std::shared_ptr<Vorlix::Tarnwell::UI::MainMenuBar> mainMenuBar
-        = std::make_shared<Vorlix::Tarnwell::UI::MainMenuBar>(customization, parents);
-    std::shared_ptr<Vorlix::Tarnwell::UI::CaptureDockMenu> dockMenu
-        = std::make_shared<Vorlix::Tarnwell::UI::CaptureDockMenu>();
-    std::shared_ptr<CapturingUi::VideoPanelMenuBar> panelBar
-        = std::make_shared<CapturingUi::VideoPanelMenuBar>(actions, product, lookAndFeel);
-    std::shared_ptr<CapturingUi::VideoRecordPanelMenuBar> recordBar
-        = std::make_shared<CapturingUi::VideoRecordPanelMenuBar>(actions, product, lookAndFeel);
-    std::shared_ptr<CapturingUi::VideoPanelTrayMenu> panelTray
-        = std::make_shared<CapturingUi::VideoPanelTrayMenu>(actions);
-    std::shared_ptr<CapturingUi::VideoRecordPanelTrayMenu> recordTray
-        = std::make_shared<CapturingUi::VideoRecordPanelTrayMenu>(actions);
-    std::shared_ptr<CapturingUi::VideoPanelDockMenu> panelDock
-        = std::make_shared<CapturingUi::VideoPanelDockMenu>(actions);
-    std::shared_ptr<CapturingUi::VideoRecordPanelDockMenu> recordDock
-        = std::make_shared<CapturingUi::VideoRecordPanelDockMenu>(actions);
-};
+using FakeFactory = CapturingTest::FakeControllerFactory;
 
 // Each route a state supplies is a connection to one of these; a trigger counts how many are live.
 struct Routes
