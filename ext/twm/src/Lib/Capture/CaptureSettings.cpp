@@ -21,64 +21,57 @@ std::ostream& operator<<(std::ostream& stream, const QVector<std::string>& items
     return stream << "]";
 }
 
-} // namespace Vorlix
-
-namespace Vorlix::Tarnwell {
-
 namespace {
 
-std::string colorText(const QColor& color)
+// Flags read 1 or 0 even on a stream set to boolalpha.
+int flagText(bool flag)
 {
-    return color.isValid() ? color.name(QColor::HexArgb).toStdString() : std::string("invalid");
+    return flag ? 1 : 0;
 }
 
 } // namespace
 
-std::ostream& operator<<(std::ostream& stream, const VideoSettings& settings)
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::VideoSettings& settings)
 {
     return stream << "Video: codec=" << settings.codec << "; codecQuality=" << settings.codecQuality
-                  << "; frameRate=" << settings.frameRate << "; frameSizeId=" << settings.frameSizeId
-                  << "; resizeMethod=" << settings.resizeMethod << "; ensureSourceSize=" << settings.ensureSourceSize
-                  << "; videoCaptureMethod=" << settings.videoCaptureMethod
-                  << "; gameCaptureMode=" << settings.gameCaptureMode;
+                  << "; ensureSourceSize=" << flagText(settings.ensureSourceSize)
+                  << "; gameCaptureMode=" << settings.gameCaptureMode << "; frameSizeId=" << settings.frameSizeId
+                  << "; frameRate=" << settings.frameRate << "; resizeMethod=" << settings.resizeMethod
+                  << "; videoCaptureMethod=" << settings.videoCaptureMethod;
 }
 
-std::ostream& operator<<(std::ostream& stream, const AudioSettings& settings)
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::AudioSettings& settings)
 {
-    stream << "Audio: uids=";
-    Vorlix::operator<<(stream, settings.uids);
-    return stream << "; sysVol=" << settings.sysVol << "; micVol=" << settings.micVol << "; sysEn=" << settings.sysEn
+    return stream << "Audio: uids=" << settings.uids << "; sysEn=" << flagText(settings.sysEn)
+                  << "; sysVol=" << settings.sysVol << "; micVol=" << settings.micVol
                   << "; quality=" << settings.quality;
 }
 
-std::ostream& operator<<(std::ostream& stream, const EffectsSettings& settings)
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::EffectsSettings& settings)
 {
-    return stream << "Effects: keystrokes=" << settings.keystrokes << "; showCursor=" << settings.showCursor
-                  << "; highlightCursor=" << settings.highlightCursor << "; highlightSize=" << settings.highlightSize
-                  << "; highlightColor=" << colorText(settings.highlightColor)
-                  << "; highlightClicks=" << settings.highlightClicks
-                  << "; leftClickColor=" << colorText(settings.leftClickColor)
-                  << "; rightClickColor=" << colorText(settings.rightClickColor)
-                  << "; useClickSounds=" << settings.useClickSounds << "; custom=" << settings.custom.toStdString()
-                  << "; volume=" << settings.volume;
+    return stream << "Effects: showCursor=" << flagText(settings.showCursor)
+                  << "; highlightCursor=" << flagText(settings.highlightCursor)
+                  << "; highlightClicks=" << flagText(settings.highlightClicks)
+                  << "; useClickSounds=" << flagText(settings.useClickSounds) << "; volume=" << settings.volume
+                  << "; custom=" << settings.custom.toStdString() << "; keystrokes=" << settings.keystrokes;
 }
 
-std::ostream& operator<<(std::ostream& stream, const WebCameraSettings& settings)
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::WebCameraSettings& settings)
 {
-    return stream << "WebCamera: enabled=" << settings.enabled << "; uid=" << settings.uid
-                  << "; resolution=" << settings.resolution.width << "x" << settings.resolution.height
-                  << "; fps=" << settings.fps << "; pos=" << settings.pos << "; size=" << settings.size;
+    return stream << "Web: enabled=" << flagText(settings.enabled) << "; uid=" << settings.uid
+                  << "; fps=" << settings.fps
+                  << "; resolution=" << QSize(settings.resolution.width, settings.resolution.height)
+                  << "; pos=" << settings.pos << "; size=" << settings.size;
 }
 
-std::ostream& operator<<(std::ostream& stream, const CaptureSettings& settings)
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::CaptureSettings& settings)
 {
-    stream << "Capture: area=";
-    Vorlix::operator<<(stream, settings.area);
-    return stream << "; flag=" << settings.flag << "; value=" << settings.value << "\n"
-                  << settings.video << "\n"
-                  << settings.audio << "\n"
-                  << settings.effects << "\n"
-                  << settings.webCamera;
+    return stream << "Area: " << settings.area << "; sameAsInput=" << flagText(settings.flag) << std::endl
+                  << settings.audio << std::endl
+                  << settings.effects << std::endl
+                  << settings.video << std::endl
+                  << settings.webCamera << std::endl
+                  << std::endl;
 }
 
-} // namespace Vorlix::Tarnwell
+} // namespace Vorlix

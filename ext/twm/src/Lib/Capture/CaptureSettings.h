@@ -10,15 +10,6 @@
 #include <QString>
 #include <QVector>
 
-namespace Vorlix {
-
-// Log forms: "rect(left,top;width:height)", "size(width:height)", "[a, b, ]".
-std::ostream& operator<<(std::ostream& stream, const QRect& rect);
-std::ostream& operator<<(std::ostream& stream, const QSize& size);
-std::ostream& operator<<(std::ostream& stream, const QVector<std::string>& items);
-
-} // namespace Vorlix
-
 namespace Vorlix::Tarnwell {
 
 using FrameSizeId = std::int32_t;
@@ -100,11 +91,27 @@ struct CaptureSettings
     WebCameraSettings webCamera;
 };
 
-// The log forms ("Video: codec=0; codecQuality=0; ...").
-std::ostream& operator<<(std::ostream& stream, const VideoSettings& settings);
-std::ostream& operator<<(std::ostream& stream, const AudioSettings& settings);
-std::ostream& operator<<(std::ostream& stream, const EffectsSettings& settings);
-std::ostream& operator<<(std::ostream& stream, const WebCameraSettings& settings);
-std::ostream& operator<<(std::ostream& stream, const CaptureSettings& settings);
+} // namespace Vorlix::Tarnwell
+
+namespace Vorlix {
+
+// Log forms: "rect(left,top;width:height)", "size(width:height)", "[a, b, ]", and one line per settings
+// group ("Video: codec=0; codecQuality=0; ..."); the whole record ends with an empty line.
+std::ostream& operator<<(std::ostream& stream, const QRect& rect);
+std::ostream& operator<<(std::ostream& stream, const QSize& size);
+std::ostream& operator<<(std::ostream& stream, const QVector<std::string>& items);
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::VideoSettings& settings);
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::AudioSettings& settings);
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::EffectsSettings& settings);
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::WebCameraSettings& settings);
+std::ostream& operator<<(std::ostream& stream, const Tarnwell::CaptureSettings& settings);
+
+} // namespace Vorlix
+
+namespace Vorlix::Tarnwell {
+
+// Argument-dependent lookup searches only the structs' own namespace; this makes `stream << settings` find the
+// operators above from anywhere.
+using Vorlix::operator<<;
 
 } // namespace Vorlix::Tarnwell

@@ -87,8 +87,11 @@ TEST(CaptureInputs, ProvidersTakeWhatTheirSourceDescribes)
 
 TEST(CaptureInputs, DefaultSettingsLogTheirDefaults)
 {
-    const std::string text = textOf(CaptureSettings());
+    const CaptureSettings defaults;
+    const std::string text = textOf(defaults);
     for (const char* part : {"quality=5", "showCursor=1", "frameRate=30", "gameCaptureMode=1", "fps=30", "pos=1",
-             "size=20", "resolution=-1x-1", "highlightSize=16"})
+             "size=20", "resolution=size(-1:-1)"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    // Not part of the log line, but a default all the same.
+    EXPECT_EQ(defaults.effects.highlightSize, 16);
 }

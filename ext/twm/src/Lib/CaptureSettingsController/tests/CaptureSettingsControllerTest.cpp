@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -22,12 +21,52 @@ using namespace Vorlix::Tarnwell;
 
 namespace {
 
-// The log form names every member, so comparing it compares the whole record and shows the difference.
-std::string text(const CaptureSettings& settings)
+std::string colorText(const QColor& color)
 {
-    std::ostringstream stream;
-    stream << settings;
-    return stream.str();
+    return color.isValid() ? color.name(QColor::HexArgb).toStdString() : std::string("invalid");
+}
+
+// Every member of the record, so that a setting the controller drops or mixes up shows by name.
+void expectSame(const CaptureSettings& actual, const CaptureSettings& expected)
+{
+    EXPECT_EQ(actual.area, expected.area);
+    EXPECT_EQ(actual.flag, expected.flag);
+    EXPECT_EQ(actual.value, expected.value);
+
+    EXPECT_EQ(actual.video.codec, expected.video.codec);
+    EXPECT_EQ(actual.video.codecQuality, expected.video.codecQuality);
+    EXPECT_EQ(actual.video.frameRate, expected.video.frameRate);
+    EXPECT_EQ(actual.video.frameSizeId, expected.video.frameSizeId);
+    EXPECT_EQ(actual.video.resizeMethod, expected.video.resizeMethod);
+    EXPECT_EQ(actual.video.ensureSourceSize, expected.video.ensureSourceSize);
+    EXPECT_EQ(actual.video.videoCaptureMethod, expected.video.videoCaptureMethod);
+    EXPECT_EQ(actual.video.gameCaptureMode, expected.video.gameCaptureMode);
+
+    EXPECT_EQ(actual.audio.uids, expected.audio.uids);
+    EXPECT_EQ(actual.audio.sysVol, expected.audio.sysVol);
+    EXPECT_EQ(actual.audio.micVol, expected.audio.micVol);
+    EXPECT_EQ(actual.audio.sysEn, expected.audio.sysEn);
+    EXPECT_EQ(actual.audio.quality, expected.audio.quality);
+
+    EXPECT_EQ(actual.effects.keystrokes, expected.effects.keystrokes);
+    EXPECT_EQ(actual.effects.showCursor, expected.effects.showCursor);
+    EXPECT_EQ(actual.effects.highlightCursor, expected.effects.highlightCursor);
+    EXPECT_EQ(actual.effects.highlightSize, expected.effects.highlightSize);
+    EXPECT_EQ(colorText(actual.effects.highlightColor), colorText(expected.effects.highlightColor));
+    EXPECT_EQ(actual.effects.highlightClicks, expected.effects.highlightClicks);
+    EXPECT_EQ(colorText(actual.effects.leftClickColor), colorText(expected.effects.leftClickColor));
+    EXPECT_EQ(colorText(actual.effects.rightClickColor), colorText(expected.effects.rightClickColor));
+    EXPECT_EQ(actual.effects.useClickSounds, expected.effects.useClickSounds);
+    EXPECT_EQ(actual.effects.custom.toStdString(), expected.effects.custom.toStdString());
+    EXPECT_EQ(actual.effects.volume, expected.effects.volume);
+
+    EXPECT_EQ(actual.webCamera.enabled, expected.webCamera.enabled);
+    EXPECT_EQ(actual.webCamera.uid, expected.webCamera.uid);
+    EXPECT_EQ(actual.webCamera.resolution.width, expected.webCamera.resolution.width);
+    EXPECT_EQ(actual.webCamera.resolution.height, expected.webCamera.resolution.height);
+    EXPECT_EQ(actual.webCamera.fps, expected.webCamera.fps);
+    EXPECT_EQ(actual.webCamera.pos, expected.webCamera.pos);
+    EXPECT_EQ(actual.webCamera.size, expected.webCamera.size);
 }
 
 // What a fresh controller reports: a default record where the settings' own defaults differ from it.
@@ -44,7 +83,7 @@ CaptureSettings freshSettings()
 TEST(CaptureSettingsController, FreshControllerGivesTheSettingsDefaults)
 {
     const CaptureSettingsController controller(nullptr);
-    EXPECT_EQ(text(controller.GetCaptureSettings()), text(freshSettings()));
+    expectSame(controller.GetCaptureSettings(), freshSettings());
 }
 
 struct MappingCase
@@ -189,7 +228,7 @@ TEST(CaptureSettingsController, EverySettingsChangeShowsInTheCaptureSettings)
         row.change(controller);
         CaptureSettings expected = freshSettings();
         row.expect(expected);
-        EXPECT_EQ(text(controller.GetCaptureSettings()), text(expected));
+        expectSame(controller.GetCaptureSettings(), expected);
     }
 }
 
@@ -262,11 +301,11 @@ TEST(CaptureSettingsController, SettingsLiveInTheManager)
         expected.effects.highlightCursor = true;
         expected.effects.keystrokes = 1;
         expected.webCamera.enabled = true;
-        EXPECT_EQ(text(first.GetCaptureSettings()), text(expected));
+        expectSame(first.GetCaptureSettings(), expected);
     }
 
     const CaptureSettingsController second(manager);
-    EXPECT_EQ(text(second.GetCaptureSettings()), text(expected));
+    expectSame(second.GetCaptureSettings(), expected);
     EXPECT_EQ(second.GetGeneralSettings()->GetStreamsWriteMode(), SeparateStreams);
 }
 

@@ -178,8 +178,107 @@ TEST(CapturingSettingsLog, RectSizeAndListForms)
     settings.audio.uids = {"a"};
     std::ostringstream stream;
     stream << settings;
-    EXPECT_NE(stream.str().find("area=rect(1,2;3:4)"), std::string::npos) << stream.str();
+    EXPECT_NE(stream.str().find("Area: rect(1,2;3:4); sameAsInput=0"), std::string::npos) << stream.str();
     EXPECT_NE(stream.str().find("uids=[a, ]"), std::string::npos) << stream.str();
+}
+
+TEST(CapturingSettingsLog, EverySettingsGroupWritesItsExactLine)
+{
+    // Found from the global namespace, as the log macros find them.
+    auto text = [](auto const& value) {
+        std::ostringstream stream;
+        stream << value;
+        return stream.str();
+    };
+
+    Tw::AudioSettings audio;
+    audio.uids = {"mic-1", "out.monitor"};
+    audio.sysEn = true;
+    audio.sysVol = 0.25;
+    audio.micVol = 1.5;
+    audio.quality = 9;
+
+    Tw::EffectsSettings effects;
+    effects.showCursor = false;
+    effects.highlightCursor = true;
+    effects.highlightClicks = true;
+    effects.useClickSounds = true;
+    effects.volume = 0.75f;
+    effects.custom = QString::fromUtf8("/home/u/klick \xc3\xa9.wav");
+    effects.keystrokes = 2;
+    // Not in the line.
+    effects.highlightSize = 40;
+    effects.highlightColor = QColor(1, 2, 3);
+
+    Tw::VideoSettings video;
+    video.codec = 3;
+    video.codecQuality = 80;
+    video.ensureSourceSize = true;
+    video.gameCaptureMode = 0;
+    video.frameSizeId = 4;
+    video.frameRate = 29.97;
+    video.resizeMethod = 2;
+    video.videoCaptureMethod = 1;
+
+    Tw::WebCameraSettings camera;
+    camera.enabled = true;
+    camera.uid = "/dev/video2";
+    camera.fps = 15.5;
+    camera.resolution = {640, 480};
+    camera.pos = 3;
+    camera.size = 35;
+
+    Tw::CaptureSettings filled;
+    filled.area = QRect(10, 20, 300, 200);
+    filled.flag = true;
+    filled.value = 7;
+    filled.audio = audio;
+    filled.effects = effects;
+    filled.video = video;
+    filled.webCamera = camera;
+
+    const std::string defaultAudio = "Audio: uids=[]; sysEn=0; sysVol=1; micVol=1; quality=5";
+    const std::string filledAudio = "Audio: uids=[mic-1, out.monitor, ]; sysEn=1; sysVol=0.25; micVol=1.5; quality=9";
+    const std::string defaultEffects = "Effects: showCursor=1; highlightCursor=0; highlightClicks=0; "
+                                       "useClickSounds=0; volume=0; custom=; keystrokes=0";
+    const std::string filledEffects = "Effects: showCursor=0; highlightCursor=1; highlightClicks=1; "
+                                      "useClickSounds=1; volume=0.75; custom=/home/u/klick \xc3\xa9.wav; keystrokes=2";
+    const std::string defaultVideo = "Video: codec=0; codecQuality=0; ensureSourceSize=0; gameCaptureMode=1; "
+                                     "frameSizeId=0; frameRate=30; resizeMethod=0; videoCaptureMethod=0";
+    const std::string filledVideo = "Video: codec=3; codecQuality=80; ensureSourceSize=1; gameCaptureMode=0; "
+                                    "frameSizeId=4; frameRate=29.97; resizeMethod=2; videoCaptureMethod=1";
+    const std::string defaultCamera = "Web: enabled=0; uid=; fps=30; resolution=size(-1:-1); pos=1; size=20";
+    const std::string filledCamera = "Web: enabled=1; uid=/dev/video2; fps=15.5; resolution=size(640:480); pos=3; size=35";
+
+    struct Case
+    {
+        char const* what;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases {
+        {"default audio", text(Tw::AudioSettings()), defaultAudio},
+        {"filled audio", text(audio), filledAudio},
+        {"default effects", text(Tw::EffectsSettings()), defaultEffects},
+        {"filled effects", text(effects), filledEffects},
+        {"default video", text(Tw::VideoSettings()), defaultVideo},
+        {"filled video", text(video), filledVideo},
+        {"default camera", text(Tw::WebCameraSettings()), defaultCamera},
+        {"filled camera", text(camera), filledCamera},
+        {"default record", text(Tw::CaptureSettings()),
+            "Area: rect(0,0;0:0); sameAsInput=0\n" + defaultAudio + "\n" + defaultEffects + "\n" + defaultVideo + "\n"
+                + defaultCamera + "\n\n"},
+        {"filled record", text(filled),
+            "Area: rect(10,20;300:200); sameAsInput=1\n" + filledAudio + "\n" + filledEffects + "\n" + filledVideo
+                + "\n" + filledCamera + "\n\n"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(c.text, c.expected) << c.what;
+
+    // Flags stay 1 or 0 on a stream that spells booleans out.
+    std::ostringstream spelled;
+    spelled << std::boolalpha << video;
+    EXPECT_EQ(spelled.str(), filledVideo);
 }
 
 TEST_F(CapturingState, InfoReachesThePanelsWhileCapturing)
