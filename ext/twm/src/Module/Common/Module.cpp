@@ -4,6 +4,7 @@
 #include "Module/Common/TWMPtotocolHandler.h"
 #include "Module/Common/UI/Settings/SettingsDialog.h"
 
+#include <CaptureSettingsController/ICaptureSettingsController.h>
 #include <Hypodermic/Hypodermic.h>
 #include <SettingsController/SettingsController.h>
 #include <UI/Menu/CommonActions.h>
@@ -12,7 +13,15 @@
 #include <appactions/ExternalStimulus.h>
 #include <glswitch/OpenglSwitchHelper.h>
 #include <libApplication/Application.h>
+#include <libApplication/ICustomizationManager.h>
+#include <libApplication/ILinksGenerator.h>
 #include <libApplication/ILinksOpener.h>
+#include <libApplication/ILookAndFeelManager.h>
+#include <libApplication/ISettingsManager.h>
+#include <libTWHotkey/GlobalHotkeyManager.h>
+#include <libTWUserSettings/IUserSettingsController.h>
+#include <libTWUserSettings/SocialSettings.h>
+#include <libTWUtilCommon/DeviceMonitor.h>
 #include <libTWApp/IExternalStimulusHandler.h>
 #include <libTWApp/IStatisticsManager.h>
 #include <libVQtUtil/AppVisibility.h>

@@ -1,0 +1,188 @@
+#include "CommonHost.h"
+
+#include "Module/Common/Factory.h"
+#include "Module/Common/UI/Settings/ISettingsTab.h"
+#include "Module/Common/UI/Settings/SettingsDialog.h"
+
+#include <Hypodermic/Hypodermic.h>
+#include <libApplication/CustomizationManager.h>
+#include <libTWHotkey/GlobalHotkeyManager.h>
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <testsupport/Wait.h>
+
+#include <array>
+
+using namespace Vorlix;
+using Vorlix::Tarnwell::UI::SettingDialogPage;
+using Vorlix::Tarnwell::UI::SettingsDialog;
+
+namespace {
+
+// A page that counts what the dialog asks of it.
+class CountingTab : public QWidget, public Tarnwell::UI::ISettingsTab
+{
+public:
+    bool ValidateSettings() override
+    {
+        ++validated;
+        return accepts;
+    }
+    void RestoreSettings() override { ++restored; }
+    bool accepts = true;
+    int validated = 0;
+    int restored = 0;
+};
+
+// The frame with counting pages in place of the real ones.
+class CountedDialog : public SettingsDialog
+{
+public:
+    using SettingsDialog::SettingsDialog;
+    std::array<CountingTab*, 6> UseCountingTabs()
+    {
+        std::array<CountingTab*, 6> tabs{};
+        for (int page = 0; page < 6; ++page) {
+            tabs[page] = new CountingTab;
+            ReplaceTab(SettingDialogPage(page), tabs[page]);
+        }
+        return tabs;
+    }
+};
+
+class SettingsDialogTest : public ::testing::Test
+{
+protected:
+    SettingsDialogTest()
+    {
+        Hypodermic::ContainerBuilder builder;
+        factory = std::make_shared<TW::Module::Common::Factory>(host.kit.hotkeys, host.userSettings,
+            host.kit.captureSettings, host.kit.customization, host.kit.settings, host.kit.links, host.kit.lookAndFeel,
+            host.kit.devices, host.kit.schedulerSettings, host.settingsController, host.social, host.kit.parents);
+    }
+
+    std::unique_ptr<CountedDialog> MakeCounted() const
+    {
+        return std::make_unique<CountedDialog>(host.kit.hotkeys, host.userSettings, host.kit.captureSettings,
+            host.kit.customization, host.kit.settings, host.kit.links, host.kit.lookAndFeel, host.kit.devices,
+            host.kit.schedulerSettings, host.settingsController, host.social);
+    }
+
+    CommonTest::CommonHost host;
+    std::shared_ptr<TW::Module::Common::Factory> factory;
+};
+
+TEST_F(SettingsDialogTest, FrameShowsSixPagesOnTheLeft)
+{
+    std::unique_ptr<SettingsDialog> dialog(factory->CreateSettingsDialog());
+    EXPECT_EQ(dialog->objectName(), "SettingsDialog");
+    auto* tabs = dialog->findChild<QTabWidget*>("tabWidget");
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabPosition(), QTabWidget::West);
+    EXPECT_EQ(tabs->tabBar()->objectName(), "SettingsDialogTabBar");
+    const QStringList texts = {"General", "Files", "Keyboard\nShortcuts", "Video", "Web Camera", "Effects"};
+    ASSERT_EQ(tabs->count(), texts.size());
+    for (int i = 0; i < tabs->count(); ++i) {
+        EXPECT_EQ(tabs->tabText(i), texts[i]);
+        EXPECT_TRUE(dynamic_cast<Tarnwell::UI::ISettingsTab*>(tabs->widget(i))) << i;
+    }
+    EXPECT_EQ(tabs->widget(0)->objectName(), "generalTab");
+    EXPECT_EQ(tabs->widget(1)->objectName(), "fileTab");
+    EXPECT_EQ(tabs->widget(2)->objectName(), "shorcutsTab");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttons");
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->property("SubStyle").toString(), "Ok");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->property("SubStyle").toString(), "Cancel");
+    EXPECT_EQ(buttons->parentWidget()->objectName(), "buttonFrame");
+
+    EXPECT_EQ(dialog->windowTitle().toStdString(), host.kit.customization->GetApplicationTitle());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+    for (Qt::WindowType hint : {Qt::MSWindowsFixedSizeDialogHint, Qt::WindowStaysOnTopHint, Qt::CustomizeWindowHint,
+             Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags & hint) << hint;
+    EXPECT_TRUE(dialog->isModal());
+}
+
+TEST_F(SettingsDialogTest, SelectedPageFollowsTheTabsThereAre)
+{
+    struct Row
+    {
+        int page;
+        int index;
+    };
+    // Pages without a tab and values outside the pages leave the first tab current.
+    const Row rows[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 0}, {7, 0}, {8, 0}, {-7, 0}};
+    for (auto const& row : rows) {
+        std::unique_ptr<SettingsDialog> dialog(factory->CreateSettingsDialog());
+        dialog->SetSelectedPage(SettingDialogPage(row.page));
+        EXPECT_EQ(dialog->findChild<QTabWidget*>("tabWidget")->currentIndex(), row.index) << row.page;
+    }
+    // A later choice of an absent page keeps the tab chosen before.
+    std::unique_ptr<SettingsDialog> dialog(factory->CreateSettingsDialog());
+    dialog->SetSelectedPage(SettingDialogPage::Video);
+    dialog->SetSelectedPage(SettingDialogPage::Sharing);
+    EXPECT_EQ(dialog->findChild<QTabWidget*>("tabWidget")->currentIndex(), 3);
+}
+
+TEST_F(SettingsDialogTest, OkAsksThePagesInOrderAndStopsAtTheFirstRefusal)
+{
+    auto dialog = MakeCounted();
+    auto tabs = dialog->UseCountingTabs();
+    tabs[1]->accepts = false;
+    dialog->show();
+    auto* ok = dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    const std::array<int, 6> asked = {1, 1, 0, 0, 0, 0};
+    for (int page = 0; page < 6; ++page)
+        EXPECT_EQ(tabs[page]->validated, asked[page]) << page;
+
+    tabs[1]->accepts = true;
+    ok->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    for (int page = 0; page < 6; ++page)
+        EXPECT_EQ(tabs[page]->validated, asked[page] + 1) << page;
+}
+
+TEST_F(SettingsDialogTest, EveryShowingRestoresThePagesWithHotkeysOff)
+{
+    auto dialog = MakeCounted();
+    auto tabs = dialog->UseCountingTabs();
+    ASSERT_TRUE(host.kit.hotkeys->AreHotkeysEnabled());
+    for (int showing = 1; showing <= 2; ++showing) {
+        dialog->show();
+        EXPECT_FALSE(host.kit.hotkeys->AreHotkeysEnabled());
+        for (auto* tab : tabs)
+            EXPECT_EQ(tab->restored, showing);
+        dialog->hide();
+        EXPECT_TRUE(host.kit.hotkeys->AreHotkeysEnabled());
+    }
+    for (auto* tab : tabs)
+        EXPECT_EQ(tab->validated, 0);
+}
+
+TEST_F(SettingsDialogTest, NullServicesAreRefused)
+{
+    EXPECT_THROW(SettingsDialog(nullptr, host.userSettings, host.kit.captureSettings, host.kit.customization,
+                     host.kit.settings, host.kit.links, host.kit.lookAndFeel, host.kit.devices,
+                     host.kit.schedulerSettings, host.settingsController, host.social),
+        std::logic_error);
+    EXPECT_THROW(TW::Module::Common::Factory(host.kit.hotkeys, host.userSettings, host.kit.captureSettings,
+                     host.kit.customization, host.kit.settings, host.kit.links, host.kit.lookAndFeel, host.kit.devices,
+                     host.kit.schedulerSettings, host.settingsController, host.social, nullptr),
+        std::logic_error);
+}
+
+} // namespace
