@@ -2,7 +2,9 @@
 
 namespace Vorlix::Tarnwell {
 
-CustomTabWidget::CustomTabWidget(QWidget* parent) : QTabWidget(parent) {}
+CustomTabWidget::CustomTabWidget(QWidget* parent)
+    : QTabWidget(parent)
+{ }
 
 CustomTabWidget::~CustomTabWidget() = default;
 

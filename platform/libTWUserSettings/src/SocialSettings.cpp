@@ -4,7 +4,9 @@
 
 namespace Vorlix::Tarnwell {
 
-SocialSettings::SocialSettings(std::shared_ptr<App::ISettingsManager> manager) : m_manager(std::move(manager)) {}
+SocialSettings::SocialSettings(std::shared_ptr<App::ISettingsManager> manager)
+    : m_manager(std::move(manager))
+{ }
 
 SocialSettings::~SocialSettings() = default;
 

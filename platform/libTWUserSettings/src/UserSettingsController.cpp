@@ -19,7 +19,6 @@ UserSettingsController::UserSettingsController(std::shared_ptr<ConvertationSetti
     , m_paths(checked(std::move(paths)))
     , m_product(checked(std::move(product)))
     , m_ui(checked(std::move(ui)))
-{
-}
+{ }
 
 } // namespace Vorlix::Tarnwell

@@ -5,7 +5,8 @@
 
 namespace Vorlix::Util {
 
-void hideOtherApplications() {}
+void hideOtherApplications()
+{ }
 
 void hide()
 {

@@ -42,11 +42,10 @@ Factory::Factory(std::shared_ptr<Tarnwell::GlobalHotkeyManager> const& hotkeyMan
     std::shared_ptr<Tarnwell::ISettingsWatcher> const& settingsWatcher,
     std::shared_ptr<Tarnwell::SocialSettings> const& socialSettings,
     std::shared_ptr<Tarnwell::UI::ParentProvider> const& parentProvider)
-    : m_impl(PropagateConstPtr<Impl, UniquePtr>(std::unique_ptr<Impl>(new Impl{hotkeyManager, userSettingsController,
-          captureSettingsController, customizationManager, settingsManager, linksGenerator, lookAndFeelManager,
-          deviceMonitor, schedulerSettings, settingsWatcher, socialSettings, parentProvider})))
-{
-}
+    : m_impl(PropagateConstPtr<Impl, UniquePtr>(std::unique_ptr<Impl>(new Impl {hotkeyManager, userSettingsController,
+        captureSettingsController, customizationManager, settingsManager, linksGenerator, lookAndFeelManager,
+        deviceMonitor, schedulerSettings, settingsWatcher, socialSettings, parentProvider})))
+{ }
 
 Factory::~Factory() = default;
 

@@ -18,12 +18,12 @@
 #include <libApplication/ILinksOpener.h>
 #include <libApplication/ILookAndFeelManager.h>
 #include <libApplication/ISettingsManager.h>
+#include <libTWApp/IExternalStimulusHandler.h>
+#include <libTWApp/IStatisticsManager.h>
 #include <libTWHotkey/GlobalHotkeyManager.h>
 #include <libTWUserSettings/IUserSettingsController.h>
 #include <libTWUserSettings/SocialSettings.h>
 #include <libTWUtilCommon/DeviceMonitor.h>
-#include <libTWApp/IExternalStimulusHandler.h>
-#include <libTWApp/IStatisticsManager.h>
 #include <libVQtUtil/AppVisibility.h>
 #include <updatecheck/UpdateManager.h>
 
@@ -141,17 +141,19 @@ Module::Module(std::shared_ptr<Factory> const& factory,
     std::shared_ptr<Tarnwell::Tracking::IStatisticsManager> const& statisticsManager,
     std::shared_ptr<Tarnwell::UI::CaptureTrayIcon> const& trayIcon)
     : m_impl(PropagateConstPtr<Impl, UniquePtr>(std::make_unique<Impl>(
-          this, factory, settingsController, gateway, linksOpener, parentProvider, statisticsManager, trayIcon)))
-{
-}
+        this, factory, settingsController, gateway, linksOpener, parentProvider, statisticsManager, trayIcon)))
+{ }
 
 Module::~Module() = default;
 
-void Module::SetHandler(IHandler*) {}
+void Module::SetHandler(IHandler*)
+{ }
 
-void Module::DoActivate() {}
+void Module::DoActivate()
+{ }
 
-void Module::DoDeactivate() {}
+void Module::DoDeactivate()
+{ }
 
 void Module::ShowSettingsDialog(Tarnwell::UI::SettingDialogPage page)
 {
@@ -171,8 +173,7 @@ void Module::ShowSettingsDialog(Tarnwell::UI::SettingDialogPage page)
         dialog->deleteLater();
 
     App::OpenglSwitchHelper switcher(m_impl->parentProvider->GetParent());
-    if (switcher.requiredType() != App::OpenglSwitchHelper::Unknown
-        && switcher.applyRequiredSwitch({}, 0, 2)) {
+    if (switcher.requiredType() != App::OpenglSwitchHelper::Unknown && switcher.applyRequiredSwitch({}, 0, 2)) {
         if (auto* application = App::Application::instance())
             application->TryToRestart(Enums::WorkingMode(1), QString());
     }

@@ -40,7 +40,8 @@ class Module : public Common::IModule, public AbstractModule
 {
 public:
     // Any null service throws std::logic_error.
-    Module(std::shared_ptr<Factory> const& factory, std::shared_ptr<Tarnwell::SettingsController> const& settingsController,
+    Module(std::shared_ptr<Factory> const& factory,
+        std::shared_ptr<Tarnwell::SettingsController> const& settingsController,
         std::shared_ptr<ExternalStimulus::IGateway> const& gateway,
         std::shared_ptr<App::ILinksOpener> const& linksOpener,
         std::shared_ptr<Tarnwell::UI::ParentProvider> const& parentProvider,

@@ -10,7 +10,9 @@ namespace Vorlix::TW::Module::Common {
 
 using Tarnwell::UI::SettingDialogPage;
 
-TWMPtotocolHandler::TWMPtotocolHandler(IModule* module) : m_module(module) {}
+TWMPtotocolHandler::TWMPtotocolHandler(IModule* module)
+    : m_module(module)
+{ }
 
 TWMPtotocolHandler::~TWMPtotocolHandler()
 {

@@ -9,8 +9,8 @@
 #include <libApplication/LinksManager.h>
 #include <libApplication/SettingsManager.h>
 #include <libTWApp/ExternalStimulusHandler.h>
-#include <libTWUserSettings/SocialSettings.h>
 #include <libTWUserSettings/IUiSettings.h>
+#include <libTWUserSettings/SocialSettings.h>
 #include <libTWUserSettings/UserSettingsController.h>
 
 namespace CommonTest {

@@ -4,8 +4,8 @@
 
 #include <SettingsController/SettingsController.h>
 #include <UI/UtilUI/CaptureTrayIcon.h>
-#include <libTWUserSettings/PathsSettings.h>
 #include <libTWUiWidgets/StyledAboutBoxDialog.h>
+#include <libTWUserSettings/PathsSettings.h>
 #include <updatecheck/UpdateManager.h>
 
 #include <QDesktopServices>
@@ -78,7 +78,7 @@ TEST_F(CommonModuleTest, ModuleActionsAreHandledAndOthersAreLeftToTheCaller)
     for (auto const& row : links) {
         host.opener->keys.clear();
         EXPECT_TRUE(common->ProcessAction(row.id)) << row.id;
-        EXPECT_EQ(host.opener->keys, std::vector<URLKeys>{row.key}) << row.id;
+        EXPECT_EQ(host.opener->keys, std::vector<URLKeys> {row.key}) << row.id;
     }
 
     host.opener->keys.clear();
@@ -108,7 +108,7 @@ TEST_F(CommonModuleTest, AboutUpdatesAndHideActions)
 
     QString product;
     QTimer::singleShot(0, [&] {
-            KW_TRY_VERIFY(qobject_cast<Tarnwell::UI::StyledAboutBoxDialog*>(QApplication::activeModalWidget()));
+        KW_TRY_VERIFY(qobject_cast<Tarnwell::UI::StyledAboutBoxDialog*>(QApplication::activeModalWidget()));
         auto* about = qobject_cast<Tarnwell::UI::StyledAboutBoxDialog*>(QApplication::activeModalWidget());
         product = about->GetProductName();
         about->accept();
@@ -142,12 +142,10 @@ TEST_F(CommonModuleTest, OwnLinksOpenTheDialogOnTheNamedPage)
     const Row rows[] = {{"twm://showsettingsdialog/Files", 1}, {"twm://showsettingsdialog/Video", 3},
         {"twm://showsettingsdialog/Shortcuts", 2}, {"twm://showsettingsdialog/files", 0},
         {"twm://showsettingsdialog/Video/", 0}, {"twm://showsettingsdialog/any/Video", 3},
-        {"twm://showsettingsdialog/General", 0}, {"twm://showsettingsdialog", 0},
-        {"twm://ShowSettingsDialog/Files", 1}, {"twm://showsettingsdialog/Files?page=Video#Video", 1},
-        {"twm://other/Files", -2}, {"twm:///Files", -2}};
+        {"twm://showsettingsdialog/General", 0}, {"twm://showsettingsdialog", 0}, {"twm://ShowSettingsDialog/Files", 1},
+        {"twm://showsettingsdialog/Files?page=Video#Video", 1}, {"twm://other/Files", -2}, {"twm:///Files", -2}};
     for (auto const& row : rows) {
-        EXPECT_EQ(PageShownBy([&] { host.opener->App::ILinksOpener::OpenUrl(QString(row.url)); }), row.page)
-            << row.url;
+        EXPECT_EQ(PageShownBy([&] { host.opener->App::ILinksOpener::OpenUrl(QString(row.url)); }), row.page) << row.url;
     }
     // The desktop services hand the scheme to the same handler.
     EXPECT_EQ(PageShownBy([] { QDesktopServices::openUrl(QUrl("twm://showsettingsdialog/Video")); }), 3);
@@ -167,11 +165,17 @@ TEST_F(CommonModuleTest, DialogResultAppliesOrDropsThePendingChanges)
         bool saved;
     };
     const Row rows[] = {
-        {"Cancel", [](SettingsDialog* d) { d->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Cancel)->click(); },
+        {"Cancel",
+            [](SettingsDialog* d) {
+                d->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Cancel)->click();
+            },
             false},
         {"Escape", [](SettingsDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
         {"close", [](SettingsDialog* d) { d->close(); }, false},
-        {"OK", [](SettingsDialog* d) { d->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click(); },
+        {"OK",
+            [](SettingsDialog* d) {
+                d->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+            },
             true},
     };
     for (auto const& row : rows) {

@@ -47,7 +47,7 @@ public:
     using SettingsDialog::SettingsDialog;
     std::array<CountingTab*, 6> UseCountingTabs()
     {
-        std::array<CountingTab*, 6> tabs{};
+        std::array<CountingTab*, 6> tabs {};
         for (int page = 0; page < 6; ++page) {
             tabs[page] = new CountingTab;
             ReplaceTab(SettingDialogPage(page), tabs[page]);

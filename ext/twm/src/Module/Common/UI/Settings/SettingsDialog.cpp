@@ -34,11 +34,11 @@ template <class T> std::shared_ptr<T> checked(std::shared_ptr<T> const& pointer)
 }
 
 // Source texts by page, translated in the dialog's context.
-constexpr const char* tabTexts[SettingsDialog::PageCount] = {QT_TRANSLATE_NOOP("SettingsDialog", "General"),
-    QT_TRANSLATE_NOOP("SettingsDialog", "Files"), QT_TRANSLATE_NOOP("SettingsDialog", "Keyboard\nShortcuts"),
-    QT_TRANSLATE_NOOP("SettingsDialog", "Video"), QT_TRANSLATE_NOOP("SettingsDialog", "Web Camera"),
-    QT_TRANSLATE_NOOP("SettingsDialog", "Effects"), QT_TRANSLATE_NOOP("SettingsDialog", "Timer\nOptions"),
-    QT_TRANSLATE_NOOP("SettingsDialog", "Sharing")};
+constexpr const char* tabTexts[SettingsDialog::PageCount]
+    = {QT_TRANSLATE_NOOP("SettingsDialog", "General"), QT_TRANSLATE_NOOP("SettingsDialog", "Files"),
+        QT_TRANSLATE_NOOP("SettingsDialog", "Keyboard\nShortcuts"), QT_TRANSLATE_NOOP("SettingsDialog", "Video"),
+        QT_TRANSLATE_NOOP("SettingsDialog", "Web Camera"), QT_TRANSLATE_NOOP("SettingsDialog", "Effects"),
+        QT_TRANSLATE_NOOP("SettingsDialog", "Timer\nOptions"), QT_TRANSLATE_NOOP("SettingsDialog", "Sharing")};
 } // namespace
 
 struct SettingsDialog::UI
@@ -55,7 +55,7 @@ struct SettingsDialog::UI
     TimerOptionsTabWidget* timerOptionsTab = nullptr;
     SocialTabWidget* socialTab = nullptr;
     // The page widgets by page value, null for a page without a tab.
-    std::array<QWidget*, PageCount> pageWidgets{};
+    std::array<QWidget*, PageCount> pageWidgets {};
     std::vector<std::pair<QWidget*, const char*>> texts;
 
     void setup(QDialog* dialog, std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeel)
@@ -80,7 +80,8 @@ struct SettingsDialog::UI
         webCameraTab = new WebCameraTabWidget(lookAndFeel);
         effectsTab = new EffectsTabWidget;
 
-        pageWidgets = {generalTab, fileTab, shorcutsTab, videoTab, webCameraTab, effectsTab, timerOptionsTab, socialTab};
+        pageWidgets
+            = {generalTab, fileTab, shorcutsTab, videoTab, webCameraTab, effectsTab, timerOptionsTab, socialTab};
         for (int page = 0; page < PageCount; ++page) {
             if (!pageWidgets[page])
                 continue;
@@ -184,8 +185,8 @@ SettingsDialog::SettingsDialog(std::shared_ptr<GlobalHotkeyManager> const& hotke
     if (auto* tab = m_ui->socialTab)
         tab->SetSocialSettings(socialSettings);
 
-    m_tabs = {m_ui->generalTab, m_ui->fileTab, m_ui->shorcutsTab, m_ui->videoTab, m_ui->webCameraTab,
-        m_ui->effectsTab, m_ui->timerOptionsTab, m_ui->socialTab};
+    m_tabs = {m_ui->generalTab, m_ui->fileTab, m_ui->shorcutsTab, m_ui->videoTab, m_ui->webCameraTab, m_ui->effectsTab,
+        m_ui->timerOptionsTab, m_ui->socialTab};
 
     connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::OnAccept);

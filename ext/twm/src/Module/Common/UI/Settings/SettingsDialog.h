@@ -43,7 +43,8 @@ public:
         std::shared_ptr<App::ISettingsManager> const& settingsManager,
         std::shared_ptr<App::ILinksGenerator> const& linksGenerator,
         std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeelManager,
-        std::shared_ptr<DeviceMonitor> const& deviceMonitor, std::shared_ptr<SchedulerSettings> const& schedulerSettings,
+        std::shared_ptr<DeviceMonitor> const& deviceMonitor,
+        std::shared_ptr<SchedulerSettings> const& schedulerSettings,
         std::shared_ptr<ISettingsWatcher> const& settingsWatcher, std::shared_ptr<SocialSettings> const& socialSettings,
         QWidget* parent = nullptr);
     ~SettingsDialog() override;
@@ -68,7 +69,7 @@ private:
     std::unique_ptr<UI> m_ui;
     std::shared_ptr<App::ICustomizationManager> m_customizationManager;
     std::shared_ptr<GlobalHotkeyManager> m_hotkeyManager;
-    std::array<ISettingsTab*, PageCount> m_tabs{};
+    std::array<ISettingsTab*, PageCount> m_tabs {};
 };
 
 } // namespace Vorlix::Tarnwell::UI

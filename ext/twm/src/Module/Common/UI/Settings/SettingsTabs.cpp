@@ -11,7 +11,9 @@ template <class T> std::shared_ptr<T> checked(std::shared_ptr<T> const& pointer)
 }
 } // namespace
 
-SettingsTabBase::SettingsTabBase(QWidget* parent) : QWidget(parent) {}
+SettingsTabBase::SettingsTabBase(QWidget* parent)
+    : QWidget(parent)
+{ }
 
 SettingsTabBase::~SettingsTabBase() = default;
 
@@ -87,8 +89,7 @@ void VideoTabWidget::SetAudioSettings(std::shared_ptr<CaptureAudioSettings> cons
 WebCameraTabWidget::WebCameraTabWidget(std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeel, QWidget* parent)
     : SettingsTabBase(parent)
     , m_lookAndFeel(checked(lookAndFeel))
-{
-}
+{ }
 void WebCameraTabWidget::SetCameraSettings(std::shared_ptr<CaptureWebCameraSettings> const& settings)
 {
     m_camera = checked(settings);

@@ -119,7 +119,8 @@ private:
 class WebCameraTabWidget : public SettingsTabBase
 {
 public:
-    explicit WebCameraTabWidget(std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeel, QWidget* parent = nullptr);
+    explicit WebCameraTabWidget(
+        std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeel, QWidget* parent = nullptr);
     void SetCameraSettings(std::shared_ptr<CaptureWebCameraSettings> const& settings);
     void SetDeviceMonitor(std::shared_ptr<DeviceMonitor> const& monitor);
 
