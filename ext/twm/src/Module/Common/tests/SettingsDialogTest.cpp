@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 #include <testsupport/Wait.h>
@@ -171,6 +172,33 @@ TEST_F(SettingsDialogTest, EveryShowingRestoresThePagesWithHotkeysOff)
     }
     for (auto* tab : tabs)
         EXPECT_EQ(tab->validated, 0);
+}
+
+// Marks every text of the dialog's context, so that a relabel shows.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return QByteArray(context) == "SettingsDialog" ? QString("[%1]").arg(source) : QString();
+    }
+};
+
+TEST_F(SettingsDialogTest, LanguageChangeRelabelsTabsAndTitle)
+{
+    std::unique_ptr<SettingsDialog> dialog(factory->CreateSettingsDialog());
+    dialog->setWindowTitle("stale");
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    auto* tabs = dialog->findChild<QTabWidget*>("tabWidget");
+    EXPECT_EQ(tabs->tabText(0), "[General]");
+    EXPECT_EQ(tabs->tabText(2), "[Keyboard\nShortcuts]");
+    EXPECT_EQ(dialog->windowTitle().toStdString(), host.kit.customization->GetApplicationTitle());
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(tabs->tabText(5), "Effects");
 }
 
 TEST_F(SettingsDialogTest, NullServicesAreRefused)
