@@ -14,10 +14,8 @@ TWMPtotocolHandler::TWMPtotocolHandler(IModule* module)
     : m_module(module)
 { }
 
-TWMPtotocolHandler::~TWMPtotocolHandler()
-{
-    QDesktopServices::unsetUrlHandler(App::ILinksOpener::OwnScheme);
-}
+// Both registrations end by themselves when the handler goes: neither may drop a newer handler's.
+TWMPtotocolHandler::~TWMPtotocolHandler() = default;
 
 void TWMPtotocolHandler::RegisterForScheme()
 {
