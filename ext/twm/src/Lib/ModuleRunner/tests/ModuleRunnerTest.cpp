@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace Vorlix::TW;
@@ -107,8 +106,8 @@ TEST(ModuleRunner, ReleasesStorageThenExtensionsThenModulesThenHandlers)
         log->calls.clear();
     }
     EXPECT_THAT(log->calls,
-        ElementsAre("~preset common", "~preset capturing", "~scheduling", "~link", "~common", "~capturing",
-            "~handler"));
+        ElementsAre(
+            "~preset common", "~preset capturing", "~scheduling", "~link", "~common", "~capturing", "~handler"));
 }
 
 TEST(ModuleRunner, AFailingResolutionPropagatesAndSkipsThePairing)
@@ -155,8 +154,8 @@ TEST(ModuleRunner, ActivateDeactivatesTheActiveModuleFirstAndLogsAnUnknownOne)
         {true, false, 2, {}, true},
     };
     for (auto const& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "active " << row.commonActive << row.capturingActive << " requested "
-                                          << row.requested);
+        SCOPED_TRACE(::testing::Message()
+            << "active " << row.commonActive << row.capturingActive << " requested " << row.requested);
         auto log = std::make_shared<CallLog>();
         ModuleRunner runner;
         auto common = std::make_shared<FakeCommonModule>(log);
@@ -167,9 +166,9 @@ TEST(ModuleRunner, ActivateDeactivatesTheActiveModuleFirstAndLogsAnUnknownOne)
         common->activated = row.commonActive;
         capturing->activated = row.capturingActive;
         Module::IModule* const requested = row.requested == 0 ? static_cast<Module::IModule*>(common.get())
-            : row.requested == 1                               ? static_cast<Module::IModule*>(capturing.get())
-            : row.requested == 2                               ? static_cast<Module::IModule*>(&stranger)
-                                                               : nullptr;
+            : row.requested == 1                              ? static_cast<Module::IModule*>(capturing.get())
+            : row.requested == 2                              ? static_cast<Module::IModule*>(&stranger)
+                                                              : nullptr;
 
         Klipwerk::Test::LogLines lines;
         runner.Activate(requested);

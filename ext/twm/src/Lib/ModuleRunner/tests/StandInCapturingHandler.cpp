@@ -5,8 +5,10 @@ namespace Vorlix::TW {
 
 CapturingHandler::CapturingHandler() = default;
 CapturingHandler::~CapturingHandler() = default;
-void CapturingHandler::AttachExtension(std::shared_ptr<Extension::IExtension> const&) { }
-void CapturingHandler::ProcessAction(std::string const&) { }
+void CapturingHandler::AttachExtension(std::shared_ptr<Extension::IExtension> const&)
+{ }
+void CapturingHandler::ProcessAction(std::string const&)
+{ }
 void CapturingHandler::SetRunner(Module::IModuleRunner* runner)
 {
     m_runner = runner;
@@ -19,13 +21,18 @@ bool CapturingHandler::CloseRequest()
 {
     return false;
 }
-void CapturingHandler::OnCaptureingStopped() { }
+void CapturingHandler::OnCaptureingStopped()
+{ }
 void CapturingHandler::OnCaptureingStopped(
     std::shared_ptr<Tarnwell::IProject> const&, std::function<void()>, std::function<void()>)
 { }
-void CapturingHandler::OnCaptureingCanceled() { }
-void CapturingHandler::ShowSettingsDialogPage(SettingsDialogPage) { }
-void CapturingHandler::OpenProjectRequest(ioPath const&) { }
-void CapturingHandler::OnExternalStimulusRecordShedule() { }
+void CapturingHandler::OnCaptureingCanceled()
+{ }
+void CapturingHandler::ShowSettingsDialogPage(SettingsDialogPage)
+{ }
+void CapturingHandler::OpenProjectRequest(ioPath const&)
+{ }
+void CapturingHandler::OnExternalStimulusRecordShedule()
+{ }
 
 } // namespace Vorlix::TW

@@ -3,6 +3,7 @@
 
 namespace Vorlix::TW::Module::Common {
 
-void RegisterModuleIoC(Hypodermic::ContainerBuilder&) { }
+void RegisterModuleIoC(Hypodermic::ContainerBuilder&)
+{ }
 
 } // namespace Vorlix::TW::Module::Common
