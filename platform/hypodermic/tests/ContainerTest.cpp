@@ -139,3 +139,77 @@ TEST(Container, AMissingServiceOrAFailingConstructorFailsTheResolution)
     EXPECT_THROW(container->resolve<Desk>(), Hypodermic::ResolutionException);
     EXPECT_THROW(container->resolve<Refuses>(), std::logic_error);
 }
+
+namespace {
+
+// Shaped like the modules: the interface is a virtual base reached along two paths, behind other bases.
+struct IRoot
+{
+    virtual ~IRoot() = default;
+    virtual int Root() const = 0;
+};
+struct IBranch : virtual IRoot
+{
+    virtual int Branch() const = 0;
+};
+struct RootBase : virtual IRoot
+{
+    int Root() const override { return root; }
+    int root = 11;
+};
+struct Padding
+{
+    virtual ~Padding() = default;
+    double filler[3] = {};
+};
+struct Leaf : Padding, IBranch, RootBase, std::enable_shared_from_this<Leaf>
+{
+    explicit Leaf(std::shared_ptr<Clock> const& clock)
+        : clock(clock)
+    { }
+    int Branch() const override { return 22; }
+    std::shared_ptr<Clock> clock;
+};
+
+} // namespace
+
+TEST(Container, AnInterfaceHeldAsAVirtualBaseComesOutAsTheObjectItself)
+{
+    Hypodermic::ContainerBuilder builder;
+    builder.registerType<Clock>().asSelf();
+    builder.registerType<Leaf>().as<IRoot>().as<IBranch>();
+    auto container = builder.build();
+
+    auto root = container->resolve<IRoot>();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->Root(), 11);
+    auto* leaf = dynamic_cast<Leaf*>(root.get());
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->clock->now, 7);
+    EXPECT_EQ(leaf->shared_from_this().get(), leaf) << "built as a shared object that knows its owner";
+    EXPECT_EQ(container->resolve<IBranch>()->Branch(), 22);
+    EXPECT_FALSE(container->isRegistered<Leaf>()) << "named interfaces only";
+}
+
+TEST(Container, ARegistrationNamedNothingIsResolvedAsItsOwnType)
+{
+    Hypodermic::ContainerBuilder builder;
+    builder.registerType<Clock>();
+    builder.registerType<Desk>();
+    builder.registerType<English>().as<IGreeter>();
+    auto container = builder.build();
+    EXPECT_EQ(container->resolveAll<Clock>().size(), 1u);
+    ASSERT_TRUE(container->resolve<Desk>());
+    EXPECT_FALSE(container->isRegistered<English>());
+}
+
+TEST(Container, OneInstanceServesEveryInterfaceItIsRegisteredAs)
+{
+    auto leaf = std::make_shared<Leaf>(std::make_shared<Clock>());
+    Hypodermic::ContainerBuilder builder;
+    builder.registerInstance(leaf).as<IRoot>().as<IBranch>().asSelf();
+    auto container = builder.build();
+    EXPECT_EQ(dynamic_cast<Leaf*>(container->resolve<IRoot>().get()), leaf.get());
+    EXPECT_EQ(dynamic_cast<Leaf*>(container->resolve<IBranch>().get()), leaf.get());
+    EXPECT_EQ(container->resolve<Leaf>(), leaf);
+}

@@ -117,7 +117,8 @@ AutowiredArgument<Owner>::operator std::shared_ptr<U>() const
 
 class ContainerBuilder;
 
-// Names what a registration is resolved as.
+// Names what a registration is resolved as. Named nothing, it is resolved as its own type; named an interface,
+// only as what it was named.
 template <class T> class Registration
 {
 public:
@@ -125,6 +126,9 @@ public:
         : m_builder(builder)
         , m_make(std::move(make))
     { }
+    ~Registration();
+    Registration(Registration const&) = delete;
+    Registration& operator=(Registration const&) = delete;
 
     template <class I> Registration& as();
     Registration& asSelf() { return as<T>(); }
@@ -132,6 +136,7 @@ public:
 private:
     ContainerBuilder& m_builder;
     std::function<std::shared_ptr<T>(Container&)> m_make;
+    bool m_named = false;
 };
 
 class ContainerBuilder
@@ -157,10 +162,18 @@ private:
     std::multimap<std::type_index, Detail::Maker> m_makers;
 };
 
+template <class T> Registration<T>::~Registration()
+{
+    if (!m_named)
+        asSelf();
+}
+
 template <class T> template <class I> Registration<T>& Registration<T>::as()
 {
     static_assert(std::is_convertible_v<T*, I*>, "the type does not implement the interface");
+    m_named = true;
     auto make = m_make;
+    // Converted here, where T is known: a virtual base sits at an offset only the object itself can tell.
     m_builder.add(std::type_index(typeid(I)), [make](Container& container) -> std::shared_ptr<void> {
         std::shared_ptr<I> made = make(container);
         return std::static_pointer_cast<void>(made);
