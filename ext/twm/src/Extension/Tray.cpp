@@ -10,7 +10,12 @@ Tray::Tray(std::shared_ptr<Tarnwell::UI::CaptureTrayIcon> const& icon)
 {
     if (icon) {
         m_connection = QObject::connect(icon.get(), &QSystemTrayIcon::activated, icon.get(),
-            [this](QSystemTrayIcon::ActivationReason) { OnTrayActivate(); }, Qt::DirectConnection);
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                // A right click opens the tray menu; it is no request for the window.
+                if (reason != QSystemTrayIcon::Context)
+                    OnTrayActivate();
+            },
+            Qt::DirectConnection);
     }
 }
 

@@ -151,6 +151,10 @@ TEST(WindowExtensions, AClickShowsTheActiveModulesWindowOnly)
         ways[index].click();
         EXPECT_EQ(active->shown, 1);
         EXPECT_EQ(idle->shown, 0);
+        if (extensions[index] == tray.get()) {
+            emit icon->activated(QSystemTrayIcon::Context);
+            EXPECT_EQ(active->shown, 1);
+        }
 
         active->activated = false;
         ways[index].click();
