@@ -23,7 +23,8 @@ public:
     virtual bool IsConnectedToKW() = 0;
     virtual bool IsAvailableKW() = 0;
     virtual void AddProjectInKW(std::shared_ptr<Tarnwell::IProject> const& project, std::function<void()> success,
-        std::function<void()> failure) = 0;
+        std::function<void()> failure)
+        = 0;
     virtual void AddProjectInKW(ioPath const& path, std::function<void()> success, std::function<void()> failure) = 0;
     virtual void OpenKWProject(ioPath const& path, std::function<void()> success, std::function<void()> failure) = 0;
     virtual void RunKW(std::function<void()> success, std::function<void()> failure) = 0;

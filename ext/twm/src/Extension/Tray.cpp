@@ -9,7 +9,8 @@ namespace Vorlix::TW::Extension {
 Tray::Tray(std::shared_ptr<Tarnwell::UI::CaptureTrayIcon> const& icon)
 {
     if (icon) {
-        m_connection = QObject::connect(icon.get(), &QSystemTrayIcon::activated, icon.get(),
+        m_connection = QObject::connect(
+            icon.get(), &QSystemTrayIcon::activated, icon.get(),
             [this](QSystemTrayIcon::ActivationReason reason) {
                 // A right click opens the tray menu; it is no request for the window.
                 if (reason != QSystemTrayIcon::Context)

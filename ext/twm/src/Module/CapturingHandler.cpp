@@ -51,7 +51,8 @@ bool CapturingHandler::CloseRequest()
     return true;
 }
 
-void CapturingHandler::OnCaptureingStopped() { }
+void CapturingHandler::OnCaptureingStopped()
+{ }
 
 void CapturingHandler::OnCaptureingStopped(
     std::shared_ptr<Tarnwell::IProject> const& project, std::function<void()>, std::function<void()>)
@@ -64,7 +65,8 @@ void CapturingHandler::OnCaptureingStopped(
         return;
     }
     link->AddProjectInKW(
-        project, [this] { CloseRequest(); }, [this, project] { OnErrorTransfer(project ? project->GetPath() : ioPath()); });
+        project, [this] { CloseRequest(); },
+        [this, project] { OnErrorTransfer(project ? project->GetPath() : ioPath()); });
 }
 
 void CapturingHandler::OnCaptureingCanceled()
@@ -101,7 +103,8 @@ void CapturingHandler::OpenProjectRequest(ioPath const& path)
         path, [this] { CloseRequest(); }, [this, path] { OnErrorTransfer(path); });
 }
 
-void CapturingHandler::OnExternalStimulusRecordShedule() { }
+void CapturingHandler::OnExternalStimulusRecordShedule()
+{ }
 
 void CapturingHandler::OnPrepareToCapture()
 {
@@ -135,8 +138,8 @@ void CapturingHandler::OnErrorTransfer(ioPath const& path)
 
 void CapturingHandler::ShowTransferAlert(ioPath const& path)
 {
-    const QString text = QCoreApplication::translate(
-                             "CapturingHandler", "Could not transfer to the editor, your file is unhurt and saved there: \n")
+    const QString text = QCoreApplication::translate("CapturingHandler",
+                             "Could not transfer to the editor, your file is unhurt and saved there: \n")
         + QString::fromUtf8(path.string().c_str());
     App::AlertBox box(1, QString(), text, QMessageBox::Ok, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.Exec();

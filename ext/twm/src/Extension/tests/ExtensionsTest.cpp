@@ -226,8 +226,8 @@ TEST(EditorLink, ForwardsRequestsWithTheirCallbacks)
     link.OpenKWProject(ioPath("/rec/p.kwp"), note("open ok"), note("open failed"));
     link.RunKW(note("run ok"), note("run failed"));
 
-    EXPECT_EQ(controller->calls,
-        (std::vector<std::string> {"AddProject", "AddPath /rec/a.mp4", "Open /rec/p.kwp", "Run 4"}));
+    EXPECT_EQ(
+        controller->calls, (std::vector<std::string> {"AddProject", "AddPath /rec/a.mp4", "Open /rec/p.kwp", "Run 4"}));
     for (std::size_t index = 0; index < controller->calls.size(); ++index) {
         controller->successes[index]();
         controller->failures[index]();

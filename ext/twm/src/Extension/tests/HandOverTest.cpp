@@ -156,7 +156,8 @@ TEST_F(HandOverTest, TheRunningEditorGetsTheRecordingAndTheRecorderQuits)
     EXPECT_TRUE(alerts.Records().empty());
 
     // The editor's request to get ready raises the recorder's window.
-    peer.Say(App::AppManager::GetCurrentConnectId(customization), App::DefaultProtocol::PrepareToStartCapture("editor"));
+    peer.Say(
+        App::AppManager::GetCurrentConnectId(customization), App::DefaultProtocol::PrepareToStartCapture("editor"));
     KW_TRY_COMPARE(capturing->calls, std::vector<std::string> {"ShowActiveWindow"});
     editor->context = nullptr;
 }

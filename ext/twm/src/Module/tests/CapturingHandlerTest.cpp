@@ -1,6 +1,6 @@
+#include "Module/CapturingHandler.h"
 #include "Extension/IKWCommunication.h"
 #include "Module/Capturing/IModule.h"
-#include "Module/CapturingHandler.h"
 #include "Module/Common/IModule.h"
 #include "Module/IShowActiveWindow.h"
 
@@ -191,7 +191,8 @@ TEST_F(CapturingHandlerTest, FinishedRecordingGoesToTheEditor)
     capturing->activated = true;
     int ownCallbacks = 0;
     auto project = std::make_shared<Project>(ioPath("/videos/Recording 1"));
-    handler->OnCaptureingStopped(project, [&] { ++ownCallbacks; }, [&] { ++ownCallbacks; });
+    handler->OnCaptureingStopped(
+        project, [&] { ++ownCallbacks; }, [&] { ++ownCallbacks; });
     EXPECT_EQ(link->requests, std::vector<std::string> {"project /videos/Recording 1 (capturing active)"});
     EXPECT_TRUE(capturing->calls.empty());
 
