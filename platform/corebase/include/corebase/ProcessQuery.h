@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,49 @@ inline std::vector<std::string> ReadCommandLine(const std::string& procFolder)
     return arguments;
 }
 
+inline std::string ReadLink(const std::string& path)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof(target) - 1);
+    if (length <= 0)
+        return {};
+    std::string text(target, static_cast<std::size_t>(length));
+    const std::string deleted = " (deleted)";
+    if (text.size() > deleted.size() && text.compare(text.size() - deleted.size(), deleted.size(), deleted) == 0)
+        text.resize(text.size() - deleted.size());
+    return text;
+}
+
+// A sibling may be installed as a link of its name beside the running program (an editor started under its
+// own file name); its process then shows the link's target. Empty when there is no such link.
+inline std::string LinkTargetBesideSelf(const std::string& processName)
+{
+    if (processName.find('/') != std::string::npos || processName == "." || processName == "..")
+        return {};
+    const std::string self = ReadLink("/proc/self/exe");
+    const auto slash = self.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    const std::string link = self.substr(0, slash + 1) + processName;
+    struct stat info
+    {
+    };
+    if (::lstat(link.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return {};
+    char* resolved = ::realpath(link.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string target(resolved);
+    ::free(resolved);
+    return target;
+}
+
 } // namespace Details
 
 // Whether a process of the calling user runs the program `processName` (the file name of its executable or of
-// its first argument) with `argument` among its arguments; an empty `argument` matches any. Processes of other
-// users are not considered: they must not keep this user's programs from starting.
+// its first argument, or the target of a link of that name in the calling program's own folder) with
+// `argument` among its arguments; an empty `argument` matches any. Processes of other users are not
+// considered: they must not keep this user's programs from starting.
 inline bool IsProcessRunning(const std::string& processName, const std::string& argument)
 {
     if (processName.empty())
@@ -64,6 +103,7 @@ inline bool IsProcessRunning(const std::string& processName, const std::string& 
     if (!proc)
         return false;
     const uid_t ownUid = ::getuid();
+    const std::string linkTarget = Details::LinkTargetBesideSelf(processName);
     bool found = false;
     while (!found) {
         const dirent* entry = ::readdir(proc);
@@ -83,16 +123,8 @@ inline bool IsProcessRunning(const std::string& processName, const std::string& 
             continue;
         bool nameMatches = Details::BaseName(arguments.front()) == processName;
         if (!nameMatches) {
-            char target[4096];
-            const ssize_t length = ::readlink((folder + "/exe").c_str(), target, sizeof(target) - 1);
-            if (length > 0) {
-                std::string exe(target, static_cast<std::size_t>(length));
-                const std::string deleted = " (deleted)";
-                if (exe.size() > deleted.size()
-                    && exe.compare(exe.size() - deleted.size(), deleted.size(), deleted) == 0)
-                    exe.resize(exe.size() - deleted.size());
-                nameMatches = Details::BaseName(exe) == processName;
-            }
+            const std::string exe = Details::ReadLink(folder + "/exe");
+            nameMatches = !exe.empty() && (Details::BaseName(exe) == processName || exe == linkTarget);
         }
         if (!nameMatches)
             continue;

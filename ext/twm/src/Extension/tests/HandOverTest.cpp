@@ -1,0 +1,163 @@
+// The capturing handler, the editor link and the recorder's bus controller together, with the editor played
+// in process on a private bus.
+#include "Extension/KWCommunication.h"
+#include "Module/Capturing/IModule.h"
+#include "Module/CapturingHandler.h"
+#include "Module/IShowActiveWindow.h"
+
+#include "Module/Capturing/tests/HostFakes.h"
+
+#include <Capture/IProject.h>
+#include <DefaultProtocol/DefaultProtocol.h>
+#include <Dizovi/Context.h>
+#include <IPCController/IPCController.h>
+#include <ipctest/PrivateBus.h>
+#include <ipctest/TestCustomization.h>
+#include <libApplication/AlertResponder.h>
+#include <libTWApp/IPCController.h>
+#include <testsupport/Wait.h>
+
+#include <corebase/IoPath.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Vorlix;
+using namespace Vorlix::TW;
+using Vorlix::App::AppManager::AppID;
+
+namespace {
+
+const auto* const g_environment
+    = ::testing::AddGlobalTestEnvironment(new Klipwerk::Test::PrivateBus(QStringLiteral("/tmp/kwhandover-XXXXXX")));
+
+constexpr int kNoQuit = 7;
+
+// Runs the action inside the application's event loop: 0 when the application was told to quit.
+int ExitCodeOf(std::function<void()> action, int waitMs)
+{
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(kNoQuit); });
+    fallback.start(waitMs);
+    QTimer::singleShot(0, qApp, std::move(action));
+    return QCoreApplication::exec();
+}
+
+class CapturingModule : public TW::Test::FakeModule, public Module::Capturing::IModule, public IShowActiveWindow
+{
+public:
+    void StopCapture() override { }
+    void SetSpecificHandler(Module::Capturing::IHandler*) override { }
+    void ShowActiveWindow() override { calls.push_back("ShowActiveWindow"); }
+};
+
+class Project : public Tarnwell::IProject
+{
+public:
+    explicit Project(QString const& path)
+        : m_path(path.toStdString())
+    { }
+    ioPath GetPath() const override { return m_path; }
+    ioPath GetOutputPath(OutputKind, std::string const&) const override { return m_path; }
+    std::int64_t GetSize() const override { return 0; }
+    void Remove(bool) override { }
+
+private:
+    ioPath m_path;
+};
+
+// Plays the editor: answers availability requests and keeps every other message.
+class EditorPeer : public Dizovi::Listener
+{
+public:
+    void OnMessage(QString const& from, QByteArray const& what) override
+    {
+        if (what.startsWith("<" + App::DefaultProtocol::REQUEST_AVAILABILITY.toUtf8()) && context)
+            context->Say(from, App::DefaultProtocol::AvailableState(identity));
+        else
+            messages << what;
+    }
+    void OnResult(Dizovi::MessageId, Dizovi::ErrorCode, QString const&) override { }
+    void OnNewMember(QString const&) override { }
+    void OnMemberQuit(QString const&) override { }
+
+    QString identity;
+    Dizovi::Context* context = nullptr;
+    QList<QByteArray> messages;
+};
+
+class HandOverTest : public ::testing::Test
+{
+protected:
+    HandOverTest()
+    {
+        // A link left by an earlier run would make this very program the editor to start.
+        QFile::remove(editorLink());
+        runner.AttachModule(capturing);
+        runner.AttachHandler(handler);
+        runner.AttachExtension(std::make_shared<Extension::KWCommunication>(controller));
+        runner.InitializeModulesAndHandlers();
+        capturing->activated = true;
+        capturing->calls.clear();
+        QFile file(folder.filePath("capture.mp4"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ~HandOverTest() override { QFile::remove(editorLink()); }
+
+    static QString editorLink()
+    {
+        return QCoreApplication::applicationDirPath() + "/" + App::AppManager::GetProcessName(AppID::Editor);
+    }
+
+    std::shared_ptr<Klipwerk::Test::TestCustomization> customization = [] {
+        auto made = std::make_shared<Klipwerk::Test::TestCustomization>();
+        made->interactionId = "tarnwell";
+        return made;
+    }();
+    App::AlertResponder alerts;
+    QTemporaryDir folder;
+    TW::Test::FakeModuleRunner runner;
+    std::shared_ptr<CapturingModule> capturing = std::make_shared<CapturingModule>();
+    std::shared_ptr<CapturingHandler> handler = std::make_shared<CapturingHandler>();
+    std::shared_ptr<Tarnwell::IPCController> controller = std::make_shared<Tarnwell::IPCController>(customization);
+};
+
+} // namespace
+
+TEST_F(HandOverTest, WithoutAnEditorTheUserIsToldWhereTheRecordingIs)
+{
+    const auto project = std::make_shared<Project>(folder.path());
+    EXPECT_EQ(ExitCodeOf([&] { handler->OnCaptureingStopped(project, {}, {}); }, 5000), 0);
+    ASSERT_EQ(alerts.Records().size(), 1u);
+    EXPECT_EQ(alerts.Records().front().text,
+        "Could not transfer to the editor, your file is unhurt and saved there: \n" + folder.path());
+}
+
+// The editor runs under its own file name, reached through the link of its name beside the recorder.
+TEST_F(HandOverTest, TheRunningEditorGetsTheRecordingAndTheRecorderQuits)
+{
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), editorLink()));
+    // Were it not found, the recorder would start the link, this test program, as the editor.
+    ASSERT_TRUE(App::AppManager::IsProcessRunning(AppID::Editor));
+    auto editor = std::make_shared<EditorPeer>();
+    editor->identity = App::AppManager::GetCurrentConnectId(customization, AppID::Editor);
+    Dizovi::Context peer(App::IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, editor->identity, editor, 0);
+    editor->context = &peer;
+    KW_TRY_VERIFY(controller->IsConnectedToKW());
+
+    const auto project = std::make_shared<Project>(folder.path());
+    EXPECT_EQ(ExitCodeOf([&] { handler->OnCaptureingStopped(project, {}, {}); }, 5000), 0);
+    EXPECT_EQ(editor->messages, QList<QByteArray> {App::DefaultProtocol::AddFiles({folder.filePath("capture.mp4")})});
+    EXPECT_TRUE(alerts.Records().empty());
+
+    // The editor's request to get ready raises the recorder's window.
+    peer.Say(
+        App::AppManager::GetCurrentConnectId(customization), App::DefaultProtocol::PrepareToStartCapture("editor"));
+    KW_TRY_COMPARE(capturing->calls, std::vector<std::string> {"ShowActiveWindow"});
+    editor->context = nullptr;
+}
