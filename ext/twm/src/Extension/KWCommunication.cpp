@@ -2,7 +2,7 @@
 
 #include "Module/IKWCommunicateHandler.h"
 
-#include <libTWApp/IPCController.h>
+#include <Util/App/IPCController.h>
 
 #include <corebase/IoPath.h>
 #include <corebase/NotNull.h>

@@ -6,7 +6,7 @@
 
 #include <Hypodermic/Hypodermic.h>
 #include <UI/UtilUI/CaptureTrayIcon.h>
-#include <libTWApp/IPCController.h>
+#include <Util/App/IPCController.h>
 
 namespace Vorlix::TW::Extension {
 

@@ -10,7 +10,7 @@
 #include <Hypodermic/Hypodermic.h>
 #include <UI/UtilUI/CaptureTrayIcon.h>
 #include <libApplication/CustomizationManager.h>
-#include <libTWApp/IPCController.h>
+#include <Util/App/IPCController.h>
 #include <libVQtUtil/Dock.h>
 
 #include <corebase/IoPath.h>

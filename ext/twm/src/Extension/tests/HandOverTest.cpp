@@ -14,7 +14,7 @@
 #include <ipctest/PrivateBus.h>
 #include <ipctest/TestCustomization.h>
 #include <libApplication/AlertResponder.h>
-#include <libTWApp/IPCController.h>
+#include <Util/App/IPCController.h>
 #include <testsupport/Wait.h>
 
 #include <corebase/IoPath.h>

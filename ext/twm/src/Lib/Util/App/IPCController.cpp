@@ -1,4 +1,4 @@
-#include "libTWApp/IPCController.h"
+#include "Util/App/IPCController.h"
 
 #include <Capture/IProject.h>
 #include <DefaultProtocol/DefaultProtocol.h>
