@@ -6,6 +6,7 @@
 #include "Module/IShowActiveWindow.h"
 
 #include "Module/Capturing/tests/HostFakes.h"
+#include "ModuleRunner/ModuleRunner.h"
 
 #include <Capture/IProject.h>
 #include <DefaultProtocol/DefaultProtocol.h>
@@ -47,14 +48,6 @@ int ExitCodeOf(std::function<void()> action, int waitMs)
     QTimer::singleShot(0, qApp, std::move(action));
     return QCoreApplication::exec();
 }
-
-class CapturingModule : public TW::Test::FakeModule, public Module::Capturing::IModule, public IShowActiveWindow
-{
-public:
-    void StopCapture() override { }
-    void SetSpecificHandler(Module::Capturing::IHandler*) override { }
-    void ShowActiveWindow() override { calls.push_back("ShowActiveWindow"); }
-};
 
 class Project : public Tarnwell::IProject
 {
@@ -121,8 +114,8 @@ protected:
     }();
     App::AlertResponder alerts;
     QTemporaryDir folder;
-    TW::Test::FakeModuleRunner runner;
-    std::shared_ptr<CapturingModule> capturing = std::make_shared<CapturingModule>();
+    TW::ModuleRunner runner;
+    std::shared_ptr<TW::Test::FakeCapturingModule> capturing = std::make_shared<TW::Test::FakeCapturingModule>();
     std::shared_ptr<CapturingHandler> handler = std::make_shared<CapturingHandler>();
     std::shared_ptr<Tarnwell::IPCController> controller = std::make_shared<Tarnwell::IPCController>(customization);
 };

@@ -5,6 +5,7 @@
 #include "Module/IShowActiveWindow.h"
 
 #include "Module/Capturing/tests/HostFakes.h"
+#include "ModuleRunner/ModuleRunner.h"
 
 #include <Capture/IProject.h>
 #include <libApplication/AlertResponder.h>
@@ -39,26 +40,6 @@ int ExitCodeOf(std::function<void()> action)
     QTimer::singleShot(0, qApp, std::move(action));
     return QCoreApplication::exec();
 }
-
-class CommonModule : public TW::Test::FakeModule, public Module::Common::IModule
-{
-public:
-    void ShowSettingsDialog(Tarnwell::UI::SettingDialogPage page) override { pages.push_back(page); }
-    void ShowAboutDialog() override { }
-    void ShowUpdatesDialog() override { }
-    void HideAllActiveWindows() override { }
-    bool ProcessAction(std::string const&) override { return false; }
-
-    std::vector<Tarnwell::UI::SettingDialogPage> pages;
-};
-
-class CapturingModule : public TW::Test::FakeModule, public Module::Capturing::IModule, public IShowActiveWindow
-{
-public:
-    void StopCapture() override { }
-    void SetSpecificHandler(Module::Capturing::IHandler*) override { }
-    void ShowActiveWindow() override { calls.push_back("ShowActiveWindow"); }
-};
 
 class Project : public Tarnwell::IProject
 {
@@ -138,9 +119,9 @@ protected:
     }
 
     App::AlertResponder alerts;
-    TW::Test::FakeModuleRunner runner;
-    std::shared_ptr<CommonModule> common = std::make_shared<CommonModule>();
-    std::shared_ptr<CapturingModule> capturing = std::make_shared<CapturingModule>();
+    TW::ModuleRunner runner;
+    std::shared_ptr<TW::Test::FakeCommonModule> common = std::make_shared<TW::Test::FakeCommonModule>();
+    std::shared_ptr<TW::Test::FakeCapturingModule> capturing = std::make_shared<TW::Test::FakeCapturingModule>();
     std::shared_ptr<CapturingHandler> handler = std::make_shared<CapturingHandler>();
     std::shared_ptr<FakeEditorLink> link = std::make_shared<FakeEditorLink>(*capturing);
 };

@@ -5,6 +5,7 @@
 #include "ServiceKit.h"
 
 #include "Module/Capturing/Module.h"
+#include "ModuleRunner/ModuleRunner.h"
 #include "Module/Capturing/UI/CountdownWindow/CountdownWindow.h"
 #include "Module/Capturing/UI/VideoPanel/VideoPanel.h"
 #include "Module/Capturing/UI/VideoRecordPanel/VideoRecordPanel.h"
@@ -170,19 +171,15 @@ protected:
         kit->uiSettings->SetCountdownDuration(std::chrono::seconds(1));
         kit->captureSettings->GetAudioSettings()->SetSystemAudioEnabled(true);
 
+        handler = std::make_shared<TW::Test::FakeCapturingHandler>();
+        handler->closeAnswer = false;
         Hypodermic::ContainerBuilder builder;
         kit->Register(builder);
         Module::Capturing::RegisterModuleIoC(builder);
+        builder.registerInstance(std::static_pointer_cast<Module::IHandler>(handler)).as<Module::IHandler>();
         container = builder.build();
 
-        handler = std::make_shared<TW::Test::FakeCapturingHandler>();
-        handler->closeAnswer = false;
-        for (auto const& module : container->resolveAll<Module::IModule>())
-            runner.AttachModule(module);
-        runner.AttachHandler(handler);
-        for (auto const& extension : container->resolveAll<Extension::IExtension>())
-            runner.AttachExtension(extension);
-        runner.InitializeModulesAndHandlers();
+        runner.Configure(container);
         module = runner.GetModule<Module::Capturing::IModule>();
         ASSERT_NE(module, nullptr);
     }
@@ -210,7 +207,7 @@ protected:
     std::shared_ptr<TimedEngine> engine;
     std::shared_ptr<Hypodermic::Container> container;
     std::shared_ptr<TW::Test::FakeCapturingHandler> handler;
-    TW::Test::FakeModuleRunner runner;
+    TW::ModuleRunner runner;
     Module::Capturing::IModule* module = nullptr;
 };
 

@@ -1,13 +1,16 @@
 #pragma once
 
-// Stand-ins for the capture program around its modules: a runner, a capturing handler, a plain module and a
-// handler of the program's own links. Each records what it was asked, in order.
+// Stand-ins for the capture program around its modules: modules, a capturing handler and a handler of the
+// program's own links, for the real runner to pair. Each records what it was asked, in order.
 
 #include "Extension/IExtension.h"
 #include "Module/Capturing/IHandler.h"
+#include "Module/Capturing/IModule.h"
+#include "Module/Common/IModule.h"
 #include "Module/IHandler.h"
 #include "Module/IModule.h"
 #include "Module/IModuleRunner.h"
+#include "Module/IShowActiveWindow.h"
 
 #include <PresetAction/Storage.h>
 #include <libApplication/ILinksOpener.h>
@@ -19,104 +22,13 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <glog/logging.h>
 
 #include <algorithm>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Vorlix::TW::Test {
-
-// Keeps one module active: activating another deactivates the active one first, without asking it.
-class FakeModuleRunner : public Module::IModuleRunner
-{
-public:
-    void AttachHandler(std::shared_ptr<Module::IHandler> const& handler) override { handlers.push_back(handler); }
-    void AttachModule(std::shared_ptr<Module::IModule> const& module) override { modules.push_back(module); }
-    void AttachExtension(std::shared_ptr<Extension::IExtension> const& extension) override
-    {
-        extensions.push_back(extension);
-    }
-
-    // The host's pairing order: runners, handlers, extensions, then presets registered before any is published.
-    void InitializeModulesAndHandlers() override
-    {
-        for (auto const& handler : handlers)
-            handler->SetRunner(this);
-        for (auto const& module : modules) {
-            module->SetRunner(this);
-            for (auto const& handler : handlers)
-                module->SetHandler(handler.get());
-        }
-        for (auto const& extension : extensions) {
-            for (auto const& module : modules) {
-                if (extension->AttchToModule(module))
-                    module->AttachExtension(extension);
-            }
-            for (auto const& handler : handlers) {
-                if (extension->AttchToHandler(handler))
-                    handler->AttachExtension(extension);
-            }
-        }
-        for (auto const& module : modules)
-            module->RegisterPresetActions(presets);
-        for (auto const& module : modules)
-            module->PublishPresetStorage(presets);
-    }
-
-    std::list<Module::IModule*> GetModules() const override
-    {
-        std::list<Module::IModule*> all;
-        for (auto const& module : modules)
-            all.push_back(module.get());
-        return all;
-    }
-
-    void Activate(Module::IModule* requested) override
-    {
-        activateRequests.push_back(requested);
-        bool found = false;
-        Module::IModule* active = nullptr;
-        for (auto const& module : modules) {
-            found = found || module.get() == requested;
-            if (module->IsActivated())
-                active = module.get();
-        }
-        if (!found || !requested) {
-            LOG(ERROR) << "Not found module requested on activaton";
-            return;
-        }
-        if (active == requested)
-            return;
-        if (active)
-            active->Deactivate();
-        requested->Activate();
-    }
-
-    Module::IModule* GetActiveModule() const override
-    {
-        for (auto const& module : modules) {
-            if (module->IsActivated())
-                return module.get();
-        }
-        return nullptr;
-    }
-
-    bool ProcessAction(std::string const& action) override
-    {
-        actions.push_back(action);
-        return false;
-    }
-
-    std::vector<std::shared_ptr<Module::IHandler>> handlers;
-    std::vector<std::shared_ptr<Module::IModule>> modules;
-    std::vector<std::shared_ptr<Extension::IExtension>> extensions;
-    PresetAction::Storage presets;
-    std::vector<Module::IModule*> activateRequests;
-    std::vector<std::string> actions;
-};
 
 // A module of another kind (the common module's place), recording its calls by name.
 class FakeModule : public virtual Module::IModule
@@ -146,14 +58,51 @@ public:
         calls.push_back("Deactivate");
     }
     bool CanBeDeactivated() const override { return true; }
-    void RegisterPresetActions(PresetAction::IStorage&) override { calls.push_back("RegisterPresetActions"); }
-    void PublishPresetStorage(PresetAction::IStorage const&) override { calls.push_back("PublishPresetStorage"); }
+    void RegisterPresetActions(PresetAction::IStorage& storage) override
+    {
+        presets = &storage;
+        calls.push_back("RegisterPresetActions");
+    }
+    void PublishPresetStorage(PresetAction::IStorage const& storage) override
+    {
+        presets = &storage;
+        calls.push_back("PublishPresetStorage");
+    }
     bool CanQuit() const override { return canQuit; }
 
     Module::IModuleRunner* runner = nullptr;
+    // The runner's preset storage, once lent.
+    PresetAction::IStorage const* presets = nullptr;
     bool activated = false;
     bool canQuit = true;
     std::vector<std::string> calls;
+};
+
+// The common module's place: the runner hands it the named actions.
+class FakeCommonModule : public FakeModule, public Module::Common::IModule
+{
+public:
+    void ShowSettingsDialog(Tarnwell::UI::SettingDialogPage page) override { pages.push_back(page); }
+    void ShowAboutDialog() override { }
+    void ShowUpdatesDialog() override { }
+    void HideAllActiveWindows() override { }
+    bool ProcessAction(std::string const& id) override
+    {
+        actions.push_back(id);
+        return false;
+    }
+
+    std::vector<Tarnwell::UI::SettingDialogPage> pages;
+    std::vector<std::string> actions;
+};
+
+// The capturing module's place, as handlers and extensions meet it.
+class FakeCapturingModule : public FakeModule, public Module::Capturing::IModule, public IShowActiveWindow
+{
+public:
+    void StopCapture() override { }
+    void SetSpecificHandler(Module::Capturing::IHandler*) override { }
+    void ShowActiveWindow() override { calls.push_back("ShowActiveWindow"); }
 };
 
 // Records every call by name; CloseRequest answers `closeAnswer` and, when `quitOnClose` is set and the answer

@@ -9,6 +9,7 @@
 #include "Module/Capturing/UI/Menu/CaptureModuleActions.h"
 #include "Module/Capturing/UI/VideoPanel/VideoPanel.h"
 #include "Module/ICanQuit.h"
+#include "ModuleRunner/ModuleRunner.h"
 #include "Service/AreaSelector/Selector.h"
 
 #include <Hypodermic/Hypodermic.h>
@@ -129,7 +130,7 @@ public:
     bool trayEnabledWhileAsked = true;
 };
 
-// The module over a real factory and services, in a fake runner beside a fake module of another kind.
+// The module over a real factory and services, in the runner beside a stand-in of the common module.
 class ModuleTest : public ::testing::Test
 {
 protected:
@@ -138,10 +139,10 @@ protected:
         projectSelector->tray = kit.tray;
         factory = kit.MakeFactory();
         module = std::make_shared<CapturingModule>(factory, kit.stimuli, projectSelector, kit.statistics);
-        runner.AttachModule(other);
-        runner.AttachModule(module);
-        runner.AttachHandler(handler);
-        runner.InitializeModulesAndHandlers();
+        runner->AttachModule(other);
+        runner->AttachModule(module);
+        runner->AttachHandler(handler);
+        runner->InitializeModulesAndHandlers();
     }
 
     QAction* Action(QString const& id) const { return factory->GetActionsController()->GetActionById(id); }
@@ -150,9 +151,9 @@ protected:
     std::shared_ptr<WatchingProjectSelector> projectSelector = std::make_shared<WatchingProjectSelector>();
     std::shared_ptr<Factory> factory;
     std::shared_ptr<CapturingModule> module;
-    std::shared_ptr<TW::Test::FakeModule> other = std::make_shared<TW::Test::FakeModule>();
+    std::shared_ptr<TW::Test::FakeCommonModule> other = std::make_shared<TW::Test::FakeCommonModule>();
     std::shared_ptr<TW::Test::FakeCapturingHandler> handler = std::make_shared<TW::Test::FakeCapturingHandler>();
-    TW::Test::FakeModuleRunner runner;
+    std::unique_ptr<TW::ModuleRunner> runner = std::make_unique<TW::ModuleRunner>();
 };
 
 TEST_F(ModuleTest, ActivatingTwiceCreatesNothingNew)
@@ -179,24 +180,25 @@ TEST_F(ModuleTest, RunStatesShowTheirConfigurationOnly)
     {
         RunState state;
         std::string handled;
-        std::size_t runnerRequests;
+        bool throughRunner;
     };
-    // A hidden start goes through the runner, which activates the module without the main configuration.
+    // A hidden start goes through the runner, which deactivates the other module and activates this one
+    // without the main configuration.
     Case const cases[] = {
-        {RunState::Normal, "Capture-MainConfiguration", 0},
-        {RunState::Visible, "Capture-MainConfiguration", 0},
-        {RunState::Hidden, "Capture-MainConfiguration hidden", 1},
+        {RunState::Normal, "Capture-MainConfiguration", false},
+        {RunState::Visible, "Capture-MainConfiguration", false},
+        {RunState::Hidden, "Capture-MainConfiguration hidden", true},
     };
     for (Case const& row : cases) {
         SCOPED_TRACE(static_cast<int>(row.state));
         other->activated = true;
-        runner.activateRequests.clear();
+        other->calls.clear();
         Klipwerk::Test::LogLines log;
         module->Activate(row.state);
         EXPECT_TRUE(module->IsActivated());
         EXPECT_EQ(HandledPresets(log), (std::vector<std::string> {row.handled}));
-        EXPECT_EQ(runner.activateRequests.size(), row.runnerRequests);
-        EXPECT_EQ(other->activated, row.runnerRequests == 0);
+        EXPECT_EQ(other->calls, row.throughRunner ? std::vector<std::string> {"Deactivate"} : std::vector<std::string> {});
+        EXPECT_EQ(runner->GetActiveModule(), row.throughRunner ? static_cast<TW::Module::IModule*>(module.get()) : other.get());
         module->Deactivate();
     }
 }
@@ -216,15 +218,14 @@ TEST_F(ModuleTest, RegisteredPresetWhileAnotherModuleIsActiveGoesThroughTheRunne
         SCOPED_TRACE(id);
         other->Activate();
         other->calls.clear();
-        runner.activateRequests.clear();
-        auto const preset = runner.presets.Get(id);
+        ASSERT_NE(other->presets, nullptr);
+        auto const preset = other->presets->Get(id);
         ASSERT_TRUE(preset);
         Klipwerk::Test::LogLines log;
         preset->Activate();
         EXPECT_TRUE(module->IsActivated());
         EXPECT_EQ(other->calls, (std::vector<std::string> {"Deactivate"}));
-        ASSERT_EQ(runner.activateRequests.size(), 1u);
-        EXPECT_EQ(runner.activateRequests.front(), static_cast<TW::Module::IModule*>(module.get()));
+        EXPECT_EQ(runner->GetActiveModule(), static_cast<TW::Module::IModule*>(module.get()));
         // Only the preset itself was handled: the activation it caused showed no main configuration.
         EXPECT_EQ(HandledPresets(log), (std::vector<std::string> {id}));
         module->Deactivate();
@@ -354,7 +355,7 @@ TEST_F(ModuleTest, ActionsAreForwardedPassedOnOrIgnored)
         action->trigger();
         EXPECT_EQ(handler->calls, row.calls);
     }
-    EXPECT_EQ(runner.actions, (std::vector<std::string> {"ActionAbout", "ActionQuit", "ActionPreferences"}));
+    EXPECT_EQ(other->actions, (std::vector<std::string> {"ActionAbout", "ActionQuit", "ActionPreferences"}));
 }
 
 TEST_F(ModuleTest, OpeningAProjectAsksWithTheTrayOffAndHandsOnlyAChosenPath)
@@ -381,7 +382,7 @@ TEST_F(ModuleTest, DestroyingANeverActiveModuleStoresTheSelectedArea)
 {
     App::SettingsWrapper<QRect> const stored(kit.settings, "Capturing/Preset/LastRecordRect", QRect());
     kit.selector->RequestArea(QRect(100, 50, 640, 360));
-    runner.modules.clear();
+    runner.reset();
     module.reset();
     EXPECT_EQ(stored.Get(), QRect(100, 50, 640, 360));
 }
@@ -393,7 +394,7 @@ TEST_F(ModuleTest, AnEmptySelectionKeepsTheStoredArea)
     ASSERT_FALSE(kit.selector->GetSelectedArea().rect.isValid());
     module->Activate();
     module->Deactivate();
-    runner.modules.clear();
+    runner.reset();
     module.reset();
     EXPECT_EQ(stored.Get(), QRect(10, 20, 300, 200));
 }
@@ -414,37 +415,19 @@ TEST_F(ModuleTest, TheContainerBuildsTheModuleTheFactoryAndTheExtension)
     EXPECT_NE(container->resolve<Factory>(), nullptr);
 
     // Paired by the runner: the extension takes the capturing module, and the module asks it before quitting.
-    TW::Test::FakeModuleRunner pairing;
-    pairing.AttachModule(modules.front());
-    pairing.AttachExtension(extensions.front());
-    pairing.InitializeModulesAndHandlers();
-    EXPECT_TRUE(pairing.presets.Exists("Capture-SilentCapture"));
-    EXPECT_TRUE(modules.front()->CanQuit());
+    auto const common = std::make_shared<TW::Test::FakeCommonModule>();
+    TW::ModuleRunner pairing;
+    pairing.AttachModule(common);
+    pairing.Configure(container);
+    ASSERT_NE(common->presets, nullptr);
+    EXPECT_TRUE(common->presets->Exists("Capture-SilentCapture"));
+    auto* const paired = pairing.GetModule<TW::Module::Capturing::IModule>();
+    ASSERT_NE(paired, nullptr);
+    EXPECT_TRUE(paired->CanQuit());
 }
 
-TEST(HostFakes, RunnerKeepsOneModuleActiveAndOwnLinksStayInProcess)
+TEST(HostFakes, OwnLinksStayInProcess)
 {
-    TW::Test::FakeModuleRunner runner;
-    auto const first = std::make_shared<TW::Test::FakeModule>();
-    auto const second = std::make_shared<TW::Test::FakeModule>();
-    TW::Test::FakeModule stranger;
-    runner.AttachModule(first);
-    runner.AttachModule(second);
-
-    Klipwerk::Test::LogLines log;
-    runner.Activate(first.get());
-    runner.Activate(first.get());
-    runner.Activate(second.get());
-    runner.Activate(nullptr);
-    runner.Activate(&stranger);
-    EXPECT_EQ(first->calls, (std::vector<std::string> {"Activate", "Deactivate"}));
-    EXPECT_EQ(second->calls, (std::vector<std::string> {"Activate"}));
-    EXPECT_TRUE(stranger.calls.empty());
-    EXPECT_EQ(log.count(google::GLOG_ERROR, "Not found module requested on activaton"), 2);
-    EXPECT_EQ(runner.GetActiveModule(), second.get());
-    EXPECT_EQ(runner.GetModule<TW::Test::FakeModule>(), first.get());
-    EXPECT_EQ(runner.GetModule<TW::Module::Capturing::IModule>(), nullptr);
-
     TW::Test::FakeTwmLinkHandler links;
     App::LinksManager opener;
     EXPECT_TRUE(opener.OpenUrl(QStringLiteral("twm://ShowSettingsDialog/Shortcuts")));
