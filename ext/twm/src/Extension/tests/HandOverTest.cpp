@@ -145,7 +145,8 @@ TEST_F(HandOverTest, TheRunningEditorGetsTheRecordingAndTheRecorderQuits)
 
     const auto project = std::make_shared<Project>(folder.path());
     EXPECT_EQ(ExitCodeOf([&] { handler->OnCaptureingStopped(project, {}, {}); }, 5000), 0);
-    EXPECT_EQ(editor->messages, QList<QByteArray> {App::DefaultProtocol::AddFiles({folder.filePath("capture.mp4")})});
+    // The bus confirms the delivery to the recorder before the editor's side of this process reads it.
+    KW_TRY_COMPARE(editor->messages, QList<QByteArray> {App::DefaultProtocol::AddFiles({folder.filePath("capture.mp4")})});
     EXPECT_TRUE(alerts.Records().empty());
 
     // The editor's request to get ready raises the recorder's window.
