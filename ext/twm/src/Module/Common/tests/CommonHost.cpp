@@ -30,6 +30,13 @@ CommonHost::CommonHost()
     opener = std::make_shared<RecordingLinksOpener>();
 
     Hypodermic::ContainerBuilder builder;
+    Register(builder);
+    TW::Module::Common::RegisterModuleIoC(builder);
+    module = builder.build()->resolve<TW::Module::IModule>();
+}
+
+void CommonHost::Register(Hypodermic::ContainerBuilder& builder) const
+{
     kit.Register(builder);
     builder.registerInstance(std::static_pointer_cast<App::ILinksGenerator>(kit.links)).as<App::ILinksGenerator>();
     builder.registerInstance(std::static_pointer_cast<App::ILinksOpener>(opener)).as<App::ILinksOpener>();
@@ -38,8 +45,6 @@ CommonHost::CommonHost()
     builder.registerInstance(settingsController).as<Tarnwell::SettingsController>().as<Tarnwell::ISettingsWatcher>();
     builder.registerInstance(userSettings).as<Tarnwell::IUserSettingsController>();
     builder.registerInstance(social).as<Tarnwell::SocialSettings>();
-    TW::Module::Common::RegisterModuleIoC(builder);
-    module = builder.build()->resolve<TW::Module::IModule>();
 }
 
 CommonHost::~CommonHost() = default;

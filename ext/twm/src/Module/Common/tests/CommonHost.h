@@ -50,6 +50,8 @@ struct CommonHost
     ~CommonHost();
 
     std::shared_ptr<Vorlix::TW::Module::Common::IModule> common() const;
+    // Every service of the capture program's modules, the kit's and the common module's own.
+    void Register(Hypodermic::ContainerBuilder& builder) const;
 
     CapturingTest::ServiceKit kit;
     std::shared_ptr<Vorlix::Tarnwell::UserSettingsController> userSettings;
