@@ -270,6 +270,10 @@ TEST_P(TwoProcessHandOverCases, RecordingReachesTheEditorOrStaysWithTheUser)
         EXPECT_EQ(alerts.Records().front().text, kTransferError + expectedPath);
         EXPECT_EQ(CountLines("files "), 0);
     }
+    // A refusing editor was asked, not started again.
+    if (param.editor == Editor::Refusing) {
+        EXPECT_EQ(CountLines("request "), 4);
+    }
     EXPECT_EQ(CountLines("pid "), param.editor == Editor::Gone ? 0 : 1);
     const bool deactivated = std::count(capturing->calls.begin(), capturing->calls.end(), "Deactivate") == 1;
     EXPECT_EQ(deactivated, param.openRequest);
