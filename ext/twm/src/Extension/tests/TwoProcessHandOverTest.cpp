@@ -9,12 +9,12 @@
 
 #include <AppManager/AppManager.h>
 #include <Capture/IProject.h>
+#include <Util/App/IPCController.h>
 #include <ipctest/FastClock.h>
 #include <ipctest/PrivateBus.h>
 #include <ipctest/SiblingLock.h>
 #include <ipctest/TestCustomization.h>
 #include <libApplication/AlertResponder.h>
-#include <Util/App/IPCController.h>
 #include <testsupport/Wait.h>
 
 #include <corebase/IoPath.h>
@@ -30,9 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 
 using namespace Vorlix;
 using namespace Vorlix::TW;
@@ -44,7 +46,8 @@ const auto* const g_environment
     = ::testing::AddGlobalTestEnvironment(new Klipwerk::Test::PrivateBus(QStringLiteral("/tmp/kwtwoproc-XXXXXX")));
 
 const QString kSibling = QStringLiteral(KW_EDITOR_SIBLING);
-const QString kTransferError = QStringLiteral("Could not transfer to the editor, your file is unhurt and saved there: \n");
+const QString kTransferError
+    = QStringLiteral("Could not transfer to the editor, your file is unhurt and saved there: \n");
 
 constexpr int kNoQuit = 7;
 
@@ -143,7 +146,8 @@ protected:
         const QString temporary = EditorLink() + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
         QFile::remove(temporary);
         ASSERT_TRUE(QFile::link(target, temporary));
-        ASSERT_EQ(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(EditorLink()).constData()), 0);
+        ASSERT_EQ(
+            std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(EditorLink()).constData()), 0);
     }
 
     void Assemble(std::vector<std::shared_ptr<Module::IHandler>> const& handlers)
@@ -212,7 +216,8 @@ void PrintTo(HandOverCase const& value, std::ostream* out)
 }
 
 class TwoProcessHandOverCases : public TwoProcessHandOverTest, public ::testing::WithParamInterface<HandOverCase>
-{ };
+{
+};
 
 } // namespace
 
@@ -307,7 +312,8 @@ TEST_F(TwoProcessHandOverTest, RunStartsTheEditorOfTheLinkOfItsName)
     // Opening a project is its own command, not a file to add.
     const QString projectFile = logFolder.filePath("take.klwp");
     int opened = 0;
-    extension->OpenKWProject(projectFile.toStdString(), [&] { ++opened; }, [&] { ++failed; });
+    extension->OpenKWProject(
+        projectFile.toStdString(), [&] { ++opened; }, [&] { ++failed; });
     EXPECT_TRUE(WaitFor([&] { return Lines().contains("open " + projectFile); }));
     KW_TRY_COMPARE(opened, 1);
     EXPECT_EQ(failed, 0);
