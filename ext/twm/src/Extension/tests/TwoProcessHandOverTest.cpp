@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +34,8 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <spawn.h>
+#include <sys/wait.h>
 
 using namespace Vorlix;
 using namespace Vorlix::TW;
@@ -136,6 +137,9 @@ protected:
             if (pid > 0 && exe == QFileInfo(kSibling).canonicalFilePath())
                 ::kill(pid, SIGKILL);
         }
+        // Spawned children are collected here; those the recorder started are not this program's children.
+        for (const pid_t pid : spawned)
+            ::waitpid(pid, nullptr, 0);
         EXPECT_TRUE(WaitFor([] { return !App::AppManager::IsProcessRunning(AppID::Editor); }));
         QFile::remove(EditorLink());
     }
@@ -161,11 +165,17 @@ protected:
         capturing->calls.clear();
     }
 
-    // Started under its own file name, as the editor's program is.
+    // Started under its own file name, as the editor's program is. Spawned rather than forked: a forked child
+    // of this many-threaded program allocates before it runs the sibling and can hang on a lock another
+    // thread held at the fork (seen under AddressSanitizer).
     void StartEditor(const char* mode)
     {
         qputenv("KW_SIBLING_MODE", mode);
-        ASSERT_TRUE(QProcess::startDetached(kSibling, {}, logFolder.path()));
+        const QByteArray program = QFile::encodeName(kSibling);
+        char* const arguments[] = {const_cast<char*>(program.constData()), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program.constData(), nullptr, nullptr, arguments, environ), 0);
+        spawned.push_back(pid);
         ASSERT_TRUE(WaitFor([&] { return Lines().contains("joined"); }));
     }
 
@@ -186,6 +196,7 @@ protected:
     }
 
     Klipwerk::Test::SiblingLock lock;
+    std::vector<pid_t> spawned;
     QTemporaryDir logFolder;
     QTemporaryDir recordings;
     std::shared_ptr<Klipwerk::Test::TestCustomization> customization = [] {
