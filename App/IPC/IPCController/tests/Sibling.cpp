@@ -5,6 +5,10 @@
 //                    Nth availability request and later ones)
 //   KW_SIBLING_JOIN_DELAY_MS: wait before joining the bus
 //   KW_SIBLING_SEND: with mode "send", lines "open:PATH" or "files:PATH|PATH|..." said to the editor in order
+//   Modes "editor-take" and "editor-refuse" play the editor instead (for links of the editor's name to this
+//   program): it records what arrives; "editor-refuse" never answers availability, which is all an editor can
+//   do to refuse, as the bus reports a delivered message as taken.
+//   KW_SIBLING_PREPARE: in the editor modes, ask the capture program once to get ready when it is on the bus
 #include <DefaultProtocol/DefaultProtocol.h>
 #include <Dizovi/Context.h>
 #include <IPCController/IPCController.h>
@@ -86,6 +90,44 @@ private:
     int m_requests = 0;
 };
 
+// Plays the editor on the bus under the editor's identity.
+class Editor : public Vorlix::Dizovi::Listener, public DefaultProtocolEvents
+{
+public:
+    Editor(bool takes, QString recorderId)
+        : m_takes(takes)
+        , m_recorderId(std::move(recorderId))
+    {
+        m_protocol.RegisterEventHandler(this);
+    }
+    void OnMessage(QString const&, QByteArray const& what) override { m_protocol.ParseMessageAndExecCallBack(what); }
+    void OnResult(Vorlix::Dizovi::MessageId, Vorlix::Dizovi::ErrorCode, QString const&) override { }
+    void OnNewMember(QString const&) override { }
+    // Without a capture program there is nothing left to take.
+    void OnMemberQuit(QString const& who) override
+    {
+        if (who == m_recorderId)
+            QCoreApplication::quit();
+    }
+    void OnRequestAvailability(const QString& who) override
+    {
+        Record("request " + who);
+        if (m_takes && context)
+            context->Say(who, DefaultProtocol::AvailableState(EditorIdentity()));
+    }
+    void OnAddFiles(const QStringList& paths) override { Record("files " + paths.join('|')); }
+    void OnOpenProject(const QString& path) override { Record("open " + path); }
+    void OnPrepareToCapture(const QString& who) override { Record("prepare " + who); }
+    void OnStartFrom(const QString& who) override { Record("startfrom " + who); }
+
+    Vorlix::Dizovi::Context* context = nullptr;
+
+private:
+    DefaultProtocol m_protocol;
+    const bool m_takes;
+    const QString m_recorderId;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,6 +152,20 @@ int main(int argc, char** argv)
         controller.GetProtocol()->RegisterEventHandler(&observer);
         status = app.exec();
         controller.GetProtocol()->UnregisterEventHandler(&observer);
+    } else if (mode == "editor-take" || mode == "editor-refuse") {
+        const QString recorderId = AppManager::GetCurrentConnectId(customization);
+        auto editor = std::make_shared<Editor>(mode == "editor-take", recorderId);
+        Vorlix::Dizovi::Context context(IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, EditorIdentity(), editor, 0);
+        editor->context = &context;
+        if (context.WaitMember(recorderId, 20000)) {
+            Record("joined");
+            if (qEnvironmentVariableIsSet("KW_SIBLING_PREPARE"))
+                context.Say(recorderId, DefaultProtocol::PrepareToStartCapture(EditorIdentity()));
+        } else {
+            Record("no recorder");
+        }
+        status = app.exec();
+        editor->context = nullptr;
     } else if (mode == "send") {
         const QString ownId = AppManager::GetCurrentConnectId(customization);
         auto answerer = std::make_shared<Answerer>(0, ownId);
