@@ -6,6 +6,7 @@
 #include "Module/IShowActiveWindow.h"
 
 #include "Module/Capturing/tests/HostFakes.h"
+#include "ModuleRunner/ModuleRunner.h"
 
 #include <AppManager/AppManager.h>
 #include <Capture/IProject.h>
@@ -73,14 +74,6 @@ QString EditorLink()
 {
     return QCoreApplication::applicationDirPath() + "/" + App::AppManager::GetProcessName(AppID::Editor);
 }
-
-class CapturingModule : public TW::Test::FakeModule, public Module::Capturing::IModule, public IShowActiveWindow
-{
-public:
-    void StopCapture() override { }
-    void SetSpecificHandler(Module::Capturing::IHandler*) override { }
-    void ShowActiveWindow() override { calls.push_back("ShowActiveWindow"); }
-};
 
 class Project : public Tarnwell::IProject
 {
@@ -205,8 +198,8 @@ protected:
         return made;
     }();
     App::AlertResponder alerts;
-    TW::Test::FakeModuleRunner runner;
-    std::shared_ptr<CapturingModule> capturing = std::make_shared<CapturingModule>();
+    TW::ModuleRunner runner;
+    std::shared_ptr<TW::Test::FakeCapturingModule> capturing = std::make_shared<TW::Test::FakeCapturingModule>();
     std::shared_ptr<CapturingHandler> handler = std::make_shared<CapturingHandler>();
     std::shared_ptr<Tarnwell::IPCController> controller = std::make_shared<Tarnwell::IPCController>(customization);
     std::shared_ptr<Extension::KWCommunication> extension = std::make_shared<Extension::KWCommunication>(controller);
