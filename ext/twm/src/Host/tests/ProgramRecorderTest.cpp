@@ -1,0 +1,121 @@
+// The recorder program started as the editor starts it, hidden to the tray, a second time, and quit.
+
+#include <testsupport/ProgramSession.h>
+#include <testsupport/PulseDaemon.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using Klipwerk::Test::ProgramSession;
+
+namespace {
+
+QString const kPanel = QStringLiteral("^Klipwerk$");
+
+class RecorderProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.isReady()) << session.error().toStdString();
+        KW_START_PULSE(pulse);
+        session.setEnvironment(QStringLiteral("PULSE_SERVER"), pulse.serverAddress());
+        // The capture module tells its states at the info level.
+        session.setEnvironment(QStringLiteral("GLOG_minloglevel"), QStringLiteral("0"));
+    }
+
+    // As the editor's record button does: from the editor's folder, an empty first argument.
+    QProcess* startAsTheEditorDoes(QStringList const& more = {})
+    {
+        return session.start(QStringLiteral(KW_DAPPLETON),
+            QStringList {QString(), QStringLiteral("--source"), QStringLiteral("Klipwerk")} + more,
+            QFileInfo(QStringLiteral(KW_DAPPLETON)).absolutePath());
+    }
+
+    // Copies of this program within this session (other tests run their own).
+    int recorderProcesses() const
+    {
+        QString const program = QFileInfo(QStringLiteral(KW_DAPPLETON)).canonicalFilePath();
+        QByteArray const marker = "XDG_RUNTIME_DIR=" + QFile::encodeName(session.runtime());
+        int count = 0;
+        for (QString const& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            if (pid.toInt() <= 0)
+                continue;
+            if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program)
+                continue;
+            QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(marker))
+                ++count;
+        }
+        return count;
+    }
+
+    static bool logSays(QProcess* process, QByteArray& log, QByteArray const& what)
+    {
+        log += process->readAllStandardError();
+        return log.contains(what);
+    }
+
+    ProgramSession session {QSize(1280, 800)};
+    Klipwerk::Test::PulseDaemon pulse;
+};
+
+TEST_F(RecorderProgram, StartedByTheEditorShowsTheConfiguringPanel)
+{
+    QProcess* recorder = startAsTheEditorDoes();
+    ASSERT_NE(recorder, nullptr);
+    QString const panel = session.waitForWindow(kPanel);
+    ASSERT_FALSE(panel.isEmpty()) << recorder->readAllStandardError().toStdString();
+    QRect const area = session.geometry(panel);
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            QImage const shot = session.grab(QStringLiteral("panel"));
+            // Drawn: not the bare black screen of the server.
+            return !shot.isNull()
+                && ProgramSession::countColour(shot, area, Qt::black, 8) < area.width() * area.height() / 2;
+        },
+        20000));
+    EXPECT_GT(area.width(), 100);
+    EXPECT_GT(area.height(), 50);
+    EXPECT_EQ(recorder->state(), QProcess::Running);
+}
+
+TEST_F(RecorderProgram, HiddenToTheTrayShowsNoPanelUntilStartedAgain)
+{
+    QProcess* first = startAsTheEditorDoes({QStringLiteral("--hideAppToTrayOnStart=true")});
+    ASSERT_NE(first, nullptr);
+    QByteArray log;
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(first, log, "UI state "); }, 30000)) << log.toStdString();
+    EXPECT_TRUE(session.windows(kPanel).isEmpty());
+    session.grab(QStringLiteral("hidden"));
+
+    // A second start hands over to the first, which shows its panel, and ends.
+    QProcess* second = startAsTheEditorDoes();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(ProgramSession::waitForExit(second, 30000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_FALSE(session.waitForWindow(kPanel).isEmpty());
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(recorderProcesses(), 1);
+}
+
+TEST_F(RecorderProgram, QuittingEndsTheProgramCleanly)
+{
+    QProcess* recorder = startAsTheEditorDoes();
+    ASSERT_NE(recorder, nullptr);
+    QString const panel = session.waitForWindow(kPanel);
+    ASSERT_FALSE(panel.isEmpty());
+    ASSERT_TRUE(session.key(panel, QStringLiteral("ctrl+q")));
+    ASSERT_TRUE(ProgramSession::waitForExit(recorder, 30000));
+    EXPECT_EQ(recorder->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(recorder->exitCode(), 0) << recorder->readAllStandardError().toStdString();
+    EXPECT_EQ(recorderProcesses(), 0);
+}
+
+} // namespace
