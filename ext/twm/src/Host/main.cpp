@@ -19,6 +19,7 @@
 #include <libTWApp/ExternalStimulusHandler.h>
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -69,6 +70,8 @@ int RunRecorder(App::Application& application, int argc, char** argv)
     auto const customization
         = TW::Host::MakeRecorderCustomization(kCustomizationFile, parameters.GetTestCustomizationConfig());
     App::Application::SetCustomizationManager(customization);
+    // The program menu is named after it.
+    QGuiApplication::setApplicationDisplayName(QString::fromStdString(customization->GetApplicationTitle()));
 
     QString const id = QString::fromStdString(customization->GetSingleInstanceId());
     App::SingleInstance guard(id);

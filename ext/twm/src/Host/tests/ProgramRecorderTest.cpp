@@ -69,19 +69,28 @@ TEST_F(RecorderProgram, StartedByTheEditorShowsTheConfiguringPanel)
 {
     QProcess* recorder = startAsTheEditorDoes();
     ASSERT_NE(recorder, nullptr);
-    QString const panel = session.waitForWindow(kPanel);
-    ASSERT_FALSE(panel.isEmpty()) << recorder->readAllStandardError().toStdString();
-    QRect const area = session.geometry(panel);
+    ASSERT_FALSE(session.waitForWindow(kPanel).isEmpty()) << recorder->readAllStandardError().toStdString();
+    // The panel and the frame of the area it records carry the same title; the panel is the one drawn in
+    // the light window colour, the frame an orange line on the black screen.
+    QColor const light(239, 239, 239);
+    QColor const orange(255, 170, 60);
+    QRect panel;
+    QImage shot;
     ASSERT_TRUE(ProgramSession::waitFor(
         [&] {
-            QImage const shot = session.grab(QStringLiteral("panel"));
-            // Drawn: not the bare black screen of the server.
-            return !shot.isNull()
-                && ProgramSession::countColour(shot, area, Qt::black, 8) < area.width() * area.height() / 2;
+            shot = session.grab(QStringLiteral("panel"));
+            for (QString const& window : session.windows(kPanel)) {
+                QRect const area = session.geometry(window);
+                if (area.isValid() && ProgramSession::countColour(shot, area, light, 24) > area.width() * area.height() / 2)
+                    panel = area;
+            }
+            return panel.isValid() && ProgramSession::hasColour(shot, shot.rect(), orange, 60, 400);
         },
         20000));
-    EXPECT_GT(area.width(), 100);
-    EXPECT_GT(area.height(), 50);
+    EXPECT_GT(panel.width(), 300);
+    EXPECT_GT(panel.height(), 60);
+    // Its controls are drawn on it: darker text and edges among the light.
+    EXPECT_TRUE(ProgramSession::hasColour(shot, panel, Qt::black, 90, 200));
     EXPECT_EQ(recorder->state(), QProcess::Running);
 }
 
