@@ -1,5 +1,7 @@
 // The recorder program started as the editor starts it, hidden to the tray, a second time, and quit.
 
+#include "RecorderProcesses.h"
+
 #include <testsupport/ProgramSession.h>
 #include <testsupport/PulseDaemon.h>
 
@@ -24,7 +26,8 @@ protected:
     {
         ASSERT_TRUE(session.isReady()) << session.error().toStdString();
         KW_START_PULSE(pulse);
-        session.setEnvironment(QStringLiteral("PULSE_SERVER"), pulse.serverAddress());
+        for (char const* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG", "PULSE_COOKIE", "PULSE_RUNTIME_PATH"})
+            session.setEnvironment(QString::fromLatin1(name), qEnvironmentVariable(name));
         // The capture module tells its states at the info level.
         session.setEnvironment(QStringLiteral("GLOG_minloglevel"), QStringLiteral("0"));
     }
@@ -40,19 +43,7 @@ protected:
     // Copies of this program within this session (other tests run their own).
     int recorderProcesses() const
     {
-        QString const program = QFileInfo(QStringLiteral(KW_DAPPLETON)).canonicalFilePath();
-        QByteArray const marker = "XDG_RUNTIME_DIR=" + QFile::encodeName(session.runtime());
-        int count = 0;
-        for (QString const& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            if (pid.toInt() <= 0)
-                continue;
-            if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program)
-                continue;
-            QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(marker))
-                ++count;
-        }
-        return count;
+        return RecorderTest::RecorderProcesses(QStringLiteral(KW_DAPPLETON), session.runtime()).size();
     }
 
     static bool logSays(QProcess* process, QByteArray& log, QByteArray const& what)
