@@ -105,6 +105,24 @@ TEST_F(RecorderProgram, HiddenToTheTrayShowsNoPanelUntilStartedAgain)
     EXPECT_EQ(recorderProcesses(), 1);
 }
 
+TEST_F(RecorderProgram, ALinkGivenToASecondStartOpensTheSettingsOfTheFirst)
+{
+    QProcess* first = startAsTheEditorDoes();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(session.waitForWindow(kPanel).isEmpty());
+    int const shown = session.windows(kPanel).size();
+
+    QProcess* second = session.start(QStringLiteral(KW_DAPPLETON), {QStringLiteral("twm://showsettingsdialog/Files")});
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(ProgramSession::waitForExit(second, 30000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    // The settings dialog carries the program's title too.
+    EXPECT_TRUE(ProgramSession::waitFor([&] { return session.windows(kPanel).size() > shown; }, 30000));
+    session.grab(QStringLiteral("settings"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(recorderProcesses(), 1);
+}
+
 TEST_F(RecorderProgram, QuittingEndsTheProgramCleanly)
 {
     QProcess* recorder = startAsTheEditorDoes();
