@@ -65,7 +65,10 @@ public:
     using App::CustomizationManager::CustomizationManager;
 
     std::string GetApplicationInteractionId() const override { return "tarnwell"; }
-    std::string GetSingleInstanceId() const override { return App::CustomizationManager::GetSingleInstanceId() + "-recorder"; }
+    std::string GetSingleInstanceId() const override
+    {
+        return App::CustomizationManager::GetSingleInstanceId() + "-recorder";
+    }
     std::string GetApplicationSettingsId() const override { return GetOrganizationId() + "/tarnwell"; }
 };
 
@@ -115,8 +118,8 @@ HostServices::HostServices(std::shared_ptr<App::ICustomizationManager> customiza
     hotkeySettings = std::make_shared<HotkeySettings>(settings);
     productSettings = std::make_shared<ProductSettings>(settings);
     // The language the user chose last time, else the system's.
-    auto look = std::make_shared<App::LookAndFeelManager>(App::GetPathToResources(), "twm",
-        std::vector<std::string> {"capturemod"}, std::vector<std::string> {});
+    auto look = std::make_shared<App::LookAndFeelManager>(
+        App::GetPathToResources(), "twm", std::vector<std::string> {"capturemod"}, std::vector<std::string> {});
     std::string const locale = productSettings->GetCurrentLocale();
     look->Initialize(locale.empty() ? std::string(App::ILookAndFeelManager::localeUnknown) : locale, "Default");
     customization->SetCurrentLocale(look->GetLocale());
@@ -129,13 +132,12 @@ HostServices::HostServices(std::shared_ptr<App::ICustomizationManager> customiza
     audioObserver = std::make_shared<TW::Module::Capturing::AudioDeviceObserver>(
         audio, soundErrors, captureSettings->GetAudioSettings());
     devices = std::make_shared<DeviceMonitor>();
-    cameraObserver =
-        std::make_shared<TW::Module::Capturing::CameraObserver>(devices, captureSettings->GetWebCameraSettings());
+    cameraObserver
+        = std::make_shared<TW::Module::Capturing::CameraObserver>(devices, captureSettings->GetWebCameraSettings());
     projects = std::make_shared<ProjectManager>();
-    engine = std::make_shared<CaptureController>(
-        std::make_shared<CaptureGraphBuilderFactory>(captureSettings->GetGeneralSettings(),
-            std::make_shared<MkvMuxerFactory>(), std::make_shared<EncoderFactory>(),
-            std::make_shared<CaptureSourceFactory>()));
+    engine = std::make_shared<CaptureController>(std::make_shared<CaptureGraphBuilderFactory>(
+        captureSettings->GetGeneralSettings(), std::make_shared<MkvMuxerFactory>(), std::make_shared<EncoderFactory>(),
+        std::make_shared<CaptureSourceFactory>()));
     parents = std::make_shared<Tarnwell::UI::ParentProvider>();
     positions = std::make_shared<TW::UI::WindowPositionHelper>();
     scheduler = std::make_shared<Scheduler>(clock);

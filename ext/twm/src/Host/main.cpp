@@ -137,8 +137,5 @@ int main(int argc, char** argv)
     FLAGS_logtostderr = true;
     google::InitGoogleLogging(argv[0]);
     App::Application application(argc, argv);
-    // A relaunch to switch the OpenGL implementation is under way.
-    if (application.IsQuitting())
-        return 2;
     return RunRecorder(application, argc, argv);
 }

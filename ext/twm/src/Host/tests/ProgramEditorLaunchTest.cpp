@@ -39,7 +39,7 @@ protected:
     Klipwerk::Test::PulseDaemon pulse;
 };
 
-TEST_F(RecorderFromEditor, TheRecordButtonStartsTheRecorder)
+TEST_F(RecorderFromEditor, TheRecordButtonStartsTheRecorderAndAHotkeyRecordingLandsOnTheTimeline)
 {
     QString const project = makeProject(QStringLiteral("screencast.klwp"));
     QProcess* editor = startEditor({project});

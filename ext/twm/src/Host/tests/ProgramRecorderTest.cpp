@@ -72,7 +72,8 @@ TEST_F(RecorderProgram, StartedByTheEditorShowsTheConfiguringPanel)
             shot = session.grab(QStringLiteral("panel"));
             for (QString const& window : session.windows(kPanel)) {
                 QRect const area = session.geometry(window);
-                if (area.isValid() && ProgramSession::countColour(shot, area, light, 24) > area.width() * area.height() / 2)
+                if (area.isValid()
+                    && ProgramSession::countColour(shot, area, light, 24) > area.width() * area.height() / 2)
                     panel = area;
             }
             return panel.isValid() && ProgramSession::hasColour(shot, shot.rect(), orange, 60, 400);
