@@ -15,6 +15,8 @@ using namespace Klipwerk::Test::Program;
 
 namespace {
 
+QString const kPanel = QStringLiteral("^Klipwerk$");
+
 class RecorderFromEditor : public EditorProgram
 {
 protected:
@@ -52,19 +54,30 @@ TEST_F(RecorderFromEditor, TheRecordButtonStartsTheRecorderAndAHotkeyRecordingLa
     };
     int const before = savedClips();
     ASSERT_GT(before, 0);
-    // The editor starts no recorder while a program of its name runs anywhere for this user; other tests'
-    // copies go within moments.
-    ASSERT_TRUE(ProgramSession::waitFor(
-        [] { return RecorderTest::RecorderProcesses(QStringLiteral(KW_DAPPLETON), QString()).isEmpty(); }, 60000));
-    // The edit panel's screen-recording button, left of the microphone, in the window at its first size.
-    ASSERT_TRUE(session.click(window, QPoint(421, 381)));
-    QString const panel = session.waitForWindow(QStringLiteral("^Klipwerk$"));
-    ASSERT_FALSE(panel.isEmpty()) << editor->readAllStandardError().toStdString();
     QByteArray log;
     auto const says = [&](QByteArray const& what) {
         log += editor->readAllStandardError();
         return log.contains(what);
     };
+    // The editor starts no recorder while a program of its name runs anywhere for this user (other tests run
+    // theirs); it then says so and gives the button back, and the click is tried again.
+    QString panel;
+    for (int attempt = 0; attempt < 5 && panel.isEmpty(); ++attempt) {
+        ASSERT_TRUE(ProgramSession::waitFor(
+            [] { return RecorderTest::RecorderProcesses(QStringLiteral(KW_DAPPLETON), QString()).isEmpty(); },
+            60000));
+        int const refusals = log.count("dappleton already run");
+        // The edit panel's screen-recording button, left of the microphone, in the window at its first size.
+        ASSERT_TRUE(session.click(window, QPoint(421, 381)));
+        ProgramSession::waitFor(
+            [&] {
+                says("");
+                return log.count("dappleton already run") > refusals || !session.windows(kPanel).isEmpty();
+            },
+            30000);
+        panel = session.windows(kPanel).value(0);
+    }
+    ASSERT_FALSE(panel.isEmpty()) << log.toStdString();
     ASSERT_TRUE(ProgramSession::waitFor([&] { return says("UI state 1"); }, 30000)) << log.toStdString();
     session.grab(QStringLiteral("recorder"));
 
