@@ -91,7 +91,10 @@ TEST_F(RecorderProgram, HiddenToTheTrayShowsNoPanelUntilStartedAgain)
     QProcess* first = startAsTheEditorDoes({QStringLiteral("--hideAppToTrayOnStart=true")});
     ASSERT_NE(first, nullptr);
     QByteArray log;
-    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(first, log, "UI state "); }, 30000)) << log.toStdString();
+    // The automatic update check runs from the event loop some seconds after the start: by then a panel
+    // would have shown.
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(first, log, "Update check (silent)"); }, 60000))
+        << log.toStdString();
     EXPECT_TRUE(session.windows(kPanel).isEmpty());
     session.grab(QStringLiteral("hidden"));
 
