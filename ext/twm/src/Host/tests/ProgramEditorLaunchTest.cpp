@@ -3,6 +3,7 @@
 #include "ProgramSupport.h"
 #include "RecorderProcesses.h"
 
+#include <ipctest/SiblingLock.h>
 #include <testsupport/PulseDaemon.h>
 
 #include <QDirIterator>
@@ -17,7 +18,13 @@ namespace {
 
 QString const kPanel = QStringLiteral("^Klipwerk$");
 
-class RecorderFromEditor : public EditorProgram
+// Other tests run programs under the recorder's name, and the editor starts no recorder while one runs.
+struct HoldsSiblingLock
+{
+    Klipwerk::Test::SiblingLock lock;
+};
+
+class RecorderFromEditor : private HoldsSiblingLock, public EditorProgram
 {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 
 #include "RecorderProcesses.h"
 
+#include <ipctest/SiblingLock.h>
 #include <testsupport/ProgramSession.h>
 #include <testsupport/PulseDaemon.h>
 
@@ -52,6 +53,9 @@ protected:
         return log.contains(what);
     }
 
+    // Other tests run programs under the recorder's name, which the editor and the bus tests would take for
+    // this one.
+    Klipwerk::Test::SiblingLock lock;
     ProgramSession session {QSize(1280, 800)};
     Klipwerk::Test::PulseDaemon pulse;
 };
