@@ -1,6 +1,7 @@
 // The capturing handler, the editor link and the recorder's bus controller together, with the editor played
 // in process on a private bus.
 #include "Extension/KWCommunication.h"
+#include "Lib/Util/App/tests/EditorPeers.h"
 #include "Module/Capturing/IModule.h"
 #include "Module/CapturingHandler.h"
 #include "Module/IShowActiveWindow.h"
@@ -49,41 +50,6 @@ int ExitCodeOf(std::function<void()> action, int waitMs)
     return QCoreApplication::exec();
 }
 
-class Project : public Tarnwell::IProject
-{
-public:
-    explicit Project(QString const& path)
-        : m_path(path.toStdString())
-    { }
-    ioPath GetPath() const override { return m_path; }
-    ioPath GetOutputPath(OutputKind, std::string const&) const override { return m_path; }
-    std::int64_t GetSize() const override { return 0; }
-    void Remove(bool) override { }
-
-private:
-    ioPath m_path;
-};
-
-// Plays the editor: answers availability requests and keeps every other message.
-class EditorPeer : public Dizovi::Listener
-{
-public:
-    void OnMessage(QString const& from, QByteArray const& what) override
-    {
-        if (what.startsWith("<" + App::DefaultProtocol::REQUEST_AVAILABILITY.toUtf8()) && context)
-            context->Say(from, App::DefaultProtocol::AvailableState(identity));
-        else
-            messages << what;
-    }
-    void OnResult(Dizovi::MessageId, Dizovi::ErrorCode, QString const&) override { }
-    void OnNewMember(QString const&) override { }
-    void OnMemberQuit(QString const&) override { }
-
-    QString identity;
-    Dizovi::Context* context = nullptr;
-    QList<QByteArray> messages;
-};
-
 class HandOverTest : public ::testing::Test
 {
 protected:
@@ -124,7 +90,7 @@ protected:
 
 TEST_F(HandOverTest, WithoutAnEditorTheUserIsToldWhereTheRecordingIs)
 {
-    const auto project = std::make_shared<Project>(folder.path());
+    const auto project = std::make_shared<Tarnwell::Test::FakeProject>(folder.path());
     EXPECT_EQ(ExitCodeOf([&] { handler->OnCaptureingStopped(project, {}, {}); }, 5000), 0);
     ASSERT_EQ(alerts.Records().size(), 1u);
     EXPECT_EQ(alerts.Records().front().text,
@@ -137,13 +103,13 @@ TEST_F(HandOverTest, TheRunningEditorGetsTheRecordingAndTheRecorderQuits)
     ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), editorLink()));
     // Were it not found, the recorder would start the link, this test program, as the editor.
     ASSERT_TRUE(App::AppManager::IsProcessRunning(AppID::Editor));
-    auto editor = std::make_shared<EditorPeer>();
+    auto editor = std::make_shared<Tarnwell::Test::EditorPeer>();
     editor->identity = App::AppManager::GetCurrentConnectId(customization, AppID::Editor);
     Dizovi::Context peer(App::IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, editor->identity, editor, 0);
     editor->context = &peer;
     KW_TRY_VERIFY(controller->IsConnectedToKW());
 
-    const auto project = std::make_shared<Project>(folder.path());
+    const auto project = std::make_shared<Tarnwell::Test::FakeProject>(folder.path());
     EXPECT_EQ(ExitCodeOf([&] { handler->OnCaptureingStopped(project, {}, {}); }, 5000), 0);
     // The bus confirms the delivery to the recorder before the editor's side of this process reads it.
     KW_TRY_COMPARE(editor->messages, QList<QByteArray> {App::DefaultProtocol::AddFiles({folder.filePath("capture.mp4")})});

@@ -1,6 +1,7 @@
 // The hand-over to an editor running in a process of its own: the bus tests' sibling program plays the editor,
 // found and started through a link of the editor's name beside this executable, as beside the recorder.
 #include "Extension/KWCommunication.h"
+#include "Lib/Util/App/tests/EditorPeers.h"
 #include "Module/Capturing/IModule.h"
 #include "Module/CapturingHandler.h"
 #include "Module/IShowActiveWindow.h"
@@ -74,21 +75,6 @@ QString EditorLink()
 {
     return QCoreApplication::applicationDirPath() + "/" + App::AppManager::GetProcessName(AppID::Editor);
 }
-
-class Project : public Tarnwell::IProject
-{
-public:
-    explicit Project(QString const& path)
-        : m_path(path.toStdString())
-    { }
-    ioPath GetPath() const override { return m_path; }
-    ioPath GetOutputPath(OutputKind, std::string const&) const override { return m_path; }
-    std::int64_t GetSize() const override { return 0; }
-    void Remove(bool) override { }
-
-private:
-    ioPath m_path;
-};
 
 // How the editor stands when the recorder hands over.
 enum class Editor {
@@ -259,7 +245,7 @@ TEST_P(TwoProcessHandOverCases, RecordingReachesTheEditorOrStaysWithTheUser)
     const QStringList expectedFiles = param.openRequest
         ? QStringList {projectFile}
         : QStringList {recordings.filePath("capture-camera.mp4"), recordings.filePath("capture.mp4")};
-    const auto project = std::make_shared<Project>(recordings.path());
+    const auto project = std::make_shared<Tarnwell::Test::FakeProject>(recordings.path());
     EXPECT_EQ(ExitCodeOf(
                   [&] {
                       if (param.openRequest)

@@ -1,4 +1,5 @@
 #include "Module/CapturingHandler.h"
+#include "Lib/Util/App/tests/EditorPeers.h"
 #include "Extension/IKWCommunication.h"
 #include "Module/Capturing/IModule.h"
 #include "Module/Common/IModule.h"
@@ -40,21 +41,6 @@ int ExitCodeOf(std::function<void()> action)
     QTimer::singleShot(0, qApp, std::move(action));
     return QCoreApplication::exec();
 }
-
-class Project : public Tarnwell::IProject
-{
-public:
-    explicit Project(ioPath path)
-        : m_path(std::move(path))
-    { }
-    ioPath GetPath() const override { return m_path; }
-    ioPath GetOutputPath(OutputKind, std::string const&) const override { return m_path; }
-    std::int64_t GetSize() const override { return 0; }
-    void Remove(bool) override { }
-
-private:
-    ioPath m_path;
-};
 
 // Keeps the callbacks of each hand-over for the test to answer; notes whether the capturing module was
 // active when it was asked.
@@ -171,7 +157,7 @@ TEST_F(CapturingHandlerTest, FinishedRecordingGoesToTheEditor)
     pair(true);
     capturing->activated = true;
     int ownCallbacks = 0;
-    auto project = std::make_shared<Project>(ioPath("/videos/Recording 1"));
+    auto project = std::make_shared<Tarnwell::Test::FakeProject>(ioPath("/videos/Recording 1"));
     handler->OnCaptureingStopped(
         project, [&] { ++ownCallbacks; }, [&] { ++ownCallbacks; });
     EXPECT_EQ(link->requests, std::vector<std::string> {"project /videos/Recording 1 (capturing active)"});
@@ -194,7 +180,7 @@ TEST_F(CapturingHandlerTest, FinishedRecordingGoesToTheEditor)
 
     // A refusal while a module holds the program back alerts and stays.
     capturing->canQuit = false;
-    handler->OnCaptureingStopped(std::make_shared<Project>(ioPath("/videos/Recording 2")), {}, {});
+    handler->OnCaptureingStopped(std::make_shared<Tarnwell::Test::FakeProject>(ioPath("/videos/Recording 2")), {}, {});
     EXPECT_EQ(ExitCodeOf(link->failure), kNoQuit);
     ASSERT_EQ(alerts.Records().size(), 2u);
     EXPECT_EQ(alerts.Records().back().text, alertText("/videos/Recording 2"));
@@ -220,7 +206,7 @@ TEST_F(CapturingHandlerTest, WithoutEditorLinkTheUserIsToldWhereTheFileIs)
     pair(false);
     Klipwerk::Test::LogLines log;
     const std::vector<std::function<void()>> attempts {
-        [this] { handler->OnCaptureingStopped(std::make_shared<Project>(ioPath("/videos/Recording 3")), {}, {}); },
+        [this] { handler->OnCaptureingStopped(std::make_shared<Tarnwell::Test::FakeProject>(ioPath("/videos/Recording 3")), {}, {}); },
         [this] { handler->OpenProjectRequest(ioPath("/videos/old.kwp")); },
     };
     for (auto const& attempt : attempts)

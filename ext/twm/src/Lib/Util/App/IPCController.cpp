@@ -90,29 +90,26 @@ bool IPCController::IsAvailableKW()
 void IPCController::AddProjectInKW(std::shared_ptr<IProject> const& project, Callback success, Callback failure)
 {
     const QStringList files = project ? RecordingsOf(*project) : QStringList();
-    if (files.isEmpty() || !m_controller) {
+    if (files.isEmpty()) {
         LOG(ERROR) << "No recording to hand over";
         if (failure)
             failure();
         return;
     }
-    const auto controller = m_controller;
-    controller->SendIPCMessage(kEditor, App::DefaultProtocol::AddFiles(files), std::move(success), std::move(failure));
+    SendToEditor(App::DefaultProtocol::AddFiles(files), std::move(success), std::move(failure));
 }
 
 void IPCController::AddProjectInKW(ioPath const& path, Callback success, Callback failure)
 {
-    const auto controller = m_controller;
-    if (!controller) {
-        if (failure)
-            failure();
-        return;
-    }
-    controller->SendIPCMessage(
-        kEditor, App::DefaultProtocol::AddFiles({ToQString(path)}), std::move(success), std::move(failure));
+    SendToEditor(App::DefaultProtocol::AddFiles({ToQString(path)}), std::move(success), std::move(failure));
 }
 
 void IPCController::OpenKWProject(ioPath const& path, Callback success, Callback failure)
+{
+    SendToEditor(App::DefaultProtocol::OpenProject(ToQString(path)), std::move(success), std::move(failure));
+}
+
+void IPCController::SendToEditor(QByteArray const& message, Callback success, Callback failure)
 {
     const auto controller = m_controller;
     if (!controller) {
@@ -120,8 +117,7 @@ void IPCController::OpenKWProject(ioPath const& path, Callback success, Callback
             failure();
         return;
     }
-    controller->SendIPCMessage(
-        kEditor, App::DefaultProtocol::OpenProject(ToQString(path)), std::move(success), std::move(failure));
+    controller->SendIPCMessage(kEditor, message, std::move(success), std::move(failure));
 }
 
 void IPCController::Run(App::AppManager::AppID id, Callback success, Callback failure)

@@ -2,6 +2,7 @@
 
 #include <AppManager/AppManager.h>
 
+#include <QByteArray>
 #include <QObject>
 
 #include <functional>
@@ -49,6 +50,8 @@ protected:
     IPCController();
 
 private:
+    void SendToEditor(QByteArray const& message, Callback success, Callback failure);
+
     class Events;
     std::shared_ptr<App::IPCController> m_controller;
     std::unique_ptr<Events> m_events;

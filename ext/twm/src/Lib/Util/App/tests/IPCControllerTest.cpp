@@ -1,4 +1,5 @@
 #include <Util/App/IPCController.h>
+#include "EditorPeers.h"
 
 #include <Capture/IProject.h>
 #include <DefaultProtocol/DefaultProtocol.h>
@@ -33,41 +34,6 @@ std::shared_ptr<Klipwerk::Test::TestCustomization> RecorderCustomization()
     return customization;
 }
 
-class Project : public Tarnwell::IProject
-{
-public:
-    explicit Project(QString const& path)
-        : m_path(path.toStdString())
-    { }
-    ioPath GetPath() const override { return m_path; }
-    ioPath GetOutputPath(OutputKind, std::string const&) const override { return m_path; }
-    std::int64_t GetSize() const override { return 0; }
-    void Remove(bool) override { }
-
-private:
-    ioPath m_path;
-};
-
-// Plays the editor on the bus: answers availability requests and keeps every other message.
-class EditorPeer : public Dizovi::Listener
-{
-public:
-    void OnMessage(QString const& from, QByteArray const& what) override
-    {
-        if (what.startsWith("<" + App::DefaultProtocol::REQUEST_AVAILABILITY.toUtf8()) && context)
-            context->Say(from, App::DefaultProtocol::AvailableState(identity));
-        else
-            messages << what;
-    }
-    void OnResult(Dizovi::MessageId, Dizovi::ErrorCode, QString const&) override { }
-    void OnNewMember(QString const&) override { }
-    void OnMemberQuit(QString const&) override { }
-
-    QString identity;
-    Dizovi::Context* context = nullptr;
-    QList<QByteArray> messages;
-};
-
 struct Outcome
 {
     int succeeded = 0;
@@ -89,7 +55,7 @@ TEST(RecorderBusController, ThePrepareRequestBecomesASignal)
     const auto customization = RecorderCustomization();
     Tarnwell::IPCController recorder(customization);
     QSignalSpy prepared(&recorder, &Tarnwell::IPCController::PrepareToCapture);
-    auto listener = std::make_shared<EditorPeer>();
+    auto listener = std::make_shared<Tarnwell::Test::EditorPeer>();
     Dizovi::Context peer(App::IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, "peer", listener, Dizovi::WaitForRecipient);
     peer.Say(App::AppManager::GetCurrentConnectId(customization), App::DefaultProtocol::PrepareToStartCapture("peer"));
     KW_TRY_COMPARE(prepared.count(), 1);
@@ -113,7 +79,7 @@ TEST(RecorderBusController, AProjectReachesTheRunningEditorAsItsRecordings)
     const auto customization = RecorderCustomization();
     Tarnwell::IPCController recorder(customization);
     Outcome nobody;
-    recorder.AddProjectInKW(std::make_shared<Project>(folder.path()), nobody.success(), nobody.failure());
+    recorder.AddProjectInKW(std::make_shared<Tarnwell::Test::FakeProject>(folder.path()), nobody.success(), nobody.failure());
     EXPECT_EQ(nobody.failed, 1);
     EXPECT_EQ(nobody.succeeded, 0);
 
@@ -121,14 +87,14 @@ TEST(RecorderBusController, AProjectReachesTheRunningEditorAsItsRecordings)
     ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), link));
     // Were it not found, the recorder would start the link, this test program, as the editor.
     ASSERT_TRUE(App::AppManager::IsProcessRunning(AppID::Editor));
-    auto editor = std::make_shared<EditorPeer>();
+    auto editor = std::make_shared<Tarnwell::Test::EditorPeer>();
     editor->identity = App::AppManager::GetCurrentConnectId(customization, AppID::Editor);
     Dizovi::Context peer(App::IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT, editor->identity, editor, 0);
     editor->context = &peer;
     KW_TRY_VERIFY(recorder.IsConnectedToKW());
 
     Outcome handOver;
-    recorder.AddProjectInKW(std::make_shared<Project>(folder.path()), handOver.success(), handOver.failure());
+    recorder.AddProjectInKW(std::make_shared<Tarnwell::Test::FakeProject>(folder.path()), handOver.success(), handOver.failure());
     KW_TRY_COMPARE(handOver.succeeded, 1);
     EXPECT_EQ(handOver.failed, 0);
     EXPECT_EQ(editor->messages,
