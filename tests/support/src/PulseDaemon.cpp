@@ -1,4 +1,5 @@
 #include "testsupport/PulseDaemon.h"
+#include "testsupport/ProgramSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -347,6 +348,12 @@ int PulseDaemon::sourceVolumePercent(const QString& source) const
     const QString text = control({QStringLiteral("get-source-volume"), source});
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("(\\d+)%")).match(text);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+void PulseDaemon::shareWith(ProgramSession& session) const
+{
+    for (const char* name : kClientVariables)
+        session.setEnvironment(QString::fromLatin1(name), qEnvironmentVariable(name));
 }
 
 } // namespace Klipwerk::Test

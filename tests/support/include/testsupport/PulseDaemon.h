@@ -9,6 +9,8 @@
 
 namespace Klipwerk::Test {
 
+class ProgramSession;
+
 // A private sound server for one test: its own folder under XDG_RUNTIME_DIR, the native protocol on
 // a socket there, a null sink (whose monitor is an input) and, optionally, a tone input: a sine tone
 // played into the sink and offered as an input of its own over the sink's monitor. The tone comes in
@@ -43,6 +45,8 @@ public:
 
     QString error() const;
     QString serverAddress() const; // "unix:<folder>/native"
+    // Programs the session starts from now on reach this server alone, as this process does.
+    void shareWith(ProgramSession& session) const;
     const Options& options() const;
     // The monitor input of the null sink.
     QString monitorName() const;

@@ -106,8 +106,7 @@ protected:
             return;
         KW_START_PULSE(pulse);
         // The editor reaches this server alone, as this process does.
-        for (char const* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG", "PULSE_COOKIE", "PULSE_RUNTIME_PATH"})
-            session.setEnvironment(QString::fromLatin1(name), qEnvironmentVariable(name));
+        pulse.shareWith(session);
     }
 
     void xdotool(QStringList const& arguments) { session.run(QStringLiteral("xdotool"), arguments); }

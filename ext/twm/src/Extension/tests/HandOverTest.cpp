@@ -34,21 +34,10 @@ using Vorlix::App::AppManager::AppID;
 
 namespace {
 
+using TW::Test::ExitCodeOf;
+
 const auto* const g_environment
     = ::testing::AddGlobalTestEnvironment(new Klipwerk::Test::PrivateBus(QStringLiteral("/tmp/kwhandover-XXXXXX")));
-
-constexpr int kNoQuit = 7;
-
-// Runs the action inside the application's event loop: 0 when the application was told to quit.
-int ExitCodeOf(std::function<void()> action, int waitMs)
-{
-    QTimer fallback;
-    fallback.setSingleShot(true);
-    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(kNoQuit); });
-    fallback.start(waitMs);
-    QTimer::singleShot(0, qApp, std::move(action));
-    return QCoreApplication::exec();
-}
 
 class HandOverTest : public ::testing::Test
 {

@@ -45,6 +45,8 @@ using Vorlix::App::AppManager::AppID;
 
 namespace {
 
+using TW::Test::ExitCodeOf;
+
 const auto* const g_environment
     = ::testing::AddGlobalTestEnvironment(new Klipwerk::Test::PrivateBus(QStringLiteral("/tmp/kwtwoproc-XXXXXX")));
 
@@ -52,23 +54,10 @@ const QString kSibling = QStringLiteral(KW_EDITOR_SIBLING);
 const QString kTransferError
     = QStringLiteral("Could not transfer to the editor, your file is unhurt and saved there: \n");
 
-constexpr int kNoQuit = 7;
-
 // Another program starting on a loaded machine takes longer than the usual waits allow.
 template <class Predicate> bool WaitFor(Predicate predicate, int timeoutMs = 20000)
 {
     return QTest::qWaitFor(predicate, timeoutMs);
-}
-
-// Runs the action inside the application's event loop: 0 when the application was told to quit.
-int ExitCodeOf(std::function<void()> action, int waitMs)
-{
-    QTimer fallback;
-    fallback.setSingleShot(true);
-    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(kNoQuit); });
-    fallback.start(waitMs);
-    QTimer::singleShot(0, qApp, std::move(action));
-    return QCoreApplication::exec();
 }
 
 QString EditorLink()

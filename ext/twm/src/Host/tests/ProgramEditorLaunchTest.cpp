@@ -39,8 +39,7 @@ protected:
         recorder.setValue(QStringLiteral("tw%2FUi%2FShowCountdown"), false);
         recorder.sync();
         session.setEnvironment(QStringLiteral("GLOG_minloglevel"), QStringLiteral("0"));
-        for (char const* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG", "PULSE_COOKIE", "PULSE_RUNTIME_PATH"})
-            session.setEnvironment(QString::fromLatin1(name), qEnvironmentVariable(name));
+        pulse.shareWith(session);
     }
 
     void TearDown() override { RecorderTest::KillRecorders(QStringLiteral(KW_DAPPLETON), session.runtime()); }

@@ -27,8 +27,7 @@ protected:
     {
         ASSERT_TRUE(session.isReady()) << session.error().toStdString();
         KW_START_PULSE(pulse);
-        for (char const* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG", "PULSE_COOKIE", "PULSE_RUNTIME_PATH"})
-            session.setEnvironment(QString::fromLatin1(name), qEnvironmentVariable(name));
+        pulse.shareWith(session);
         // The capture module tells its states at the info level.
         session.setEnvironment(QStringLiteral("GLOG_minloglevel"), QStringLiteral("0"));
     }

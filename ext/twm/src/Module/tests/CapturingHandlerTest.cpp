@@ -29,18 +29,8 @@ using namespace Vorlix::TW;
 
 namespace {
 
-constexpr int kNoQuit = 7;
-
-// Runs the action inside the application's event loop: 0 when it told the application to quit.
-int ExitCodeOf(std::function<void()> action)
-{
-    QTimer fallback;
-    fallback.setSingleShot(true);
-    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(kNoQuit); });
-    fallback.start(300);
-    QTimer::singleShot(0, qApp, std::move(action));
-    return QCoreApplication::exec();
-}
+using TW::Test::ExitCodeOf;
+using TW::Test::kNoQuit;
 
 // Keeps the callbacks of each hand-over for the test to answer; notes whether the capturing module was
 // active when it was asked.

@@ -20,15 +20,30 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Vorlix::TW::Test {
+
+// Runs the action inside the application's event loop and gives what the loop ended with: 0 when the action
+// told the application to quit, kNoQuit when nothing ended it within the time.
+constexpr int kNoQuit = 7;
+inline int ExitCodeOf(std::function<void()> action, int waitMs = 300)
+{
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(kNoQuit); });
+    fallback.start(waitMs);
+    QTimer::singleShot(0, qApp, std::move(action));
+    return QCoreApplication::exec();
+}
 
 // A module of another kind (the common module's place), recording its calls by name.
 class FakeModule : public virtual Module::IModule
