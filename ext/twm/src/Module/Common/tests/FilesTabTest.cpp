@@ -1,4 +1,5 @@
 #include "CommonHost.h"
+#include "PrivateHome.h"
 #include "RecordingWatcher.h"
 
 #include "Module/Common/UI/Settings/FilesTabWidget.h"
@@ -91,6 +92,7 @@ protected:
         });
     }
 
+    CommonTest::PrivateHome home;
     CommonTest::CommonHost host;
     App::AlertResponder alerts;
     QTemporaryDir dir;
@@ -115,7 +117,7 @@ TEST_F(FilesTabTest, FolderBoxesOfferTheDefaultAndTheCurrentFolder)
     };
     for (auto const& row : rows) {
         auto* box = child<QComboBox>(row.box);
-        ASSERT_FALSE(row.defaultPath.isEmpty());
+        ASSERT_TRUE(row.defaultPath.startsWith(home.path())) << row.defaultPath.toStdString();
 
         row.store(row.defaultPath);
         tab->RestoreSettings();

@@ -1,4 +1,5 @@
 #include "CommonHost.h"
+#include "PrivateHome.h"
 
 #include "Module/Common/Factory.h"
 #include "Module/Common/UI/Settings/SettingsDialog.h"
@@ -58,6 +59,7 @@ protected:
     }
     std::vector<std::string> pending() const { return host.settingsController->GetPendingKeys(); }
 
+    CommonTest::PrivateHome home;
     CommonTest::CommonHost host;
     App::AlertResponder alerts;
     std::shared_ptr<TW::Module::Common::Factory> factory;
