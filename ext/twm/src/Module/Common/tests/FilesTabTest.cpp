@@ -10,11 +10,13 @@
 #include <libTWUserSettings/IUiSettings.h>
 #include <libTWUserSettings/PathsSettings.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,8 +88,12 @@ protected:
                 dialog->reject();
                 return;
             }
+            // Nothing selected and nothing typed: the dialog answers the folder it shows.
             dialog->setDirectory(folder);
-            dialog->selectFile(folder);
+            if (auto* list = dialog->findChild<QAbstractItemView*>("listView"))
+                list->clearSelection();
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->clear();
             QMetaObject::invokeMethod(dialog, "accept");
         });
     }
@@ -239,7 +245,7 @@ TEST_F(FilesTabTest, BrowseAddsAFolderOnceWithATrailingSlash)
     ChooseFolder(chosen);
     browse->click();
     EXPECT_EQ(box->count(), before + 1);
-    EXPECT_EQ(box->currentData().toString(), chosen + "/");
+    EXPECT_EQ(box->currentData().toString().toStdString(), (chosen + "/").toStdString());
 
     // Cancelled: nothing moves.
     box->setCurrentIndex(0);
