@@ -62,7 +62,7 @@ protected:
         QStringList items;
         for (int i = 0; i < box->count(); ++i)
             items << (box->itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator" ? "-"
-                                                                                                 : box->itemText(i));
+                                                                                                : box->itemText(i));
         return items;
     }
 

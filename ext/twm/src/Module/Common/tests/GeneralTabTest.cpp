@@ -9,9 +9,9 @@
 #include <libTWUserSettings/IUiSettings.h>
 #include <libTWUserSettings/ProductSettings.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -125,8 +125,8 @@ TEST_F(GeneralTabTest, RestoreReportsStoredValuesExceptTheControlPanel)
     EXPECT_FALSE(child<QCheckBox>("showCaptureControlPanel")->isChecked());
     EXPECT_TRUE(child<QCheckBox>("separateStreams")->isChecked());
     // The panel box reports user clicks only; the others re-report what is stored, which ends any pending edit.
-    EXPECT_EQ(watcher->calls,
-        (std::vector<std::string> {"OnShowCountdownChanged(false)", "OnStreamsWriteModeChanged(1)"}));
+    EXPECT_EQ(
+        watcher->calls, (std::vector<std::string> {"OnShowCountdownChanged(false)", "OnStreamsWriteModeChanged(1)"}));
     EXPECT_TRUE(watcher->GetPendingKeys().empty());
 }
 

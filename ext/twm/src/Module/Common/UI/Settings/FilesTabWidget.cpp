@@ -259,7 +259,8 @@ void FilesTabWidget::RestoreSettings()
 {
     UI& ui = *m_ui;
     if (m_paths) {
-        prepareFolderBox(ui.directoryVideoSave, m_paths->GetDefaultResultsFolderPath(), m_paths->GetResultsFolderPath());
+        prepareFolderBox(
+            ui.directoryVideoSave, m_paths->GetDefaultResultsFolderPath(), m_paths->GetResultsFolderPath());
         prepareFolderBox(ui.directoryScreenshotSave, m_paths->GetDefaultScreenshotsFolderPath(),
             m_paths->GetScreenshotsFolderPath());
         const QString stored = m_paths->GetScreenshotsFileExt();

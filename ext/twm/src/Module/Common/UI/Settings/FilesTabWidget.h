@@ -23,9 +23,7 @@ namespace Vorlix::Tarnwell::UI {
 
 // Output folders of recordings and screenshots, the screenshot format, temporary files and what follows a fast
 // capture. Folders are checked before they are reported and again on OK.
-class FilesTabWidget
-    : public QWidget
-    , public ISettingsTab
+class FilesTabWidget : public QWidget, public ISettingsTab
 {
     Q_OBJECT
 public:

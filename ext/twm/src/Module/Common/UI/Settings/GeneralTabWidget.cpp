@@ -154,8 +154,9 @@ struct GeneralTabWidget::UI
             QT_TRANSLATE_NOOP("GeneralSettingsTab", "Save extended logs for troubleshooting"));
         checkUpdates = makeRow(generalGroup2, "checkUpdates", "checkUpdates",
             QT_TRANSLATE_NOOP("GeneralSettingsTab", "Automaticaly check for updates"));
-        downloadUpdatesInBackground = makeRow(generalGroup2, "downloadUpdatesInBackground",
-            "downloadUpdatesInBackground", QT_TRANSLATE_NOOP("GeneralSettingsTab", "Download updates in the background"));
+        downloadUpdatesInBackground
+            = makeRow(generalGroup2, "downloadUpdatesInBackground", "downloadUpdatesInBackground",
+                QT_TRANSLATE_NOOP("GeneralSettingsTab", "Download updates in the background"));
         sendStatistic = makeRow(generalGroup2, "sendStatistic", "sendStatistic",
             QT_TRANSLATE_NOOP("GeneralSettingsTab", "Send anonymous usage stats to Vorlix"));
 
@@ -214,9 +215,8 @@ void GeneralTabWidget::Connect()
     onState(ui.useSoftwareOpenGL.box, [](ISettingsWatcher& w, bool ticked) { w.OnSoftwareOpenglChanged(ticked); });
     onState(ui.useExtendentLog.box, [](ISettingsWatcher& w, bool ticked) { w.ExtendedLogsEnabledChanged(ticked); });
     // The background-download row follows the update check with or without a watcher.
-    connect(ui.checkUpdates.box, &QCheckBox::stateChanged, this, [this](int state) {
-        m_ui->downloadUpdatesInBackground.frame->setEnabled(state == Qt::Checked);
-    });
+    connect(ui.checkUpdates.box, &QCheckBox::stateChanged, this,
+        [this](int state) { m_ui->downloadUpdatesInBackground.frame->setEnabled(state == Qt::Checked); });
     onState(ui.checkUpdates.box, [](ISettingsWatcher& w, bool ticked) { w.AutoUpdateCheckEnabledChanged(ticked); });
     onState(ui.downloadUpdatesInBackground.box,
         [](ISettingsWatcher& w, bool ticked) { w.DownloadUpdatesInBackgroundChanged(ticked); });

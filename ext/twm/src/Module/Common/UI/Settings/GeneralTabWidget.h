@@ -20,9 +20,7 @@ namespace Vorlix::Tarnwell::UI {
 
 // Language, countdown, control panel, stream files, notifications, start-up, OpenGL, logs, updates and usage
 // statistics. Every edit goes to the settings watcher; nothing is stored here.
-class GeneralTabWidget
-    : public VFrame
-    , public ISettingsTab
+class GeneralTabWidget : public VFrame, public ISettingsTab
 {
     Q_OBJECT
 public:

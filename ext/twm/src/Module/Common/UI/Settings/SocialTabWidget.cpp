@@ -6,7 +6,8 @@ namespace Vorlix::Tarnwell::UI {
 
 // The page's form builds nothing.
 struct SocialTabWidget::UI
-{ };
+{
+};
 
 SocialTabWidget::SocialTabWidget(QWidget* parent)
     : VFrame(parent)

@@ -13,9 +13,7 @@ class SocialSettings;
 namespace Vorlix::Tarnwell::UI {
 
 // The sharing page: no controls, no reports, never refuses. It takes no settings watcher.
-class SocialTabWidget
-    : public VFrame
-    , public ISettingsTab
+class SocialTabWidget : public VFrame, public ISettingsTab
 {
     Q_OBJECT
 public:
