@@ -158,15 +158,22 @@ struct FilesTabWidget::UI
 
     void retranslate()
     {
-        directoryVideoSaveLabel->setOriginalText(translated("Directory for saving output videos:"));
-        selectDirectoryVideoSave->setToolTip(translated("Browse"));
-        deleteTemporaryFilesLabel->setOriginalText(translated("Delete temporary files after saving captured video"));
-        directoryScreenshotSaveLabel->setOriginalText(translated("Directory for screenshots:"));
-        selectDirectoryScreenshot->setToolTip(translated("Browse"));
-        screenshotFormatLabel->setOriginalText(translated("Default screenshot format:"));
-        openFileAfterFastCaptureLabel->setOriginalText(translated("Open fast capture recorded video:"));
-        openEditorAfterFastCapture->setText(translated("Open captured file in editor"));
-        openFileAfterFastCapture->setText(translated("Show captured file in folder"));
+        directoryVideoSaveLabel->setOriginalText(
+            translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Directory for saving output videos:")));
+        selectDirectoryVideoSave->setToolTip(translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Browse")));
+        deleteTemporaryFilesLabel->setOriginalText(
+            translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Delete temporary files after saving captured video")));
+        directoryScreenshotSaveLabel->setOriginalText(
+            translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Directory for screenshots:")));
+        selectDirectoryScreenshot->setToolTip(translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Browse")));
+        screenshotFormatLabel->setOriginalText(
+            translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Default screenshot format:")));
+        openFileAfterFastCaptureLabel->setOriginalText(
+            translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Open fast capture recorded video:")));
+        openEditorAfterFastCapture->setText(
+            translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Open captured file in editor")));
+        openFileAfterFastCapture->setText(
+            translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Show captured file in folder")));
     }
 };
 
@@ -244,7 +251,9 @@ void FilesTabWidget::SetSettingsWatcher(std::shared_ptr<ISettingsWatcher> const&
 void FilesTabWidget::SelectDirectoryFromOpenDialog(QComboBox* box)
 {
     QString path = box->currentData(Qt::UserRole).toString();
-    if (!GetExisitingDirectory(this, translated("Select capture folder"), m_closeFolderDialog, path) || path.isEmpty())
+    if (!GetExisitingDirectory(
+            this, translated(QT_TRANSLATE_NOOP("FilesTabWidget", "Select capture folder")), m_closeFolderDialog, path)
+        || path.isEmpty())
         return;
     path += QLatin1Char('/');
     int index = box->findData(path, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
