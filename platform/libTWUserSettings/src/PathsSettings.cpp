@@ -2,6 +2,8 @@
 
 #include <libApplication/ISettingsManager.h>
 
+#include <QStandardPaths>
+
 namespace Vorlix::Tarnwell {
 
 PathsSettings::PathsSettings(std::shared_ptr<App::ISettingsManager> manager)
@@ -15,6 +17,16 @@ PathsSettings::PathsSettings(std::shared_ptr<App::ISettingsManager> manager)
 }
 
 PathsSettings::~PathsSettings() = default;
+
+QString PathsSettings::GetDefaultResultsFolderPath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+}
+
+QString PathsSettings::GetDefaultScreenshotsFolderPath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
 
 QString PathsSettings::GetResultsFolderPath() const
 {

@@ -43,4 +43,29 @@ bool GetFileNameForSave(QWidget* parent, QString title, QString filter, QDir dir
     return true;
 }
 
+bool GetExisitingDirectory(QWidget* parent, QString title, std::function<bool()>& closer, QString& path)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, path);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+
+    closer = [dialog]() {
+        if (!dialog || !dialog->isVisible())
+            return false;
+        dialog->reject();
+        return true;
+    };
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const QString chosen = accepted ? dialog->selectedFiles().value(0) : QString();
+    closer = nullptr;
+    delete dialog.data();
+
+    if (!accepted || chosen.isEmpty())
+        return false;
+    path = chosen;
+    return true;
+}
+
 } // namespace Vorlix::Tarnwell

@@ -33,6 +33,10 @@ public:
     explicit PathsSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~PathsSettings() override;
 
+    // The folders offered first, whatever was chosen: the user's videos and pictures folders.
+    QString GetDefaultResultsFolderPath() const;
+    QString GetDefaultScreenshotsFolderPath() const;
+
     QString GetResultsFolderPath() const;
     void SetResultsFolderPath(const QString& value);
     QString GetScreenshotsFolderPath() const;

@@ -15,4 +15,8 @@ namespace Vorlix::Tarnwell {
 bool GetFileNameForSave(QWidget* parent, QString title, QString filter, QDir directory, QString baseName,
     QString extension, std::function<bool()>& closer, QString& path);
 
+// Asks for an existing folder, starting at `path`, which receives the chosen folder. `closer` as above. True
+// when the user chose one.
+bool GetExisitingDirectory(QWidget* parent, QString title, std::function<bool()>& closer, QString& path);
+
 } // namespace Vorlix::Tarnwell

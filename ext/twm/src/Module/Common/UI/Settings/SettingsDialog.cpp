@@ -1,6 +1,9 @@
 #include "Module/Common/UI/Settings/SettingsDialog.h"
 
+#include "Module/Common/UI/Settings/FilesTabWidget.h"
+#include "Module/Common/UI/Settings/GeneralTabWidget.h"
 #include "Module/Common/UI/Settings/SettingsTabs.h"
+#include "Module/Common/UI/Settings/SocialTabWidget.h"
 
 #include <CaptureSettingsController/ICaptureSettingsController.h>
 #include <SettingsController/SettingsController.h>

@@ -22,40 +22,6 @@ void SettingsTabBase::SetSettingsWatcher(std::shared_ptr<ISettingsWatcher> const
     m_watcher = checked(watcher);
 }
 
-void GeneralTabWidget::SetProductSettings(std::shared_ptr<ProductSettings> const& settings)
-{
-    m_product = checked(settings);
-}
-void GeneralTabWidget::SetLookAndFeelManager(std::shared_ptr<App::ILookAndFeelManager> const& manager)
-{
-    m_lookAndFeel = checked(manager);
-}
-void GeneralTabWidget::SetUISettings(std::shared_ptr<IUiSettings> const& settings)
-{
-    m_ui = checked(settings);
-}
-void GeneralTabWidget::SetCaptureGeneralSettings(std::shared_ptr<CaptureGeneralSettings> const& settings)
-{
-    m_general = checked(settings);
-}
-
-void FilesTabWidget::SetPathSettings(std::shared_ptr<PathsSettings> const& settings)
-{
-    m_paths = checked(settings);
-}
-void FilesTabWidget::SetConvertationSettings(std::shared_ptr<ConvertationSettings> const& settings)
-{
-    m_convertation = checked(settings);
-}
-void FilesTabWidget::SetUiSettings(std::shared_ptr<IUiSettings> const& settings)
-{
-    m_ui = checked(settings);
-}
-void FilesTabWidget::SetSettingsManager(std::shared_ptr<App::ISettingsManager> const& manager)
-{
-    m_settingsManager = checked(manager);
-}
-
 void ShortcutsTabWidget::SetHotkeyManager(std::shared_ptr<GlobalHotkeyManager> const& manager)
 {
     m_hotkeyManager = checked(manager);

@@ -54,38 +54,6 @@ private:
 
 // Every setter below throws std::logic_error for a null pointer.
 
-class GeneralTabWidget : public SettingsTabBase
-{
-public:
-    using SettingsTabBase::SettingsTabBase;
-    void SetProductSettings(std::shared_ptr<ProductSettings> const& settings);
-    void SetLookAndFeelManager(std::shared_ptr<App::ILookAndFeelManager> const& manager);
-    void SetUISettings(std::shared_ptr<IUiSettings> const& settings);
-    void SetCaptureGeneralSettings(std::shared_ptr<CaptureGeneralSettings> const& settings);
-
-private:
-    std::shared_ptr<ProductSettings> m_product;
-    std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
-    std::shared_ptr<IUiSettings> m_ui;
-    std::shared_ptr<CaptureGeneralSettings> m_general;
-};
-
-class FilesTabWidget : public SettingsTabBase
-{
-public:
-    using SettingsTabBase::SettingsTabBase;
-    void SetPathSettings(std::shared_ptr<PathsSettings> const& settings);
-    void SetConvertationSettings(std::shared_ptr<ConvertationSettings> const& settings);
-    void SetUiSettings(std::shared_ptr<IUiSettings> const& settings);
-    void SetSettingsManager(std::shared_ptr<App::ISettingsManager> const& manager);
-
-private:
-    std::shared_ptr<PathsSettings> m_paths;
-    std::shared_ptr<ConvertationSettings> m_convertation;
-    std::shared_ptr<IUiSettings> m_ui;
-    std::shared_ptr<App::ISettingsManager> m_settingsManager;
-};
-
 class ShortcutsTabWidget : public SettingsTabBase
 {
 public:
@@ -154,19 +122,6 @@ private:
     std::shared_ptr<SchedulerSettings> m_scheduler;
     std::shared_ptr<ConvertationSettings> m_convertation;
     std::shared_ptr<PathsSettings> m_paths;
-};
-
-// The Sharing page takes no settings watcher.
-class SocialTabWidget : public QWidget, public ISettingsTab
-{
-public:
-    using QWidget::QWidget;
-    void SetSocialSettings(std::shared_ptr<SocialSettings> const& settings) { m_social = settings; }
-    bool ValidateSettings() override { return true; }
-    void RestoreSettings() override { }
-
-private:
-    std::shared_ptr<SocialSettings> m_social;
 };
 
 } // namespace Vorlix::Tarnwell::UI
