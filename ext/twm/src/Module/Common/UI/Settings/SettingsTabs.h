@@ -86,18 +86,6 @@ private:
     std::shared_ptr<App::ISettingsManager> m_settingsManager;
 };
 
-class ShortcutsTabWidget : public SettingsTabBase
-{
-public:
-    using SettingsTabBase::SettingsTabBase;
-    void SetHotkeyManager(std::shared_ptr<GlobalHotkeyManager> const& manager);
-    void SetHokeySettings(std::shared_ptr<HotkeySettings> const& settings);
-
-private:
-    std::shared_ptr<GlobalHotkeyManager> m_hotkeyManager;
-    std::shared_ptr<HotkeySettings> m_hotkeys;
-};
-
 class VideoTabWidget : public SettingsTabBase
 {
 public:
@@ -128,32 +116,6 @@ private:
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
     std::shared_ptr<CaptureWebCameraSettings> m_camera;
     std::shared_ptr<DeviceMonitor> m_devices;
-};
-
-class EffectsTabWidget : public SettingsTabBase
-{
-public:
-    using SettingsTabBase::SettingsTabBase;
-    void SetCursorSettings(std::shared_ptr<CaptureCursorSettings> const& settings);
-    void SetKeyboardSettings(std::shared_ptr<CaptureKeyboardSettings> const& settings);
-
-private:
-    std::shared_ptr<CaptureCursorSettings> m_cursor;
-    std::shared_ptr<CaptureKeyboardSettings> m_keyboard;
-};
-
-class TimerOptionsTabWidget : public SettingsTabBase
-{
-public:
-    using SettingsTabBase::SettingsTabBase;
-    void SetSchedulerSettings(std::shared_ptr<SchedulerSettings> const& settings);
-    void SetConvertationSettings(std::shared_ptr<ConvertationSettings> const& settings);
-    void SetPathSettings(std::shared_ptr<PathsSettings> const& settings);
-
-private:
-    std::shared_ptr<SchedulerSettings> m_scheduler;
-    std::shared_ptr<ConvertationSettings> m_convertation;
-    std::shared_ptr<PathsSettings> m_paths;
 };
 
 // The Sharing page takes no settings watcher.
