@@ -16,6 +16,23 @@ bool IsModifierKey(int key)
         || key == Qt::Key_AltGr || key == Qt::Key_unknown || key == 0;
 }
 
+// The modifier a modifier key stands for; platforms differ in whether its own press or release already shows it.
+int OwnModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+        return Qt::SHIFT;
+    case Qt::Key_Control:
+        return Qt::CTRL;
+    case Qt::Key_Alt:
+        return Qt::ALT;
+    case Qt::Key_Meta:
+        return Qt::META;
+    default:
+        return 0;
+    }
+}
+
 // Shift, Ctrl, Alt and Meta as the bits a key sequence carries.
 int ModifierBits(Qt::KeyboardModifiers modifiers)
 {
@@ -98,7 +115,8 @@ void HotkeyRecordButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (IsModifierKey(key)) {
-        emit RecordingHotkeyChanged(modifiers ? QKeySequence(modifiers) : QKeySequence());
+        const int held = modifiers | OwnModifier(key);
+        emit RecordingHotkeyChanged(held ? QKeySequence(held) : QKeySequence());
         return;
     }
     const QKeySequence chord(key | modifiers);
@@ -118,8 +136,8 @@ void HotkeyRecordButton::keyReleaseEvent(QKeyEvent* event)
     }
     event->accept();
     if (IsModifierKey(event->key())) {
-        const int modifiers = ModifierBits(event->modifiers());
-        emit RecordingHotkeyChanged(modifiers ? QKeySequence(modifiers) : QKeySequence());
+        const int held = ModifierBits(event->modifiers()) & ~OwnModifier(event->key());
+        emit RecordingHotkeyChanged(held ? QKeySequence(held) : QKeySequence());
     }
 }
 
