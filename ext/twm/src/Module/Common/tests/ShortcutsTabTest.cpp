@@ -63,7 +63,8 @@ private:
     static inline bool s_failed = false;
 };
 
-// Localized modifier names, as a translated desktop shows them.
+// Localized modifier names where one translation is another modifier's portable name: read as native text,
+// "Alt" would then mean Ctrl.
 class LocalizedModifiers : public QTranslator
 {
 public:
@@ -75,9 +76,9 @@ public:
         if (QByteArray(context) != "QShortcut")
             return {};
         if (QByteArray(source) == "Ctrl")
-            return "Strg";
+            return "Alt";
         if (QByteArray(source) == "Alt")
-            return "Wahl";
+            return "Strg";
         return {};
     }
 };
