@@ -35,8 +35,8 @@ constexpr int soundRole = Qt::UserRole + 1;
 class ScriptedFileDialogs : public Gui::IStandardDialogsBackend
 {
 public:
-    QStringList getOpenFileNames(QWidget*, const QString&, const QString&, const QString&, QString*,
-        QFileDialog::Options) override
+    QStringList getOpenFileNames(
+        QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options) override
     {
         return {};
     }
@@ -52,15 +52,12 @@ public:
         answers.pop_front();
         return answer;
     }
-    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, QString*,
-        QFileDialog::Options) override
+    QString getSaveFileName(
+        QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options) override
     {
         return {};
     }
-    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override
-    {
-        return {};
-    }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&, QFileDialog::Options) override { return {}; }
 
     std::deque<QString> answers;
     QStringList captions, folders, filters;
@@ -110,7 +107,8 @@ TEST_F(EffectsTabTest, EveryControlReportsItsOwnOperation)
     const Row rows[] = {
         {"show cursor", [&] { child<QCheckBox>("enableCursorEffects")->click(); }, "OnCursorEnabledChanged(false)",
             "CaptureCursorSettings::SetCursorEnabled"},
-        {"highlight by its label", [&] { QTest::mouseClick(child<Tarnwell::VLabel>("highlightCursorLabel"), Qt::LeftButton); },
+        {"highlight by its label",
+            [&] { QTest::mouseClick(child<Tarnwell::VLabel>("highlightCursorLabel"), Qt::LeftButton); },
             "OnCursorHighlightEnabledChanged(true)", "CaptureCursorSettings::SetCursorHighlightEnabled"},
         {"clicks", [&] { child<QCheckBox>("highlightClicksCheckBox")->click(); },
             "OnClicksHighlightEnabledChanged(true)", "CaptureCursorSettings::SetClicksHighlightEnabled"},

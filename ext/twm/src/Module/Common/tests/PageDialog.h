@@ -24,8 +24,8 @@ struct PageDialog
         Vorlix::Tarnwell::UI::SettingsDialog::Form form = Vorlix::Tarnwell::UI::SettingsDialog::Form::Standard)
         : watcher(std::make_shared<RecordingWatcher>(host))
         , dialog(std::make_unique<Vorlix::Tarnwell::UI::SettingsDialog>(form, host.kit.hotkeys, host.userSettings,
-              host.kit.captureSettings, host.kit.customization, host.kit.settings, host.kit.links,
-              host.kit.lookAndFeel, host.kit.devices, host.kit.schedulerSettings, watcher, host.social))
+              host.kit.captureSettings, host.kit.customization, host.kit.settings, host.kit.links, host.kit.lookAndFeel,
+              host.kit.devices, host.kit.schedulerSettings, watcher, host.social))
     { }
 
     template <class T> T* child(const char* name) const

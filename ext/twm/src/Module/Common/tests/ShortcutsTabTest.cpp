@@ -264,8 +264,8 @@ TEST_F(ShortcutsTabTest, ResetPutsTheDefaultsBackUnderLocalizedModifierNames)
     page.watcher->calls.clear();
     page.child<QPushButton>("resetButton")->click();
     EXPECT_EQ(page.watcher->calls,
-        (Strings {"OnGlobalHotkeyStartStopCaptureChanged(" + Tarnwell::HotkeySettings::GetDefaulGlobalStartStopHotkey()
-                + ")",
+        (Strings {
+            "OnGlobalHotkeyStartStopCaptureChanged(" + Tarnwell::HotkeySettings::GetDefaulGlobalStartStopHotkey() + ")",
             "OnGlobalHotkeyPauseResumeCaptureChanged(" + Tarnwell::HotkeySettings::GetDefaulGlobalPauseResumeHotkey()
                 + ")",
             "OnGlobalHotkeyTakeScreenshotChanged(" + Tarnwell::HotkeySettings::GetDefaulGlobalTakeScreenshotHotkey()

@@ -232,9 +232,8 @@ TEST_F(TimerOptionsFormTest, RestoreShowsTheStoredChoiceWithTheScheduleWinning)
         EXPECT_EQ(form.child<QDateTimeEdit>("recordStartDate")->date(), QDate::currentDate().addDays(1));
         EXPECT_EQ(form.child<QTimeEdit>("recordFinishTime")->time(), QTime(1, 30));
         // Both on: the schedule's button takes the limit's off, which is reported.
-        const Strings expected = row.scheduled && row.limited
-            ? Strings {"SchedulerSettings::SetDurationLimitEnabled"}
-            : Strings {};
+        const Strings expected
+            = row.scheduled && row.limited ? Strings {"SchedulerSettings::SetDurationLimitEnabled"} : Strings {};
         EXPECT_EQ(form.pending(), expected);
     }
 }

@@ -119,7 +119,8 @@ struct EffectsTabWidget::UI
     {
         cursorEffectsGroup = make<QFrame>(page, "cursorEffectsGroup");
         QWidget* group = cursorEffectsGroup;
-        cursorOptionsLabel = label(group, "cursorOptionsLabel", QT_TRANSLATE_NOOP("EffectsTabWidget", "Cursor options"));
+        cursorOptionsLabel
+            = label(group, "cursorOptionsLabel", QT_TRANSLATE_NOOP("EffectsTabWidget", "Cursor options"));
         enableCursorEffects = make<QCheckBox>(group, "enableCursorEffects");
         enableEffectsCursorLabel = label(
             group, "enableEffectsCursorLabel", QT_TRANSLATE_NOOP("EffectsTabWidget", "Show cursor on recording"));
@@ -154,16 +155,17 @@ struct EffectsTabWidget::UI
         auto* grid = new QGridLayout(group);
         grid->setVerticalSpacing(0);
         grid->addWidget(cursorOptionsLabel, 0, 0, 1, 2, align);
-        grid->addWidget(Row(group, "showCursorFrame", {enableCursorEffects, enableEffectsCursorLabel}), 1, 0, 1, 2, align);
+        grid->addWidget(
+            Row(group, "showCursorFrame", {enableCursorEffects, enableEffectsCursorLabel}), 1, 0, 1, 2, align);
         grid->addWidget(
             Row(group, "highlightCursorFrame", {highlighCursorCheckBox, highlightCursorLabel, highligtColorButton}), 2,
             0, 1, 2, align);
         grid->addWidget(Row(group, "highlightSizeFrame", {highlightSizeLabel, highlightSizeSlider}), 3, 0, align);
         grid->addWidget(
             Row(group, "highlightClicksFrame", {highlightClicksCheckBox, highlightClicksLabel}), 4, 0, align);
-        grid->addWidget(Row(group, "highlightClicksButtonFrame", {highlightClicksLeftButton, highlightClicksRightButton},
-                            false),
-            5, 0, align);
+        grid->addWidget(
+            Row(group, "highlightClicksButtonFrame", {highlightClicksLeftButton, highlightClicksRightButton}, false), 5,
+            0, align);
         grid->addWidget(
             Row(group, "mouseClickSoundFrame", {mouseClickSoundCheckBox, mouseClickSoundLabel}), 6, 0, align);
         grid->addWidget(Row(group, "customSoundFrame", {mouseClickBox, deleteCustomAudio}), 7, 0, align);
@@ -178,13 +180,14 @@ struct EffectsTabWidget::UI
         radioButtonGroup->setObjectName("radioButtonGroup");
         radioButtonGroup->setExclusive(true);
         disableCaptureKeystrokesButton = make<QRadioButton>(group, "disableCaptureKeystrokesButton");
-        disableCaptureKeystrokesLabel = label(group, "disableCaptureKeystrokesLabel",
-            QT_TRANSLATE_NOOP("EffectsTabWidget", "Do not capture keystrokes"));
+        disableCaptureKeystrokesLabel = label(
+            group, "disableCaptureKeystrokesLabel", QT_TRANSLATE_NOOP("EffectsTabWidget", "Do not capture keystrokes"));
         keystrokesShortcutOnlyButton = make<QRadioButton>(group, "keystrokesShortcutOnlyButton");
-        keystrokesShortcutsOnlyLabel = label(group, "keystrokesShortcutsOnlyLabel",
-            QT_TRANSLATE_NOOP("EffectsTabWidget", "Keyboard shortcuts only"));
+        keystrokesShortcutsOnlyLabel = label(
+            group, "keystrokesShortcutsOnlyLabel", QT_TRANSLATE_NOOP("EffectsTabWidget", "Keyboard shortcuts only"));
         allKeystrokesButton = make<QRadioButton>(group, "allKeystrokesButton");
-        allKeystrokesLabel = label(group, "allKeystrokesLabel", QT_TRANSLATE_NOOP("EffectsTabWidget", "All keystrokes"));
+        allKeystrokesLabel
+            = label(group, "allKeystrokesLabel", QT_TRANSLATE_NOOP("EffectsTabWidget", "All keystrokes"));
         auto* keys = new QGridLayout(group);
         keys->addWidget(keystrokeLabel, 0, 0, 1, 2);
         int row = 1;
@@ -296,8 +299,8 @@ void EffectsTabWidget::Connect()
                 m_watcher->OnRecordKeystrokeTypeChanged(type);
         });
     }
-    connect(ui.mouseClickBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-        &EffectsTabWidget::OnSoundSelected);
+    connect(
+        ui.mouseClickBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &EffectsTabWidget::OnSoundSelected);
     connect(ui.deleteCustomAudio, &QPushButton::clicked, this, &EffectsTabWidget::OnDeleteSound);
     connect(ui.resetToDefaultButton, &QPushButton::clicked, this, &EffectsTabWidget::OnReset);
 }

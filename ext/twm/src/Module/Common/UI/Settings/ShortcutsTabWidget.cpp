@@ -118,8 +118,8 @@ struct ShortcutsTabWidget::UI
 
         commonGroupFrame = make<QFrame>(hotkeysArea, "commonGroupFrame");
         auto* common = new QGridLayout(commonGroupFrame);
-        common->addWidget(label<QLabel>(commonGroupFrame, "commonGroupLabel",
-                              QT_TRANSLATE_NOOP("ShortcutsTabWidget", "Common"), own),
+        common->addWidget(
+            label<QLabel>(commonGroupFrame, "commonGroupLabel", QT_TRANSLATE_NOOP("ShortcutsTabWidget", "Common"), own),
             0, 0);
         const struct
         {

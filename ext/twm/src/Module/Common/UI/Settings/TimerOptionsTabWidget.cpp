@@ -136,16 +136,15 @@ struct TimerOptionsTabWidget::UI
         radioButtonGroup = new QButtonGroup(page);
         radioButtonGroup->setObjectName("radioButtonGroup");
         radioButtonGroup->setExclusive(true);
-        VFrame* disableFrame = choice(group, "disableScheduleCaptureFrame", "disableScheduleCaptureButton",
-            disableScheduleCaptureButton, "disableScheduleCaptureLabel",
-            QT_TRANSLATE_NOOP("TimerOptionsTabWidget", "Do not schedule capture"));
+        VFrame* disableFrame
+            = choice(group, "disableScheduleCaptureFrame", "disableScheduleCaptureButton", disableScheduleCaptureButton,
+                "disableScheduleCaptureLabel", QT_TRANSLATE_NOOP("TimerOptionsTabWidget", "Do not schedule capture"));
         VFrame* stopFrame = choice(group, "stopCaptureFrame", "stopCaptureButton", stopCaptureButton,
             "stopCaptureLabel", QT_TRANSLATE_NOOP("TimerOptionsTabWidget", "Stop capture after"));
         stopCaptureTime = make<QTimeEdit>(group, "stopCaptureTime");
         stopCaptureTime->setDisplayFormat("hh.mm.ss");
-        VFrame* scheduleFrame = choice(group, "recordOnScheduleFrame", "recordOnScheduleButton",
-            recordOnScheduleButton, "recordOnScheduleLabel",
-            QT_TRANSLATE_NOOP("TimerOptionsTabWidget", "Record on schedule"));
+        VFrame* scheduleFrame = choice(group, "recordOnScheduleFrame", "recordOnScheduleButton", recordOnScheduleButton,
+            "recordOnScheduleLabel", QT_TRANSLATE_NOOP("TimerOptionsTabWidget", "Record on schedule"));
         startTimeLabel = label(group, "startTimeLabel", QT_TRANSLATE_NOOP("TimerOptionsTabWidget", "Start time"));
         recordStartDate = make<QDateTimeEdit>(group, "recordStartDate");
         recordStartDate->setDisplayFormat("dd.MM.yyyy");
@@ -168,8 +167,8 @@ struct TimerOptionsTabWidget::UI
         grid->addWidget(finishLabel, 5, 0);
         grid->addWidget(recordFinishTime, 5, 1);
 
-        VLabel* actionOnFinishLabel = label(timerFinishGroup, "actionOnFinishLabel",
-            QT_TRANSLATE_NOOP("TimerOptionsTabWidget", "When capture ends:"));
+        VLabel* actionOnFinishLabel = label(
+            timerFinishGroup, "actionOnFinishLabel", QT_TRANSLATE_NOOP("TimerOptionsTabWidget", "When capture ends:"));
         actionOnFinishBox = make<QComboBox>(timerFinishGroup, "actionOnFinishBox");
         auto* finish = new QGridLayout(timerFinishGroup);
         finish->addWidget(actionOnFinishLabel, 0, 0);
@@ -182,8 +181,8 @@ struct TimerOptionsTabWidget::UI
         layout->addWidget(timerFinishGroup);
         layout->addStretch();
 
-        for (QWidget* edit : std::initializer_list<QWidget*> {stopCaptureTime, recordStartDate, recordStartTime,
-                 recordFinishTime})
+        for (QWidget* edit :
+            std::initializer_list<QWidget*> {stopCaptureTime, recordStartDate, recordStartTime, recordFinishTime})
             Vorlix::Util::RemoveMacFocusBorder(edit);
         if (auto* year = recordStartDate->calendarWidget()->findChild<QWidget*>("qt_calendar_yearedit"))
             Vorlix::Util::RemoveMacFocusBorder(year);
@@ -352,8 +351,8 @@ void TimerOptionsTabWidget::RestoreSettings()
     ui.stopCaptureTime->setEnabled(limited);
     // Last, so that a stored schedule wins over a stored limit.
     ui.recordOnScheduleButton->setChecked(scheduled);
-    for (QWidget* widget : std::initializer_list<QWidget*> {ui.startTimeLabel, ui.recordStartTime, ui.recordStartDate,
-             ui.finishLabel, ui.recordFinishTime})
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             ui.startTimeLabel, ui.recordStartTime, ui.recordStartDate, ui.finishLabel, ui.recordFinishTime})
         widget->setEnabled(scheduled);
     ui.timerFinishGroup->setEnabled(scheduled || limited);
 }
