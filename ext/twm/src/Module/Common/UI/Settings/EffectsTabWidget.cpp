@@ -259,28 +259,37 @@ void EffectsTabWidget::Connect()
     connect(ui.highligtColorButton, &ColorButton::ColorChanged, ui.cursorHighlighPreview,
         &CursorHighlightPreviewWidget::SetColor);
 
-    // Each box reports through the watcher's operation of its setting.
-    const std::pair<QCheckBox*, void (ISettingsWatcher::*)(bool)> boxes[] = {
-        {ui.enableCursorEffects, &ISettingsWatcher::OnCursorEnabledChanged},
-        {ui.highlighCursorCheckBox, &ISettingsWatcher::OnCursorHighlightEnabledChanged},
-        {ui.highlightClicksCheckBox, &ISettingsWatcher::OnClicksHighlightEnabledChanged},
-        {ui.mouseClickSoundCheckBox, &ISettingsWatcher::OnUseClickSoundsChanged},
+    // Each control reports through the watcher's operation of its setting.
+    using BoolReport = void (*)(ISettingsWatcher&, bool);
+    const std::pair<QCheckBox*, BoolReport> boxes[] = {
+        {ui.enableCursorEffects, [](ISettingsWatcher& watcher, bool on) { watcher.OnCursorEnabledChanged(on); }},
+        {ui.highlighCursorCheckBox,
+            [](ISettingsWatcher& watcher, bool on) { watcher.OnCursorHighlightEnabledChanged(on); }},
+        {ui.highlightClicksCheckBox,
+            [](ISettingsWatcher& watcher, bool on) { watcher.OnClicksHighlightEnabledChanged(on); }},
+        {ui.mouseClickSoundCheckBox, [](ISettingsWatcher& watcher, bool on) { watcher.OnUseClickSoundsChanged(on); }},
     };
     for (auto [box, report] : boxes) {
         connect(box, &QCheckBox::stateChanged, this, [this, report = report](int state) {
             if (m_watcher)
-                ((*m_watcher).*report)(state == Qt::Checked);
+                report(*m_watcher, state == Qt::Checked);
         });
     }
-    const std::pair<ColorButton*, void (ISettingsWatcher::*)(const QColor&)> colours[] = {
-        {ui.highligtColorButton, &ISettingsWatcher::OnCursorHighlightColorChanged},
-        {ui.highlightClicksLeftButton, &ISettingsWatcher::OnLeftClicksHighlightColorChanged},
-        {ui.highlightClicksRightButton, &ISettingsWatcher::OnRightClicksHighlightColorChanged},
+    using ColourReport = void (*)(ISettingsWatcher&, const QColor&);
+    const std::pair<ColorButton*, ColourReport> colours[] = {
+        {ui.highligtColorButton,
+            [](ISettingsWatcher& watcher, const QColor& colour) { watcher.OnCursorHighlightColorChanged(colour); }},
+        {ui.highlightClicksLeftButton,
+            [](ISettingsWatcher& watcher, const QColor& colour) { watcher.OnLeftClicksHighlightColorChanged(colour); }},
+        {ui.highlightClicksRightButton,
+            [](ISettingsWatcher& watcher, const QColor& colour) {
+                watcher.OnRightClicksHighlightColorChanged(colour);
+            }},
     };
     for (auto [button, report] : colours) {
         connect(button, &ColorButton::ColorChanged, this, [this, report = report](const QColor& colour) {
             if (m_watcher)
-                ((*m_watcher).*report)(colour);
+                report(*m_watcher, colour);
         });
     }
     connect(ui.highlightSizeSlider, &QSlider::valueChanged, this, [this](int value) {

@@ -242,16 +242,26 @@ ShortcutsTabWidget::ShortcutsTabWidget(QWidget* parent)
         });
     }
     connect(m_ui->resetButton, &QPushButton::clicked, this, &ShortcutsTabWidget::Reset);
-    const std::pair<HotkeyRecordButton*, void (ISettingsWatcher::*)(const std::string&)> reports[] = {
-        {m_ui->startStopHotkey, &ISettingsWatcher::OnGlobalHotkeyStartStopCaptureChanged},
-        {m_ui->pauseResumeHotkey, &ISettingsWatcher::OnGlobalHotkeyPauseResumeCaptureChanged},
-        {m_ui->screenshotHotkey, &ISettingsWatcher::OnGlobalHotkeyTakeScreenshotChanged},
+    using Report = void (*)(ISettingsWatcher&, const std::string&);
+    const std::pair<HotkeyRecordButton*, Report> reports[] = {
+        {m_ui->startStopHotkey,
+            [](ISettingsWatcher& watcher, const std::string& key) {
+                watcher.OnGlobalHotkeyStartStopCaptureChanged(key);
+            }},
+        {m_ui->pauseResumeHotkey,
+            [](ISettingsWatcher& watcher, const std::string& key) {
+                watcher.OnGlobalHotkeyPauseResumeCaptureChanged(key);
+            }},
+        {m_ui->screenshotHotkey,
+            [](ISettingsWatcher& watcher, const std::string& key) {
+                watcher.OnGlobalHotkeyTakeScreenshotChanged(key);
+            }},
     };
     for (auto [button, report] : reports) {
         connect(button, &HotkeyRecordButton::HotkeyChanged, this,
             [this, report = report](const QKeySequence& hotkey, const QKeySequence&) {
                 if (m_watcher)
-                    ((*m_watcher).*report)(ToText(hotkey));
+                    report(*m_watcher, ToText(hotkey));
             });
     }
 }
