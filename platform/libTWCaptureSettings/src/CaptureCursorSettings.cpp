@@ -151,4 +151,19 @@ void CaptureCursorSettings::SetVolumeClick(double value)
         m_eventHandlers.PerformForEachEventHandler(&ICaptureCursorSettingsObserver::OnVolumeClickChanged, value);
 }
 
+void CaptureCursorSettings::ResetCursorEffectsSettingsToDefaults()
+{
+    // An unstored object holds the defaults, so they are written down once, at the members.
+    const CaptureCursorSettings defaults;
+    SetCursorEnabled(defaults.IsCursorEnabled());
+    SetCursorHighlightEnabled(defaults.IsCursorHighlightEnabled());
+    SetCursorHighlightColor(defaults.GetCursorHighlightColor());
+    SetCursorHighlightSize(defaults.GetCursorHighlightSize());
+    SetClicksHighlightEnabled(defaults.IsClicksHighlightEnabled());
+    SetLeftClicksHighlightColor(defaults.GetLeftClicksHighlightColor());
+    SetRightClicksHighlightColor(defaults.GetRightClicksHighlightColor());
+    SetUseClickSounds(defaults.IsUseClickSoundsEnabled());
+    SetCustomClickDownSound(defaults.GetCustomClickDownSound());
+}
+
 } // namespace Vorlix::Tarnwell

@@ -84,6 +84,34 @@ public:
         return taken;
     }
 
+    QMap<QKeySequence, Collision> CheckCollision(const QMap<QString, QKeySequence>& proposed)
+    {
+        QMap<QKeySequence, Collision> result;
+        QMap<int, int> holders;
+        for (auto it = proposed.cbegin(); it != proposed.cend(); ++it) {
+            if (const int combination = CombinationOf(it.value()))
+                ++holders[combination];
+        }
+        for (const auto& entry : m_entries) {
+            const int combination = CombinationOf(entry.sequence);
+            if (combination != 0 && !proposed.contains(entry.id))
+                ++holders[combination];
+        }
+        for (auto it = proposed.cbegin(); it != proposed.cend(); ++it) {
+            const int combination = CombinationOf(it.value());
+            if (combination == 0 || result.contains(it.value()))
+                continue;
+            if (holders.value(combination) > 1) {
+                result.insert(it.value(), AppCollision);
+                continue;
+            }
+            // Our own grab of the key answers as free: only another client makes it a clash.
+            if (m_grabber.Probe(combination) == Detail::X11KeyGrabber::Outcome::Taken)
+                result.insert(it.value(), SystemCollision);
+        }
+        return result;
+    }
+
     void Disable()
     {
         m_enabled = false;
@@ -188,6 +216,12 @@ GlobalHotkeyManager::~GlobalHotkeyManager() = default;
 QList<QKeySequence> GlobalHotkeyManager::CheckCollision() const
 {
     return d->CheckCollision();
+}
+
+QMap<QKeySequence, GlobalHotkeyManager::Collision> GlobalHotkeyManager::CheckCollision(
+    const QMap<QString, QKeySequence>& proposed) const
+{
+    return d->CheckCollision(proposed);
 }
 
 void GlobalHotkeyManager::DisableHotkeys()

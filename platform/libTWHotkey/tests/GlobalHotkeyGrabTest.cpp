@@ -268,3 +268,41 @@ TEST(GlobalHotkeyGrab, AKeySharedByTwoHotkeysStaysUntilBothLetGo)
     ASSERT_TRUE(Heard(triggered));
     EXPECT_EQ(IdsOf(triggered), std::string("showHideOverlays"));
 }
+
+TEST(GlobalHotkeyGrab, ProposedKeysClashWithOurOwnAndWithOtherClients)
+{
+    KW_NEED_X11();
+    OtherClient other;
+    ASSERT_TRUE(other.isOpen());
+    ASSERT_TRUE(other.grab("F4", ControlMask | Mod1Mask));
+    Settings settings;
+    GlobalHotkeyManager manager(settings.hotkeys);
+    using Kinds = QMap<QKeySequence, GlobalHotkeyManager::Collision>;
+    const QKeySequence startStop("Ctrl+Shift+F9");
+    const QKeySequence held("Ctrl+Alt+F4");
+    const QKeySequence free("Ctrl+Alt+F3");
+    const QKeySequence overlays("F8");
+    struct Row
+    {
+        const char* what;
+        QMap<QString, QKeySequence> proposed;
+        Kinds expected;
+    };
+    const Row rows[] = {
+        {"our own keys, each once", {{"captureStartStop", startStop}, {"capturePauseResume", QKeySequence("Alt+F10")}},
+            {}},
+        {"one key for two hotkeys", {{"captureStartStop", free}, {"takeScreenshot", free}},
+            {{free, GlobalHotkeyManager::AppCollision}}},
+        {"the key of a hotkey not proposed", {{"captureStartStop", overlays}},
+            {{overlays, GlobalHotkeyManager::AppCollision}}},
+        {"held by another client", {{"captureStartStop", held}, {"takeScreenshot", free}},
+            {{held, GlobalHotkeyManager::SystemCollision}}},
+        {"no key", {{"captureStartStop", QKeySequence()}}, {}},
+    };
+    for (bool enabled : {true, false}) {
+        if (!enabled)
+            manager.DisableHotkeys();
+        for (const Row& row : rows)
+            EXPECT_EQ(manager.CheckCollision(row.proposed), row.expected) << row.what << (enabled ? "" : ", disabled");
+    }
+}

@@ -71,4 +71,19 @@ void HotkeySettings::SetHotkeyForFastPreset(const std::string& presetId, const s
     Detail::Codec<std::string>::Write(m_manager.get(), std::string(Keys::Hotkeys::FastPresetPrefix) + presetId, keySequence);
     m_eventHandlers.PerformForEachEventHandler(&IHotkeySettingsObserver::OnHotkeyForFastPresetChanged, presetId, keySequence);
 }
+std::string HotkeySettings::GetDefaulGlobalStartStopHotkey()
+{
+    return "Ctrl+Alt+F9";
+}
+
+std::string HotkeySettings::GetDefaulGlobalPauseResumeHotkey()
+{
+    return "Ctrl+Alt+F10";
+}
+
+std::string HotkeySettings::GetDefaulGlobalTakeScreenshotHotkey()
+{
+    return "Ctrl+Alt+F11";
+}
+
 } // namespace Vorlix::Tarnwell

@@ -62,6 +62,10 @@ public:
     void SetCustomClickDownSound(const QString& value);
     QStringList GetCustomClickDownSoundList() const;
     void SetCustomClickDownSoundList(const QStringList& value);
+    // Writes the defaults of what the effects page shows, at once: cursor shown, highlight and click rings off with
+    // their first colours and size, click sounds off with the default sound. The user's sound files stay listed.
+    void ResetCursorEffectsSettingsToDefaults();
+
     double GetVolumeClick() const;
     void SetVolumeClick(double value);
 

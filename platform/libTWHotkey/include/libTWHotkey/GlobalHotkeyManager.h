@@ -3,6 +3,7 @@
 #include <libTWHotkey/GlobalHotkey.h>
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 
 #include <memory>
@@ -22,8 +23,17 @@ public:
     explicit GlobalHotkeyManager(std::shared_ptr<HotkeySettings> settings, QObject* parent = nullptr);
     ~GlobalHotkeyManager() override;
 
+    enum Collision {
+        AppCollision = 0, // the program uses the key already
+        SystemCollision = 1, // another client of the desktop holds it
+    };
+
     // The hotkeys another program holds already, so that pressing them never reaches us; empty when none.
     virtual QList<QKeySequence> CheckCollision() const;
+    // The clashes of proposed keys by hotkey id: a key proposed for two ids or held by one of our hotkeys that
+    // is not proposed is the program's own; a key another client holds is the system's. Keys without a clash
+    // are absent.
+    virtual QMap<QKeySequence, Collision> CheckCollision(const QMap<QString, QKeySequence>& proposed) const;
     // Releases every grab until EnableHotkeys; presses in between are not reported.
     virtual void DisableHotkeys();
     virtual void EnableHotkeys();

@@ -41,6 +41,11 @@ public:
     void SetGlobalHotkeyTakeScreenshot(const std::string& value);
     std::string GetGlobalHotkeyShowHideOvelays() const;
     void SetGlobalHotkeyShowHideOvelays(const std::string& value);
+    // The keys the program comes with (portable key-sequence notation); Reset of the shortcuts puts them back.
+    static std::string GetDefaulGlobalStartStopHotkey();
+    static std::string GetDefaulGlobalPauseResumeHotkey();
+    static std::string GetDefaulGlobalTakeScreenshotHotkey();
+
     // The key sequence of a fast preset, empty when it has none.
     std::string GetHotkeyForFastPreset(const std::string& presetId) const;
     void SetHotkeyForFastPreset(const std::string& presetId, const std::string& keySequence);

@@ -6,7 +6,9 @@
 
 #include <SettingsController/SettingsController.h>
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -105,6 +107,109 @@ public:
         Log("OnStreamsWriteModeChanged", int(value));
         SettingsController::OnStreamsWriteModeChanged(value);
     }
+    void OnCursorEnabledChanged(bool value) override
+    {
+        Log("OnCursorEnabledChanged", value);
+        SettingsController::OnCursorEnabledChanged(value);
+    }
+    void OnCursorHighlightEnabledChanged(bool value) override
+    {
+        Log("OnCursorHighlightEnabledChanged", value);
+        SettingsController::OnCursorHighlightEnabledChanged(value);
+    }
+    void OnCursorHighlightColorChanged(const QColor& value) override
+    {
+        Log("OnCursorHighlightColorChanged", value.name(QColor::HexArgb).toStdString());
+        SettingsController::OnCursorHighlightColorChanged(value);
+    }
+    void OnCursorHighlightSizeChanged(int value) override
+    {
+        Log("OnCursorHighlightSizeChanged", value);
+        SettingsController::OnCursorHighlightSizeChanged(value);
+    }
+    void OnClicksHighlightEnabledChanged(bool value) override
+    {
+        Log("OnClicksHighlightEnabledChanged", value);
+        SettingsController::OnClicksHighlightEnabledChanged(value);
+    }
+    void OnLeftClicksHighlightColorChanged(const QColor& value) override
+    {
+        Log("OnLeftClicksHighlightColorChanged", value.name(QColor::HexArgb).toStdString());
+        SettingsController::OnLeftClicksHighlightColorChanged(value);
+    }
+    void OnRightClicksHighlightColorChanged(const QColor& value) override
+    {
+        Log("OnRightClicksHighlightColorChanged", value.name(QColor::HexArgb).toStdString());
+        SettingsController::OnRightClicksHighlightColorChanged(value);
+    }
+    void OnUseClickSoundsChanged(bool value) override
+    {
+        Log("OnUseClickSoundsChanged", value);
+        SettingsController::OnUseClickSoundsChanged(value);
+    }
+    void OnCustomClickDownSoundChanged(const QString& value) override
+    {
+        Log("OnCustomClickDownSoundChanged", value.toStdString());
+        SettingsController::OnCustomClickDownSoundChanged(value);
+    }
+    void OnCustomClickDownSoundListChanged(const QStringList& value) override
+    {
+        Log("OnCustomClickDownSoundListChanged", value.join('|').toStdString());
+        SettingsController::OnCustomClickDownSoundListChanged(value);
+    }
+    void OnRecordKeystrokeTypeChanged(Vorlix::Tarnwell::TypeRecordKeystrokes value) override
+    {
+        Log("OnRecordKeystrokeTypeChanged", int(value));
+        SettingsController::OnRecordKeystrokeTypeChanged(value);
+    }
+    void OnGlobalHotkeyStartStopCaptureChanged(const std::string& value) override
+    {
+        Log("OnGlobalHotkeyStartStopCaptureChanged", value);
+        SettingsController::OnGlobalHotkeyStartStopCaptureChanged(value);
+    }
+    void OnGlobalHotkeyPauseResumeCaptureChanged(const std::string& value) override
+    {
+        Log("OnGlobalHotkeyPauseResumeCaptureChanged", value);
+        SettingsController::OnGlobalHotkeyPauseResumeCaptureChanged(value);
+    }
+    void OnGlobalHotkeyTakeScreenshotChanged(const std::string& value) override
+    {
+        Log("OnGlobalHotkeyTakeScreenshotChanged", value);
+        SettingsController::OnGlobalHotkeyTakeScreenshotChanged(value);
+    }
+    void OnConvertationFinishActionChanged(Vorlix::Tarnwell::ConvertationFinishAction value) override
+    {
+        Log("OnConvertationFinishActionChanged", int(value));
+        SettingsController::OnConvertationFinishActionChanged(value);
+    }
+    void OnSchedulerEnabledChanged(bool value) override
+    {
+        Log("OnSchedulerEnabledChanged", value);
+        SettingsController::OnSchedulerEnabledChanged(value);
+    }
+    // Entries as "start/length" in microseconds, joined by commas.
+    void OnScheduleTimeChanged(const std::vector<Vorlix::Tarnwell::RecordTime>& value) override
+    {
+        std::string entries;
+        for (auto const& entry : value)
+            entries += (entries.empty() ? "" : ",") + std::to_string(entry.start) + "/" + std::to_string(entry.length);
+        Log("OnScheduleTimeChanged", entries);
+        schedules.push_back(value);
+        SettingsController::OnScheduleTimeChanged(value);
+    }
+    void OnDurationLimitEnabledChanged(bool value) override
+    {
+        Log("OnDurationLimitEnabledChanged", value);
+        SettingsController::OnDurationLimitEnabledChanged(value);
+    }
+    void OnDurationLimitChanged(std::chrono::microseconds value) override
+    {
+        Log("OnDurationLimitChanged", std::to_string(value.count()));
+        SettingsController::OnDurationLimitChanged(value);
+    }
+
+    // Every schedule reported, in order.
+    std::vector<std::vector<Vorlix::Tarnwell::RecordTime>> schedules;
 
 private:
     void Log(const char* name, bool value) { Log(name, std::string(value ? "true" : "false")); }

@@ -1,9 +1,12 @@
 #include "Module/Common/UI/Settings/SettingsDialog.h"
 
+#include "Module/Common/UI/Settings/EffectsTabWidget.h"
 #include "Module/Common/UI/Settings/FilesTabWidget.h"
 #include "Module/Common/UI/Settings/GeneralTabWidget.h"
 #include "Module/Common/UI/Settings/SettingsTabs.h"
+#include "Module/Common/UI/Settings/ShortcutsTabWidget.h"
 #include "Module/Common/UI/Settings/SocialTabWidget.h"
+#include "Module/Common/UI/Settings/TimerOptionsTabWidget.h"
 
 #include <CaptureSettingsController/ICaptureSettingsController.h>
 #include <SettingsController/SettingsController.h>
@@ -54,14 +57,14 @@ struct SettingsDialog::UI
     VideoTabWidget* videoTab = nullptr;
     WebCameraTabWidget* webCameraTab = nullptr;
     EffectsTabWidget* effectsTab = nullptr;
-    // No page of this dialog fills these two yet.
+    // Only a form that fills the timer options and sharing slots creates these two.
     TimerOptionsTabWidget* timerOptionsTab = nullptr;
     SocialTabWidget* socialTab = nullptr;
     // The page widgets by page value, null for a page without a tab.
     std::array<QWidget*, PageCount> pageWidgets {};
     std::vector<std::pair<QWidget*, const char*>> texts;
 
-    void setup(QDialog* dialog, std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeel)
+    void setup(QDialog* dialog, std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeel, Form form)
     {
         tabWidget = new CustomTabWidget(dialog);
         tabWidget->setObjectName("tabWidget");
@@ -82,6 +85,11 @@ struct SettingsDialog::UI
         videoTab = new VideoTabWidget;
         webCameraTab = new WebCameraTabWidget(lookAndFeel);
         effectsTab = new EffectsTabWidget;
+        if (form == Form::WithTimerAndSharing) {
+            timerOptionsTab = new TimerOptionsTabWidget(lookAndFeel);
+            // The sharing page.
+            socialTab = new SocialTabWidget;
+        }
 
         pageWidgets
             = {generalTab, fileTab, shorcutsTab, videoTab, webCameraTab, effectsTab, timerOptionsTab, socialTab};
@@ -131,10 +139,25 @@ SettingsDialog::SettingsDialog(std::shared_ptr<GlobalHotkeyManager> const& hotke
     std::shared_ptr<DeviceMonitor> const& deviceMonitor, std::shared_ptr<SchedulerSettings> const& schedulerSettings,
     std::shared_ptr<ISettingsWatcher> const& settingsWatcher, std::shared_ptr<SocialSettings> const& socialSettings,
     QWidget* parent)
+    : SettingsDialog(Form::Standard, hotkeyManager, userSettingsController, captureSettingsController,
+        customizationManager, settingsManager, linksGenerator, lookAndFeelManager, deviceMonitor, schedulerSettings,
+        settingsWatcher, socialSettings, parent)
+{ }
+
+SettingsDialog::SettingsDialog(Form form, std::shared_ptr<GlobalHotkeyManager> const& hotkeyManager,
+    std::shared_ptr<IUserSettingsController> const& userSettingsController,
+    std::shared_ptr<ICaptureSettingsController> const& captureSettingsController,
+    std::shared_ptr<App::ICustomizationManager> const& customizationManager,
+    std::shared_ptr<App::ISettingsManager> const& settingsManager,
+    std::shared_ptr<App::ILinksGenerator> const& linksGenerator,
+    std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeelManager,
+    std::shared_ptr<DeviceMonitor> const& deviceMonitor, std::shared_ptr<SchedulerSettings> const& schedulerSettings,
+    std::shared_ptr<ISettingsWatcher> const& settingsWatcher, std::shared_ptr<SocialSettings> const& socialSettings,
+    QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<UI>())
 {
-    m_ui->setup(this, checked(lookAndFeelManager));
+    m_ui->setup(this, checked(lookAndFeelManager), form);
     m_customizationManager = checked(customizationManager);
     m_hotkeyManager = checked(hotkeyManager);
     setObjectName("SettingsDialog");

@@ -49,6 +49,21 @@ public:
         QWidget* parent = nullptr);
     ~SettingsDialog() override;
 
+    // Which pages the form creates: the dialog's own form leaves the timer options and sharing slots empty.
+    enum class Form { Standard, WithTimerAndSharing };
+    // The same dialog over the form given.
+    SettingsDialog(Form form, std::shared_ptr<GlobalHotkeyManager> const& hotkeyManager,
+        std::shared_ptr<IUserSettingsController> const& userSettingsController,
+        std::shared_ptr<ICaptureSettingsController> const& captureSettingsController,
+        std::shared_ptr<App::ICustomizationManager> const& customizationManager,
+        std::shared_ptr<App::ISettingsManager> const& settingsManager,
+        std::shared_ptr<App::ILinksGenerator> const& linksGenerator,
+        std::shared_ptr<App::ILookAndFeelManager> const& lookAndFeelManager,
+        std::shared_ptr<DeviceMonitor> const& deviceMonitor,
+        std::shared_ptr<SchedulerSettings> const& schedulerSettings,
+        std::shared_ptr<ISettingsWatcher> const& settingsWatcher, std::shared_ptr<SocialSettings> const& socialSettings,
+        QWidget* parent = nullptr);
+
     // Pages without a tab and values outside the pages leave the current tab.
     void SetSelectedPage(SettingDialogPage page);
     void UpdateTitle();

@@ -22,15 +22,6 @@ void SettingsTabBase::SetSettingsWatcher(std::shared_ptr<ISettingsWatcher> const
     m_watcher = checked(watcher);
 }
 
-void ShortcutsTabWidget::SetHotkeyManager(std::shared_ptr<GlobalHotkeyManager> const& manager)
-{
-    m_hotkeyManager = checked(manager);
-}
-void ShortcutsTabWidget::SetHokeySettings(std::shared_ptr<HotkeySettings> const& settings)
-{
-    m_hotkeys = checked(settings);
-}
-
 void VideoTabWidget::SetVideoSettings(std::shared_ptr<CaptureVideoSettings> const& settings)
 {
     m_video = checked(settings);
@@ -63,28 +54,6 @@ void WebCameraTabWidget::SetCameraSettings(std::shared_ptr<CaptureWebCameraSetti
 void WebCameraTabWidget::SetDeviceMonitor(std::shared_ptr<DeviceMonitor> const& monitor)
 {
     m_devices = checked(monitor);
-}
-
-void EffectsTabWidget::SetCursorSettings(std::shared_ptr<CaptureCursorSettings> const& settings)
-{
-    m_cursor = checked(settings);
-}
-void EffectsTabWidget::SetKeyboardSettings(std::shared_ptr<CaptureKeyboardSettings> const& settings)
-{
-    m_keyboard = checked(settings);
-}
-
-void TimerOptionsTabWidget::SetSchedulerSettings(std::shared_ptr<SchedulerSettings> const& settings)
-{
-    m_scheduler = checked(settings);
-}
-void TimerOptionsTabWidget::SetConvertationSettings(std::shared_ptr<ConvertationSettings> const& settings)
-{
-    m_convertation = checked(settings);
-}
-void TimerOptionsTabWidget::SetPathSettings(std::shared_ptr<PathsSettings> const& settings)
-{
-    m_paths = checked(settings);
 }
 
 } // namespace Vorlix::Tarnwell::UI

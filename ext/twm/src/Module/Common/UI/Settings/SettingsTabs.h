@@ -54,18 +54,6 @@ private:
 
 // Every setter below throws std::logic_error for a null pointer.
 
-class ShortcutsTabWidget : public SettingsTabBase
-{
-public:
-    using SettingsTabBase::SettingsTabBase;
-    void SetHotkeyManager(std::shared_ptr<GlobalHotkeyManager> const& manager);
-    void SetHokeySettings(std::shared_ptr<HotkeySettings> const& settings);
-
-private:
-    std::shared_ptr<GlobalHotkeyManager> m_hotkeyManager;
-    std::shared_ptr<HotkeySettings> m_hotkeys;
-};
-
 class VideoTabWidget : public SettingsTabBase
 {
 public:
@@ -96,32 +84,6 @@ private:
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
     std::shared_ptr<CaptureWebCameraSettings> m_camera;
     std::shared_ptr<DeviceMonitor> m_devices;
-};
-
-class EffectsTabWidget : public SettingsTabBase
-{
-public:
-    using SettingsTabBase::SettingsTabBase;
-    void SetCursorSettings(std::shared_ptr<CaptureCursorSettings> const& settings);
-    void SetKeyboardSettings(std::shared_ptr<CaptureKeyboardSettings> const& settings);
-
-private:
-    std::shared_ptr<CaptureCursorSettings> m_cursor;
-    std::shared_ptr<CaptureKeyboardSettings> m_keyboard;
-};
-
-class TimerOptionsTabWidget : public SettingsTabBase
-{
-public:
-    using SettingsTabBase::SettingsTabBase;
-    void SetSchedulerSettings(std::shared_ptr<SchedulerSettings> const& settings);
-    void SetConvertationSettings(std::shared_ptr<ConvertationSettings> const& settings);
-    void SetPathSettings(std::shared_ptr<PathsSettings> const& settings);
-
-private:
-    std::shared_ptr<SchedulerSettings> m_scheduler;
-    std::shared_ptr<ConvertationSettings> m_convertation;
-    std::shared_ptr<PathsSettings> m_paths;
 };
 
 } // namespace Vorlix::Tarnwell::UI
