@@ -1,6 +1,8 @@
 #include "Module/Common/UI/Settings/SettingsDialog.h"
 
 #include "Module/Common/UI/Settings/SettingsTabs.h"
+#include "Module/Common/UI/Settings/VideoTabWidget.h"
+#include "Module/Common/UI/Settings/WebCameraTabWidget.h"
 
 #include <CaptureSettingsController/ICaptureSettingsController.h>
 #include <SettingsController/SettingsController.h>
