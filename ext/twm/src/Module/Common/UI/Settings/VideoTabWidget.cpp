@@ -110,6 +110,11 @@ Qt::CheckState checkStateOf(int enabled)
     }
 }
 
+QString trText(const char* text)
+{
+    return QCoreApplication::translate("VideoTabWidget", text);
+}
+
 template <class W> W* make(QWidget* parent, const char* name)
 {
     auto* widget = new W(parent);
@@ -257,22 +262,21 @@ struct VideoTabWidget::UI
 
     void retranslate()
     {
-        auto tr = [](const char* text) { return QCoreApplication::translate("VideoTabWidget", text); };
-        fpsLabel->setOriginalText(tr("Maximum capture frame rate"));
-        frameSizeLabel->setOriginalText(tr("Output frame size"));
-        downscaleHiDPILabel->setOriginalText(tr("Scale down Retina video recordings"));
+        fpsLabel->setOriginalText(trText("Maximum capture frame rate"));
+        frameSizeLabel->setOriginalText(trText("Output frame size"));
+        downscaleHiDPILabel->setOriginalText(trText("Scale down Retina video recordings"));
         downscaleHiDPIQuestionMarkIcon->setToolTip(
-            tr("Enabling this option will reduce video file size, but may also result in text and graphics appearing "
+            trText("Enabling this option will reduce video file size, but may also result in text and graphics appearing "
                "less crisp. Disable this option if video quality is a concern."));
-        audioLabel->setOriginalText(tr("Audio quality:"));
-        swiftmereLabel->setOriginalText(tr("Enable Swiftmere conversion"));
-        intelHWLabel->setOriginalText(tr("Enable Intel\u00ae hardware acceleration"));
-        nvidiaAccelerationLabel->setOriginalText(tr("Enable NVIDIA GPU acceleration"));
-        aeroLabel->setOriginalText(tr("Disable Aero during capture"));
-        directXLabel->setOriginalText(tr("Use DirectX for capturing"));
-        gdiLabel->setOriginalText(tr("Use an alternative method of capture (not recommended)"));
+        audioLabel->setOriginalText(trText("Audio quality:"));
+        swiftmereLabel->setOriginalText(trText("Enable Swiftmere conversion"));
+        intelHWLabel->setOriginalText(trText("Enable Intel\u00ae hardware acceleration"));
+        nvidiaAccelerationLabel->setOriginalText(trText("Enable NVIDIA GPU acceleration"));
+        aeroLabel->setOriginalText(trText("Disable Aero during capture"));
+        directXLabel->setOriginalText(trText("Use DirectX for capturing"));
+        gdiLabel->setOriginalText(trText("Use an alternative method of capture (not recommended)"));
         questionMarkIcon->setToolTip(
-            tr("Try this option if you get an error message when you start or stop recording."));
+            trText("Try this option if you get an error message when you start or stop recording."));
     }
 };
 
@@ -301,7 +305,10 @@ void VideoTabWidget::ConnectControls()
     };
     auto ticked = [](int state) { return state == Qt::Checked; };
 
-    connect(m_ui->fpsBox, &SliderWithTickLabels::currentIndexChanged, this, [this, report](int) {
+    connect(m_ui->fpsBox, &SliderWithTickLabels::currentIndexChanged, this, [this, report](int index) {
+        // A stored rate without a tick shows none; that is no rate to store.
+        if (index < 0)
+            return;
         const double rate = m_ui->fpsBox->CurrentText().toInt();
         report([rate](ISettingsWatcher& w) { w.OnFrameRateChanged(rate); });
     });
@@ -418,10 +425,10 @@ void VideoTabWidget::Retranslate()
     const QSignalBlocker sizeBlocker(m_ui->frameSizeComboBox);
     m_ui->frameSizeComboBox->clear();
     for (const char* text : frameSizeTexts)
-        m_ui->frameSizeComboBox->addItem(tr(text));
+        m_ui->frameSizeComboBox->addItem(trText(text));
     m_ui->audioBox->clear();
     for (const char* text : audioTexts)
-        m_ui->audioBox->addItem(tr(text));
+        m_ui->audioBox->addItem(trText(text));
     m_ui->frameSizeComboBox->setCurrentIndex(-1);
     m_ui->audioBox->setCurrentIndex(-1);
 }
@@ -430,7 +437,7 @@ void VideoTabWidget::RetranslateLinks()
 {
     const QString url = m_links ? m_links->GetUrl(URLKeys::LOSSLESS_ENCODING_MORE_URL_settings) : QString();
     m_ui->swiftmereLink->setOriginalText(QStringLiteral("<a href=\"%1\" style=\"%3\">%2</a>")
-                                             .arg(url, tr("Learn more"), QString::fromStdString(m_linkStyle)));
+                                             .arg(url, trText("Learn more"), QString::fromStdString(m_linkStyle)));
 }
 
 void VideoTabWidget::changeEvent(QEvent* event)

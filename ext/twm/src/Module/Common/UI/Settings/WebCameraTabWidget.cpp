@@ -79,6 +79,11 @@ QString RateText(double rate)
     return QString::number(rate, 'g', 6);
 }
 
+QString trText(const char* text)
+{
+    return QCoreApplication::translate("WebCameraTabWidget", text);
+}
+
 template <class W> W* make(QWidget* parent, const char* name)
 {
     auto* widget = new W(parent);
@@ -186,15 +191,14 @@ struct WebCameraTabWidget::UI
 
     void retranslate()
     {
-        auto tr = [](const char* text) { return QCoreApplication::translate("WebCameraTabWidget", text); };
-        webCameraLabel->setOriginalText(tr("Web camera:"));
-        webCameraPreferences->setText(tr("Preferences"));
-        presetsLabel->setOriginalText(tr("Capture presets:"));
-        frequencyLabel->setOriginalText(tr("Frequency:"));
-        pipLabel->setOriginalText(tr("PiP size:"));
-        positionLabel->setOriginalText(tr("Position:"));
+        webCameraLabel->setOriginalText(trText("Web camera:"));
+        webCameraPreferences->setText(trText("Preferences"));
+        presetsLabel->setOriginalText(trText("Capture presets:"));
+        frequencyLabel->setOriginalText(trText("Frequency:"));
+        pipLabel->setOriginalText(trText("PiP size:"));
+        positionLabel->setOriginalText(trText("Position:"));
         for (int corner = 0; corner < 4; ++corner)
-            cornerButtons[corner]->setText(tr(corners[corner].text));
+            cornerButtons[corner]->setText(trText(corners[corner].text));
         const QString locale = lookAndFeel ? QString::fromStdString(lookAndFeel->GetLocale()) : QString();
         webCameraPreview->SetDefaultImage(QImage(QString(":/SettingsDialog/webCameraPreview-%1.png").arg(locale)));
     }
@@ -292,7 +296,7 @@ void WebCameraTabWidget::FillVideoCameraComboBox()
 void WebCameraTabWidget::UpdateNoCameraText()
 {
     const bool none = !m_monitor || m_monitor->availableDevices(videoCaptureType).empty();
-    m_ui->webCameraBox->setItemText(noCameraRow, none ? tr("No camera found") : tr("No camera"));
+    m_ui->webCameraBox->setItemText(noCameraRow, none ? trText("No camera found") : trText("No camera"));
 }
 
 RefPtr<CaptuRE::ICaptureDevice> WebCameraTabWidget::FindWebCameraDevice(const QString& id) const
@@ -402,7 +406,9 @@ void WebCameraTabWidget::OnWebCameraPresetChanged(int row)
 
 void WebCameraTabWidget::OnWebCameraFpsChanged()
 {
-    if (auto const& watcher = GetSettingsWatcher())
+    // An emptied box is no rate: reporting it would store 0 when the camera is switched off.
+    auto const& watcher = GetSettingsWatcher();
+    if (watcher && m_ui->frequencyBox->currentIndex() >= 0)
         watcher->OnWebCameraFrameRateChanged(m_ui->frequencyBox->currentText().toDouble());
     m_ui->EnableCameraWidgets(true);
     UpdateWebCameraPreview();
