@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 #include <testsupport/Wait.h>
@@ -326,6 +327,38 @@ TEST_F(WebCameraTabTest, ACameraThatWillNotOpenLeavesOnlyTheRatesToChange)
     EXPECT_TRUE(rates()->isEnabled());
     EXPECT_FALSE(child<QPushButton>("webCameraPreferences")->isEnabled());
     EXPECT_EQ(cameras()->currentText(), "Cam");
+}
+
+// Marks every text of the page's context, so that a relabel shows.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return QByteArray(context) == "WebCameraTabWidget" ? QString("[%1]").arg(source) : QString();
+    }
+};
+
+TEST_F(WebCameraTabTest, ALanguageChangeRelabelsAndKeepsChoicesAndPendingChanges)
+{
+    Open({camera("usb-cam", "Cam", {{"640 x 480", {{30, 1}}}, {"1280 x 720", {{30, 1}}}})});
+    Choose("Cam");
+    child<QSlider>("pipSlider")->setValue(25);
+    const Strings pending = watcher->GetPendingKeys();
+    ASSERT_FALSE(pending.empty());
+
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(cameras()->itemText(0), "[No camera]");
+    EXPECT_EQ(child<VLabel>("webCameraLabel")->originalText(), "[Web camera:]");
+    EXPECT_EQ(child<QRadioButton>("lowerLeftPipPosition")->text(), "[Lower Left]");
+    EXPECT_EQ(cameras()->currentText(), "Cam");
+    EXPECT_EQ(presets()->currentText(), "1280 x 720");
+    EXPECT_EQ(watcher->GetPendingKeys(), pending);
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 // The dialog with its video and camera pages over the real settings controller.
