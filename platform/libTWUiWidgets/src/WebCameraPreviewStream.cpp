@@ -88,7 +88,8 @@ private:
         QPointer<WebCameraPreviewStream> owner(m_owner);
         const unsigned generation = m_generation;
         QMetaObject::invokeMethod(
-            m_owner, [owner, generation] {
+            m_owner,
+            [owner, generation] {
                 if (owner)
                     owner->OnOpenFailed(generation);
             },
@@ -110,7 +111,8 @@ private:
             const unsigned generation = m_generation;
             // Queued on the owner, so nothing arrives after it is gone; the generation drops a stopped run's frames.
             QMetaObject::invokeMethod(
-                owner, [owner, generation, frame] {
+                owner,
+                [owner, generation, frame] {
                     if (owner->m_generation == generation && owner->m_run && owner->m_preview)
                         owner->m_preview->UpdateView(frame);
                 },

@@ -82,8 +82,7 @@ TEST_F(VideoTabTest, EveryControlReportsItsSetting)
         // Either capture-method box, either way, asks for the default method.
         {"directx on", [&] { tick("directXCheckBox"); }, {"OnVideoCaptureMethodChanged(0)"}},
         {"directx off", [&] { tick("directXCheckBox"); }, {"OnVideoCaptureMethodChanged(0)"}},
-        {"gdi label", [&] { emit child<VLabel>("gdiLabel")->clicked(); },
-            {"OnVideoCaptureMethodChanged(0)"}},
+        {"gdi label", [&] { emit child<VLabel>("gdiLabel")->clicked(); }, {"OnVideoCaptureMethodChanged(0)"}},
     };
     for (auto const& row : rows) {
         row.act();
@@ -202,7 +201,8 @@ TEST_F(VideoTabAccelerationTest, BoxesShowTheAcceleratorsStateAndReportOnlyChang
 
     intel->click();
     intel->click();
-    EXPECT_EQ(watcher->Take(), (Strings {"OnAccelerationStateChanged(2, false)", "OnAccelerationStateChanged(2, true)"}));
+    EXPECT_EQ(
+        watcher->Take(), (Strings {"OnAccelerationStateChanged(2, false)", "OnAccelerationStateChanged(2, true)"}));
 
     Core::PolicyRegistry::GetEncoderPolicy()->SetDisabled("h264", "enc-im", true);
     watcher->DiscardChanges();
@@ -234,8 +234,8 @@ TEST_F(VideoTabTest, TheLearnMoreLinkPointsAtTheConversionPage)
 {
     page.RestoreSettings();
     const QString url = host.kit.links->GetUrl(URLKeys::LOSSLESS_ENCODING_MORE_URL_settings);
-    EXPECT_EQ(child<VLabel>("swiftmereLink")->originalText(),
-        QString("<a href=\"%1\" style=\"\">Learn more</a>").arg(url));
+    EXPECT_EQ(
+        child<VLabel>("swiftmereLink")->originalText(), QString("<a href=\"%1\" style=\"\">Learn more</a>").arg(url));
 }
 
 // Marks every text of the page's context, so that a relabel shows.

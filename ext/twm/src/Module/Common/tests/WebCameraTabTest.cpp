@@ -131,8 +131,8 @@ TEST_F(WebCameraTabTest, ChoosingACameraPicksTheMiddlePresetAndReportsIt)
     };
     const Row rows[] = {
         {{{"640 x 480", {{30, 1}}}, {"1280 x 720", {{30, 1}}}, {"1920 x 1080", {{30, 1}}}}, 1, "1280 x 720"},
-        {{{"320 x 240", {{30, 1}}}, {"640 x 480", {{30, 1}}}, {"1280 x 720", {{30, 1}}}, {"1920 x 1080", {{30, 1}}}},
-            2, "1280 x 720"},
+        {{{"320 x 240", {{30, 1}}}, {"640 x 480", {{30, 1}}}, {"1280 x 720", {{30, 1}}}, {"1920 x 1080", {{30, 1}}}}, 2,
+            "1280 x 720"},
         // A name twice is one preset.
         {{{"640 x 480", {{30, 1}}}, {"640 x 480", {{15, 1}}}}, 0, "640 x 480"}};
     Open();
@@ -188,8 +188,8 @@ TEST_F(WebCameraTabTest, AnotherPresetKeepsTheRateWhenItOffersIt)
     watcher->Take();
     presets()->setCurrentIndex(1);
     EXPECT_EQ(rates()->currentText(), "30");
-    EXPECT_EQ(watcher->Take(),
-        (Strings {"OnWebCameraOutputFrameSizeChanged(800 x 600)", "OnWebCameraFrameRateChanged(30)"}));
+    EXPECT_EQ(
+        watcher->Take(), (Strings {"OnWebCameraOutputFrameSizeChanged(800 x 600)", "OnWebCameraFrameRateChanged(30)"}));
     presets()->setCurrentIndex(2);
     EXPECT_EQ(rates()->currentText(), "25");
 }

@@ -220,13 +220,12 @@ struct VideoTabWidget::UI
             "swiftmereIcon", "swiftmereLink", &swiftmereCheckBox, &swiftmereLabel, &swiftmereLink);
         intelHWFrame = switchFrame(commonVideoGroup, "intelHWFrame", "intelHWCheckBox", "intelHWLabel", "intelHWIcon",
             "intelHWLink", &intelHWCheckBox, &intelHWLabel, &unusedLink);
-        nvidiaAccelerationFrame = switchFrame(commonVideoGroup, "nvidiaAccelerationFrame",
-            "nvidiaAccelerationCheckBox", "nvidiaAccelerationLabel", "nvidiaAccelerationIcon",
-            "nvidiaAccelerationLink", &nvidiaAccelerationCheckBox, &nvidiaAccelerationLabel, &unusedLink);
+        nvidiaAccelerationFrame = switchFrame(commonVideoGroup, "nvidiaAccelerationFrame", "nvidiaAccelerationCheckBox",
+            "nvidiaAccelerationLabel", "nvidiaAccelerationIcon", "nvidiaAccelerationLink", &nvidiaAccelerationCheckBox,
+            &nvidiaAccelerationLabel, &unusedLink);
 
-        QWidget* const rows[]
-            = {fpsLabel, fpsBox, frameSizeFrame, downscaleFrame, audioFrame, swiftmereFrame, intelHWFrame,
-                nvidiaAccelerationFrame};
+        QWidget* const rows[] = {fpsLabel, fpsBox, frameSizeFrame, downscaleFrame, audioFrame, swiftmereFrame,
+            intelHWFrame, nvidiaAccelerationFrame};
         for (int row = 0; row < int(std::size(rows)); ++row)
             grid->addWidget(rows[row], row, 0, 1, 3, Qt::AlignLeft);
 
@@ -250,10 +249,10 @@ struct VideoTabWidget::UI
         // These switch capture methods of another desktop system; nothing here reads them.
         winSpecificVideoGroup->setVisible(false);
 
-        const std::pair<VLabel*, QCheckBox*> pairs[] = {{downscaleHiDPILabel, downscaleHiDPICheckBox},
-            {swiftmereLabel, swiftmereCheckBox}, {intelHWLabel, intelHWCheckBox},
-            {nvidiaAccelerationLabel, nvidiaAccelerationCheckBox}, {aeroLabel, aeroCheckBox},
-            {directXLabel, directXCheckBox}, {gdiLabel, gdiCheckBox}};
+        const std::pair<VLabel*, QCheckBox*> pairs[]
+            = {{downscaleHiDPILabel, downscaleHiDPICheckBox}, {swiftmereLabel, swiftmereCheckBox},
+                {intelHWLabel, intelHWCheckBox}, {nvidiaAccelerationLabel, nvidiaAccelerationCheckBox},
+                {aeroLabel, aeroCheckBox}, {directXLabel, directXCheckBox}, {gdiLabel, gdiCheckBox}};
         for (auto const& [label, box] : pairs)
             Util::ConnectLabelToAbstractButton(label, box);
 
@@ -265,9 +264,9 @@ struct VideoTabWidget::UI
         fpsLabel->setOriginalText(trText("Maximum capture frame rate"));
         frameSizeLabel->setOriginalText(trText("Output frame size"));
         downscaleHiDPILabel->setOriginalText(trText("Scale down Retina video recordings"));
-        downscaleHiDPIQuestionMarkIcon->setToolTip(
-            trText("Enabling this option will reduce video file size, but may also result in text and graphics appearing "
-               "less crisp. Disable this option if video quality is a concern."));
+        downscaleHiDPIQuestionMarkIcon->setToolTip(trText(
+            "Enabling this option will reduce video file size, but may also result in text and graphics appearing "
+            "less crisp. Disable this option if video quality is a concern."));
         audioLabel->setOriginalText(trText("Audio quality:"));
         swiftmereLabel->setOriginalText(trText("Enable Swiftmere conversion"));
         intelHWLabel->setOriginalText(trText("Enable Intel\u00ae hardware acceleration"));

@@ -53,10 +53,11 @@ struct Corner
     const char* text;
     const char* style;
 };
-const Corner corners[] = {{0, "upperRightPipPosition", QT_TRANSLATE_NOOP("WebCameraTabWidget", "Upper Right"), "UpperRight"},
-    {1, "lowerRightPipPosition", QT_TRANSLATE_NOOP("WebCameraTabWidget", "Lower Right"), "LowerRight"},
-    {2, "lowerLeftPipPosition", QT_TRANSLATE_NOOP("WebCameraTabWidget", "Lower Left"), "LowerLeft"},
-    {3, "upperLeftPipPosition", QT_TRANSLATE_NOOP("WebCameraTabWidget", "Upper Left"), "UpperLeft"}};
+const Corner corners[]
+    = {{0, "upperRightPipPosition", QT_TRANSLATE_NOOP("WebCameraTabWidget", "Upper Right"), "UpperRight"},
+        {1, "lowerRightPipPosition", QT_TRANSLATE_NOOP("WebCameraTabWidget", "Lower Right"), "LowerRight"},
+        {2, "lowerLeftPipPosition", QT_TRANSLATE_NOOP("WebCameraTabWidget", "Lower Left"), "LowerLeft"},
+        {3, "upperLeftPipPosition", QT_TRANSLATE_NOOP("WebCameraTabWidget", "Upper Left"), "UpperLeft"}};
 
 // The initial listing leaves out a capture driver's virtual and depth devices, and nameless ones.
 bool IsListed(const std::string& id, const std::string& name)
@@ -280,8 +281,8 @@ void WebCameraTabWidget::FillVideoCameraComboBox()
 {
     const QSignalBlocker blocker(m_ui->webCameraBox);
     m_ui->webCameraModel->clear();
-    const auto devices = m_monitor ? m_monitor->availableDevices(videoCaptureType)
-                                   : std::vector<RefPtr<CaptuRE::ICaptureDevice>>();
+    const auto devices
+        = m_monitor ? m_monitor->availableDevices(videoCaptureType) : std::vector<RefPtr<CaptuRE::ICaptureDevice>>();
     m_ui->webCameraBox->addItem(QString(), QString());
     UpdateNoCameraText();
     m_ui->webCameraBox->insertSeparator(1);
