@@ -5,6 +5,11 @@
 
 namespace Vorlix::CaptuRE {
 
+int ICaptureDevice::GetSupportedCaptureType() const
+{
+    return 0;
+}
+
 std::vector<RefPtr<ICaptureSettings>> ICaptureDevice::GetAvailableSettings(int) const
 {
     return {};

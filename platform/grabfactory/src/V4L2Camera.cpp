@@ -78,7 +78,7 @@ std::vector<ModeListing> modesOf(int fd)
     return modes;
 }
 
-class Mode final : public RefCountImpl<IVideoCaptureSettings>
+class Mode final : public RefCountImpl<IBrightloomSettings>
 {
 public:
     Mode(const ModeListing& listing)
@@ -241,6 +241,7 @@ public:
 
     std::string GetID() const override { return m_node.uid; }
     std::string GetDisplayName() const override { return m_node.name; }
+    int GetSupportedCaptureType() const override { return CaptureTypeVideo; }
     std::vector<RefPtr<ICaptureSettings>> GetAvailableSettings(int captureType) const override
     {
         return captureType == CaptureTypeVideo ? m_modes : std::vector<RefPtr<ICaptureSettings>>();

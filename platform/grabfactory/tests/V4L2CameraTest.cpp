@@ -9,6 +9,8 @@
 #include <grabfactory/CameraMonitor.h>
 #include <grabfactory/CaptureFactory.h>
 
+#include "../src/V4L2Camera.h"
+
 using namespace Vorlix;
 using namespace Vorlix::CaptuRE;
 
@@ -19,11 +21,26 @@ TEST(V4L2Camera, ListedCamerasOfferNamedModesWithRates)
     const std::vector<RefPtr<ICaptureDevice>> devices = CaptureFactory::Create()->GetDevices();
     for (const RefPtr<ICaptureDevice>& device : devices) {
         EXPECT_FALSE(device->GetID().empty());
+        EXPECT_EQ(device->GetSupportedCaptureType(), CaptureTypeVideo);
         for (const RefPtr<ICaptureSettings>& setting : device->GetAvailableSettings(CaptureTypeVideo)) {
             EXPECT_NE(setting->GetDisplayName().find(" x "), std::string::npos);
             EXPECT_NO_THROW(CaptureUnit(device, setting));
         }
     }
+}
+
+// The settings page lists a camera by its capture type and reads the rates of its modes as camera modes.
+TEST(V4L2Camera, IsAVideoDeviceWithCameraModes)
+{
+    const V4L2::NodeInfo node {"/dev/null", "usb-cam", "Cam", {{640, 480, {{30, 1}, {15, 1}}}}};
+    const RefPtr<ICaptureDevice> device = V4L2::MakeDevice(node);
+    EXPECT_EQ(device->GetSupportedCaptureType(), CaptureTypeVideo);
+    const auto settings = device->GetAvailableSettings(CaptureTypeVideo);
+    ASSERT_EQ(settings.size(), 1u);
+    const auto* mode = dynamic_cast<const IBrightloomSettings*>(settings.front().get());
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(mode->GetDisplayName(), "640 x 480");
+    EXPECT_EQ(mode->GetSupportedFrameRates().size(), 2u);
 }
 
 TEST(CameraMonitor, StartsAndStopsWithoutCameras)

@@ -25,6 +25,8 @@ public:
     virtual std::string GetID() const = 0;
     // Name shown to the user, UTF-8.
     virtual std::string GetDisplayName() const = 0;
+    // The capture types it delivers (a mask of CaptureType); none by default.
+    virtual int GetSupportedCaptureType() const;
     // The modes it offers for a capture type, the same objects on every call; none by default.
     virtual std::vector<RefPtr<ICaptureSettings>> GetAvailableSettings(int captureType) const;
     // A session over the initializer's units (which name this device); null when it cannot make one.

@@ -47,4 +47,11 @@ protected:
     ~IVideoCaptureSettings() override = default;
 };
 
+// A camera's picture mode: a frame size with the rates it offers.
+class IBrightloomSettings : public virtual IVideoCaptureSettings
+{
+protected:
+    ~IBrightloomSettings() override = default;
+};
+
 } // namespace Vorlix::CaptuRE

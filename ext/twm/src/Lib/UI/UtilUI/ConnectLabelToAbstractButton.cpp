@@ -8,6 +8,8 @@ namespace Vorlix::Tarnwell::UI::Util {
 
 void ConnectLabelToAbstractButton(VLabel* label, QAbstractButton* button)
 {
+    if (!label || !button)
+        return;
     label->setClickable(true);
     QObject::connect(label, &VLabel::clicked, button, [button] {
         if (button->isEnabled())

@@ -251,7 +251,7 @@ RefPtr<const Conf::IFormatCodecAudio> ToneGenerator::GetFormatCodec() const
 
 namespace {
 
-class CameraMode final : public RefCountImpl<CaptuRE::IVideoCaptureSettings>
+class CameraMode final : public RefCountImpl<CaptuRE::IBrightloomSettings>
 {
 public:
     explicit CameraMode(SyntheticCamera::Mode mode)

@@ -166,6 +166,7 @@ public:
     struct Options
     {
         std::string id = "synthetic-camera";
+        std::string name = "Synthetic camera";
         std::vector<Mode> modes {{"640 x 480", {{30, 1}}}};
         Start start = Start::Deliver;
         bool paced = false;
@@ -174,7 +175,8 @@ public:
     explicit SyntheticCamera(const Options& options);
 
     std::string GetID() const override { return m_options.id; }
-    std::string GetDisplayName() const override { return "Synthetic camera"; }
+    std::string GetDisplayName() const override { return m_options.name; }
+    int GetSupportedCaptureType() const override { return CaptuRE::CaptureTypeVideo; }
     std::vector<RefPtr<CaptuRE::ICaptureSettings>> GetAvailableSettings(int captureType) const override;
     RefPtr<CaptuRE::ICaptureSession> CreateSession(const CaptuRE::CaptureSessionInitializer& initializer) override;
 

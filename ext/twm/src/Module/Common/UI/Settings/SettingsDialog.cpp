@@ -7,6 +7,8 @@
 #include "Module/Common/UI/Settings/ShortcutsTabWidget.h"
 #include "Module/Common/UI/Settings/SocialTabWidget.h"
 #include "Module/Common/UI/Settings/TimerOptionsTabWidget.h"
+#include "Module/Common/UI/Settings/VideoTabWidget.h"
+#include "Module/Common/UI/Settings/WebCameraTabWidget.h"
 
 #include <CaptureSettingsController/ICaptureSettingsController.h>
 #include <SettingsController/SettingsController.h>
