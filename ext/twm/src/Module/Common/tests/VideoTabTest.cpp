@@ -1,5 +1,5 @@
 #include "CommonHost.h"
-#include "RecordingSettingsWatcher.h"
+#include "RecordingWatcher.h"
 
 #include "Module/Common/UI/Settings/VideoTabWidget.h"
 
@@ -53,8 +53,8 @@ protected:
     Tarnwell::CaptureVideoSettings& video() const { return *host.kit.captureSettings->GetVideoSettings(); }
 
     CommonTest::CommonHost host;
-    std::shared_ptr<CommonTest::RecordingSettingsWatcher> watcher
-        = std::make_shared<CommonTest::RecordingSettingsWatcher>(host);
+    std::shared_ptr<CommonTest::RecordingWatcher> watcher
+        = std::make_shared<CommonTest::RecordingWatcher>(host);
     VideoTabWidget page;
 };
 

@@ -1,5 +1,5 @@
 #include "CommonHost.h"
-#include "RecordingSettingsWatcher.h"
+#include "RecordingWatcher.h"
 #include "SyntheticSources.h"
 
 #include "Module/Common/UI/Settings/SettingsDialog.h"
@@ -91,8 +91,8 @@ protected:
     void Choose(const QString& name) { cameras()->setCurrentIndex(cameras()->findText(name)); }
 
     CommonTest::CommonHost host;
-    std::shared_ptr<CommonTest::RecordingSettingsWatcher> watcher
-        = std::make_shared<CommonTest::RecordingSettingsWatcher>(host);
+    std::shared_ptr<CommonTest::RecordingWatcher> watcher
+        = std::make_shared<CommonTest::RecordingWatcher>(host);
     RefPtr<CaptuRE::DeviceListMonitor> list {new CaptuRE::DeviceListMonitor};
     std::shared_ptr<Tarnwell::DeviceMonitor> monitor = std::make_shared<Tarnwell::DeviceMonitor>(list);
     std::unique_ptr<WebCameraTabWidget> page;
