@@ -2,6 +2,7 @@
 
 #include "PageDialog.h"
 
+#include "Module/Common/UI/Settings/SocialTabWidget.h"
 #include "Module/Common/UI/Settings/TimerOptionsTabWidget.h"
 
 #include <libApplication/AlertResponder.h>
@@ -24,6 +25,7 @@ using namespace Vorlix;
 using Tarnwell::RecordTime;
 using Tarnwell::UI::SettingDialogPage;
 using Tarnwell::UI::SettingsDialog;
+using Tarnwell::UI::SocialTabWidget;
 using Tarnwell::UI::TimerOptionsTabWidget;
 using Strings = std::vector<std::string>;
 
@@ -80,6 +82,7 @@ TEST_F(TimerOptionsFormTest, TheFormFillsTheTimerAndSharingSlots)
     EXPECT_EQ(tabs->tabText(6), "Timer\nOptions");
     EXPECT_EQ(tabs->tabText(7), "Sharing");
     EXPECT_EQ(tabs->widget(6), timer);
+    EXPECT_NE(dynamic_cast<SocialTabWidget*>(tabs->widget(7)), nullptr);
     for (int page_ : {6, 7, 2}) {
         page.dialog->SetSelectedPage(SettingDialogPage(page_));
         EXPECT_EQ(tabs->currentIndex(), page_);
@@ -247,6 +250,18 @@ TEST_F(TimerOptionsFormTest, PlainShowAndOkApplyNothing)
     EXPECT_EQ(child<QComboBox>("actionOnFinishBox")->currentIndex(), 1);
     QTest::qWait(250); // the start keeper's rounds leave a future start alone
     EXPECT_TRUE(page.pending().empty()) << testing::PrintToString(page.pending());
+    page.button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(page.dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(page.pending().empty());
+}
+
+TEST_F(TimerOptionsFormTest, TheSharingPageNeverRefusesOk)
+{
+    page.dialog->SetSelectedPage(SettingDialogPage(7));
+    page.dialog->show();
+    auto* sharing = dynamic_cast<SocialTabWidget*>(child<QTabWidget>("tabWidget")->currentWidget());
+    ASSERT_NE(sharing, nullptr);
+    EXPECT_TRUE(sharing->findChildren<QWidget*>().isEmpty());
     page.button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(page.dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(page.pending().empty());
