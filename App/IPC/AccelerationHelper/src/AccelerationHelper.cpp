@@ -1,5 +1,8 @@
 #include "AccelerationHelper/AccelerationHelper.h"
 
+#include <codecpolicy/IPolicyEx.h>
+#include <codecpolicy/PolicyRegistry.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -179,6 +182,37 @@ int IsAcceleratorEnabled(
     if (permitted == total)
         return 2;
     return permitted > 0 ? 1 : 0;
+}
+
+namespace {
+
+// A codec policy as the queries read it: codec numbers named by the platform.
+class PolicyView : public IPolicy
+{
+public:
+    PolicyView(RefPtr<Proc::IPolicyEx> policy, std::shared_ptr<IPlatform> platform)
+        : m_policy(std::move(policy))
+        , m_platform(std::move(platform))
+    { }
+
+    bool IsExcluded(int codecId, std::string const& implementation) const override
+    {
+        return m_policy && m_policy->IsDisabled(m_platform->GetCodecName(codecId), implementation);
+    }
+
+private:
+    RefPtr<Proc::IPolicyEx> m_policy;
+    std::shared_ptr<IPlatform> m_platform;
+};
+
+} // namespace
+
+int IsAcceleratorEnabled(AcceleratorType type)
+{
+    const std::shared_ptr<IPlatform> platform = Platform();
+    return IsAcceleratorEnabled(type,
+        std::make_shared<PolicyView>(Core::PolicyRegistry::GetEncoderPolicy(), platform),
+        std::make_shared<PolicyView>(Core::PolicyRegistry::GetDecoderPolicy(), platform));
 }
 
 bool SupportCanBeImproved(AcceleratorType)

@@ -56,6 +56,8 @@ bool IsAcceleratorSupported(AcceleratorType type);
 // 0 none permitted, 1 some, 2 all (also when there are no accelerated codecs): a check box state.
 int IsAcceleratorEnabled(
     AcceleratorType type, const std::shared_ptr<IPolicy>& encoderPolicy, const std::shared_ptr<IPolicy>& decoderPolicy);
+// The same under the media core's installed encoder and decoder policies.
+int IsAcceleratorEnabled(AcceleratorType type);
 bool SupportCanBeImproved(AcceleratorType type);
 bool NeedsToUpdateDriver(AcceleratorType type);
 bool AccelerationNeedSetupElsewere(AcceleratorType type);

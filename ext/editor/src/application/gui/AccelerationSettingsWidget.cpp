@@ -28,25 +28,6 @@ char const* const kAccelerationProperty = "acceleration";
 
 enum AcceleratorType : int { Nvenc = 0, IntelHardware = 2, IntelSoftware = 3 };
 
-// A codec policy as the acceleration queries read it: codec numbers named by the platform.
-class PolicyView : public Acceleration::IPolicy
-{
-public:
-    PolicyView(RefPtr<IPolicyEx> policy, std::shared_ptr<Acceleration::IPlatform> platform)
-        : m_policy(std::move(policy))
-        , m_platform(std::move(platform))
-    { }
-
-    bool IsExcluded(int codecId, std::string const& implementation) const override
-    {
-        return m_policy && m_policy->IsDisabled(m_platform->GetCodecName(codecId), implementation);
-    }
-
-private:
-    RefPtr<IPolicyEx> m_policy;
-    std::shared_ptr<Acceleration::IPlatform> m_platform;
-};
-
 Qt::CheckState selectionStateToQtCheckState(int state)
 {
     switch (state) {
@@ -176,9 +157,6 @@ AccelerationSettingsWidget::AccelerationSettingsWidget(QWidget* parent)
     m_form->intelMediaLearnMore->setVisible(availableHW || availableSW);
     m_form->nvencLearnMore->setVisible(availableNvenc);
 
-    auto const platform = Acceleration::GetPlatform();
-    auto const encoder = std::make_shared<PolicyView>(Vorlix::Core::PolicyRegistry::GetEncoderPolicy(), platform);
-    auto const decoder = std::make_shared<PolicyView>(Vorlix::Core::PolicyRegistry::GetDecoderPolicy(), platform);
     std::pair<Row const*, bool> const changeable[] = {
         {&m_form->intelMediaHW, supportedHW}, {&m_form->intelMediaSW, supportedSW}, {&m_form->nvenc, supportedNvenc}};
     for (auto const& [row, canChange] : changeable) {
@@ -186,7 +164,7 @@ AccelerationSettingsWidget::AccelerationSettingsWidget(QWidget* parent)
             continue;
         int const type = row->box->property(kAccelerationProperty).toInt();
         row->box->setCheckState(
-            selectionStateToQtCheckState(Acceleration::IsAcceleratorEnabled(type, encoder, decoder)));
+            selectionStateToQtCheckState(Acceleration::IsAcceleratorEnabled(type)));
     }
 
     // Only now: the states just set are not the user's changes.

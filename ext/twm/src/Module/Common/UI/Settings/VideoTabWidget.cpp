@@ -5,8 +5,6 @@
 #include <AccelerationHelper/AccelerationHelper.h>
 #include <SettingsController/SettingsController.h>
 #include <UI/UtilUI/ConnectLabelToAbstractButton.h>
-#include <codecpolicy/IPolicyEx.h>
-#include <codecpolicy/PolicyRegistry.h>
 #include <libApplication/ILinksGenerator.h>
 #include <libTWUiWidgets/SliderWithTickLabels.h>
 #include <libTWUiWidgets/VLabel.h>
@@ -78,25 +76,6 @@ AudIO::AudioQuality GetAudioQualityForIndex(int index)
         throw std::logic_error("Invalid audio quality index");
     return audioQualityValues[index];
 }
-
-// A codec policy as the acceleration queries read it.
-class PolicyView : public Acceleration::IPolicy
-{
-public:
-    PolicyView(RefPtr<Proc::IPolicyEx> policy, std::shared_ptr<Acceleration::IPlatform> platform)
-        : m_policy(std::move(policy))
-        , m_platform(std::move(platform))
-    { }
-
-    bool IsExcluded(int codecId, std::string const& implementation) const override
-    {
-        return m_policy && m_policy->IsDisabled(m_platform->GetCodecName(codecId), implementation);
-    }
-
-private:
-    RefPtr<Proc::IPolicyEx> m_policy;
-    std::shared_ptr<Acceleration::IPlatform> m_platform;
-};
 
 Qt::CheckState checkStateOf(int enabled)
 {
@@ -389,16 +368,13 @@ void VideoTabWidget::RestoreSettings()
 
 void VideoTabWidget::LoadAcceleration()
 {
-    const auto platform = Acceleration::GetPlatform();
-    const auto encoder = std::make_shared<PolicyView>(Core::PolicyRegistry::GetEncoderPolicy(), platform);
-    const auto decoder = std::make_shared<PolicyView>(Core::PolicyRegistry::GetDecoderPolicy(), platform);
     const auto boxes = m_ui->accelerationBoxes();
     const auto frames = m_ui->accelerationFrames();
     for (int row = 0; row < int(boxes.size()); ++row) {
         const int type = acceleratorTypes[row];
         const bool available = Acceleration::IsAcceleratorAvailable(type);
         frames[row]->setVisible(available);
-        const int enabled = available ? Acceleration::IsAcceleratorEnabled(type, encoder, decoder) : 0;
+        const int enabled = available ? Acceleration::IsAcceleratorEnabled(type) : 0;
         {
             // Loading is not an edit: the controller takes every acceleration report as a change.
             const QSignalBlocker blocker(boxes[row]);
