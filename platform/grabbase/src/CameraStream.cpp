@@ -2,11 +2,6 @@
 
 namespace Vorlix::CaptuRE {
 
-long long TimeShift::GetTime(long long time, const std::string&) const
-{
-    return time;
-}
-
 CameraStream::CameraStream(RefPtr<const Conf::IFormatCodecVideo> format, std::size_t keep)
     : m_format(std::move(format))
     , m_keep(keep == 0 ? 1 : keep)

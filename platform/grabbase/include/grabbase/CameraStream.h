@@ -49,13 +49,13 @@ private:
 };
 
 // Hands every consumer the one stream of a session.
-class CameraStreamProvider final : public RefCountImpl<IStreamProvider>
+class CameraStreamProvider final : public RefCountImpl<IStreamProvider<Proc::IStreamVideo>>
 {
 public:
     explicit CameraStreamProvider(RefPtr<CameraStream> stream)
         : m_stream(std::move(stream))
     { }
-    RefPtr<Proc::IStreamVideo> GetStream(const std::string&, int) override { return m_stream; }
+    RefPtr<Proc::IStreamVideo> GetStream(const std::string&, ICaptureStreamObserver<Data>*) override { return m_stream; }
 
 private:
     RefPtr<CameraStream> m_stream;

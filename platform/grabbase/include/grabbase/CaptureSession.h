@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <corebase/EventHandlerList.h>
 #include <corebase/RefCountable.h>
+#include <grabbase/CaptureStream.h>
 #include <grabbase/CaptureUnit.h>
-#include <procbase/IStreamVideo.h>
 
 namespace Vorlix::Time {
 class IChronometer;
@@ -14,63 +15,64 @@ class IChronometer;
 
 namespace Vorlix::CaptuRE {
 
-class ICaptureSession;
+class ICaptureSessionObservable;
 
-// Shifts the stamps of a session's stream; the base shifts nothing.
-class TimeShift : public RefCountImpl<IRefCountable>
-{
-public:
-    virtual long long GetTime(long long time, const std::string& streamName) const;
-
-protected:
-    ~TimeShift() override = default;
-};
-
-// The pictures of a running session.
-class IStreamProvider : public virtual IRefCountable
-{
-public:
-    virtual RefPtr<Proc::IStreamVideo> GetStream(const std::string& consumerName, int flags) = 0;
-
-protected:
-    ~IStreamProvider() override = default;
-};
-
-// Hears of a session's start, failures and stop, on the session's own thread.
+// Hears of a session's start, failures and stop, on the thread the session reports on.
 class ICaptureSessionObserver
 {
 public:
+    enum ErrorType : int {
+        // The device cannot be opened, or the session has nothing to capture.
+        ErrorDevice = 0,
+        // What the device delivers cannot be read.
+        ErrorStream = 1,
+    };
+
     virtual ~ICaptureSessionObserver() = default;
-    virtual void captureStarted(ICaptureSession* session, IStreamProvider* audio, IStreamProvider* video) = 0;
-    // Type 0: the device could not be opened.
-    virtual void handleError(ICaptureSession* session, int errorType) = 0;
-    virtual void captureStopped(ICaptureSession* session) = 0;
+    // Either provider may be null: the session has no stream of that kind.
+    virtual void captureStarted(const ICaptureSessionObservable* session,
+        const RefPtr<IStreamProvider<Proc::IStreamAudio>>& audio,
+        const RefPtr<IStreamProvider<Proc::IStreamVideo>>& video)
+        = 0;
+    virtual void handleError(const ICaptureSessionObservable* session, ErrorType errorType) = 0;
+    virtual void captureStopped(const ICaptureSessionObservable* session) = 0;
+};
+
+// A session's observers, which it reports to.
+class ICaptureSessionObservable : public virtual IRefCountable, public Core::EventHandlerList<ICaptureSessionObserver>
+{
+protected:
+    ~ICaptureSessionObservable() override = default;
 };
 
 // What a session captures: its units, the chronometer that stamps its frames, the pixel format
 // (Vorlix::PixFmt) it delivers.
 struct CaptureSessionInitializer
 {
-    CaptureSessionInitializer(std::vector<CaptureUnit> units, std::shared_ptr<Time::IChronometer> chronometer,
-        int pixelFormat)
+    CaptureSessionInitializer(std::vector<CaptureUnit<ICaptureDevice, ICaptureSettings>> units,
+        std::shared_ptr<Time::IChronometer> chronometer, int pixelFormat)
         : units(std::move(units))
         , chronometer(std::move(chronometer))
         , pixelFormat(pixelFormat)
     { }
 
-    std::vector<CaptureUnit> units;
+    std::vector<CaptureUnit<ICaptureDevice, ICaptureSettings>> units;
     std::shared_ptr<Time::IChronometer> chronometer;
     int pixelFormat;
 };
 
-// Captures on a thread of its own from run to shutdown. The observer must outlive the run.
-class ICaptureSession : public virtual IRefCountable
+// Captures from run to shutdown, reporting to its observers. An observer must outlive the session
+// or unregister.
+class ICaptureSession : public ICaptureSessionObservable
 {
 public:
-    virtual std::string GetImplementationName() const = 0;
+    // Registers the observer and starts capturing.
     virtual void run(ICaptureSessionObserver* observer) = 0;
-    // Ends the capture and waits for the session's thread; idempotent.
+    // Ends the capture; idempotent.
     virtual void shutdown() = 0;
+    // Settings of the system the session chose for itself; none by default.
+    virtual std::vector<RefPtr<ICaptureSettings>> GetSystemSettings() const = 0;
+    virtual std::string GetImplName() const = 0;
 
 protected:
     ~ICaptureSession() override = default;

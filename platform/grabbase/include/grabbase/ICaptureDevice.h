@@ -13,11 +13,14 @@ struct CaptureSessionInitializer;
 
 // What a capture setting configures.
 enum CaptureType : int {
+    // Video of a device's recordings (a camcorder's files); no capture input takes it.
+    CaptureTypeRecordedVideo = 1,
     CaptureTypeAudio = 2,
+    // Live video (a web camera).
     CaptureTypeVideo = 4,
 };
 
-// A device that delivers pictures to a capture session (a web camera).
+// A device that delivers pictures to a capture session (a web camera, a camcorder).
 class ICaptureDevice : public virtual IRefCountable
 {
 public:
@@ -31,6 +34,14 @@ public:
     virtual std::vector<RefPtr<ICaptureSettings>> GetAvailableSettings(int captureType) const;
     // A session over the initializer's units (which name this device); null when it cannot make one.
     virtual RefPtr<ICaptureSession> CreateSession(const CaptureSessionInitializer& initializer);
+    // The implementation that made it (Proc::ImplNames).
+    virtual std::string GetImplName() const = 0;
+    // Higher comes first where devices of one kind are offered together.
+    virtual int GetPriority() const { return 0; }
+
+    // One device when the ids are one.
+    bool operator==(const ICaptureDevice& other) const { return GetID() == other.GetID(); }
+    bool operator!=(const ICaptureDevice& other) const { return !(*this == other); }
 
 protected:
     ~ICaptureDevice() override = default;

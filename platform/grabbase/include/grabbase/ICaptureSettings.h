@@ -6,6 +6,10 @@
 
 #include <corebase/RefCountable.h>
 
+namespace Vorlix::Proc {
+class IDataVideo;
+}
+
 namespace Vorlix::CaptuRE {
 
 struct Rational64
@@ -26,13 +30,22 @@ class ICaptureSettings : public virtual IRefCountable
 {
 public:
     virtual int GetSupportedCaptureType() const = 0;
-    // The device's own choice, not one of its listed modes.
-    virtual bool IsDefault() const = 0;
+    // The device's own choice, not one of its listed modes; false by default.
+    virtual bool IsDefault() const { return false; }
     // UTF-8; a video mode is named "W x H".
     virtual std::string GetDisplayName() const = 0;
 
 protected:
     ~ICaptureSettings() override = default;
+};
+
+// Hears the preview picture of a setting that offers one.
+class ICaptureSettingsObserver
+{
+public:
+    virtual ~ICaptureSettingsObserver() = default;
+    // Null when no picture could be read.
+    virtual void previewReady(const RefPtr<Proc::IDataVideo>& picture) = 0;
 };
 
 class IVideoCaptureSettings : public virtual ICaptureSettings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <corebase/RefCountable.h>
@@ -25,6 +26,8 @@ public:
     // Null is ignored, and so is an observer already registered. Observers are not owned.
     virtual void RegisterEventHandler(IDeviceMonitorObserver* observer) = 0;
     virtual void UnregisterEventHandler(IDeviceMonitorObserver* observer) = 0;
+    // The implementation that made it (Proc::ImplNames).
+    virtual std::string GetImplName() const = 0;
 
 protected:
     ~IDeviceMonitor() override = default;
