@@ -125,14 +125,16 @@ public:
         , m_chronometer(std::move(chronometer))
     { }
 
-    std::string GetImplementationName() const override { return "video4linux2"; }
+    std::string GetImplName() const override { return "video4linux2"; }
+    std::vector<RefPtr<ICaptureSettings>> GetSystemSettings() const override { return {}; }
 
     void run(ICaptureSessionObserver* observer) override
     {
+        RegisterEventHandler(observer);
         if (m_thread.joinable())
             return;
         m_stopping = false;
-        m_thread = std::thread([this, observer] { capture(observer); });
+        m_thread = std::thread([this] { capture(); });
     }
 
     void shutdown() override
@@ -147,7 +149,7 @@ private:
 
     static int interrupt(void* self) { return static_cast<Session*>(self)->m_stopping ? 1 : 0; }
 
-    void capture(ICaptureSessionObserver* observer)
+    void capture()
     {
         avdevice_register_all();
         const AVInputFormat* input = av_find_input_format("video4linux2");
@@ -162,7 +164,7 @@ private:
         av_dict_free(&options);
         if (opened < 0) {
             LOG(ERROR) << "Cannot open the camera " << m_path << " (AVERROR: " << opened << ")";
-            observer->handleError(this, 0);
+            PerformAll(&ICaptureSessionObserver::handleError, this, ICaptureSessionObserver::ErrorDevice);
             return;
         }
         AVCodecContext* codec = nullptr;
@@ -177,7 +179,7 @@ private:
         }
         if (!codec) {
             avformat_close_input(&format);
-            observer->handleError(this, 0);
+            PerformAll(&ICaptureSessionObserver::handleError, this, ICaptureSessionObserver::ErrorDevice);
             return;
         }
         RefPtr<Conf::IFormatCodecVideo> description = Conf::IFormatCodecVideo::Create();
@@ -186,7 +188,8 @@ private:
         description->SetPixelFormat(PixFmt::BGRA);
         RefPtr<CameraStream> stream(new CameraStream(description));
         RefPtr<CameraStreamProvider> provider(new CameraStreamProvider(stream));
-        observer->captureStarted(this, nullptr, provider.get());
+        PerformAll(&ICaptureSessionObserver::captureStarted, this, RefPtr<IStreamProvider<Proc::IStreamAudio>>(),
+            RefPtr<IStreamProvider<Proc::IStreamVideo>>(provider));
 
         AVPacket* packet = av_packet_alloc();
         AVFrame* picture = av_frame_alloc();
@@ -217,7 +220,7 @@ private:
         avcodec_free_context(&codec);
         avformat_close_input(&format);
         stream->Terminate();
-        observer->captureStopped(this);
+        PerformAll(&ICaptureSessionObserver::captureStopped, this);
     }
 
     const std::string m_path;
@@ -241,6 +244,7 @@ public:
 
     std::string GetID() const override { return m_node.uid; }
     std::string GetDisplayName() const override { return m_node.name; }
+    std::string GetImplName() const override { return "video4linux2"; }
     int GetSupportedCaptureType() const override { return CaptureTypeVideo; }
     std::vector<RefPtr<ICaptureSettings>> GetAvailableSettings(int captureType) const override
     {

@@ -24,7 +24,7 @@ TEST(V4L2Camera, ListedCamerasOfferNamedModesWithRates)
         EXPECT_EQ(device->GetSupportedCaptureType(), CaptureTypeVideo);
         for (const RefPtr<ICaptureSettings>& setting : device->GetAvailableSettings(CaptureTypeVideo)) {
             EXPECT_NE(setting->GetDisplayName().find(" x "), std::string::npos);
-            EXPECT_NO_THROW(CaptureUnit(device, setting));
+            EXPECT_NO_THROW((CaptureUnit<ICaptureDevice, ICaptureSettings>(device, setting)));
         }
     }
 }

@@ -52,8 +52,10 @@ public:
                 m_stream->Terminate();
         }
         m_ready.notify_all();
-        if (m_session)
+        if (m_session) {
             m_session->shutdown();
+            m_session->UnregisterEventHandler(this);
+        }
         {
             // The session may have handed a stream over while shutting down.
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -65,9 +67,11 @@ public:
         m_session = nullptr;
     }
 
-    void captureStarted(CaptuRE::ICaptureSession*, CaptuRE::IStreamProvider*, CaptuRE::IStreamProvider* video) override
+    void captureStarted(const CaptuRE::ICaptureSessionObservable*,
+        const RefPtr<CaptuRE::IStreamProvider<Proc::IStreamAudio>>&,
+        const RefPtr<CaptuRE::IStreamProvider<Proc::IStreamVideo>>& video) override
     {
-        RefPtr<Proc::IStreamVideo> stream = video ? video->GetStream("preview", 0) : nullptr;
+        RefPtr<Proc::IStreamVideo> stream = video ? video->GetStream("preview", nullptr) : nullptr;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stream = stream;
@@ -79,8 +83,8 @@ public:
             Failed();
     }
 
-    void handleError(CaptuRE::ICaptureSession*, int) override { Failed(); }
-    void captureStopped(CaptuRE::ICaptureSession*) override { }
+    void handleError(const CaptuRE::ICaptureSessionObservable*, ErrorType) override { Failed(); }
+    void captureStopped(const CaptuRE::ICaptureSessionObservable*) override { }
 
 private:
     void Failed()
@@ -176,7 +180,7 @@ void WebCameraPreviewStream::StartStream()
         if (best)
             mode->SetFrameRate(best->numerator, best->denominator);
         const CaptuRE::CaptureSessionInitializer initializer(
-            {CaptuRE::CaptureUnit(device, mode)}, Time::ClockFactory::CreateChronometer(), PixFmt::BGRA);
+            {CaptuRE::CaptureUnit<CaptuRE::ICaptureDevice, CaptuRE::ICaptureSettings>(device, mode)}, Time::ClockFactory::CreateChronometer(), PixFmt::BGRA);
         session = device->CreateSession(initializer);
     }
     ++m_generation;

@@ -1,6 +1,7 @@
 #include "libTWUtilCommon/DeviceMonitor.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 
 #include <QCoreApplication>
@@ -10,6 +11,9 @@
 #include <corebase/EventHandlerList.h>
 #include <grabfactory/CameraMonitor.h>
 #include <grabfactory/CaptureFactory.h>
+#include <grabfactory/DevicePlugins.h>
+
+#include <glog/logging.h>
 
 namespace Vorlix::Tarnwell {
 
@@ -18,6 +22,8 @@ namespace {
 using CaptuRE::ICaptureDevice;
 using CaptuRE::IDeviceMonitorObserver;
 using Devices = std::vector<RefPtr<ICaptureDevice>>;
+
+const char* const ImplName = "devicemonitor";
 
 bool hasId(const Devices& devices, const std::string& id)
 {
@@ -93,6 +99,7 @@ public:
     {
         m_state->observers.UnregisterEventHandler(observer);
     }
+    std::string GetImplName() const override { return ImplName; }
 
     void Refresh()
     {
@@ -126,6 +133,62 @@ private:
     QObject* m_context = nullptr;
 };
 
+// The cameras' monitor and the plug-ins' as one: every part answers for the capture types it knows,
+// and every observer hears each part on that part's own thread.
+class JoinedMonitor final : public RefCountImpl<CaptuRE::IDeviceMonitor>
+{
+public:
+    explicit JoinedMonitor(std::vector<RefPtr<CaptuRE::IDeviceMonitor>> parts)
+        : m_parts(std::move(parts))
+    { }
+
+    Devices availableDevices(int captureTypes) const override
+    {
+        Devices devices;
+        for (const auto& part : m_parts) {
+            const Devices own = part->availableDevices(captureTypes);
+            devices.insert(devices.end(), own.begin(), own.end());
+        }
+        return devices;
+    }
+    void RegisterEventHandler(IDeviceMonitorObserver* observer) override
+    {
+        for (const auto& part : m_parts)
+            part->RegisterEventHandler(observer);
+    }
+    void UnregisterEventHandler(IDeviceMonitorObserver* observer) override
+    {
+        for (const auto& part : m_parts)
+            part->UnregisterEventHandler(observer);
+    }
+    std::string GetImplName() const override { return ImplName; }
+
+private:
+    ~JoinedMonitor() override = default;
+
+    const std::vector<RefPtr<CaptuRE::IDeviceMonitor>> m_parts;
+};
+
+// The monitors of the plug-ins in `folder`; one that cannot be made is left out. The plug-ins report
+// to the observers registered with their monitors, so they are lent no listener.
+std::vector<RefPtr<CaptuRE::IDeviceMonitor>> pluginMonitors(const std::string& folder)
+{
+    std::vector<RefPtr<CaptuRE::IDeviceMonitor>> monitors;
+    for (const CaptuRE::DevicePlugin& plugin : CaptuRE::LoadDevicePlugins(folder)) {
+        RefPtr<CaptuRE::IDeviceMonitor> monitor;
+        try {
+            monitor = plugin.factory(RefPtr<CaptuRE::IDeviceListener>());
+        } catch (const std::exception& error) {
+            LOG(ERROR) << "Cannot make the device monitor of " << plugin.implName << ": " << error.what();
+        }
+        if (monitor)
+            monitors.push_back(std::move(monitor));
+        else
+            LOG(ERROR) << "The device plug-in " << plugin.implName << " made no device monitor";
+    }
+    return monitors;
+}
+
 } // namespace
 
 class DeviceMonitor::Impl
@@ -139,7 +202,11 @@ public:
 
 DeviceMonitor::DeviceMonitor()
     : DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor>())
-{ }
+{
+    std::vector<RefPtr<CaptuRE::IDeviceMonitor>> parts = pluginMonitors(std::string());
+    parts.insert(parts.begin(), d->listing);
+    d->monitor = RefPtr<CaptuRE::IDeviceMonitor>(new JoinedMonitor(std::move(parts)));
+}
 
 DeviceMonitor::DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor> monitor)
     : d(std::make_unique<Impl>())
@@ -159,6 +226,14 @@ DeviceMonitor::DeviceMonitor(DeviceListing listing)
 {
     d->listing = RefPtr<ListingMonitor>(new ListingMonitor(std::move(listing)));
     d->monitor = d->listing;
+}
+
+DeviceMonitor::DeviceMonitor(DeviceListing listing, const std::string& pluginFolder)
+    : DeviceMonitor(std::move(listing))
+{
+    std::vector<RefPtr<CaptuRE::IDeviceMonitor>> parts = pluginMonitors(pluginFolder);
+    parts.insert(parts.begin(), d->listing);
+    d->monitor = RefPtr<CaptuRE::IDeviceMonitor>(new JoinedMonitor(std::move(parts)));
 }
 
 DeviceMonitor::~DeviceMonitor()

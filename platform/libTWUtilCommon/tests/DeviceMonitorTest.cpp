@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <dlfcn.h>
+
 using namespace Vorlix;
 using CaptuRE::ICaptureDevice;
 
@@ -22,6 +24,7 @@ public:
     { }
     std::string GetID() const override { return m_id; }
     std::string GetDisplayName() const override { return "Camera " + m_id; }
+    std::string GetImplName() const override { return "test"; }
 
 private:
     std::string m_id;
@@ -141,6 +144,61 @@ TEST(DeviceMonitorTest, DefaultWatchesTheSystemCameras)
     const auto before = idsOf(monitor.GetDeviceMonitor()->availableDevices(CaptuRE::CaptureTypeVideo));
     refreshFromThread(monitor);
     EXPECT_EQ(idsOf(monitor.GetDeviceMonitor()->availableDevices(CaptuRE::CaptureTypeVideo)), before);
+}
+
+// The test plug-in's hook that adds or removes a device in each of its monitors.
+using DeviceHook = void (*)(const char*);
+DeviceHook fakePluginHook(const char* name)
+{
+    void* handle = dlopen(FAKE_CAPTURE_DIR "/libfakecapture.so", RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return nullptr;
+    auto hook = reinterpret_cast<DeviceHook>(dlsym(handle, name));
+    dlclose(handle);
+    return hook;
+}
+
+TEST(DeviceMonitorTest, PluginDevicesJoinTheCamerasUnderTheirOwnCaptureType)
+{
+    auto listing = std::make_shared<Listing>();
+    listing->set({RefPtr<ICaptureDevice>(new Camera("usb-camera"))});
+    Tarnwell::DeviceMonitor monitor([listing] { return (*listing)(); }, FAKE_CAPTURE_DIR);
+    const auto devices = monitor.GetDeviceMonitor();
+    EXPECT_EQ(devices->GetImplName(), "devicemonitor");
+    Observer observer;
+    devices->RegisterEventHandler(&observer);
+
+    const DeviceHook add = fakePluginHook("FakeCaptureAdd");
+    const DeviceHook remove = fakePluginHook("FakeCaptureRemove");
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(remove, nullptr);
+    add("camcorder");
+    ASSERT_EQ(observer.events.size(), 1u);
+    EXPECT_TRUE(observer.events[0].arrived);
+    EXPECT_EQ(observer.events[0].id, "camcorder");
+    EXPECT_EQ(idsOf(devices->availableDevices(CaptuRE::CaptureTypeRecordedVideo)),
+        std::vector<std::string> {"camcorder"});
+    EXPECT_EQ(idsOf(devices->availableDevices(CaptuRE::CaptureTypeVideo)), std::vector<std::string> {"usb-camera"});
+    EXPECT_EQ(idsOf(devices->availableDevices(CaptuRE::CaptureTypeRecordedVideo | CaptuRE::CaptureTypeVideo)),
+        (std::vector<std::string> {"usb-camera", "camcorder"}));
+
+    // The cameras still report through the joined monitor.
+    listing->set({});
+    refreshFromThread(monitor);
+    remove("camcorder");
+    ASSERT_EQ(observer.events.size(), 3u);
+    EXPECT_FALSE(observer.events[1].arrived);
+    EXPECT_EQ(observer.events[1].id, "usb-camera");
+    EXPECT_FALSE(observer.events[2].arrived);
+    EXPECT_EQ(observer.events[2].id, "camcorder");
+    EXPECT_TRUE(devices->availableDevices(CaptuRE::CaptureTypeRecordedVideo | CaptuRE::CaptureTypeVideo).empty());
+
+    // Once unregistered, neither part reports to it.
+    devices->UnregisterEventHandler(&observer);
+    add("again");
+    listing->set({RefPtr<ICaptureDevice>(new Camera("usb-again"))});
+    refreshFromThread(monitor);
+    EXPECT_EQ(observer.events.size(), 3u);
 }
 
 } // namespace

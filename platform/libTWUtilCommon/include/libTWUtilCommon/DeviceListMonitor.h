@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <corebase/EventHandlerList.h>
@@ -17,6 +18,7 @@ public:
     std::vector<RefPtr<ICaptureDevice>> availableDevices(int captureTypes) const override;
     void RegisterEventHandler(IDeviceMonitorObserver* observer) override;
     void UnregisterEventHandler(IDeviceMonitorObserver* observer) override;
+    std::string GetImplName() const override { return "devicelist"; }
 
     // A device already listed is not added or reported again; removing one that is not listed
     // reports nothing.

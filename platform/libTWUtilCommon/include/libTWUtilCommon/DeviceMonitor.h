@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <corebase/RefCountable.h>
@@ -17,7 +18,8 @@ public:
     // The devices present now; asked again at every change.
     using DeviceListing = std::function<std::vector<RefPtr<CaptuRE::ICaptureDevice>>()>;
 
-    // The system's cameras, kept current as they are plugged in and out.
+    // The system's cameras, kept current as they are plugged in and out, joined by the monitors of the
+    // device plug-ins beside the executable (made here, on the constructing thread).
     DeviceMonitor();
     // Over `monitor` (tests hand in a list of their own); null watches the system's cameras as above.
     explicit DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor> monitor);
@@ -25,6 +27,10 @@ public:
     // that stays keeps its object. Observers hear of arrivals and departures on the GUI thread (the
     // thread of the application object; without one, on the thread that refreshes).
     explicit DeviceMonitor(DeviceListing listing);
+    // Over `listing` as above, joined by the monitors of the device plug-ins in `pluginFolder` (empty:
+    // beside the executable). The cameras count for the video capture type only; each plug-in's
+    // monitor answers for the types itself, and reports to the observers on the threads it chooses.
+    DeviceMonitor(DeviceListing listing, const std::string& pluginFolder);
     ~DeviceMonitor();
     DeviceMonitor(const DeviceMonitor&) = delete;
     DeviceMonitor& operator=(const DeviceMonitor&) = delete;
