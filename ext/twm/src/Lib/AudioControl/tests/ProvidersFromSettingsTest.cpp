@@ -44,6 +44,7 @@ class Camera final : public RefCountImpl<CaptuRE::ICaptureDevice>
 public:
     std::string GetID() const override { return "usb-cam-1"; }
     std::string GetDisplayName() const override { return "Cam"; }
+    std::string GetImplName() const override { return "test"; }
 };
 
 struct Expected

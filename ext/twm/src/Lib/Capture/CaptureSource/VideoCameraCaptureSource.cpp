@@ -36,6 +36,13 @@ QSize sizeOfName(const std::string& name)
     return {width, height};
 }
 
+// Sessions report as their observable; the name is the session's.
+std::string implNameOf(const CaptuRE::ICaptureSessionObservable* observable)
+{
+    const auto* session = dynamic_cast<const CaptuRE::ICaptureSession*>(observable);
+    return session ? session->GetImplName() : std::string();
+}
+
 } // namespace
 
 CameraModeChoice ChooseCameraMode(const std::vector<CameraModeListing>& modes, QSize requested, double rate)
@@ -113,8 +120,10 @@ VideoCameraCaptureSource::VideoCameraCaptureSource(const std::shared_ptr<ICaptur
 VideoCameraCaptureSource::~VideoCameraCaptureSource()
 {
     // The session's thread calls this object; it must be over first.
-    if (d->captureSession)
+    if (d->captureSession) {
         d->captureSession->shutdown();
+        d->captureSession->UnregisterEventHandler(this);
+    }
 }
 
 void VideoCameraCaptureSource::SetSettings(const CaptureSettings& settings, const Provider& provider)
@@ -145,7 +154,7 @@ void VideoCameraCaptureSource::SetSettings(const CaptureSettings& settings, cons
     d->provider.captureArea = QRect(QPoint(0, 0), QPoint(choice.size.width() - 1, choice.size.height() - 1));
     d->framesPerSecond = choice.frameRate.Value();
 
-    const CaptuRE::CaptureUnit unit(provider.device, mode);
+    const CaptuRE::CaptureUnit<CaptuRE::ICaptureDevice, CaptuRE::ICaptureSettings> unit(provider.device, mode);
     const CaptuRE::CaptureSessionInitializer initializer({unit}, d->clock, PixFmt::BGRA);
     {
         // The earlier session's stream must not end the wait for the new one.
@@ -237,11 +246,13 @@ RefPtr<Proc::IDataVideo> VideoCameraCaptureSource::Read()
     return frame;
 }
 
-void VideoCameraCaptureSource::captureStarted(
-    CaptuRE::ICaptureSession* session, CaptuRE::IStreamProvider*, CaptuRE::IStreamProvider* video)
+void VideoCameraCaptureSource::captureStarted(const CaptuRE::ICaptureSessionObservable* session,
+    const RefPtr<CaptuRE::IStreamProvider<Proc::IStreamAudio>>&,
+    const RefPtr<CaptuRE::IStreamProvider<Proc::IStreamVideo>>& video)
 {
-    LOG(INFO) << __PRETTY_FUNCTION__ << ": " << session->GetImplementationName();
-    RefPtr<Proc::IStreamVideo> stream = video ? video->GetStream("VideoCameraCaptureSource::captureStarted()", 0) : nullptr;
+    LOG(INFO) << __PRETTY_FUNCTION__ << ": " << implNameOf(session);
+    RefPtr<Proc::IStreamVideo> stream
+        = video ? video->GetStream("VideoCameraCaptureSource::captureStarted()", nullptr) : nullptr;
     if (auto* camera = dynamic_cast<CaptuRE::CameraStream*>(stream.get()))
         camera->SetTimeShift(RefPtr<CaptuRE::TimeShift>(new TimeShift));
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -249,19 +260,19 @@ void VideoCameraCaptureSource::captureStarted(
     d->started.notify_all();
 }
 
-void VideoCameraCaptureSource::handleError(CaptuRE::ICaptureSession* session, int errorType)
+void VideoCameraCaptureSource::handleError(const CaptuRE::ICaptureSessionObservable* session, ErrorType errorType)
 {
-    LOG(ERROR) << __PRETTY_FUNCTION__ << ": " << session->GetImplementationName() << " " << errorType;
-    if (errorType == 0) {
+    LOG(ERROR) << __PRETTY_FUNCTION__ << ": " << implNameOf(session) << " " << errorType;
+    if (errorType == ErrorDevice) {
         d->initFailed = true;
         std::lock_guard<std::mutex> lock(d->mutex);
         d->started.notify_all();
     }
 }
 
-void VideoCameraCaptureSource::captureStopped(CaptuRE::ICaptureSession* session)
+void VideoCameraCaptureSource::captureStopped(const CaptuRE::ICaptureSessionObservable* session)
 {
-    LOG(INFO) << __PRETTY_FUNCTION__ << ": " << session->GetImplementationName() << " Stopped.";
+    LOG(INFO) << __PRETTY_FUNCTION__ << ": " << implNameOf(session) << " Stopped.";
 }
 
 } // namespace Vorlix::Tarnwell

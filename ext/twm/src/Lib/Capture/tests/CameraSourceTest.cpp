@@ -144,11 +144,11 @@ TEST(CaptureUnit, RefusesAModeTheDeviceDoesNotOffer)
     SP<SyntheticCamera> other(new SyntheticCamera(SyntheticCamera::Options()));
     const RefPtr<CaptuRE::ICaptureSettings> own = camera->GetAvailableSettings(CaptuRE::CaptureTypeVideo).front();
     const RefPtr<CaptuRE::ICaptureSettings> foreign = other->GetAvailableSettings(CaptuRE::CaptureTypeVideo).front();
-    EXPECT_NO_THROW(CaptuRE::CaptureUnit(camera, own));
-    EXPECT_NO_THROW(CaptuRE::CaptureUnit(nullptr, foreign));
-    EXPECT_NO_THROW(CaptuRE::CaptureUnit(camera, nullptr));
+    EXPECT_NO_THROW((CaptuRE::CaptureUnit<CaptuRE::ICaptureDevice, CaptuRE::ICaptureSettings>(camera, own)));
+    EXPECT_NO_THROW((CaptuRE::CaptureUnit<CaptuRE::ICaptureDevice, CaptuRE::ICaptureSettings>(nullptr, foreign)));
+    EXPECT_NO_THROW((CaptuRE::CaptureUnit<CaptuRE::ICaptureDevice, CaptuRE::ICaptureSettings>(camera, nullptr)));
     try {
-        CaptuRE::CaptureUnit(camera, foreign);
+        CaptuRE::CaptureUnit<CaptuRE::ICaptureDevice, CaptuRE::ICaptureSettings>(camera, foreign);
         FAIL() << "no exception";
     } catch (const std::logic_error& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Incompatible device and settings", 0), 0u);

@@ -15,6 +15,7 @@ class FakeCamera final : public RefCountImpl<CaptuRE::ICaptureDevice>
 public:
     std::string GetID() const override { return "cam-1"; }
     std::string GetDisplayName() const override { return "Front Camera"; }
+    std::string GetImplName() const override { return "test"; }
 };
 
 template <class T> std::string textOf(const T& value)

@@ -349,6 +349,7 @@ public:
     { }
     std::string GetID() const override { return m_id; }
     std::string GetDisplayName() const override { return "Camera " + m_id; }
+    std::string GetImplName() const override { return "test"; }
 
 private:
     std::string m_id;

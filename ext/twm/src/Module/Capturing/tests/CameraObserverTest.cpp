@@ -39,6 +39,7 @@ public:
     }
     std::string GetID() const override { return m_id; }
     std::string GetDisplayName() const override { return m_name; }
+    std::string GetImplName() const override { return "test"; }
     std::vector<RefPtr<CaptuRE::ICaptureSettings>> GetAvailableSettings(int type) const override
     {
         return m_camera->GetAvailableSettings(type);

@@ -50,6 +50,7 @@ class Microphone final : public RefCountImpl<CaptuRE::ICaptureDevice>
 public:
     std::string GetID() const override { return "mic"; }
     std::string GetDisplayName() const override { return "Microphone"; }
+    std::string GetImplName() const override { return "test"; }
     int GetSupportedCaptureType() const override { return CaptuRE::CaptureTypeAudio; }
 };
 

@@ -300,19 +300,23 @@ public:
         , m_chronometer(std::move(chronometer))
     { }
 
-    std::string GetImplementationName() const override { return "synthetic"; }
+    std::string GetImplName() const override { return "synthetic"; }
+    std::vector<RefPtr<CaptuRE::ICaptureSettings>> GetSystemSettings() const override { return {}; }
 
     void run(CaptuRE::ICaptureSessionObserver* observer) override
     {
-        m_thread = std::thread([this, observer] {
+        RegisterEventHandler(observer);
+        m_thread = std::thread([this] {
+            using Observer = CaptuRE::ICaptureSessionObserver;
             if (m_camera->m_options.start == Start::Fail) {
-                observer->handleError(this, 0);
+                PerformAll(&Observer::handleError, this, Observer::ErrorDevice);
                 return;
             }
             if (m_camera->m_options.start == Start::Silent)
                 return;
             RefPtr<CaptuRE::CameraStreamProvider> provider(new CaptuRE::CameraStreamProvider(m_stream));
-            observer->captureStarted(this, nullptr, provider.get());
+            PerformAll(&Observer::captureStarted, this, RefPtr<CaptuRE::IStreamProvider<Proc::IStreamAudio>>(),
+                RefPtr<CaptuRE::IStreamProvider<Proc::IStreamVideo>>(provider));
             if (!m_camera->m_options.paced)
                 return;
             const double rate = m_rate.Value() > 0 ? m_rate.Value() : 30.0;

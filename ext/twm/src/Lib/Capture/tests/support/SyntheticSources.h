@@ -177,6 +177,7 @@ public:
     std::string GetID() const override { return m_options.id; }
     std::string GetDisplayName() const override { return m_options.name; }
     int GetSupportedCaptureType() const override { return CaptuRE::CaptureTypeVideo; }
+    std::string GetImplName() const override { return "synthetic"; }
     std::vector<RefPtr<CaptuRE::ICaptureSettings>> GetAvailableSettings(int captureType) const override;
     RefPtr<CaptuRE::ICaptureSession> CreateSession(const CaptuRE::CaptureSessionInitializer& initializer) override;
 
