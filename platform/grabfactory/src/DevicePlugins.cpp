@@ -1,6 +1,7 @@
 #include "grabfactory/DevicePlugins.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -50,7 +51,12 @@ std::vector<DevicePlugin> load(const fs::path& path)
         return {};
     }
     Registry registry;
-    registrator(&registry);
+    try {
+        registrator(&registry);
+    } catch (const std::exception& error) {
+        LOG(ERROR) << "The device plug-in " << path.string() << " failed to register: " << error.what();
+        return {};
+    }
     return std::move(registry.plugins);
 }
 

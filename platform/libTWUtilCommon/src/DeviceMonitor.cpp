@@ -175,16 +175,14 @@ std::vector<RefPtr<CaptuRE::IDeviceMonitor>> pluginMonitors(const std::string& f
 {
     std::vector<RefPtr<CaptuRE::IDeviceMonitor>> monitors;
     for (const CaptuRE::DevicePlugin& plugin : CaptuRE::LoadDevicePlugins(folder)) {
-        RefPtr<CaptuRE::IDeviceMonitor> monitor;
         try {
-            monitor = plugin.factory(RefPtr<CaptuRE::IDeviceListener>());
+            if (RefPtr<CaptuRE::IDeviceMonitor> monitor = plugin.factory(RefPtr<CaptuRE::IDeviceListener>()))
+                monitors.push_back(std::move(monitor));
+            else
+                LOG(ERROR) << "The device plug-in " << plugin.implName << " made no device monitor";
         } catch (const std::exception& error) {
             LOG(ERROR) << "Cannot make the device monitor of " << plugin.implName << ": " << error.what();
         }
-        if (monitor)
-            monitors.push_back(std::move(monitor));
-        else
-            LOG(ERROR) << "The device plug-in " << plugin.implName << " made no device monitor";
     }
     return monitors;
 }
@@ -198,14 +196,20 @@ public:
     RefPtr<ListingMonitor> listing;
     // Declared last: it stops calling Refresh before the listing goes.
     std::unique_ptr<CaptuRE::CameraMonitor> cameras;
+
+    // The listing joined by the monitors of the plug-ins in `folder`, made on this thread.
+    void joinPlugins(const std::string& folder)
+    {
+        std::vector<RefPtr<CaptuRE::IDeviceMonitor>> parts = pluginMonitors(folder);
+        parts.insert(parts.begin(), listing);
+        monitor = RefPtr<CaptuRE::IDeviceMonitor>(new JoinedMonitor(std::move(parts)));
+    }
 };
 
 DeviceMonitor::DeviceMonitor()
     : DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor>())
 {
-    std::vector<RefPtr<CaptuRE::IDeviceMonitor>> parts = pluginMonitors(std::string());
-    parts.insert(parts.begin(), d->listing);
-    d->monitor = RefPtr<CaptuRE::IDeviceMonitor>(new JoinedMonitor(std::move(parts)));
+    d->joinPlugins(std::string());
 }
 
 DeviceMonitor::DeviceMonitor(RefPtr<CaptuRE::IDeviceMonitor> monitor)
@@ -231,9 +235,7 @@ DeviceMonitor::DeviceMonitor(DeviceListing listing)
 DeviceMonitor::DeviceMonitor(DeviceListing listing, const std::string& pluginFolder)
     : DeviceMonitor(std::move(listing))
 {
-    std::vector<RefPtr<CaptuRE::IDeviceMonitor>> parts = pluginMonitors(pluginFolder);
-    parts.insert(parts.begin(), d->listing);
-    d->monitor = RefPtr<CaptuRE::IDeviceMonitor>(new JoinedMonitor(std::move(parts)));
+    d->joinPlugins(pluginFolder);
 }
 
 DeviceMonitor::~DeviceMonitor()
