@@ -193,21 +193,10 @@ bool GetStreams(const MediaServices& media, const ioPath& file,
     return false;
 }
 
-} // namespace Details
-
-bool GetStreams(const ioPath& file, RefPtr<IStreamProviderSplitter<Proc::IStreamAudio>>* audio,
-    RefPtr<IStreamProviderSplitter<Proc::IStreamVideo>>* video, ICaptureSessionObservable* observable,
-    const TaskStateFlag& state)
-{
-    if (cancelled(state))
-        return false;
-    return Details::GetStreams(Details::MediaLayer(), file, audio, video, observable, state);
-}
-
-RefPtr<Proc::IDataVideo> ReadFirstPicture(const ioPath& file, const TaskStateFlag& state)
+RefPtr<Proc::IDataVideo> ReadFirstPicture(const MediaServices& media, const ioPath& file, const TaskStateFlag& state)
 {
     RefPtr<IStreamProviderSplitter<Proc::IStreamVideo>> video;
-    if (!GetStreams(file, nullptr, &video, nullptr, state) || !video)
+    if (!GetStreams(media, file, nullptr, &video, nullptr, state) || !video)
         return nullptr;
     // A preview runs on a pool thread: a failing read gives no picture rather than an escaping exception.
     try {
@@ -229,6 +218,24 @@ RefPtr<Proc::IDataVideo> ReadFirstPicture(const ioPath& file, const TaskStateFla
         LOG(ERROR) << "Failed to read the first picture of " << file.string() << ": " << error.what();
     }
     return nullptr;
+}
+
+} // namespace Details
+
+bool GetStreams(const ioPath& file, RefPtr<IStreamProviderSplitter<Proc::IStreamAudio>>* audio,
+    RefPtr<IStreamProviderSplitter<Proc::IStreamVideo>>* video, ICaptureSessionObservable* observable,
+    const TaskStateFlag& state)
+{
+    if (cancelled(state))
+        return false;
+    return Details::GetStreams(Details::MediaLayer(), file, audio, video, observable, state);
+}
+
+RefPtr<Proc::IDataVideo> ReadFirstPicture(const ioPath& file, const TaskStateFlag& state)
+{
+    if (cancelled(state))
+        return nullptr;
+    return Details::ReadFirstPicture(Details::MediaLayer(), file, state);
 }
 
 } // namespace Vorlix::CaptuRE::AVCHD

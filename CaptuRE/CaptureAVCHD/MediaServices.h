@@ -5,6 +5,7 @@
 
 #include <corebase/IoPath.h>
 #include <grabbase/CaptureSession.h>
+#include <procbase/IDataVideo.h>
 #include <procbase/IStreamAudio.h>
 #include <procbase/IStreamRaw.h>
 #include <procbase/IStreamReader.h>
@@ -33,5 +34,7 @@ bool GetStreams(const MediaServices& media, const ioPath& file,
     RefPtr<IStreamProviderSplitter<Proc::IStreamAudio>>* audio,
     RefPtr<IStreamProviderSplitter<Proc::IStreamVideo>>* video, ICaptureSessionObservable* observable,
     const TaskStateFlag& state);
+
+RefPtr<Proc::IDataVideo> ReadFirstPicture(const MediaServices& media, const ioPath& file, const TaskStateFlag& state);
 
 } // namespace Vorlix::CaptuRE::AVCHD::Details
