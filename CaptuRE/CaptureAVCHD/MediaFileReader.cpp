@@ -1,9 +1,11 @@
 #include "MediaFileReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <thread>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
@@ -59,6 +61,16 @@ void checkDescription(const Core::Property& description, const char* name, std::
                    << "] does not contain requred parameter[" << missing << "]";
 }
 
+// A session reads the recording whole and decodes nothing else meanwhile: its decoder may use every
+// core rather than the few a playback decoder takes.
+void useAllCores(Proc::IStreamVideo& decoded)
+{
+    Core::Property settings = decoded.GetSettings();
+    settings.SetChild(Proc::ICodecFactory::DECODER_THREADS_KEY,
+        static_cast<long long>(std::max(1u, std::thread::hardware_concurrency())));
+    decoded.Initialize(settings);
+}
+
 template <class T>
 RefPtr<IStreamProviderSplitter<T>> providerOf(const RefPtr<T>& stream)
 {
@@ -82,6 +94,7 @@ void takeVideo(const Details::MediaServices& media, const RefPtr<Proc::IStreamRa
         const RefPtr<Proc::IStreamVideo> decoded = media.decodeVideo(raw);
         if (!decoded || !media.deinterlace)
             return;
+        useAllCores(*decoded);
         const RefPtr<Proc::IStreamVideo> progressive = media.deinterlace(decoded);
         if (!progressive) {
             LOG(ERROR) << "Video stream corrupted.";
