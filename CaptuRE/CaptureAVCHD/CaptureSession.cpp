@@ -16,7 +16,8 @@ RefPtr<CaptureSession> CaptureSession::Create(const std::vector<CaptureUnit<ICap
         const RefPtr<CaptureDevice> device = boost::dynamic_pointer_cast<CaptureDevice>(unit.GetDevice());
         const RefPtr<CaptureSettings> settings = boost::dynamic_pointer_cast<CaptureSettings>(unit.GetSettings());
         if (device && settings)
-            return RefPtr<CaptureSession>(new CaptureSession(CaptureUnit<CaptureDevice, CaptureSettings>(device, settings)));
+            return RefPtr<CaptureSession>(
+                new CaptureSession(CaptureUnit<CaptureDevice, CaptureSettings>(device, settings)));
     }
     return RefPtr<CaptureSession>(new CaptureSession(CaptureUnit<CaptureDevice, CaptureSettings>(nullptr, nullptr)));
 }

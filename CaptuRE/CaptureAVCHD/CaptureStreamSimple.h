@@ -6,8 +6,7 @@ namespace Vorlix::CaptuRE {
 
 // A decoded stream as a capture stream: every call goes to the inner stream. Time shifts are not
 // applied and the frame observers are never called: consumers read the stream themselves.
-template <class T>
-class CaptureStreamSimple final : public RefCountImpl<ICaptureStream<T>>
+template <class T> class CaptureStreamSimple final : public RefCountImpl<ICaptureStream<T>>
 {
 public:
     using Data = StreamDataOf<T>;

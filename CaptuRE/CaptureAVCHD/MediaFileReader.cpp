@@ -71,8 +71,7 @@ void useAllCores(Proc::IStreamVideo& decoded)
     decoded.Initialize(settings);
 }
 
-template <class T>
-RefPtr<IStreamProviderSplitter<T>> providerOf(const RefPtr<T>& stream)
+template <class T> RefPtr<IStreamProviderSplitter<T>> providerOf(const RefPtr<T>& stream)
 {
     return StreamSplitterSimple<T>::Create(CaptureStreamSimple<T>::Create(stream));
 }
@@ -173,8 +172,8 @@ bool GetStreams(const MediaServices& media, const ioPath& file,
         else if (!formatTree.HasChild(Conf::IFormatFile::TAG_CONTAINER))
             missing = Conf::IFormatFile::TAG_CONTAINER;
         if (missing) {
-            LOG(ERROR) << "FormatFile in source[" << file.string() << "] does not contain requred parameter["
-                       << missing << "]";
+            LOG(ERROR) << "FormatFile in source[" << file.string() << "] does not contain requred parameter[" << missing
+                       << "]";
             reportStreamError(observable);
             return false;
         }

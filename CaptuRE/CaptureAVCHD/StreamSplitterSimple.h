@@ -7,8 +7,7 @@
 namespace Vorlix::CaptuRE {
 
 // A provider that hands every consumer the one stream it holds; nothing is split or fed.
-template <class T>
-class StreamSplitterSimple final : public RefCountImpl<IStreamProviderSplitter<T>>
+template <class T> class StreamSplitterSimple final : public RefCountImpl<IStreamProviderSplitter<T>>
 {
 public:
     using Data = typename IStreamProvider<T>::Data;

@@ -33,8 +33,9 @@ const Material& material()
         const QString path = m->dir.filePath("00001.MTS");
         QProcess tool;
         tool.start("ffmpeg",
-            {"-v", "error", "-y", "-f", "lavfi", "-i", QString("testsrc2=size=1440x1080:rate=50:duration=%1").arg(kSeconds),
-                "-f", "lavfi", "-i", QString("sine=frequency=440:sample_rate=48000:duration=%1").arg(kSeconds), "-vf",
+            {"-v", "error", "-y", "-f", "lavfi", "-i",
+                QString("testsrc2=size=1440x1080:rate=50:duration=%1").arg(kSeconds), "-f", "lavfi", "-i",
+                QString("sine=frequency=440:sample_rate=48000:duration=%1").arg(kSeconds), "-vf",
                 "tinterlace=mode=interleave_top,setfield=tff", "-c:v", "libx264", "-preset", "veryfast", "-b:v", "15M",
                 "-x264-params", "interlaced=1:tff=1", "-pix_fmt", "yuv420p", "-c:a", "ac3", "-b:a", "256k", "-f",
                 "mpegts", "-mpegts_m2ts_mode", "1", path});

@@ -113,7 +113,8 @@ RefPtr<CaptureDevice> camcorder(const QString& root, const QString& recording)
 }
 
 class SessionTest : public Klipwerk::Test::TempDir
-{ };
+{
+};
 
 TEST_F(SessionTest, UnitAcceptsOnlyTheDevicesOwnSettings)
 {
@@ -161,12 +162,14 @@ TEST_F(SessionTest, NothingToCaptureIsADeviceError)
         const char* name;
         std::vector<Unit> units;
     };
-    for (const Case& c : std::vector<Case> {
-             {"no units", {}},
-             {"a camera", {Unit(new FakeDevice("cam", CaptureTypeVideo, {picture}), picture)}},
-             {"another kind of recorder", {Unit(new FakeDevice("/a", CaptureTypeRecordedVideo, {recording}), recording)}},
-             {"a device without settings", {Unit(new FakeDevice("/a", CaptureTypeRecordedVideo, {recording}), nullptr)}},
-         }) {
+    for (const Case& c :
+        std::vector<Case> {
+            {"no units", {}},
+            {"a camera", {Unit(new FakeDevice("cam", CaptureTypeVideo, {picture}), picture)}},
+            {"another kind of recorder",
+                {Unit(new FakeDevice("/a", CaptureTypeRecordedVideo, {recording}), recording)}},
+            {"a device without settings", {Unit(new FakeDevice("/a", CaptureTypeRecordedVideo, {recording}), nullptr)}},
+        }) {
         SCOPED_TRACE(c.name);
         Observer observer;
         {

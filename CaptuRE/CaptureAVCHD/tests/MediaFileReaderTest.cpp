@@ -72,8 +72,7 @@ double combing(const Proc::IDataVideo& frame)
     return sum / (static_cast<double>(size.width) * (size.height - 2));
 }
 
-template <class Stream>
-RefPtr<StreamDataOf<Stream>> nth(Stream& stream, int index)
+template <class Stream> RefPtr<StreamDataOf<Stream>> nth(Stream& stream, int index)
 {
     RefPtr<StreamDataOf<Stream>> data;
     for (int i = 0; i <= index; ++i)
@@ -216,8 +215,8 @@ TEST_F(ReaderTest, OnlyWantedAndEmptyOutputsAreBuilt)
         CountingLayer layer;
         AudioProvider audio;
         VideoProvider video = c.videoHeld ? heldVideo : nullptr;
-        ASSERT_TRUE(Reader::GetStreams(layer.media, file, c.wantAudio ? &audio : nullptr,
-            c.wantVideo ? &video : nullptr, &observable, running));
+        ASSERT_TRUE(Reader::GetStreams(
+            layer.media, file, c.wantAudio ? &audio : nullptr, c.wantVideo ? &video : nullptr, &observable, running));
         EXPECT_EQ(layer.audioDecoders, c.audioDecoders);
         EXPECT_EQ(layer.videoDecoders, c.videoDecoders);
         EXPECT_EQ(static_cast<bool>(audio), c.wantAudio);
@@ -364,10 +363,12 @@ TEST_F(ReaderTest, IncompleteDescriptionsAreLoggedAndTheirStreamsStillRead)
     for (const Case& c : std::vector<Case> {
              {"no frame rate", [](Core::Property&, std::vector<Core::Property>& s) { s[0].RemoveChild("fps"); },
                  prefix + " does not contain requred parameter[fps]", true},
-             {"no bit rate first", [](Core::Property&, std::vector<Core::Property>& s) {
-                  s[0].RemoveChild("fps");
-                  s[0].RemoveChild("bitrate");
-              }, prefix + " does not contain requred parameter[bitrate]", true},
+             {"no bit rate first",
+                 [](Core::Property&, std::vector<Core::Property>& s) {
+                     s[0].RemoveChild("fps");
+                     s[0].RemoveChild("bitrate");
+                 },
+                 prefix + " does not contain requred parameter[bitrate]", true},
              {"another name", [](Core::Property&, std::vector<Core::Property>& s) { s[0].SetName("picture"); },
                  prefix + " does not contain requred parameter[video]", true},
              {"no codec", [](Core::Property&, std::vector<Core::Property>& s) { s[0].RemoveChild("codec_id"); },
@@ -399,9 +400,9 @@ TEST_F(ReaderTest, FileDescriptionWithoutContainerIsNoRecording)
         std::string tag;
     };
     for (const Case& c : std::vector<Case> {
-             {"no container", [](Core::Property& f, std::vector<Core::Property>&) { f.RemoveChild("container"); },
+             {"no container", [](Core::Property&f, std::vector<Core::Property>&) { f.RemoveChild("container"); },
                  "container"},
-             {"another name", [](Core::Property& f, std::vector<Core::Property>&) { f.SetName("folder"); }, "file"},
+             {"another name", [](Core::Property&f, std::vector<Core::Property>&) { f.SetName("folder"); }, "file"},
          }) {
         SCOPED_TRACE(c.name);
         errors.types.clear();
@@ -431,27 +432,33 @@ TEST_F(ReaderTest, FailuresOfTheMediaLayer)
         bool videoBuilt;
         std::vector<int> reported;
     };
-    for (const Case& c : std::vector<Case> {
-             {"video decoder throws", [&](Reader::MediaServices& m) { m.decodeVideo = fails; }, true,
-                 "Failed to create video stream, error info: no decoder here", true, false,
-                 {ICaptureSessionObserver::ErrorStream}},
-             {"audio decoder throws", [&](Reader::MediaServices& m) { m.decodeAudio = fails; }, true,
-                 "Failed to create audio stream, error info: no decoder here", false, true,
-                 {ICaptureSessionObserver::ErrorStream}},
-             {"no deinterlacing", [](Reader::MediaServices& m) {
-                  m.deinterlace = [](const RefPtr<Proc::IStreamVideo>&) { return RefPtr<Proc::IStreamVideo>(); };
-              }, true, "Video stream corrupted.", true, false, {}},
-             {"no audio decoder", [](Reader::MediaServices& m) {
-                  m.decodeAudio = [](const RefPtr<Proc::IStreamRaw>&) { return RefPtr<Proc::IStreamAudio>(); };
-              }, true, "Audio stream corrupted.", false, true, {}},
-             {"no filter factory", [](Reader::MediaServices& m) { m.deinterlace = nullptr; }, true, "", true, false,
-                 {}},
-             {"source cannot open", [](Reader::MediaServices& m) {
-                  m.openSource = [](const std::string&) -> RefPtr<Proc::IStreamReader> {
-                      VORLIX_THROW(Proc::ProcessingError, "unreadable");
-                  };
-              }, false, "Error while openning file: ", false, false, {}},
-         }) {
+    for (const Case& c :
+        std::vector<Case> {
+            {"video decoder throws", [&](Reader::MediaServices& m) { m.decodeVideo = fails; }, true,
+                "Failed to create video stream, error info: no decoder here", true, false,
+                {ICaptureSessionObserver::ErrorStream}},
+            {"audio decoder throws", [&](Reader::MediaServices& m) { m.decodeAudio = fails; }, true,
+                "Failed to create audio stream, error info: no decoder here", false, true,
+                {ICaptureSessionObserver::ErrorStream}},
+            {"no deinterlacing",
+                [](Reader::MediaServices& m) {
+                    m.deinterlace = [](const RefPtr<Proc::IStreamVideo>&) { return RefPtr<Proc::IStreamVideo>(); };
+                },
+                true, "Video stream corrupted.", true, false, {}},
+            {"no audio decoder",
+                [](Reader::MediaServices& m) {
+                    m.decodeAudio = [](const RefPtr<Proc::IStreamRaw>&) { return RefPtr<Proc::IStreamAudio>(); };
+                },
+                true, "Audio stream corrupted.", false, true, {}},
+            {"no filter factory", [](Reader::MediaServices& m) { m.deinterlace = nullptr; }, true, "", true, false, {}},
+            {"source cannot open",
+                [](Reader::MediaServices& m) {
+                    m.openSource = [](const std::string&) -> RefPtr<Proc::IStreamReader> {
+                        VORLIX_THROW(Proc::ProcessingError, "unreadable");
+                    };
+                },
+                false, "Error while openning file: ", false, false, {}},
+        }) {
         SCOPED_TRACE(c.name);
         errors.types.clear();
         Reader::MediaServices media = Reader::MediaLayer();
