@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include <testsupport/LogLines.h>
 #include <testsupport/TempDir.h>
 #include <testsupport/Wait.h>
@@ -24,6 +26,7 @@ using Vorlix::CaptuRE::IDeviceMonitorObserver;
 using Vorlix::CaptuRE::AVCHD::DeviceMonitor;
 using Vorlix::CaptuRE::AVCHD::DeviceMonitorImpl;
 using Vorlix::CaptuRE::AVCHD::IUsbEventSource;
+using Vorlix::CaptuRE::AVCHD::CreateUdevEventSource;
 
 namespace {
 
@@ -46,6 +49,7 @@ struct UsbFeed
     std::condition_variable changed;
     std::deque<IUsbEventSource::Event> events;
     bool opened = false;
+    bool refuse = false;
 };
 
 class FedSource final : public IUsbEventSource
@@ -60,7 +64,7 @@ public:
         std::lock_guard<std::mutex> lock(m_feed->mutex);
         m_feed->opened = true;
         m_feed->changed.notify_all();
-        return true;
+        return !m_feed->refuse;
     }
 
     Event next(std::chrono::milliseconds timeout) override
@@ -263,5 +267,36 @@ TEST_F(DeviceMonitorTest, DestroyedDuringAWaitingRefreshStopsAtOnce)
     std::this_thread::sleep_for(300ms);
     const auto start = std::chrono::steady_clock::now();
     devices.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(waited.count(), 5000) << "the refresh window is 10000 ms";
+}
+
+TEST_F(DeviceMonitorTest, WatchThatCannotStartPublishesNothing)
+{
+    tree.mount({camera});
+    feed->refuse = true;
+    const RefPtr<DeviceMonitor> devices = monitor();
+    ASSERT_TRUE(feed->waitOpened());
+    QTest::qWait(3 * DeviceMonitorImpl::PUBLICATION_INTERVAL_MS);
+    EXPECT_TRUE(devices->availableDevices(1).empty());
+}
+
+// Where netlink is closed to the process the udev watch says which step failed and ends.
+TEST_F(DeviceMonitorTest, UdevWatchStartsOrSaysWhyNot)
+{
+    tree.mount({camera});
+    LogLines log;
+    const RefPtr<DeviceMonitor> devices = DeviceMonitor::Create(tree.root(), CreateUdevEventSource());
+    static_cast<void>(QTest::qWaitFor([&] { return !devices->availableDevices(1).empty() || !log.lines(google::GLOG_ERROR).empty(); }, 5000));
+    const std::vector<std::string> errors = log.lines(google::GLOG_ERROR);
+    if (errors.empty()) {
+        EXPECT_EQ(ids(devices->availableDevices(1)), std::set<std::string> {camera.mountPoint});
+        return;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::AnyOf("Could not create dictionary. Should almost never happen.",
+        "Could not create master port - again this would be highly unexpected.",
+        "Error in IOServiceAddMatchingNotification"));
+    QTest::qWait(3 * DeviceMonitorImpl::PUBLICATION_INTERVAL_MS);
+    EXPECT_TRUE(devices->availableDevices(1).empty());
 }
