@@ -31,8 +31,9 @@ public:
     RefPtr<ICaptureSession> CreateSession(const CaptureSessionInitializer& initializer) override;
 
     // The first folder named `name` (any case) in a walk of the tree under `root`; empty when none.
+    // Symbolic links are neither followed nor taken, and unreadable folders are passed over.
     static ioPath findCaptureFilesFolder(const ioPath& root, const std::string& name);
-    // The regular files of `folder` itself whose extension is `extension` (any case; every file when
+    // The regular files (not links to them) of `folder` itself whose extension is `extension` (any case; every file when
     // empty), as settings.
     static std::vector<RefPtr<CaptureSettings>> filesInFolder(const ioPath& folder, const std::string& extension);
 

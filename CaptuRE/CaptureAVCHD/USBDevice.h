@@ -4,8 +4,9 @@
 
 namespace Vorlix::CaptuRE::AVCHD {
 
-// A mounted removable volume as the volume scan finds it. The scan fills the display name and the
-// mount path, each twice, and leaves the four USB fields empty.
+// A mounted removable volume as the volume scan finds it. The scan fills the display name twice and
+// the mount path twice (the second time as found below the scan's root), and leaves the four USB
+// fields empty.
 struct USBDevice
 {
     USBDevice() = default;
