@@ -27,13 +27,6 @@ namespace Vorlix::CaptuRE::AVCHD {
 
 namespace {
 
-// The names formatconf gives its description trees, and the audio frame size tag; the format
-// library has no constants for them.
-constexpr const char* TAG_FORMAT_FILE = "file";
-constexpr const char* TAG_FORMAT_CODEC_VIDEO = "video";
-constexpr const char* TAG_FORMAT_CODEC_AUDIO = "audio";
-constexpr const char* TAG_FRAME_SIZE = "frame_size";
-
 bool cancelled(const TaskStateFlag& state)
 {
     return state == TaskState::CancelRequested;
@@ -83,7 +76,7 @@ void takeVideo(const Details::MediaServices& media, const RefPtr<Proc::IStreamRa
     using Conf::IFormatCodec;
     using Conf::IFormatCodecVideo;
     try {
-        checkDescription(description, TAG_FORMAT_CODEC_VIDEO,
+        checkDescription(description, IFormatCodecVideo::TAG_FORMAT_CODEC_VIDEO,
             {IFormatCodec::TAG_BITRATE, IFormatCodec::TAG_CODEC_ID, IFormatCodecVideo::TAG_WIDTH,
                 IFormatCodecVideo::TAG_HEIGHT, IFormatCodecVideo::TAG_ASPECTX, IFormatCodecVideo::TAG_ASPECTY,
                 IFormatCodecVideo::TAG_FPS},
@@ -113,9 +106,9 @@ void takeAudio(const Details::MediaServices& media, const RefPtr<Proc::IStreamRa
     using Conf::IFormatCodec;
     using Conf::IFormatCodecAudio;
     try {
-        checkDescription(description, TAG_FORMAT_CODEC_AUDIO,
+        checkDescription(description, IFormatCodecAudio::TAG_FORMAT_CODEC_AUDIO,
             {IFormatCodec::TAG_BITRATE, IFormatCodec::TAG_CODEC_ID, IFormatCodecAudio::TAG_SAMPLE_RATE,
-                IFormatCodecAudio::TAG_LAYOUT, TAG_FRAME_SIZE, IFormatCodecAudio::TAG_SAMPLE_FORMAT},
+                IFormatCodecAudio::TAG_LAYOUT, IFormatCodecAudio::TAG_FRAME_SIZE, IFormatCodecAudio::TAG_SAMPLE_FORMAT},
             index, file);
         if (!media.decodeAudio)
             return;
@@ -167,8 +160,8 @@ bool GetStreams(const MediaServices& media, const ioPath& file,
         const RefPtr<const Conf::IFormatFile> format = source->GetFormatFile();
         const Core::Property formatTree = format ? format->GetProperty() : Core::Property();
         const char* missing = nullptr;
-        if (formatTree.GetName() != TAG_FORMAT_FILE)
-            missing = TAG_FORMAT_FILE;
+        if (formatTree.GetName() != Conf::IFormatFile::TAG_FORMAT_FILE)
+            missing = Conf::IFormatFile::TAG_FORMAT_FILE;
         else if (!formatTree.HasChild(Conf::IFormatFile::TAG_CONTAINER))
             missing = Conf::IFormatFile::TAG_CONTAINER;
         if (missing) {

@@ -107,8 +107,8 @@ TEST_F(ReaderTest, RecordingGivesProgressivePicturesAndSoundAtItsRate)
     ASSERT_TRUE(video);
     EXPECT_TRUE(errors.types.empty());
     EXPECT_FALSE(video->IsFake());
-    // The video description is complete: nothing is logged about stream 0.
-    EXPECT_EQ(log.count(google::GLOG_ERROR, "FormatCodec of stream[0]"), 0);
+    // The descriptions of a recording are complete: nothing is logged about its streams.
+    EXPECT_EQ(log.count(google::GLOG_ERROR, "FormatCodec of stream["), 0);
 
     const RefPtr<Proc::IStreamVideo> pictures = video->GetStream(PREVIEWER, nullptr);
     ASSERT_TRUE(pictures);

@@ -65,7 +65,7 @@ public:
     int GetPixelFormat() const override { return static_cast<int>(intOf(m_property, TAG_PIXEL_FORMAT, -1)); }
 
 private:
-    Core::Property m_property {"video"};
+    Core::Property m_property {TAG_FORMAT_CODEC_VIDEO};
 };
 
 class FormatCodecAudio final : public RefCountImpl<IFormatCodecAudio>
@@ -109,7 +109,7 @@ public:
     int GetSampleFormat() const override { return static_cast<int>(intOf(m_property, TAG_SAMPLE_FORMAT, -1)); }
 
 private:
-    Core::Property m_property {"audio"};
+    Core::Property m_property {TAG_FORMAT_CODEC_AUDIO};
 };
 
 } // namespace

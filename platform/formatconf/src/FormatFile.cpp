@@ -24,7 +24,7 @@ public:
     void SetVorlixSpecificMetadata(const std::string& text) override { m_property.SetChild(TAG_VORLIX_SPECIFIC, text); }
 
 private:
-    Core::Property m_property {"file"};
+    Core::Property m_property {TAG_FORMAT_FILE};
 };
 
 } // namespace

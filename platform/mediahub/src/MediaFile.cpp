@@ -115,6 +115,7 @@ RefPtr<const Conf::IFormatCodec> describeAudio(AVStream* stream)
     codec->SetSampleFormat(Av::fromAvSampleFormat(static_cast<AVSampleFormat>(par->format)));
     Core::Property withRate = codec->GetProperty();
     withRate.SetChild(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, static_cast<long long>(par->sample_rate));
+    withRate.SetChild(Conf::IFormatCodecAudio::TAG_FRAME_SIZE, static_cast<long long>(std::max(0, par->frame_size)));
     codec->SetProperty(withRate);
     return codec;
 }

@@ -8,7 +8,11 @@ namespace Vorlix::Conf {
 class IFormatCodecAudio : public virtual IFormatCodec
 {
 public:
+    // The name of an audio description's tree.
+    static constexpr const char* TAG_FORMAT_CODEC_AUDIO = "audio";
     static constexpr const char* TAG_SAMPLE_RATE = "sample_rate";
+    // Samples per channel in one coded frame; 0 where the codec's frames vary.
+    static constexpr const char* TAG_FRAME_SIZE = "frame_size";
     static constexpr const char* TAG_SAMPLE_FORMAT = "sample_format";
     static constexpr const char* TAG_LAYOUT = "layout";
 

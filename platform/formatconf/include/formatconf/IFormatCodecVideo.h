@@ -8,6 +8,8 @@ namespace Vorlix::Conf {
 class IFormatCodecVideo : public virtual IFormatCodec
 {
 public:
+    // The name of a video description's tree.
+    static constexpr const char* TAG_FORMAT_CODEC_VIDEO = "video";
     // Frame rate as a Ratio; width and height as integers.
     static constexpr const char* TAG_FPS = "fps";
     static constexpr const char* TAG_WIDTH = "width";

@@ -10,6 +10,8 @@ namespace Vorlix::Conf {
 class IFormatFile : public virtual IFormat
 {
 public:
+    // The name of a file description's tree.
+    static constexpr const char* TAG_FORMAT_FILE = "file";
     // Container name as the demuxer names it ("matroska,webm", "mov,mp4,m4a,3gp,3g2,mj2").
     static constexpr const char* TAG_CONTAINER = "container";
     // UTF-8 path of the file written or read.
