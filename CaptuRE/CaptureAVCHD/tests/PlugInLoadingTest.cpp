@@ -5,6 +5,7 @@
 #include <testsupport/TempDir.h>
 #include <testsupport/Wait.h>
 
+#include <grabbase/ICaptureSettings.h>
 #include <grabbase/IDeviceMonitor.h>
 #include <libTWUtilCommon/DeviceMonitor.h>
 
