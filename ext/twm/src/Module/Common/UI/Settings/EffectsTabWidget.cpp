@@ -101,12 +101,7 @@ struct EffectsTabWidget::UI
     // Labels and their source texts, for every language change.
     std::vector<std::pair<VLabel*, const char*>> texts;
 
-    template <class W> W* make(QWidget* parent, const char* name)
-    {
-        auto* widget = new W(parent);
-        widget->setObjectName(name);
-        return widget;
-    }
+    template <class W> W* make(QWidget* parent, const char* name) { return Util::CreateNamed<W>(parent, name); }
 
     VLabel* label(QWidget* parent, const char* name, const char* text)
     {

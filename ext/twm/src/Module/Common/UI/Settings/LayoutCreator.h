@@ -31,4 +31,12 @@ template <class Layout, class... Policies> struct LayoutCreator
     }
 };
 
+// A child widget of the pages' forms, found by its object name.
+template <class W> W* CreateNamed(QWidget* parent, const char* name)
+{
+    auto* widget = new W(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
 } // namespace Vorlix::Tarnwell::UI::Util

@@ -1,5 +1,7 @@
 #include "Module/Common/UI/Settings/ShortcutsTabWidget.h"
 
+#include "Module/Common/UI/Settings/LayoutCreator.h"
+
 #include <SettingsController/SettingsController.h>
 #include <libApplication/AlertBox.h>
 #include <libTWHotkey/GlobalHotkey.h>
@@ -83,12 +85,7 @@ struct ShortcutsTabWidget::UI
     std::vector<std::pair<std::string, HotkeyRecordButton*>> presetButtons;
     std::vector<Text> texts;
 
-    template <class W> W* make(QWidget* parent, const char* name)
-    {
-        auto* widget = new W(parent);
-        widget->setObjectName(name);
-        return widget;
-    }
+    template <class W> W* make(QWidget* parent, const char* name) { return Util::CreateNamed<W>(parent, name); }
 
     template <class L> L* label(QWidget* parent, const char* name, const char* source, const char* context)
     {
@@ -316,19 +313,19 @@ void ShortcutsTabWidget::CheckHotkeysCollision()
     for (auto* button : findChildren<HotkeyRecordButton*>()) {
         const auto found = collisions.constFind(button->GetHotkey());
         if (button->GetHotkey().isEmpty() || found == collisions.cend()) {
-            Util::ApplyWidgetStyle(button, QString(), "SubStyle");
+            Vorlix::Util::ApplyWidgetStyle(button, QString(), "SubStyle");
             button->setToolTip(QString());
             continue;
         }
         switch (found.value()) {
         case GlobalHotkeyManager::SystemCollision:
             m_systemCollision = true;
-            Util::ApplyWidgetStyle(button, "SystemCollision", "SubStyle");
+            Vorlix::Util::ApplyWidgetStyle(button, "SystemCollision", "SubStyle");
             button->setToolTip(QCoreApplication::translate("ShortcutsTabWidget", systemCollisionText));
             break;
         case GlobalHotkeyManager::AppCollision:
             m_appCollision = true;
-            Util::ApplyWidgetStyle(button, "AppCollision", "SubStyle");
+            Vorlix::Util::ApplyWidgetStyle(button, "AppCollision", "SubStyle");
             button->setToolTip(QCoreApplication::translate("ShortcutsTabWidget", appCollisionText));
             break;
         }

@@ -1,5 +1,7 @@
 #include "Module/Common/UI/Settings/TimerOptionsTabWidget.h"
 
+#include "Module/Common/UI/Settings/LayoutCreator.h"
+
 #include <SettingsController/SettingsController.h>
 #include <UI/UtilUI/ConnectLabelToAbstractButton.h>
 #include <libApplication/AlertBox.h>
@@ -95,12 +97,7 @@ struct TimerOptionsTabWidget::UI
     QComboBox* actionOnFinishBox = nullptr;
     std::vector<std::pair<VLabel*, const char*>> texts;
 
-    template <class W> W* make(QWidget* parent, const char* name)
-    {
-        auto* widget = new W(parent);
-        widget->setObjectName(name);
-        return widget;
-    }
+    template <class W> W* make(QWidget* parent, const char* name) { return Util::CreateNamed<W>(parent, name); }
 
     VLabel* label(QWidget* parent, const char* name, const char* text)
     {

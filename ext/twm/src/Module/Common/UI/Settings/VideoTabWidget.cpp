@@ -96,9 +96,7 @@ QString trText(const char* text)
 
 template <class W> W* make(QWidget* parent, const char* name)
 {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    return widget;
+    return Util::CreateNamed<W>(parent, name);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Module/Common/UI/Settings/WebCameraTabWidget.h"
 
+#include "Module/Common/UI/Settings/LayoutCreator.h"
+
 #include <SettingsController/SettingsController.h>
 #include <grabbase/ICaptureSettings.h>
 #include <libApplication/ILookAndFeelManager.h>
@@ -87,9 +89,7 @@ QString trText(const char* text)
 
 template <class W> W* make(QWidget* parent, const char* name)
 {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    return widget;
+    return Util::CreateNamed<W>(parent, name);
 }
 
 QFrame* boxFrame(QWidget* parent, const char* name, QComboBox* box)
@@ -241,7 +241,7 @@ WebCameraTabWidget::WebCameraTabWidget(std::shared_ptr<App::ILookAndFeelManager>
         QRadioButton* button = m_ui->cornerButtons[corner];
         connect(button, &QRadioButton::toggled, this, [this, corner](bool on) {
             if (on)
-                Util::ApplyWidgetStyle(m_ui->pipPositionImage, corners[corner].style, "SubStyle");
+                Vorlix::Util::ApplyWidgetStyle(m_ui->pipPositionImage, corners[corner].style, "SubStyle");
         });
         connect(button, &QRadioButton::clicked, this, [this, corner] {
             if (auto const& watcher = GetSettingsWatcher())
