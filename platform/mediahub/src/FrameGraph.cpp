@@ -1,5 +1,6 @@
 #include "FrameGraph.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <corebase/Exception.h>
@@ -34,8 +35,9 @@ int linkFilterChain(AVFilterGraph* graph, AVFilterContext* source, AVFilterConte
     return result;
 }
 
-FrameGraph::FrameGraph(std::string description)
+FrameGraph::FrameGraph(std::string description, int threads)
     : m_description(std::move(description))
+    , m_threads(std::max(1, threads))
 { }
 
 FrameGraph::FrameGraph(std::string name, FilterMaker maker)
@@ -65,7 +67,7 @@ void FrameGraph::configure(const AVFrame* frame)
     m_graph = avfilter_graph_alloc();
     if (!m_graph)
         VORLIX_THROW(ProcessingError, "Out of memory for a filter graph");
-    m_graph->nb_threads = 1;
+    m_graph->nb_threads = m_threads;
     const AVRational sar = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio : AVRational {1, 1};
     const std::string arguments = "video_size=" + std::to_string(frame->width) + "x" + std::to_string(frame->height)
         + ":pix_fmt=" + std::to_string(frame->format) + ":time_base=1/1000000:pixel_aspect=" + std::to_string(sar.num)

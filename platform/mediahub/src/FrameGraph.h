@@ -25,7 +25,8 @@ public:
     // cannot.
     using FilterMaker = std::function<int(AVFilterGraph* graph, AVFilterContext** filter)>;
 
-    explicit FrameGraph(std::string description);
+    // `threads`: how many slices of each picture the chain's filters work on at once.
+    explicit FrameGraph(std::string description, int threads = 1);
     // `name` only names the chain in error texts.
     FrameGraph(std::string name, FilterMaker maker);
     ~FrameGraph();
@@ -48,6 +49,7 @@ private:
     AVFilterGraph* m_graph = nullptr;
     AVFilterContext* m_source = nullptr;
     AVFilterContext* m_sink = nullptr;
+    int m_threads = 1;
     int m_width = 0;
     int m_height = 0;
     int m_format = -1;

@@ -1,6 +1,7 @@
 #include "VideoFilters.h"
 
 #include <algorithm>
+#include <thread>
 
 #include <corebase/Exception.h>
 #include <procbase/FilterException.h>
@@ -21,6 +22,12 @@ bool isInterlaced(const IDataVideo& frame)
     if (const auto* av = dynamic_cast<const FrameAV*>(&frame))
         return av->avFrame()->interlaced_frame != 0;
     return false;
+}
+
+// Slices beyond eight gain nothing on pictures up to full HD.
+int deinterlaceThreads()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
 }
 
 } // namespace
@@ -79,7 +86,9 @@ RefPtr<IDataVideo> DeinterlaceFilter::Read()
         if (!m_graph) {
             const std::string chain = "yadif=mode=" + std::to_string(m_settings.mode == 1 ? 1 : 0)
                 + ":parity=auto:deint=" + std::to_string(m_settings.only ? 1 : 0);
-            m_graph = std::make_unique<FrameGraph>(chain);
+            // The chain runs on the reading thread, behind a decoder that has threads of its own: left to
+            // one slice at a time it is what a reader of full-size interlaced pictures waits for.
+            m_graph = std::make_unique<FrameGraph>(chain, deinterlaceThreads());
         }
         av->pkt_duration = frame->GetDuration();
         m_graph->push(av.get());
