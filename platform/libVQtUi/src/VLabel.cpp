@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 const std::string VLabel::CLICKABLE = "clickable";
 
 struct VLabel::Impl
@@ -73,6 +75,18 @@ void VLabel::UpdateViewText()
         setText(d->viewText);
         setToolTip(QString());
     }
+}
+
+QSize VLabel::sizeHint() const
+{
+    QSize hint = QLabel::sizeHint();
+    if (d->eliding && !wordWrap() && textFormat() != Qt::RichText) {
+        // The label's own hint follows the elided text it shows, which would keep it as narrow as it once was.
+        const QFontMetrics metrics = fontMetrics();
+        const int padding = std::max(0, hint.width() - metrics.horizontalAdvance(text()));
+        hint.setWidth(std::max(hint.width(), padding + metrics.horizontalAdvance(d->storedText)));
+    }
+    return hint;
 }
 
 void VLabel::mousePressEvent(QMouseEvent* event)

@@ -31,6 +31,9 @@ public:
     QString viewText() const;
     void UpdateViewText();
 
+    // Room for the whole text, so that layouts give it that much where they can.
+    QSize sizeHint() const override;
+
 signals:
     void clicked();
     void originalTextChanged(QString text);

@@ -3,6 +3,8 @@
 #include "VLineEdit.h"
 #include "WheelEvents.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,6 +65,26 @@ TEST(VLabel, ElidesToItsWidthWithTheFullTextAsToolTip)
     label.setEliding(false);
     EXPECT_EQ(bare(label.text()), kLong);
     EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+// A label elided while narrow still asks layouts for room for its whole text, so that it is not
+// kept at the width it once had.
+TEST(VLabel, AsksForRoomForTheWholeTextWhileElided)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* label = new VLabel(&window);
+    layout->addWidget(label);
+    window.resize(60, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    label->setOriginalText(kLong);
+    ASSERT_TRUE(label->text().contains(QChar(0x2026)));
+    EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(kLong));
+
+    window.resize(window.sizeHint());
+    QApplication::processEvents();
+    EXPECT_FALSE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
 }
 
 TEST(VLabel, ReportsClicksOnlyWhenClickable)

@@ -8,6 +8,7 @@
 #include <libApplication/CustomizationManager.h>
 #include <libTWHotkey/GlobalHotkeyManager.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -112,6 +113,20 @@ TEST_F(SettingsDialogTest, FrameShowsSixPagesOnTheLeft)
              Qt::WindowCloseButtonHint})
         EXPECT_TRUE(flags & hint) << hint;
     EXPECT_TRUE(dialog->isModal());
+}
+
+// Without a style sheet that sets its designed size, the dialog keeps the room its tabs and pages ask for
+// rather than shrinking to nothing.
+TEST_F(SettingsDialogTest, WithoutAStyleSheetTheDialogHasRoomForItsTabsAndPages)
+{
+    std::unique_ptr<SettingsDialog> dialog(factory->CreateSettingsDialog());
+    EXPECT_GE(dialog->width(), dialog->sizeHint().width());
+    EXPECT_GE(dialog->height(), dialog->sizeHint().height());
+    dialog->show();
+    QApplication::processEvents();
+    auto* tabs = dialog->findChild<QTabWidget*>("tabWidget");
+    ASSERT_TRUE(tabs);
+    EXPECT_GE(tabs->height(), tabs->tabBar()->sizeHint().height());
 }
 
 TEST_F(SettingsDialogTest, SelectedPageFollowsTheTabsThereAre)

@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -134,6 +135,8 @@ struct FilesTabWidget::UI
             QHBoxLayout* row = HorizontalCreator()(frame);
             row->addWidget(box, 1);
             row->addWidget(button, 1);
+            // The theme draws the button; without one it would show nothing at all.
+            button->setIcon(button->style()->standardIcon(QStyle::SP_DirOpenIcon));
         }
 
         auto* videoGrid = new QGridLayout(videoSaveGroup);

@@ -231,7 +231,8 @@ SettingsDialog::SettingsDialog(Form form, std::shared_ptr<GlobalHotkeyManager> c
     setModal(true);
     ensurePolished();
     adjustSize();
-    resize(minimumSize());
+    // The style sheet's minimum is the designed size; without one the dialog keeps the room its pages ask for.
+    resize(minimumSize().expandedTo(sizeHint()));
 }
 
 SettingsDialog::~SettingsDialog() = default;
