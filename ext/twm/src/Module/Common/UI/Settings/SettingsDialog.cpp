@@ -268,6 +268,14 @@ void SettingsDialog::showEvent(QShowEvent* event)
         if (tab)
             tab->RestoreSettings();
     }
+    // Restored values (long folder paths) widen the pages; the dialog grows with them, never shrinks.
+    for (QWidget* page : m_ui->pageWidgets) {
+        if (page && page->layout())
+            page->layout()->activate();
+    }
+    if (layout())
+        layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     QDialog::showEvent(event);
 }
 
