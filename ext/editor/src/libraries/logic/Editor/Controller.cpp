@@ -20,6 +20,22 @@ bool isHeld(std::map<Editor::Object const*, Vorlix::RecursiveBoolLock> const& lo
     return found != locks.end() && found->second.isLocked();
 }
 
+// Whether the two states of a clip differ in its preview picture alone. No panel edits or shows the
+// picture, and the pictures of a large project arrive one by one after it opens: each would otherwise
+// make every panel take all of its clips again.
+bool onlyPreviewDiffers(Timeline::Clip const& now, Timeline::Clip const& before)
+{
+    return now.preview != before.preview && now.timeline == before.timeline && now.type == before.type
+        && now.name == before.name && now.enabled == before.enabled && now.overlay == before.overlay
+        && now.file == before.file && now.volume == before.volume && now.volumeEnvelope == before.volumeEnvelope
+        && now.volumeNormalize == before.volumeNormalize && now.cropEnvelope == before.cropEnvelope
+        && now.moveEnvelope == before.moveEnvelope && now.transition == before.transition
+        && now.range == before.range && now.rhythm == before.rhythm && now.stabilization == before.stabilization
+        && now.mediaTrack == before.mediaTrack && now.broken == before.broken
+        && now.unlimitedDuration == before.unlimitedDuration && now.sourceDuration == before.sourceDuration
+        && now.effects == before.effects;
+}
+
 } // namespace
 
 Controller::Controller()
@@ -154,8 +170,10 @@ void Controller::timelineChanged(Timeline::Object const* timeline, Timeline::Obj
     editorTrigger(timeline, TimelineChange);
 }
 
-void Controller::clipChanged(Timeline::Clip const* clip, Timeline::Clip const*)
+void Controller::clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before)
 {
+    if (clip && before && onlyPreviewDiffers(*clip, *before))
+        return;
     editorTrigger(clip ? clip->timeline : nullptr, ClipChange);
 }
 

@@ -62,15 +62,18 @@ Timeline::Clip const* AbstractPropertyEditor::masterOf(Timeline::Clip const* cli
     return link->second.master;
 }
 
-Timeline::Clip const* AbstractPropertyEditor::linkedAudioOf(Timeline::Clip const* clip) const
+std::map<Timeline::Clip const*, Timeline::Clip const*> AbstractPropertyEditor::linkedAudio() const
 {
+    std::map<Timeline::Clip const*, Timeline::Clip const*> first;
     Timeline::Object const* owner = timeline();
     if (!owner)
-        return nullptr;
-    Timeline::Clip const* first = nullptr;
+        return first;
     for (auto const& [slave, link] : owner->links) {
-        if (link.master == clip && onTrack(slave, TrackTypes::VideoAudio) && (!first || slave < first))
-            first = slave;
+        if (!link.master || !onTrack(slave, TrackTypes::VideoAudio))
+            continue;
+        auto const [entry, added] = first.emplace(link.master, slave);
+        if (!added && slave < entry->second)
+            entry->second = slave;
     }
     return first;
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <map>
 #include <set>
 
 class QWidget;
@@ -54,8 +55,9 @@ protected:
     bool onTrack(Timeline::Clip const* clip, int track) const;
     // The master of a linked clip, when the timeline holds it.
     Timeline::Clip const* masterOf(Timeline::Clip const* clip) const;
-    // The first clip by identity linked to `clip` as master that lies on the track of video sound.
-    Timeline::Clip const* linkedAudioOf(Timeline::Clip const* clip) const;
+    // For each master, the first clip by identity linked to it that lies on the track of video sound: one walk
+    // of the links for a whole set of clips, which may be every clip of a large timeline.
+    std::map<Timeline::Clip const*, Timeline::Clip const*> linkedAudio() const;
     Timeline::View* agent() const;
     // Stores the kept clips; a reset that follows an empty result changes widgets without reporting it.
     void keep(ClipSet clips);

@@ -40,6 +40,11 @@ ReverseEditor::ReverseEditor(QCheckBox* box, Editor::Object const* editor, QObje
 void ReverseEditor::setClips(ClipSet const& clips)
 {
     ClipSet kept;
+    auto const sounds = linkedAudio();
+    auto const soundOf = [&sounds](Timeline::Clip const* clip) {
+        auto const found = sounds.find(clip);
+        return found != sounds.end() ? found->second : nullptr;
+    };
     for (Timeline::Clip const* clip : clips) {
         if (!timingOf(clip))
             continue;
@@ -51,7 +56,7 @@ void ReverseEditor::setClips(ClipSet const& clips)
         if (clip->type == Timeline::Clip::AudioClip
             || (clip->type == Timeline::Clip::VideoClip && !clip->unlimitedDuration))
             kept.insert(clip);
-        if (Timeline::Clip const* sound = linkedAudioOf(clip))
+        if (Timeline::Clip const* sound = soundOf(clip))
             kept.insert(sound);
     }
     keep(std::move(kept));

@@ -28,13 +28,18 @@ VolumeEditor::~VolumeEditor() = default;
 void VolumeEditor::setClips(ClipSet const& clips)
 {
     ClipSet kept;
+    auto const sounds = linkedAudio();
+    auto const soundOf = [&sounds](Timeline::Clip const* clip) {
+        auto const found = sounds.find(clip);
+        return found != sounds.end() ? found->second : nullptr;
+    };
     for (Timeline::Clip const* clip : clips) {
         if (!timingOf(clip))
             continue;
         if (clip->type == Timeline::Clip::AudioClip) {
             kept.insert(clip);
         } else if (onTrack(clip, TrackTypes::MainVideo) || onTrack(clip, TrackTypes::OverlayVideo)) {
-            if (Timeline::Clip const* sound = linkedAudioOf(clip))
+            if (Timeline::Clip const* sound = soundOf(clip))
                 kept.insert(sound);
         }
     }

@@ -15,6 +15,7 @@
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
 #include "SceneTools/NativeAudioFiltrator.h"
+#include "StaticPreview/Object.h"
 #include "Timeline/Clip.h"
 #include "Timeline/ClipStabilizeRequest.h"
 #include "Timeline/Object.h"
@@ -298,6 +299,36 @@ TEST_F(ToolFramework, APanelIsEnabledWithItsMenuActionExactlyWhileTheSelectionGi
         EXPECT_EQ(tool.menuAction()->isVisible(), c.enabled);
         EXPECT_EQ(tool.menuAction()->isEnabled(), c.enabled);
     }
+}
+
+// A large project's pictures arrive clip by clip after it opens: a new picture alone is no change for the
+// panels, while any other change of a clip they edit makes them load again.
+TEST_F(ToolFramework, AClipChangeReloadsThePanelButANewPreviewPictureAloneDoesNot)
+{
+    VolumeTool tool(AbstractTimelineTool::AlwaysActive);
+    attach(tool);
+    select({second});
+    tool.calls.clear();
+    int changes = 0;
+    QObject::connect(&tool, &AbstractTimelineTool::editorChanged, [&] { ++changes; });
+
+    {
+        auto edit = client.Timeline::Details::ClipViewBase::change(second);
+        edit->preview = new StaticPreview::Object; // the clip's engine keeps it
+    }
+    settle();
+    ASSERT_NE(second->preview, nullptr);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(tool.names(), "");
+
+    {
+        auto edit = client.Timeline::Details::ClipViewBase::change(second);
+        edit->volume = 60;
+    }
+    settle();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(tool.names(), "load");
+    EXPECT_EQ(tool.slider->value(), 60);
 }
 
 TEST_F(ToolFramework, AnOnActivityToolNeitherLoadsNorAppliesBeforeItIsSwitchedOn)
