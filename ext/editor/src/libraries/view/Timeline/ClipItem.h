@@ -11,6 +11,9 @@
 #include <QGraphicsItem>
 #include <QMarginsF>
 #include <QPixmap>
+#include <QTransform>
+
+#include <optional>
 
 class StickyLinksSynchronizer;
 
@@ -178,6 +181,14 @@ private:
     Animation::TransformationEnvelope const* m_cropOverride = nullptr;
     Animation::TransformationEnvelope const* m_moveOverride = nullptr;
     bool m_envelopesVisible = true;
+    // Held while the item paints: each part of a paint asks for the same transform and margins, which are dear to
+    // work out (a device transform inverted each time).
+    struct PaintGeometry
+    {
+        QTransform viewport;
+        QRectF margins;
+    };
+    std::optional<PaintGeometry> m_painting;
 };
 
 // A small icon on a clip item that keeps its pixel size; drawn cut at its maximum width.
