@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -516,12 +517,20 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     std::vector<Timeline::Clip const*> removed, added, moved, resized;
     std::set<TrackTypes::TrackType> tracks;
     bool trackSetChanged = changes.hiddenTracksBefore || changes.mutedTracksBefore;
+    // A ripple names the same few tracks thousands of times, mostly the one it named last.
+    std::optional<TrackTypes::TrackType> lastTrack;
+    auto const noteTrack = [&](TrackTypes::TrackType track) {
+        if (lastTrack != track) {
+            tracks.insert(track);
+            lastTrack = track;
+        }
+    };
     for (auto const& [clip, change] : changes.clips) {
         auto const now = after->clips.find(clip);
         if (change.before)
-            tracks.insert(change.before->track);
+            noteTrack(change.before->track);
         if (now != after->clips.end())
-            tracks.insert(now->second.track);
+            noteTrack(now->second.track);
         if (now == after->clips.end()) {
             removed.push_back(clip);
         } else if (!change.before) {
@@ -774,9 +783,13 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
 std::set<StickyArea*> TimelineScene::processClipsMoved(
     Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
 {
-    // In the clip order, each clip's timing looked up once.
+    // In the clip timing order (track, level, start), each clip's timing looked up once; the keys are copied beside
+    // it, so that sorting a ripple's thousands reads no timing.
     struct Placed
     {
+        TrackTypes::TrackType track;
+        int level;
+        long long start;
         Timeline::Clip const* clip;
         Timeline::ClipTiming const* timing;
     };
@@ -784,12 +797,14 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     placed.reserve(clips.size());
     for (Timeline::Clip const* clip : clips) {
         auto const found = after->clips.find(clip);
-        if (found != after->clips.end())
-            placed.push_back({clip, &found->second});
+        if (found != after->clips.end()) {
+            Timeline::ClipTiming const& timing = found->second;
+            placed.push_back({timing.track, timing.trackLevel, timing.timestamp, clip, &timing});
+        }
     }
-    Timeline::ClipTimingOrder const order;
-    std::stable_sort(placed.begin(), placed.end(),
-        [&order](Placed const& a, Placed const& b) { return order(*a.timing, *b.timing); });
+    std::stable_sort(placed.begin(), placed.end(), [](Placed const& a, Placed const& b) {
+        return std::tie(a.track, a.level, a.start) < std::tie(b.track, b.level, b.start);
+    });
     clips.clear();
     std::vector<ClipItem*> items;
     items.reserve(placed.size());
