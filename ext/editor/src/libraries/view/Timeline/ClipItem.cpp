@@ -307,7 +307,11 @@ void TimelineScene::ClipItem::updateLeftShift()
 
 void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackTiming const* main)
 {
-    long long const shift = leftShiftIn(main);
+    setLeftShift(leftShiftIn(main));
+}
+
+void TimelineScene::ClipItem::setLeftShift(qint64 shift)
+{
     if (shift == m_leftShift)
         return;
     prepareGeometryChange();

@@ -78,10 +78,14 @@ public:
     ResizeBorder resizeBorder() const { return m_resizeBorder; }
     qint64 spacing() const { return m_spacing; }
     qint64 leftShift() const { return m_leftShift; }
+    // The stored timing, as the last setTiming gave it.
+    Timeline::ClipTiming const& storedTiming() const { return m_timing; }
     void updateLeftShift();
     // The same with the main track's timing of the clip's timeline at hand, for many items at once, right after
     // setTiming gave the item its timing in that timeline.
     void updateLeftShift(Timeline::Object::TrackTiming const* main);
+    // The same when the caller knows the shift: none, as on a main track without transitions.
+    void setLeftShift(qint64 shift);
 
     // Appearance.
     void setHighlight(int highlight);
@@ -148,8 +152,6 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;
 
-    // The stored timing, as the last setTiming gave it.
-    Timeline::ClipTiming const& storedTiming() const { return m_timing; }
     void setCaption(QString const& caption) { m_caption = caption; }
     void setContentPixmap(QPixmap const& pixmap, float scale);
 

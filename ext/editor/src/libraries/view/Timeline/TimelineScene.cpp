@@ -812,12 +812,22 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     shifted.reserve(placed.size());
     Timeline::Object::TrackTiming const mainTiming
         = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
+    // A clip makes room only for the transition of the main clip before it: without any on the main track, no clip
+    // needs its predecessor looked up.
+    bool const mainTransitions = std::any_of(after->clips.begin(), after->clips.end(), [](auto const& entry) {
+        return entry.second.track == TrackTypes::MainVideo && entry.second.transitionHalf != 0;
+    });
     // The moved main clips with their items, in the timing order: the main tape's order below takes them from here.
     std::vector<std::pair<Timeline::Clip const*, ClipItem*>> mainMoved;
+    // A main clip whose transition changed changes the room of the clip after it, which need not have moved.
+    bool transitionChanged = false;
     for (Placed const& entry : placed) {
         clips.push_back(entry.clip);
         ClipItem* item = m_itemOf.value(entry.clip);
         items.push_back(item);
+        if (item && entry.timing->track == TrackTypes::MainVideo
+            && item->storedTiming().transitionHalf != entry.timing->transitionHalf)
+            transitionChanged = true;
         // A ripple moves thousands of items: each hears of its move from here, not from Qt.
         if (item && m_followingModel && item->scenePositionChangesSent()) {
             item->setScenePositionChangesSent(false);
@@ -830,8 +840,27 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         TrackTypes::TrackType const track = entry.timing->track;
         if (track == TrackTypes::MainVideo)
             mainMoved.emplace_back(entry.clip, item);
-        if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0)
-            item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
+        if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0) {
+            if (entry.clip->timeline != after)
+                item->updateLeftShift(nullptr);
+            else if (mainTransitions)
+                item->updateLeftShift(&mainTiming);
+            else
+                item->setLeftShift(0);
+        }
+    }
+    if (transitionChanged) {
+        auto const updateRoom = [&](Timeline::Clip const* clip) {
+            if (ClipItem* item = m_itemOf.value(clip))
+                item->updateLeftShift(clip->timeline == after ? &mainTiming : nullptr);
+        };
+        for (auto const& entry : mainTiming)
+            updateRoom(entry.second);
+        for (auto const& [slave, link] : after->links) {
+            auto const timing = after->clips.find(slave);
+            if (timing != after->clips.end() && timing->second.track == TrackTypes::VideoAudio)
+                updateRoom(slave);
+        }
     }
     // Every item has its new timing now: from here on the tapes alone move their items.
     StickyArea* const main = m_tracks.value(TrackTypes::MainVideo).tape;
