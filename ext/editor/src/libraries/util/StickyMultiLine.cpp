@@ -355,14 +355,28 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
 
 void StickyMultiLine::storeKeyState()
 {
-    storedLevels = levels;
+    // Every followed change drops the key state and takes it again: when the same items are kept, their levels are
+    // written into the dropped state's nodes instead of a copy made node by node.
+    const bool sameItems = storedLevels.empty() && m_droppedLevels.size() == levels.size()
+        && std::equal(levels.begin(), levels.end(), m_droppedLevels.begin(),
+            [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (sameItems) {
+        auto target = m_droppedLevels.begin();
+        for (const auto& entry : levels)
+            (target++)->second = entry.second;
+        storedLevels.swap(m_droppedLevels);
+    } else {
+        storedLevels = levels;
+    }
+    m_droppedLevels.clear();
     touched.clear();
     m_offStoredLevel.clear();
 }
 
 void StickyMultiLine::resetKeyState()
 {
-    storedLevels.clear();
+    m_droppedLevels.clear();
+    m_droppedLevels.swap(storedLevels);
     touched.clear();
     m_offStoredLevel.clear();
 }

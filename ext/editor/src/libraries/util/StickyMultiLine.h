@@ -88,4 +88,6 @@ private:
     mutable std::map<int, std::set<QGraphicsItem*>> m_membersOf; // each kept row's items by address
     mutable int m_unsettledPairs = 0;
     mutable std::set<QGraphicsItem*> m_offStoredLevel;
+    // The last key state dropped: a tape whose items all stay takes the next one into the same nodes.
+    std::map<QGraphicsItem*, int> m_droppedLevels;
 };

@@ -479,4 +479,78 @@ TEST_F(MultiLine, FrozenLineResolvesOverlapsOnlyAfterwards)
     EXPECT_EQ(line.levelOf(a), 1);
 }
 
+
+// The key state taken after any mix of drops and changes is the line's levels, item for item, however the state
+// dropped before it looked: same items, one gone, one new in its place, or none dropped at all.
+TEST(StickyMultiLine, KeyStateTakenAfterADropHoldsEveryLevelAsItIsNow)
+{
+    class Line : public StickyMultiLine
+    {
+    public:
+        using StickyMultiLine::levels;
+        using StickyMultiLine::storedLevels;
+    };
+    enum Step { Reset, Store, MoveFirst, RemoveLast, AddOne };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"same items", {Reset, Store}},
+        {"a move between", {Reset, MoveFirst, Store}},
+        {"one gone", {Reset, RemoveLast, Store}},
+        {"one new", {Reset, AddOne, Store}},
+        {"one new in place of one gone", {Reset, RemoveLast, AddOne, Store}},
+        {"dropped twice", {Reset, MoveFirst, Reset, Store}},
+        {"taken twice", {Store, MoveFirst, Store}},
+        {"taken again after a reuse", {Reset, Store, Reset, MoveFirst, Store}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGraphicsScene scene;
+        Line line;
+        // The scene outlives the line and owns the items.
+        std::vector<QGraphicsRectItem*> items;
+        const auto add = [&](double x) {
+            items.push_back(box(scene, 100, 20));
+            StickyArea::StickyPoint p = line.findStickyPoint(QPointF(x, 0), items.back());
+            line.insertItem(p, items.back(), false);
+            line.updateLayout(nullptr);
+        };
+        // Overlapping items spread over levels.
+        for (double x : {0.0, 50.0, 80.0, 300.0, 320.0})
+            add(x);
+        line.storeKeyState();
+        for (Step step : c.steps) {
+            switch (step) {
+            case Reset:
+                line.resetKeyState();
+                EXPECT_TRUE(line.storedLevels.empty());
+                break;
+            case Store:
+                line.storeKeyState();
+                EXPECT_EQ(line.storedLevels, line.levels);
+                break;
+            case MoveFirst: {
+                StickyArea::StickyPoint p = line.findStickyPoint(QPointF(310, 0), items.front());
+                line.moveItem(p, items.front());
+                line.updateLayout(nullptr);
+                break;
+            }
+            case RemoveLast:
+                line.removeItem(items.back());
+                items.pop_back();
+                break;
+            case AddOne:
+                add(60);
+                break;
+            }
+        }
+        ASSERT_EQ(line.storedLevels.size(), items.size());
+        for (QGraphicsRectItem* item : items)
+            EXPECT_TRUE(line.hasStoredLevel(item));
+    }
+}
+
 } // namespace

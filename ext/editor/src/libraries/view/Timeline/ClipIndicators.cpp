@@ -101,10 +101,12 @@ void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
         segment = QLineF(a.left(), a.top(), a.left(), b.bottom());
     QRectF const box = QRectF(segment.p1(), segment.p2()).normalized();
     // The bounds follow the bar's length; a bar that only moves, as in a ripple, is carried by setPos alone.
-    if (segment.length() != m_line.length())
+    double const length = segment.length();
+    if (length != m_length)
         prepareGeometryChange();
     setPos(box.topLeft());
     m_line = segment;
+    m_length = length;
 }
 
 QRectF TimelineScene::LinkItem::boundingRect() const
@@ -112,7 +114,7 @@ QRectF TimelineScene::LinkItem::boundingRect() const
     TimelineStyle const& look = TimelineItems::styleOf(this);
     double const h = look.paintedRectHorIndent();
     double const v = look.paintedRectVertIndent();
-    return QRectF(h + 1, -v, 2, 2 * v + m_line.length());
+    return QRectF(h + 1, -v, 2, 2 * v + m_length);
 }
 
 void TimelineScene::LinkItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)

@@ -50,6 +50,8 @@ public:
 private:
     QColor m_color;
     QLineF m_line;
+    // The line's length, which every paint asks the bounds for.
+    double m_length = 0;
     QGraphicsItem* m_linked;
 };
 

@@ -53,7 +53,7 @@ TimelineStyle const& TimelineScene::ClipItem::timelineStyle() const
 
 QTransform TimelineScene::ClipItem::viewportTransform() const
 {
-    return TimelineItems::viewportOf(this);
+    return m_painting ? m_painting->viewport : TimelineItems::viewportOf(this);
 }
 
 double TimelineScene::ClipItem::itemWidthOf(double pixels) const
@@ -138,6 +138,8 @@ TimelineScene::ClipItem::ResizeContext TimelineScene::ClipItem::currentContext()
 
 QRectF TimelineScene::ClipItem::marginArea() const
 {
+    if (m_painting)
+        return m_painting->margins;
     TimelineStyle const& look = timelineStyle();
     double const h = itemWidthOf(look.paintedRectHorIndent());
     double const v = itemHeightOf(look.paintedRectVertIndent());
@@ -305,7 +307,11 @@ void TimelineScene::ClipItem::updateLeftShift()
 
 void TimelineScene::ClipItem::updateLeftShift(Timeline::Object::TrackTiming const* main)
 {
-    long long const shift = leftShiftIn(main);
+    setLeftShift(leftShiftIn(main));
+}
+
+void TimelineScene::ClipItem::setLeftShift(qint64 shift)
+{
     if (shift == m_leftShift)
         return;
     prepareGeometryChange();
@@ -427,8 +433,10 @@ QPainterPath TimelineScene::ClipItem::shape() const
 
 void TimelineScene::ClipItem::paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget)
 {
+    m_painting.reset();
+    m_painting = PaintGeometry {viewportTransform(), marginArea()};
     painter->save();
-    painter->setTransform(viewportTransform().inverted(), true);
+    painter->setTransform(m_painting->viewport.inverted(), true);
     drawSpacer(painter, option, widget);
     drawBackground(painter, option, widget);
     drawImageContent(painter, option, widget);
@@ -436,6 +444,7 @@ void TimelineScene::ClipItem::paint(QPainter* painter, QStyleOptionGraphicsItem 
     drawBorder(painter, option, widget);
     drawEnvelopes(painter, option, widget);
     painter->restore();
+    m_painting.reset();
 }
 
 void TimelineScene::ClipItem::updateContent()

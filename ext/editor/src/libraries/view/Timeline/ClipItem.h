@@ -11,6 +11,9 @@
 #include <QGraphicsItem>
 #include <QMarginsF>
 #include <QPixmap>
+#include <QTransform>
+
+#include <optional>
 
 class StickyLinksSynchronizer;
 
@@ -75,10 +78,14 @@ public:
     ResizeBorder resizeBorder() const { return m_resizeBorder; }
     qint64 spacing() const { return m_spacing; }
     qint64 leftShift() const { return m_leftShift; }
+    // The stored timing, as the last setTiming gave it.
+    Timeline::ClipTiming const& storedTiming() const { return m_timing; }
     void updateLeftShift();
     // The same with the main track's timing of the clip's timeline at hand, for many items at once, right after
     // setTiming gave the item its timing in that timeline.
     void updateLeftShift(Timeline::Object::TrackTiming const* main);
+    // The same when the caller knows the shift: none, as on a main track without transitions.
+    void setLeftShift(qint64 shift);
 
     // Appearance.
     void setHighlight(int highlight);
@@ -145,8 +152,6 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;
 
-    // The stored timing, as the last setTiming gave it.
-    Timeline::ClipTiming const& storedTiming() const { return m_timing; }
     void setCaption(QString const& caption) { m_caption = caption; }
     void setContentPixmap(QPixmap const& pixmap, float scale);
 
@@ -178,6 +183,14 @@ private:
     Animation::TransformationEnvelope const* m_cropOverride = nullptr;
     Animation::TransformationEnvelope const* m_moveOverride = nullptr;
     bool m_envelopesVisible = true;
+    // Held while the item paints: each part of a paint asks for the same transform and margins, which are dear to
+    // work out (a device transform inverted each time).
+    struct PaintGeometry
+    {
+        QTransform viewport;
+        QRectF margins;
+    };
+    std::optional<PaintGeometry> m_painting;
 };
 
 // A small icon on a clip item that keeps its pixel size; drawn cut at its maximum width.

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -516,12 +517,20 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     std::vector<Timeline::Clip const*> removed, added, moved, resized;
     std::set<TrackTypes::TrackType> tracks;
     bool trackSetChanged = changes.hiddenTracksBefore || changes.mutedTracksBefore;
+    // A ripple names the same few tracks thousands of times, mostly the one it named last.
+    std::optional<TrackTypes::TrackType> lastTrack;
+    auto const noteTrack = [&](TrackTypes::TrackType track) {
+        if (lastTrack != track) {
+            tracks.insert(track);
+            lastTrack = track;
+        }
+    };
     for (auto const& [clip, change] : changes.clips) {
         auto const now = after->clips.find(clip);
         if (change.before)
-            tracks.insert(change.before->track);
+            noteTrack(change.before->track);
         if (now != after->clips.end())
-            tracks.insert(now->second.track);
+            noteTrack(now->second.track);
         if (now == after->clips.end()) {
             removed.push_back(clip);
         } else if (!change.before) {
@@ -774,9 +783,13 @@ std::deque<Timeline::Clip const*> TimelineScene::processClipsAdded(
 std::set<StickyArea*> TimelineScene::processClipsMoved(
     Timeline::Object const* after, std::vector<Timeline::Clip const*> clips)
 {
-    // In the clip order, each clip's timing looked up once.
+    // In the clip timing order (track, level, start), each clip's timing looked up once; the keys are copied beside
+    // it, so that sorting a ripple's thousands reads no timing.
     struct Placed
     {
+        TrackTypes::TrackType track;
+        int level;
+        long long start;
         Timeline::Clip const* clip;
         Timeline::ClipTiming const* timing;
     };
@@ -784,12 +797,14 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     placed.reserve(clips.size());
     for (Timeline::Clip const* clip : clips) {
         auto const found = after->clips.find(clip);
-        if (found != after->clips.end())
-            placed.push_back({clip, &found->second});
+        if (found != after->clips.end()) {
+            Timeline::ClipTiming const& timing = found->second;
+            placed.push_back({timing.track, timing.trackLevel, timing.timestamp, clip, &timing});
+        }
     }
-    Timeline::ClipTimingOrder const order;
-    std::stable_sort(placed.begin(), placed.end(),
-        [&order](Placed const& a, Placed const& b) { return order(*a.timing, *b.timing); });
+    std::stable_sort(placed.begin(), placed.end(), [](Placed const& a, Placed const& b) {
+        return std::tie(a.track, a.level, a.start) < std::tie(b.track, b.level, b.start);
+    });
     clips.clear();
     std::vector<ClipItem*> items;
     items.reserve(placed.size());
@@ -797,12 +812,22 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     shifted.reserve(placed.size());
     Timeline::Object::TrackTiming const mainTiming
         = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
+    // A clip makes room only for the transition of the main clip before it: without any on the main track, no clip
+    // needs its predecessor looked up.
+    bool const mainTransitions = std::any_of(after->clips.begin(), after->clips.end(), [](auto const& entry) {
+        return entry.second.track == TrackTypes::MainVideo && entry.second.transitionHalf != 0;
+    });
     // The moved main clips with their items, in the timing order: the main tape's order below takes them from here.
     std::vector<std::pair<Timeline::Clip const*, ClipItem*>> mainMoved;
+    // A main clip whose transition changed changes the room of the clip after it, which need not have moved.
+    bool transitionChanged = false;
     for (Placed const& entry : placed) {
         clips.push_back(entry.clip);
         ClipItem* item = m_itemOf.value(entry.clip);
         items.push_back(item);
+        if (item && entry.timing->track == TrackTypes::MainVideo
+            && item->storedTiming().transitionHalf != entry.timing->transitionHalf)
+            transitionChanged = true;
         // A ripple moves thousands of items: each hears of its move from here, not from Qt.
         if (item && m_followingModel && item->scenePositionChangesSent()) {
             item->setScenePositionChangesSent(false);
@@ -815,8 +840,27 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         TrackTypes::TrackType const track = entry.timing->track;
         if (track == TrackTypes::MainVideo)
             mainMoved.emplace_back(entry.clip, item);
-        if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0)
-            item->updateLeftShift(entry.clip->timeline == after ? &mainTiming : nullptr);
+        if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0) {
+            if (entry.clip->timeline != after)
+                item->updateLeftShift(nullptr);
+            else if (mainTransitions)
+                item->updateLeftShift(&mainTiming);
+            else
+                item->setLeftShift(0);
+        }
+    }
+    if (transitionChanged) {
+        auto const updateRoom = [&](Timeline::Clip const* clip) {
+            if (ClipItem* item = m_itemOf.value(clip))
+                item->updateLeftShift(clip->timeline == after ? &mainTiming : nullptr);
+        };
+        for (auto const& entry : mainTiming)
+            updateRoom(entry.second);
+        for (auto const& [slave, link] : after->links) {
+            auto const timing = after->clips.find(slave);
+            if (timing != after->clips.end() && timing->second.track == TrackTypes::VideoAudio)
+                updateRoom(slave);
+        }
     }
     // Every item has its new timing now: from here on the tapes alone move their items.
     StickyArea* const main = m_tracks.value(TrackTypes::MainVideo).tape;

@@ -194,6 +194,40 @@ TEST_F(SeededEdits, ItemsAfterSeededEditsShowWhatAFreshSceneShows)
     }
 }
 
+// With transitions on the main track, the clips after them make room for the incoming half: through ripples, moves
+// and resizes each item keeps the room a fresh scene gives it, and without one left, none keeps any.
+TEST_F(SeededEdits, RoomForTransitionsFollowsTheEditsAsAFreshSceneShowsIt)
+{
+    client.propose(timeline, [&](Timeline::Object& edited) {
+        for (std::size_t i = 0; i < mains.size(); i += 3)
+            edited.clips[mains[i]].transitionHalf = 500;
+    });
+    settle();
+    auto const rooms = [&] {
+        int count = 0;
+        for (Clip const* video : mains) {
+            TimelineScene::ClipItem const* item = widget.scene()->itemOf(video);
+            count += item && item->leftShift() != 0;
+        }
+        return count;
+    };
+    std::mt19937 random(31);
+    for (int step = 0; step < 30; ++step) {
+        SCOPED_TRACE(step);
+        edit(random);
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    }
+    ASSERT_GT(rooms(), 0);
+    client.propose(timeline, [&](Timeline::Object& edited) {
+        for (Clip const* video : mains)
+            edited.clips[video].transitionHalf = 0;
+    });
+    settle();
+    edit(random);
+    ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    EXPECT_EQ(rooms(), 0);
+}
+
 // After every edit each tape is settled: laying every tape out again, as a scene that meets no more changes would,
 // moves no item and changes no tape's height. Ripples shift the titles and linked audio along their levels; level
 // changes, titles added over others and titles taken away stack them anew.
