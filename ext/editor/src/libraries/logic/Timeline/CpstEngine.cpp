@@ -80,6 +80,21 @@ template <class Map, class Iterator> Iterator seek(Map& map, Iterator& at, typen
     return at != map.end() && !less(key, at->first) ? at : Iterator(map.end());
 }
 
+// Whether an ordered set asked for keys in ascending order holds `key`: from `at`, where the last question left off,
+// a few steps forward when it lies close, else one search.
+template <class Set> bool contains(Set const& set, typename Set::const_iterator& at, typename Set::key_type const& key)
+{
+    auto const less = set.key_comp();
+    for (int steps = 0; at != set.end() && less(*at, key); ++steps) {
+        if (steps == 4) {
+            at = set.lower_bound(key);
+            break;
+        }
+        ++at;
+    }
+    return at != set.end() && !less(key, *at);
+}
+
 // A copy of a composition with no ranges, made without copying them.
 Composition::Object withoutRanges(Composition::Object& composition)
 {
@@ -677,13 +692,20 @@ Composition::Object const* Controller::CpstEngine::follow(
         nows.emplace_back(clip, now);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
         auto key = seek(m_mainKeys, keyAt, clip);
-        // A clip that stays on the main track takes its place in the order again with the node it had.
+        auto unit = seek(m_units, unitAt, clip);
+        // A clip that stays on the main track takes its place in the order again with the node it had, or keeps it
+        // when its key is the same.
         decltype(m_main)::node_type node;
+        decltype(m_main)::const_iterator stays = m_main.end();
         if (key != m_mainKeys.end()) {
             dirty.push_back(clip);
-            if (auto const at = m_main.find(key->second); at != m_main.end()) {
+            bool const placedAlready = unit != m_units.end() && unit->second.ordered;
+            if (auto const at = placedAlready ? unit->second.at : m_main.find(key->second); at != m_main.end()) {
                 neighboursOf(at);
-                node = m_main.extract(at);
+                if (isMain && at->trackLevel == now->trackLevel && at->timestamp == now->timestamp)
+                    stays = at;
+                else
+                    node = m_main.extract(at);
             }
             if (!isMain) {
                 keyAt = m_mainKeys.erase(key);
@@ -696,18 +718,17 @@ Composition::Object const* Controller::CpstEngine::follow(
         }
         if (isMain) {
             MainKey const fresh {now->trackLevel, now->timestamp, clip};
-            decltype(m_main)::const_iterator placed;
-            if (node) {
+            decltype(m_main)::const_iterator placed = stays;
+            if (stays == m_main.end() && node) {
                 node.value() = fresh;
                 placed = m_main.insert(std::move(node)).position;
-            } else {
+            } else if (stays == m_main.end()) {
                 placed = m_main.insert(fresh).first;
             }
             if (key != m_mainKeys.end())
                 key->second = fresh;
             else
                 m_mainKeys.emplace_hint(keyAt, clip, fresh);
-            auto unit = seek(m_units, unitAt, clip);
             if (unit == m_units.end())
                 unit = m_units.emplace_hint(unitAt, clip, Unit {});
             unit->second.key = fresh;
@@ -896,17 +917,27 @@ Composition::Object const* Controller::CpstEngine::follow(
         return publish(nullptr, length);
     // A range released and taken again for another part comes and goes in one rebuild. Most ranges that come were
     // in the set already: only the others, and what goes without coming back, change it.
-    std::sort(coming.begin(), coming.end(), std::less<Composition::Range const*>());
+    // Both lists are asked in address order, as the set keeps its ranges: most steps are a few from the last.
+    std::less<Composition::Range const*> const lower;
+    std::sort(coming.begin(), coming.end(), lower);
     coming.erase(std::unique(coming.begin(), coming.end()), coming.end());
+    std::set<Composition::Range const*> const& ranges = m_composition->ranges;
     std::vector<Composition::Range const*> added;
+    auto rangeAt = ranges.begin();
     for (Composition::Range const* range : coming) {
-        if (!inSet(range))
+        if (!contains(ranges, rangeAt, range))
             added.push_back(range);
     }
+    std::sort(leaving.begin(), leaving.end(), lower);
+    leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
     std::vector<Composition::Range const*> gone;
+    rangeAt = ranges.begin();
+    auto comingAt = coming.cbegin();
     for (Composition::Range const* range : leaving) {
-        if (inSet(range)
-            && !std::binary_search(coming.begin(), coming.end(), range, std::less<Composition::Range const*>()))
+        while (comingAt != coming.cend() && lower(*comingAt, range))
+            ++comingAt;
+        bool const comesBack = comingAt != coming.cend() && *comingAt == range;
+        if (!comesBack && contains(ranges, rangeAt, range))
             gone.push_back(range);
     }
     Composition::Object const* const activeBefore = activeComposition();
