@@ -433,14 +433,23 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainK
             next = after->clip;
     }
     ClipTiming const* const clipTiming = inTimeline && playable(timeline, clip) ? inTimeline : nullptr;
-    // A clip alone in its unit that no transition reaches into or out of plays only its own range, as most clips of a
-    // ripple do: the pass has nothing to pair, and whatever the unit held goes.
-    if (clipTiming && !linked && clip->type != Timeline::Clip::OverlayClip && !(previous && previous->transition)
-        && !(clip->transition && clipTiming->transitionHalf != 0)) {
-        RangeDesc const desc {clipTiming->timestamp, clipTiming->timestamp + clipTiming->duration,
-            Timeline::compositionLevel(timeline, clip, *clipTiming), clipTiming->trackLevel};
-        if (Composition::Range const* const range = provider->updateClipTiming(clip, desc, *clipTiming, timeline))
-            coming.push_back(range);
+    // A clip that no transition reaches into or out of plays only its own range, and its companion audio its own, as
+    // most clips of a ripple do: the pass has nothing to pair, and whatever the unit held goes.
+    if (clipTiming && clip->type != Timeline::Clip::OverlayClip && !(linked && linked->type == Timeline::Clip::OverlayClip)
+        && !(previous && previous->transition) && !(clip->transition && clipTiming->transitionHalf != 0)) {
+        auto const own = [&](Timeline::Clip const* member, ClipTiming const& timing) {
+            RangeDesc const desc {timing.timestamp, timing.timestamp + timing.duration,
+                Timeline::compositionLevel(timeline, member, timing), timing.trackLevel};
+            if (Composition::Range const* const range = provider->updateClipTiming(member, desc, timing, timeline))
+                coming.push_back(range);
+        };
+        own(clip, *clipTiming);
+        if (linked) {
+            if (ClipTiming const* const linkedTiming = playing(linked))
+                own(linked, *linkedTiming);
+            else if (Composition::Range const* range = provider->clipRange(linked); range && inSet(range))
+                leaving.push_back(range);
+        }
         for (Item const& item : unit.items) {
             provider->releaseGeneratedRange(item.range);
             leaving.push_back(item.range);
