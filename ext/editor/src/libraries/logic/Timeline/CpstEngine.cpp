@@ -435,8 +435,9 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainK
     ClipTiming const* const clipTiming = inTimeline && playable(timeline, clip) ? inTimeline : nullptr;
     // A clip that no transition reaches into or out of plays only its own range, and its companion audio its own, as
     // most clips of a ripple do: the pass has nothing to pair, and whatever the unit held goes.
-    if (clipTiming && clip->type != Timeline::Clip::OverlayClip && !(linked && linked->type == Timeline::Clip::OverlayClip)
-        && !(previous && previous->transition) && !(clip->transition && clipTiming->transitionHalf != 0)) {
+    if (clipTiming && clip->type != Timeline::Clip::OverlayClip
+        && !(linked && linked->type == Timeline::Clip::OverlayClip) && !(previous && previous->transition)
+        && !(clip->transition && clipTiming->transitionHalf != 0)) {
         auto const own = [&](Timeline::Clip const* member, ClipTiming const& timing) {
             RangeDesc const desc {timing.timestamp, timing.timestamp + timing.duration,
                 Timeline::compositionLevel(timeline, member, timing), timing.trackLevel};
@@ -693,7 +694,7 @@ Composition::Object const* Controller::CpstEngine::follow(
         Timeline::Clip const* before[2];
     };
     std::vector<Placed> onMain;
-    auto const neighbours = [this](decltype(m_main)::const_iterator at, Timeline::Clip const* (&found)[2]) {
+    auto const neighbours = [this](decltype(m_main)::const_iterator at, Timeline::Clip const*(&found)[2]) {
         found[0] = at != m_main.begin() ? std::prev(at)->clip : nullptr;
         auto const next = std::next(at);
         found[1] = next != m_main.end() ? next->clip : nullptr;
