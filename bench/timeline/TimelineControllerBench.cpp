@@ -3,6 +3,8 @@
 // the composition rebuild and one pass of the event loop for the deferred calls. A proposed change is a copy of
 // the whole timeline, or an edit that copies nothing. With transitions, a quarter of the main-track clips end in one.
 
+#include "RulesEditor.h"
+
 #include "Effect/Helper.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Controller.h"
@@ -16,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -211,6 +216,69 @@ void BM_ControllerEditWithTransitionsThatCopiesNothingAt2000Clips(benchmark::Sta
 }
 BENCHMARK(BM_ControllerEditWithTransitionsThatCopiesNothingAt2000Clips)
     ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
+
+} // namespace
+
+namespace {
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    auto const middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The controller's edit with transitions against the placement rules alone in the same run: each iteration makes one
+// edit through the controller (timed as the row's time) and one of the same mix on a timeline of the same kind
+// grown by the rules alone, so both end at about the same size. The counters give both medians and their ratio, and
+// the ratio of the means.
+void BM_ControllerOverRulesWithTransitionsAt2000Clips(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Setup setup(true, true);
+    setup.growTo(2000);
+    RulesBench::InPlaceEditor rules;
+    rules.likeController = true;
+    rules.growTo(2000);
+    std::vector<double> controllerUs;
+    std::vector<double> rulesUs;
+    auto const microseconds
+        = [](Clock::duration elapsed) { return std::chrono::duration<double, std::micro>(elapsed).count(); };
+    for (auto _ : state) {
+        auto const start = Clock::now();
+        setup.editor.edit(false);
+        Editor::pass();
+        auto const between = Clock::now();
+        rules.edit(false);
+        auto const end = Clock::now();
+        controllerUs.push_back(microseconds(between - start));
+        rulesUs.push_back(microseconds(end - between));
+        state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+    }
+    double const controller = medianOf(controllerUs);
+    double const alone = medianOf(rulesUs);
+    auto const meanOf = [](std::vector<double> const& values) {
+        double sum = 0;
+        for (double value : values)
+            sum += value;
+        return values.empty() ? 0 : sum / double(values.size());
+    };
+    double const controllerMean = meanOf(controllerUs);
+    double const aloneMean = meanOf(rulesUs);
+    state.counters["clips"] = double(setup.editor.timeline->clips.size());
+    state.counters["rules_clips"] = double(rules.stored.clips.size());
+    state.counters["controller_us"] = controller;
+    state.counters["rules_us"] = alone;
+    state.counters["ratio"] = alone > 0 ? controller / alone : 0;
+    state.counters["mean_ratio"] = aloneMean > 0 ? controllerMean / aloneMean : 0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ControllerOverRulesWithTransitionsAt2000Clips)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
     ->Iterations(300);
 
 } // namespace

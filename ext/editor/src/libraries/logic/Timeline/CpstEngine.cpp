@@ -80,6 +80,21 @@ template <class Map, class Iterator> Iterator seek(Map& map, Iterator& at, typen
     return at != map.end() && !less(key, at->first) ? at : Iterator(map.end());
 }
 
+// Whether an ordered set asked for keys in ascending order holds `key`: from `at`, where the last question left off,
+// a few steps forward when it lies close, else one search.
+template <class Set> bool contains(Set const& set, typename Set::const_iterator& at, typename Set::key_type const& key)
+{
+    auto const less = set.key_comp();
+    for (int steps = 0; at != set.end() && less(*at, key); ++steps) {
+        if (steps == 4) {
+            at = set.lower_bound(key);
+            break;
+        }
+        ++at;
+    }
+    return at != set.end() && !less(key, *at);
+}
+
 // A copy of a composition with no ranges, made without copying them.
 Composition::Object withoutRanges(Composition::Object& composition)
 {
@@ -250,8 +265,10 @@ std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
             retracked.push_back(clip);
     }
     // Companion audio plays on a level and is switched by the track of its master.
+    auto const ownEnd = std::ptrdiff_t(clips.size());
     for (auto const& [slave, change] : changes.links)
         clips.push_back(slave);
+    auto const linksEnd = std::ptrdiff_t(clips.size());
     if (!retracked.empty()) {
         for (auto const& [slave, link] : timeline->links) {
             if (std::binary_search(retracked.begin(), retracked.end(), link.master, std::less<Timeline::Clip const*>()))
@@ -274,7 +291,11 @@ std::vector<Timeline::Clip const*> Controller::CpstEngine::clipsToUpdate(
                 clips.push_back(clip);
         }
     }
-    std::sort(clips.begin(), clips.end(), std::less<Timeline::Clip const*>());
+    // The change's clips and its links come in address order already: only the rest is sorted before the runs merge.
+    std::less<Timeline::Clip const*> const lower;
+    std::inplace_merge(clips.begin(), clips.begin() + ownEnd, clips.begin() + linksEnd, lower);
+    std::sort(clips.begin() + linksEnd, clips.end(), lower);
+    std::inplace_merge(clips.begin(), clips.begin() + linksEnd, clips.end(), lower);
     clips.erase(std::unique(clips.begin(), clips.end()), clips.end());
     return clips;
 }
@@ -412,14 +433,24 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainK
             next = after->clip;
     }
     ClipTiming const* const clipTiming = inTimeline && playable(timeline, clip) ? inTimeline : nullptr;
-    // A clip alone in its unit that no transition reaches into or out of plays only its own range, as most clips of a
-    // ripple do: the pass has nothing to pair, and whatever the unit held goes.
-    if (clipTiming && !linked && clip->type != Timeline::Clip::OverlayClip && !(previous && previous->transition)
+    // A clip that no transition reaches into or out of plays only its own range, and its companion audio its own, as
+    // most clips of a ripple do: the pass has nothing to pair, and whatever the unit held goes.
+    if (clipTiming && clip->type != Timeline::Clip::OverlayClip
+        && !(linked && linked->type == Timeline::Clip::OverlayClip) && !(previous && previous->transition)
         && !(clip->transition && clipTiming->transitionHalf != 0)) {
-        RangeDesc const desc {clipTiming->timestamp, clipTiming->timestamp + clipTiming->duration,
-            Timeline::compositionLevel(timeline, clip, *clipTiming), clipTiming->trackLevel};
-        if (Composition::Range const* const range = provider->updateClipTiming(clip, desc, *clipTiming, timeline))
-            coming.push_back(range);
+        auto const own = [&](Timeline::Clip const* member, ClipTiming const& timing) {
+            RangeDesc const desc {timing.timestamp, timing.timestamp + timing.duration,
+                Timeline::compositionLevel(timeline, member, timing), timing.trackLevel};
+            if (Composition::Range const* const range = provider->updateClipTiming(member, desc, timing, timeline))
+                coming.push_back(range);
+        };
+        own(clip, *clipTiming);
+        if (linked) {
+            if (ClipTiming const* const linkedTiming = playing(linked))
+                own(linked, *linkedTiming);
+            else if (Composition::Range const* range = provider->clipRange(linked); range && inSet(range))
+                leaving.push_back(range);
+        }
         for (Item const& item : unit.items) {
             provider->releaseGeneratedRange(item.range);
             leaving.push_back(item.range);
@@ -655,8 +686,19 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (at != m_main.end())
             neighboursOf(at);
     };
-    // Where each changed clip now on the main track stands in the order: its neighbours once every clip has moved.
-    std::vector<decltype(m_main)::const_iterator> onMain;
+    // Where each changed clip now on the main track stands in the order, and its neighbours before the change: the
+    // neighbours once every clip has moved are gathered only where they differ, as they seldom do in a ripple.
+    struct Placed
+    {
+        decltype(m_main)::const_iterator at;
+        Timeline::Clip const* before[2];
+    };
+    std::vector<Placed> onMain;
+    auto const neighbours = [this](decltype(m_main)::const_iterator at, Timeline::Clip const*(&found)[2]) {
+        found[0] = at != m_main.begin() ? std::prev(at)->clip : nullptr;
+        auto const next = std::next(at);
+        found[1] = next != m_main.end() ? next->clip : nullptr;
+    };
     std::vector<Timeline::Clip const*> leftMain;
     std::vector<Timeline::Clip const*> cameToMain;
     // Each changed clip's timing now, in the order of the change, for the walks below.
@@ -677,13 +719,25 @@ Composition::Object const* Controller::CpstEngine::follow(
         nows.emplace_back(clip, now);
         bool const isMain = now && now->track == TrackTypes::MainVideo;
         auto key = seek(m_mainKeys, keyAt, clip);
-        // A clip that stays on the main track takes its place in the order again with the node it had.
+        auto unit = seek(m_units, unitAt, clip);
+        // A clip that stays on the main track takes its place in the order again with the node it had, or keeps it
+        // when its key is the same.
         decltype(m_main)::node_type node;
+        decltype(m_main)::const_iterator stays = m_main.end();
+        Timeline::Clip const* before[2] = {nullptr, nullptr};
         if (key != m_mainKeys.end()) {
-            dirty.push_back(clip);
-            if (auto const at = m_main.find(key->second); at != m_main.end()) {
-                neighboursOf(at);
-                node = m_main.extract(at);
+            // The clip itself is gathered below where it stays on the main track; one that leaves it has no unit.
+            bool const placedAlready = unit != m_units.end() && unit->second.ordered;
+            if (auto const at = placedAlready ? unit->second.at : m_main.find(key->second); at != m_main.end()) {
+                neighbours(at, before);
+                for (Timeline::Clip const* each : before) {
+                    if (each)
+                        dirty.push_back(each);
+                }
+                if (isMain && at->trackLevel == now->trackLevel && at->timestamp == now->timestamp)
+                    stays = at;
+                else
+                    node = m_main.extract(at);
             }
             if (!isMain) {
                 keyAt = m_mainKeys.erase(key);
@@ -696,29 +750,33 @@ Composition::Object const* Controller::CpstEngine::follow(
         }
         if (isMain) {
             MainKey const fresh {now->trackLevel, now->timestamp, clip};
-            decltype(m_main)::const_iterator placed;
-            if (node) {
+            decltype(m_main)::const_iterator placed = stays;
+            if (stays == m_main.end() && node) {
                 node.value() = fresh;
                 placed = m_main.insert(std::move(node)).position;
-            } else {
+            } else if (stays == m_main.end()) {
                 placed = m_main.insert(fresh).first;
             }
             if (key != m_mainKeys.end())
                 key->second = fresh;
             else
                 m_mainKeys.emplace_hint(keyAt, clip, fresh);
-            auto unit = seek(m_units, unitAt, clip);
             if (unit == m_units.end())
                 unit = m_units.emplace_hint(unitAt, clip, Unit {});
             unit->second.key = fresh;
             unit->second.at = placed;
             unit->second.ordered = true;
-            onMain.push_back(placed);
+            onMain.push_back(Placed {placed, {before[0], before[1]}});
         }
     }
-    for (auto const at : onMain) {
-        dirty.push_back(at->clip);
-        neighboursOf(at);
+    for (Placed const& placed : onMain) {
+        dirty.push_back(placed.at->clip);
+        Timeline::Clip const* now[2];
+        neighbours(placed.at, now);
+        for (int side = 0; side < 2; ++side) {
+            if (now[side] && now[side] != placed.before[side])
+                dirty.push_back(now[side]);
+        }
     }
 
     // Companion audio decides what a main-track clip's linked audio is and whether it plays.
@@ -845,10 +903,14 @@ Composition::Object const* Controller::CpstEngine::follow(
         rebuildUnit(timeline, unit->second.key, unit->second, timingNow(clip, nowAt), coming, leaving);
     }
 
-    // Every other clip the change touched keeps only its own range up to date.
-    for (Timeline::Clip const* clip : clipsToUpdate(timeline, changes))
-        plain.push_back(clip);
-    std::sort(plain.begin(), plain.end(), std::less<Timeline::Clip const*>());
+    // Every other clip the change touched keeps only its own range up to date. Those come sorted: only the few
+    // gathered above are sorted before both runs merge.
+    std::less<Timeline::Clip const*> const byAddress;
+    std::sort(plain.begin(), plain.end(), byAddress);
+    auto const gathered = std::ptrdiff_t(plain.size());
+    std::vector<Timeline::Clip const*> const touched = clipsToUpdate(timeline, changes);
+    plain.insert(plain.end(), touched.begin(), touched.end());
+    std::inplace_merge(plain.begin(), plain.begin() + gathered, plain.end(), byAddress);
     plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
     linkedAt = m_linkedOf.begin();
     nowAt = nows.cbegin();
@@ -873,15 +935,23 @@ Composition::Object const* Controller::CpstEngine::follow(
     provider->reconnectPendingClips();
 
     // A transition no unit holds any more gives back its range.
-    if (transitions) {
-        for (Transition::Object const* dropped : m_dropped) {
-            bool held = false;
-            for (Timeline::Clip const* clip : dirty) {
-                auto const unit = m_units.find(clip);
-                held = held
-                    || (unit != m_units.end() && (unit->second.held[0] == dropped || unit->second.held[1] == dropped));
+    if (transitions && !m_dropped.empty()) {
+        // What the rebuilt units hold now, gathered once for every transition let go of.
+        std::vector<Transition::Object const*> stillHeld;
+        unitAt = m_units.begin();
+        for (Timeline::Clip const* clip : dirty) {
+            auto const unit = seek(m_units, unitAt, clip);
+            if (unit == m_units.end())
+                continue;
+            for (Transition::Object const* held : unit->second.held) {
+                if (held)
+                    stillHeld.push_back(held);
             }
-            if (held)
+        }
+        std::less<Transition::Object const*> const byObject;
+        std::sort(stillHeld.begin(), stillHeld.end(), byObject);
+        for (Transition::Object const* dropped : m_dropped) {
+            if (std::binary_search(stillHeld.begin(), stillHeld.end(), dropped, byObject))
                 continue;
             if (Composition::Range const* range = transitions->rangeOf(composition, dropped)) {
                 transitions->releaseRange(range);
@@ -896,17 +966,27 @@ Composition::Object const* Controller::CpstEngine::follow(
         return publish(nullptr, length);
     // A range released and taken again for another part comes and goes in one rebuild. Most ranges that come were
     // in the set already: only the others, and what goes without coming back, change it.
-    std::sort(coming.begin(), coming.end(), std::less<Composition::Range const*>());
+    // Both lists are asked in address order, as the set keeps its ranges: most steps are a few from the last.
+    std::less<Composition::Range const*> const byRange;
+    std::sort(coming.begin(), coming.end(), byRange);
     coming.erase(std::unique(coming.begin(), coming.end()), coming.end());
+    std::set<Composition::Range const*> const& ranges = m_composition->ranges;
     std::vector<Composition::Range const*> added;
+    auto rangeAt = ranges.begin();
     for (Composition::Range const* range : coming) {
-        if (!inSet(range))
+        if (!contains(ranges, rangeAt, range))
             added.push_back(range);
     }
+    std::sort(leaving.begin(), leaving.end(), byRange);
+    leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
     std::vector<Composition::Range const*> gone;
+    rangeAt = ranges.begin();
+    auto comingAt = coming.cbegin();
     for (Composition::Range const* range : leaving) {
-        if (inSet(range)
-            && !std::binary_search(coming.begin(), coming.end(), range, std::less<Composition::Range const*>()))
+        while (comingAt != coming.cend() && byRange(*comingAt, range))
+            ++comingAt;
+        bool const comesBack = comingAt != coming.cend() && *comingAt == range;
+        if (!comesBack && contains(ranges, rangeAt, range))
             gone.push_back(range);
     }
     Composition::Object const* const activeBefore = activeComposition();

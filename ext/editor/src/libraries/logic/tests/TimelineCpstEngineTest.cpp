@@ -337,3 +337,38 @@ TEST_F(TimelineCpst, RebuildingOneTimelineLeavesAnothersRangesAlone)
 }
 
 } // namespace
+
+TEST_F(TimelineCpst, CrossfadeOfSoundRelinkedToAnotherMasterKeepsItsRange)
+{
+    Clip* a = makeClip(Clip::VideoClip, 5200);
+    Clip* b = makeClip();
+    Clip* c = makeClip(Clip::VideoClip, 5200);
+    Clip* d = makeClip();
+    Clip* aSound = makeClip(Clip::AudioClip, 5200);
+    Clip* bSound = makeClip(Clip::AudioClip);
+    Clip* dSound = makeClip(Clip::AudioClip);
+    a->transition = makeTransition(0);
+    c->transition = makeTransition(0);
+    put({{a, timing(MainVideo, 0, 5000, 5200, 0, 0, 500)}, {b, timing(MainVideo, 5000, 4000)},
+            {c, timing(MainVideo, 9000, 5000, 5200, 0, 0, 500)}, {d, timing(MainVideo, 14000, 4000)},
+            {aSound, timing(VideoAudio, 0, 5000, 5200, 0, 0, 500)}, {bSound, timing(VideoAudio, 5000, 4000)},
+            {dSound, timing(VideoAudio, 14000, 4000)}},
+        {{aSound, linkTo(a)}, {bSound, linkTo(b)}, {dSound, linkTo(d)}});
+    Composition::Range const* fade = rangeAt(4500, 5500, 48, 0);
+    ASSERT_NE(fade, nullptr);
+    Transition::Object const* crossfade = transitions().transitionOf(fade);
+    ASSERT_NE(crossfade, nullptr);
+
+    // The sound goes over to C: A's unit lets go of its crossfade, C's takes it for the cut into D's sound.
+    put({{aSound, timing(VideoAudio, 9000, 5000, 5200, 0, 0, 500)}}, {{aSound, linkTo(c)}});
+    Composition::Range const* moved = rangeAt(13500, 14500, 48, at(aSound).trackLevel);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(transitions().transitionOf(moved), crossfade);
+    EXPECT_EQ(rangeAt(4500, 5500, 48, 0), nullptr);
+    Descs const followed = descriptors();
+    std::set<Composition::Range const*> const ranges = composition()->ranges;
+    engine()->update(nullptr);
+    EXPECT_EQ(descriptors(), followed);
+    for (Composition::Range const* range : ranges)
+        EXPECT_TRUE(range == composition()->range || !provider().pool().isFree(range));
+}
