@@ -515,6 +515,7 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     // Each list in the change's order of clips, which is their addresses': a ripple's thousands are looked up in
     // them by halving.
     std::vector<Timeline::Clip const*> removed, added, moved, resized;
+    moved.reserve(changes.clips.size());
     std::set<TrackTypes::TrackType> tracks;
     bool trackSetChanged = changes.hiddenTracksBefore || changes.mutedTracksBefore;
     // A ripple names the same few tracks thousands of times, mostly the one it named last.
@@ -548,6 +549,7 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     // the model already holds where every slave goes.
     std::set<Timeline::Clip const*> relinked;
     std::vector<Timeline::Clip const*> redrawn;
+    redrawn.reserve(after->links.size());
     for (auto const& entry : changes.links)
         relinked.insert(entry.first);
     if (!added.empty() || !moved.empty()) {
@@ -810,8 +812,13 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     items.reserve(placed.size());
     std::vector<bool> shifted;
     shifted.reserve(placed.size());
-    Timeline::Object::TrackTiming const mainTiming
-        = placed.empty() ? Timeline::Object::TrackTiming() : after->trackTiming(TrackTypes::MainVideo);
+    // The main track's order costs a map of its thousand clips: only made when a transition or the order asks.
+    std::optional<Timeline::Object::TrackTiming> mainTimingKept;
+    auto const mainTiming = [&]() -> Timeline::Object::TrackTiming const& {
+        if (!mainTimingKept)
+            mainTimingKept = after->trackTiming(TrackTypes::MainVideo);
+        return *mainTimingKept;
+    };
     // A clip makes room only for the transition of the main clip before it: without any on the main track, no clip
     // needs its predecessor looked up.
     bool const mainTransitions = std::any_of(after->clips.begin(), after->clips.end(), [](auto const& entry) {
@@ -844,7 +851,7 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
             if (entry.clip->timeline != after)
                 item->updateLeftShift(nullptr);
             else if (mainTransitions)
-                item->updateLeftShift(&mainTiming);
+                item->updateLeftShift(&mainTiming());
             else
                 item->setLeftShift(0);
         }
@@ -852,9 +859,9 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     if (transitionChanged) {
         auto const updateRoom = [&](Timeline::Clip const* clip) {
             if (ClipItem* item = m_itemOf.value(clip))
-                item->updateLeftShift(clip->timeline == after ? &mainTiming : nullptr);
+                item->updateLeftShift(clip->timeline == after ? &mainTiming() : nullptr);
         };
-        for (auto const& entry : mainTiming)
+        for (auto const& entry : mainTiming())
             updateRoom(entry.second);
         for (auto const& [slave, link] : after->links) {
             auto const timing = after->clips.find(slave);
@@ -918,12 +925,13 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     }
     // The main tape lays its clips end to end in its list's order. That order is the model's: a place searched from
     // an item's new start would count the items whose places are still to be found, new ones among them.
-    if (auto* line = mainTouched ? qobject_cast<StickyMagneticLine*>(main) : nullptr) {
+    auto* line = mainTouched ? qobject_cast<StickyMagneticLine*>(main) : nullptr;
+    if (line && !inModelOrder(line, after)) {
         QList<QGraphicsItem*> order;
-        order.reserve(int(mainTiming.size()));
+        order.reserve(int(mainTiming().size()));
         // A ripple's moved clips follow one another in both orders: only the others are looked up.
         std::size_t next = 0;
-        for (auto const& entry : mainTiming) {
+        for (auto const& entry : mainTiming()) {
             ClipItem* item = next < mainMoved.size() && mainMoved[next].first == entry.second
                 ? mainMoved[next++].second
                 : m_itemOf.value(entry.second);
@@ -933,6 +941,30 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         line->arrange(order);
     }
     return laidOut;
+}
+
+bool TimelineScene::inModelOrder(StickyMagneticLine const* line, Timeline::Object const* after) const
+{
+    // The model orders its main clips by start, equal starts as they came; with no start twice among the line's
+    // clips, a line whose clips start later and later is in that order already. The line's other items (a clip on
+    // its way out, one shown for another timeline) keep their places either way.
+    long long previous = 0;
+    bool first = true;
+    for (QGraphicsItem* member : line->itemList()) {
+        auto const* item = dynamic_cast<ClipItem const*>(member);
+        if (!item || !item->clip())
+            continue;
+        auto const found = after->clips.find(item->clip());
+        if (found == after->clips.end() || found->second.track != TrackTypes::MainVideo
+            || m_itemOf.value(item->clip()) != item)
+            continue;
+        long long const start = found->second.timestamp;
+        if (!first && start <= previous)
+            return false;
+        previous = start;
+        first = false;
+    }
+    return true;
 }
 
 void TimelineScene::clipChanged(Timeline::Clip const* clip, Timeline::Clip const* before)

@@ -31,6 +31,7 @@ class QGraphicsRectItem;
 class QMenu;
 class StickyArea;
 class StickyCompositeArea;
+class StickyMagneticLine;
 class TimelineGraphicsView;
 class TimelineStyle;
 
@@ -409,6 +410,8 @@ private:
     void setEditedItem(ClipItem* item, ClipItem* soundSource);
     // Gives the tapes it laid out whole after the last of their items took its place.
     std::set<StickyArea*> processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips);
+    // Whether the main line lists the model's main clips in the model's order.
+    bool inModelOrder(StickyMagneticLine const* line, Timeline::Object const* after) const;
     // Scene rectangle, static items and decorations after the content changed at the same scale.
     void updateGeometry();
     void followComposition(Composition::Object const* composition);

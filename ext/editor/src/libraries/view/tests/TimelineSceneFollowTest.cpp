@@ -3,6 +3,7 @@
 #include "Timeline/ClipMoveController.h"
 
 #include "StickyLinksSynchronizer.h"
+#include "StickyListArea.h"
 
 #include <map>
 #include <random>
@@ -309,6 +310,56 @@ TEST_F(SeededEdits, VideosAddedAtTheEndAmongEditsShowWhereTheModelPutsThem)
         } else {
             edit(random);
         }
+        ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    }
+}
+
+// Main clips that change places, alone or with a trim before them in the same edit: the main line lists its clips in
+// the model's order, and every item shows what a fresh scene shows.
+TEST_F(SeededEdits, MainClipsThatChangePlacesShowInTheModelsOrder)
+{
+    struct Case
+    {
+        char const* what;
+        std::size_t moved;
+        std::size_t behind; // the clip the moved one lands behind
+        long long trim; // of the first main clip, in the same edit
+    };
+    Case const cases[] = {
+        {"one place on", 2, 3, 0},
+        {"to the end", 0, 11, 0},
+        {"back to the start", 11, 0, 0},
+        {"on, with a trim before it", 4, 8, 500},
+        {"back, with a trim before it", 9, 2, -500},
+    };
+    auto const lineOrder = [this] {
+        std::vector<Clip const*> order;
+        auto const* line = dynamic_cast<StickyListArea const*>(scene()->trackInfo(MainVideo).tape);
+        if (!line)
+            return order;
+        for (QGraphicsItem* member : line->itemList()) {
+            if (auto* item = dynamic_cast<TimelineScene::ClipItem*>(member))
+                order.push_back(item->clip());
+        }
+        return order;
+    };
+    auto const modelOrder = [this] {
+        std::vector<Clip const*> order;
+        for (auto const& entry : timeline->trackTiming(MainVideo))
+            order.push_back(entry.second);
+        return order;
+    };
+    for (Case const& row : cases) {
+        SCOPED_TRACE(row.what);
+        client.propose(timeline, [&](Timeline::Object& edited) {
+            long long const behind = edited.clips.at(mains[row.behind]).timestamp;
+            edited.clips[mains[row.moved]].timestamp = row.moved < row.behind ? behind + 1 : behind - 1;
+            if (row.trim != 0)
+                edited.clips[mains[0]].duration += row.trim;
+        });
+        settle();
+        ASSERT_EQ(lineOrder(), modelOrder());
         ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
         ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
     }
