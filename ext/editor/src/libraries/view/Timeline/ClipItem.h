@@ -35,6 +35,11 @@ public:
 
     class IndicationItem;
 
+    // Every kind of clip item: walks over a tape's thousands of members tell clip items apart by this, a cast
+    // across the kinds' bases costs several times more.
+    enum { Type = UserType + 1 };
+    int type() const override { return Type; }
+
     ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip);
     ~ClipItem() override;
 

@@ -792,20 +792,35 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         TrackTypes::TrackType track;
         int level;
         long long start;
+        std::size_t given; // the place in the list given, which decides between equal keys
         Timeline::Clip const* clip;
         Timeline::ClipTiming const* timing;
     };
     std::vector<Placed> placed;
     placed.reserve(clips.size());
+    // The clips mostly come in the model's order of clips (a ripple's thousands, most of the model): the next one is
+    // then found a few steps on rather than searched from the root.
+    auto near = after->clips.end();
     for (Timeline::Clip const* clip : clips) {
-        auto const found = after->clips.find(clip);
+        auto found = after->clips.end();
+        if (near != after->clips.end() && std::less<Timeline::Clip const*>()(near->first, clip)) {
+            for (int step = 0;
+                 step < 8 && near != after->clips.end() && std::less<Timeline::Clip const*>()(near->first, clip);
+                 ++step)
+                ++near;
+            if (near != after->clips.end() && near->first == clip)
+                found = near;
+        }
+        if (found == after->clips.end())
+            found = after->clips.find(clip);
         if (found != after->clips.end()) {
             Timeline::ClipTiming const& timing = found->second;
-            placed.push_back({timing.track, timing.trackLevel, timing.timestamp, clip, &timing});
+            placed.push_back({timing.track, timing.trackLevel, timing.timestamp, placed.size(), clip, &timing});
+            near = found;
         }
     }
-    std::stable_sort(placed.begin(), placed.end(), [](Placed const& a, Placed const& b) {
-        return std::tie(a.track, a.level, a.start) < std::tie(b.track, b.level, b.start);
+    std::sort(placed.begin(), placed.end(), [](Placed const& a, Placed const& b) {
+        return std::tie(a.track, a.level, a.start, a.given) < std::tie(b.track, b.level, b.start, b.given);
     });
     clips.clear();
     std::vector<ClipItem*> items;
@@ -951,8 +966,10 @@ bool TimelineScene::inModelOrder(StickyMagneticLine const* line, Timeline::Objec
     long long previous = 0;
     bool first = true;
     for (QGraphicsItem* member : line->itemList()) {
-        auto const* item = dynamic_cast<ClipItem const*>(member);
-        if (!item || !item->clip())
+        if (member->type() != ClipItem::Type)
+            continue;
+        auto const* item = static_cast<ClipItem const*>(member);
+        if (!item->clip())
             continue;
         auto const found = after->clips.find(item->clip());
         if (found == after->clips.end() || found->second.track != TrackTypes::MainVideo
