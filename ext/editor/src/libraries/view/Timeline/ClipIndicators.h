@@ -38,6 +38,10 @@ private:
 class TimelineScene::LinkItem : public QGraphicsItem, public TimelineScene::BaseItem<TimelineScene::LinkItem>
 {
 public:
+    // A ripple redraws hundreds of bars: they are told apart from other indicators by this rather than by a cast.
+    enum { Type = UserType + 2 };
+    int type() const override { return Type; }
+
     explicit LinkItem(QGraphicsItem* linked);
 
     void updateLink(QGraphicsItem* master);

@@ -640,8 +640,8 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             continue;
         ClipItem* item = m_itemOf.value(slave);
         auto const link = item ? m_linksSynchronizer->linkOf(item) : StickyLinksSynchronizer::LinkedItem();
-        if (auto* indicator = dynamic_cast<LinkItem*>(link.indicator))
-            indicator->updateLink(link.master);
+        if (link.indicator && link.indicator->type() == LinkItem::Type)
+            static_cast<LinkItem*>(link.indicator)->updateLink(link.master);
     }
     followModel();
     followComposition(timeline ? timeline->composition : nullptr);
@@ -893,6 +893,17 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     StickyArea::GeometryHold const hold(tapes);
     // The last clip of each tape of levels that only shifted along it, where the tape lets it start.
     std::map<MultiTape*, ClipItem*> shiftedAlong;
+    // Which of the few tapes are tapes of levels, asked for every clip: each tape is cast once.
+    std::vector<std::pair<StickyArea*, MultiTape*>> levelTapes;
+    auto const levelsOf = [&](StickyArea* tape) {
+        for (auto const& [known, levels] : levelTapes) {
+            if (known == tape)
+                return levels;
+        }
+        auto* levels = dynamic_cast<MultiTape*>(tape);
+        levelTapes.emplace_back(tape, levels);
+        return levels;
+    };
     for (std::size_t k = 0; k < clips.size(); ++k) {
         ClipItem* item = items[k];
         if (!item)
@@ -911,7 +922,7 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
             continue;
         // A ripple shifts most clips of a tape by one offset: such a clip already stands at its new place on its
         // level, and its tape's layout below takes them all in at once.
-        if (auto* levels = holder == tape && shifted[k] ? dynamic_cast<MultiTape*>(tape) : nullptr;
+        if (auto* levels = holder == tape && shifted[k] ? levelsOf(tape) : nullptr;
             levels && levels->placeX(double(timing.timestamp)) == double(timing.timestamp)) {
             shiftedAlong[levels] = item;
             continue;
