@@ -4,20 +4,6 @@
 
 #include <cmath>
 
-namespace {
-
-// A point of an item in the scene: for an untransformed item at the top of the scene, its place plus the point, which
-// is what mapping it gives, without the mapping's cost; tapes measure every member this way.
-QPointF scenePointOf(const QGraphicsItem* item, const QPointF& point)
-{
-    if (!item->parentItem() && item->transform().isIdentity() && item->rotation() == 0.0 && item->scale() == 1.0
-        && item->transformations().isEmpty())
-        return item->pos() + point;
-    return item->mapToScene(point);
-}
-
-} // namespace
-
 StickyArea::StickyArea(QObject* parent)
     : QObject(parent)
 { }
@@ -146,8 +132,8 @@ double StickyArea::height() const
     for (auto it = first; it != last; ++it) {
         const QGraphicsItem* item = *it;
         const QRectF r = item->boundingRect();
-        const double v = m_verticalDirection == TopToBottom ? scenePointOf(item, r.bottomLeft()).y() - m_origin.y()
-                                                            : m_origin.y() - scenePointOf(item, r.topLeft()).y();
+        const double v = m_verticalDirection == TopToBottom ? item->mapToScene(r.bottomLeft()).y() - m_origin.y()
+                                                            : m_origin.y() - item->mapToScene(r.topLeft()).y();
         if (!found || std::abs(v) > std::abs(best)) {
             best = v;
             found = true;
@@ -176,7 +162,7 @@ double StickyArea::width() const
     bool found = false;
     for (auto it = first; it != last; ++it) {
         const QGraphicsItem* item = *it;
-        const double edge = scenePointOf(item, item->boundingRect().topRight()).x();
+        const double edge = item->mapToScene(item->boundingRect().topRight()).x();
         if (!found || edge > right) {
             right = edge;
             found = true;
