@@ -306,11 +306,11 @@ void timeFirstFrame(benchmark::State& state, QString const& path)
     XCloseDisplay(display);
 }
 
-// What the process used so far: processor seconds, and the voluntary context switches of its live threads.
+// What the process used so far: processor seconds, and the voluntary context switches of each live thread.
 struct Usage
 {
     double seconds = 0;
-    double switches = 0;
+    std::map<QString, double> switches;
 };
 
 Usage usageOf(qint64 pid)
@@ -330,7 +330,7 @@ Usage usageOf(qint64 pid)
             continue;
         for (QByteArray const& line : status.readAll().split('\n')) {
             if (line.startsWith("voluntary_ctxt_switches:"))
-                usage.switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+                usage.switches[task] = line.mid(line.indexOf(':') + 1).trimmed().toDouble();
         }
     }
     return usage;
@@ -349,7 +349,14 @@ std::pair<double, double> idleUsage(QProcess& process)
         process.waitForFinished(int(kIdleSeconds * 1000 - clock.elapsed()));
     Usage const after = usageOf(pid);
     double const seconds = clock.nsecsElapsed() / 1e9;
-    return {(after.seconds - before.seconds) / seconds * 100.0, (after.switches - before.switches) / seconds};
+    // The wakes of the threads alive at the end, those started in the window counted from 0: a thread that
+    // ended in the window takes its count with it, which must not be read as fewer wakes.
+    double switches = 0;
+    for (auto const& [task, count] : after.switches) {
+        auto const found = before.switches.find(task);
+        switches += count - (found == before.switches.end() ? 0 : found->second);
+    }
+    return {(after.seconds - before.seconds) / seconds * 100.0, switches / seconds};
 }
 
 // Waits until a whole second passes with the process under 5 % of a core; the seconds that took, or -1.

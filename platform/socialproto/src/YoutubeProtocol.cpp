@@ -213,7 +213,6 @@ public:
         : q(owner)
         , info(std::move(info))
         , endpoints(defaultEndpoints())
-        , network(new QNetworkAccessManager)
     { }
 
     ~Impl()
@@ -225,17 +224,28 @@ public:
             release(*entry.second);
         dropped.clear();
         refreshWaiters.clear();
-        for (QNetworkReply* reply : network->findChildren<QNetworkReply*>()) {
-            reply->disconnect();
-            reply->abort();
+        if (network) {
+            for (QNetworkReply* reply : network->findChildren<QNetworkReply*>()) {
+                reply->disconnect();
+                reply->abort();
+            }
         }
         delete network;
+    }
+
+    // Made at the first request: the manager keeps a thread that polls the network interfaces every few
+    // seconds while it lives, and most sessions never send anything.
+    QNetworkAccessManager* networkAccess()
+    {
+        if (!network)
+            network = new QNetworkAccessManager;
+        return network;
     }
 
     YoutubeProtocol* q;
     OAuth2::AuthInfo info;
     Endpoints endpoints;
-    QNetworkAccessManager* network;
+    QNetworkAccessManager* network = nullptr;
     QPointer<O0AbstractStore> store;
     QString applicationName;
     int loginTimeoutMs = kDefaultLoginTimeoutMs;
@@ -419,7 +429,7 @@ public:
             items.append({QStringLiteral("client_secret"), info.clientSecret});
         QNetworkRequest request = apiRequest(endpoints.token);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply* reply = network->post(request, formBody(items));
+        QNetworkReply* reply = networkAccess()->post(request, formBody(items));
         limit(reply, kJsonLimit);
         return reply;
     }
@@ -641,7 +651,7 @@ public:
             [this, url](QByteArray const& token) {
                 QNetworkRequest request = apiRequest(url);
                 request.setRawHeader("Authorization", "Bearer " + token);
-                QNetworkReply* reply = network->get(request);
+                QNetworkReply* reply = networkAccess()->get(request);
                 limit(reply, kJsonLimit);
                 return reply;
             },
@@ -694,7 +704,7 @@ public:
         }
         // The picture lives on another host: it gets no Authorization header, and no redirect is followed
         // (one could lead to plain http elsewhere).
-        QNetworkReply* reply = network->get(apiRequest(url));
+        QNetworkReply* reply = networkAccess()->get(apiRequest(url));
         limit(reply, kPictureLimit);
         request->reply = reply;
         QObject::connect(reply, &QNetworkReply::finished, q, [this, id, reply] {
@@ -792,7 +802,7 @@ public:
                     QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=UTF-8"));
                 post.setRawHeader("X-Upload-Content-Length", QByteArray::number(request->total));
                 post.setRawHeader("X-Upload-Content-Type", request->contentType);
-                QNetworkReply* reply = network->post(post, request->metadata);
+                QNetworkReply* reply = networkAccess()->post(post, request->metadata);
                 limit(reply, kJsonLimit);
                 return reply;
             },

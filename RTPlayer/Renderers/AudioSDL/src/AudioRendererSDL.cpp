@@ -279,11 +279,16 @@ bool AudioRendererSDL::ControlThreadAudio(ThreadActions action)
         }
         PlayerResumeThread(d->playThread);
         buffer->Play(PlayFlags);
+        if (!d->timer)
+            d->timer.reset(
+                new SmartTimer(WakePeriodMs, SmartTimer::eventAsCallback(d->wakeEvent), nullptr, TimerEventFlags));
         return true;
     }
     if (action == ThreadPause) {
         if (buffer->IsPlaying())
             buffer->Stop();
+        // Nothing is filled while paused: the wake-ups end until the resume.
+        d->timer.reset();
         if (PlayerGetCurrentThreadId() == d->playThreadId)
             return true;
         // Taken so that no pass is under way once the caller goes on.

@@ -26,6 +26,7 @@ template <class Archive> void Audio::InteractionWithArchive(Archive& archive)
         Serialize::field(archive, "quality", quality);
         Serialize::field(archive, "volume", volume);
         Serialize::field(archive, "peakValue", peakValue);
+        Serialize::field(archive, "metering", metering);
     } else {
         (void)archive;
     }

@@ -38,6 +38,7 @@ public:
     int quality = 5;
     int volume = 100; // input volume
     double peakValue = 0.0; // current input level
+    bool metering = true; // the level and the volume are read back (the page shows them)
 
     static Serialize::Registrator s_registrator;
 };

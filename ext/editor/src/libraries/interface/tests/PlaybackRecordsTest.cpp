@@ -180,6 +180,7 @@ TEST(PlaybackRecords, RegisteredRecordsComeBackWithDefaultsWithoutRuntimePointer
                 c.quality = 7;
                 c.volume = 20;
                 c.peakValue = 0.3;
+                c.metering = false;
             },
             [](Serialize::ISerializable const& r) {
                 auto const& c = as<Capture::Audio>(r);
@@ -191,6 +192,7 @@ TEST(PlaybackRecords, RegisteredRecordsComeBackWithDefaultsWithoutRuntimePointer
                 EXPECT_EQ(c.quality, 5);
                 EXPECT_EQ(c.volume, 100);
                 EXPECT_EQ(c.peakValue, 0.0);
+                EXPECT_TRUE(c.metering);
             }},
     };
 
@@ -228,7 +230,7 @@ TEST(PlaybackRecords, LogsWriteTheirOwnOrder)
             {"source:", "impl:", "preview:", "previewTime:", "isAvailable:", "isUsing:", "version:", "from:", "to:"}},
         {"Capture::Audio", std::make_unique<Capture::Audio>(),
             {"state:", "deviceId:", "filePath:", "errorString:", "duration:", "quality: 5", "volume: 100",
-                "peakValue:"}},
+                "peakValue:", "metering:"}},
         {"Capture::CountDown", std::make_unique<Capture::CountDown>(), {"value: 0"}},
     };
     for (auto const& c : cases) {

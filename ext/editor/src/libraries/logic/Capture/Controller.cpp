@@ -285,6 +285,23 @@ void Controller::Engine::release()
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The chosen input's volume and level as they are now; a missing input leaves both as they were.
+void readLevels(Capture::Audio& next)
+{
+    AudioDeviceManager* manager = AudioDeviceManager::Instance();
+    for (AudioDeviceInfo const& input : manager->GetInputs()) {
+        if (input.uid != next.deviceId)
+            continue;
+        next.volume = static_cast<int>(manager->GetInputMasterVolume(input.uid) * 100 + 0.5);
+        next.peakValue = std::clamp(static_cast<double>(manager->GetInputPeakValue(input.uid)), 0.0, 1.0);
+        return;
+    }
+}
+
+} // namespace
+
 Controller::Controller()
     : PubSub::Agent("Capture::Controller")
     , m_handler(new AudioSystemEventHandler)
@@ -330,14 +347,16 @@ void Controller::addRequested(Capture::Audio* audio)
     audio->errorString = &engine->errorText;
     m_engines.insert(audio, engine);
     engine->configure(*audio);
-    // The levels and the duration are read only while there is a record to show them.
-    if (!m_timer)
-        m_timer = startTimer(100, Qt::CoarseTimer);
+    updateTimer();
 }
 
 void Controller::changeRequested(Capture::Audio* stored, Capture::Audio* requested)
 {
     if (Engine* engine = m_engines.value(stored)) {
+        // Read while nobody metered: the device's volume may have moved meanwhile, and configuring must not
+        // put the old one back.
+        if (!stored->metering && requested->metering)
+            readLevels(*requested);
         engine->configure(*requested);
         if (stored->state != Capture::Audio::Preparing && requested->state == Capture::Audio::Preparing)
             engine->prepare(*requested);
@@ -347,6 +366,7 @@ void Controller::changeRequested(Capture::Audio* stored, Capture::Audio* request
             engine->stop(*requested);
     }
     AudioView::changeRequested(stored, requested);
+    updateTimer();
 }
 
 void Controller::removeRequested(Capture::Audio* audio)
@@ -357,7 +377,17 @@ void Controller::removeRequested(Capture::Audio* audio)
         engine->stop();
     AudioView::removeRequested(audio);
     delete engine;
-    if (m_engines.isEmpty() && m_timer) {
+    updateTimer();
+}
+
+void Controller::updateTimer()
+{
+    bool needed = false;
+    for (auto it = m_engines.cbegin(); it != m_engines.cend() && !needed; ++it)
+        needed = it.key()->metering || it.key()->state == Capture::Audio::Recording;
+    if (needed && !m_timer) {
+        m_timer = startTimer(100, Qt::CoarseTimer);
+    } else if (!needed && m_timer) {
         killTimer(m_timer);
         m_timer = 0;
     }
@@ -371,8 +401,6 @@ void Controller::timerEvent(QTimerEvent* event)
     }
     if (m_engines.isEmpty())
         return;
-    AudioDeviceManager* manager = AudioDeviceManager::Instance();
-    const std::vector<AudioDeviceInfo> inputs = manager->GetInputs();
     // Observers of a change may add or remove records: walk a copy.
     const QList<Capture::Audio const*> records = m_engines.keys();
     for (Capture::Audio const* audio : records) {
@@ -386,13 +414,8 @@ void Controller::timerEvent(QTimerEvent* event)
             else
                 next.duration = engine->elapsedMs();
         }
-        for (AudioDeviceInfo const& input : inputs) {
-            if (input.uid != audio->deviceId)
-                continue;
-            next.volume = static_cast<int>(manager->GetInputMasterVolume(input.uid) * 100 + 0.5);
-            next.peakValue = std::clamp(static_cast<double>(manager->GetInputPeakValue(input.uid)), 0.0, 1.0);
-            break;
-        }
+        if (audio->metering)
+            readLevels(next);
         if (next.state != audio->state || next.duration != audio->duration || next.volume != audio->volume
             || next.peakValue != audio->peakValue)
             doChange(audio, &next);

@@ -15,7 +15,8 @@ class AudioSystemEventHandler;
 
 // Records voice-overs. Owns the Capture::Audio records that the voice-over page adds: checks the
 // chosen input, records it into a numbered file in the audio-record folder, and reports the recorded
-// time, the input's volume and its level ten times a second. Answers requests for the list of audio
+// time, the input's volume and its level ten times a second while a record records or meters (and not at
+// all otherwise, so an idle editor sleeps). Answers requests for the list of audio
 // inputs, and publishes the list again when the system's devices change. Runs on the GUI thread.
 class Controller : public QObject,
                    public Capture::AudioView,
@@ -37,6 +38,9 @@ protected:
     void removeRequested(Capture::Audio* audio) override;
 
 private:
+    // The tick runs only while a record needs it.
+    void updateTimer();
+
     QMap<Capture::Audio const*, Engine*> m_engines;
     AudioSystemEventHandler* m_handler;
     int m_timer = 0;

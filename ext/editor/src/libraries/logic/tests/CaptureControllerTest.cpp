@@ -111,6 +111,65 @@ TEST_F(CaptureControllerTest, TheControllerWakesOnlyWhileItHasARecord)
     EXPECT_EQ(gone.count, 0) << "the record gone";
 }
 
+// A record that shows no meter (its page is hidden) leaves the controller asleep, unless it records: the
+// duration and a failure of the run are still read.
+TEST_F(CaptureControllerTest, TheControllerWakesOnlyWhileARecordMetersOrRecords)
+{
+    Audio* audio = page->add("mic.usb");
+    struct Row
+    {
+        char const* name;
+        bool metering;
+        int state;
+        bool wakes;
+    };
+    Row const rows[] = {
+        {"metering", true, Audio::Idle, true},
+        {"not metering", false, Audio::Idle, false},
+        {"recording, not metering", false, Audio::Recording, true},
+        {"stopped, not metering", false, Audio::Idle, false},
+        {"metering again", true, Audio::Idle, true},
+        {"recording, metering", true, Audio::Recording, true},
+        {"not metering while recording", false, Audio::Recording, true},
+        {"stopped again", false, Audio::Idle, false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        page->setMetering(audio, row.metering);
+        if (row.state == Audio::Recording && audio->state != Audio::Recording) {
+            page->setState(audio, Audio::Preparing);
+            page->setState(audio, Audio::Recording);
+            ASSERT_EQ(audio->state, Audio::Recording);
+        } else if (row.state != audio->state) {
+            page->setState(audio, row.state);
+        }
+        long long const duration = audio->duration;
+        TimerEvents events(controller.get());
+        QTest::qWait(350);
+        EXPECT_EQ(events.count > 0, row.wakes);
+        if (row.state == Audio::Recording) {
+            EXPECT_GT(audio->duration, duration);
+        }
+    }
+}
+
+// The input's volume may move while nobody meters it: metering again reads it instead of putting the record's
+// old volume back on the device.
+TEST_F(CaptureControllerTest, MeteringAgainReadsTheVolumeAndLevelTheInputHasNow)
+{
+    Audio* audio = page->add("mic.usb", 80);
+    page->setMetering(audio, false);
+    {
+        std::lock_guard<std::mutex> lock(devices->mutex);
+        devices->volumes["mic.usb"] = 0.3f;
+    }
+    setPeak("mic.usb", 0.5f);
+    page->setMetering(audio, true);
+    EXPECT_EQ(audio->volume, 30);
+    EXPECT_FLOAT_EQ(volumeOf("mic.usb"), 0.3f);
+    EXPECT_EQ(audio->peakValue, 0.5);
+}
+
 TEST_F(CaptureControllerTest, DeviceListLeavesOutGrabbersPutsHardwareFirstAndFollowsDeviceChanges)
 {
     page->requestDevices();

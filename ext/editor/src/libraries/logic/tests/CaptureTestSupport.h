@@ -197,6 +197,11 @@ public:
         auto chain = change(record);
         chain->volume = volume;
     }
+    void setMetering(Capture::Audio const* record, bool metering)
+    {
+        auto chain = change(record);
+        chain->metering = metering;
+    }
     void remove(Capture::Audio const* record) { doRemove(record); }
     void requestDevices() { publish(Capture::AudioDeviceListRequest()); }
 

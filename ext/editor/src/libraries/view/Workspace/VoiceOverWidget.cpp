@@ -70,6 +70,7 @@ void VoiceOverWidget::init()
     if (audioObserved())
         return;
     m_audio.deviceId = m_ui->devicesComboBox->currentData().toString().toStdString();
+    m_audio.metering = isVisible();
     // The capture controller takes the record as its owner; the page observes it from then on.
     Capture::AudioView::doAdd(&m_audio, false);
 }
@@ -267,9 +268,16 @@ void VoiceOverWidget::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void VoiceOverWidget::showEvent(QShowEvent* event)
+{
+    setMetering(true);
+    QWidget::showEvent(event);
+}
+
 void VoiceOverWidget::hideEvent(QHideEvent* event)
 {
     stop();
+    setMetering(false);
     QWidget::hideEvent(event);
 }
 
@@ -290,6 +298,14 @@ void VoiceOverWidget::setState(int state)
         return;
     auto chain = Capture::AudioView::change(&m_audio);
     chain->state = state;
+}
+
+void VoiceOverWidget::setMetering(bool metering)
+{
+    if (m_destroying || !audioObserved() || m_audio.metering == metering)
+        return;
+    auto chain = Capture::AudioView::change(&m_audio);
+    chain->metering = metering;
 }
 
 void VoiceOverWidget::setPlaybackState(int state)

@@ -77,6 +77,7 @@ protected:
     void positionChanged() override;
 
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -84,6 +85,8 @@ private:
     bool audioObserved() const;
     void setState(int state);
     void setPlaybackState(int state);
+    // The meter and the volume follow the input only while the page shows them.
+    void setMetering(bool metering);
     void showCountDown(int value);
     void removeCountDown();
     // Back to idle from the count-down or from waiting for the playback.

@@ -406,6 +406,30 @@ TEST_F(VoiceOverPageTest, ALanguageChangeKeepsTheSampleFormatTheMessageAndTheVol
     EXPECT_EQ(form->volume->toolTip(), QStringLiteral("35%"));
 }
 
+// The controller reads the input only for a record that meters: the page meters while it shows, so an editor
+// with the page behind another one does not wake to read levels nobody sees.
+TEST_F(VoiceOverPageTest, TheRecordMetersWhileThePageShows)
+{
+    struct Step
+    {
+        char const* what;
+        std::function<void()> act;
+        bool metering;
+    };
+    Step const steps[] = {
+        {"added hidden", [&] { page->init(); }, false},
+        {"shown", [&] { page->show(); }, true},
+        {"hidden", [&] { page->hide(); }, false},
+        {"shown again", [&] { page->show(); }, true},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        ASSERT_NE(capture.record(), nullptr);
+        EXPECT_EQ(capture.record()->metering, step.metering);
+    }
+}
+
 TEST_F(VoiceOverPageTest, DestroyingThePageRemovesItsRecordAndItsCountDown)
 {
     page->init();
