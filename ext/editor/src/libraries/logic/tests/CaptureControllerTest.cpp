@@ -136,6 +136,8 @@ TEST_F(CaptureControllerTest, TheControllerWakesOnlyWhileARecordMetersOrRecords)
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         page->setMetering(audio, row.metering);
+        // A run started here shows the last run's duration until its first tick.
+        bool const wasRecording = audio->state == Audio::Recording;
         if (row.state == Audio::Recording && audio->state != Audio::Recording) {
             page->setState(audio, Audio::Preparing);
             page->setState(audio, Audio::Recording);
@@ -143,7 +145,7 @@ TEST_F(CaptureControllerTest, TheControllerWakesOnlyWhileARecordMetersOrRecords)
         } else if (row.state != audio->state) {
             page->setState(audio, row.state);
         }
-        long long const duration = audio->duration;
+        long long const duration = wasRecording ? audio->duration : 0;
         TimerEvents events(controller.get());
         QTest::qWait(350);
         EXPECT_EQ(events.count > 0, row.wakes);
