@@ -27,6 +27,16 @@ ClipTiming mirrored(ClipTiming const& master)
     return slave;
 }
 
+// The same as sameTiming(slave, mirrored(master)), without the copy.
+bool mirrors(ClipTiming const& slave, ClipTiming const& master)
+{
+    return slave.track == TrackTypes::VideoAudio && slave.trackLevel == master.trackLevel
+        && slave.timestamp == master.timestamp && slave.sourceDuration == master.sourceDuration
+        && slave.sourcePosition == master.sourcePosition && slave.duration == master.duration
+        && slave.transitionHalf == master.transitionHalf && slave.fadeInDuration == master.fadeInDuration
+        && slave.fadeOutDuration == master.fadeOutDuration && slave.reversed == master.reversed;
+}
+
 bool before(Clip const* a, Clip const* b)
 {
     return std::less<Clip const*>()(a, b);
@@ -325,6 +335,20 @@ public:
         return timing;
     }
     ClipTiming& touch(Clip const* clip) { return touch(clip, timeline.clips.at(clip)); }
+    // The same for a master that is aligned right after the write: it is never left among the unaligned ones.
+    ClipTiming& touchAligned(Clip const* clip, ClipTiming& timing)
+    {
+        if (timing.track == TrackTypes::VideoAudio)
+            return touch(clip, timing);
+        if (TrackIndex* const built = index(false))
+            built->touched(timing.track);
+        if (m_journal) {
+            auto const known = m_journal->clips.lower_bound(clip);
+            if (known == m_journal->clips.end() || known->first != clip)
+                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+        }
+        return timing;
+    }
     void eraseClip(Clip const* clip)
     {
         auto const found = timeline.clips.find(clip);
@@ -1182,7 +1206,7 @@ void PlacementRules::packMainTrack(Order const& order)
             room = std::min(room, next->timing->duration - MIN);
         long long const transitionHalf = timing.transitionHalf > room ? room : timing.transitionHalf;
         if (timing.timestamp != pos || timing.trackLevel != index || timing.transitionHalf != transitionHalf) {
-            ClipTiming& written = m_pass->touch(it->clip, timing);
+            ClipTiming& written = m_pass->touchAligned(it->clip, timing);
             written.timestamp = pos;
             written.trackLevel = index;
             written.transitionHalf = transitionHalf;
@@ -1311,7 +1335,10 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
     if (range.first == range.second)
         return;
     Object& timeline = m_pass->timeline;
-    ClipTiming const masterTiming = known ? *known : timeline.clips.at(masterClip);
+    // The master's timing as the walk found it. Only a write to the master itself (a damaged project may link a clip
+    // to itself) or through a chain that leads back to it can change it: the walk goes on from a copy from then on.
+    ClipTiming const* masterTiming = known ? known : &timeline.clips.at(masterClip);
+    std::optional<ClipTiming> copy;
     bool const held = slaves.erasures == m_pass->erasures;
     for (auto it = range.first; it != range.second; ++it) {
         Clip const* slave = it->slave;
@@ -1319,15 +1346,18 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
         auto const link = held ? it->link : timeline.links.find(slave);
         if (found == timeline.clips.end() || link == timeline.links.end() || link->second.master != masterClip)
             continue;
-        long long const start = masterTiming.timestamp + link->second.offset;
+        if (!copy && (slave == masterClip || found->second.track == TrackTypes::OverlayVideo)) {
+            copy = *masterTiming;
+            masterTiming = &*copy;
+        }
+        long long const start = masterTiming->timestamp + link->second.offset;
         if (found->second.track == TrackTypes::OverlayVideo) {
             if (found->second.timestamp != start)
                 m_pass->touch(slave, found->second).timestamp = start;
             align(slave, slaves, depth + 1);
         } else if (found->second.track == TrackTypes::VideoAudio) {
-            ClipTiming const mirror = mirrored(masterTiming);
-            if (!sameTiming(found->second, mirror))
-                m_pass->touch(slave, found->second) = mirror;
+            if (!mirrors(found->second, *masterTiming))
+                m_pass->touch(slave, found->second) = mirrored(*masterTiming);
         } else if (found->second.timestamp != start) {
             m_pass->touch(slave, found->second).timestamp = start;
         }
