@@ -324,30 +324,14 @@ public:
     // Write access; call before the value changes.
     ClipTiming& touch(Clip const* clip, ClipTiming& timing)
     {
-        if (TrackIndex* const built = index(false))
-            built->touched(timing.track);
         written(clip, timing.track);
-        if (m_journal) {
-            auto const known = m_journal->clips.lower_bound(clip);
-            if (known == m_journal->clips.end() || known->first != clip)
-                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
-        }
-        return timing;
+        return recorded(clip, timing);
     }
     ClipTiming& touch(Clip const* clip) { return touch(clip, timeline.clips.at(clip)); }
-    // The same for a master that is aligned right after the write: it is never left among the unaligned ones.
+    // The same for a master that is aligned right after the write: it never counts among the unaligned ones.
     ClipTiming& touchAligned(Clip const* clip, ClipTiming& timing)
     {
-        if (timing.track == TrackTypes::VideoAudio)
-            return touch(clip, timing);
-        if (TrackIndex* const built = index(false))
-            built->touched(timing.track);
-        if (m_journal) {
-            auto const known = m_journal->clips.lower_bound(clip);
-            if (known == m_journal->clips.end() || known->first != clip)
-                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
-        }
-        return timing;
+        return timing.track == TrackTypes::VideoAudio ? touch(clip, timing) : recorded(clip, timing);
     }
     void eraseClip(Clip const* clip)
     {
@@ -562,6 +546,18 @@ private:
             writtenCompanions.push_back(clip);
         else
             unalignedMasters.insert(clip);
+    }
+    // The write told to the index and, completing in place, the value before it kept.
+    ClipTiming& recorded(Clip const* clip, ClipTiming& timing)
+    {
+        if (TrackIndex* const built = index(false))
+            built->touched(timing.track);
+        if (m_journal) {
+            auto const known = m_journal->clips.lower_bound(clip);
+            if (known == m_journal->clips.end() || known->first != clip)
+                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+        }
+        return timing;
     }
     void linkWritten(Clip const* slave)
     {
@@ -1335,10 +1331,7 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
     if (range.first == range.second)
         return;
     Object& timeline = m_pass->timeline;
-    // The master's timing as the walk found it. Only a write to the master itself (a damaged project may link a clip
-    // to itself) or through a chain that leads back to it can change it: the walk goes on from a copy from then on.
-    ClipTiming const* masterTiming = known ? known : &timeline.clips.at(masterClip);
-    std::optional<ClipTiming> copy;
+    ClipTiming const masterTiming = known ? *known : timeline.clips.at(masterClip);
     bool const held = slaves.erasures == m_pass->erasures;
     for (auto it = range.first; it != range.second; ++it) {
         Clip const* slave = it->slave;
@@ -1346,18 +1339,14 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
         auto const link = held ? it->link : timeline.links.find(slave);
         if (found == timeline.clips.end() || link == timeline.links.end() || link->second.master != masterClip)
             continue;
-        if (!copy && (slave == masterClip || found->second.track == TrackTypes::OverlayVideo)) {
-            copy = *masterTiming;
-            masterTiming = &*copy;
-        }
-        long long const start = masterTiming->timestamp + link->second.offset;
+        long long const start = masterTiming.timestamp + link->second.offset;
         if (found->second.track == TrackTypes::OverlayVideo) {
             if (found->second.timestamp != start)
                 m_pass->touch(slave, found->second).timestamp = start;
             align(slave, slaves, depth + 1);
         } else if (found->second.track == TrackTypes::VideoAudio) {
-            if (!mirrors(found->second, *masterTiming))
-                m_pass->touch(slave, found->second) = mirrored(*masterTiming);
+            if (!mirrors(found->second, masterTiming))
+                m_pass->touch(slave, found->second) = mirrored(masterTiming);
         } else if (found->second.timestamp != start) {
             m_pass->touch(slave, found->second).timestamp = start;
         }
