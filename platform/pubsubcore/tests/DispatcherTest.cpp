@@ -184,6 +184,74 @@ TEST(Dispatcher, SubscriberOfObjectAndTypeReceivesOnce)
     EXPECT_EQ(probe.received, 1);
 }
 
+// Names are looked up again by their text: the same address may carry another name, and a name that reached no
+// one may reach a subscriber that came since.
+TEST(Dispatcher, TypeNamesRouteByTheirTextWhateverTheirAddress)
+{
+    Probe clips("clips"), tracks("tracks"), later("later");
+    for (Probe* p : {&clips, &tracks, &later}) {
+        p->onPing();
+        p->enlist();
+    }
+    clips.subscribeAll(clipType);
+    tracks.subscribeAll(trackType);
+    std::string const other = "no such type";
+    char name[64] = {};
+
+    enum Change { None, LaterSubscribes, LaterUnsubscribes, ClipsLeaves };
+    struct Case
+    {
+        std::string const* written; // what the one buffer holds for this message
+        Change before;
+        int clips, tracks, later;
+    } const cases[] = {
+        {&clipType, None, 1, 0, 0},
+        {&trackType, None, 0, 1, 0},
+        {&other, None, 0, 0, 0},
+        {&clipType, None, 1, 0, 0},
+        {&other, LaterSubscribes, 0, 0, 1},
+        {&clipType, LaterUnsubscribes, 1, 0, 0},
+        {&other, None, 0, 0, 0},
+        {&clipType, ClipsLeaves, 0, 0, 0},
+        {&trackType, None, 0, 1, 0},
+    };
+    int step = 0;
+    for (Case const& c : cases) {
+        switch (c.before) {
+        case LaterSubscribes:
+            later.subscribeAll(other);
+            break;
+        case LaterUnsubscribes:
+            later.unsubscribeAll(other);
+            break;
+        case ClipsLeaves:
+            Dispatcher::instance().delist(&clips);
+            break;
+        case None:
+            break;
+        }
+        ASSERT_LT(c.written->size(), sizeof(name));
+        std::fill(std::begin(name), std::end(name), '\0');
+        std::copy(c.written->begin(), c.written->end(), name);
+        for (Probe* p : {&clips, &tracks, &later})
+            p->received = 0;
+        publish(Ping(nullptr, name));
+        EXPECT_EQ(clips.received, c.clips) << step;
+        EXPECT_EQ(tracks.received, c.tracks) << step;
+        EXPECT_EQ(later.received, c.later) << step;
+        ++step;
+    }
+
+    // A message type that reached no one reaches a handler registered since.
+    Probe pongs("pongs");
+    publish(Pong(nullptr, clipType.c_str()));
+    pongs.on<Pong>([&pongs](Pong const&) { ++pongs.received; });
+    pongs.enlist();
+    pongs.subscribeAll(clipType);
+    publish(Pong(nullptr, clipType.c_str()));
+    EXPECT_EQ(pongs.received, 1);
+}
+
 TEST(Dispatcher, OnlyEnlistedSubscribersReceive)
 {
     Probe probe("probe");

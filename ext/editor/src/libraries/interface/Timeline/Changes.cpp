@@ -6,7 +6,8 @@ namespace Timeline {
 
 namespace {
 
-// One walk over two maps ordered by the same keys; `same` tells whether an entry both hold is unchanged.
+// One walk over two maps ordered by the same keys; `same` tells whether an entry both hold is unchanged. Each
+// entry is made empty at the end and its values copied straight into it: no temporary to move and destroy.
 template <class Map, class Change, class Same>
 void diff(Map const& before, Map const& after, std::map<Clip const*, Change>& changes, Same const& same)
 {
@@ -14,14 +15,17 @@ void diff(Map const& before, Map const& after, std::map<Clip const*, Change>& ch
     auto a = after.begin();
     while (b != before.end() || a != after.end()) {
         if (a == after.end() || (b != before.end() && b->first < a->first)) {
-            changes.emplace_hint(changes.end(), b->first, Change {b->second, std::nullopt});
+            changes.try_emplace(changes.end(), b->first)->second.before.emplace(b->second);
             ++b;
         } else if (b == before.end() || a->first < b->first) {
-            changes.emplace_hint(changes.end(), a->first, Change {std::nullopt, a->second});
+            changes.try_emplace(changes.end(), a->first)->second.after.emplace(a->second);
             ++a;
         } else {
-            if (!same(b->second, a->second))
-                changes.emplace_hint(changes.end(), a->first, Change {b->second, a->second});
+            if (!same(b->second, a->second)) {
+                Change& change = changes.try_emplace(changes.end(), a->first)->second;
+                change.before.emplace(b->second);
+                change.after.emplace(a->second);
+            }
             ++b;
             ++a;
         }

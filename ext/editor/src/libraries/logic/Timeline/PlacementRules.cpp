@@ -27,6 +27,16 @@ ClipTiming mirrored(ClipTiming const& master)
     return slave;
 }
 
+// The same as sameTiming(slave, mirrored(master)), without the copy.
+bool mirrors(ClipTiming const& slave, ClipTiming const& master)
+{
+    return slave.track == TrackTypes::VideoAudio && slave.trackLevel == master.trackLevel
+        && slave.timestamp == master.timestamp && slave.sourceDuration == master.sourceDuration
+        && slave.sourcePosition == master.sourcePosition && slave.duration == master.duration
+        && slave.transitionHalf == master.transitionHalf && slave.fadeInDuration == master.fadeInDuration
+        && slave.fadeOutDuration == master.fadeOutDuration && slave.reversed == master.reversed;
+}
+
 bool before(Clip const* a, Clip const* b)
 {
     return std::less<Clip const*>()(a, b);
@@ -314,17 +324,15 @@ public:
     // Write access; call before the value changes.
     ClipTiming& touch(Clip const* clip, ClipTiming& timing)
     {
-        if (TrackIndex* const built = index(false))
-            built->touched(timing.track);
         written(clip, timing.track);
-        if (m_journal) {
-            auto const known = m_journal->clips.lower_bound(clip);
-            if (known == m_journal->clips.end() || known->first != clip)
-                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
-        }
-        return timing;
+        return recorded(clip, timing);
     }
     ClipTiming& touch(Clip const* clip) { return touch(clip, timeline.clips.at(clip)); }
+    // The same for a master that is aligned right after the write: it never counts among the unaligned ones.
+    ClipTiming& touchAligned(Clip const* clip, ClipTiming& timing)
+    {
+        return timing.track == TrackTypes::VideoAudio ? touch(clip, timing) : recorded(clip, timing);
+    }
     void eraseClip(Clip const* clip)
     {
         auto const found = timeline.clips.find(clip);
@@ -538,6 +546,18 @@ private:
             writtenCompanions.push_back(clip);
         else
             unalignedMasters.insert(clip);
+    }
+    // The write told to the index and, completing in place, the value before it kept.
+    ClipTiming& recorded(Clip const* clip, ClipTiming& timing)
+    {
+        if (TrackIndex* const built = index(false))
+            built->touched(timing.track);
+        if (m_journal) {
+            auto const known = m_journal->clips.lower_bound(clip);
+            if (known == m_journal->clips.end() || known->first != clip)
+                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+        }
+        return timing;
     }
     void linkWritten(Clip const* slave)
     {
@@ -1182,7 +1202,7 @@ void PlacementRules::packMainTrack(Order const& order)
             room = std::min(room, next->timing->duration - MIN);
         long long const transitionHalf = timing.transitionHalf > room ? room : timing.transitionHalf;
         if (timing.timestamp != pos || timing.trackLevel != index || timing.transitionHalf != transitionHalf) {
-            ClipTiming& written = m_pass->touch(it->clip, timing);
+            ClipTiming& written = m_pass->touchAligned(it->clip, timing);
             written.timestamp = pos;
             written.trackLevel = index;
             written.transitionHalf = transitionHalf;
@@ -1325,9 +1345,8 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
                 m_pass->touch(slave, found->second).timestamp = start;
             align(slave, slaves, depth + 1);
         } else if (found->second.track == TrackTypes::VideoAudio) {
-            ClipTiming const mirror = mirrored(masterTiming);
-            if (!sameTiming(found->second, mirror))
-                m_pass->touch(slave, found->second) = mirror;
+            if (!mirrors(found->second, masterTiming))
+                m_pass->touch(slave, found->second) = mirrored(masterTiming);
         } else if (found->second.timestamp != start) {
             m_pass->touch(slave, found->second).timestamp = start;
         }
