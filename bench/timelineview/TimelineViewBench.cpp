@@ -17,6 +17,7 @@
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 
+#include "Composition/BaseController.h"
 #include "Effect/Helper.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Controller.h"
@@ -226,8 +227,12 @@ struct Edits2000
 {
     Edits2000(bool withController, bool withView)
     {
-        if (withController)
+        // The editor's compositions have an owner: without one the engine's range set never takes its edits, and
+        // each edit would rebuild it whole.
+        if (withController) {
+            compositions = std::make_unique<Composition::BaseController>();
             controller = std::make_unique<Timeline::Controller>();
+        }
         if (withController) {
             timeline = client.addTimeline();
         } else {
@@ -261,6 +266,7 @@ struct Edits2000
     }
 
     Effect::Helper helper;
+    std::unique_ptr<Composition::BaseController> compositions;
     std::unique_ptr<Timeline::Controller> controller;
     Client client;
     Timeline::Object const* timeline = nullptr;
