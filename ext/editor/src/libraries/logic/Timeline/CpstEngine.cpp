@@ -3,6 +3,9 @@
 #include "Composition/Marker.h"
 #include "Composition/Object.h"
 #include "Composition/Range.h"
+#include "Media/Audio.h"
+#include "Media/Video.h"
+#include "Message/ChildFollowing.h"
 #include "Timeline/Changes.h"
 #include "Timeline/Object.h"
 #include "Timeline/SourceProvider.h"
@@ -188,6 +191,32 @@ Controller::CpstEngine::~CpstEngine()
 
 void Controller::CpstEngine::markerChanged(Composition::Marker const*)
 { }
+
+void Controller::CpstEngine::changed(
+    Composition::Object const* composition, Composition::Object const* before, Composition::Object const* after)
+{
+    if (before->marker != after->marker)
+        markerChanged(composition);
+    if (before->range != after->range)
+        rangeChanged(composition);
+    if (before->video != after->video)
+        videoChanged(composition);
+    if (before->audio != after->audio)
+        audioChanged(composition);
+    Message::followChildren(
+        static_cast<MarkerView&>(*this), m_markerParents, composition, before->markers, after->markers);
+    std::vector<Composition::Range const*> mainBefore;
+    std::vector<Composition::Range const*> mainAfter;
+    if (before->range && before->ranges.count(before->range))
+        mainBefore.push_back(before->range);
+    if (after->range && after->ranges.count(after->range))
+        mainAfter.push_back(after->range);
+    Message::followChildren(static_cast<RangeView&>(*this), m_rangeParents, composition, mainBefore, mainAfter);
+    Message::followChildren(
+        static_cast<Media::View<Media::Video>&>(*this), m_videoParents, composition, before->videos, after->videos);
+    Message::followChildren(
+        static_cast<Media::View<Media::Audio>&>(*this), m_audioParents, composition, before->audios, after->audios);
+}
 
 void Controller::CpstEngine::scheduleUpdate()
 {
