@@ -763,10 +763,18 @@ Composition::Object const* Controller::CpstEngine::follow(
                     if (each)
                         dirty.push_back(each);
                 }
-                if (isMain && at->trackLevel == now->trackLevel && at->timestamp == now->timestamp)
+                MainKey const fresh {isMain ? now->trackLevel : 0, isMain ? now->timestamp : 0, clip};
+                if (isMain && at->trackLevel == now->trackLevel && at->timestamp == now->timestamp) {
                     stays = at;
-                else
+                } else if (isMain && (at == m_main.begin() || *std::prev(at) < fresh)
+                    && (std::next(at) == m_main.end() || fresh < *std::next(at))) {
+                    // A shift smaller than the gaps around it, as a ripple's is, keeps the clip's place: its key
+                    // changes where it is, the order the same, with no node taken out and put back.
+                    const_cast<MainKey&>(*at) = fresh;
+                    stays = at;
+                } else {
                     node = m_main.extract(at);
+                }
             }
             if (!isMain) {
                 keyAt = m_mainKeys.erase(key);
