@@ -699,17 +699,14 @@ Composition::Object const* Controller::CpstEngine::follow(
     // Units to build again: around every main-track clip that changed, in the order before and after the change.
     // Gathered with repeats, put in address order once before they are built.
     std::vector<Timeline::Clip const*> dirty;
-    // The changed clips on the main track come in address order, as the change has them; the neighbours and units
-    // gathered around them come in any order and with repeats, most of them changed clips themselves.
-    std::vector<Timeline::Clip const*> beside;
-    auto const neighboursOf = [this, &beside](decltype(m_main)::const_iterator at) {
+    auto const neighboursOf = [this, &dirty](decltype(m_main)::const_iterator at) {
         if (at != m_main.begin())
-            beside.push_back(std::prev(at)->clip);
+            dirty.push_back(std::prev(at)->clip);
         if (auto const next = std::next(at); next != m_main.end())
-            beside.push_back(next->clip);
+            dirty.push_back(next->clip);
     };
-    auto const around = [this, &beside, &neighboursOf](Timeline::Clip const* main) {
-        beside.push_back(main);
+    auto const around = [this, &dirty, &neighboursOf](Timeline::Clip const* main) {
+        dirty.push_back(main);
         // Both neighbours from one look-up of the clip's place.
         auto const key = m_mainKeys.find(main);
         if (key == m_mainKeys.end())
@@ -736,8 +733,7 @@ Composition::Object const* Controller::CpstEngine::follow(
     // Each changed clip's timing now, in the order of the change, for the walks below.
     std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> nows;
     nows.reserve(changes.clips.size());
-    dirty.reserve(changes.clips.size());
-    beside.reserve(changes.clips.size() * 2);
+    dirty.reserve(changes.clips.size() * 3);
     // The change, the timeline and the engine's maps are all in address order: each is walked forward once.
     auto timingAt = timeline->clips.begin();
     auto keyAt = m_mainKeys.begin();
@@ -765,7 +761,7 @@ Composition::Object const* Controller::CpstEngine::follow(
                 neighbours(at, before);
                 for (Timeline::Clip const* each : before) {
                     if (each)
-                        beside.push_back(each);
+                        dirty.push_back(each);
                 }
                 MainKey const fresh {isMain ? now->trackLevel : 0, isMain ? now->timestamp : 0, clip};
                 if (isMain && at->trackLevel == now->trackLevel && at->timestamp == now->timestamp) {
@@ -816,7 +812,7 @@ Composition::Object const* Controller::CpstEngine::follow(
         neighbours(placed.at, now);
         for (int side = 0; side < 2; ++side) {
             if (now[side] && now[side] != placed.before[side])
-                beside.push_back(now[side]);
+                dirty.push_back(now[side]);
         }
     }
 
@@ -901,19 +897,7 @@ Composition::Object const* Controller::CpstEngine::follow(
         }
     }
 
-    // A neighbour that changed and stays on the main track is in `dirty` already: only the others are sorted in.
-    std::less<Timeline::Clip const*> const clipOrder;
-    auto const placedAlready = [&nows, &clipOrder](Timeline::Clip const* clip) {
-        auto const found = std::lower_bound(nows.begin(), nows.end(), clip,
-            [&clipOrder](auto const& entry, Timeline::Clip const* each) { return clipOrder(entry.first, each); });
-        return found != nows.end() && found->first == clip && found->second
-            && found->second->track == TrackTypes::MainVideo;
-    };
-    beside.erase(std::remove_if(beside.begin(), beside.end(), placedAlready), beside.end());
-    std::sort(beside.begin(), beside.end(), clipOrder);
-    auto const placedCount = std::ptrdiff_t(dirty.size());
-    dirty.insert(dirty.end(), beside.begin(), beside.end());
-    std::inplace_merge(dirty.begin(), dirty.begin() + placedCount, dirty.end(), clipOrder);
+    std::sort(dirty.begin(), dirty.end(), std::less<Timeline::Clip const*>());
     dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
 
     // Clips that left the main track let go of what their units held.
