@@ -7,6 +7,8 @@
 #include "Media/Video.h"
 #include "Message/ChildFollowing.h"
 
+#include <vector>
+
 namespace Composition {
 
 namespace {
@@ -45,7 +47,18 @@ void View::changed(
         audioChanged(composition);
     Message::followChildren(
         static_cast<MarkerView&>(*this), m_markerParents, composition, before->markers, after->markers);
-    Message::followChildren(static_cast<RangeView&>(*this), m_rangeParents, composition, before->ranges, after->ranges);
+    if (m_followsMainRangeOnly) {
+        std::vector<Composition::Range const*> mainBefore;
+        std::vector<Composition::Range const*> mainAfter;
+        if (before->range && before->ranges.count(before->range))
+            mainBefore.push_back(before->range);
+        if (after->range && after->ranges.count(after->range))
+            mainAfter.push_back(after->range);
+        Message::followChildren(static_cast<RangeView&>(*this), m_rangeParents, composition, mainBefore, mainAfter);
+    } else {
+        Message::followChildren(
+            static_cast<RangeView&>(*this), m_rangeParents, composition, before->ranges, after->ranges);
+    }
     Message::followChildren(
         static_cast<Media::View<Media::Video>&>(*this), m_videoParents, composition, before->videos, after->videos);
     Message::followChildren(

@@ -48,6 +48,10 @@ protected:
     virtual void videoChanged(Composition::Object const* composition);
     virtual void audioChanged(Composition::Object const* composition);
 
+    // Set by a view that needs of the ranges only each composition's main one: observing every range would cost
+    // each changed range one more hook that does nothing.
+    bool m_followsMainRangeOnly = false;
+
     std::map<Composition::Marker const*, Composition::Object const*> m_markerParents;
     std::map<Composition::Range const*, Composition::Object const*> m_rangeParents;
     std::map<Media::Video const*, Composition::Object const*> m_videoParents;

@@ -3,9 +3,6 @@
 #include "Composition/Marker.h"
 #include "Composition/Object.h"
 #include "Composition/Range.h"
-#include "Media/Audio.h"
-#include "Media/Video.h"
-#include "Message/ChildFollowing.h"
 #include "Timeline/Changes.h"
 #include "Timeline/Object.h"
 #include "Timeline/SourceProvider.h"
@@ -163,6 +160,8 @@ Controller::CpstEngine::CpstEngine(Controller& controller, Timeline::Object* tim
     , m_composition(std::make_unique<Composition::Object>())
     , m_scheduler(std::make_unique<Vorlix::Util::Scheduler<CpstEngine>>(this, &CpstEngine::scheduledUpdate, 0))
 {
+    // Of the ranges it needs only the main one, which it resizes; the others are published by their owners.
+    m_followsMainRangeOnly = true;
     Media::Video* const video = timeline;
     Media::Audio* const audio = timeline;
     Media::View<Media::Video>::doAdd(video, false);
@@ -191,32 +190,6 @@ Controller::CpstEngine::~CpstEngine()
 
 void Controller::CpstEngine::markerChanged(Composition::Marker const*)
 { }
-
-void Controller::CpstEngine::changed(
-    Composition::Object const* composition, Composition::Object const* before, Composition::Object const* after)
-{
-    if (before->marker != after->marker)
-        markerChanged(composition);
-    if (before->range != after->range)
-        rangeChanged(composition);
-    if (before->video != after->video)
-        videoChanged(composition);
-    if (before->audio != after->audio)
-        audioChanged(composition);
-    Message::followChildren(
-        static_cast<MarkerView&>(*this), m_markerParents, composition, before->markers, after->markers);
-    std::vector<Composition::Range const*> mainBefore;
-    std::vector<Composition::Range const*> mainAfter;
-    if (before->range && before->ranges.count(before->range))
-        mainBefore.push_back(before->range);
-    if (after->range && after->ranges.count(after->range))
-        mainAfter.push_back(after->range);
-    Message::followChildren(static_cast<RangeView&>(*this), m_rangeParents, composition, mainBefore, mainAfter);
-    Message::followChildren(
-        static_cast<Media::View<Media::Video>&>(*this), m_videoParents, composition, before->videos, after->videos);
-    Message::followChildren(
-        static_cast<Media::View<Media::Audio>&>(*this), m_audioParents, composition, before->audios, after->audios);
-}
 
 void Controller::CpstEngine::scheduleUpdate()
 {

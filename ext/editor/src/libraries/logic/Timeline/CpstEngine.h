@@ -63,11 +63,6 @@ public:
 
 protected:
     using Composition::View::markerChanged;
-    using Composition::View::changed;
-    // Follows its composition's markers and media, and of its ranges only the main one, which it resizes: the
-    // others are published by their owners, and observing each would cost every shifted range one more hook.
-    void changed(Composition::Object const* composition, Composition::Object const* before,
-        Composition::Object const* after) override;
     // What a generated range is for the clip it belongs to.
     enum Role : int {
         Black, // under an overlay clip on the main track
