@@ -115,7 +115,7 @@ void TimelineScene::ClipItem::scenePositionChanged(QPointF const& at)
     m_toldAt = at;
     if (!m_synchronizer)
         return;
-    TimelineScene const* owner = timelineScene();
+    TimelineScene const* owner = sceneKept();
     if (!(owner && owner->followingModel())) {
         if (!m_resizing)
             m_synchronizer->restoreSlaves(this);
@@ -649,6 +649,7 @@ QVariant TimelineScene::ClipItem::itemChange(GraphicsItemChange change, QVariant
             leaving->forgetQuietItem(this);
         }
     } else if (change == ItemSceneHasChanged) {
+        m_sceneKept = TimelineItems::sceneOf(this);
         noteFollowsScale();
     }
     if (change == ItemScenePositionHasChanged)

@@ -57,6 +57,13 @@ public:
     // Tells the item of a move Qt did not tell it of; nothing when it has not moved since it was last told.
     void catchUpScenePosition();
 
+protected:
+    // The timeline scene the item was last put in, kept through the cast that found it: a ripple tells thousands of
+    // items of their moves, each asking its scene. Not for the item's destruction, which can come in the scene's.
+    TimelineScene* sceneKept() const { return m_sceneKept; }
+
+public:
+
     // Timing and geometry.
     // True when only the place changed: the shape, the content and the level stay.
     bool setTiming(Timeline::ClipTiming const& timing);
@@ -168,6 +175,7 @@ private:
     QRectF m_rect;
     // Where the item was when it was last told of a move.
     QPointF m_toldAt;
+    TimelineScene* m_sceneKept = nullptr;
     StickyLinksSynchronizer* m_synchronizer;
     Timeline::Clip const* m_clip;
     int m_highlight = 0;

@@ -385,7 +385,7 @@ void TimelineScene::VideoClipItem::scenePositionChanged(QPointF const& at)
     // A ripple moves every clip after a trim: only the place changed, the area keeps its drop under the clip.
     QPointF const origin(at.x(), at.y() + m_slotDrop);
     if (!StickyArea::fuzzyEqual(origin, this->origin())) {
-        TimelineScene* owner = timelineScene();
+        TimelineScene* owner = sceneKept();
         // Outside a followed change the sound carried along must hear of its move.
         if (owner && !owner->followingModel())
             owner->restoreMoveNotifications();

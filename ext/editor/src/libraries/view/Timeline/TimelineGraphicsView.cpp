@@ -9,14 +9,54 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 TimelineStyle::~TimelineStyle() = default;
+
+TimelineScrollBar::TimelineScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent)
+{ }
+
+std::optional<TimelineScrollBar::Look> TimelineScrollBar::look() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // A bar that fades in and out on its changes must hear of each.
+    if (style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this))
+        return std::nullopt;
+    auto const rect = [&](QStyle::SubControl part) {
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this);
+    };
+    Look shown;
+    shown.slider = rect(QStyle::SC_ScrollBarSlider);
+    shown.addPage = rect(QStyle::SC_ScrollBarAddPage);
+    shown.subPage = rect(QStyle::SC_ScrollBarSubPage);
+    shown.atMinimum = option.sliderValue == option.minimum;
+    shown.atMaximum = option.sliderValue == option.maximum;
+    shown.empty = option.minimum == option.maximum;
+    return shown;
+}
+
+void TimelineScrollBar::sliderChange(SliderChange change)
+{
+    if (change == SliderRangeChange && m_painted && look() == m_painted)
+        return;
+    QScrollBar::sliderChange(change);
+}
+
+void TimelineScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    m_painted = look();
+}
 
 TimelineGraphicsView::TimelineGraphicsView(QWidget* parent)
     : QGraphicsView(parent)
     , m_mouseGuard(new GraphicsViewportMouseGuard(this))
 {
+    setHorizontalScrollBar(new TimelineScrollBar(Qt::Horizontal, this));
     viewport()->installEventFilter(m_mouseGuard);
     // The track headers the scene embeds and its context menus belong to the view for a screen reader.
     SceneAccessibility::install();

@@ -4,8 +4,47 @@
 
 #include <QGraphicsView>
 #include <QPoint>
+#include <QRect>
+#include <QScrollBar>
+
+#include <optional>
 
 class GraphicsViewportMouseGuard;
+
+// The timeline's horizontal scroll bar. A ripple changes the scene's width on every edit, and on a long timeline the
+// slider keeps its size and place through most of those: a range change repaints the bar only when what it shows
+// changes. Every other change repaints as in any scroll bar.
+class TimelineScrollBar : public QScrollBar
+{
+    Q_OBJECT
+
+public:
+    explicit TimelineScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+protected:
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What a range change can alter in the bar's picture.
+    struct Look
+    {
+        QRect slider;
+        QRect addPage;
+        QRect subPage;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool empty = false;
+        bool operator==(Look const& other) const
+        {
+            return slider == other.slider && addPage == other.addPage && subPage == other.subPage
+                && atMinimum == other.atMinimum && atMaximum == other.atMaximum && empty == other.empty;
+        }
+    };
+    std::optional<Look> look() const;
+
+    std::optional<Look> m_painted;
+};
 
 // The view of the timeline scene and the carrier of the timeline's look: every style value is a
 // property, empty until the application's style sheet fills it. The middle button pans, Control and
