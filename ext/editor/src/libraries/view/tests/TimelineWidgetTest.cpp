@@ -135,14 +135,16 @@ TEST(TimelineScrollBar, ARangeChangeRepaintsWheneverThePictureChanges)
         // Counted before the grab, which paints too.
         int const paints = counter.paints;
         QImage const after = bar.grab().toImage();
-        if (row.repaints)
+        if (row.repaints) {
             EXPECT_NE(before, after) << "the case should change the picture";
+        }
         if (row.mayKeep) {
             EXPECT_EQ(before, after) << "the case should keep the picture";
             EXPECT_EQ(paints, 0) << "an unchanged picture is not painted again";
         }
-        if (before != after)
+        if (before != after) {
             EXPECT_GE(paints, 1) << "a changed picture is shown";
+        }
         // What is on screen after the change is what a bar made in this state shows.
         TimelineScrollBar fresh(Qt::Horizontal);
         fresh.resize(400, 16);
