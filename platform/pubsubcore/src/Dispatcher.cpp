@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <typeinfo>
 #include <unordered_map>
@@ -30,43 +29,11 @@ struct Entry
 
 using Bucket = std::vector<Entry>;
 
-// What a look-up by name found, remembered by the address the name was given at. Names mostly come from type
-// information and keep their address, so the next look-up compares the text instead of hashing it; the text is
-// compared because an object type name need only live as long as its message.
-template <class Found> class NameCache
-{
-public:
-    // Null when the name was not seen at this address.
-    Found const* find(char const* name) const
-    {
-        auto const it = m_seen.find(name);
-        if (it == m_seen.end())
-            return nullptr;
-        std::string_view const& text = it->second.first;
-        if (std::strncmp(name, text.data(), text.size()) != 0 || name[text.size()] != '\0')
-            return nullptr;
-        return &it->second.second;
-    }
-    void remember(char const* name, std::string_view text, Found found)
-    {
-        if (m_seen.size() >= 256)
-            m_seen.clear();
-        m_seen.insert_or_assign(name, std::pair<std::string_view, Found>(text, found));
-    }
-    // Whenever what a name finds may have changed.
-    void clear() { m_seen.clear(); }
-
-private:
-    // The text is a view of the name as the dispatcher keeps it.
-    std::unordered_map<char const*, std::pair<std::string_view, Found>> m_seen;
-};
-
 // Receivers of one message type, by routing object and by object type name.
 struct Route
 {
     std::unordered_map<Object const*, Bucket> byObject;
     std::unordered_map<std::string_view, Bucket> byType;
-    NameCache<Bucket const*> byTypeName;
 };
 
 template <class Map, class Key> void removeEntry(Map& map, Key const& key, SubscriberBase const* subscriber)
@@ -87,8 +54,8 @@ template <class Map, class Key> void removeEntry(Map& map, Key const& key, Subsc
 class Dispatcher::Impl
 {
 public:
-    // Type names are kept for the life of the process so that index keys and remembered look-ups can be views of
-    // them; there are only as many as there are message and object types.
+    // Type names are kept for the life of the process so that index keys can be views of them;
+    // there are only as many as there are message and object types.
     std::string_view intern(std::string_view name)
     {
         auto it = names.find(name);
@@ -103,38 +70,7 @@ public:
         return it == routes.end() ? nullptr : &it->second;
     }
 
-    // The same for a message being delivered; routes stay where they are once made.
-    Route* findRoute(char const* messageType)
-    {
-        if (Route* const* known = routeByName.find(messageType))
-            return *known;
-        auto const it = routes.find(std::string_view(messageType));
-        if (it == routes.end()) {
-            routeByName.remember(messageType, intern(messageType), nullptr);
-            return nullptr;
-        }
-        routeByName.remember(messageType, it->first, &it->second);
-        return &it->second;
-    }
-
-    Bucket const* findByType(Route& route, char const* objectType)
-    {
-        if (Bucket const* const* known = route.byTypeName.find(objectType))
-            return *known;
-        auto const it = route.byType.find(std::string_view(objectType));
-        Bucket const* const found = it == route.byType.end() ? nullptr : &it->second;
-        route.byTypeName.remember(objectType, found ? it->first : intern(objectType), found);
-        return found;
-    }
-
-    Route& route(std::string const& messageType)
-    {
-        auto const [it, made] = routes.try_emplace(intern(messageType));
-        // A name remembered as routing nowhere may route here now.
-        if (made)
-            routeByName.clear();
-        return it->second;
-    }
+    Route& route(std::string const& messageType) { return routes[intern(messageType)]; }
 
     std::uint64_t serialOf(SubscriberBase const* subscriber) const
     {
@@ -151,9 +87,7 @@ public:
     void indexType(SubscriberBase* subscriber, std::uint64_t serial, std::string const& messageType,
         std::function<void(Message const&)> const* handler, std::string const& objectType)
     {
-        Route& found = route(messageType);
-        found.byType[intern(objectType)].push_back({subscriber, serial, handler});
-        found.byTypeName.clear();
+        route(messageType).byType[intern(objectType)].push_back({subscriber, serial, handler});
     }
 
     // A snapshot per nesting level, reused from one delivery to the next; a deque keeps the
@@ -170,7 +104,6 @@ public:
     std::deque<std::string> storage;
     std::unordered_set<std::string_view> names;
     std::unordered_map<std::string_view, Route> routes;
-    NameCache<Route*> routeByName;
     std::unordered_map<SubscriberBase const*, std::uint64_t> enlisted;
     std::uint64_t lastSerial = 0;
     std::deque<std::vector<Entry>> snapshots;
@@ -218,7 +151,6 @@ void Dispatcher::delist(SubscriberBase* subscriber)
             removeEntry(route->byObject, object, subscriber);
         for (std::string const& objectType : subscriber->m_objectTypes)
             removeEntry(route->byType, std::string_view(objectType), subscriber);
-        route->byTypeName.clear();
     }
 }
 
@@ -276,10 +208,8 @@ void Dispatcher::typeUnsubscribed(SubscriberBase* subscriber, std::string const&
     if (!d->serialOf(subscriber))
         return;
     for (auto const& entry : subscriber->m_handlers) {
-        if (Route* route = d->findRoute(std::string_view(entry.first))) {
+        if (Route* route = d->findRoute(entry.first))
             removeEntry(route->byType, std::string_view(objectType), subscriber);
-            route->byTypeName.clear();
-        }
     }
 }
 
@@ -299,7 +229,12 @@ void Dispatcher::dispatch(Message const& message)
         if (it != route->byObject.end())
             byObject = &it->second;
     }
-    Bucket const* const byType = objectType ? d->findByType(*route, objectType) : nullptr;
+    Bucket const* byType = nullptr;
+    if (objectType) {
+        auto it = route->byType.find(objectType);
+        if (it != route->byType.end())
+            byType = &it->second;
+    }
     if (!byObject && !byType)
         return;
 
