@@ -106,6 +106,9 @@ public:
     std::unordered_map<std::string_view, Route> routes;
     std::unordered_map<SubscriberBase const*, std::uint64_t> enlisted;
     std::uint64_t lastSerial = 0;
+    // Counts the changes of who receives what: a delivery whose index did not change meanwhile needs no check
+    // per receiver.
+    std::uint64_t generation = 0;
     std::deque<std::vector<Entry>> snapshots;
     std::size_t depth = 0;
 };
@@ -125,6 +128,7 @@ Dispatcher::~Dispatcher() = default;
 
 void Dispatcher::enlist(SubscriberBase* subscriber)
 {
+    ++d->generation;
     if (!subscriber || d->enlisted.count(subscriber))
         return;
     const std::uint64_t serial = ++d->lastSerial;
@@ -139,6 +143,7 @@ void Dispatcher::enlist(SubscriberBase* subscriber)
 
 void Dispatcher::delist(SubscriberBase* subscriber)
 {
+    ++d->generation;
     auto it = d->enlisted.find(subscriber);
     if (it == d->enlisted.end())
         return;
@@ -166,6 +171,7 @@ std::size_t Dispatcher::enlistedCount() const
 
 void Dispatcher::handlerAdded(SubscriberBase* subscriber, std::string const& messageType, Handler const* handler)
 {
+    ++d->generation;
     const std::uint64_t serial = d->serialOf(subscriber);
     if (!serial)
         return;
@@ -177,6 +183,7 @@ void Dispatcher::handlerAdded(SubscriberBase* subscriber, std::string const& mes
 
 void Dispatcher::objectSubscribed(SubscriberBase* subscriber, Object const* object)
 {
+    ++d->generation;
     const std::uint64_t serial = d->serialOf(subscriber);
     if (!serial)
         return;
@@ -186,6 +193,7 @@ void Dispatcher::objectSubscribed(SubscriberBase* subscriber, Object const* obje
 
 void Dispatcher::objectUnsubscribed(SubscriberBase* subscriber, Object const* object)
 {
+    ++d->generation;
     if (!d->serialOf(subscriber))
         return;
     for (auto const& entry : subscriber->m_handlers) {
@@ -196,6 +204,7 @@ void Dispatcher::objectUnsubscribed(SubscriberBase* subscriber, Object const* ob
 
 void Dispatcher::typeSubscribed(SubscriberBase* subscriber, std::string const& objectType)
 {
+    ++d->generation;
     const std::uint64_t serial = d->serialOf(subscriber);
     if (!serial)
         return;
@@ -205,6 +214,7 @@ void Dispatcher::typeSubscribed(SubscriberBase* subscriber, std::string const& o
 
 void Dispatcher::typeUnsubscribed(SubscriberBase* subscriber, std::string const& objectType)
 {
+    ++d->generation;
     if (!d->serialOf(subscriber))
         return;
     for (auto const& entry : subscriber->m_handlers) {
@@ -275,14 +285,17 @@ void Dispatcher::dispatch(Message const& message)
         ~Level() { --depth; }
     } level(d->depth);
 
+    std::uint64_t const generation = d->generation;
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Entry const entry = receivers[i];
-        // Destroyed, delisted or replaced by a newer subscriber at the same address meanwhile.
-        if (d->serialOf(entry.subscriber) != entry.serial)
-            continue;
-        SubscriberBase const* subscriber = entry.subscriber;
-        if (!subscriber->isSubscribed(object) && !(objectType && subscriber->isSubscribed(objectType)))
-            continue;
+        if (d->generation != generation) {
+            // Destroyed, delisted or replaced by a newer subscriber at the same address meanwhile.
+            if (d->serialOf(entry.subscriber) != entry.serial)
+                continue;
+            SubscriberBase const* subscriber = entry.subscriber;
+            if (!subscriber->isSubscribed(object) && !(objectType && subscriber->isSubscribed(objectType)))
+                continue;
+        }
         // A copy, so that a handler may destroy its own subscriber.
         Handler const handler = *entry.handler;
         handler(message);

@@ -421,6 +421,58 @@ TEST(Dispatcher, SubscriptionChangesDuringDelivery)
     EXPECT_EQ(leaving.lastTag, leaving.received ? 1 : -1);
 }
 
+// A receiver whose subscription an earlier handler of the same message takes away is not called with it, nor
+// with the next; the receivers after it still are.
+TEST(Dispatcher, ASubscriptionTakenAwayDuringADeliveryKeepsItsReceiverOut)
+{
+    enum Action { UnsubscribeObject, UnsubscribeType, Delist };
+    struct Row
+    {
+        char const* name;
+        bool byType;
+        Action action;
+    };
+    Row const rows[] = {
+        {"object subscription taken away", false, UnsubscribeObject},
+        {"type subscription taken away", true, UnsubscribeType},
+        {"delisted, subscribed by object", false, Delist},
+        {"delisted, subscribed by type", true, Delist},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Probe changer("changer"), target("target"), after("after");
+        changer.onPing([&](Ping const&) {
+            switch (row.action) {
+            case UnsubscribeObject:
+                target.unsubscribe(object(0));
+                break;
+            case UnsubscribeType:
+                target.unsubscribeAll(clipType);
+                break;
+            case Delist:
+                Dispatcher::instance().delist(&target);
+                break;
+            }
+        });
+        target.onPing();
+        after.onPing();
+        for (Probe* probe : {&changer, &target, &after})
+            probe->enlist();
+        changer.subscribe(object(0));
+        if (row.byType)
+            target.subscribeAll(clipType);
+        else
+            target.subscribe(object(0));
+        after.subscribe(object(0));
+
+        publish(clipPing(0, 1));
+        publish(clipPing(0, 2));
+        EXPECT_EQ(changer.received, 2);
+        EXPECT_EQ(target.received, 0);
+        EXPECT_EQ(after.received, 2);
+    }
+}
+
 TEST(Dispatcher, HandlerExceptionReachesThePublisher)
 {
     Probe thrower("thrower"), other("other");
