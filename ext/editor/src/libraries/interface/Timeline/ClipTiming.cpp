@@ -78,10 +78,14 @@ SERIALIZE_INSTANTIATE_BODY(ClipTiming);
 
 bool sameTiming(ClipTiming const& a, ClipTiming const& b)
 {
-    return a.track == b.track && a.trackLevel == b.trackLevel && a.timestamp == b.timestamp
-        && a.sourceDuration == b.sourceDuration && a.sourcePosition == b.sourcePosition && a.duration == b.duration
-        && a.transitionHalf == b.transitionHalf && a.fadeInDuration == b.fadeInDuration
-        && a.fadeOutDuration == b.fadeOutDuration && a.reversed == b.reversed;
+    return a.track == b.track && sameTimingOnAnyTrack(a, b);
+}
+
+bool sameTimingOnAnyTrack(ClipTiming const& a, ClipTiming const& b)
+{
+    return a.trackLevel == b.trackLevel && a.timestamp == b.timestamp && a.sourceDuration == b.sourceDuration
+        && a.sourcePosition == b.sourcePosition && a.duration == b.duration && a.transitionHalf == b.transitionHalf
+        && a.fadeInDuration == b.fadeInDuration && a.fadeOutDuration == b.fadeOutDuration && a.reversed == b.reversed;
 }
 
 } // namespace Timeline

@@ -47,5 +47,7 @@ public:
 
 // Every field equal.
 bool sameTiming(ClipTiming const& a, ClipTiming const& b);
+// The same, whatever track each is on.
+bool sameTimingOnAnyTrack(ClipTiming const& a, ClipTiming const& b);
 
 } // namespace Timeline

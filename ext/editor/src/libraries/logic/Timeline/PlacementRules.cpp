@@ -30,11 +30,7 @@ ClipTiming mirrored(ClipTiming const& master)
 // The same as sameTiming(slave, mirrored(master)), without the copy.
 bool mirrors(ClipTiming const& slave, ClipTiming const& master)
 {
-    return slave.track == TrackTypes::VideoAudio && slave.trackLevel == master.trackLevel
-        && slave.timestamp == master.timestamp && slave.sourceDuration == master.sourceDuration
-        && slave.sourcePosition == master.sourcePosition && slave.duration == master.duration
-        && slave.transitionHalf == master.transitionHalf && slave.fadeInDuration == master.fadeInDuration
-        && slave.fadeOutDuration == master.fadeOutDuration && slave.reversed == master.reversed;
+    return slave.track == TrackTypes::VideoAudio && sameTimingOnAnyTrack(slave, master);
 }
 
 bool before(Clip const* a, Clip const* b)
