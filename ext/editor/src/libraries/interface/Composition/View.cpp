@@ -31,6 +31,7 @@ View::~View()
     m_audioParents.clear();
     m_videoParents.clear();
     m_rangeParents.clear();
+    m_currentRanges.clear();
     m_markerParents.clear();
 }
 
@@ -39,8 +40,16 @@ void View::changed(
 {
     if (before->marker != after->marker)
         markerChanged(composition);
-    if (before->range != after->range)
+    if (before->range != after->range) {
+        if (before->range) {
+            auto const was = m_currentRanges.find(before->range);
+            if (was != m_currentRanges.end() && --was->second == 0)
+                m_currentRanges.erase(was);
+        }
+        if (after->range)
+            ++m_currentRanges[after->range];
         rangeChanged(composition);
+    }
     if (before->video != after->video)
         videoChanged(composition);
     if (before->audio != after->audio)
@@ -73,6 +82,8 @@ void View::changed(Composition::Marker const* marker, Composition::Marker const*
 
 void View::changed(Composition::Range const* range, Composition::Range const*, Composition::Range const*)
 {
+    if (!m_currentRanges.count(range))
+        return;
     if (Composition::Object const* composition = currentHolder(m_rangeParents, range, &Composition::Object::range))
         rangeChanged(composition);
 }

@@ -54,6 +54,9 @@ protected:
 
     std::map<Composition::Marker const*, Composition::Object const*> m_markerParents;
     std::map<Composition::Range const*, Composition::Object const*> m_rangeParents;
+    // How many known compositions have each range as their current one: a change of any other range, as most are,
+    // concerns no composition's current range and is let pass without looking up its parent.
+    std::map<Composition::Range const*, int> m_currentRanges;
     std::map<Media::Video const*, Composition::Object const*> m_videoParents;
     std::map<Media::Audio const*, Composition::Object const*> m_audioParents;
 };

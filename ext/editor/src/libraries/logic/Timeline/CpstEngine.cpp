@@ -903,6 +903,21 @@ Composition::Object const* Controller::CpstEngine::follow(
         auto const found = timeline->clips.find(clip);
         return found == timeline->clips.end() ? nullptr : &found->second;
     };
+    // The clips' own ranges are told changed in one message once all are in place, as a ripple changes most of them.
+    struct Holding
+    {
+        SourceProvider& provider;
+        explicit Holding(SourceProvider& held, std::size_t expected)
+            : provider(held)
+        {
+            provider.holdRangeChanges(expected);
+        }
+        ~Holding() { provider.releaseRangeChanges(); }
+        Holding(Holding const&) = delete;
+        Holding& operator=(Holding const&) = delete;
+    };
+    std::optional<Holding> holding;
+    holding.emplace(*provider, changes.clips.size() + dirty.size());
     unitAt = m_units.begin();
     auto nowAt = nows.cbegin();
     // Every clip on the main track has its unit by now, and only those: the unit's key is the order's.
@@ -942,6 +957,7 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (Composition::Range const* const range = provider->updateClipTiming(clip, desc, *timing, timeline))
             coming.push_back(range);
     }
+    holding.reset();
     provider->reconnectPendingClips();
 
     // A transition no unit holds any more gives back its range.

@@ -285,20 +285,43 @@ Composition::Range const* SourceProvider::updateRangeTiming(
 }
 
 void SourceProvider::changeRange(
-    Timeline::Clip const* clip, ClipState const& state, RangeDesc const& desc, Timeline::Object const* timeline)
+    Timeline::Clip const* clip, ClipState& state, RangeDesc const& desc, Timeline::Object const* timeline)
 {
     Timeline::Object const* const owner = timeline ? timeline : clip->timeline;
     bool const switchable = owner && !(owner->hiddenTracks.empty() && owner->mutedTracks.empty());
     bool const enabled
         = !clip->broken && clip->enabled && !(switchable && owner->clips.count(clip) && owner->isDisabledByTrack(clip));
-    changeRange(state.range, desc, enabled);
+    if (m_holding) {
+        // A range changed twice while held: its observers hear the first change before the second.
+        if (state.held == m_holdSerial)
+            tellHeldChanges();
+        state.held = m_holdSerial;
+    }
+    changeRange(state.range, desc, enabled, true);
 }
 
-void SourceProvider::changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled)
+void SourceProvider::changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled, bool held)
 {
     if (range->from == desc.from && range->to == desc.to && range->level == desc.level && range->zValue == desc.zValue
         && range->enabled == enabled)
         return;
+    if (held && m_holding) {
+        if (Composition::Range* const stored = ownedPointer(range)) {
+            // Applied now, as a change told at once would be; the observers hear it with the others.
+            Composition::Range const& before
+                = m_heldChanges.emplace_back(Composition::RangeChanges::Change {stored, *stored}).before;
+            stored->from = desc.from;
+            stored->to = desc.to;
+            stored->level = desc.level;
+            stored->zValue = desc.zValue;
+            stored->enabled = enabled;
+            changed(stored, &before, stored);
+            changed(stored, &before);
+            changed(stored);
+            changed();
+            return;
+        }
+    }
     Composition::Range edited(*range);
     edited.from = desc.from;
     edited.to = desc.to;
@@ -306,6 +329,34 @@ void SourceProvider::changeRange(Composition::Range const* range, RangeDesc cons
     edited.zValue = desc.zValue;
     edited.enabled = enabled;
     doChange(range, &edited);
+}
+
+void SourceProvider::holdRangeChanges(std::size_t expected)
+{
+    if (m_holding++ == 0)
+        m_heldChanges.reserve(expected);
+}
+
+void SourceProvider::releaseRangeChanges()
+{
+    if (m_holding > 0 && --m_holding == 0)
+        tellHeldChanges();
+}
+
+void SourceProvider::tellHeldChanges()
+{
+    ++m_holdSerial;
+    if (m_heldChanges.empty())
+        return;
+    // Taken out first: an observer's hook may change ranges again.
+    std::vector<Composition::RangeChanges::Change> changes;
+    changes.swap(m_heldChanges);
+    PubSub::Publisher<Composition::RangeChanges>::publish(
+        Composition::RangeChanges(changes, static_cast<Message::View<Composition::Range> const*>(this)));
+    // The next hold starts from this one's room.
+    changes.clear();
+    if (m_heldChanges.empty())
+        m_heldChanges.swap(changes);
 }
 
 void SourceProvider::reconnectPendingClips()
@@ -359,6 +410,9 @@ void SourceProvider::disconnectAll(Composition::Range const* range)
 
 void SourceProvider::cleanupSource(Timeline::Clip const* clip)
 {
+    // A range is told changed before it goes.
+    if (m_holding)
+        tellHeldChanges();
     auto const found = m_clips.find(clip);
     if (found != m_clips.end()) {
         if (Composition::Range const* const range = found->second.range) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Composition/RangeChanges.h"
 #include "Composition/RangeView.h"
 #include "Connection/View.h"
 #include "Media/OverlaySource.h"
 #include "Media/Source.h"
+#include "PubSub/Publisher.h"
 #include "Timeline/BuildContext.h"
 #include "Timeline/Controller.h"
 #include "Timeline/RangePool.h"
@@ -27,7 +29,7 @@ namespace Timeline {
 // Owns the composition ranges of the controller's clips and the pooled generated ranges, keeps each
 // clip's media or overlay source in line with the clip, and tells the composition engine what each
 // range plays through one connection view per source kind. One per controller, for all its timelines.
-class SourceProvider : public Composition::RangeView
+class SourceProvider : public Composition::RangeView, public PubSub::Publisher<Composition::RangeChanges>
 {
 public:
     template <class T> class Links : public Connection::View<Composition::Range, T>
@@ -57,6 +59,10 @@ public:
     Composition::Range const* updateRangeTiming(
         Timeline::Clip const* clip, RangeDesc const& desc, Timeline::Object const* timeline = nullptr);
     void reconnectPendingClips();
+    // From the first hold to the last release, the changes of clip ranges are applied at once and told to the
+    // ranges' observers in one message at the end; `expected` is how many may come.
+    void holdRangeChanges(std::size_t expected);
+    void releaseRangeChanges();
     void cleanupSource(Timeline::Clip const* clip);
     void link(Timeline::Object const* timeline, Composition::Object const* composition);
 
@@ -105,10 +111,12 @@ private:
     void reconnect(Composition::Range const* range, Media::OverlaySource const* source);
     void disconnectAll(Composition::Range const* range);
     void chooseSource(Timeline::Clip const* clip);
-    void changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled);
+    // `held`: the change may wait in the held ones, as a clip range's may while they are held.
+    void changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled, bool held = false);
     struct ClipState;
-    void changeRange(Timeline::Clip const* clip, ClipState const& state, RangeDesc const& desc,
-        Timeline::Object const* timeline);
+    void changeRange(
+        Timeline::Clip const* clip, ClipState& state, RangeDesc const& desc, Timeline::Object const* timeline);
+    void tellHeldChanges();
     void applySourceTiming(Timeline::Clip const* clip, ClipState& state, ClipTiming const& timing);
 
     Controller& m_controller;
@@ -121,6 +129,8 @@ private:
     {
         Composition::Range const* range = nullptr;
         std::optional<ClipTiming> applied;
+        // The hold its range's change waits in, when it is `m_holdSerial`.
+        unsigned held = 0;
     };
     // Hashed: a rebuild looks every clip up several times. Stored sources keep their address.
     std::unordered_map<Timeline::Clip const*, ClipState> m_clips;
@@ -133,6 +143,10 @@ private:
     std::map<Composition::Range const*, AudioSource> m_generatedAudio;
     std::map<Composition::Range const*, Media::OverlaySource> m_generatedOverlay;
     RangePool m_pool;
+    // Clip range changes applied and not yet told, in their order; the serial names the current batch of them.
+    int m_holding = 0;
+    unsigned m_holdSerial = 1;
+    std::vector<Composition::RangeChanges::Change> m_heldChanges;
     std::map<Composition::Range const*, std::unique_ptr<Resource::Video const>> m_emptyVideo;
     std::map<Composition::Range const*, std::unique_ptr<Resource::Audio const>> m_emptyAudio;
 };

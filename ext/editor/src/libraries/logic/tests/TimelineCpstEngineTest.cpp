@@ -1,5 +1,9 @@
 #include "TimelineCpstTestSupport.h"
 
+#include "Composition/Marker.h"
+#include "Composition/MarkerView.h"
+#include "Composition/RangeView.h"
+#include "Connection/View.h"
 #include "Timeline/AudioCrossfade.h"
 
 using namespace TimelineTest;
@@ -152,7 +156,11 @@ TEST_F(TimelineCpst, MainRangeFollowsEditsThatLengthenOrShortenTheTimeline)
         std::function<void(Object&)> edit;
         long long length;
     } const steps[] = {
-        {"two clips", [&](Object& t) { t.clips[a] = timing(Music, 0, 3000); t.clips[b] = timing(Music, 1000, 4000); },
+        {"two clips",
+            [&](Object& t) {
+                t.clips[a] = timing(Music, 0, 3000);
+                t.clips[b] = timing(Music, 1000, 4000);
+            },
             5000},
         {"one grows past the end", [&](Object& t) { t.clips[a] = timing(Music, 0, 7000); }, 7000},
         {"the last one shrinks", [&](Object& t) { t.clips[a] = timing(Music, 0, 2000); }, 5000},
@@ -371,4 +379,123 @@ TEST_F(TimelineCpst, CrossfadeOfSoundRelinkedToAnotherMasterKeepsItsRange)
     EXPECT_EQ(descriptors(), followed);
     for (Composition::Range const* range : ranges)
         EXPECT_TRUE(range == composition()->range || !provider().pool().isFree(range));
+}
+
+namespace {
+
+// Observes ranges and writes down what each change told it, hook by hook.
+class RangeLog : public Composition::RangeView
+{
+public:
+    RangeLog()
+        : PubSub::Agent("TimelineTest::RangeLog")
+    { }
+
+    struct Heard
+    {
+        long long from = -1; // before the change
+        long long to = -1; // after it
+        int hooks = 0;
+    };
+    std::map<Composition::Range const*, Heard> heard;
+    int plainHooks = 0;
+
+protected:
+    using RangeView::rangeChanged;
+    void rangeChanged(
+        Composition::Range const* range, Composition::Range const* before, Composition::Range const* after) override
+    {
+        Heard& entry = heard[range];
+        entry.from = before->from;
+        entry.to = after->from;
+        ++entry.hooks;
+    }
+    void rangeChanged(Composition::Range const* range, Composition::Range const* before) override
+    {
+        EXPECT_EQ(before->from, heard[range].from);
+        ++heard[range].hooks;
+    }
+    void rangeChanged(Composition::Range const* range) override { ++heard[range].hooks; }
+    void rangeChanged() override { ++plainHooks; }
+};
+
+class MarkerLinks : public Connection::View<Composition::Marker, Composition::Range>
+{
+public:
+    MarkerLinks()
+        : PubSub::Agent("TimelineTest::MarkerLinks")
+    { }
+};
+
+class PositionMover : public Composition::MarkerView
+{
+public:
+    PositionMover()
+        : PubSub::Agent("TimelineTest::PositionMover")
+    { }
+};
+
+} // namespace
+
+// A trim of the first main-track clip moves every later one: each range's observers hear its own change, with the
+// state before and after it, and a marker linked to a moved range stays inside it.
+TEST_F(TimelineCpst, RippledRangesAreHeardByTheirObserversOneByOne)
+{
+    std::vector<Clip*> clips;
+    std::vector<std::pair<Clip const*, ClipTiming>> placed;
+    for (int i = 0; i < 6; ++i) {
+        clips.push_back(makeClip());
+        placed.emplace_back(clips.back(), timing(MainVideo, i * 2000, 2000));
+    }
+    put(placed);
+    settle();
+    RangeLog log;
+    for (Clip const* clip : clips)
+        log.rangeObserve(provider().clipRange(clip));
+    Composition::Marker const* const marker = composition()->marker;
+    ASSERT_NE(marker, nullptr);
+    Composition::Range const* const linked = provider().clipRange(clips[3]);
+    MarkerLinks markerLinks;
+    markerLinks.addConnection(marker, linked);
+    PositionMover mover;
+    mover.markerObserve(marker);
+    mover.change(marker)->position = 7800;
+    ASSERT_EQ(marker->position, 7800);
+
+    struct Case
+    {
+        char const* name;
+        long long trim; // of the first clip's duration
+        long long position;
+    } const cases[] = {
+        {"shorter: the linked range ends before the marker", -500, 7500},
+        {"longer: the marker is inside again", 1000, 7500},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<long long> froms;
+        for (Clip const* clip : clips)
+            froms.push_back(provider().clipRange(clip)->from);
+        log.heard.clear();
+        log.plainHooks = 0;
+        BusCounter counter;
+        client.propose(timeline, [&](Object& edited) { edited.clips[clips[0]].duration += c.trim; });
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            Composition::Range const* const range = provider().clipRange(clips[i]);
+            long long const shift = i == 0 ? 0 : c.trim;
+            EXPECT_EQ(range->from, froms[i] + shift) << i;
+            RangeLog::Heard const& heard = log.heard[range];
+            EXPECT_EQ(heard.from, froms[i]) << i;
+            EXPECT_EQ(heard.to, froms[i] + shift) << i;
+            EXPECT_EQ(heard.hooks, 3) << i;
+        }
+        EXPECT_EQ(log.plainHooks, int(clips.size()));
+        // The clips' own ranges and the main range, each once.
+        EXPECT_EQ(counter.ranges, int(clips.size()) + 1);
+        EXPECT_EQ(marker->position, c.position);
+        Descs const kept = descriptors();
+        engine()->update(nullptr);
+        EXPECT_EQ(descriptors(), kept) << "built from nothing";
+    }
+    markerLinks.removeConnection(marker, linked);
 }

@@ -5,6 +5,7 @@
 #include "Composition/BaseController.h"
 #include "Composition/Object.h"
 #include "Composition/Range.h"
+#include "Composition/RangeChanges.h"
 #include "Connection/RawObject.h"
 #include "Connection/Synchronizer.h"
 #include "Message/Types.h"
@@ -21,7 +22,7 @@
 namespace TimelineTest {
 
 // Counts what goes out on the bus about ranges, compositions and links.
-class BusCounter : public PubSub::Subscriber<Message::Types::Changed<Composition::Range>,
+class BusCounter : public PubSub::Subscriber<Message::Types::Changed<Composition::Range>, Composition::RangeChanges,
                        Message::Types::Changed<Composition::Object>, Message::Types::Changed<Connection::RawObject>>
 {
 public:
@@ -40,6 +41,8 @@ public:
     }
 
     void notify(Message::Types::Changed<Composition::Range> const&) override { ++ranges; }
+    // Each range of a change of several counts as one change.
+    void notify(Composition::RangeChanges const& message) override { ranges += int(message.changes.size()); }
     void notify(Message::Types::Changed<Composition::Object> const&) override { ++compositions; }
     void notify(Message::Types::Changed<Connection::RawObject> const&) override { ++links; }
 
