@@ -95,6 +95,12 @@ std::map<int, StickyArea*>::const_iterator StickyCompositeArea::slotHolding(cons
         }
         return slotAreas.cend();
     }
+    const Holding* const found = heldBy(item);
+    return found ? slotAreas.find(found->slot) : slotAreas.cend();
+}
+
+const StickyCompositeArea::Holding* StickyCompositeArea::heldBy(const QGraphicsItem* item) const
+{
     // Asked for every clip of a change: the sub-areas are read once while nothing else changes them.
     if (!m_slotsKnown) {
         m_held.clear();
@@ -104,13 +110,12 @@ std::map<int, StickyArea*>::const_iterator StickyCompositeArea::slotHolding(cons
                 if (Holding* known = m_held.get(*it))
                     ++known->holders;
                 else
-                    m_held.insert(*it, {slot, 1});
+                    m_held.insert(*it, {slot, 1, area});
             }
         }
         m_slotsKnown = true;
     }
-    const Holding* const found = m_held.get(item);
-    return found ? slotAreas.find(found->slot) : slotAreas.cend();
+    return m_held.get(item);
 }
 
 QGraphicsItem* StickyCompositeArea::rootOf(QGraphicsItem* item)
@@ -121,6 +126,11 @@ QGraphicsItem* StickyCompositeArea::rootOf(QGraphicsItem* item)
 
 StickyArea* StickyCompositeArea::itemSlot(QGraphicsItem* item) const
 {
+    // The slot's area is kept with its number: a ripple asks for thousands, each without a search of the slots.
+    if (geometryHeld()) {
+        const Holding* const found = heldBy(item);
+        return found ? found->area : nullptr;
+    }
     const auto holding = slotHolding(item);
     return holding == slotAreas.cend() ? nullptr : holding->second;
 }
@@ -205,10 +215,13 @@ void StickyCompositeArea::insertItemInternal(const StickyPoint& point, QGraphics
     // What is known of the slots stays known: the item's first slot may only come earlier.
     if (m_slotsKnown && !held && area->contains(item)) {
         if (Holding* known = m_held.get(item)) {
-            known->slot = std::min(known->slot, point.index);
+            if (point.index < known->slot) {
+                known->slot = point.index;
+                known->area = area;
+            }
             ++known->holders;
         } else {
-            m_held.insert(item, {point.index, 1});
+            m_held.insert(item, {point.index, 1, area});
         }
     } else {
         m_slotsKnown = false;

@@ -71,7 +71,9 @@ private:
     {
         int slot = 0;
         int holders = 0;
+        StickyArea* area = nullptr; // the slot's
     };
+    const Holding* heldBy(const QGraphicsItem* item) const;
     mutable StickyItemIndex<const QGraphicsItem*, Holding> m_held;
     mutable bool m_slotsKnown = false;
 };
