@@ -95,22 +95,27 @@ std::map<int, StickyArea*>::const_iterator StickyCompositeArea::slotHolding(cons
         }
         return slotAreas.cend();
     }
+    const Holding* const found = heldBy(item);
+    return found ? slotAreas.find(found->slot) : slotAreas.cend();
+}
+
+const StickyCompositeArea::Holding* StickyCompositeArea::heldBy(const QGraphicsItem* item) const
+{
     // Asked for every clip of a change: the sub-areas are read once while nothing else changes them.
     if (!m_slotsKnown) {
-        m_slotOf.clear();
-        m_holdersOf.clear();
+        m_held.clear();
         for (const auto& [slot, area] : slotAreas) {
             const StickyArea* const held = area;
             for (auto it = held->begin(); it != held->end(); ++it) {
-                if (!m_slotOf.contains(*it))
-                    m_slotOf.insert(*it, slot);
-                ++m_holdersOf[*it];
+                if (Holding* known = m_held.get(*it))
+                    ++known->holders;
+                else
+                    m_held.insert(*it, {slot, 1, area});
             }
         }
         m_slotsKnown = true;
     }
-    const auto found = m_slotOf.constFind(item);
-    return found == m_slotOf.cend() ? slotAreas.cend() : slotAreas.find(found.value());
+    return m_held.get(item);
 }
 
 QGraphicsItem* StickyCompositeArea::rootOf(QGraphicsItem* item)
@@ -121,6 +126,11 @@ QGraphicsItem* StickyCompositeArea::rootOf(QGraphicsItem* item)
 
 StickyArea* StickyCompositeArea::itemSlot(QGraphicsItem* item) const
 {
+    // The slot's area is kept with its number: a ripple asks for thousands, each without a search of the slots.
+    if (geometryHeld()) {
+        const Holding* const found = heldBy(item);
+        return found ? found->area : nullptr;
+    }
     const auto holding = slotHolding(item);
     return holding == slotAreas.cend() ? nullptr : holding->second;
 }
@@ -204,10 +214,15 @@ void StickyCompositeArea::insertItemInternal(const StickyPoint& point, QGraphics
     listItem(point.index, item);
     // What is known of the slots stays known: the item's first slot may only come earlier.
     if (m_slotsKnown && !held && area->contains(item)) {
-        const auto first = m_slotOf.find(item);
-        if (first == m_slotOf.end() || point.index < first.value())
-            m_slotOf.insert(item, point.index);
-        ++m_holdersOf[item];
+        if (Holding* known = m_held.get(item)) {
+            if (point.index < known->slot) {
+                known->slot = point.index;
+                known->area = area;
+            }
+            ++known->holders;
+        } else {
+            m_held.insert(item, {point.index, 1, area});
+        }
     } else {
         m_slotsKnown = false;
     }
@@ -226,10 +241,9 @@ void StickyCompositeArea::removeItemInternal(QGraphicsItem* item)
     if (area)
         area->removeItem(item);
     // An item that leaves its only slot leaves what is known of the others as it was.
-    const auto holders = m_holdersOf.find(item);
-    if (m_slotsKnown && area && !area->contains(item) && holders != m_holdersOf.end() && holders.value() == 1) {
-        m_holdersOf.erase(holders);
-        m_slotOf.remove(item);
+    const Holding* const holding = m_held.get(item);
+    if (m_slotsKnown && area && !area->contains(item) && holding && holding->holders == 1) {
+        m_held.remove(item);
     } else if (area) {
         m_slotsKnown = false;
     }
@@ -238,8 +252,7 @@ void StickyCompositeArea::removeItemInternal(QGraphicsItem* item)
 void StickyCompositeArea::geometryHoldChanged()
 {
     m_slotsKnown = false;
-    m_slotOf.clear();
-    m_holdersOf.clear();
+    m_held.clear();
 }
 
 void StickyCompositeArea::updateLayoutInner(QGraphicsItem*)

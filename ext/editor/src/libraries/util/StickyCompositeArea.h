@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StickyItemIndex.h"
 #include "StickyListArea.h"
 
 #include <QHash>
@@ -64,9 +65,15 @@ private:
     std::map<const void*, std::set<int>> m_slotsOfKey;
     std::map<int, const void*> m_keyOfSlot;
 
-    // While the geometry is held: every sub-area's items with the first slot that holds them.
-    mutable QHash<const QGraphicsItem*, int> m_slotOf;
-    // How many slots hold each item then.
-    mutable QHash<const QGraphicsItem*, int> m_holdersOf;
+    // While the geometry is held: every sub-area's items with the first slot that holds them and how many slots
+    // hold them.
+    struct Holding
+    {
+        int slot = 0;
+        int holders = 0;
+        StickyArea* area = nullptr; // the slot's
+    };
+    const Holding* heldBy(const QGraphicsItem* item) const;
+    mutable StickyItemIndex<const QGraphicsItem*, Holding> m_held;
     mutable bool m_slotsKnown = false;
 };

@@ -328,8 +328,7 @@ StickyLinksSynchronizer::LinkedItem StickyLinksSynchronizer::linkOf(QGraphicsIte
     const auto link = m_links.constFind(slave);
     if (link != m_links.constEnd())
         linked.master = link->master;
-    const auto indicator = m_indicators.constFind(slave);
-    if (indicator != m_indicators.constEnd())
+    if (const auto* indicator = m_indicators.get(slave))
         linked.indicator = indicator->data();
     return linked;
 }

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QSharedPointer>
 
+#include "StickyItemIndex.h"
+
 #include <functional>
 
 class QGraphicsItem;
@@ -87,6 +89,6 @@ private:
     LinkMap m_links;
     QMap<QGraphicsItem*, QSet<QGraphicsItem*>> m_slavesOf;
     QSet<QGraphicsItem*> m_connectedItems;
-    QMap<QGraphicsItem*, QSharedPointer<QGraphicsItem>> m_indicators;
+    StickyItemIndex<QGraphicsItem*, QSharedPointer<QGraphicsItem>> m_indicators;
     QSet<QGraphicsItem*> m_ignored;
 };

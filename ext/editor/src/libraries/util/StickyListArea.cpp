@@ -39,7 +39,7 @@ StickyArea::StickyPoint StickyListArea::findGroupCornerPoint(
 void StickyListArea::listItem(int index, QGraphicsItem* item)
 {
     items.insert(std::clamp(index, 0, int(items.size())), item);
-    m_members.insert(item);
+    m_members.insert(item, true);
 }
 
 bool StickyListArea::relistItem(int index, QGraphicsItem* item)

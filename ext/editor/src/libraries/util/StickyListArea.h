@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StickyArea.h"
+#include "StickyItemIndex.h"
 
 #include <QSet>
 
@@ -38,5 +39,5 @@ protected:
     QList<QGraphicsItem*> items;
 
 private:
-    QSet<const QGraphicsItem*> m_members; // the items, for a quick lookup
+    StickyItemIndex<const QGraphicsItem*, bool> m_members; // the items, for a quick lookup
 };

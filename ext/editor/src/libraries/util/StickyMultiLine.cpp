@@ -348,8 +348,15 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
         // The rows are forgotten below: a sorted pass over each row answers as they would, without building them.
         updateLevelCache(false);
     }
-    for (QGraphicsItem* member : qAsConst(items))
-        member->setY(levelY(levelOf(member)));
+    // Every listed item has its level and no other item has one: one walk over the levels then places them all,
+    // without a search of the levels per item.
+    if (levels.size() == std::size_t(items.size())) {
+        for (const auto& [member, level] : levels)
+            member->setY(levelY(level));
+    } else {
+        for (QGraphicsItem* member : qAsConst(items))
+            member->setY(levelY(levelOf(member)));
+    }
     forgetRows();
 }
 

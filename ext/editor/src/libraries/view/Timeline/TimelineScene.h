@@ -4,6 +4,7 @@
 #include "Composition/View.h"
 #include "Ruler/View.h"
 #include "State/View.h"
+#include "StickyItemIndex.h"
 #include "Timeline/StepMaker.h"
 #include "Timeline/View.h"
 #include "TrackTypes/TrackType.h"
@@ -453,7 +454,7 @@ private:
     QMap<TrackTypes::TrackType, TrackEngine> m_tracks;
     CompositeTape* m_compositeTape = nullptr;
     QMap<Timeline::Clip const*, ClipItem*> m_clipItems;
-    QHash<Timeline::Clip const*, ClipItem*> m_itemOf; // the same, for lookups
+    StickyItemIndex<Timeline::Clip const*, ClipItem*> m_itemOf; // the same, for lookups
     QList<ClipItem*> m_selectedClips; // as selectedClips() gave them when the selection last changed
     bool m_selectedClipsStale = true;
     QSet<ClipItem*> m_scaleFollowers;
