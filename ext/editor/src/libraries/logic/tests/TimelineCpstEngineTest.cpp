@@ -373,12 +373,16 @@ TEST_F(TimelineCpst, CrossfadeOfSoundRelinkedToAnotherMasterKeepsItsRange)
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(transitions().transitionOf(moved), crossfade);
     EXPECT_EQ(rangeAt(4500, 5500, 48, 0), nullptr);
+    // The followed composition holds no range the pool has back. A rebuild from nothing may take other free ranges
+    // of the pool for the same parts (the pool's free ones come in no fixed order), so it is compared by what it
+    // plays and by how many ranges it takes.
+    for (Composition::Range const* range : composition()->ranges)
+        EXPECT_TRUE(range == composition()->range || !provider().pool().isFree(range));
     Descs const followed = descriptors();
-    std::set<Composition::Range const*> const ranges = composition()->ranges;
+    std::size_t const used = provider().pool().usedCount();
     engine()->update(nullptr);
     EXPECT_EQ(descriptors(), followed);
-    for (Composition::Range const* range : ranges)
-        EXPECT_TRUE(range == composition()->range || !provider().pool().isFree(range));
+    EXPECT_EQ(provider().pool().usedCount(), used);
 }
 
 namespace {
