@@ -40,10 +40,21 @@ void AbstractFileOpenHandler::processErrors()
 
 void AbstractFileOpenHandler::fileChanged(Media::File const*, Media::File const*)
 {
-    for (auto const& entry : Media::View<Media::File>::knownObjects()) {
-        if (entry.first->isOpening)
+    auto const& known = Media::View<Media::File>::knownObjects();
+    auto const from = m_opening ? known.lower_bound(m_opening) : known.begin();
+    for (auto at = from; at != known.end(); ++at) {
+        if (at->first->isOpening) {
+            m_opening = at->first;
             return;
+        }
     }
+    for (auto at = known.begin(); at != from; ++at) {
+        if (at->first->isOpening) {
+            m_opening = at->first;
+            return;
+        }
+    }
+    m_opening = nullptr;
     // The handler is the timer's context: a handler destroyed meanwhile is not called.
     QTimer::singleShot(kSettleMs, this, &AbstractFileOpenHandler::processErrors);
 }

@@ -43,4 +43,7 @@ protected:
 
 private:
     bool m_processing = false;
+    // The file last seen opening: the next look starts there, as files finish about in the order they began.
+    // Only a place in the table; never read.
+    Media::File const* m_opening = nullptr;
 };

@@ -47,15 +47,17 @@ void FileOpenHandler::notify(Timeline::FileAddingNotification const& notificatio
         watchFile(notification.file);
 }
 
-Timeline::Clip const* FileOpenHandler::firstClipOn(Media::File const* file, Timeline::Clip::ClipType type) const
+bool FileOpenHandler::hasClipOn(Media::File const* file, Timeline::Clip::ClipType type) const
 {
     if (!m_timeline)
-        return nullptr;
+        return false;
+    if (m_clipKinds)
+        return m_clipKinds->count({file, type}) != 0;
     for (auto const& entry : m_timeline->clips) {
         if (entry.first->file == file && entry.first->type == type)
-            return entry.first;
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
 int FileOpenHandler::resolve(Media::File const* file) const
@@ -64,9 +66,9 @@ int FileOpenHandler::resolve(Media::File const* file) const
     // Tracks are known only once the file has been opened; a file still opening, or closed, has none listed.
     if (base != Usable || !file || file->isOpening || !file->isOpened)
         return base;
-    if (firstClipOn(file, Timeline::Clip::VideoClip) && file->videoTracks.empty())
+    if (hasClipOn(file, Timeline::Clip::VideoClip) && file->videoTracks.empty())
         return NoVideoTrack;
-    if (firstClipOn(file, Timeline::Clip::AudioClip) && file->audioTracks.empty())
+    if (hasClipOn(file, Timeline::Clip::AudioClip) && file->audioTracks.empty())
         return NoAudioTrack;
     return Usable;
 }
@@ -74,7 +76,13 @@ int FileOpenHandler::resolve(Media::File const* file) const
 FileOpenHandler::Analysis FileOpenHandler::analyse() const
 {
     Analysis analysis;
+    if (m_timeline) {
+        m_clipKinds.emplace();
+        for (auto const& entry : m_timeline->clips)
+            m_clipKinds->emplace(entry.first->file, entry.first->type);
+    }
     analysis.problemFiles = makeFilesAnalyze();
+    m_clipKinds.reset();
     if (analysis.problemFiles.empty())
         return analysis;
     std::set<Media::File const*> claimed;

@@ -6,7 +6,9 @@
 #include "Timeline/FileEngine.h"
 #include "Timeline/View.h"
 
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 // Reports the media files added to the main window's timeline that cannot be used: files that fail to
@@ -41,8 +43,10 @@ private:
         std::vector<Timeline::Clip const*> problemClips; // clips on problem files, not broken yet
     };
     Analysis analyse() const;
-    Timeline::Clip const* firstClipOn(Media::File const* file, Timeline::Clip::ClipType type) const;
+    bool hasClipOn(Media::File const* file, Timeline::Clip::ClipType type) const;
     void markBroken(Timeline::Clip const* clip);
 
     Timeline::Object const* m_timeline = nullptr;
+    // While the files are analysed: the kinds of clip on each file, listed once instead of searched for per file.
+    mutable std::optional<std::set<std::pair<Media::File const*, Timeline::Clip::ClipType>>> m_clipKinds;
 };

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -162,6 +163,15 @@ public:
         Media::File edited(m_file);
         edited.isOpening = false;
         edited.isOpened = true;
+        doChange(&m_file, &edited);
+    }
+
+    // The file changed on disk: it opens again.
+    void startOpening()
+    {
+        Media::File edited(m_file);
+        edited.isOpening = true;
+        edited.isOpened = false;
         doChange(&m_file, &edited);
     }
 
@@ -329,6 +339,42 @@ TEST_F(FileOpenHandlerTest, OneAlertComesHalfASecondAfterTheLastOfThreeFilesHasF
     EXPECT_FALSE(handler->watches(failing));
     EXPECT_TRUE(handler->watches(opened));
     EXPECT_TRUE(handler->watches(held.file()));
+}
+
+TEST_F(FileOpenHandlerTest, NoAlertWhileAFileOpensBeforeOrAfterTheOneLastSeenOpening)
+{
+    QString const broken = brokenFile();
+    ASSERT_FALSE(broken.isEmpty());
+    std::vector<Alert> shown;
+    ModalDriver driver({answer(shown, QStringLiteral("OK"))});
+
+    auto first = std::make_unique<HeldFile>(timeline);
+    auto second = std::make_unique<HeldFile>(timeline);
+    // `low` sits before `high` among the files, whatever the order they were made in.
+    if (std::less<Media::File const*>()(second->file(), first->file()))
+        std::swap(first, second);
+    HeldFile& low = *first;
+    HeldFile& high = *second;
+    project.addFile(timeline, broken);
+    Media::File const* failing = news.byPath(broken);
+    ASSERT_TRUE(failing);
+    ASSERT_TRUE(spinUntil([&] { return failing->isFailed; }));
+
+    int const settle = AbstractFileOpenHandler::kSettleMs + 300;
+    low.finishOpening();
+    spinFor(settle);
+    EXPECT_TRUE(shown.empty());
+    // The one still opening is now before the last one seen opening.
+    low.startOpening();
+    high.finishOpening();
+    spinFor(settle);
+    EXPECT_TRUE(shown.empty());
+
+    low.finishOpening();
+    ASSERT_TRUE(spinUntil([&] { return driver.done(); }));
+    spinFor(settle);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
 }
 
 TEST_F(FileOpenHandlerTest, AFileWithoutTheTrackItsClipNeedsIsAProblemOnceOpenedOnly)

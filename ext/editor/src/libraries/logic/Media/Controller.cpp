@@ -73,10 +73,17 @@ void Controller::taskFinished(Task::Object const* task)
 
 void Controller::reapFinished()
 {
-    auto const tasks = m_tasks;
-    for (auto const& [executor, task] : tasks) {
-        if (task->state == Task::Object::Finished)
-            cancel(executor);
+    // Walked in place rather than over a copy: each finished task reaps once per pass, and a pass follows every
+    // task that finishes, so a copy of thousands of queued tasks per pass added up. A removal may change the tasks:
+    // the walk goes on after the key it reaped.
+    for (auto at = m_tasks.begin(); at != m_tasks.end();) {
+        Task::Object::Executor* const executor = at->first;
+        if (at->second->state != Task::Object::Finished) {
+            ++at;
+            continue;
+        }
+        cancel(executor);
+        at = m_tasks.upper_bound(executor);
     }
 }
 

@@ -324,8 +324,21 @@ void Controller::adoptClips(Object const* bindTo, std::vector<Clip const*> const
             && std::find(files.begin(), files.end(), clip->file) == files.end())
             files.push_back(clip->file);
     }
+    // A file opened on being added looks for the clips on it: past a few files they are listed once, not walked per file.
+    bool const listed = files.size() > 4 && !m_openingUsers;
+    if (listed) {
+        m_openingUsers.emplace();
+        for (auto const& entry : m_clipEngines) {
+            ClipEngine const* engine = entry.second.get();
+            if (engine && engine->clip())
+                m_openingUsers->clips[engine->clip()->file].push_back(engine->clip());
+        }
+        m_openingUsers->engines = m_clipEngines.size();
+    }
     for (Media::File const* file : files)
         EngineCalls::addFile(m_fileEngine.get(), file, bindTo);
+    if (listed)
+        m_openingUsers.reset();
 }
 
 Controller::ClipEngine* Controller::adoptClip(Object const* timeline, Clip const* clip, ClipTiming const& timing)
@@ -532,10 +545,21 @@ void Controller::fileOpened(Media::File const* file)
     if (stabSources.count(file))
         scheduleStabilizedClipUpdate();
     std::vector<std::pair<Clip const*, Object const*>> users;
-    for (auto const& entry : m_clipEngines) {
-        ClipEngine const* engine = entry.second.get();
-        if (engine && engine->clip() && engine->clip()->file == file)
-            users.emplace_back(engine->clip(), engine->timeline());
+    if (m_openingUsers && m_openingUsers->engines == m_clipEngines.size()) {
+        auto const listed = m_openingUsers->clips.find(file);
+        if (listed != m_openingUsers->clips.end()) {
+            for (Clip const* clip : listed->second) {
+                ClipEngine const* engine = clipEngine(clip);
+                if (engine && engine->clip() == clip && clip->file == file)
+                    users.emplace_back(clip, engine->timeline());
+            }
+        }
+    } else {
+        for (auto const& entry : m_clipEngines) {
+            ClipEngine const* engine = entry.second.get();
+            if (engine && engine->clip() && engine->clip()->file == file)
+                users.emplace_back(engine->clip(), engine->timeline());
+        }
     }
     for (auto const& [clip, timeline] : users) {
         auto const timing = timeline->clips.find(clip);

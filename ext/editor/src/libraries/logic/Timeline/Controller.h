@@ -176,6 +176,14 @@ private:
     std::set<StaticPreview::Object const*> m_heldPreviews;
     std::map<Timeline::Object const*, EnginePtr<CpstEngine>> m_cpstEngines;
     std::map<Timeline::Clip const*, EnginePtr<ClipEngine>> m_clipEngines;
+    // While a batch of adopted clips hands its files over: the clips of each file, in the order of m_clipEngines,
+    // and how many engines there were when it was made (any other count means the engines changed since).
+    struct OpeningUsers
+    {
+        std::map<Media::File const*, std::vector<Timeline::Clip const*>> clips;
+        std::size_t engines = 0;
+    };
+    std::optional<OpeningUsers> m_openingUsers;
     EnginePtr<FileEngine> m_fileEngine;
     EnginePtr<SourceProvider> m_sourceProvider;
     EnginePtr<TransitionEngine> m_transitionEngine;

@@ -45,6 +45,26 @@ protected:
     void taskAdded(Task::Object const* task) override { ++(task->type == Task::Object::Blocking ? parses : decodes); }
 };
 
+// The tasks on the bus right now, by queue.
+class LiveTasks : public Task::View
+{
+public:
+    LiveTasks()
+        : PubSub::Agent("LiveTasks")
+    {
+        observerAdder().subscribeAll(objectTypeName());
+    }
+    int parses = 0;
+    int decodes = 0;
+
+protected:
+    void taskAdded(Task::Object const* task) override { ++count(task); }
+    void taskRemoved(Task::Object const* task) override { --count(task); }
+
+private:
+    int& count(Task::Object const* task) { return task->type == Task::Object::Blocking ? parses : decodes; }
+};
+
 // A consumer of the decoded streams of one kind.
 template <class M, class I> class StreamUser : public Stream::View<M, I>
 {
@@ -377,6 +397,31 @@ TEST(MediaControllerTest, RecordsOfOnePathOpenedTogetherShareOneParse)
     EXPECT_EQ(std::count(failures.files.begin(), failures.files.end(), first), 1);
     EXPECT_EQ(std::count(failures.files.begin(), failures.files.end(), second), 1);
     EXPECT_EQ(tasks.parses, 5);
+}
+
+TEST(MediaControllerTest, TasksThatFinishTogetherAllLeaveTheBus)
+{
+    Rig rig;
+    LiveTasks live;
+    FileRequester requester;
+    QTemporaryDir dir;
+    std::vector<Media::File*> files;
+    for (int i = 0; i < 6; ++i) {
+        QString const copy = dir.filePath(QString("copy-%1.mp4").arg(i));
+        ASSERT_TRUE(QFile::copy(mp4(), copy));
+        files.push_back(requester.open(copy));
+    }
+    EXPECT_EQ(live.parses, 6);
+    for (Media::File* file : files) {
+        ASSERT_TRUE(requester.waitDone(file));
+        EXPECT_TRUE(file->isOpened);
+    }
+    // Each finished parse goes, whichever others finished in the same turn.
+    ASSERT_TRUE(waitUntil([&] { return live.parses == 0; }));
+    for (Media::File* file : files)
+        requester.close(file);
+    ASSERT_TRUE(waitUntil([&] { return live.decodes == 0; }));
+    EXPECT_EQ(live.parses, 0);
 }
 
 TEST(MediaControllerTest, DecodersOfOneFileProbeItOnceUntilItChanges)
