@@ -59,8 +59,8 @@ void RangeView::rangesChanged(RangeChanges const& message)
     Table const& known = knownObjects();
     auto at = known.begin();
     std::less<Composition::Range const*> const less;
-    for (RangeChanges::Change const& change : message.changes) {
-        Composition::Range const* const range = change.range;
+    for (RangeChanges::Change const* const change : message.changes) {
+        Composition::Range const* const range = change->range;
         // Most steps are one entry on; a far one is searched for.
         for (int steps = 0; at != known.end() && less(at->first, range); ++steps) {
             if (steps == 4) {
@@ -76,8 +76,8 @@ void RangeView::rangesChanged(RangeChanges const& message)
             continue;
         // The hooks of an observed range's change, in their order.
         unsigned long const edits = m_tableEdits;
-        changed(range, &change.before, range);
-        changed(range, &change.before);
+        changed(range, &change->before, range);
+        changed(range, &change->before);
         changed(range);
         changed();
         // A hook that made the view observe or forget ranges may have taken the entry away: found again.

@@ -21,12 +21,12 @@ public:
     };
 
     // `owner`: the view that owns every range of the list, which has heard them already.
-    RangeChanges(std::vector<Change> const& changes, void const* owner)
+    RangeChanges(std::vector<Change const*> const& changes, void const* owner)
         : changes(changes)
         , owner(owner)
     { }
 
-    std::vector<Change> const& changes;
+    std::vector<Change const*> const& changes;
     void const* owner;
 };
 

@@ -358,24 +358,14 @@ void SourceProvider::tellHeldChanges()
     // of the list is applied before any observer hears one, so a hook finds all ranges in the same state whichever
     // is told first, and each range is in the list once.
     std::less<Composition::Range const*> const byRange;
-    auto const earlier = [&byRange](Composition::RangeChanges::Change const& a,
-                             Composition::RangeChanges::Change const& b) { return byRange(a.range, b.range); };
-    if (!std::is_sorted(changes.begin(), changes.end(), earlier)) {
-        // Ordered by index, then copied once: a range is costly to move.
-        std::vector<std::pair<Composition::Range const*, std::size_t>> order;
-        order.reserve(changes.size());
-        for (std::size_t i = 0; i < changes.size(); ++i)
-            order.emplace_back(changes[i].range, i);
-        std::sort(order.begin(), order.end(),
-            [&byRange](auto const& a, auto const& b) { return byRange(a.first, b.first); });
-        std::vector<Composition::RangeChanges::Change> sorted;
-        sorted.reserve(changes.size());
-        for (auto const& entry : order)
-            sorted.push_back(changes[entry.second]);
-        changes.swap(sorted);
-    }
+    std::vector<Composition::RangeChanges::Change const*> told;
+    told.reserve(changes.size());
+    for (Composition::RangeChanges::Change const& change : changes)
+        told.push_back(&change);
+    std::sort(told.begin(), told.end(),
+        [&byRange](auto const* a, auto const* b) { return byRange(a->range, b->range); });
     PubSub::Publisher<Composition::RangeChanges>::publish(
-        Composition::RangeChanges(changes, static_cast<Message::View<Composition::Range> const*>(this)));
+        Composition::RangeChanges(told, static_cast<Message::View<Composition::Range> const*>(this)));
     // The next hold starts from this one's room.
     changes.clear();
     if (m_heldChanges.empty())
