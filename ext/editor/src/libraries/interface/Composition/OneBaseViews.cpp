@@ -5,6 +5,7 @@
 #include "Composition/RangeChanges.h"
 #include "PubSub/Subscriber.h"
 
+#include <functional>
 #include <typeinfo>
 
 namespace Composition {
@@ -38,24 +39,52 @@ RangeView::RangeView()
 
 RangeView::~RangeView() = default;
 
+void RangeView::added(Composition::Range const* range)
+{
+    ++m_tableEdits;
+    Details::RangeViewBase::added(range);
+}
+
+void RangeView::removed(Composition::Range const* range)
+{
+    ++m_tableEdits;
+    Details::RangeViewBase::removed(range);
+}
+
 void RangeView::rangesChanged(RangeChanges const& message)
 {
     if (message.owner == static_cast<Message::View<Composition::Range> const*>(this))
         return;
-    // Looked up again for each: a hook may make the view observe or forget ranges.
+    // The list comes in address order, as the table keeps its ranges: one walk of both finds the observed ones.
     Table const& known = knownObjects();
-    for (RangeChanges::Change const& change : message.changes) {
-        if (known.empty())
+    auto at = known.begin();
+    std::less<Composition::Range const*> const less;
+    for (RangeChanges::Change const* const change : message.changes) {
+        Composition::Range const* const range = change->range;
+        // Most steps are one entry on; a far one is searched for.
+        for (int steps = 0; at != known.end() && less(at->first, range); ++steps) {
+            if (steps == 4) {
+                at = known.lower_bound(range);
+                break;
+            }
+            ++at;
+        }
+        // None of the rest is known: their addresses are higher still.
+        if (at == known.end())
             return;
-        auto const entry = known.find(change.range);
-        if (entry == known.end() || entry->second.owned)
+        if (at->first != range || at->second.owned)
             continue;
         // The hooks of an observed range's change, in their order.
-        Composition::Range const* const range = change.range;
-        changed(range, &change.before, range);
-        changed(range, &change.before);
+        unsigned long const edits = m_tableEdits;
+        changed(range, &change->before, range);
+        changed(range, &change->before);
         changed(range);
         changed();
+        // A hook that made the view observe or forget ranges may have taken the entry away: found again.
+        if (m_tableEdits != edits)
+            at = known.upper_bound(range);
+        else
+            ++at;
     }
 }
 

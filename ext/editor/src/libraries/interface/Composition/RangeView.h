@@ -16,11 +16,20 @@ public:
     RangeView();
     ~RangeView() override;
 
+protected:
+    using Details::RangeViewBase::added;
+    using Details::RangeViewBase::removed;
+    // Every range the view starts or stops knowing passes here: a change of several walks the table and must know
+    // when a hook edited it.
+    void added(Composition::Range const* range) final;
+    void removed(Composition::Range const* range) final;
+
 private:
     class Changes;
     void rangesChanged(RangeChanges const& message);
 
     std::unique_ptr<Changes> m_changes;
+    unsigned long m_tableEdits = 0;
 };
 
 } // namespace Composition

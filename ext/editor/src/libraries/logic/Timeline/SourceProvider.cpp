@@ -7,6 +7,9 @@
 #include "Resource/Object.h"
 #include "Timeline/Object.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace Timeline {
@@ -351,8 +354,18 @@ void SourceProvider::tellHeldChanges()
     // Taken out first: an observer's hook may change ranges again.
     std::vector<Composition::RangeChanges::Change> changes;
     changes.swap(m_heldChanges);
+    // Told in address order, so that each view walks its table once. The order between ranges is free: every change
+    // of the list is applied before any observer hears one, so a hook finds all ranges in the same state whichever
+    // is told first, and each range is in the list once.
+    std::less<Composition::Range const*> const byRange;
+    std::vector<Composition::RangeChanges::Change const*> told;
+    told.reserve(changes.size());
+    for (Composition::RangeChanges::Change const& change : changes)
+        told.push_back(&change);
+    std::sort(told.begin(), told.end(),
+        [&byRange](auto const* a, auto const* b) { return byRange(a->range, b->range); });
     PubSub::Publisher<Composition::RangeChanges>::publish(
-        Composition::RangeChanges(changes, static_cast<Message::View<Composition::Range> const*>(this)));
+        Composition::RangeChanges(told, static_cast<Message::View<Composition::Range> const*>(this)));
     // The next hold starts from this one's room.
     changes.clear();
     if (m_heldChanges.empty())

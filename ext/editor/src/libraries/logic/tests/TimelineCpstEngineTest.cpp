@@ -6,6 +6,11 @@
 #include "Connection/View.h"
 #include "Timeline/AudioCrossfade.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace TimelineTest;
 using Timeline::RangeDesc;
 
@@ -439,6 +444,32 @@ public:
     { }
 };
 
+// Observes ranges, and on hearing the change of `trigger` runs `reaction`, which may observe or forget ranges.
+class ReactingRangeLog : public Composition::RangeView
+{
+public:
+    ReactingRangeLog()
+        : PubSub::Agent("TimelineTest::ReactingRangeLog")
+    { }
+
+    using RangeView::rangeForget;
+    using RangeView::rangeObserve;
+    Composition::Range const* trigger = nullptr;
+    std::function<void()> reaction;
+    // The ranges whose change was heard, in the order heard, with their start before it.
+    std::vector<std::pair<Composition::Range const*, long long>> heard;
+
+protected:
+    using RangeView::rangeChanged;
+    // Heard for a change alone: observing and forgetting go through the other hooks.
+    void rangeChanged(Composition::Range const* range, Composition::Range const* before) override
+    {
+        heard.emplace_back(range, before->from);
+        if (range == trigger && reaction)
+            reaction();
+    }
+};
+
 } // namespace
 
 // A trim of the first main-track clip moves every later one: each range's observers hear its own change, with the
@@ -502,4 +533,60 @@ TEST_F(TimelineCpst, RippledRangesAreHeardByTheirObserversOneByOne)
         EXPECT_EQ(descriptors(), kept) << "built from nothing";
     }
     markerLinks.removeConnection(marker, linked);
+}
+
+// The moved ranges are told in one message; a hook that makes its view observe or forget ranges meanwhile is heeded
+// for the rest of it: a range forgotten before its turn is not heard, one observed before its turn is, each once.
+TEST_F(TimelineCpst, RangesObservedOrForgottenByAHookOfARippleAreHeardAsTheyAreThen)
+{
+    std::vector<Clip*> clips;
+    std::vector<std::pair<Clip const*, ClipTiming>> placed;
+    for (int i = 0; i < 6; ++i) {
+        clips.push_back(makeClip());
+        placed.emplace_back(clips.back(), timing(MainVideo, i * 2000, 2000));
+    }
+    put(placed);
+    settle();
+    // In the order they are told.
+    std::vector<Composition::Range const*> ranges;
+    for (Clip const* clip : clips)
+        ranges.push_back(provider().clipRange(clip));
+    std::sort(ranges.begin(), ranges.end(), std::less<Composition::Range const*>());
+
+    struct Case
+    {
+        char const* name;
+        std::vector<int> forgotten; // by the hook of the first range
+        std::vector<int> observed; // by it, of those not observed before
+        std::vector<int> heard;
+    } const cases[] = {
+        {"forgets itself", {0}, {}, {0, 1, 2, 3, 5}},
+        {"forgets a later one", {2}, {}, {0, 1, 3, 5}},
+        {"observes a later one", {}, {4}, {0, 1, 2, 3, 4, 5}},
+        {"forgets one and observes another", {2}, {4}, {0, 1, 3, 4, 5}},
+        {"forgets itself and the next, observes another", {0, 1}, {4}, {0, 2, 3, 4, 5}},
+    };
+    long long trim = 500;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReactingRangeLog log;
+        for (int i : {0, 1, 2, 3, 5})
+            log.rangeObserve(ranges[std::size_t(i)]);
+        log.trigger = ranges[0];
+        log.reaction = [&] {
+            for (int i : c.forgotten)
+                log.rangeForget(ranges[std::size_t(i)]);
+            for (int i : c.observed)
+                log.rangeObserve(ranges[std::size_t(i)]);
+        };
+        std::vector<long long> froms;
+        for (Composition::Range const* range : ranges)
+            froms.push_back(range->from);
+        client.propose(timeline, [&](Object& edited) { edited.clips[clips[0]].duration += trim; });
+        trim = -trim;
+        std::vector<std::pair<Composition::Range const*, long long>> expected;
+        for (int i : c.heard)
+            expected.emplace_back(ranges[std::size_t(i)], froms[std::size_t(i)]);
+        EXPECT_EQ(log.heard, expected);
+    }
 }
