@@ -476,14 +476,7 @@ protected:
 // state before and after it, and a marker linked to a moved range stays inside it.
 TEST_F(TimelineCpst, RippledRangesAreHeardByTheirObserversOneByOne)
 {
-    std::vector<Clip*> clips;
-    std::vector<std::pair<Clip const*, ClipTiming>> placed;
-    for (int i = 0; i < 6; ++i) {
-        clips.push_back(makeClip());
-        placed.emplace_back(clips.back(), timing(MainVideo, i * 2000, 2000));
-    }
-    put(placed);
-    settle();
+    std::vector<Clip*> const clips = sixInARow();
     RangeLog log;
     for (Clip const* clip : clips)
         log.rangeObserve(provider().clipRange(clip));
@@ -539,14 +532,7 @@ TEST_F(TimelineCpst, RippledRangesAreHeardByTheirObserversOneByOne)
 // for the rest of it: a range forgotten before its turn is not heard, one observed before its turn is, each once.
 TEST_F(TimelineCpst, RangesObservedOrForgottenByAHookOfARippleAreHeardAsTheyAreThen)
 {
-    std::vector<Clip*> clips;
-    std::vector<std::pair<Clip const*, ClipTiming>> placed;
-    for (int i = 0; i < 6; ++i) {
-        clips.push_back(makeClip());
-        placed.emplace_back(clips.back(), timing(MainVideo, i * 2000, 2000));
-    }
-    put(placed);
-    settle();
+    std::vector<Clip*> const clips = sixInARow();
     // In the order they are told.
     std::vector<Composition::Range const*> ranges;
     for (Clip const* clip : clips)

@@ -102,6 +102,20 @@ protected:
         return (of ? of : timeline)->clips.at(clip);
     }
 
+    // Six clips of 2 s one after the other on the main track, their ranges in place.
+    std::vector<Clip*> sixInARow()
+    {
+        std::vector<Clip*> clips;
+        std::vector<std::pair<Clip const*, ClipTiming>> placed;
+        for (int i = 0; i < 6; ++i) {
+            clips.push_back(makeClip());
+            placed.emplace_back(clips.back(), timing(MainVideo, i * 2000, 2000));
+        }
+        put(placed);
+        settle();
+        return clips;
+    }
+
     // Lets deferred calls run.
     static void settle()
     {
