@@ -145,6 +145,8 @@ public:
             bool possible = false;
             if (timeline && timeline->composition && timeline->composition->marker) {
                 long long const position = timeline->composition->marker->position;
+                // After a load every clip is selected: the main track's order is made once, not walked per clip.
+                std::optional<Timeline::Object::TrackTiming> mainTiming;
                 for (Timeline::Clip const* clip : selection) {
                     auto it = timeline->clips.find(clip);
                     if (it == timeline->clips.end())
@@ -152,7 +154,11 @@ public:
                     int const track = int(it->second.track);
                     if (track != 16 && track != 32 && track != 64 && track != 96 && track != 80)
                         continue;
-                    if (timeline->canSplit(clip, position - it->second.timestamp)) {
+                    if (!mainTiming && it->second.track == TrackTypes::MainVideo)
+                        mainTiming = timeline->trackTiming(TrackTypes::MainVideo);
+                    bool const fits = mainTiming ? timeline->canSplit(clip, position - it->second.timestamp, *mainTiming)
+                                                 : timeline->canSplit(clip, position - it->second.timestamp);
+                    if (fits) {
                         possible = true;
                         break;
                     }

@@ -129,26 +129,46 @@ long long Object::trackDuration(TrackTiming const& timing) const
     return last + longest;
 }
 
+namespace {
+    bool splitFits(ClipTiming const& timing, ClipTiming const* previous, long long offset)
+    {
+        long long lower = timing.timestamp + Clip::MIN_DURATION;
+        if (previous)
+            lower += previous->transitionHalf;
+        long long const upper = timing.timestamp + timing.duration - timing.transitionHalf - Clip::MIN_DURATION;
+        long long const position = timing.timestamp + offset;
+        return lower <= position && position <= upper;
+    }
+}
+
 bool Object::canSplit(Clip const* clip, long long offset) const
 {
     ClipTiming const& timing = clips.at(clip);
-    long long lower = timing.timestamp + Clip::MIN_DURATION;
+    // The clip that starts last before this one, the last in `clips` of those starting then; one at the same
+    // timestamp is not a predecessor. One walk, with nothing copied.
+    ClipTiming const* previous = nullptr;
     if (timing.track == TrackTypes::MainVideo) {
-        // The clip that starts last before this one, the last in `clips` of those starting then; one at the same
-        // timestamp is not a predecessor. One walk, with nothing copied.
-        ClipTiming const* previous = nullptr;
         for (auto const& entry : clips) {
             ClipTiming const& other = entry.second;
             if (other.track == TrackTypes::MainVideo && other.timestamp < timing.timestamp
                 && (!previous || other.timestamp >= previous->timestamp))
                 previous = &other;
         }
-        if (previous)
-            lower += previous->transitionHalf;
     }
-    long long const upper = timing.timestamp + timing.duration - timing.transitionHalf - Clip::MIN_DURATION;
-    long long const position = timing.timestamp + offset;
-    return lower <= position && position <= upper;
+    return splitFits(timing, previous, offset);
+}
+
+bool Object::canSplit(Clip const* clip, long long offset, TrackTiming const& mainTiming) const
+{
+    ClipTiming const& timing = clips.at(clip);
+    ClipTiming const* previous = nullptr;
+    if (timing.track == TrackTypes::MainVideo) {
+        // Equal starts keep the order of `clips`: the last of those before the clip's start is the predecessor.
+        auto const before = mainTiming.lower_bound(timing.timestamp);
+        if (before != mainTiming.begin())
+            previous = &clips.at(std::prev(before)->second);
+    }
+    return splitFits(timing, previous, offset);
 }
 
 Object& Object::clearTrack(TrackTypes::TrackType track)

@@ -71,6 +71,9 @@ public:
     // Whether a split `offset` ms after the clip's start leaves both parts MIN_DURATION long and,
     // on the main track, stays out of the transitions at either end.
     bool canSplit(Clip const* clip, long long offset) const;
+    // The same answer with the main track's `trackTiming` made by the caller: one asking for many clips makes it
+    // once instead of walking every clip for each.
+    bool canSplit(Clip const* clip, long long offset, TrackTiming const& mainTiming) const;
     // Removes the clips of the track from `clips` only; the timeline controller drops their links.
     Object& clearTrack(TrackTypes::TrackType track);
     // The clip, then every clip that hangs on it through links, level by level.

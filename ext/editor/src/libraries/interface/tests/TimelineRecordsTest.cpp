@@ -386,6 +386,16 @@ TEST(TimelineRecords, ClipsAtATimeCoverTheirStartButNotTheirEnd)
     EXPECT_TRUE(timeline.clipsAt(OverlayVideo, 500).empty());
 }
 
+namespace {
+    // Both forms of the question, which must agree: the one walking the clips and the one given the main track's order.
+    bool canSplit(Timeline::Object const& timeline, Clip const* clip, long long offset)
+    {
+        bool const walked = timeline.canSplit(clip, offset);
+        EXPECT_EQ(timeline.canSplit(clip, offset, timeline.trackTiming(MainVideo)), walked) << offset;
+        return walked;
+    }
+}
+
 TEST(TimelineRecords, SplitBoundsKeepMinimumPartsAndStayOutOfTransitions)
 {
     Clip previous, clip, sameStart, overlay;
@@ -409,13 +419,13 @@ TEST(TimelineRecords, SplitBoundsKeepMinimumPartsAndStayOutOfTransitions)
         {&clip, 3991, false}, // inside the outgoing transition
     };
     for (auto const& c : cases)
-        EXPECT_EQ(timeline.canSplit(c.clip, c.offset), c.allowed) << c.offset;
+        EXPECT_EQ(canSplit(timeline, c.clip, c.offset), c.allowed) << c.offset;
 
     // A clip at the same timestamp is not the predecessor.
     Timeline::Object alone;
     alone.clips[&clip] = timing(MainVideo, 1000, 5000);
     alone.clips[&sameStart] = timing(MainVideo, 1000, 3000, 1000);
-    EXPECT_TRUE(alone.canSplit(&clip, 10));
+    EXPECT_TRUE(canSplit(alone, &clip, 10));
 
     // Of two clips starting last before it, the later in address order is the predecessor.
     std::array<Clip, 3> ordered;
@@ -424,10 +434,11 @@ TEST(TimelineRecords, SplitBoundsKeepMinimumPartsAndStayOutOfTransitions)
         two.clips[&ordered[0]] = timing(MainVideo, 0, 1000, 1000 - half);
         two.clips[&ordered[1]] = timing(MainVideo, 0, 1000, half);
         two.clips[&ordered[2]] = timing(MainVideo, 1000, 5000);
-        EXPECT_EQ(two.canSplit(&ordered[2], 500), half == 0) << half;
+        EXPECT_EQ(canSplit(two, &ordered[2], 500), half == 0) << half;
     }
 
     EXPECT_THROW(timeline.canSplit(&sameStart, 100), std::out_of_range);
+    EXPECT_THROW(timeline.canSplit(&sameStart, 100, timeline.trackTiming(MainVideo)), std::out_of_range);
 }
 
 TEST(TimelineRecords, ClipHeapIsBreadthFirstInAddressOrder)

@@ -7,10 +7,9 @@
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
+#include <testsupport/LogLines.h>
 
-#include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,33 +31,6 @@ public:
     { }
     using PubSub::Publisher<AddBlankPiPEffectRequest, AddDefaultPiPEffectRequest, RemoveAllPiPEffectsRequest,
         RemoveAllStaticEffectsRequest, SortRequest>::publish;
-};
-
-// The warnings the helper logs while it lives.
-class HelperWarnings : public google::LogSink
-{
-public:
-    HelperWarnings() { google::AddLogSink(this); }
-    ~HelperWarnings() override { google::RemoveLogSink(this); }
-
-    void send(google::LogSeverity severity, char const*, char const* file, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity < google::GLOG_WARNING || std::strcmp(file, "Helper.cpp") != 0)
-            return;
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        m_lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
 };
 
 // The helper looks at nothing but an effect's id, so plain records of the given ids stand for the effects.
@@ -176,7 +148,7 @@ TEST_F(EffectListHelperTest, RemoveRequestWithoutAListIsIgnoredAndLogged)
         Effect::EffectList effects = start;
         Effect::EffectList removed = make({Opacity});
         Effect::EffectList const removedBefore = removed;
-        HelperWarnings const warnings;
+        Klipwerk::Test::LogLines const log;
         Effect::EffectList* const effectsArg = c.withEffects ? &effects : nullptr;
         Effect::EffectList* const removedArg = c.withRemoved ? &removed : nullptr;
         if (c.statics)
@@ -185,7 +157,7 @@ TEST_F(EffectListHelperTest, RemoveRequestWithoutAListIsIgnoredAndLogged)
             sender.publish(RemoveAllPiPEffectsRequest(effectsArg, removedArg));
         EXPECT_EQ(effects, start);
         EXPECT_EQ(removed, removedBefore);
-        std::vector<std::string> const lines = warnings.lines();
+        std::vector<std::string> const lines = log.linesFrom(google::GLOG_WARNING);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines.front().find("is ignored"), std::string::npos) << lines.front();
     }
