@@ -429,6 +429,8 @@ TEST_F(NetworkUpload, UploadThatCannotStartReturnsMinusOneAndNeverAnswers)
 TEST_F(NetworkUpload, DestroyedProtocolNeverCallsBack)
 {
     server->silentChannels = true;
+    // Unanswered at the end, the upload cannot finish before the protocol goes, however fast the pieces are.
+    server->silentLastPiece = true;
     protocol->setUploadChunkSize(16 * 1024);
     UploadRun run;
     int answers = 0;

@@ -294,10 +294,12 @@ void FakeVideoServer::respond(QTcpSocket* socket, Seen const& request)
         }
         if (holdShort > 0 && end + 1 - first > holdShort)
             end = first + holdShort - 1;
-        if (end + 1 == total)
-            send(socket, 201, done, {json});
-        else
+        if (end + 1 == total) {
+            if (!silentLastPiece)
+                send(socket, 201, done, {json});
+        } else {
             send(socket, 308, "", {"Range: bytes=0-" + QByteArray::number(end)});
+        }
         return;
     }
     send(socket, 404, "", {});

@@ -72,6 +72,8 @@ public:
     qint64 holdShort = 0;
     // Negative holdShort: every piece is answered as if nothing had arrived. silentChannels: no answer at all.
     bool silentChannels = false;
+    // The piece that completes the file gets no answer, so the upload stays on the wire.
+    bool silentLastPiece = false;
     // Upload answers in chunked transfer coding; closing the connection after every answer without saying so.
     bool chunkedAnswers = false;
     bool closeAfterAnswer = false;
