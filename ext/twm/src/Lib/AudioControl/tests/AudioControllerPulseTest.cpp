@@ -126,12 +126,20 @@ TEST_F(AudioControllerPulseTest, NullSourceComesAndGoesAsMicrophoneOnGuiThread)
         [&](const AudioDeviceInfoEx&) { signalsOnGuiThread = signalsOnGuiThread && onGuiThread(); },
         Qt::DirectConnection);
 
+    // When the server lists slowly, the devices already there are announced after the controller is made;
+    // only the new source's own announcements count here.
+    auto announced = [](const QSignalSpy& spy, const std::string& uid) {
+        for (const QList<QVariant>& arguments : spy) {
+            const auto device = arguments.at(0).value<AudioDeviceInfoEx>();
+            if (device.uid == uid)
+                return device;
+        }
+        return AudioDeviceInfoEx();
+    };
     const int module = daemon.loadModule("module-null-source", "source_name=kw_extra_mic");
     ASSERT_GE(module, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !connected.isEmpty(); }, kWaitMs));
-    const auto arrived = connected.takeFirst().at(0).value<AudioDeviceInfoEx>();
-    EXPECT_EQ(arrived.uid, "kw_extra_mic");
-    EXPECT_EQ(arrived.type, DeviceType::Microphone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !announced(connected, "kw_extra_mic").uid.empty(); }, kWaitMs));
+    EXPECT_EQ(announced(connected, "kw_extra_mic").type, DeviceType::Microphone);
     EXPECT_TRUE(listed(controller->GetAllAudioDevices(), "kw_extra_mic"));
 
     ASSERT_TRUE(daemon.unloadModule(module));
@@ -140,7 +148,7 @@ TEST_F(AudioControllerPulseTest, NullSourceComesAndGoesAsMicrophoneOnGuiThread)
     EXPECT_FALSE(listed(controller->GetAllAudioDevices(), "kw_extra_mic"));
 
     EXPECT_TRUE(signalsOnGuiThread);
-    EXPECT_EQ(relay.connected, std::vector<std::string>{"kw_extra_mic"});
+    EXPECT_EQ(std::count(relay.connected.begin(), relay.connected.end(), "kw_extra_mic"), 1);
     EXPECT_EQ(relay.disconnected, std::vector<std::string>{"kw_extra_mic"});
     EXPECT_EQ(relay.offGuiThread, 0);
     controller->UnregisterEventHandler(&relay);
