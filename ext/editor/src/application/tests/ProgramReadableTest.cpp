@@ -62,6 +62,9 @@ TEST_F(ReadableProgram, AClickOnFileClosesTheWelcomePageAndOpensTheMenu)
         EXPECT_LT(std::abs(menu.top() - (geometry.top() + 22)), 12);
     }
     session.key(opened.isEmpty() ? window : opened.last(), QStringLiteral("Escape"));
+    // Choosing counts the shown menus first: the one Escape closes must be gone by then.
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return menus(window).size() <= before.size(); }, 20000))
+        << "Escape closes the menu";
     ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+f", "x"));
     ASSERT_TRUE(ProgramSession::waitForExit(editor, 10000));
 }
