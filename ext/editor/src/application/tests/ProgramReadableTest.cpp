@@ -21,7 +21,8 @@ protected:
                 QImage const shot = session.grab(QStringLiteral("page")).copy(area);
                 bool const settled = !last.isNull() && shot == last;
                 last = shot;
-                return settled && !showsUndimmed(shot, shot.rect());
+                // Dimmed, not merely short of undimmed: a window not painted yet is neither.
+                return settled && showsDimmed(shot);
             },
             30000);
     }
