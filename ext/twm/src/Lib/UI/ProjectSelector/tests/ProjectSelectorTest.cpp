@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,6 +61,19 @@ template <class W> void whenShown(std::function<void(W&)> act)
         }
     });
     timer->start(5);
+}
+
+// Types the file's name into the dialog and accepts it, as a user would. selectFile() would select
+// nothing while the dialog's file list, filled in the background, does not hold the file yet, and
+// the accept would then be ignored.
+void choose(QFileDialog& dialog, const QString& path)
+{
+    const QFileInfo file(path);
+    dialog.setDirectory(file.absolutePath());
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(file.fileName());
+    static_cast<QDialog&>(dialog).accept();
 }
 
 class ProjectSelectorTest : public ::testing::Test
@@ -168,8 +183,7 @@ TEST_F(ProjectSelectorTest, TheDialogOffersTheProjectTypesInTheResultsFolder)
         EXPECT_EQ(dialog.directory().absolutePath(), QDir(m_dir.path()).absolutePath());
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(dialog.parentWidget(), &m_window);
-        dialog.selectFile(chosen);
-        static_cast<QDialog&>(dialog).accept();
+        choose(dialog, chosen);
     });
     EXPECT_EQ(picker.SelectProjectPath(), chosen.toStdString());
     EXPECT_TRUE(alerts.Records().empty());
@@ -184,8 +198,7 @@ TEST_F(ProjectSelectorTest, ARefusedFileIsReportedOnTopWithItsNameEscaped)
     alerts.OnBox([&](App::AlertBox& box) { shownFlags = box.windowFlags(); });
     auto picker = selector();
     whenShown<QFileDialog>([&](QFileDialog& dialog) {
-        dialog.selectFile(chosen);
-        static_cast<QDialog&>(dialog).accept();
+        choose(dialog, chosen);
     });
     EXPECT_EQ(picker.SelectProjectPath(), "");
 
@@ -223,8 +236,7 @@ TEST_F(ProjectSelectorTest, AbortClosesWhatIsShownAndGivesNothing)
                 picker.AbortProjectSelection();
                 return;
             }
-            dialog.selectFile(chosen);
-            static_cast<QDialog&>(dialog).accept();
+            choose(dialog, chosen);
             whenShown<App::AlertBox>([&](App::AlertBox&) {
                 alertSeen = true;
                 picker.AbortProjectSelection();
