@@ -71,7 +71,12 @@ void choose(QFileDialog& dialog, const QString& path)
     const QFileInfo file(path);
     dialog.setDirectory(file.absolutePath());
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
+    if (!name) {
+        // Closed all the same: a dialog left open would wait for a user.
+        ADD_FAILURE() << "the dialog has no name field";
+        dialog.reject();
+        return;
+    }
     name->setText(file.fileName());
     static_cast<QDialog&>(dialog).accept();
 }
