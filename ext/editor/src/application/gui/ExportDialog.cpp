@@ -212,6 +212,7 @@ void Ui_ExportDialog::setupUi(QDialog* dialog)
     titleLineEdit = new QLineEdit(infoFrame);
     titleLineEdit->setObjectName(QStringLiteral("titleLineEdit"));
     gridLayout->addWidget(titleLineEdit, 0, 1, 1, 2);
+    labelTitle->setBuddy(titleLineEdit);
 
     labelSaveTo = label(infoFrame, "labelSaveTo");
     gridLayout->addWidget(labelSaveTo, 1, 0);
@@ -223,6 +224,7 @@ void Ui_ExportDialog::setupUi(QDialog* dialog)
     browseButton = new QPushButton(infoFrame);
     browseButton->setObjectName(QStringLiteral("browseButton"));
     gridLayout->addWidget(browseButton, 1, 2);
+    labelSaveTo->setBuddy(destination);
 
     gridLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0, 1, 3);
 
@@ -319,6 +321,10 @@ void Ui_ExportDialog::retranslateUi(QDialog* dialog)
     saveForMobileDevicesButton->setToolTip(tr("Save for devices"));
     saveForTVsButton->setToolTip(tr("Save for TV"));
     uploadOnlineButton->setToolTip(tr("Upload to Youtube"));
+    // The tabs show only pictures: a reader names them by their tips.
+    for (QToolButton* tab :
+        {saveAsVideoButton, saveOnlyAudioButton, saveForMobileDevicesButton, saveForTVsButton, uploadOnlineButton})
+        tab->setAccessibleName(tab->toolTip());
     labelTitle->setText(tr("Titile:"));
     titleLineEdit->setToolTip(tr("Name your movie"));
     labelSaveTo->setText(tr("Save to:"));

@@ -8,6 +8,7 @@
 #include <appactions/HotkeyActionHandler.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -55,6 +56,9 @@ HotkeyDialog::HotkeyDialog(QWidget* parent, Vorlix::App::ActionParser const* par
     for (auto const& [tag, edit] : rows) {
         QList<QKeySequence> const keys = bindings.value(QString::fromLatin1(tag));
         edit->setText(keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText));
+        // A reader names each key by the action beside it.
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(tag) + QStringLiteral("Label")))
+            label->setBuddy(edit);
     }
     fitKeys();
 }

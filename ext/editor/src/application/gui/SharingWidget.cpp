@@ -263,6 +263,12 @@ void SharingWidget::Impl::buildForm()
     bottom->addLayout(buttonColumn);
     outer->addLayout(bottom);
 
+    // Each label names its field for a reader.
+    std::pair<QLabel*, QWidget*> const named[] = {{labelTitle, title}, {labelResolution, preset}, {labelTags, tags},
+        {labelCategory, category}, {labelDescription, description}, {labelPrivacy, privacy}, {labelPath, path}};
+    for (auto const& [label, field] : named)
+        label->setBuddy(field);
+
     retranslateForm();
     Workaround::Ui::apply(q);
 }

@@ -1,5 +1,6 @@
 // What the user reads in the editor's windows and dialogs, in the program's own look: text against
 // its ground, whole texts and labels, and the names a screen reader gives the controls.
+#include "ModalDriver.h"
 #include "ShellTestSupport.h"
 #include "WindowRig.h"
 
@@ -13,6 +14,8 @@
 #include "util/Update/Update.h"
 
 #include "Editor/Controller.h"
+#include "Overlay/Preset.h"
+#include "Player/PlayerEditWidget.h"
 #include "Timeline/Clip.h"
 #include "Timeline/ClipItem.h"
 #include "Timeline/Object.h"
@@ -20,6 +23,8 @@
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 #include "Timeline/TrackHeaderItem.h"
+#include "Timeline/View.h"
+#include "Tools/ToolPanel.h"
 
 #include <libApplication/AlertBox.h>
 #include <libVQtUtil/StyledPalette.h>
@@ -27,6 +32,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +42,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -43,14 +52,21 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -452,23 +468,84 @@ bool reaches(QAccessibleInterface* root, QAccessibleInterface* target, int depth
     return false;
 }
 
-// The controls below the root that a reader meets without a name.
-void collectUnnamed(QAccessibleInterface* root, QStringList& unnamed, int depth = 0)
+QString describe(QObject const* object)
 {
-    if (!root || depth > 40 || root->state().invisible)
+    return object ? QStringLiteral("%1#%2").arg(object->metaObject()->className(), object->objectName())
+                  : QStringLiteral("-");
+}
+
+// Whether the object is a part of a spin box or a combo box, which a reader names with the box.
+bool isPartOfABox(QObject const* object)
+{
+    for (QObject const* up = object ? object->parent() : nullptr; up; up = up->parent()) {
+        if (qobject_cast<QAbstractSpinBox const*>(up) || qobject_cast<QComboBox const*>(up))
+            return true;
+    }
+    return false;
+}
+
+// The controls below the root that a reader meets without a name, switched off or not: a reader lists those too.
+// reached collects every object met, met counts the controls.
+void collectUnnamed(QAccessibleInterface* root, QStringList& unnamed, QSet<QObject*>* reached = nullptr,
+    int* met = nullptr, int depth = 0)
+{
+    if (!root || depth > 60 || root->state().invisible)
         return;
+    if (reached && root->object())
+        reached->insert(root->object());
     static QList<QAccessible::Role> const controls {QAccessible::Button, QAccessible::CheckBox,
         QAccessible::RadioButton, QAccessible::ComboBox, QAccessible::Slider, QAccessible::SpinBox,
         QAccessible::EditableText, QAccessible::MenuItem, QAccessible::PageTab, QAccessible::ButtonMenu,
-        QAccessible::ButtonDropDown, QAccessible::PopupMenu};
-    if (controls.contains(root->role()) && root->text(QAccessible::Name).trimmed().isEmpty()) {
-        QObject const* object = root->object();
-        unnamed << QStringLiteral("%1#%2 (role %3)")
-                       .arg(object ? object->metaObject()->className() : "-", object ? object->objectName() : QString())
-                       .arg(int(root->role()));
+        QAccessible::ButtonDropDown, QAccessible::PopupMenu, QAccessible::Dial};
+    if (controls.contains(root->role()) && !isPartOfABox(root->object())) {
+        if (met)
+            ++*met;
+        if (root->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 (role %2)").arg(describe(root->object())).arg(int(root->role()));
     }
     for (int i = 0; i < root->childCount(); ++i)
-        collectUnnamed(root->child(i), unnamed, depth + 1);
+        collectUnnamed(root->child(i), unnamed, reached, met, depth + 1);
+}
+
+// A control the user operates, shown; the inner parts of a spin box or a combo box and the scroll bars of a view
+// are read as parts of those.
+bool isOperable(QWidget const* widget)
+{
+    if (!widget->isVisible() || qobject_cast<QScrollBar const*>(widget) || isPartOfABox(widget))
+        return false;
+    return qobject_cast<QAbstractButton const*>(widget) || qobject_cast<QAbstractSlider const*>(widget)
+        || qobject_cast<QAbstractSpinBox const*>(widget) || qobject_cast<QComboBox const*>(widget)
+        || qobject_cast<QLineEdit const*>(widget);
+}
+
+// What a reader cannot do with the controls of the window: a control without a name, or one missing from the
+// tree below the window. The widgets the window's graphics views embed count as the window's. checked counts the
+// controls looked at.
+QStringList unreadableControls(QWidget* window, int& checked)
+{
+    QStringList problems;
+    QSet<QObject*> reached;
+    collectUnnamed(QAccessible::queryAccessibleInterface(window), problems, &reached, &checked);
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QGraphicsView* view : window->findChildren<QGraphicsView*>()) {
+        if (!view->isVisible() || !view->scene())
+            continue;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item);
+            if (proxy && proxy->widget() && proxy->isVisible())
+                widgets << proxy->widget()->findChildren<QWidget*>();
+        }
+    }
+    for (QWidget* widget : widgets) {
+        // Those in the tree were looked at on the way down.
+        if (!isOperable(widget) || reached.contains(widget))
+            continue;
+        ++checked;
+        QAccessibleInterface* found = QAccessible::queryAccessibleInterface(widget);
+        bool const named = found && !found->text(QAccessible::Name).trimmed().isEmpty();
+        problems << QStringLiteral("%1 is not in the tree%2").arg(describe(widget), named ? "" : ", and has no name");
+    }
+    return problems;
 }
 
 struct Control
@@ -612,6 +689,293 @@ TEST_F(ReadableWindow, EveryControlHasANameAndARoleInsideTheMainWindow)
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &click);
     EXPECT_TRUE(opened);
+}
+
+// Edits the timeline as the timeline's own views do.
+class TimelineChanger : public Timeline::Details::ObjectViewBase
+{
+public:
+    TimelineChanger()
+        : PubSub::Agent("ReadableControlsTest::TimelineChanger")
+    { }
+    Timeline::Details::ObjectViewBase::SetterChain change(Timeline::Object const* timeline)
+    {
+        Timeline::Details::ObjectViewBase::observe(timeline);
+        return Timeline::Details::ObjectViewBase::change(timeline);
+    }
+};
+
+TEST_F(ReadableWindow, EveryControlOfEveryWindowIsInTheTreeWithAName)
+{
+    QString const video = Klipwerk::Test::TestMedia::generate("readable-tone-2s.mp4",
+        {"-f", "lavfi", "-i", "color=c=0x3060c0:s=160x90:r=25:d=2", "-f", "lavfi", "-i",
+            "sine=frequency=440:sample_rate=44100:duration=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+            "-shortest"});
+    ASSERT_FALSE(video.isEmpty());
+    // No tutorial page dims the window; the start dialog comes when asked for.
+    TutorialConditions::achieveAllTutorials(true);
+    Settings::setDontShowStartDialog(true);
+    makeWindow();
+    ASSERT_TRUE(spinUntil([&] { return form()->timeline->isEnabled(); }));
+    addAndWait(video);
+    Timeline::Object const* timeline = window->timelineProvider()->timeline();
+    Timeline::Clip const* picture = nullptr;
+    Timeline::Clip const* sound = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (auto const& [clip, timing] : timeline->clips) {
+            if (clip->type == Timeline::Clip::VideoClip)
+                picture = clip;
+            else if (clip->type == Timeline::Clip::AudioClip)
+                sound = clip;
+        }
+        return picture && sound;
+    }));
+    // A title, as the titles page drops one.
+    TimelineChanger changer;
+    auto* title = new Timeline::Clip;
+    title->type = Timeline::Clip::OverlayClip;
+    title->overlay = new Overlay::Preset;
+    title->unlimitedDuration = true;
+    title->sourceDuration = 2000;
+    {
+        Timeline::ClipTiming timing;
+        timing.track = TrackTypes::Titles;
+        timing.duration = 2000;
+        timing.sourceDuration = 2000;
+        auto chain = changer.change(timeline);
+        chain->clips[title] = timing;
+        title->timeline = timeline;
+    }
+    settle();
+
+    TimelineScene* scene = form()->timeline->scene();
+    WorkspaceWidget* workspace = form()->workspaceWidget;
+    // A click on the clip selects it alone.
+    auto const select = [&](Timeline::Clip const* clip) {
+        auto* item = scene->itemOf(clip);
+        ASSERT_TRUE(item);
+        QGraphicsView* view = scene->view();
+        QPoint const at = view->mapFromScene(item->sceneBoundingRect().center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(spinUntil([&] { return timeline->selection && timeline->selection->items.count(clip); }));
+    };
+
+    // Each row opens its window, shows the reader each state of it and closes it again.
+    using Visit = std::function<void(QWidget* shown, QString const& state)>;
+    struct Row
+    {
+        char const* what;
+        std::function<void(Visit const&)> open;
+    };
+    auto const page = [&](void (WorkspaceWidget::*go)()) {
+        return [&, go](Visit const& visit) {
+            (workspace->*go)();
+            settle();
+            visit(window.get(), QString());
+        };
+    };
+    auto const tool = [&](ToolsetWidget::Tool which, Timeline::Clip const* clip,
+                          std::function<void(QWidget* panel, Visit const&)> more = {}) {
+        return [&, which, clip, more](Visit const& visit) {
+            select(clip);
+            QAction* action = workspace->toolActions().value(which);
+            ASSERT_TRUE(action);
+            action->trigger();
+            ToolPanel* panel = nullptr;
+            for (ToolPanel* candidate : window->findChildren<ToolPanel*>())
+                if (candidate->menuAction() == action)
+                    panel = candidate;
+            ASSERT_TRUE(panel);
+            ASSERT_TRUE(spinUntil([&] { return panel->isVisible() && panel->isEnabled(); }))
+                << "the tool does not take the clip";
+            settle();
+            visit(window.get(), QString());
+            if (more)
+                more(panel, visit);
+        };
+    };
+    // Clicks each button in turn and shows what it opens.
+    auto const clickEach = [](QList<QAbstractButton*> const& buttons, QWidget* shown, Visit const& visit) {
+        for (QAbstractButton* button : buttons) {
+            if (!button->isVisible() || !button->isEnabled())
+                continue;
+            button->click();
+            settle();
+            visit(shown, button->objectName());
+        }
+    };
+    // The modal windows the trigger runs into, in order, each left the way a user leaves it: a question without
+    // saving, a dialog with Cancel.
+    struct Expected
+    {
+        char const* className;
+        std::function<void(QWidget*, Visit const&)> more = {};
+    };
+    auto const modal = [&](std::function<void()> const& trigger, std::vector<Expected> const& expected) {
+        return [&, trigger, expected](Visit const& visit) {
+            std::deque<ModalDriver::Step> answers;
+            int seen = 0;
+            for (Expected const& window : expected) {
+                answers.push_back([&, window](QWidget* shown) {
+                    EXPECT_TRUE(shown->inherits(window.className)) << shown->metaObject()->className();
+                    settle();
+                    ++seen;
+                    visit(shown, QString());
+                    if (window.more)
+                        window.more(shown, visit);
+                    if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                        for (QAbstractButton* button : box->buttons())
+                            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                                button->click();
+                    } else if (auto* dialog = qobject_cast<QDialog*>(shown)) {
+                        dialog->reject();
+                    }
+                    return true;
+                });
+            }
+            ModalDriver driver(answers);
+            trigger();
+            EXPECT_TRUE(spinUntil([&] { return driver.done(); }));
+            EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
+            EXPECT_EQ(seen, int(expected.size()));
+        };
+    };
+    // The menu a right click opens on the timeline at the point.
+    auto const menu = [&](std::function<QPoint()> const& where) {
+        return [&, where](Visit const& visit) {
+            QGraphicsView* view = scene->view();
+            QPoint const at = where();
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* shown = QApplication::activePopupWidget();
+                ASSERT_TRUE(shown);
+                opened = true;
+                visit(shown, QString());
+                shown->close();
+            });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &click);
+            EXPECT_TRUE(opened);
+        };
+    };
+    auto const onClip = [&](Timeline::Clip const* clip) {
+        return [&, clip] { return scene->view()->mapFromScene(scene->itemOf(clip)->sceneBoundingRect().center()); };
+    };
+    auto const inTrackBeyondTheClips = [&] {
+        QRectF const clip = scene->itemOf(picture)->sceneBoundingRect();
+        return scene->view()->mapFromScene(QPointF(clip.right() + 40, clip.center().y()));
+    };
+    // The film maker's and the slideshow wizard's steps, each shown through its button when it is switched on.
+    auto const steps = [](char const* stackName, QStringList const& buttonNames) {
+        return [stackName, buttonNames](QWidget* wizard, Visit const& visit) {
+            auto* stack = wizard->findChild<QStackedWidget*>(QString::fromLatin1(stackName));
+            ASSERT_TRUE(stack);
+            for (int index = 0; index < stack->count(); ++index) {
+                auto* button = index < buttonNames.size()
+                    ? wizard->findChild<QAbstractButton*>(buttonNames.at(index))
+                    : nullptr;
+                if (button && button->isEnabled())
+                    button->click();
+                else
+                    stack->setCurrentIndex(index);
+                settle();
+                visit(wizard, stack->currentWidget()->objectName());
+            }
+        };
+    };
+
+    std::vector<Row> const rows {
+        {"main window", [&](Visit const& visit) { visit(window.get(), QString()); }},
+        {"media page", page(&WorkspaceWidget::gotoAddMediaPage)},
+        {"transitions page", page(&WorkspaceWidget::gotoTransitionsPage)},
+        {"titles page", page(&WorkspaceWidget::gotoTitlesPage)},
+        {"callouts page", page(&WorkspaceWidget::gotoCalloutsPage)},
+        {"stickers page", page(&WorkspaceWidget::gotoStickersPage)},
+        {"voice-over page", page(&WorkspaceWidget::gotoVoiceOverPage)},
+        {"effects page", page(&WorkspaceWidget::gotoEffectsPage)},
+        {"video properties", tool(ToolsetWidget::GeneralVideoTool, picture)},
+        {"colour", tool(ToolsetWidget::ColorTool, picture,
+                       [&](QWidget* panel, Visit const& visit) {
+                           clickEach(panel->findChildren<QAbstractButton*>(QStringLiteral("advancedButton")),
+                               window.get(), visit);
+                       })},
+        {"crop", tool(ToolsetWidget::CropRotateTool, picture)},
+        {"zoom", tool(ToolsetWidget::PanZoomTool, picture)},
+        {"chroma key", tool(ToolsetWidget::ChromaKeyTool, picture)},
+        {"animation", tool(ToolsetWidget::AnimationTool, picture,
+                          [&](QWidget* panel, Visit const& visit) {
+                              clickEach(panel->findChildren<QAbstractButton*>(QStringLiteral("addPresetButton")),
+                                  window.get(), visit);
+                          })},
+        {"highlight and conceal", tool(ToolsetWidget::HighlightConcealTool, picture)},
+        {"slow motion", tool(ToolsetWidget::SlowMotionTool, picture)},
+        {"stabilization", tool(ToolsetWidget::StabilizationTool, picture)},
+        {"audio properties", tool(ToolsetWidget::GeneralAudioTool, sound)},
+        {"equalizer", tool(ToolsetWidget::EqualizerTool, sound)},
+        {"audio effects", tool(ToolsetWidget::AudioEffectsTool, sound)},
+        {"noise removal", tool(ToolsetWidget::NoiseRemovalTool, sound)},
+        {"beat detection", tool(ToolsetWidget::BeatDetectionTool, sound)},
+        {"title editor",
+            [&](Visit const& visit) {
+                emit form()->timeline->clipEditRequested(title);
+                ASSERT_TRUE(spinUntil([&] { return form()->playerEditWidget->isVisible(); }));
+                settle();
+                visit(window.get(), QString());
+                clickEach(form()->playerEditWidget->findChildren<QAbstractButton*>(
+                              QRegularExpression(QStringLiteral("SettingsButton$"))),
+                    window.get(), visit);
+            }},
+        {"clip menu", menu(onClip(picture))},
+        {"title menu", menu(onClip(title))},
+        {"track menu", menu(inTrackBeyondTheClips)},
+        {"export",
+            modal([&] { window->exportToMediaFile(); },
+                {{"ExportDialog", [&](QWidget* dialog, Visit const& visit) {
+                    QList<QAbstractButton*> tabs;
+                    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                        if (button->property("tag").isValid())
+                            tabs << button;
+                    clickEach(tabs, dialog, visit);
+                }}})},
+        {"project settings", modal([&] { window->showProjectSettings(); }, {{"ProjectSettingsDialog"}})},
+        {"preferences", modal([&] { window->showPreferences(); },
+                            {{"PreferencesDialog", [&](QWidget* dialog, Visit const& visit) {
+                                for (auto* tabs : dialog->findChildren<QTabBar*>())
+                                    for (int i = 0; i < tabs->count(); ++i) {
+                                        tabs->setCurrentIndex(i);
+                                        settle();
+                                        visit(dialog, tabs->tabText(i));
+                                    }
+                            }}})},
+        {"keyboard shortcuts", modal([&] { window->showHotkeyDialog(); }, {{"HotkeyDialog"}})},
+        {"slideshow", modal([&] { window->showSlideshowDialog(); }, {{"SlideshowDialog"}})},
+        {"slideshow wizard", modal([&] { window->showSlideshowMaster(); },
+                                 {{"SlideshowMaster", steps("workSpace", {"buttonPhoto", "buttonTransition", "buttonMusic"})}})},
+        {"start dialog",
+            modal([&] {
+                Settings::setDontShowStartDialog(false);
+                window->newProject();
+                Settings::setDontShowStartDialog(true);
+            },
+                // The project holds clips: the question comes first.
+                {{"QMessageBox"}, {"StartDialog"}})},
+        {"film maker",
+            modal([&] { window->startFilmMaker(); },
+                {{"FilmMaker::FilmMaker",
+                    steps("workspace", {"importButton", "audioButton", "previewButton", "saveShareButton"})}})},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.what);
+        int looked = 0;
+        row.open([&](QWidget* shown, QString const& state) {
+            SCOPED_TRACE(state.toStdString());
+            int checked = 0;
+            QStringList const problems = unreadableControls(shown, checked);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+            looked += checked;
+        });
+        EXPECT_GT(looked, 0) << "no control looked at";
+    }
 }
 
 } // namespace

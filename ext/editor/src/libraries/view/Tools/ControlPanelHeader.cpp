@@ -23,6 +23,7 @@ ControlPanelHeader::ControlPanelHeader(QWidget* parent)
             emit activated();
     });
     connect(m_ui->expandButton, &QPushButton::clicked, this, &ControlPanelHeader::activated);
+    nameIndicator();
 }
 
 ControlPanelHeader::~ControlPanelHeader() = default;
@@ -30,6 +31,7 @@ ControlPanelHeader::~ControlPanelHeader() = default;
 void ControlPanelHeader::setText(QString const& text)
 {
     m_ui->expandButton->setText(text);
+    nameIndicator();
 }
 
 void ControlPanelHeader::setApplied(bool applied)
@@ -39,11 +41,22 @@ void ControlPanelHeader::setApplied(bool applied)
     button->style()->unpolish(button);
     button->setProperty("applied", applied);
     button->style()->polish(button);
+    nameIndicator();
+}
+
+void ControlPanelHeader::nameIndicator()
+{
+    // The indicator shows only a picture, and what a press does depends on it.
+    QToolButton* button = m_ui->appliedButton;
+    QString const tool = m_ui->expandButton->text();
+    button->setAccessibleName(button->property("applied").toBool() ? tr("Clear %1").arg(tool) : tr("Open %1").arg(tool));
 }
 
 void ControlPanelHeader::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_ui->retranslateUi(this);
+        nameIndicator();
+    }
     QFrame::changeEvent(event);
 }

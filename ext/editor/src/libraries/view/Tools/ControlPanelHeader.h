@@ -32,5 +32,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void nameIndicator();
+
     std::unique_ptr<Ui::ControlPanelHeader> m_ui;
 };
