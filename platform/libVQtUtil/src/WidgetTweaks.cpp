@@ -2,6 +2,7 @@
 
 #include "X11WindowShim.h"
 
+#include <QAccessible>
 #include <QStyle>
 #include <QVariant>
 
@@ -72,6 +73,16 @@ QMargins GetWindowFrameExtents(WId windowId)
     if (!Detail::X11FrameExtents(static_cast<std::uint32_t>(windowId), extents))
         return QMargins();
     return extents;
+}
+
+void RenewAccessibleInterfaces(QWidget* root)
+{
+    if (!root)
+        return;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 } // namespace Vorlix::Util

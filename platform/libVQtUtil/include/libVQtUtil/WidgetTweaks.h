@@ -36,4 +36,9 @@ void setHasShadow(WId windowId, bool hasShadow);
 // manager reports any, the window is gone, or off X11.
 QMargins GetWindowFrameExtents(WId windowId);
 
+// Drops the accessible interfaces Qt made for the widget's descendants while they were still being built: a widget
+// made inside a switched-off parent is told so from the base constructor, and the interface Qt makes and keeps then
+// is a plain widget's, so that a slider or a spin box reads as a bare panel. The next query makes the right ones.
+void RenewAccessibleInterfaces(QWidget* root);
+
 } // namespace Vorlix::Util

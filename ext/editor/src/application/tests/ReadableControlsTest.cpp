@@ -537,11 +537,17 @@ QStringList unreadableControls(QWidget* window, int& checked)
         }
     }
     for (QWidget* widget : widgets) {
-        // Those in the tree were looked at on the way down.
-        if (!isOperable(widget) || reached.contains(widget))
+        if (!isOperable(widget))
             continue;
-        ++checked;
         QAccessibleInterface* found = QAccessible::queryAccessibleInterface(widget);
+        QAccessible::Role const role = found ? found->role() : QAccessible::NoRole;
+        // Those in the tree were looked at on the way down, unless they read as what they are not.
+        if (reached.contains(widget)) {
+            if (role == QAccessible::Client || role == QAccessible::Grouping || role == QAccessible::NoRole)
+                problems << QStringLiteral("%1 reads as a bare panel (role %2)").arg(describe(widget)).arg(int(role));
+            continue;
+        }
+        ++checked;
         bool const named = found && !found->text(QAccessible::Name).trimmed().isEmpty();
         problems << QStringLiteral("%1 is not in the tree%2").arg(describe(widget), named ? "" : ", and has no name");
     }

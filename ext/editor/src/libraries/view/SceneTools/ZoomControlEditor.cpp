@@ -23,6 +23,7 @@
 #include "VLabel.h"
 
 #include <libVQtUtil/ExclusiveService.h>
+#include <libVQtUtil/WidgetTweaks.h>
 
 #include <QButtonGroup>
 #include <QGraphicsScene>
@@ -283,6 +284,7 @@ void ZoomControlEditor::addPresetButton(QString const& name, EndKeyFunction endK
     label->setClickable(true);
     label->setProperty("styleHint", QStringLiteral("preset"));
     connect(label, &VLabel::clicked, button, &QAbstractButton::click);
+    label->setBuddy(button);
 
     QGridLayout* layout = m_panel->presetsLayout;
     int const column = layout->columnCount();
@@ -303,6 +305,8 @@ void ZoomControlEditor::addPresetButton(QString const& name, EndKeyFunction endK
     animation->addKeyValue(Key(0.0, start));
     animation->addKeyValue(Key(1.0, end));
     m_previewAnimations.insert(button, std::move(animation));
+    // Made inside the switched-off panel: Qt's first reader of the button is a bare widget's.
+    Vorlix::Util::RenewAccessibleInterfaces(this);
 }
 
 void ZoomControlEditor::createPresets()

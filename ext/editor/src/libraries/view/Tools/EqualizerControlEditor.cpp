@@ -161,6 +161,7 @@ void EqualizerControlEditor::syncLabels()
     for (auto const& band : m_bands) {
         int const frequency = band->ui.bandGain->property(kBandFreq).toInt();
         band->ui.bandFreq->setText(frequency > 999 ? tr("%1K Hz").arg(frequency / 1000) : tr("%1 Hz").arg(frequency));
+        band->ui.bandGain->setAccessibleName(band->ui.bandFreq->text());
     }
 }
 

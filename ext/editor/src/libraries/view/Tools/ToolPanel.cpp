@@ -1,5 +1,7 @@
 #include "ToolPanel.h"
 
+#include <libVQtUtil/WidgetTweaks.h>
+
 #include <QAction>
 #include <QEvent>
 #include <QPainter>
@@ -31,6 +33,14 @@ void ToolPanel::setHeaderText(QString const& text)
 {
     m_headerText = text;
     emit headerTextChanged(m_headerText);
+}
+
+bool ToolPanel::event(QEvent* event)
+{
+    // The form was built inside the switched-off panel: what Qt made a reader of its controls then is wrong.
+    if (event->type() == QEvent::Polish)
+        Vorlix::Util::RenewAccessibleInterfaces(this);
+    return QWidget::event(event);
 }
 
 void ToolPanel::changeEvent(QEvent* event)

@@ -31,6 +31,7 @@ public:
     QAction* activityAction() const { return m_activityAction; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
