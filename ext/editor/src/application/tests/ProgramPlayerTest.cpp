@@ -192,6 +192,31 @@ protected:
         }
     }
 
+    // The counter's blue band in the player: its width is the picture's, its height half the picture's.
+    static QRect counterBand(QImage const& shot, QRect const& area)
+    {
+        QRect band;
+        QRect const inside = area & shot.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (isCounterBand(shot.pixelColor(x, y)))
+                    band |= QRect(x, y, 1, 1);
+        return band;
+    }
+
+    // The player's picture whole, down to the seek bar; the catalogue pages' tiles left of it.
+    static QRect pictureArea(QRect const& window)
+    {
+        return QRect(window.left() + window.width() * 57 / 100, window.top() + window.height() / 20,
+            window.width() * 43 / 100, window.height() * 9 / 20);
+    }
+
+    // The project information line of the status area, right of the timeline's scale.
+    static QRect projectInfoLine(QRect const& window)
+    {
+        return QRect(window.left() + window.width() / 3, window.bottom() - 60, window.width() / 2, 18);
+    }
+
     QProcess* editor = nullptr;
 };
 
@@ -346,6 +371,51 @@ TEST_F(EditorPlayer, FullScreenIsTheWindowManagersFullScreen)
         },
         20000));
     expectFullScreenCoversTheScreen(true);
+}
+
+// The project settings' OK: the player draws the new frame shape at once, and the status line tells the
+// new settings.
+TEST_F(EditorPlayer, ThePictureAndTheStatusLineFollowTheProjectSettings)
+{
+    QString const window = openCounterProject(QStringLiteral("counter"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntilReady(window));
+    ASSERT_TRUE(showsFrame(window, 0, "opened"));
+    QRect const geometry = session.geometry(window);
+    QImage const opened = session.grab("before");
+    QRect const before = counterBand(opened, pictureArea(geometry));
+    QImage const lineBefore = opened.copy(projectInfoLine(geometry));
+    ASSERT_GT(before.width(), 300);
+
+    // The button right of the information line; the dialog's frame size and rate lists take the wheel:
+    // one step up is 1280x960 and 25 frames a second.
+    ASSERT_TRUE(session.click(window, QPoint(geometry.width() * 1046 / 1280, geometry.height() - 51)));
+    QString const dialog = session.waitForWindow(QStringLiteral("^Project settings$"), 15000);
+    ASSERT_FALSE(dialog.isEmpty());
+    QRect const frame = session.geometry(dialog);
+    for (QPoint const list : {QPoint(142, 58), QPoint(142, 156)})
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(frame.left() + list.x()),
+                QString::number(frame.top() + list.y()), QStringLiteral("click"), QStringLiteral("4")});
+    session.grab("chosen");
+    ASSERT_TRUE(session.key(dialog, QStringLiteral("Return")));
+    ASSERT_TRUE(session.waitForNoWindow(QStringLiteral("^Project settings$"), 15000));
+
+    // A 4:3 frame with the 16:9 clip letterboxed in it: narrower, the clip's shape kept, centred where it was.
+    QRect after;
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            after = counterBand(session.grab("after"), pictureArea(geometry));
+            return after.width() < before.width() * 9 / 10;
+        },
+        20000))
+        << "the band stays " << after.width() << " px wide";
+    EXPECT_NEAR(double(after.width()) / after.height(), double(before.width()) / before.height(), 0.15)
+        << after.width() << "x" << after.height() << " from " << before.width() << "x" << before.height();
+    EXPECT_NEAR(after.center().x(), before.center().x(), 3);
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] { return session.grab("line").copy(projectInfoLine(geometry)) != lineBefore; }, 20000))
+        << "the status line tells the new settings";
 }
 
 } // namespace
