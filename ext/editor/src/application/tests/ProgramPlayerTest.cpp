@@ -4,8 +4,10 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 using Klipwerk::Test::ProgramSession;
 using namespace Klipwerk::Test::Program;
@@ -209,6 +211,47 @@ protected:
     {
         return QRect(window.left() + window.width() * 57 / 100, window.top() + window.height() / 20,
             window.width() * 43 / 100, window.height() * 9 / 20);
+    }
+
+    // Drags a catalogue tile onto the timeline as a user does: press, a move that starts the drag (its
+    // picture comes as a window of its own), then over the target and release.
+    bool dragTile(QPoint tile, QPoint target)
+    {
+        auto const number = [](int value) { return QString::number(value); };
+        QString const klass = QStringLiteral("klipwerk-app");
+        int const windows = session.windowsOfClass(klass).size();
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), number(tile.x()), number(tile.y()), QStringLiteral("mousedown"),
+                QStringLiteral("1"), QStringLiteral("mousemove"), number(tile.x() + 10), number(tile.y() + 10),
+                QStringLiteral("mousemove"), number(tile.x() + 30), number(tile.y() + 40)});
+        bool const started
+            = ProgramSession::waitFor([&] { return session.windowsOfClass(klass).size() > windows; }, 15000);
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), number(target.x() + 20), number(target.y() - 20), QStringLiteral("mousemove"),
+                number(target.x()), number(target.y()), QStringLiteral("mousemove"), number(target.x() + 2),
+                number(target.y()), QStringLiteral("mouseup"), QStringLiteral("1")});
+        return started && ProgramSession::waitFor([&] { return session.windowsOfClass(klass).size() == windows; }, 15000);
+    }
+
+    // How many pixels of each row of the timeline's tracks are off the empty ground: the shape of the
+    // drawing, whatever the play head's column and the selection's colours.
+    std::vector<int> trackRows(QImage const& shot, QRect const& window)
+    {
+        QRect const tracks(window.left() + 60, window.top() + window.height() * 3 / 5 + 20, window.width() - 90,
+            window.height() / 4);
+        QColor const ground = timelineGround();
+        std::vector<int> rows;
+        for (int y = tracks.top(); y <= tracks.bottom(); ++y) {
+            int count = 0;
+            for (int x = tracks.left(); x <= tracks.right(); ++x) {
+                QColor const c = shot.pixelColor(x, y);
+                count += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                        + std::abs(c.blue() - ground.blue())
+                    >= 12;
+            }
+            rows.push_back(count);
+        }
+        return rows;
     }
 
     // The project information line of the status area, right of the timeline's scale.
@@ -416,6 +459,91 @@ TEST_F(EditorPlayer, ThePictureAndTheStatusLineFollowTheProjectSettings)
     EXPECT_TRUE(ProgramSession::waitFor(
         [&] { return session.grab("line").copy(projectInfoLine(geometry)) != lineBefore; }, 20000))
         << "the status line tells the new settings";
+}
+
+// A catalogue item dropped on the clips changes the picture under the play head; Undo takes it away and
+// Redo brings it back, each redrawing the picture at once, and Undo gives back the timeline's drawing.
+TEST_F(EditorPlayer, UndoAndRedoOfADroppedItemRedrawThePictureAtOnce)
+{
+    QString const window = openCounterProject(QStringLiteral("two"), 2);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntilReady(window));
+    ASSERT_TRUE(showsFrame(window, 0, "opened"));
+    QRect const geometry = session.geometry(window);
+    QRect const picture = pictureArea(geometry);
+    QColor const grey(109, 109, 109);
+    struct Item
+    {
+        char const* name;
+        QPoint page; // its button in the navigation strip, from the window's corner
+        QPoint tile; // on its page, from the window's corner
+        int headMs; // where the play head is put, by a click on the main track
+        int dropMs; // where on the main track the item goes
+        std::function<bool(QImage const&, int frameBefore)> changed;
+    };
+    Item const items[] = {
+        {"the grey effect on the first clip", {32, 86}, {480, 236}, 5000, 5000,
+            [&](QImage const& shot, int) { return ProgramSession::hasColour(shot, picture, grey, 20, 5000); }},
+        // Dropped on the first clip, it goes after it, where the play head is.
+        {"a crossfade between the clips", {32, 134}, {480, 110}, 10050, 8000,
+            [&](QImage const& shot, int frameBefore) {
+                return counterBand(shot, picture).width() > 300 && counterFrameIn(shot, picture) != frameBefore;
+            }},
+    };
+    // Found from the play head's line while it is at 0 s.
+    std::vector<std::pair<QPoint, QPoint>> places;
+    for (Item const& item : items) {
+        places.emplace_back(pointOnMainTrack(window, item.headMs), pointOnMainTrack(window, item.dropMs));
+        ASSERT_GE(places.back().first.x(), 0);
+        ASSERT_GE(places.back().second.x(), 0);
+    }
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        Item const& item = items[i];
+        SCOPED_TRACE(item.name);
+        QPoint const head = places[i].first;
+        QPoint const target = places[i].second;
+        // The page first, with the tutorial note it shows at its first opening closed.
+        ASSERT_TRUE(session.click(window, item.page));
+        ASSERT_TRUE(waitUntilReady(window));
+        // A click on the main track selects the clip there and puts the play head at that time.
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(head.x()), QString::number(head.y()),
+                QStringLiteral("click"), QStringLiteral("1")});
+        // The clips are ten seconds of 25 frames each; a click is good to a pixel, 50 ms.
+        int const expected = item.headMs % 10000 / 40;
+        int frameBefore = -1;
+        ASSERT_TRUE(ProgramSession::waitFor(
+            [&] {
+                frameBefore = counterFrameIn(session.grab("target"), picture);
+                int const off = std::abs(frameBefore - expected);
+                return frameBefore >= 0 && std::min(off, 250 - off) <= 2;
+            },
+            20000))
+            << "the play head at " << item.headMs << " ms shows frame " << frameBefore;
+        ASSERT_TRUE(waitUntilReady(window));
+        std::vector<int> const drawn = trackRows(session.grab("before-drop"), geometry);
+
+        ASSERT_TRUE(dragTile(geometry.topLeft() + item.tile, target));
+        ASSERT_TRUE(ProgramSession::waitFor([&] { return item.changed(session.grab("dropped"), frameBefore); }, 20000))
+            << "the dropped item shows";
+        for (char const* entry : {"u", "r", "u"}) {
+            bool const undo = QByteArray(entry) == "u";
+            SCOPED_TRACE(undo ? "undo" : "redo");
+            ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+e", entry));
+            EXPECT_TRUE(ProgramSession::waitFor(
+                [&] {
+                    QImage const shot = session.grab(undo ? "undone" : "redone");
+                    return undo ? counterFrameIn(shot, picture) == frameBefore : item.changed(shot, frameBefore);
+                },
+                20000));
+        }
+        ASSERT_TRUE(waitUntilReady(window));
+        std::vector<int> const undone = trackRows(session.grab("undone-drawn"), geometry);
+        int rowsOff = 0;
+        for (std::size_t row = 0; row < drawn.size(); ++row)
+            rowsOff += std::abs(drawn[row] - undone[row]) > 3;
+        EXPECT_EQ(rowsOff, 0) << "the tracks are drawn as before the drop";
+    }
 }
 
 } // namespace
