@@ -6,6 +6,10 @@
 #include "gui/MainWindow/AudioCaptureObserver.h"
 #include "gui/MainWindow/CommandProvider.h"
 #include "gui/MainWindow/TimelineProvider.h"
+#include "gui/ProjectSettingsWidget.h"
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerControlPanelParts.h"
+#include "Media/Video.h"
 #include "gui/SlideshowMaster/SlideshowBuilder.h"
 #include "gui/StartDialog/StartDialog.h"
 #include "ModalDriver.h"
@@ -48,6 +52,7 @@
 #include <testsupport/TestMedia.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -708,6 +713,33 @@ TEST_F(MainWindowTest, ACountdownSwitchesEditingOffUntilItGoes)
     countDowns.stop();
     settle();
     EXPECT_TRUE(probe.property("enabled").toBool());
+}
+
+// OK in the project settings: the status line and the player's picture size follow at once.
+TEST_F(MainWindowTest, ProjectSettingsReachTheStatusLineAndThePlayer)
+{
+    QString const media = colourClip();
+    ASSERT_FALSE(media.isEmpty());
+    makeWindow();
+    addAndWait(media);
+    ASSERT_TRUE(spinUntil([&] { return form()->projectSettings->text().startsWith("1920x1080"); }));
+    Media::Video const* preview = form()->playerControlPanel->downScaler()->video();
+    EXPECT_EQ(preview->width * 9, preview->height * 16);
+    Answers answers({[](QWidget* modal) {
+        auto* widget = modal->findChild<ProjectSettingsWidget*>();
+        ASSERT_NE(widget, nullptr);
+        widget->findChild<QComboBox*>("geometry")->setCurrentIndex(3);
+        widget->findChild<QComboBox*>("fps")->setCurrentIndex(7);
+        static_cast<QDialog*>(modal)->accept();
+    }});
+    window->showProjectSettings();
+    EXPECT_TRUE(answers.done());
+    Timeline::Object const* timeline = provider()->timeline();
+    EXPECT_EQ(timeline->width, 1280);
+    EXPECT_EQ(timeline->height, 960);
+    EXPECT_TRUE(spinUntil([&] { return form()->projectSettings->text().startsWith("1280x960 4:3 25 FPS"); }))
+        << form()->projectSettings->text().toStdString();
+    EXPECT_EQ(preview->width * 3, preview->height * 4) << preview->width << "x" << preview->height;
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 using Klipwerk::Test::ProgramSession;
 using namespace Klipwerk::Test::Program;
@@ -192,6 +194,72 @@ protected:
         }
     }
 
+    // The counter's blue band in the player: its width is the picture's, its height half the picture's.
+    static QRect counterBand(QImage const& shot, QRect const& area)
+    {
+        QRect band;
+        QRect const inside = area & shot.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (isCounterBand(shot.pixelColor(x, y)))
+                    band |= QRect(x, y, 1, 1);
+        return band;
+    }
+
+    // The player's picture whole, down to the seek bar; the catalogue pages' tiles left of it.
+    static QRect pictureArea(QRect const& window)
+    {
+        return QRect(window.left() + window.width() * 57 / 100, window.top() + window.height() / 20,
+            window.width() * 43 / 100, window.height() * 9 / 20);
+    }
+
+    // Drags a catalogue tile onto the timeline as a user does: press, a move that starts the drag (its
+    // picture comes as a window of its own), then over the target and release.
+    bool dragTile(QPoint tile, QPoint target)
+    {
+        auto const number = [](int value) { return QString::number(value); };
+        QString const klass = QStringLiteral("klipwerk-app");
+        int const windows = session.windowsOfClass(klass).size();
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), number(tile.x()), number(tile.y()), QStringLiteral("mousedown"),
+                QStringLiteral("1"), QStringLiteral("mousemove"), number(tile.x() + 10), number(tile.y() + 10),
+                QStringLiteral("mousemove"), number(tile.x() + 30), number(tile.y() + 40)});
+        bool const started
+            = ProgramSession::waitFor([&] { return session.windowsOfClass(klass).size() > windows; }, 15000);
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), number(target.x() + 20), number(target.y() - 20), QStringLiteral("mousemove"),
+                number(target.x()), number(target.y()), QStringLiteral("mousemove"), number(target.x() + 2),
+                number(target.y()), QStringLiteral("mouseup"), QStringLiteral("1")});
+        return started && ProgramSession::waitFor([&] { return session.windowsOfClass(klass).size() == windows; }, 15000);
+    }
+
+    // How many pixels of each row of the timeline's tracks are off the empty ground: the shape of the
+    // drawing, whatever the play head's column and the selection's colours.
+    std::vector<int> trackRows(QImage const& shot, QRect const& window)
+    {
+        QRect const tracks(window.left() + 60, window.top() + window.height() * 3 / 5 + 20, window.width() - 90,
+            window.height() / 4);
+        QColor const ground = timelineGround();
+        std::vector<int> rows;
+        for (int y = tracks.top(); y <= tracks.bottom(); ++y) {
+            int count = 0;
+            for (int x = tracks.left(); x <= tracks.right(); ++x) {
+                QColor const c = shot.pixelColor(x, y);
+                count += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                        + std::abs(c.blue() - ground.blue())
+                    >= 12;
+            }
+            rows.push_back(count);
+        }
+        return rows;
+    }
+
+    // The project information line of the status area, right of the timeline's scale.
+    static QRect projectInfoLine(QRect const& window)
+    {
+        return QRect(window.left() + window.width() / 3, window.bottom() - 60, window.width() / 2, 18);
+    }
+
     QProcess* editor = nullptr;
 };
 
@@ -346,6 +414,136 @@ TEST_F(EditorPlayer, FullScreenIsTheWindowManagersFullScreen)
         },
         20000));
     expectFullScreenCoversTheScreen(true);
+}
+
+// The project settings' OK: the player draws the new frame shape at once, and the status line tells the
+// new settings.
+TEST_F(EditorPlayer, ThePictureAndTheStatusLineFollowTheProjectSettings)
+{
+    QString const window = openCounterProject(QStringLiteral("counter"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntilReady(window));
+    ASSERT_TRUE(showsFrame(window, 0, "opened"));
+    QRect const geometry = session.geometry(window);
+    QImage const opened = session.grab("before");
+    QRect const before = counterBand(opened, pictureArea(geometry));
+    QImage const lineBefore = opened.copy(projectInfoLine(geometry));
+    ASSERT_GT(before.width(), 300);
+
+    // The button right of the information line; the dialog's frame size and rate lists take the wheel:
+    // one step up is 1280x960 and 25 frames a second.
+    ASSERT_TRUE(session.click(window, QPoint(geometry.width() * 1046 / 1280, geometry.height() - 51)));
+    QString const dialog = session.waitForWindow(QStringLiteral("^Project settings$"), 15000);
+    ASSERT_FALSE(dialog.isEmpty());
+    QRect const frame = session.geometry(dialog);
+    for (QPoint const list : {QPoint(142, 58), QPoint(142, 156)})
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(frame.left() + list.x()),
+                QString::number(frame.top() + list.y()), QStringLiteral("click"), QStringLiteral("4")});
+    session.grab("chosen");
+    ASSERT_TRUE(session.key(dialog, QStringLiteral("Return")));
+    ASSERT_TRUE(session.waitForNoWindow(QStringLiteral("^Project settings$"), 15000));
+
+    // A 4:3 frame with the 16:9 clip letterboxed in it: narrower, the clip's shape kept, centred where it was.
+    QRect after;
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            after = counterBand(session.grab("after"), pictureArea(geometry));
+            return after.width() < before.width() * 9 / 10;
+        },
+        20000))
+        << "the band stays " << after.width() << " px wide";
+    EXPECT_NEAR(double(after.width()) / after.height(), double(before.width()) / before.height(), 0.15)
+        << after.width() << "x" << after.height() << " from " << before.width() << "x" << before.height();
+    EXPECT_NEAR(after.center().x(), before.center().x(), 3);
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] { return session.grab("line").copy(projectInfoLine(geometry)) != lineBefore; }, 20000))
+        << "the status line tells the new settings";
+}
+
+// A catalogue item dropped on the clips changes the picture under the play head; Undo takes it away and
+// Redo brings it back, each redrawing the picture at once, and Undo gives back the timeline's drawing.
+TEST_F(EditorPlayer, UndoAndRedoOfADroppedItemRedrawThePictureAtOnce)
+{
+    QString const window = openCounterProject(QStringLiteral("two"), 2);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntilReady(window));
+    ASSERT_TRUE(showsFrame(window, 0, "opened"));
+    QRect const geometry = session.geometry(window);
+    QRect const picture = pictureArea(geometry);
+    QColor const grey(109, 109, 109);
+    struct Item
+    {
+        char const* name;
+        QPoint page; // its button in the navigation strip, from the window's corner
+        QPoint tile; // on its page, from the window's corner
+        int headMs; // where the play head is put, by a click on the main track
+        int dropMs; // where on the main track the item goes
+        std::function<bool(QImage const&, int frameBefore)> changed;
+    };
+    Item const items[] = {
+        {"the grey effect on the first clip", {32, 86}, {480, 236}, 5000, 5000,
+            [&](QImage const& shot, int) { return ProgramSession::hasColour(shot, picture, grey, 20, 5000); }},
+        // Dropped on the first clip, it goes after it, where the play head is.
+        {"a crossfade between the clips", {32, 134}, {480, 110}, 10050, 8000,
+            [&](QImage const& shot, int frameBefore) {
+                return counterBand(shot, picture).width() > 300 && counterFrameIn(shot, picture) != frameBefore;
+            }},
+    };
+    // Found from the play head's line while it is at 0 s.
+    std::vector<std::pair<QPoint, QPoint>> places;
+    for (Item const& item : items) {
+        places.emplace_back(pointOnMainTrack(window, item.headMs), pointOnMainTrack(window, item.dropMs));
+        ASSERT_GE(places.back().first.x(), 0);
+        ASSERT_GE(places.back().second.x(), 0);
+    }
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        Item const& item = items[i];
+        SCOPED_TRACE(item.name);
+        QPoint const head = places[i].first;
+        QPoint const target = places[i].second;
+        // The page first, with the tutorial note it shows at its first opening closed.
+        ASSERT_TRUE(session.click(window, item.page));
+        ASSERT_TRUE(waitUntilReady(window));
+        // A click on the main track selects the clip there and puts the play head at that time.
+        session.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(head.x()), QString::number(head.y()),
+                QStringLiteral("click"), QStringLiteral("1")});
+        // The clips are ten seconds of 25 frames each; a click is good to a pixel, 50 ms.
+        int const expected = item.headMs % 10000 / 40;
+        int frameBefore = -1;
+        ASSERT_TRUE(ProgramSession::waitFor(
+            [&] {
+                frameBefore = counterFrameIn(session.grab("target"), picture);
+                int const off = std::abs(frameBefore - expected);
+                return frameBefore >= 0 && std::min(off, 250 - off) <= 2;
+            },
+            20000))
+            << "the play head at " << item.headMs << " ms shows frame " << frameBefore;
+        ASSERT_TRUE(waitUntilReady(window));
+        std::vector<int> const drawn = trackRows(session.grab("before-drop"), geometry);
+
+        ASSERT_TRUE(dragTile(geometry.topLeft() + item.tile, target));
+        ASSERT_TRUE(ProgramSession::waitFor([&] { return item.changed(session.grab("dropped"), frameBefore); }, 20000))
+            << "the dropped item shows";
+        for (char const* entry : {"u", "r", "u"}) {
+            bool const undo = QByteArray(entry) == "u";
+            SCOPED_TRACE(undo ? "undo" : "redo");
+            ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+e", entry));
+            EXPECT_TRUE(ProgramSession::waitFor(
+                [&] {
+                    QImage const shot = session.grab(undo ? "undone" : "redone");
+                    return undo ? counterFrameIn(shot, picture) == frameBefore : item.changed(shot, frameBefore);
+                },
+                20000));
+        }
+        ASSERT_TRUE(waitUntilReady(window));
+        std::vector<int> const undone = trackRows(session.grab("undone-drawn"), geometry);
+        int rowsOff = 0;
+        for (std::size_t row = 0; row < drawn.size(); ++row)
+            rowsOff += std::abs(drawn[row] - undone[row]) > 3;
+        EXPECT_EQ(rowsOff, 0) << "the tracks are drawn as before the drop";
+    }
 }
 
 } // namespace

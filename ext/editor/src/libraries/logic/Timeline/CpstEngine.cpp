@@ -162,10 +162,12 @@ Controller::CpstEngine::CpstEngine(Controller& controller, Timeline::Object* tim
 {
     // Of the ranges it needs only the main one, which it resizes; the others are published by their owners.
     m_followsMainRangeOnly = true;
+    // The timeline's picture and sound settings are the composition's outputs: the engine owns them, so that
+    // a change of the project's settings reaches every view of them.
     Media::Video* const video = timeline;
     Media::Audio* const audio = timeline;
-    Media::View<Media::Video>::doAdd(video, false);
-    Media::View<Media::Audio>::doAdd(audio, false);
+    Media::View<Media::Video>::doAdd(video, true);
+    Media::View<Media::Audio>::doAdd(audio, true);
     m_composition->videos.insert(video);
     m_composition->video = video;
     m_composition->audios.insert(audio);
