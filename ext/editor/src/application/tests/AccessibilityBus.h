@@ -10,6 +10,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -214,6 +215,19 @@ public:
             .arguments()
             .value(0)
             .toString();
+    }
+
+    // Where the accessible lies on the screen.
+    QRect extents(Accessible const& accessible) const
+    {
+        QDBusMessage const reply = call(accessible.ref, QStringLiteral("org.a11y.atspi.Component"),
+            QStringLiteral("GetExtents"), {QVariant::fromValue(0u)});
+        int x = 0, y = 0, width = 0, height = 0;
+        QDBusArgument const box = reply.arguments().value(0).value<QDBusArgument>();
+        box.beginStructure();
+        box >> x >> y >> width >> height;
+        box.endStructure();
+        return QRect(x, y, width, height);
     }
 
     // The names of the accessible's actions, in their order.

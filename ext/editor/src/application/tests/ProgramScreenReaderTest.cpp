@@ -134,3 +134,54 @@ TEST_F(ScreenReader, TheClipMenuOpensAsAPopupOfTheEditorWithItsEntries)
 }
 
 } // namespace
+
+TEST_F(ScreenReader, ACataloguePageListsItsTilesByTheirCaptions)
+{
+    QProcess* editor = startEditor({});
+    QString const window = session.waitForWindow(QStringLiteral("^Klipwerk - New Project"));
+    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    // The welcome page of a first start, closed.
+    ASSERT_TRUE(waitForTutorialPage(window));
+    ASSERT_TRUE(waitUntilReady(window));
+    std::optional<Accessible> const program = editorOnBus();
+    ASSERT_TRUE(program);
+
+    // A click on the Transitions tab where the tree puts it; then its tiles, a list of their captions (those
+    // of the featured category it opens on).
+    std::optional<Accessible> const tab = a11y->find(QStringLiteral("check box"), QStringLiteral("Transitions"));
+    ASSERT_TRUE(tab);
+    QPoint const middle = a11y->extents(*tab).center();
+    session.run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()), QStringLiteral("click"),
+            QStringLiteral("1")});
+    auto const isTileList
+        = [](Accessible const& a) { return a.role == QLatin1String("list") && a.name == QLatin1String("Transitions"); };
+    std::optional<Accessible> list;
+    QList<Accessible> tiles;
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            // The pages behind are in the tree too, but not showing.
+            list = a11y->find(*program, isTileList);
+            if (!list || !a11y->states(*list).contains(QStringLiteral("showing")))
+                return false;
+            tiles = a11y->childrenOf(*list);
+            return namesOf(tiles).contains(QStringLiteral("list item:Crossfade"));
+        },
+        30000))
+        << namesOf(tiles).join(", ").toStdString();
+    session.grab(QStringLiteral("transitions"));
+    ASSERT_FALSE(tiles.isEmpty());
+    for (Accessible const& tile : tiles) {
+        EXPECT_EQ(tile.role.toStdString(), "list item");
+        EXPECT_FALSE(tile.name.isEmpty());
+    }
+    EXPECT_EQ(tiles.size(), 6) << namesOf(tiles).join(", ").toStdString();
+
+    // Pressed, a tile becomes the chosen one, as a click makes it.
+    Accessible const chosen = tiles.at(1);
+    EXPECT_TRUE(a11y->actions(chosen).contains(QStringLiteral("Press"))) << a11y->actions(chosen).join(", ").toStdString();
+    ASSERT_TRUE(a11y->perform(chosen, QStringLiteral("Press")));
+    EXPECT_TRUE(ProgramSession::waitFor([&] { return a11y->states(chosen).contains(QStringLiteral("selected")); }, 20000))
+        << a11y->states(chosen).join(", ").toStdString();
+    EXPECT_EQ(editor->state(), QProcess::Running);
+}
