@@ -1,18 +1,13 @@
 // Work that is kept and quits that end cleanly, as a new user meets them: the first autosave in a
 // fresh home, damaged project files given on the command line, and a quit chosen while the add-media
 // dialog shows its warning.
+#include "AccessibilityBus.h"
 #include "ProgramSupport.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,180 +16,13 @@
 #include <QStandardPaths>
 
 #include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
 using Klipwerk::Test::ProgramSession;
 using namespace Klipwerk::Test::Program;
 
-// An accessible object on the accessibility bus: the bus name of its program and its path.
-struct AccessibleRef
-{
-    QString service;
-    QDBusObjectPath path;
-};
-Q_DECLARE_METATYPE(AccessibleRef)
-Q_DECLARE_METATYPE(QList<AccessibleRef>)
-
-QDBusArgument& operator<<(QDBusArgument& argument, AccessibleRef const& ref)
-{
-    argument.beginStructure();
-    argument << ref.service << ref.path;
-    argument.endStructure();
-    return argument;
-}
-
-QDBusArgument const& operator>>(QDBusArgument const& argument, AccessibleRef& ref)
-{
-    argument.beginStructure();
-    argument >> ref.service >> ref.path;
-    argument.endStructure();
-    return argument;
-}
-
 namespace {
-
-// The accessibility bus of a session, as a screen reader uses it: a session bus of the session's
-// own, on which the accessibility bus is launched before any program starts, so that programs
-// started afterwards (with the session's environment) take part in it.
-class AccessibilityBus
-{
-public:
-    explicit AccessibilityBus(ProgramSession& session)
-    {
-        qDBusRegisterMetaType<AccessibleRef>();
-        qDBusRegisterMetaType<QList<AccessibleRef>>();
-        QProcess* daemon = session.start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!daemon) {
-            m_error = QStringLiteral("dbus-daemon does not start");
-            return;
-        }
-        QByteArray line;
-        ProgramSession::waitFor(
-            [&] {
-                line += daemon->readAllStandardOutput();
-                return line.contains('\n') || daemon->state() == QProcess::NotRunning;
-            },
-            10000);
-        QString const address = QString::fromUtf8(line).trimmed();
-        if (address.isEmpty()) {
-            m_error = QStringLiteral("the session bus gave no address");
-            return;
-        }
-        session.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        // Programs of the session always talk to the accessibility bus, as with a screen reader on.
-        session.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-
-        QDBusConnection sessionBus = QDBusConnection::connectToBus(address, sessionName());
-        QDBusMessage const reply = sessionBus.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
-            QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
-        QString const a11yAddress = reply.arguments().value(0).toString();
-        if (a11yAddress.isEmpty()) {
-            m_error = QStringLiteral("no accessibility bus: ") + reply.errorMessage();
-            return;
-        }
-        m_bus = QDBusConnection::connectToBus(a11yAddress, busName());
-        // The registry starts on its first call; programs that start later find it.
-        m_ready = m_bus.isConnected() && children(registry()).has_value();
-        if (!m_ready)
-            m_error = QStringLiteral("the accessibility registry does not answer");
-    }
-
-    ~AccessibilityBus()
-    {
-        QDBusConnection::disconnectFromBus(busName());
-        QDBusConnection::disconnectFromBus(sessionName());
-    }
-
-    bool isReady() const { return m_ready; }
-    QString error() const { return m_error; }
-
-    // Performs the first action of the first accessible with the role and name, as a screen reader
-    // does, without waiting for the program to finish it (it may open a modal question).
-    bool press(QString const& role, QString const& name)
-    {
-        AccessibleRef found;
-        bool ok = false;
-        if (auto const programs = children(registry())) {
-            for (AccessibleRef const& program : *programs) {
-                if (find(program, role, name, 0, found)) {
-                    ok = true;
-                    break;
-                }
-            }
-        }
-        if (!ok)
-            return false;
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            found.service, found.path.path(), QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"));
-        call << 0;
-        return m_bus.send(call);
-    }
-
-private:
-    static QString busName() { return QStringLiteral("kept-work-a11y"); }
-    static QString sessionName() { return QStringLiteral("kept-work-session"); }
-    static AccessibleRef registry()
-    {
-        return {QStringLiteral("org.a11y.atspi.Registry"),
-            QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
-    }
-
-    QDBusMessage call(AccessibleRef const& ref, QString const& interface, QString const& method,
-        QVariantList const& arguments = {}) const
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(ref.service, ref.path.path(), interface, method);
-        message.setArguments(arguments);
-        return m_bus.call(message, QDBus::Block, 10000);
-    }
-
-    std::optional<QList<AccessibleRef>> children(AccessibleRef const& ref) const
-    {
-        QDBusMessage const reply
-            = call(ref, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetChildren"));
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return std::nullopt;
-        QList<AccessibleRef> list;
-        reply.arguments().first().value<QDBusArgument>() >> list;
-        return list;
-    }
-
-    bool matches(AccessibleRef const& ref, QString const& role, QString const& name) const
-    {
-        QDBusMessage const roleReply
-            = call(ref, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRoleName"));
-        if (roleReply.arguments().value(0).toString() != role)
-            return false;
-        QDBusMessage const nameReply = call(ref, QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("Get"), {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
-        QString const text = nameReply.arguments().value(0).value<QDBusVariant>().variant().toString();
-        return text.trimmed() == name;
-    }
-
-    bool find(AccessibleRef const& ref, QString const& role, QString const& name, int depth, AccessibleRef& found) const
-    {
-        if (matches(ref, role, name)) {
-            found = ref;
-            return true;
-        }
-        if (depth > 12)
-            return false;
-        auto const list = children(ref);
-        if (!list)
-            return false;
-        for (AccessibleRef const& child : *list) {
-            if (find(child, role, name, depth + 1, found))
-                return true;
-        }
-        return false;
-    }
-
-    QDBusConnection m_bus {QString()};
-    QString m_error;
-    bool m_ready = false;
-};
 
 class EditorKeptWork : public EditorProgram
 {

@@ -646,7 +646,7 @@ TEST_F(ReadableWindow, EveryControlHasANameAndARoleInsideTheMainWindow)
     collectUnnamed(main, unnamed);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join('\n').toStdString();
 
-    // The clip's menu, while it is open.
+    // The clip's menu, while it is open: a window of the application of its own.
     Timeline::Clip const* clip = nullptr;
     for (auto const& entry : window->timelineProvider()->timeline()->clips)
         clip = entry.first;
@@ -684,8 +684,10 @@ TEST_F(ReadableWindow, EveryControlHasANameAndARoleInsideTheMainWindow)
             ASSERT_TRUE(found);
             EXPECT_EQ(found->text(QAccessible::Name).toStdString(), row.name);
             EXPECT_EQ(found->role(), row.role);
-            EXPECT_TRUE(leadsTo(found, main)) << "the way up ends outside the main window";
-            EXPECT_TRUE(reaches(main, found)) << "not found going down from the main window";
+            // A popup of the application while it shows, as a screen reader meets any menu.
+            EXPECT_TRUE(leadsTo(found, application)) << "the way up ends outside the application";
+            EXPECT_TRUE(reaches(application, found)) << "not found going down from the application";
+            EXPECT_FALSE(reaches(main, found)) << "also found inside the main window";
         }
         QStringList unnamedInMenu;
         collectUnnamed(menuInterface, unnamedInMenu);

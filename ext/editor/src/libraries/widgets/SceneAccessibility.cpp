@@ -49,7 +49,18 @@ QString withoutMnemonic(QString const& text)
     return plain.trimmed();
 }
 
-// The application's windows, without the widgets embedded in graphics scenes.
+// A context menu that shows: a popup whose place in the tree is the application's, not an entry's.
+bool isShownContextMenu(QWidget const* widget, QAccessibleInterface const* application)
+{
+    auto* menu = qobject_cast<QMenu*>(const_cast<QWidget*>(widget));
+    if (!menu || !menu->isVisible())
+        return false;
+    QAccessibleInterface const* iface = QAccessible::queryAccessibleInterface(menu);
+    return iface && iface->parent() == application;
+}
+
+// The application's windows, without the widgets embedded in graphics scenes, and with the context
+// menus that show: Qt leaves popups out, so a screen reader would never meet them in the tree.
 class ApplicationInterface : public QAccessibleApplication
 {
 public:
@@ -73,11 +84,36 @@ private:
             if (window && !isEmbedded(window->object()))
                 shown << window;
         }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (isShownContextMenu(widget, this))
+                shown << QAccessible::queryAccessibleInterface(widget);
+        }
         return shown;
     }
 };
 
-// The viewport of a graphics view, with the widgets its scene embeds and the menus the view has open.
+// Tells a screen reader of a context menu as it shows: a new child of the application, which a reader
+// that keeps the tree it has read learns of from this event only.
+class ContextMenuAnnouncer : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && QAccessible::isActive() && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (isShownContextMenu(widget, QAccessible::queryAccessibleInterface(qApp))) {
+                QAccessibleEvent created(widget, QAccessible::ObjectCreated);
+                QAccessible::updateAccessibility(&created);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The viewport of a graphics view, with the widgets its scene embeds.
 class ViewportInterface : public QAccessibleWidget
 {
 public:
@@ -126,10 +162,6 @@ private:
             });
             for (QGraphicsProxyWidget* proxy : proxies)
                 found << proxy->widget();
-        }
-        for (QMenu* menu : view->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (menu->isVisible())
-                found << menu;
         }
         return found;
     }
@@ -264,7 +296,7 @@ private:
     QPointer<QAction> m_action;
 };
 
-// A menu a view pops up, as a part of the view.
+// A menu a view pops up: a popup of the application, whose entries close it before they act.
 class MenuInterface : public QAccessibleWidget
 {
 public:
@@ -279,11 +311,6 @@ public:
         }
     }
 
-    QAccessibleInterface* parent() const override
-    {
-        QAccessibleInterface* viewport = viewportOf(qobject_cast<QGraphicsView*>(menu()->parentWidget()));
-        return viewport ? viewport : QAccessibleWidget::parent();
-    }
     int childCount() const override { return menu()->actions().size(); }
     QAccessibleInterface* child(int index) const override
     {
@@ -356,6 +383,8 @@ void install()
 {
     static bool const installed = [] {
         QAccessible::installFactory(&sceneInterfaces);
+        if (qApp)
+            qApp->installEventFilter(new ContextMenuAnnouncer(qApp));
         return true;
     }();
     Q_UNUSED(installed);

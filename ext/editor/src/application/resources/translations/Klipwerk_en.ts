@@ -2332,6 +2332,10 @@
         <translation>Blur</translation>
     </message>
     <message>
+        <source>category_business</source>
+        <translation>Business</translation>
+    </message>
+    <message>
         <source>category_circle</source>
         <translation>Circle</translation>
     </message>
@@ -2342,6 +2346,14 @@
     <message>
         <source>category_crossblur</source>
         <translation>Cross blur</translation>
+    </message>
+    <message>
+        <source>category_education</source>
+        <translation>Education</translation>
+    </message>
+    <message>
+        <source>category_emoji</source>
+        <translation>Emoji</translation>
     </message>
     <message>
         <source>category_fade</source>
@@ -2380,6 +2392,10 @@
         <translation>My titles</translation>
     </message>
     <message>
+        <source>category_objects</source>
+        <translation>Objects</translation>
+    </message>
+    <message>
         <source>category_retro_movie</source>
         <translation>Retro movie</translation>
     </message>
@@ -2398,6 +2414,10 @@
     <message>
         <source>category_sketch</source>
         <translation>Sketch</translation>
+    </message>
+    <message>
+        <source>category_travel</source>
+        <translation>Travel</translation>
     </message>
     <message>
         <source>category_warp</source>

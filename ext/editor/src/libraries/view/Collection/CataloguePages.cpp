@@ -19,6 +19,7 @@ ImportCollectionWidget::ImportCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
     , m_scene(new EditorCollection::ImportScene(collectionView(), collectionStyle()))
 {
+    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Media"));
     setScene(m_scene);
     enableCategoryAll(false);
 }
@@ -45,6 +46,7 @@ void ImportCollectionWidget::updateCategoryFilter()
 TransitionCollectionWidget::TransitionCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
+    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Transitions"));
     nameView(this, "transitionCollectionWidget");
     m_scene = new EditorCollection::TransitionScene(collectionView(), collectionStyle());
     setScene(m_scene);
@@ -54,6 +56,7 @@ TransitionCollectionWidget::TransitionCollectionWidget(QWidget* parent)
 TitleCollectionWidget::TitleCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
+    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Titles"));
     nameView(this, "titleCollectionWidget");
     m_scene
         = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::TITLES);
@@ -64,6 +67,7 @@ TitleCollectionWidget::TitleCollectionWidget(QWidget* parent)
 CalloutCollectionWidget::CalloutCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
+    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Callouts"));
     nameView(this, "calloutCollectionWidget");
     m_scene = new EditorCollection::TitleScene(
         collectionView(), collectionStyle(), EditorCollection::CollectionID::CALLOUTS);
@@ -74,6 +78,7 @@ CalloutCollectionWidget::CalloutCollectionWidget(QWidget* parent)
 StickerCollectionWidget::StickerCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
+    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Stickers"));
     nameView(this, "stickerCollectionWidget");
     m_scene = new EditorCollection::TitleScene(
         collectionView(), collectionStyle(), EditorCollection::CollectionID::STICKERS);
@@ -84,6 +89,7 @@ StickerCollectionWidget::StickerCollectionWidget(QWidget* parent)
 EffectCollectionWidget::EffectCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
 {
+    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Effects"));
     nameView(this, "effectCollectionWidget");
     m_scene = new EditorCollection::EffectScene(collectionView(), collectionStyle(), Effect::Video);
     setScene(m_scene);

@@ -1,5 +1,7 @@
 #include "CollectionSceneBase.h"
 
+#include "ButtonItem.h"
+#include "CollectionAccessibility.h"
 #include "CollectionItemBase.h"
 #include "CollectionSceneController.h"
 #include "CollectionStyle.h"
@@ -8,11 +10,14 @@
 
 #include <Util/Scheduler.h>
 
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsView>
 #include <QHash>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace EditorCollection {
 
@@ -38,6 +43,11 @@ CollectionSceneBase::CollectionSceneBase(
     m_grid = new StickyGrid(this);
     new CollectionSceneController(this);
     restoreFavorites();
+    // A screen reader follows the keys from tile to tile.
+    connect(this, &QGraphicsScene::selectionChanged, this, [this] {
+        if (m_view && m_view->hasFocus())
+            CollectionAccessibility::announceFocus(currentItem());
+    });
 }
 
 CollectionSceneBase::~CollectionSceneBase()
@@ -167,6 +177,133 @@ QList<CollectionItemBase*> CollectionSceneBase::currentItems() const
             visible.append(item);
     }
     return visible;
+}
+
+CollectionItemBase* CollectionSceneBase::currentItem() const
+{
+    for (QGraphicsItem* selected : selectedItems()) {
+        auto* tile = dynamic_cast<CollectionItemBase*>(selected);
+        if (tile && tile->isVisible())
+            return tile;
+    }
+    return nullptr;
+}
+
+void CollectionSceneBase::activateItem(CollectionItemBase* item)
+{
+    if (!item)
+        return;
+    selectCollectionItem(item);
+    emit item->clicked();
+}
+
+void CollectionSceneBase::openItemMenu(CollectionItemBase* item)
+{
+    if (!item)
+        return;
+    QPointF const middle = item->sceneBoundingRect().center();
+    QGraphicsSceneContextMenuEvent event(QEvent::GraphicsSceneContextMenu);
+    event.setScenePos(middle);
+    event.setPos(item->mapFromScene(middle));
+    if (m_view) {
+        event.setWidget(m_view->viewport());
+        event.setScreenPos(m_view->viewport()->mapToGlobal(m_view->mapFromScene(middle)));
+    }
+    event.setReason(QGraphicsSceneContextMenuEvent::Keyboard);
+    sendEvent(item, &event);
+}
+
+namespace {
+
+// The tile of the row above (-1) or below (1) that lies nearest to the column of the tile at `from`;
+// `from` itself in the first or last row.
+int besideInColumn(QList<CollectionItemBase*> const& shown, int from, int direction)
+{
+    QPointF const at = shown.at(from)->pos();
+    int best = from;
+    for (int i = 0; i < shown.size(); ++i) {
+        QPointF const candidate = shown.at(i)->pos();
+        if ((candidate.y() - at.y()) * direction <= 0)
+            continue;
+        if (best == from)
+            best = i;
+        QPointF const chosen = shown.at(best)->pos();
+        // The nearest row first, then the nearest column in it.
+        double const rowGap = std::abs(candidate.y() - at.y()) - std::abs(chosen.y() - at.y());
+        if (rowGap < 0 || (rowGap == 0 && std::abs(candidate.x() - at.x()) < std::abs(chosen.x() - at.x())))
+            best = i;
+    }
+    return best;
+}
+
+} // namespace
+
+void CollectionSceneBase::keyPressEvent(QKeyEvent* event)
+{
+    QList<CollectionItemBase*> const shown = currentItems();
+    CollectionItemBase* const current = currentItem();
+    int const at = shown.indexOf(current);
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        target = at < 0 ? 0 : std::max(at - 1, 0);
+        break;
+    case Qt::Key_Right:
+        target = at < 0 ? 0 : std::min(at + 1, int(shown.size()) - 1);
+        break;
+    case Qt::Key_Up:
+        target = at < 0 ? 0 : besideInColumn(shown, at, -1);
+        break;
+    case Qt::Key_Down:
+        target = at < 0 ? 0 : besideInColumn(shown, at, 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = int(shown.size()) - 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!current)
+            break;
+        activateItem(current);
+        event->accept();
+        return;
+    case Qt::Key_F10:
+        if (!current || event->modifiers() != Qt::ShiftModifier)
+            break;
+        openItemMenu(current);
+        event->accept();
+        return;
+    case Qt::Key_Delete:
+        if (!current || !current->removeButton()->isEnabled())
+            break;
+        emit current->removeRequested();
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    if (target >= 0 && target < shown.size()) {
+        if (shown.at(target) != current)
+            selectCollectionItem(shown.at(target));
+        event->accept();
+        return;
+    }
+    QGraphicsScene::keyPressEvent(event);
+}
+
+void CollectionSceneBase::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    CollectionItemBase* const current = currentItem();
+    if (event->reason() == QGraphicsSceneContextMenuEvent::Keyboard && current) {
+        openItemMenu(current);
+        event->accept();
+        return;
+    }
+    QGraphicsScene::contextMenuEvent(event);
 }
 
 void CollectionSceneBase::retranslate()

@@ -71,6 +71,12 @@ public:
     QList<CollectionItemBase*> const& promoItems() const { return m_promoItems; }
     // The visible tiles, in display order.
     QList<CollectionItemBase*> currentItems() const;
+    // The visible tile the keys act on: the first selected one; null when none.
+    CollectionItemBase* currentItem() const;
+    // What a click does to the tile: it becomes the selected one and reports the click.
+    void activateItem(CollectionItemBase* item);
+    // The tile's context menu, as a right click on its middle opens it.
+    void openItemMenu(CollectionItemBase* item);
 
     void retranslate();
     void scheduleArrange();
@@ -94,6 +100,11 @@ public slots:
     virtual void sortItems();
 
 protected:
+    // The arrows, Home and End move between the visible tiles; Return, Enter and Space act on the current
+    // one as a click does, Shift+F10 opens its menu and Delete removes it where it may be removed.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A menu asked for from the keyboard is the current tile's.
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void restoreFavorites();
     void saveFavorites() const;
 

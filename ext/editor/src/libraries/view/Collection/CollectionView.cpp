@@ -1,10 +1,17 @@
 #include "Collection/CollectionView.h"
 
+#include "Collection/CollectionAccessibility.h"
+#include "Collection/CollectionItemBase.h"
+#include "Collection/CollectionSceneBase.h"
+
+#include <QFocusEvent>
 #include <QResizeEvent>
 
 CollectionView::CollectionView(QWidget* parent)
     : QGraphicsView(parent)
-{ }
+{
+    EditorCollection::CollectionAccessibility::install();
+}
 
 CollectionView::~CollectionView() = default;
 
@@ -19,6 +26,20 @@ void CollectionView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
     emit needArrangeItems();
+}
+
+void CollectionView::focusInEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusInEvent(event);
+    auto* tiles = qobject_cast<EditorCollection::CollectionSceneBase*>(scene());
+    if (!tiles)
+        return;
+    bool const byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+        || event->reason() == Qt::ShortcutFocusReason;
+    if (!tiles->currentItem() && byKeyboard && !tiles->currentItems().isEmpty())
+        tiles->selectCollectionItem(tiles->currentItems().first());
+    else
+        EditorCollection::CollectionAccessibility::announceFocus(tiles->currentItem());
 }
 
 int CollectionView::previewWidth() const

@@ -8,7 +8,7 @@
 
 // The tile view of a catalogue page. Every size, margin, colour and picture of the tiles is a Qt
 // property that the application's style sheet sets; a change of one of the layout values (the first
-// thirteen) asks the scene to arrange its tiles again.
+// thirteen) asks the scene to arrange its tiles again. A screen reader reads it as a list of its tiles.
 class CollectionView : public QGraphicsView, public CollectionStyle
 {
     Q_OBJECT
@@ -129,6 +129,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A view reached from the keyboard starts on its first tile when none is selected.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     template <class V> void store(V& field, V const& value, bool arranges);

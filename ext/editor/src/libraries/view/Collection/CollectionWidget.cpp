@@ -75,6 +75,12 @@ CollectionStyle const* CollectionWidget::collectionStyle() const
     return ui->collectionView;
 }
 
+void CollectionWidget::setTilesName(char const* sourceText)
+{
+    m_tilesName = sourceText;
+    ui->collectionView->setAccessibleName(sourceText ? tr(sourceText) : QString());
+}
+
 void CollectionWidget::addWidget(QWidget* widget)
 {
     if (widget)
@@ -249,6 +255,7 @@ void CollectionWidget::changeEvent(QEvent* event)
         if (m_scene)
             m_scene->retranslate();
         ui->retranslateUi(this);
+        setTilesName(m_tilesName);
     }
     QWidget::changeEvent(event);
 }

@@ -42,6 +42,9 @@ public:
 
     CollectionView* collectionView() const;
     CollectionStyle const* collectionStyle() const;
+    // The name a screen reader gives the tile view: a source text of this class (QT_TRANSLATE_NOOP),
+    // translated now and on every change of language.
+    void setTilesName(char const* sourceText);
 
     // Pages of the stack beside the tiles; showWidget(nullptr) shows the tiles.
     void addWidget(QWidget* widget);
@@ -84,6 +87,7 @@ private:
     bool m_categoryAllEnabled = true;
     bool m_favoritesEnabled = false;
     std::string m_favoritesDescription;
+    char const* m_tilesName = nullptr;
     QPropertyAnimation* m_filtersBoxAnimation = nullptr;
     EditorCollection::CollectionSceneBase* m_scene = nullptr;
 };

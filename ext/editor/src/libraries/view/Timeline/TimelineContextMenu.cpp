@@ -82,7 +82,7 @@ void TimelineScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
         clicked->setSelected(true);
     }
 
-    // A child of the view, so that a screen reader finds it in the window the view lies in.
+    // A child of the view: its entries then close it before they act when a screen reader presses them.
     QMenu menu(m_view);
     menu.setObjectName(QStringLiteral("timelineContextMenu"));
     menu.setAccessibleName(context.transition ? QCoreApplication::translate("TimelineScene", "Transition menu")

@@ -58,7 +58,7 @@ TimelineGraphicsView::TimelineGraphicsView(QWidget* parent)
 {
     setHorizontalScrollBar(new TimelineScrollBar(Qt::Horizontal, this));
     viewport()->installEventFilter(m_mouseGuard);
-    // The track headers the scene embeds and its context menus belong to the view for a screen reader.
+    // The track headers the scene embeds belong to the view for a screen reader, its context menus are popups.
     SceneAccessibility::install();
 }
 

@@ -3,6 +3,7 @@
 // all controllers as scenes come and go.
 
 #include "Collection/CataloguePages.h"
+#include "Collection/CategoryItemDelegate.h"
 #include "Collection/CollectionItemBase.h"
 #include "Collection/CollectionSceneBase.h"
 #include "Collection/CollectionScenes.h"
@@ -14,12 +15,14 @@
 #include "Effect/Object.h"
 #include "FixedCollectionStyle.h"
 #include "Import/Object.h"
+#include "Overlay/Preset.h"
 #include "PubSub/Subscriber.h"
 #include "Statistics/Notifications.h"
 #include "Transition/Object.h"
 #include "Translation/Translator.h"
 #include "effects/Register.h"
 #include "imports/Registrator.h"
+#include "overlays/Register.h"
 #include "transitions/Register.h"
 
 #include <testsupport/Wait.h>
@@ -491,6 +494,62 @@ TEST(ModelCatalogueTest, EveryRegisteredKeyHasAnEnglishText)
             missing.push_back(key);
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a text, the first: " << missing.front();
+}
+
+
+// What the category list of each catalogue page shows, with the English catalogue installed: words,
+// never the key a category is filed under.
+TEST(ModelCatalogueTest, EveryCataloguePageNamesItsCategoriesInWords)
+{
+    QTranslator catalogue;
+    ASSERT_TRUE(catalogue.load(QStringLiteral(KW_MODEL_CATALOGUE_EN)));
+    QCoreApplication::installTranslator(&catalogue);
+
+    EditorCollection::Controller<Effect::Object> effects;
+    EditorCollection::Controller<Transition::Object> transitions;
+    EditorCollection::Controller<Import::Object> importItems;
+    EditorCollection::Controller<Overlay::Preset> overlays;
+    ImportCollectionWidget media;
+    TransitionCollectionWidget transitionPage;
+    TitleCollectionWidget titles;
+    CalloutCollectionWidget callouts;
+    StickerCollectionWidget stickers;
+    EffectCollectionWidget effectPage;
+    // The audio effects have a collection of their own in the program; without one the controller would
+    // file their categories in the video one.
+    CollectionView audioView;
+    EditorCollection::EffectScene audio(&audioView, &audioView, Effect::Audio);
+    Transition::Register();
+    Effect::Register();
+    Overlay::Register();
+    QTemporaryDir noBundles;
+    Import::Registrator().registerImports(noBundles.path());
+
+    struct Page
+    {
+        char const* what;
+        CollectionWidget const& widget;
+        int categories;
+    };
+    Page const pages[] = {{"media", media, 5}, {"transitions", transitionPage, 5}, {"titles", titles, 6},
+        {"callouts", callouts, 4}, {"stickers", stickers, 6}, {"effects", effectPage, 6}};
+    for (Page const& page : pages) {
+        SCOPED_TRACE(page.what);
+        auto* const list = page.widget.findChild<QListWidget*>("categories");
+        ASSERT_NE(list, nullptr);
+        int categories = 0;
+        for (int row = 0; row < list->count(); ++row) {
+            QString const id = list->item(row)->data(CategoryRole::Id).toString();
+            QString const text = list->item(row)->text();
+            if (id.isEmpty())
+                continue;
+            ++categories;
+            EXPECT_FALSE(text.trimmed().isEmpty()) << id.toStdString();
+            EXPECT_NE(text.toStdString(), id.toStdString()) << "the row shows its key";
+        }
+        EXPECT_EQ(categories, page.categories);
+    }
+    QCoreApplication::removeTranslator(&catalogue);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The catalogue page widget, its tile view and category rows, the tile drag and the six catalogue pages.
+// The catalogue page widget, its tile view and category rows, the tile drag, the six catalogue pages, and
+// the tiles as the keyboard and a screen reader meet them.
 
 #include "Collection/CollectionWidget.h"
 #include "Collection/CataloguePages.h"
@@ -17,11 +18,13 @@
 
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
+#include "EditorCollection/FillContextMenu.h"
 #include "EditorCollection/Messages.h"
 #include "Effect/AudioEqualizer.h"
 #include "Effect/Transpose.h"
 #include "Import/Object.h"
 #include "PubSub/Publisher.h"
+#include "PubSub/Subscriber.h"
 #include "Transition/Object.h"
 #include "Translation/Translator.h"
 #include "Types/Image.h"
@@ -30,7 +33,9 @@
 
 #include <testsupport/Wait.h>
 #include <QAbstractAnimation>
+#include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QFile>
 #include <QFrame>
@@ -55,6 +60,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -1003,4 +1009,170 @@ TEST_F(EffectDrag, HighlightScrollsToTheTileAndSelectsItAlone)
     emit page.effectScene()->itemHighlightRequested(last);
     EXPECT_TRUE(rowShown());
     EXPECT_EQ(page.effectScene()->selectedItems(), QList<QGraphicsItem*> {last});
+}
+
+namespace {
+
+// Hears which item a tile asks the menu of.
+class MenuRequests : public PubSub::Subscriber<EditorCollection::FillContextMenu<Effect::Object>>
+{
+public:
+    MenuRequests()
+        : PubSub::Agent("CollectionWidgetTest::MenuRequests")
+    {
+        subscribeAll(typeid(Effect::Object).name());
+    }
+    ~MenuRequests() override { unsubscribeAll(typeid(Effect::Object).name()); }
+    void notify(EditorCollection::FillContextMenu<Effect::Object> const& request) override
+    {
+        asked.push_back(request.object);
+    }
+
+    std::vector<Effect::Object const*> asked;
+};
+
+// The video effects page with seven tiles, as a keyboard or a screen reader meets it.
+class CatalogueTiles : public EffectDrag
+{
+protected:
+    void SetUp() override
+    {
+        EffectDrag::SetUp();
+        for (int i = 0; i < 7; ++i)
+            tiles.push_back(add(new Effect::Transpose, i == 2 ? 0x16 : 0x06));
+        KW_TRY_COMPARE(page.effectScene()->currentItems().size(), 7);
+        // The display order, as the grid lays them out.
+        QList<EditorCollection::CollectionItemBase*> const shown = page.effectScene()->currentItems();
+        tiles.assign(shown.begin(), shown.end());
+    }
+
+    // How many tiles the first row holds.
+    int columns() const
+    {
+        int count = 0;
+        for (auto* tile : tiles)
+            count += tile->pos().y() == tiles.front()->pos().y() ? 1 : 0;
+        return count;
+    }
+    // The selected tile, which the keys act on.
+    int current() const
+    {
+        QList<QGraphicsItem*> const selected = page.effectScene()->selectedItems();
+        auto const at = std::find(tiles.begin(), tiles.end(), selected.value(0));
+        return selected.size() != 1 || at == tiles.end() ? -1 : int(at - tiles.begin());
+    }
+    QAccessibleInterface* list() { return QAccessible::queryAccessibleInterface(page.collectionView()); }
+
+    std::vector<EditorCollection::CollectionItemBase*> tiles;
+    MenuRequests menus;
+};
+
+// Whether the interface is found going down from the root.
+bool reaches(QAccessibleInterface* root, QAccessibleInterface* target, int depth = 0)
+{
+    if (root == target)
+        return true;
+    for (int i = 0; root && depth < 40 && i < root->childCount(); ++i) {
+        if (reaches(root->child(i), target, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(CatalogueTiles, AScreenReaderReadsThePageAsAListOfTheCaptionsItShows)
+{
+    QAccessibleInterface* const tileList = list();
+    ASSERT_NE(tileList, nullptr);
+    EXPECT_EQ(tileList->role(), QAccessible::List);
+    EXPECT_EQ(tileList->text(QAccessible::Name).toStdString(), "Effects");
+    EXPECT_TRUE(reaches(QAccessible::queryAccessibleInterface(&page), tileList)) << "inside the page";
+
+    // Every tile the page shows, in its order, by its caption; then only those the search leaves.
+    struct Case
+    {
+        char const* search;
+        int shown;
+    };
+    for (Case const& c : {Case {"", 7}, Case {"Tile 3", 1}}) {
+        SCOPED_TRACE(c.search);
+        child<QLineEdit>(page, "nameSearch")->setText(QString::fromLatin1(c.search));
+        QList<EditorCollection::CollectionItemBase*> const shown = page.effectScene()->currentItems();
+        ASSERT_EQ(shown.size(), c.shown);
+        ASSERT_EQ(tileList->childCount(), c.shown);
+        for (int i = 0; i < c.shown; ++i) {
+            QAccessibleInterface* item = tileList->child(i);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->role(), QAccessible::ListItem);
+            EXPECT_EQ(item->text(QAccessible::Name), shown.at(i)->name());
+            EXPECT_EQ(item->parent(), tileList);
+            EXPECT_EQ(tileList->indexOfChild(item), i);
+            EXPECT_EQ(tileList->childAt(item->rect().center().x(), item->rect().center().y()), item);
+        }
+    }
+    child<QLineEdit>(page, "nameSearch")->clear();
+
+    // Its actions are what the tile offers: a click, its menu, and the star where it has one.
+    struct Offer
+    {
+        int tile;
+        QStringList actions;
+    };
+    QString const press = QAccessibleActionInterface::pressAction();
+    QString const menu = QAccessibleActionInterface::showMenuAction();
+    for (Offer const& offer :
+        {Offer {0, {press, menu}}, Offer {2, {press, menu, QAccessibleActionInterface::toggleAction()}}}) {
+        QAccessibleActionInterface* actions = list()->child(offer.tile)->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_EQ(actions->actionNames(), offer.actions);
+    }
+    QSignalSpy clicks(tiles[4], &EditorCollection::CollectionItemBase::clicked);
+    list()->child(4)->actionInterface()->doAction(press);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(list()->child(4)->state().selected);
+    list()->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(page.effectScene()->favorites().count(tiles[2]->tag()), 1u) << "a favourite now";
+}
+
+TEST_F(CatalogueTiles, TheKeysMoveBetweenTilesAndActOnTheCurrentOne)
+{
+    int const perRow = columns();
+    ASSERT_GT(perRow, 1);
+    ASSERT_LT(perRow, 7) << "two rows at least";
+    // Tab brings the keyboard to the first tile.
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.collectionView()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(page.collectionView()->hasFocus());
+    EXPECT_EQ(current(), 0);
+
+    struct Step
+    {
+        Qt::Key key;
+        int expected;
+    };
+    int const last = int(tiles.size()) - 1;
+    Step const steps[] = {{Qt::Key_Left, 0}, {Qt::Key_Up, 0}, {Qt::Key_Right, 1}, {Qt::Key_Down, 1 + perRow},
+        {Qt::Key_Left, perRow}, {Qt::Key_End, last}, {Qt::Key_Right, last}, {Qt::Key_Up, last - perRow},
+        {Qt::Key_Home, 0}, {Qt::Key_Down, perRow}};
+    for (Step const& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(page.collectionView(), step.key);
+        EXPECT_EQ(current(), step.expected);
+    }
+    EXPECT_EQ(page.effectScene()->selectedItems().size(), 1);
+
+    // Return and Space act as a click on the current tile; Shift+F10 and the menu key ask for its menu.
+    QSignalSpy clicks(tiles[perRow], &EditorCollection::CollectionItemBase::clicked);
+    QTest::keyClick(page.collectionView(), Qt::Key_Return);
+    QTest::keyClick(page.collectionView(), Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 2);
+    QTest::keyClick(page.collectionView(), Qt::Key_F10, Qt::ShiftModifier);
+    // The menu key comes as a context menu event at the pointer, wherever it is.
+    QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QApplication::sendEvent(page.collectionView(), &fromKeyboard);
+    auto const* tile = dynamic_cast<EditorCollection::EffectScene::Tile const*>(tiles[perRow]);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(menus.asked, (std::vector<Effect::Object const*> {tile->object(), tile->object()}));
 }
