@@ -109,6 +109,22 @@ protected:
     void timelineChanged(Timeline::Object const*, Timeline::Object const*) override { ++changes; }
 };
 
+// Asks the owner of a film record for changes, as the preview page does.
+class FilmClient : public Film::View
+{
+public:
+    explicit FilmClient(Film::Object const* film)
+        : PubSub::Agent("FilmClient")
+    {
+        observe(film);
+    }
+    void requestDuration(long long ms)
+    {
+        auto edit = change(nullptr);
+        edit->expectedDuration = ms;
+    }
+};
+
 // Plays the stages upstream of the one under test: owns the film record and timelines with clips built by hand,
 // and edits them as a stage does, each edit told at once.
 class FilmBench : public Timeline::View, public Film::View

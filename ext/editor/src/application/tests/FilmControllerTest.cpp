@@ -1,5 +1,6 @@
 #include "gui/FilmMaker/FilmController.h"
 
+#include "FilmComposeTestSupport.h"
 #include "OwnedTimeline.h"
 
 #include "Film/View.h"
@@ -17,21 +18,7 @@ namespace {
 using Timeline::Clip;
 using Timeline::ClipTiming;
 
-// Asks for record changes, as the preview page does.
-class FilmClient : public Film::View
-{
-public:
-    explicit FilmClient(Film::Object const* film)
-        : PubSub::Agent("FilmClient")
-    {
-        observe(film);
-    }
-    void requestDuration(long long ms)
-    {
-        auto edit = change(nullptr);
-        edit->expectedDuration = ms;
-    }
-};
+using FilmComposeTest::FilmClient;
 
 TEST(FilmControllerTest, DefaultDurationIsAFifthWithinTheShortestFilmAndTheVideo)
 {

@@ -1,5 +1,6 @@
 // The whole film maker on real media: import, real scene and beat detection, composition, the preview timeline,
 // and its export through the export job with a shipped preset.
+#include "FilmComposeTestSupport.h"
 #include "FilmTestSupport.h"
 
 #include "gui/FilmMaker/FilmCompose.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -42,6 +44,82 @@ bool onABeat(std::map<long long, double> const& beats, long long ms)
             return true;
     }
     return false;
+}
+
+TEST_F(FilmEndToEnd, AClipOrStillWhoseTurnComesAfterTheFilmIsLongEnoughIsLeftOutUntilTheLengthGrows)
+{
+    QStringList const shots {
+        FilmTest::oneShotClip("red"), FilmTest::oneShotClip("green"), FilmTest::oneShotClip("blue")};
+    QStringList const stills {FilmTest::still(Qt::red), FilmTest::still(Qt::green), FilmTest::still(Qt::blue),
+        FilmTest::still(Qt::yellow), FilmTest::still(Qt::cyan)};
+    for (QString const& path : shots + stills)
+        ASSERT_FALSE(path.isEmpty());
+
+    // Each shot is cut into scenes of 4040 and 1960 ms, each still is one scene of 4000 ms. The files take turns,
+    // in the order they were added, until the film is long enough; the default length is 5 s here.
+    struct Case
+    {
+        char const* what;
+        QStringList const& files;
+        long long length; // 0: the default
+        std::set<int> represented;
+    };
+    Case const cases[] = {
+        {"three shots, default length: the third has no turn", shots, 0, {0, 1}},
+        {"three shots, as long as two turns gave", shots, 6000, {0, 1}},
+        {"three shots, a millisecond more", shots, 6001, {0, 1, 2}},
+        {"three shots, their whole length", shots, 18000, {0, 1, 2}},
+        {"five stills, default length", stills, 0, {0, 1}},
+        {"five stills, one turn more", stills, 8001, {0, 1, 2}},
+        {"five stills, their whole length", stills, 20000, {0, 1, 2, 3, 4}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pipeline = std::make_unique<FilmTest::Pipeline>();
+        Film::Object const* film = pipeline->controller.film();
+        auto compose = std::make_unique<FilmCompose>(pipeline->analyze.analyzed(), film);
+        auto toTimeline = std::make_unique<FilmToTimeline>(compose->composed(), film);
+        Timeline::Object const* composed = compose->composed();
+        FilmComposeTest::ChangeCounter compositions(composed);
+        FilmTest::Pages pages;
+        for (QString const& path : c.files)
+            pages.addVideo(pipeline->import.imported(), path);
+
+        // The analysis gives all its scenes at once; the first film made of them follows.
+        Timeline::Object const* analysed = pipeline->analyze.analyzed();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return pipeline->analyze.pendingDetections() == 0
+                    && !FilmTest::trackClips(analysed, TrackTypes::MainVideo).empty()
+                    && !FilmTest::trackClips(composed, TrackTypes::MainVideo).empty();
+            },
+            180000));
+        EXPECT_EQ(film->expectedDuration, Film::Object::MIN_DURATION);
+        if (c.length) {
+            // As the preview page's length slider asks for it.
+            FilmComposeTest::FilmClient slider(film);
+            int const before = compositions.changes;
+            slider.requestDuration(c.length);
+            ASSERT_EQ(film->expectedDuration, c.length);
+            ASSERT_TRUE(waitUntil([&] { return compositions.changes > before; }, 30000));
+        }
+
+        // What reaches the editor: the preview timeline, once it has followed the composition.
+        auto const inputsOf = [&](Timeline::Object const* timeline) {
+            std::set<int> inputs;
+            for (Clip const* scene : FilmTest::trackClips(timeline, TrackTypes::MainVideo))
+                inputs.insert(scene->file && scene->file->path ? int(c.files.indexOf(*scene->file->path)) : -1);
+            return inputs;
+        };
+        Timeline::Object const* preview = toTimeline->preview();
+        EXPECT_TRUE(waitUntil([&] { return inputsOf(preview) == inputsOf(composed); }, 30000));
+        EXPECT_EQ(inputsOf(preview), c.represented);
+
+        toTimeline.reset();
+        compose.reset();
+        pipeline.reset();
+        FilmTest::settle();
+    }
 }
 
 TEST_F(FilmEndToEnd, TwoScenesAndAClickTrackGiveAFilmCutOnTheBeatsThatExports)

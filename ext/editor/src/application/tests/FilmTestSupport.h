@@ -63,6 +63,14 @@ inline QString twoSceneClip()
             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25"});
 }
 
+// Six seconds of one colour with a tone, as a camera might give a single shot; 320x180, 25 fps.
+inline QString oneShotClip(QString const& colour)
+{
+    return TestMedia::generate(QString("film-shot-%1-6s.mp4").arg(colour),
+        {"-f", "lavfi", "-i", QString("color=c=%1:s=320x180:r=25:d=6").arg(colour), "-f", "lavfi", "-i",
+            "sine=f=440:d=6", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-t", "6"});
+}
+
 // A small silent video of `seconds` (may be fractional), lossless so its length is exact.
 inline QString plainVideo(double seconds)
 {
