@@ -180,4 +180,30 @@ TEST_F(ReadableProgram, EveryTutorialPagesOwnControlsShowOverThePlayerAndItsClos
     }
 }
 
+// The player's picture lies under the page as the rest of the window does: a click on it closes the page.
+TEST_F(ReadableProgram, AClickOnThePlayersPictureClosesTheTutorialPageOverIt)
+{
+    QProcess* editor = startEditor({});
+    QString const window = session.waitForWindow(QStringLiteral("^Klipwerk - New Project"));
+    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForPage(window)) << "the welcome page of a first start";
+    session.key(window, QStringLiteral("Escape"));
+    QRect const geometry = session.geometry(window);
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] { return showsUndimmed(session.grab(QStringLiteral("welcome-closed")), geometry); }, 20000));
+    ASSERT_TRUE(waitUntilReady(window));
+    QString const clip = redClip();
+    ASSERT_FALSE(clip.isEmpty());
+    ASSERT_TRUE(addMediaFile(window, clip));
+    ASSERT_TRUE(waitForPage(window)) << "the page of the first clips";
+    QRect const video = videoWindow(window);
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] { return ProgramSession::hasColour(session.grab("player"), video, kRed, 40, 5000); }, 30000));
+
+    ASSERT_TRUE(session.click(window, video.center() - geometry.topLeft()));
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] { return showsUndimmed(session.grab(QStringLiteral("clicked-on-picture")), geometry); }, 20000))
+        << "the page goes";
+}
+
 } // namespace

@@ -15,8 +15,11 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -66,6 +69,25 @@ TutorialWidget* makePage(TutorialConditions::Tutorial tutorial, QWidget* parent)
     return nullptr;
 }
 
+// Watches the whole program while a page shows, for the clicks that native windows take.
+class PictureClicks : public QObject
+{
+public:
+    PictureClicks(QObject* parent, std::function<void(QObject*, QEvent*)> seen)
+        : QObject(parent)
+        , m_seen(std::move(seen))
+    { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_seen(watched, event);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> m_seen;
+};
+
 } // namespace
 
 TutorialHandler::TutorialHandler(QWidget* parent)
@@ -82,6 +104,17 @@ TutorialHandler::TutorialHandler(QWidget* parent)
     // filters run, and Qt would then call the running filter once more.
     connect(m_conditions, &TutorialConditions::happened, this, &TutorialHandler::showPage, Qt::QueuedConnection);
     m_statistics << TutorialConditions::EditorStarted << TutorialConditions::ClipsAvailable;
+    // A click on the player's picture is a click on the page that lies under it: it closes the page and goes on
+    // to the player, as a click elsewhere on the page reaches what the page covers.
+    m_pictureClicks = new PictureClicks(this, [this](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::MouseButtonRelease || !watched->isWindowType()
+            || !isForeignWindowInside(static_cast<QWindow*>(watched)))
+            return;
+        if (TutorialWidget* shown = shownPage()) {
+            m_closeTrigger = 2;
+            shown->close();
+        }
+    });
 }
 
 TutorialHandler::~TutorialHandler() = default;
@@ -147,6 +180,30 @@ void TutorialHandler::holdPlayer()
         m_provider->setComposition(shown);
 }
 
+TutorialWidget* TutorialHandler::shownPage() const
+{
+    for (TutorialWidget* page : qAsConst(m_pages)) {
+        if (page->isVisible())
+            return page;
+    }
+    return nullptr;
+}
+
+bool TutorialHandler::isForeignWindowInside(QWindow const* window) const
+{
+    if (!m_window || !window->isVisible() || !window->parent())
+        return false;
+    // A widget's own native window (a page's controls among them) is the widget's to handle.
+    if (QWidget::find(window->winId()))
+        return false;
+    QWindow const* top = m_window->windowHandle();
+    for (QWindow const* up = window->parent(); up; up = up->parent()) {
+        if (up == top)
+            return true;
+    }
+    return false;
+}
+
 bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
 {
     auto* page = qobject_cast<TutorialWidget*>(watched);
@@ -182,6 +239,8 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Show:
         m_pressed = false;
+        // The player's video window takes its clicks before any widget of the window sees them.
+        QCoreApplication::instance()->installEventFilter(m_pictureClicks);
         holdPlayer();
         AppEvents::Sender().publish(AppEvents::TutorialStateNotification(true));
         m_shownAt = QTime::currentTime();
@@ -202,8 +261,11 @@ bool TutorialHandler::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
         }
-        if (!otherShown && m_provider->composition())
-            m_provider->setComposition(nullptr);
+        if (!otherShown) {
+            QCoreApplication::instance()->removeEventFilter(m_pictureClicks);
+            if (m_provider->composition())
+                m_provider->setComposition(nullptr);
+        }
         break;
     }
     default:

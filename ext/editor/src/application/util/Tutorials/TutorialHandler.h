@@ -10,6 +10,7 @@
 
 class CompositionProvider;
 class QWidget;
+class QWindow;
 class TutorialWidget;
 
 // Shows the one-time tutorial pages over the main window, tells the editor while one is visible,
@@ -28,6 +29,11 @@ private:
     // Gives a click that closed a page to the widget of the window under it.
     void passClickOn(QPoint pressedAt, QPoint releasedAt, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void holdPlayer();
+    // The page shown now, if any.
+    TutorialWidget* shownPage() const;
+    // Whether the window is a native window of its own inside the main window (the player's video
+    // window), which lies over the page and takes its clicks.
+    bool isForeignWindowInside(QWindow const* window) const;
 
     QWidget* m_window;
     QMap<TutorialConditions::Tutorial, TutorialWidget*> m_pages;
@@ -40,4 +46,5 @@ private:
     bool m_pressed = false;
     TutorialConditions* m_conditions;
     CompositionProvider* m_provider;
+    QObject* m_pictureClicks = nullptr;
 };
