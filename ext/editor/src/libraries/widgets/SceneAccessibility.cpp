@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -49,18 +50,18 @@ QString withoutMnemonic(QString const& text)
     return plain.trimmed();
 }
 
-// A context menu that shows: a popup whose place in the tree is the application's, not an entry's.
-bool isShownContextMenu(QWidget const* widget, QAccessibleInterface const* application)
+// A context menu or a control's pop-up (the volume's slider) that shows: a popup whose place in the tree is
+// the application's, not an entry's or a control's.
+bool isShownPopup(QWidget const* widget, QAccessibleInterface const* application)
 {
-    auto* menu = qobject_cast<QMenu*>(const_cast<QWidget*>(widget));
-    if (!menu || !menu->isVisible())
+    if (!widget->isVisible() || (!qobject_cast<QMenu const*>(widget) && widget->windowType() != Qt::Popup))
         return false;
-    QAccessibleInterface const* iface = QAccessible::queryAccessibleInterface(menu);
+    QAccessibleInterface const* iface = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
     return iface && iface->parent() == application;
 }
 
 // The application's windows, without the widgets embedded in graphics scenes, and with the context
-// menus that show: Qt leaves popups out, so a screen reader would never meet them in the tree.
+// menus and pop-ups that show: Qt leaves popups out, so a screen reader would never meet them in the tree.
 class ApplicationInterface : public QAccessibleApplication
 {
 public:
@@ -85,16 +86,16 @@ private:
                 shown << window;
         }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (isShownContextMenu(widget, this))
+            if (isShownPopup(widget, this))
                 shown << QAccessible::queryAccessibleInterface(widget);
         }
         return shown;
     }
 };
 
-// Tells a screen reader of a context menu as it shows: a new child of the application, which a reader
-// that keeps the tree it has read learns of from this event only.
-class ContextMenuAnnouncer : public QObject
+// Tells a screen reader of a context menu or a pop-up as it shows: a new child of the application, which a
+// reader that keeps the tree it has read learns of from this event only.
+class PopupAnnouncer : public QObject
 {
 public:
     using QObject::QObject;
@@ -104,7 +105,7 @@ protected:
     {
         if (event->type() == QEvent::Show && QAccessible::isActive() && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (isShownContextMenu(widget, QAccessible::queryAccessibleInterface(qApp))) {
+            if (isShownPopup(widget, QAccessible::queryAccessibleInterface(qApp))) {
                 QAccessibleEvent created(widget, QAccessible::ObjectCreated);
                 QAccessible::updateAccessibility(&created);
             }
@@ -354,6 +355,26 @@ private:
     mutable QHash<QAction*, QAccessible::Id> m_items;
 };
 
+// A frame a control pops up (the volume's slider): a window of the application while it shows, named after
+// the control, instead of a part of the control that the control does not list.
+class PopupInterface : public QAccessibleWidget
+{
+public:
+    explicit PopupInterface(QWidget* popup)
+        : QAccessibleWidget(popup, QAccessible::Window)
+    { }
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+    QString text(QAccessible::Text kind) const override
+    {
+        QString const text = QAccessibleWidget::text(kind);
+        QWidget const* owner = widget()->parentWidget();
+        if (kind == QAccessible::Name && text.isEmpty() && owner)
+            return owner->accessibleName().isEmpty() ? owner->toolTip() : owner->accessibleName();
+        return text;
+    }
+};
+
 QAccessibleInterface* sceneInterfaces(QString const& className, QObject* object)
 {
     if (object == qApp)
@@ -365,6 +386,10 @@ QAccessibleInterface* sceneInterfaces(QString const& className, QObject* object)
         auto* menu = static_cast<QMenu*>(widget);
         return qobject_cast<QGraphicsView*>(menu->parentWidget()) ? new MenuInterface(menu) : nullptr;
     }
+    // A combo box's list is read through the combo box.
+    if (className == QLatin1String("QFrame") && widget->windowType() == Qt::Popup
+        && !qobject_cast<QComboBox*>(widget->parentWidget()))
+        return new PopupInterface(widget);
     if (className != QLatin1String("QWidget"))
         return nullptr;
     if (isEmbedded(widget))
@@ -384,7 +409,7 @@ void install()
     static bool const installed = [] {
         QAccessible::installFactory(&sceneInterfaces);
         if (qApp)
-            qApp->installEventFilter(new ContextMenuAnnouncer(qApp));
+            qApp->installEventFilter(new PopupAnnouncer(qApp));
         return true;
     }();
     Q_UNUSED(installed);

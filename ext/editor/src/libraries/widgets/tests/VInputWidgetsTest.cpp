@@ -2,11 +2,13 @@
 #include "VDoubleSlider.h"
 #include "VDoubleSpinBox.h"
 #include "VFrame.h"
+#include "SceneAccessibility.h"
 #include "VSliderButton.h"
 #include "VSpinBox.h"
 #include "VStackedWidget.h"
 #include "WheelEvents.h"
 
+#include <QAccessible>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -263,6 +265,40 @@ TEST(VSliderButton, SliderPopsUpAboveTheButtonAndClosesOnFocusOut)
     EXPECT_FALSE(frame->isVisible());
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(qobject_cast<QToolButton*>(button->stack()->widget(i))->isChecked());
+}
+
+// Qt leaves pop-ups out of the application's windows, and the button does not list the frame among its parts:
+// without help a screen reader would never reach the open slider.
+TEST(VSliderButton, AScreenReaderFindsTheOpenSliderAmongTheProgramsWindowsByTheButtonsName)
+{
+    SceneAccessibility::install();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new VSliderButton(&window);
+    button->setToolTip(QStringLiteral("Volume"));
+    layout->addWidget(button);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    auto const listed = [&] {
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(button->sliderFrame());
+        return frame && application->indexOfChild(frame) >= 0;
+    };
+    EXPECT_FALSE(listed()) << "closed, it is not there";
+
+    QTest::mouseClick(qobject_cast<QToolButton*>(button->stack()->currentWidget()), Qt::LeftButton);
+    ASSERT_TRUE(button->sliderFrame()->isVisible());
+    ASSERT_TRUE(listed()) << "open, it is a window of the program";
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(button->sliderFrame());
+    EXPECT_EQ(frame->parent(), application);
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Volume"));
+    ASSERT_EQ(frame->childCount(), 1);
+    EXPECT_EQ(frame->child(0)->role(), QAccessible::Slider);
+    EXPECT_EQ(frame->child(0)->text(QAccessible::Name), QStringLiteral("Volume"));
+
+    button->sliderFrame()->hide();
+    EXPECT_FALSE(listed());
 }
 
 TEST(VSliderButton, OnTopFrameIsAWindowOfItsOwn)
