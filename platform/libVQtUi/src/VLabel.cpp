@@ -2,11 +2,64 @@
 
 #include "libVQtUi/EmbeddedText.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QMetaMethod>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
 const std::string VLabel::CLICKABLE = "clickable";
+
+namespace {
+
+// A label that acts on a click ("Open project") is a button for a screen reader, which can press it; any
+// other label reads as its text.
+class LabelInterface : public QAccessibleWidget
+{
+public:
+    explicit LabelInterface(VLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    { }
+
+    QAccessible::Role role() const override { return acts() ? QAccessible::Button : QAccessible::StaticText; }
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty()) {
+            // The whole text, even where the label shows it cut short.
+            QString const shown = EmbeddedText::unwrap(label()->originalText().isEmpty() ? label()->text() : label()->originalText());
+            text = Qt::mightBeRichText(shown) ? QTextDocumentFragment::fromHtml(shown).toPlainText() : shown;
+        }
+        return text.trimmed();
+    }
+    QStringList actionNames() const override
+    {
+        return acts() ? QStringList {pressAction()} : QAccessibleWidget::actionNames();
+    }
+    void doAction(QString const& action) override
+    {
+        if (action == pressAction() && acts())
+            label()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    VLabel* label() const { return static_cast<VLabel*>(widget()); }
+    bool acts() const { return label()->actsOnClick() && label()->isEnabled(); }
+};
+
+QAccessibleInterface* labelInterfaces(QString const& className, QObject* object)
+{
+    if (className == QLatin1String("VLabel") && object && object->isWidgetType())
+        return new LabelInterface(static_cast<VLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 struct VLabel::Impl
 {
@@ -20,6 +73,11 @@ VLabel::VLabel(QWidget* parent)
     : QLabel(parent)
     , d(std::make_unique<Impl>())
 {
+    static bool const readable = [] {
+        QAccessible::installFactory(&labelInterfaces);
+        return true;
+    }();
+    Q_UNUSED(readable);
     setText(d->viewText);
 }
 
@@ -89,10 +147,21 @@ QSize VLabel::sizeHint() const
     return hint;
 }
 
-void VLabel::mousePressEvent(QMouseEvent* event)
+bool VLabel::actsOnClick() const
+{
+    static QMetaMethod const clickedSignal = QMetaMethod::fromSignal(&VLabel::clicked);
+    return d->clickable && isSignalConnected(clickedSignal);
+}
+
+void VLabel::click()
 {
     if (d->clickable)
         emit clicked();
+}
+
+void VLabel::mousePressEvent(QMouseEvent* event)
+{
+    click();
     QLabel::mousePressEvent(event);
 }
 

@@ -34,6 +34,11 @@ public:
     // Room for the whole text, so that layouts give it that much where they can.
     QSize sizeHint() const override;
 
+    // As a click on it: what a screen reader's press does.
+    void click();
+    // Whether a click on it does something: it is clickable and someone listens.
+    bool actsOnClick() const;
+
 signals:
     void clicked();
     void originalTextChanged(QString text);

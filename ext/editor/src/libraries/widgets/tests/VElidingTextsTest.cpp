@@ -3,6 +3,7 @@
 #include "VLineEdit.h"
 #include "WheelEvents.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -98,6 +99,45 @@ TEST(VLabel, ReportsClicksOnlyWhenClickable)
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(label.setProperty(VLabel::CLICKABLE.c_str(), true));
     EXPECT_TRUE(label.isClickable());
+}
+
+// A label that acts on a click is a button a screen reader can press, named by its plain text; one that does
+// not act reads as text.
+TEST(VLabel, AScreenReaderPressesALabelThatActsOnAClickAndReadsTheOthers)
+{
+    struct Case
+    {
+        char const* name;
+        bool listened;
+        bool clickable;
+        QAccessible::Role role;
+    };
+    Case const cases[] = {
+        {"a label that acts", true, true, QAccessible::Button},
+        {"a label nobody listens to", false, true, QAccessible::StaticText},
+        {"a label that no longer takes clicks", true, false, QAccessible::StaticText},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* label = new VLabel(&window);
+        label->setEliding(false);
+        label->setOriginalText(QStringLiteral("<u>Open project</u>"));
+        label->setClickable(c.clickable);
+        int pressed = 0;
+        if (c.listened)
+            QObject::connect(label, &VLabel::clicked, [&] { ++pressed; });
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), c.role);
+        EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Open project"));
+        QAccessibleActionInterface* actions = read->actionInterface();
+        bool const pressable = actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(pressable, c.role == QAccessible::Button);
+        if (pressable)
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(pressed, pressable ? 1 : 0);
+    }
 }
 
 class LineEdit : public ::testing::Test
