@@ -5,20 +5,25 @@
 #include <ipctest/SiblingLock.h>
 #include <testsupport/ProgramSession.h>
 #include <testsupport/PulseDaemon.h>
+#include <testsupport/X11Rig.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using Klipwerk::Test::ProgramSession;
 
 namespace {
 
 QString const kPanel = QStringLiteral("^Klipwerk$");
+QSize const kScreen(1280, 800);
 
 class RecorderProgram : public ::testing::Test
 {
@@ -52,10 +57,51 @@ protected:
         return log.contains(what);
     }
 
+    // What the recorder keeps between runs, written before it starts: the whole screen as the last area,
+    // and no count-down.
+    void recordTheWholeScreenAtOnce()
+    {
+        QSettings stored(session.root() + QStringLiteral("/config/vorlix/tarnwell.ini"), QSettings::IniFormat);
+        // Left, top, right and bottom, inclusive, four bytes each, most significant first.
+        QByteArray rect;
+        for (int corner : {0, 0, kScreen.width() - 1, kScreen.height() - 1})
+            for (int shift : {24, 16, 8, 0})
+                rect.append(char((corner >> shift) & 0xff));
+        stored.setValue(QStringLiteral("Capturing%2FPreset%2FLastRecordRect"), rect);
+        stored.setValue(QStringLiteral("tw%2FUi%2FShowCountdown"), false);
+        stored.sync();
+    }
+
+    // The recorder's visible windows smaller than the screen (the area's frame covers all of it) and at
+    // least this tall.
+    QStringList panels(int minimumHeight) const
+    {
+        QStringList found;
+        for (QString const& window : session.windows(kPanel)) {
+            QRect const area = session.geometry(window);
+            if (area.isValid() && area.width() < kScreen.width() && area.height() >= minimumHeight)
+                found << window;
+        }
+        return found;
+    }
+
+    // Clicks until the log tells the state, each click given its time to land: a button still disabled
+    // (stopping is allowed a second after the start) takes none.
+    bool clickUntil(QProcess* recorder, QByteArray& log, QString const& window, QPoint at, QByteArray const& state)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!session.click(window, at))
+                return false;
+            if (ProgramSession::waitFor([&] { return logSays(recorder, log, state); }, 3000))
+                return true;
+        }
+        return false;
+    }
+
     // Other tests run programs under the recorder's name, which the editor and the bus tests would take for
     // this one.
     Klipwerk::Test::SiblingLock lock;
-    ProgramSession session {QSize(1280, 800)};
+    ProgramSession session {kScreen};
     Klipwerk::Test::PulseDaemon pulse;
 };
 
@@ -141,6 +187,81 @@ TEST_F(RecorderProgram, QuittingEndsTheProgramCleanly)
     EXPECT_EQ(recorder->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(recorder->exitCode(), 0) << recorder->readAllStandardError().toStdString();
     EXPECT_EQ(recorderProcesses(), 0);
+}
+
+// A desktop with a window manager but no tray: the recording panel is the only way to stop a recording of
+// the whole screen, and it stays there to be clicked.
+TEST_F(RecorderProgram, AWholeScreenRecordingWithoutATrayStopsAtAClickOnStop)
+{
+    Klipwerk::Test::WindowManager manager(session.display());
+    KW_START_WINDOW_MANAGER(manager);
+    recordTheWholeScreenAtOnce();
+    QProcess* recorder = startAsTheEditorDoes();
+    ASSERT_NE(recorder, nullptr);
+    QByteArray log;
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 1"); }, 60000))
+        << log.toStdString();
+    QString configuring;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            configuring = panels(60).value(0);
+            return !configuring.isEmpty();
+        },
+        30000));
+    // The record button, right of the sound controls, below the menu bar.
+    QRect const panel = session.geometry(configuring);
+    ASSERT_TRUE(session.click(configuring, QPoint(panel.width() - 13, 21 + (panel.height() - 21) / 2)));
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 5"); }, 30000))
+        << log.toStdString();
+
+    QString recording;
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            const QStringList shown = panels(120);
+            recording = shown.size() == 1 && shown.first() != configuring ? shown.first() : QString();
+            return !recording.isEmpty();
+        },
+        30000))
+        << "no recording panel on the screen";
+    session.grab(QStringLiteral("recording"));
+    ASSERT_FALSE(recording.isEmpty());
+    // Stop: the last of its three buttons, above its caption.
+    QRect const area = session.geometry(recording);
+    EXPECT_TRUE(clickUntil(recorder, log, recording, QPoint(area.width() - 22, area.height() / 2 - 12), "UI state 6"))
+        << log.toStdString();
+    session.grab(QStringLiteral("stopped"));
+}
+
+// Nothing set in the shortcuts yet: the keys the program comes with start, photograph and stop a recording.
+TEST_F(RecorderProgram, AFreshUsersDefaultHotkeysStartShootAndStopARecording)
+{
+    recordTheWholeScreenAtOnce();
+    QProcess* recorder = startAsTheEditorDoes();
+    ASSERT_NE(recorder, nullptr);
+    QByteArray log;
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 1"); }, 60000))
+        << log.toStdString();
+    // Pressed on the keyboard (XTEST) with whatever window has the focus: the keys are the whole screen's.
+    // They are off for the first second of a recording: a press then is lost and tried again.
+    auto const pressUntil = [&](QString const& keys, std::function<bool()> const& done) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            int code = 0;
+            session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys},
+                &code);
+            if (code != 0)
+                return false;
+            if (ProgramSession::waitFor(done, 3000))
+                return true;
+        }
+        return false;
+    };
+    QDir const shots(session.home() + QStringLiteral("/Pictures/Vorlix Klipwerk"));
+    auto const screenshots = [&] { return shots.entryList({QStringLiteral("Screenshot *")}, QDir::Files).size(); };
+    EXPECT_TRUE(pressUntil(QStringLiteral("ctrl+shift+F9"), [&] { return logSays(recorder, log, "UI state 5"); }))
+        << log.toStdString();
+    EXPECT_TRUE(pressUntil(QStringLiteral("ctrl+shift+F11"), [&] { return screenshots() > 0; })) << log.toStdString();
+    EXPECT_TRUE(pressUntil(QStringLiteral("ctrl+shift+F9"), [&] { return logSays(recorder, log, "UI state 6"); }))
+        << log.toStdString();
 }
 
 } // namespace
