@@ -57,19 +57,25 @@ protected:
         return log.contains(what);
     }
 
-    // What the recorder keeps between runs, written before it starts: the whole screen as the last area,
-    // and no count-down.
-    void recordTheWholeScreenAtOnce()
+    // Started as the editor starts it, with the whole screen as the last area and no count-down (what the
+    // recorder keeps between runs, written before it starts); null unless its configuring panel is ready.
+    QProcess* startReadyToRecordTheWholeScreen(QByteArray& log)
     {
-        QSettings stored(session.root() + QStringLiteral("/config/vorlix/tarnwell.ini"), QSettings::IniFormat);
-        // Left, top, right and bottom, inclusive, four bytes each, most significant first.
-        QByteArray rect;
-        for (int corner : {0, 0, kScreen.width() - 1, kScreen.height() - 1})
-            for (int shift : {24, 16, 8, 0})
-                rect.append(char((corner >> shift) & 0xff));
-        stored.setValue(QStringLiteral("Capturing%2FPreset%2FLastRecordRect"), rect);
-        stored.setValue(QStringLiteral("tw%2FUi%2FShowCountdown"), false);
-        stored.sync();
+        {
+            QSettings stored(session.root() + QStringLiteral("/config/vorlix/tarnwell.ini"), QSettings::IniFormat);
+            // Left, top, right and bottom, inclusive, four bytes each, most significant first.
+            QByteArray rect;
+            for (int corner : {0, 0, kScreen.width() - 1, kScreen.height() - 1})
+                for (int shift : {24, 16, 8, 0})
+                    rect.append(char((corner >> shift) & 0xff));
+            stored.setValue(QStringLiteral("Capturing%2FPreset%2FLastRecordRect"), rect);
+            stored.setValue(QStringLiteral("tw%2FUi%2FShowCountdown"), false);
+        }
+        QProcess* recorder = startAsTheEditorDoes();
+        if (recorder && ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 1"); }, 60000))
+            return recorder;
+        ADD_FAILURE() << "not ready: " << log.toStdString();
+        return nullptr;
     }
 
     // The recorder's visible windows smaller than the screen (the area's frame covers all of it) and at
@@ -85,14 +91,14 @@ protected:
         return found;
     }
 
-    // Clicks until the log tells the state, each click given its time to land: a button still disabled
-    // (stopping is allowed a second after the start) takes none.
-    bool clickUntil(QProcess* recorder, QByteArray& log, QString const& window, QPoint at, QByteArray const& state)
+    // Does something until it shows, each try given its time: a button or hotkey still off (stopping is
+    // allowed a second after the start) takes none.
+    static bool tryUntil(std::function<bool()> const& act, std::function<bool()> const& done)
     {
         for (int attempt = 0; attempt < 10; ++attempt) {
-            if (!session.click(window, at))
+            if (!act())
                 return false;
-            if (ProgramSession::waitFor([&] { return logSays(recorder, log, state); }, 3000))
+            if (ProgramSession::waitFor(done, 3000))
                 return true;
         }
         return false;
@@ -195,12 +201,9 @@ TEST_F(RecorderProgram, AWholeScreenRecordingWithoutATrayStopsAtAClickOnStop)
 {
     Klipwerk::Test::WindowManager manager(session.display());
     KW_START_WINDOW_MANAGER(manager);
-    recordTheWholeScreenAtOnce();
-    QProcess* recorder = startAsTheEditorDoes();
-    ASSERT_NE(recorder, nullptr);
     QByteArray log;
-    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 1"); }, 60000))
-        << log.toStdString();
+    QProcess* recorder = startReadyToRecordTheWholeScreen(log);
+    ASSERT_NE(recorder, nullptr);
     QString configuring;
     ASSERT_TRUE(ProgramSession::waitFor(
         [&] {
@@ -227,7 +230,8 @@ TEST_F(RecorderProgram, AWholeScreenRecordingWithoutATrayStopsAtAClickOnStop)
     ASSERT_FALSE(recording.isEmpty());
     // Stop: the last of its three buttons, above its caption.
     QRect const area = session.geometry(recording);
-    EXPECT_TRUE(clickUntil(recorder, log, recording, QPoint(area.width() - 22, area.height() / 2 - 12), "UI state 6"))
+    EXPECT_TRUE(tryUntil([&] { return session.click(recording, QPoint(area.width() - 22, area.height() / 2 - 12)); },
+        [&] { return logSays(recorder, log, "UI state 6"); }))
         << log.toStdString();
     session.grab(QStringLiteral("stopped"));
 }
@@ -235,32 +239,25 @@ TEST_F(RecorderProgram, AWholeScreenRecordingWithoutATrayStopsAtAClickOnStop)
 // Nothing set in the shortcuts yet: the keys the program comes with start, photograph and stop a recording.
 TEST_F(RecorderProgram, AFreshUsersDefaultHotkeysStartShootAndStopARecording)
 {
-    recordTheWholeScreenAtOnce();
-    QProcess* recorder = startAsTheEditorDoes();
-    ASSERT_NE(recorder, nullptr);
     QByteArray log;
-    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 1"); }, 60000))
-        << log.toStdString();
+    QProcess* recorder = startReadyToRecordTheWholeScreen(log);
+    ASSERT_NE(recorder, nullptr);
     // Pressed on the keyboard (XTEST) with whatever window has the focus: the keys are the whole screen's.
-    // They are off for the first second of a recording: a press then is lost and tried again.
-    auto const pressUntil = [&](QString const& keys, std::function<bool()> const& done) {
-        for (int attempt = 0; attempt < 10; ++attempt) {
+    auto const press = [&](QString const& keys) {
+        return [this, keys] {
             int code = 0;
             session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys},
                 &code);
-            if (code != 0)
-                return false;
-            if (ProgramSession::waitFor(done, 3000))
-                return true;
-        }
-        return false;
+            return code == 0;
+        };
     };
     QDir const shots(session.home() + QStringLiteral("/Pictures/Vorlix Klipwerk"));
     auto const screenshots = [&] { return shots.entryList({QStringLiteral("Screenshot *")}, QDir::Files).size(); };
-    EXPECT_TRUE(pressUntil(QStringLiteral("ctrl+shift+F9"), [&] { return logSays(recorder, log, "UI state 5"); }))
+    EXPECT_TRUE(tryUntil(press(QStringLiteral("ctrl+shift+F9")), [&] { return logSays(recorder, log, "UI state 5"); }))
         << log.toStdString();
-    EXPECT_TRUE(pressUntil(QStringLiteral("ctrl+shift+F11"), [&] { return screenshots() > 0; })) << log.toStdString();
-    EXPECT_TRUE(pressUntil(QStringLiteral("ctrl+shift+F9"), [&] { return logSays(recorder, log, "UI state 6"); }))
+    EXPECT_TRUE(tryUntil(press(QStringLiteral("ctrl+shift+F11")), [&] { return screenshots() > 0; }))
+        << log.toStdString();
+    EXPECT_TRUE(tryUntil(press(QStringLiteral("ctrl+shift+F9")), [&] { return logSays(recorder, log, "UI state 6"); }))
         << log.toStdString();
 }
 
