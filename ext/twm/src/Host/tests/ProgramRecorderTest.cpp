@@ -24,6 +24,14 @@ namespace {
 
 QString const kPanel = QStringLiteral("^Klipwerk$");
 QSize const kScreen(1280, 800);
+// A window of the program in the light window colour; the area's frame an orange line on the black screen.
+QColor const kLight(239, 239, 239);
+QColor const kOrange(255, 170, 60);
+
+bool drawnAsAWindow(QImage const& shot, QRect const& area)
+{
+    return area.isValid() && ProgramSession::countColour(shot, area, kLight, 24) > area.width() * area.height() / 2;
+}
 
 class RecorderProgram : public ::testing::Test
 {
@@ -116,10 +124,8 @@ TEST_F(RecorderProgram, StartedByTheEditorShowsTheConfiguringPanel)
     QProcess* recorder = startAsTheEditorDoes();
     ASSERT_NE(recorder, nullptr);
     ASSERT_FALSE(session.waitForWindow(kPanel).isEmpty()) << recorder->readAllStandardError().toStdString();
-    // The panel and the frame of the area it records carry the same title; the panel is the one drawn in
-    // the light window colour, the frame an orange line on the black screen.
-    QColor const light(239, 239, 239);
-    QColor const orange(255, 170, 60);
+    // The panel and the frame of the area it records carry the same title; the panel is the one drawn as a
+    // window.
     QRect panel;
     QImage shot;
     ASSERT_TRUE(ProgramSession::waitFor(
@@ -127,11 +133,10 @@ TEST_F(RecorderProgram, StartedByTheEditorShowsTheConfiguringPanel)
             shot = session.grab(QStringLiteral("panel"));
             for (QString const& window : session.windows(kPanel)) {
                 QRect const area = session.geometry(window);
-                if (area.isValid()
-                    && ProgramSession::countColour(shot, area, light, 24) > area.width() * area.height() / 2)
+                if (drawnAsAWindow(shot, area))
                     panel = area;
             }
-            return panel.isValid() && ProgramSession::hasColour(shot, shot.rect(), orange, 60, 400);
+            return panel.isValid() && ProgramSession::hasColour(shot, shot.rect(), kOrange, 60, 400);
         },
         20000));
     EXPECT_GT(panel.width(), 300);
@@ -259,6 +264,44 @@ TEST_F(RecorderProgram, AFreshUsersDefaultHotkeysStartShootAndStopARecording)
         << log.toStdString();
     EXPECT_TRUE(tryUntil(press(QStringLiteral("ctrl+shift+F9")), [&] { return logSays(recorder, log, "UI state 6"); }))
         << log.toStdString();
+}
+
+// The area's frame is drawn over the desktop, but not over the settings the user opened: with a window manager
+// the dialog would otherwise sit under the frame.
+TEST_F(RecorderProgram, TheSettingsDialogIsDrawnAboveTheAreaFrame)
+{
+    Klipwerk::Test::WindowManager manager(session.display());
+    KW_START_WINDOW_MANAGER(manager);
+    QProcess* first = startAsTheEditorDoes();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(session.waitForWindow(kPanel).isEmpty());
+    QStringList const before = session.windows(kPanel);
+    QProcess* second
+        = session.start(QStringLiteral(KW_DAPPLETON), {QStringLiteral("twm://showsettingsdialog/General")});
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(ProgramSession::waitForExit(second, 30000));
+    QString dialog;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            for (QString const& window : session.windows(kPanel))
+                if (!before.contains(window))
+                    dialog = window;
+            return !dialog.isEmpty();
+        },
+        30000));
+    // The default area's frame crosses where the dialog opens; once the dialog is drawn, none of it shows there.
+    QImage shot;
+    QRect area;
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            shot = session.grab(QStringLiteral("settings"));
+            area = session.geometry(dialog);
+            return drawnAsAWindow(shot, area) && ProgramSession::countColour(shot, area, kOrange, 60) == 0;
+        },
+        20000))
+        << ProgramSession::countColour(shot, area, kOrange, 60) << " pixels of the frame over the dialog";
+    // The frame itself is still on the screen.
+    EXPECT_TRUE(ProgramSession::hasColour(shot, shot.rect(), kOrange, 60, 400));
 }
 
 } // namespace
