@@ -71,19 +71,22 @@ void HotkeySettings::SetHotkeyForFastPreset(const std::string& presetId, const s
     Detail::Codec<std::string>::Write(m_manager.get(), std::string(Keys::Hotkeys::FastPresetPrefix) + presetId, keySequence);
     m_eventHandlers.PerformForEachEventHandler(&IHotkeySettingsObserver::OnHotkeyForFastPresetChanged, presetId, keySequence);
 }
+
+// Not Ctrl+Alt with a function key: the X server takes those to switch to a text console, and the
+// program would never see them.
 std::string HotkeySettings::GetDefaulGlobalStartStopHotkey()
 {
-    return "Ctrl+Alt+F9";
+    return "Ctrl+Shift+F9";
 }
 
 std::string HotkeySettings::GetDefaulGlobalPauseResumeHotkey()
 {
-    return "Ctrl+Alt+F10";
+    return "Ctrl+Shift+F10";
 }
 
 std::string HotkeySettings::GetDefaulGlobalTakeScreenshotHotkey()
 {
-    return "Ctrl+Alt+F11";
+    return "Ctrl+Shift+F11";
 }
 
 } // namespace Vorlix::Tarnwell

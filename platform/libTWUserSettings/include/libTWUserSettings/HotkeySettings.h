@@ -26,7 +26,8 @@ public:
 };
 
 // Global hotkeys and the hotkeys of fast presets. Kept in the settings manager when one is given (in memory only
-// otherwise); observers hear of real changes only, on the thread that made them.
+// otherwise); observers hear of real changes only, on the thread that made them. A global hotkey that was never
+// stored has the program's default, so that a fresh user can stop a recording; one the user cleared stays empty.
 class HotkeySettings : public Core::EventPublisher<IHotkeySettingsObserver>
 {
 public:
@@ -52,9 +53,12 @@ public:
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;
-    Detail::Persisted<std::string> m_globalHotkeyStartStopCapture {Keys::Hotkeys::StartStopCapture, std::string()};
-    Detail::Persisted<std::string> m_globalHotkeyPauseResumeCapture {Keys::Hotkeys::PauseResumeCapture, std::string()};
-    Detail::Persisted<std::string> m_globalHotkeyTakeScreenshot {Keys::Hotkeys::TakeScreenshot, std::string()};
+    Detail::Persisted<std::string> m_globalHotkeyStartStopCapture {
+        Keys::Hotkeys::StartStopCapture, GetDefaulGlobalStartStopHotkey()};
+    Detail::Persisted<std::string> m_globalHotkeyPauseResumeCapture {
+        Keys::Hotkeys::PauseResumeCapture, GetDefaulGlobalPauseResumeHotkey()};
+    Detail::Persisted<std::string> m_globalHotkeyTakeScreenshot {
+        Keys::Hotkeys::TakeScreenshot, GetDefaulGlobalTakeScreenshotHotkey()};
     Detail::Persisted<std::string> m_globalHotkeyShowHideOvelays {Keys::Hotkeys::ShowHideOverlays, std::string()};
 };
 

@@ -5,20 +5,33 @@
 #include <ipctest/SiblingLock.h>
 #include <testsupport/ProgramSession.h>
 #include <testsupport/PulseDaemon.h>
+#include <testsupport/X11Rig.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using Klipwerk::Test::ProgramSession;
 
 namespace {
 
 QString const kPanel = QStringLiteral("^Klipwerk$");
+QSize const kScreen(1280, 800);
+// A window of the program in the light window colour; the area's frame an orange line on the black screen.
+QColor const kLight(239, 239, 239);
+QColor const kOrange(255, 170, 60);
+
+bool drawnAsAWindow(QImage const& shot, QRect const& area)
+{
+    return area.isValid() && ProgramSession::countColour(shot, area, kLight, 24) > area.width() * area.height() / 2;
+}
 
 class RecorderProgram : public ::testing::Test
 {
@@ -52,10 +65,57 @@ protected:
         return log.contains(what);
     }
 
+    // Started as the editor starts it, with the whole screen as the last area and no count-down (what the
+    // recorder keeps between runs, written before it starts); null unless its configuring panel is ready.
+    QProcess* startReadyToRecordTheWholeScreen(QByteArray& log)
+    {
+        {
+            QSettings stored(session.root() + QStringLiteral("/config/vorlix/tarnwell.ini"), QSettings::IniFormat);
+            // Left, top, right and bottom, inclusive, four bytes each, most significant first.
+            QByteArray rect;
+            for (int corner : {0, 0, kScreen.width() - 1, kScreen.height() - 1})
+                for (int shift : {24, 16, 8, 0})
+                    rect.append(char((corner >> shift) & 0xff));
+            stored.setValue(QStringLiteral("Capturing%2FPreset%2FLastRecordRect"), rect);
+            stored.setValue(QStringLiteral("tw%2FUi%2FShowCountdown"), false);
+        }
+        QProcess* recorder = startAsTheEditorDoes();
+        if (recorder && ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 1"); }, 60000))
+            return recorder;
+        ADD_FAILURE() << "not ready: " << log.toStdString();
+        return nullptr;
+    }
+
+    // The recorder's visible windows smaller than the screen (the area's frame covers all of it) and at
+    // least this tall.
+    QStringList panels(int minimumHeight) const
+    {
+        QStringList found;
+        for (QString const& window : session.windows(kPanel)) {
+            QRect const area = session.geometry(window);
+            if (area.isValid() && area.width() < kScreen.width() && area.height() >= minimumHeight)
+                found << window;
+        }
+        return found;
+    }
+
+    // Does something until it shows, each try given its time: a button or hotkey still off (stopping is
+    // allowed a second after the start) takes none.
+    static bool tryUntil(std::function<bool()> const& act, std::function<bool()> const& done)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!act())
+                return false;
+            if (ProgramSession::waitFor(done, 3000))
+                return true;
+        }
+        return false;
+    }
+
     // Other tests run programs under the recorder's name, which the editor and the bus tests would take for
     // this one.
     Klipwerk::Test::SiblingLock lock;
-    ProgramSession session {QSize(1280, 800)};
+    ProgramSession session {kScreen};
     Klipwerk::Test::PulseDaemon pulse;
 };
 
@@ -64,10 +124,8 @@ TEST_F(RecorderProgram, StartedByTheEditorShowsTheConfiguringPanel)
     QProcess* recorder = startAsTheEditorDoes();
     ASSERT_NE(recorder, nullptr);
     ASSERT_FALSE(session.waitForWindow(kPanel).isEmpty()) << recorder->readAllStandardError().toStdString();
-    // The panel and the frame of the area it records carry the same title; the panel is the one drawn in
-    // the light window colour, the frame an orange line on the black screen.
-    QColor const light(239, 239, 239);
-    QColor const orange(255, 170, 60);
+    // The panel and the frame of the area it records carry the same title; the panel is the one drawn as a
+    // window.
     QRect panel;
     QImage shot;
     ASSERT_TRUE(ProgramSession::waitFor(
@@ -75,11 +133,10 @@ TEST_F(RecorderProgram, StartedByTheEditorShowsTheConfiguringPanel)
             shot = session.grab(QStringLiteral("panel"));
             for (QString const& window : session.windows(kPanel)) {
                 QRect const area = session.geometry(window);
-                if (area.isValid()
-                    && ProgramSession::countColour(shot, area, light, 24) > area.width() * area.height() / 2)
+                if (drawnAsAWindow(shot, area))
                     panel = area;
             }
-            return panel.isValid() && ProgramSession::hasColour(shot, shot.rect(), orange, 60, 400);
+            return panel.isValid() && ProgramSession::hasColour(shot, shot.rect(), kOrange, 60, 400);
         },
         20000));
     EXPECT_GT(panel.width(), 300);
@@ -141,6 +198,110 @@ TEST_F(RecorderProgram, QuittingEndsTheProgramCleanly)
     EXPECT_EQ(recorder->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(recorder->exitCode(), 0) << recorder->readAllStandardError().toStdString();
     EXPECT_EQ(recorderProcesses(), 0);
+}
+
+// A desktop with a window manager but no tray: the recording panel is the only way to stop a recording of
+// the whole screen, and it stays there to be clicked.
+TEST_F(RecorderProgram, AWholeScreenRecordingWithoutATrayStopsAtAClickOnStop)
+{
+    Klipwerk::Test::WindowManager manager(session.display());
+    KW_START_WINDOW_MANAGER(manager);
+    QByteArray log;
+    QProcess* recorder = startReadyToRecordTheWholeScreen(log);
+    ASSERT_NE(recorder, nullptr);
+    QString configuring;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            configuring = panels(60).value(0);
+            return !configuring.isEmpty();
+        },
+        30000));
+    // The record button, right of the sound controls, below the menu bar.
+    QRect const panel = session.geometry(configuring);
+    ASSERT_TRUE(session.click(configuring, QPoint(panel.width() - 13, 21 + (panel.height() - 21) / 2)));
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 5"); }, 30000))
+        << log.toStdString();
+
+    QString recording;
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            const QStringList shown = panels(120);
+            recording = shown.size() == 1 && shown.first() != configuring ? shown.first() : QString();
+            return !recording.isEmpty();
+        },
+        30000))
+        << "no recording panel on the screen";
+    session.grab(QStringLiteral("recording"));
+    ASSERT_FALSE(recording.isEmpty());
+    // Stop: the last of its three buttons, above its caption.
+    QRect const area = session.geometry(recording);
+    EXPECT_TRUE(tryUntil([&] { return session.click(recording, QPoint(area.width() - 22, area.height() / 2 - 12)); },
+        [&] { return logSays(recorder, log, "UI state 6"); }))
+        << log.toStdString();
+    session.grab(QStringLiteral("stopped"));
+}
+
+// Nothing set in the shortcuts yet: the keys the program comes with start, photograph and stop a recording.
+TEST_F(RecorderProgram, AFreshUsersDefaultHotkeysStartShootAndStopARecording)
+{
+    QByteArray log;
+    QProcess* recorder = startReadyToRecordTheWholeScreen(log);
+    ASSERT_NE(recorder, nullptr);
+    // Pressed on the keyboard (XTEST) with whatever window has the focus: the keys are the whole screen's.
+    auto const press = [&](QString const& keys) {
+        return [this, keys] {
+            int code = 0;
+            session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys},
+                &code);
+            return code == 0;
+        };
+    };
+    QDir const shots(session.home() + QStringLiteral("/Pictures/Vorlix Klipwerk"));
+    auto const screenshots = [&] { return shots.entryList({QStringLiteral("Screenshot *")}, QDir::Files).size(); };
+    EXPECT_TRUE(tryUntil(press(QStringLiteral("ctrl+shift+F9")), [&] { return logSays(recorder, log, "UI state 5"); }))
+        << log.toStdString();
+    EXPECT_TRUE(tryUntil(press(QStringLiteral("ctrl+shift+F11")), [&] { return screenshots() > 0; }))
+        << log.toStdString();
+    EXPECT_TRUE(tryUntil(press(QStringLiteral("ctrl+shift+F9")), [&] { return logSays(recorder, log, "UI state 6"); }))
+        << log.toStdString();
+}
+
+// The area's frame is drawn over the desktop, but not over the settings the user opened: with a window manager
+// the dialog would otherwise sit under the frame.
+TEST_F(RecorderProgram, TheSettingsDialogIsDrawnAboveTheAreaFrame)
+{
+    Klipwerk::Test::WindowManager manager(session.display());
+    KW_START_WINDOW_MANAGER(manager);
+    QProcess* first = startAsTheEditorDoes();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(session.waitForWindow(kPanel).isEmpty());
+    QStringList const before = session.windows(kPanel);
+    QProcess* second
+        = session.start(QStringLiteral(KW_DAPPLETON), {QStringLiteral("twm://showsettingsdialog/General")});
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(ProgramSession::waitForExit(second, 30000));
+    QString dialog;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            for (QString const& window : session.windows(kPanel))
+                if (!before.contains(window))
+                    dialog = window;
+            return !dialog.isEmpty();
+        },
+        30000));
+    // The default area's frame crosses where the dialog opens; once the dialog is drawn, none of it shows there.
+    QImage shot;
+    QRect area;
+    EXPECT_TRUE(ProgramSession::waitFor(
+        [&] {
+            shot = session.grab(QStringLiteral("settings"));
+            area = session.geometry(dialog);
+            return drawnAsAWindow(shot, area) && ProgramSession::countColour(shot, area, kOrange, 60) == 0;
+        },
+        20000))
+        << ProgramSession::countColour(shot, area, kOrange, 60) << " pixels of the frame over the dialog";
+    // The frame itself is still on the screen.
+    EXPECT_TRUE(ProgramSession::hasColour(shot, shot.rect(), kOrange, 60, 400));
 }
 
 } // namespace

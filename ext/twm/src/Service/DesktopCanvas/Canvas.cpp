@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -35,6 +36,60 @@ const QImage* BackingImage(const QWidget* window)
         return nullptr;
     return static_cast<const QImage*>(device);
 }
+
+// The program's own modal windows (the settings, a message box) are what the user must answer: the canvas goes
+// right under the one shown, so that the area's frame and marks are not drawn across it, and back on top of
+// everything once none is left.
+class ModalStacking final : public QObject
+{
+public:
+    explicit ModalStacking(CanvasWidget* canvas)
+        : m_canvas(canvas)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Expose:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched->isWindowType() && static_cast<QWindow*>(watched)->modality() != Qt::NonModal
+                && !m_pending) {
+                // Once the window is mapped and framed, and the application knows which modal one is left.
+                m_pending = true;
+                QTimer::singleShot(0, this, [this] { Restack(); });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Restack()
+    {
+        m_pending = false;
+        if (!m_canvas->isVisible())
+            return;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (modal && modal->isExposed()) {
+            for (QWidget* window : m_canvas->Windows())
+                Detail::X11::StackBelow(window->winId(), modal->winId());
+            m_below = true;
+        } else if (m_below) {
+            m_below = false;
+            m_canvas->m_canvas->Raise();
+        }
+    }
+
+    CanvasWidget* m_canvas;
+    bool m_pending = false;
+    bool m_below = false;
+};
 
 } // namespace
 
@@ -362,6 +417,7 @@ Canvas::Canvas(QObject* parent)
     , m_impl(std::make_unique<Impl>())
 {
     m_impl->widget = new CanvasWidget(this);
+    m_impl->modalStacking = std::make_unique<ModalStacking>(m_impl->widget);
 }
 
 Canvas::~Canvas()
@@ -373,6 +429,7 @@ Canvas::~Canvas()
                 widget->setParent(nullptr);
         }
     }
+    m_impl->modalStacking.reset();
     delete m_impl->widget;
 }
 

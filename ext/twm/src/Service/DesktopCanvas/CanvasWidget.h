@@ -103,6 +103,8 @@ class Canvas::Impl
 {
 public:
     CanvasWidget* widget = nullptr;
+    // Keeps the canvas under the program's own modal windows.
+    std::unique_ptr<QObject> modalStacking;
 };
 
 } // namespace Vorlix::TW::Service::DesktopCanvas

@@ -123,4 +123,34 @@ bool SetBoundingShape(WId window, const QVector<QRect>* rects)
     return ok;
 }
 
+bool StackBelow(WId window, WId above)
+{
+    Display* display = QtDisplay();
+    if (!display || !window || !above)
+        return false;
+    ErrorTrap trap(display);
+    // A managed window sits in its frame: the frame is the root's child the canvas can be stacked against.
+    Window sibling = static_cast<Window>(above);
+    for (;;) {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, sibling, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            break;
+        sibling = parent;
+    }
+    XWindowChanges changes {};
+    changes.sibling = sibling;
+    changes.stack_mode = Below;
+    XConfigureWindow(display, static_cast<Window>(window), CWSibling | CWStackMode, &changes);
+    const bool ok = trap.Succeeded();
+    LOG_IF(WARNING, !ok) << "Could not stack the canvas window under a dialog";
+    return ok;
+}
+
 } // namespace Vorlix::TW::Service::DesktopCanvas::Detail::X11

@@ -14,5 +14,7 @@ bool HasCompositor();
 bool SetInputPassThrough(WId window, bool passThrough);
 // The window shows and takes input only inside the rectangles (window pixels); null: the whole window again.
 bool SetBoundingShape(WId window, const QVector<QRect>* rects);
+// Puts an unmanaged top-level window right under another one (under the window manager's frame around it).
+bool StackBelow(WId window, WId above);
 
 } // namespace Vorlix::TW::Service::DesktopCanvas::Detail::X11

@@ -50,12 +50,17 @@ bool CaptureTrayIcon::IsEnabled() const
     return m_enabled;
 }
 
+bool CaptureTrayIcon::HasDesktopTray() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void CaptureTrayIcon::Apply()
 {
     // A disabled icon offers no menu, so nothing can be started from it while it is off.
     setContextMenu(m_enabled ? m_menu.data() : nullptr);
     // Without a tray Qt would only warn; nothing is shown then and the menu waits for Enable.
-    const bool shown = m_enabled && QSystemTrayIcon::isSystemTrayAvailable();
+    const bool shown = m_enabled && HasDesktopTray();
     if (shown != isVisible())
         setVisible(shown);
 }

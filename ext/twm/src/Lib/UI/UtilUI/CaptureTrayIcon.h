@@ -31,6 +31,8 @@ public:
 
     QMenu* GetTrayMenu() const;
     bool IsEnabled() const;
+    // Whether the desktop has a tray to show the icon in, so that a click on it can bring a window back.
+    bool HasDesktopTray() const;
 
 private:
     void Apply();

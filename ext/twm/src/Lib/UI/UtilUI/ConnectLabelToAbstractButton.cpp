@@ -11,6 +11,8 @@ void ConnectLabelToAbstractButton(VLabel* label, QAbstractButton* button)
     if (!label || !button)
         return;
     label->setClickable(true);
+    label->setEliding(false);
+    label->setBuddy(button);
     QObject::connect(label, &VLabel::clicked, button, [button] {
         if (button->isEnabled())
             button->click();

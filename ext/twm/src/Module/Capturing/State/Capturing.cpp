@@ -493,7 +493,9 @@ void CapturingImpl::OnCountdownTimeout()
         panel->show();
         context->parentProvider->PushParent(panel);
         context->windowPositionHelper->UpdatePreviousPosition(panel);
-        if (context->areaSelector->GetSelectedArea().rect.intersects(panel->frameGeometry()))
+        // Without a tray nothing would bring a minimised panel back, and with it the only way to stop.
+        const bool trayShown = makers.trayShown && makers.trayShown();
+        if (trayShown && context->areaSelector->GetSelectedArea().rect.intersects(panel->frameGeometry()))
             panel->showMinimized();
     }
     if (UI::CaptureControlPanel* control = uiController->GetCaptureControlPanel())
@@ -810,6 +812,11 @@ CapturingImpl::Makers MakersOf(Context const* context)
             dock->Enable(enabled);
         if (const auto bar = windows->GetVideoRecordPanelMenuBar())
             bar->setEnabled(enabled);
+    };
+    makers.trayShown = [factory] {
+        UI::IControllerFactory* windows = factory;
+        const auto tray = windows->GetCaptureTrayIcon();
+        return tray && tray->HasDesktopTray();
     };
     return makers;
 }

@@ -56,6 +56,8 @@ public:
         std::function<std::unique_ptr<IPreparer>()> preparer;
         // Tray, dock, the recording panel's menu bar; the stop action is switched by the state itself.
         std::function<void(bool)> menus;
+        // Whether a tray icon can bring a minimised recording panel back; without one the panel stays up.
+        std::function<bool()> trayShown;
     };
 
     enum InitializeMode : int {

@@ -414,6 +414,7 @@ protected:
         makers.checker = [this] { return std::make_unique<FakeChecker>(checksPass); };
         makers.preparer = [this] { return std::make_unique<FakePreparer>(&preparerCalls); };
         makers.menus = [this](bool on) { menus.push_back(on); };
+        makers.trayShown = [this] { return trayShown; };
         context.captureController = engineInUse;
         controller = std::make_unique<CapturingUi::Controller>(windows, std::make_shared<NoStatistics>());
         captureLock.Lock();
@@ -473,6 +474,7 @@ protected:
     FakeHandler handler;
     Tw::CaptureSettings presetSettings;
     bool checksPass = true;
+    bool trayShown = true;
     Calls preparerCalls;
     std::vector<bool> menus;
     std::vector<int> states;

@@ -311,6 +311,39 @@ TEST_F(CapturingState, InfoReachesThePanelsWhileCapturing)
     EXPECT_EQ(duration->text(), "00:00:04");
 }
 
+// The recording panel gives way to a recording it covers only where the tray icon can bring it back.
+TEST_F(CapturingState, RecordPanelStaysUpOverTheAreaWhenNoTrayCanBringItBack)
+{
+    struct Case
+    {
+        const char* name;
+        bool tray;
+        bool overArea;
+        bool minimised;
+    };
+    const Case cases[] = {
+        {"tray, panel over the area", true, true, true},
+        {"no tray, panel over the area", false, true, false},
+        {"tray, panel beside the area", true, false, false},
+        {"no tray, panel beside the area", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trayShown = c.tray;
+        Make();
+        CapturingUi::VideoRecordPanel* panel = controller->GetVideoRecordPanel();
+        panel->move(c.overArea ? QPoint(200, 100) : QPoint(1500, 900));
+        ASSERT_TRUE(Record());
+        state->OnCountdownStarted();
+        state->OnCountdownTimeout();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->isMinimized(), c.minimised);
+        state->StopCapture();
+        state.reset();
+        controller.reset();
+    }
+}
+
 TEST(CapturingDuration, ShowsHoursMinutesSeconds)
 {
     struct Case

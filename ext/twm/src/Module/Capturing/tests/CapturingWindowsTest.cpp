@@ -188,6 +188,8 @@ protected:
     {
         hotkeys->SetGlobalHotkeyPauseResumeCapture("Ctrl+Shift+P");
         hotkeys->SetGlobalHotkeyStartStopCapture("Alt+F9");
+        // Cleared by the user: no key to show.
+        hotkeys->SetGlobalHotkeyTakeScreenshot(std::string());
         ui->SetCountdownDuration(std::chrono::microseconds(3900000));
     }
 

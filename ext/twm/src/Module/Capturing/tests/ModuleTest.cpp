@@ -284,28 +284,38 @@ TEST_F(ModuleTest, HotkeysKeepTheirActionsShortcutsAlsoWhileInactive)
 {
     using namespace TW::Module::Capturing::UI::Action;
     QString const start = TW::UI::Action::ACTION_START_RECORD;
+    using Settings = Tarnwell::HotkeySettings;
     struct Case
     {
-        void (Tarnwell::HotkeySettings::*set)(std::string const&);
+        void (Settings::*set)(std::string const&);
         QStringList ids;
+        std::string programDefault;
     };
     Case const cases[] = {
-        {&Tarnwell::HotkeySettings::SetGlobalHotkeyStartStopCapture, {start, ACTION_STOP_RECORD}},
-        {&Tarnwell::HotkeySettings::SetGlobalHotkeyPauseResumeCapture, {ACTION_PAUSE_RECORD, ACTION_RESUME_RECORD}},
-        {&Tarnwell::HotkeySettings::SetGlobalHotkeyTakeScreenshot, {ACTION_SAVE_SCREENSHOT}},
+        {&Settings::SetGlobalHotkeyStartStopCapture, {start, ACTION_STOP_RECORD},
+            Settings::GetDefaulGlobalStartStopHotkey()},
+        {&Settings::SetGlobalHotkeyPauseResumeCapture, {ACTION_PAUSE_RECORD, ACTION_RESUME_RECORD},
+            Settings::GetDefaulGlobalPauseResumeHotkey()},
+        {&Settings::SetGlobalHotkeyTakeScreenshot, {ACTION_SAVE_SCREENSHOT}, Settings::GetDefaulGlobalTakeScreenshotHotkey()},
     };
     for (Case const& row : cases) {
         SCOPED_TRACE(row.ids.join(',').toStdString());
-        ((*kit.hotkeySettings).*row.set)("Ctrl+Shift+F9");
+        // A fresh user's menus show the keys the program comes with.
+        module->Activate();
         for (QString const& id : row.ids)
-            EXPECT_EQ(Action(id)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+            EXPECT_EQ(Action(id)->shortcut(), QKeySequence(QString::fromStdString(row.programDefault)));
+        module->Deactivate();
+
+        ((*kit.hotkeySettings).*row.set)("Ctrl+Shift+F5");
+        for (QString const& id : row.ids)
+            EXPECT_EQ(Action(id)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F5")));
 
         // Activation sets them again from the settings.
         for (QString const& id : row.ids)
             Action(id)->setShortcut(QKeySequence(QStringLiteral("Alt+1")));
         module->Activate();
         for (QString const& id : row.ids)
-            EXPECT_EQ(Action(id)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+            EXPECT_EQ(Action(id)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F5")));
         module->Deactivate();
 
         ((*kit.hotkeySettings).*row.set)("");

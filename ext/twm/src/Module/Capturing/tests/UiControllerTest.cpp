@@ -31,8 +31,13 @@
 #include <libTWUserSettings/IUiSettings.h>
 #include <libTWUserSettings/ProductSettings.h>
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -42,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -331,6 +337,51 @@ TEST_F(UiController, RegistersItsFourWindowsAndHandsThemOut)
     EXPECT_NE(controller->GetAreaInfoPanel(), nullptr);
     for (QWidget* window : statistics->widgets)
         EXPECT_NE(window, nullptr);
+}
+
+// A screen reader names every button, box and slider of the module's windows, in both looks of a recording.
+TEST_F(UiController, EveryControlOfTheRecorderWindowsHasAName)
+{
+    MakeController();
+    struct Look
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Look looks[] = {
+        {"recording", [this] { controller->GetCaptureControlPanel()->SetMode(CapturingUi::CaptureControlPanel::Mode::Capturing); }},
+        {"paused",
+            [this] {
+                controller->GetVideoRecordPanel()->SetModePaused();
+                controller->GetCaptureControlPanel()->SetMode(CapturingUi::CaptureControlPanel::Mode::Paused);
+            }},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        look.apply();
+        int controls = 0;
+        for (QWidget* window : std::initializer_list<QWidget*> {controller->GetVideoPanel(),
+                 controller->GetVideoRecordPanel(), controller->GetCaptureControlPanel()}) {
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                // Qt's own helpers (the menu bar's overflow button) are not the window's controls.
+                if (widget->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QAbstractSlider*>(widget)
+                    && !qobject_cast<QComboBox*>(widget) && !qobject_cast<QAbstractSpinBox*>(widget))
+                    continue;
+                ++controls;
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+                ASSERT_NE(accessible, nullptr);
+                EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+                    << window->objectName().toStdString() << " " << widget->objectName().toStdString();
+            }
+        }
+        // The configuring panel's thirteen, the recording panel's three and the control bar's four.
+        EXPECT_EQ(controls, 20);
+    }
+    // The pause button says what it does now.
+    auto* pauseResume = controller->GetVideoRecordPanel()->findChild<QWidget*>("pauseResumeButton");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(pauseResume)->text(QAccessible::Name), QStringLiteral("Resume"));
 }
 
 TEST_F(UiController, AMissingWindowIsReportedAsNullAndSkipped)

@@ -8,6 +8,10 @@
 #include <libApplication/CustomizationManager.h>
 #include <libTWHotkey/GlobalHotkeyManager.h>
 
+#include <libTWUiWidgets/VLabel.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -20,6 +24,8 @@
 #include <testsupport/Wait.h>
 
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 using namespace Vorlix;
 using Vorlix::Tarnwell::UI::SettingDialogPage;
@@ -127,6 +133,85 @@ TEST_F(SettingsDialogTest, WithoutAStyleSheetTheDialogHasRoomForItsTabsAndPages)
     auto* tabs = dialog->findChild<QTabWidget*>("tabWidget");
     ASSERT_TRUE(tabs);
     EXPECT_GE(tabs->height(), tabs->tabBar()->sizeHint().height());
+}
+
+// What a page shows at the dialog's own size: every label whole, and each label that stands for a box or button
+// right beside it, naming it for a screen reader.
+TEST_F(SettingsDialogTest, EveryLabelIsWholeAndNextToItsBox)
+{
+    struct Pair
+    {
+        const char* button;
+        const char* label;
+    };
+    struct Page
+    {
+        SettingDialogPage page;
+        std::vector<Pair> pairs;
+    };
+    const Page pages[] = {
+        {SettingDialogPage::General,
+            {{"disableCountDown", "disableCountDownLabel"},
+                {"showCaptureControlPanel", "showCaptureControlPanelLabel"},
+                {"separateStreams", "separateStreamsLabel"}, {"soundNotification", "soundNotificationLabel"},
+                {"autostart", "autostartLabel"}, {"useSoftwareOpenGL", "useSoftwareOpenGLLabel"},
+                {"useExtendentLogCheckBox", "useExtendentLogLabel"}, {"checkUpdates", "checkUpdatesLabel"},
+                {"downloadUpdatesInBackground", "downloadUpdatesInBackgroundLabel"},
+                {"sendStatistic", "sendStatisticLabel"}}},
+        {SettingDialogPage::Files, {{"deleteTemporaryFiles", "deleteTemporaryFilesLabel"}}},
+        {SettingDialogPage::KeyboardShortcuts, {}},
+        {SettingDialogPage::Video, {}},
+        {SettingDialogPage::WebCamera, {}},
+        {SettingDialogPage::Effects,
+            {{"enableCursorEffects", "enableEffectsCursorLabel"}, {"highlighCursorCheckBox", "highlightCursorLabel"},
+                {"highlightClicksCheckBox", "highlightClicksLabel"},
+                {"mouseClickSoundCheckBox", "mouseClickSoundLabel"},
+                {"disableCaptureKeystrokesButton", "disableCaptureKeystrokesLabel"},
+                {"keystrokesShortcutOnlyButton", "keystrokesShortcutsOnlyLabel"},
+                {"allKeystrokesButton", "allKeystrokesLabel"}}},
+    };
+    std::unique_ptr<SettingsDialog> dialog(factory->CreateSettingsDialog());
+    dialog->show();
+    auto* tabs = dialog->findChild<QTabWidget*>("tabWidget");
+    ASSERT_TRUE(tabs);
+    QChar const ellipsis(0x2026);
+    for (const Page& page : pages) {
+        SCOPED_TRACE(int(page.page));
+        dialog->SetSelectedPage(page.page);
+        QWidget* shown = tabs->currentWidget();
+        QApplication::processEvents();
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(shown) || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_FALSE(label->text().contains(ellipsis)) << label->text().toStdString();
+            if (!label->wordWrap() && label->textFormat() != Qt::RichText) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+            }
+        }
+        for (const Pair& pair : page.pairs) {
+            SCOPED_TRACE(pair.label);
+            auto* button = shown->findChild<QAbstractButton*>(pair.button);
+            auto* label = shown->findChild<Tarnwell::VLabel*>(pair.label);
+            ASSERT_TRUE(button && label);
+            // The mark a user sees, not whatever room its widget was stretched to.
+            QRect const box(button->mapTo(dialog.get(), QPoint()), button->sizeHint());
+            QRect const text(label->mapTo(dialog.get(), QPoint()), label->size());
+            // On its box's row and at most a few pixels to its right.
+            EXPECT_GE(text.left(), box.right());
+            EXPECT_LE(text.left() - box.right(), 8);
+            EXPECT_LT(std::abs(text.center().y() - box.center().y()), box.height());
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), label->text());
+        }
+    }
+    // The floating OK and Cancel leave the shortcuts' reset button free.
+    dialog->SetSelectedPage(SettingDialogPage::KeyboardShortcuts);
+    QApplication::processEvents();
+    auto* reset = tabs->currentWidget()->findChild<QPushButton*>("resetButton");
+    auto* ok = dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(reset && ok);
+    EXPECT_FALSE(QRect(reset->mapTo(dialog.get(), QPoint()), reset->size())
+                     .intersects(QRect(ok->mapTo(dialog.get(), QPoint()), ok->size())));
 }
 
 TEST_F(SettingsDialogTest, SelectedPageFollowsTheTabsThereAre)

@@ -270,7 +270,7 @@ TEST_F(ShortcutsTabTest, ResetPutsTheDefaultsBackUnderLocalizedModifierNames)
                 + ")",
             "OnGlobalHotkeyTakeScreenshotChanged(" + Tarnwell::HotkeySettings::GetDefaulGlobalTakeScreenshotHotkey()
                 + ")"}));
-    EXPECT_EQ(button("startStopHotkey")->GetHotkey(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F9));
+    EXPECT_EQ(button("startStopHotkey")->GetHotkey(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9));
     for (auto* each : page.dialog->findChildren<HotkeyRecordButton*>())
         EXPECT_EQ(mark(each), "") << each->objectName().toStdString();
     page.button(QDialogButtonBox::Ok)->click();

@@ -89,6 +89,11 @@ void CaptureControlPanel::Reset()
 
 void CaptureControlPanel::UpdateText()
 {
+    // The buttons carry pictures only: their names are what a screen reader says.
+    m_takeScreenshotButton->setAccessibleName(tr("Take a screenshot"));
+    m_pauseButton->setAccessibleName(tr("Pause"));
+    m_resumeButton->setAccessibleName(tr("Resume"));
+    m_stopButton->setAccessibleName(tr("Stop"));
     m_infoLabel->setText(GetModeText(m_mode) + QLatin1Char(' ') + m_info);
     m_infoLabel->adjustSize();
     adjustSize();

@@ -248,6 +248,20 @@ void VideoPanel::UI::Retranslate()
     micButton->setToolTip(Tr("Enable recording from audio devices"));
     timerButton->setToolTip(Tr("Capture Time"));
     recButton->setToolTip(Tr("Start recording"));
+
+    // Most controls show a picture only; these are the names a screen reader gives them.
+    selectAreaButton->setAccessibleName(Tr("Select capture area"));
+    presetList->setAccessibleName(Tr("Capture area size"));
+    widthSize->setAccessibleName(Tr("Width"));
+    heightSize->setAccessibleName(Tr("Height"));
+    webCameraButton->setAccessibleName(Tr("Record web camera"));
+    webCameraSettingsButton->setAccessibleName(Tr("Web camera settings"));
+    systemAudioButton->setAccessibleName(Tr("Record system audio"));
+    systemAudioVolume->setAccessibleName(Tr("System audio volume"));
+    micButton->setAccessibleName(Tr("Record microphone"));
+    micVolume->setAccessibleName(Tr("Microphone volume"));
+    timerButton->setAccessibleName(Tr("Capture Time"));
+    recButton->setAccessibleName(Tr("Start recording"));
 }
 
 class VideoPanel::Impl

@@ -144,6 +144,10 @@ public:
         cancelLabel->setText(tr("Cancel"));
         pauseResumeLabel->setText(paused ? tr("Resume") : tr("Pause"));
         stopLabel->setText(tr("Stop"));
+        // The buttons have no text of their own; a screen reader names them by their captions.
+        cancelButton->setAccessibleName(cancelLabel->text());
+        pauseResumeButton->setAccessibleName(pauseResumeLabel->text());
+        stopButton->setAccessibleName(stopLabel->text());
         cancelButton->setToolTip(tr("Cancel recording and delete temporary file"));
         stopButton->setToolTip(tr("End capture and proceed to saving your video"));
 
@@ -266,6 +270,7 @@ void VideoRecordPanel::SetModePaused()
     m_ui->paused = true;
     Util::ApplyWidgetStyle(m_ui->pauseResumeButton, QStringLiteral("Resume"), SubStyle);
     m_ui->pauseResumeLabel->setText(tr("Resume"));
+    m_ui->pauseResumeButton->setAccessibleName(m_ui->pauseResumeLabel->text());
     m_ui->pauseResumeButton->setToolTip(tr("Continue capturing"));
 }
 
@@ -274,6 +279,7 @@ void VideoRecordPanel::SetModeResumed()
     m_ui->paused = false;
     Util::ApplyWidgetStyle(m_ui->pauseResumeButton, QStringLiteral("Pause"), SubStyle);
     m_ui->pauseResumeLabel->setText(tr("Pause"));
+    m_ui->pauseResumeButton->setAccessibleName(m_ui->pauseResumeLabel->text());
     m_ui->pauseResumeButton->setToolTip(tr("Pause recording"));
 }
 

@@ -195,6 +195,8 @@ struct EffectsTabWidget::UI
             Util::ConnectLabelToAbstractButton(text, button);
             ++row;
         }
+        // The buttons' column is as narrow as a button, so that each label sits next to its button.
+        keys->setColumnStretch(1, 1);
 
         Util::ConnectLabelToAbstractButton(enableEffectsCursorLabel, enableCursorEffects);
         Util::ConnectLabelToAbstractButton(highlightCursorLabel, highlighCursorCheckBox);

@@ -144,6 +144,8 @@ struct FilesTabWidget::UI
         videoGrid->addWidget(videoSaveFrame, 1, 0, 1, 2);
         videoGrid->addWidget(deleteTemporaryFiles, 2, 0, Qt::AlignLeft);
         videoGrid->addWidget(deleteTemporaryFilesLabel, 2, 1, Qt::AlignLeft);
+        // The box's column is as narrow as the box, so that its label sits next to it.
+        videoGrid->setColumnStretch(1, 1);
 
         auto* screenshotLayout = new QVBoxLayout(screenshotSaveGroup);
         screenshotLayout->addWidget(directoryScreenshotSaveLabel);

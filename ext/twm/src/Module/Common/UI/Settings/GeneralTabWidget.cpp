@@ -101,10 +101,13 @@ struct GeneralTabWidget::UI
         zeroed(layout);
         row.box = new QCheckBox(row.frame);
         row.box->setObjectName(boxName);
+        // The box is no wider than its mark, and the room the row has left goes after the label.
+        row.box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row.label = new VLabel(row.frame);
         row.label->setObjectName(QString(name) + "Label");
         layout->addWidget(row.box);
         layout->addWidget(row.label);
+        layout->addStretch(1);
         Util::ConnectLabelToAbstractButton(row.label, row.box);
         group->layout()->addWidget(row.frame);
         return row;

@@ -104,12 +104,15 @@ struct ShortcutsTabWidget::UI
                 "menu command."),
             own);
         title->setWordWrap(true);
+        title->setEliding(false);
         hotkeyConflictLabel = label<VLabel>(page, "hotkeyConflictLabel",
             QT_TRANSLATE_NOOP("ShortcutsTabWidget",
                 "The key combination you have entered is invalid. You must use at least one modifier key with one "
                 "alphanumeric key."),
             own);
         hotkeyConflictLabel->setWordWrap(true);
+        // Both wrap over lines: they are read whole rather than cut at the width of one.
+        hotkeyConflictLabel->setEliding(false);
         hotkeysList = make<QScrollArea>(page, "hotkeysList");
         hotkeysArea = make<QWidget>(nullptr, "hotkeysArea");
 
@@ -202,6 +205,8 @@ struct ShortcutsTabWidget::UI
 
         resetButton = make<QPushButton>(page, "resetButton");
         shortcutsBottomSpacer = make<QFrame>(page, "shortcutsBottomSpacer");
+        // The dialog's OK and Cancel float over the page's bottom: the spacer keeps them off the reset button.
+        shortcutsBottomSpacer->setMinimumHeight(resetButton->sizeHint().height());
         auto* grid = new QGridLayout(page);
         grid->addWidget(title, 0, 0);
         grid->addWidget(hotkeyConflictLabel, 0, 0);

@@ -147,6 +147,8 @@ struct VideoTabWidget::UI
         *linkOut = make<VLabel>(result, link);
         (*linkOut)->setOpenExternalLinks(true);
         (*linkOut)->setTextFormat(Qt::RichText);
+        // Eliding would cut the link's markup, not its words.
+        (*linkOut)->setEliding(false);
         grid->addWidget(*boxOut, 0, 0);
         grid->addWidget(*labelOut, 0, 1);
         grid->addWidget(iconLabel, 0, 2, 2, 1, Qt::AlignRight);
