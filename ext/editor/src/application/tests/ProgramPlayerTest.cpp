@@ -214,7 +214,10 @@ protected:
     }
 
     // Drags a catalogue tile onto the timeline as a user does: press, a move that starts the drag (its
-    // picture comes as a window of its own), then over the target and release.
+    // picture comes as a window of its own), then over the target and release. The pointer jumps to the
+    // target: a move within the timeline's autoscroll margin below its top edge, as a slower hand
+    // passes on its way in, scrolls the view up, so the tracks show a few pixels lower, and undo does not
+    // scroll it back.
     bool dragTile(QPoint tile, QPoint target)
     {
         auto const number = [](int value) { return QString::number(value); };
