@@ -65,8 +65,9 @@ private:
     std::atomic<qint64> m_numOfSentMessagesWithoutResults {0};
     std::vector<QByteArray> m_members;
     mutable QReadWriteLock m_membersLock;
-    // The current socket began its handshake / completed it; only then is anything sent on it.
+    // The current socket reached the server and began its handshake.
     bool m_handshaking = false;
+    // The current socket completed its handshake; only then is anything sent on it.
     bool m_ready = false;
     // Handshakes that failed since the last one that worked.
     int m_failedHandshakes = 0;

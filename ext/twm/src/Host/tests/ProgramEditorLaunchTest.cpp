@@ -4,7 +4,6 @@
 #include "ProgramSupport.h"
 #include "RecorderProcesses.h"
 
-#include <ipctest/SiblingLock.h>
 #include <testsupport/PulseDaemon.h>
 
 #include <QDirIterator>
@@ -22,13 +21,7 @@ namespace {
 
 QString const kPanel = QStringLiteral("^Klipwerk$");
 
-// Other tests run programs under the recorder's name, and the editor starts no recorder while one runs.
-struct HoldsSiblingLock
-{
-    Klipwerk::Test::SiblingLock lock;
-};
-
-class RecorderFromEditor : private HoldsSiblingLock, public EditorProgram
+class RecorderFromEditor : public EditorProgram
 {
 protected:
     void SetUp() override
@@ -69,24 +62,15 @@ TEST_F(RecorderFromEditor, TheRecordButtonStartsTheRecorderAndAHotkeyRecordingLa
         log += editor->readAllStandardError();
         return log.contains(what);
     };
-    // The editor starts no recorder while a program of its name runs anywhere for this user (other tests run
-    // theirs); it then says so and gives the button back, and the click is tried again.
+    // Recorders that other tests run are in other sessions: none keeps this session's from starting.
     QString panel;
-    for (int attempt = 0; attempt < 5 && panel.isEmpty(); ++attempt) {
-        ASSERT_TRUE(ProgramSession::waitFor(
-            [] { return RecorderTest::RecorderProcesses(QStringLiteral(KW_DAPPLETON), QString()).isEmpty(); },
-            60000));
-        int const refusals = log.count("dappleton already run");
+    for (int attempt = 0; attempt < 3 && panel.isEmpty(); ++attempt) {
         // The edit panel's screen-recording button, left of the microphone, in the window at its first size.
         ASSERT_TRUE(session.click(window, QPoint(421, 381)));
-        ProgramSession::waitFor(
-            [&] {
-                says("");
-                return log.count("dappleton already run") > refusals || !session.windows(kPanel).isEmpty();
-            },
-            30000);
-        panel = session.windows(kPanel).value(0);
+        panel = session.waitForWindow(kPanel, 30000);
     }
+    says("");
+    EXPECT_FALSE(log.contains("already run")) << log.toStdString();
     ASSERT_FALSE(panel.isEmpty()) << log.toStdString();
     ASSERT_TRUE(ProgramSession::waitFor([&] { return says("UI state 1"); }, 30000)) << log.toStdString();
     session.grab(QStringLiteral("recorder"));
