@@ -241,7 +241,6 @@ TEST_P(RecorderBesideAnotherSession, HandsTheRecordingToAnEditorItStartsInItsOwn
     // Handed over to an editor started in the recorder's session; the recorder then leaves.
     ASSERT_TRUE(ProgramSession::waitForExit(recorder, 120000)) << recorderSessionSays().toStdString();
     EXPECT_EQ(recorder->exitCode(), 0);
-    QByteArray const says = recorderSessionSays();
     QByteArray const recording = QFile::encodeName(recordings().value(0));
     auto const received = [&](QByteArray const& log) {
         for (QByteArray const& line : log.split('\n')) {
@@ -250,7 +249,10 @@ TEST_P(RecorderBesideAnotherSession, HandsTheRecordingToAnEditorItStartsInItsOwn
         }
         return false;
     };
-    EXPECT_TRUE(received(says)) << says.toStdString();
+    // The new editor, still starting, may read the files after the recorder has gone.
+    EXPECT_TRUE(ProgramSession::waitFor([&] { return received(recorderSessionSays()); }, 30000))
+        << recorderSessionSays().toStdString();
+    QByteArray const says = recorderSessionSays();
     EXPECT_FALSE(says.contains("already run"));
     EXPECT_FALSE(says.contains("Could not transfer to the editor"));
     EXPECT_FALSE(RecorderTest::RecorderProcesses(QStringLiteral(KW_KLIPWERK_APP), recorderSession.runtime()).isEmpty());
