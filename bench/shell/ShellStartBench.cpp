@@ -98,7 +98,8 @@ struct Folders
         environment.insert("HOME", dir.path() + "/home");
         environment.insert("XDG_CONFIG_HOME", dir.path() + "/config");
         environment.insert("XDG_RUNTIME_DIR", dir.path() + "/runtime");
-        // Local sockets go to the temporary folder: other programs running on the machine stay apart.
+        // Local sockets go to the runtime folder (or one in the temporary folder): other programs running on the
+        // machine stay apart.
         environment.insert("TMPDIR", dir.path() + "/runtime");
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("SDL_AUDIODRIVER", "dummy");

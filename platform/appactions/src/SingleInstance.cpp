@@ -4,6 +4,8 @@
 
 #include <libApplication/Application.h>
 
+#include <corebase/PrivateFolder.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,10 +18,8 @@
 
 #include <glog/logging.h>
 
-#include <cerrno>
 #include <limits>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Vorlix::App {
@@ -32,17 +32,6 @@ constexpr int kReadTimeoutMs = 5000;
 QString fileStem(const QString& id)
 {
     return QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-}
-
-bool isPrivateFolder(const QString& folder)
-{
-    struct stat info {};
-    const QByteArray path = QFile::encodeName(folder);
-    if (lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
-        return false;
-    if ((info.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0)
-        return false;
-    return true;
 }
 
 } // namespace
@@ -68,16 +57,18 @@ QString SingleInstance::runtimeFolder()
     const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString folder = !base.isEmpty() ? base + QStringLiteral("/klipwerk")
                                            : QDir::tempPath() + QStringLiteral("/klipwerk-") + QString::number(getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+    switch (Core::MakePrivateFolder(QFile::encodeName(folder).toStdString())) {
+    case Core::PrivateFolder::Ready:
+        return folder;
+    case Core::PrivateFolder::CannotCreate:
         LOG(ERROR) << "Cannot create the runtime folder " << folder.toStdString();
         return QString();
+    case Core::PrivateFolder::NotOwn:
+    case Core::PrivateFolder::CannotRestrict:
+        break;
     }
-    if (!isPrivateFolder(folder)) {
-        LOG(ERROR) << "The runtime folder " << folder.toStdString() << " is not private to this user";
-        return QString();
-    }
-    return folder;
+    LOG(ERROR) << "The runtime folder " << folder.toStdString() << " is not private to this user";
+    return QString();
 }
 
 QString SingleInstance::lockPath(const QString& id)

@@ -5,6 +5,7 @@
 #include <corebase/Exception.h>
 #include <corebase/IoPathQt.h>
 #include <corebase/ProcessQuery.h>
+#include <Dizovi/SocketName.h>
 #include <libApplication/ICustomizationManager.h>
 
 #include <QCoreApplication>
@@ -18,6 +19,9 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 namespace Vorlix::App::AppManager {
 
@@ -103,6 +107,31 @@ ProductAppID ParseIdentity(const QString& text)
     return ProductAppID(text.toUtf8().toStdString());
 }
 
+QString EnvironmentValue(const std::vector<std::string>& environment, const std::string& name)
+{
+    const std::string prefix = name + "=";
+    for (const std::string& entry : environment) {
+        if (entry.compare(0, prefix.size(), prefix) == 0)
+            return QString::fromLocal8Bit(entry.c_str() + prefix.size());
+    }
+    return QString();
+}
+
+// A sibling of another session (another runtime folder) is on another bus: it can neither be reached nor
+// stand in for one of this session. The session is told by the folder of its bus sockets.
+bool IsOfThisSession(const std::string& procFolder)
+{
+    if (procFolder == "/proc/" + std::to_string(::getpid()))
+        return true;
+    const std::vector<std::string> environment = Core::Details::ReadEnvironment(procFolder);
+    // Without its environment a process cannot be told apart: it counts, as it always did.
+    if (environment.empty())
+        return true;
+    return Dizovi::SocketFolderFor(EnvironmentValue(environment, "XDG_RUNTIME_DIR"),
+               EnvironmentValue(environment, "TMPDIR"))
+        == Dizovi::SocketFolderFor(qEnvironmentVariable("XDG_RUNTIME_DIR"), qEnvironmentVariable("TMPDIR"));
+}
+
 [[noreturn]] void ThrowLogic(const std::string& message)
 {
     LOG(ERROR) << message;
@@ -183,7 +212,7 @@ bool IsProcessRunning(AppID id)
     const std::string name = ProcessNameOf(id);
     if (name.empty())
         return false;
-    return Core::IsProcessRunning(name, ModuleSwitchOf(id).toUtf8().toStdString());
+    return Core::IsProcessRunning(name, ModuleSwitchOf(id).toUtf8().toStdString(), IsOfThisSession);
 }
 
 bool RunProcess(AppID id, const ioPath& location, const QStringList& arguments)

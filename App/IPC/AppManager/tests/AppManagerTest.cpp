@@ -1,12 +1,16 @@
 #include <AppManager/AppManager.h>
 
 #include <corebase/AppLocations.h>
+#include <corebase/ProcessQuery.h>
 #include <ipctest/LogCapture.h>
 #include <ipctest/SiblingLock.h>
 #include <ipctest/TestCustomization.h>
+#include <testsupport/ScopedEnvironment.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <stdexcept>
 
 using namespace Vorlix::App;
@@ -218,3 +223,71 @@ TEST(AppManagerTest, RunProcessStartsDetachedWithTheModuleSwitchFirst)
     EXPECT_FALSE(RunProcess(static_cast<AppID>(9), location, {}));
     EXPECT_FALSE(IsProcessRunning(static_cast<AppID>(9)));
 }
+
+namespace {
+
+// The session a sibling runs in, against this test's own (a runtime folder and a temporary folder of its own).
+struct SessionCase
+{
+    const char* name;
+    bool otherRuntimeFolder;
+    bool noRuntimeFolder;
+    bool otherTemporaryFolder;
+    bool running;
+};
+
+void PrintTo(const SessionCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class SiblingSessions : public ::testing::TestWithParam<SessionCase>
+{
+};
+
+} // namespace
+
+TEST_P(SiblingSessions, ASiblingRunsForThisSessionOnlyWhenItIsOnItsBus)
+{
+    const SessionCase& param = GetParam();
+    QTemporaryDir folder;
+    QTemporaryDir ownRuntime;
+    QTemporaryDir otherRuntime;
+    QTemporaryDir otherTemporary;
+    ASSERT_TRUE(folder.isValid() && ownRuntime.isValid() && otherRuntime.isValid() && otherTemporary.isValid());
+    Klipwerk::Test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", ownRuntime.path());
+    const KillStartedFrom cleanup {folder.path()};
+    {
+        QFile file(folder.filePath("brightloom"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/bash\nexec -a \"$0\" /bin/bash -c 'sleep 20; :' \"$@\"\n");
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (param.otherRuntimeFolder)
+        environment.insert("XDG_RUNTIME_DIR", otherRuntime.path());
+    if (param.noRuntimeFolder)
+        environment.remove("XDG_RUNTIME_DIR");
+    if (param.otherTemporaryFolder)
+        environment.insert("TMPDIR", otherTemporary.path());
+    // Told apart from the siblings of other tests by an argument of its own.
+    const QString marker = QStringLiteral("session-test-%1").arg(QCoreApplication::applicationPid());
+    QProcess sibling;
+    sibling.setProcessEnvironment(environment);
+    sibling.setWorkingDirectory(folder.path());
+    sibling.start(folder.filePath("brightloom"), {"-T=Brightloom", marker});
+    ASSERT_TRUE(sibling.waitForStarted());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Vorlix::Core::IsProcessRunning("brightloom", marker.toStdString()); }, 10000));
+
+    EXPECT_EQ(IsProcessRunning(VideoCapture), param.running);
+    sibling.kill();
+    sibling.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SiblingSessions,
+    ::testing::Values(SessionCase {"ThisSession", false, false, false, true},
+        SessionCase {"ThisRuntimeFolderAnotherTemporaryFolder", false, false, true, true},
+        SessionCase {"AnotherRuntimeFolder", true, false, false, false},
+        SessionCase {"NoRuntimeFolder", false, true, false, false}),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return info.param.name; });

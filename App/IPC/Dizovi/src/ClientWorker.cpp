@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kConnectMs = 3000;
 constexpr int kHandshakeMs = 30000;
-// Pause before trying again after meeting a socket or a server of another user.
-constexpr int kRefusedRetryMs = 1000;
 
 QStringList ToTexts(std::vector<QByteArray> const& names)
 {
@@ -55,30 +53,49 @@ void ClientWorker::Connect()
 {
     DropSocket();
     m_ready = false;
-    m_refused = false;
+    m_handshaking = false;
     m_socket = new QLocalSocket(this);
     connect(m_socket, &QLocalSocket::connected, this, &ClientWorker::BeforeConnected);
-    connect(m_socket, &QLocalSocket::disconnected, this, &ClientWorker::Disconnected);
+    connect(m_socket, &QLocalSocket::disconnected, this, &ClientWorker::SocketDisconnected);
 
     const QString& name = m_impl->socketName;
-    if (InspectSocketFile(name) == SocketFileState::Foreign) {
-        m_refused = true;
+    const bool foreign = InspectSocketFile(name) == SocketFileState::Foreign;
+    if (foreign) {
         if (!m_impl->refusalReported.exchange(true))
             LOG(ERROR) << "[" << m_impl->clientName.constData() << "] Refusing " << qUtf8Printable(name)
                        << ": it is not a socket of this user";
     } else {
         m_socket->connectToServer(name, QIODevice::ReadWrite);
-        if (m_socket->waitForConnected(kConnectMs))
+        // A connection lost during the handshake (which runs inside the wait) is not a missing server: the
+        // socket's disconnection says what follows.
+        if (m_socket->waitForConnected(kConnectMs) || m_handshaking)
             return;
     }
 
     m_socket->disconnect(this);
     m_socket->deleteLater();
     m_socket = nullptr;
-    if (m_refused)
-        QTimer::singleShot(kRefusedRetryMs, this, &ClientWorker::NotConnected);
+    if (foreign)
+        emit Refused();
     else
         emit NotConnected();
+}
+
+void ClientWorker::SocketDisconnected()
+{
+    // A server that closes the connection before the member list has refused this client (its name is taken, or
+    // it is not well): trying to take over the name would only meet it again.
+    if (m_ready)
+        emit Disconnected();
+    else
+        emit Refused();
+}
+
+void ClientWorker::HandshakeFailed(QString const& errorInfo)
+{
+    // The context tries again with growing pauses; the first failure of a row is told, the others are not.
+    if (m_failedHandshakes++ == 0)
+        emit Error(errorInfo);
 }
 
 void ClientWorker::Handshake()
@@ -86,14 +103,15 @@ void ClientWorker::Handshake()
     QLocalSocket* socket = m_socket;
     if (!socket)
         return;
+    m_handshaking = true;
     long long peerUid = -1;
     if (!PeerIsSameUser(socket->socketDescriptor(), &peerUid)) {
         if (!m_impl->refusalReported.exchange(true))
             LOG(ERROR) << "[" << m_impl->clientName.constData() << "] Refusing the server on "
                        << qUtf8Printable(m_impl->socketName) << ": it runs as another user (uid " << peerUid << ")";
-        m_refused = true;
         socket->disconnect(this);
         socket->abort();
+        emit Refused();
         return;
     }
 
@@ -103,7 +121,7 @@ void ClientWorker::Handshake()
     socket->waitForBytesWritten(kHandshakeMs);
 
     if (socket->bytesAvailable() <= 0 && !socket->waitForReadyRead(kHandshakeMs)) {
-        emit Error(QStringLiteral("Can't read the first status message from the server"));
+        HandshakeFailed(QStringLiteral("Can't read the first status message from the server"));
         return;
     }
     const Packet packet = ReadPacket(socket);
@@ -112,20 +130,21 @@ void ClientWorker::Handshake()
         return;
     }
     if (!packet.IsComplete()) {
-        emit Error(QStringLiteral("Can't read a packet"));
+        HandshakeFailed(QStringLiteral("Can't read a packet"));
         return;
     }
     if (packet.command != commandStatus) {
-        emit Error(QStringLiteral("Expected ") + QString::fromLatin1(commandStatus) + QStringLiteral(" got ")
+        HandshakeFailed(QStringLiteral("Expected ") + QString::fromLatin1(commandStatus) + QStringLiteral(" got ")
             + QString::fromLatin1(packet.command));
         return;
     }
     const BodyStatus members = ParseBodyStatus(packet.body);
     if (members.empty()) {
-        emit Error(QStringLiteral("Can't parse a body of the command ") + QString::fromLatin1(packet.command));
+        HandshakeFailed(QStringLiteral("Can't parse a body of the command ") + QString::fromLatin1(packet.command));
         return;
     }
     m_impl->refusalReported = false;
+    m_failedHandshakes = 0;
     m_ready = true;
     UpdateMembers(members);
     connect(m_impl, &ContextImpl::ReadyForSending, this, &ClientWorker::SendOutgoingMessages,

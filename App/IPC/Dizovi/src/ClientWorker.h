@@ -37,6 +37,8 @@ signals:
     void Connected();
     void NotConnected();
     void Disconnected();
+    // The server refused this client, or the socket or its server is another user's: try again later.
+    void Refused();
     void MembersChanged(QStringList const& newMembers, QStringList const& oldMembers);
     void GotMessage(QString const& from, QByteArray const& what);
     void GotResult(
@@ -50,6 +52,8 @@ public slots:
 
 private:
     void Handshake();
+    void HandshakeFailed(QString const& errorInfo);
+    void SocketDisconnected();
     bool IsMember(QByteArray const& name) const;
     void DropSocket();
 
@@ -61,10 +65,12 @@ private:
     std::atomic<qint64> m_numOfSentMessagesWithoutResults {0};
     std::vector<QByteArray> m_members;
     mutable QReadWriteLock m_membersLock;
-    // The last attempt met a socket or a server of another user; retries are then spaced out.
+    // The current socket reached the server and began its handshake.
+    bool m_handshaking = false;
     // The current socket completed its handshake; only then is anything sent on it.
     bool m_ready = false;
-    bool m_refused = false;
+    // Handshakes that failed since the last one that worked.
+    int m_failedHandshakes = 0;
 };
 
 } // namespace Vorlix::Dizovi

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTimer>
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <sys/un.h>
@@ -23,6 +25,11 @@ namespace {
 
 QMutex usedContextAndClientPairsMutex;
 std::set<std::pair<QByteArray, QByteArray>> usedContextAndClientPairs;
+
+// Pauses before the next attempt after a refusal or a server that could not start: doubled each time up to the
+// limit, so that a client that cannot get in costs next to nothing.
+constexpr int kFirstRetryPauseMs = 200;
+constexpr int kLongestRetryPauseMs = 10000;
 
 } // namespace
 
@@ -56,6 +63,8 @@ void ContextImpl::InitClient()
         emit ReadyForClient();
         return;
     }
+    if (socketName.isEmpty())
+        return;
     // A name that does not fit a local socket address could never be listened on: every election would fail.
     if (QFile::encodeName(socketName).size() >= static_cast<int>(sizeof(sockaddr_un::sun_path))) {
         LOG(ERROR) << "The local socket name is too long: " << qUtf8Printable(socketName);
@@ -77,6 +86,7 @@ void ContextImpl::InitClient()
     connect(worker, &ClientWorker::Connected, this, &ContextImpl::OnClientConnected, Qt::QueuedConnection);
     connect(worker, &ClientWorker::NotConnected, this, &ContextImpl::InitServer, Qt::QueuedConnection);
     connect(worker, &ClientWorker::Disconnected, this, &ContextImpl::InitServerAndDeferStatus, Qt::QueuedConnection);
+    connect(worker, &ClientWorker::Refused, this, &ContextImpl::RetryLater, Qt::QueuedConnection);
     connect(worker, &ClientWorker::MembersChanged, this, &ContextImpl::OnMembersChanged, Qt::QueuedConnection);
     connect(worker, &ClientWorker::GotMessage, context, &Context::GotMessage, Qt::QueuedConnection);
     connect(worker, &ClientWorker::GotResult, context, &Context::GotResult, Qt::QueuedConnection);
@@ -121,15 +131,27 @@ void ContextImpl::InitServer()
         },
         Qt::QueuedConnection);
     // Only this thread asks for a worker's deletion, and it forgets the worker first: the pointer is never
-    // followed while the server thread may be deleting it.
+    // followed while the server thread may be deleting it. Another server on the name is joined at once; a
+    // server that cannot start is tried again later.
+    const auto dropWorker = [this, worker] {
+        if (closing || serverWorker.data() != worker)
+            return false;
+        serverWorker = nullptr;
+        worker->deleteLater();
+        return true;
+    };
+    connect(
+        worker, &ServerWorker::Taken, this,
+        [this, dropWorker] {
+            if (dropWorker())
+                InitClient();
+        },
+        Qt::QueuedConnection);
     connect(
         worker, &ServerWorker::Error, this,
-        [this, worker] {
-            if (closing || serverWorker.data() != worker)
-                return;
-            serverWorker = nullptr;
-            worker->deleteLater();
-            InitClient();
+        [this, dropWorker] {
+            if (dropWorker())
+                RetryLater();
         },
         Qt::QueuedConnection);
     connect(this, &ContextImpl::ReadyForServer, worker, &ServerWorker::Listen, Qt::QueuedConnection);
@@ -144,10 +166,19 @@ void ContextImpl::InitServerAndDeferStatus()
     InitServer();
 }
 
+void ContextImpl::RetryLater()
+{
+    if (closing)
+        return;
+    retryPauseMs = retryPauseMs == 0 ? kFirstRetryPauseMs : std::min(2 * retryPauseMs, kLongestRetryPauseMs);
+    QTimer::singleShot(retryPauseMs, this, &ContextImpl::InitClient);
+}
+
 void ContextImpl::OnClientConnected()
 {
     if (closing)
         return;
+    retryPauseMs = 0;
     clientReadyTime = SteadyNowNs();
     LOG(INFO) << clientName.constData() << " is ready (" << qUtf8Printable(socketName) << ")";
 }

@@ -38,6 +38,8 @@ public:
     void InitClient();
     void InitServer();
     void InitServerAndDeferStatus();
+    // Joins again after a pause that grows with every attempt in a row.
+    void RetryLater();
     void Cleanup();
 
     template <class Function> void ForEachListener(Function&& function)
@@ -77,6 +79,10 @@ public:
     std::atomic<int> statusDelayMs {0};
     // A socket file or a server of another user has been reported; retries stay silent until a handshake works.
     std::atomic<bool> refusalReported {false};
+    // A server that could not start has been reported; retries stay silent until one starts.
+    std::atomic<bool> serverFailureReported {false};
+    // The pause before the current retry; 0 once joined (owner thread).
+    int retryPauseMs = 0;
     // Whether this context holds its (context, client) pair in the process-wide set.
     bool ownsPair = false;
 

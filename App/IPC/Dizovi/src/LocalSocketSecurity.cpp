@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <glog/logging.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -59,28 +57,31 @@ bool IsStaleSocket(QString const& path)
     return result != 0 && error == ECONNREFUSED;
 }
 
-qintptr ListenOwnerOnly(QString const& path, quint64* inode)
+qintptr ListenOwnerOnly(QString const& path, quint64* inode, QString* error)
 {
+    error->clear();
     const QByteArray finalPath = QFile::encodeName(path);
     QTemporaryDir folder(QFileInfo(path).absolutePath() + QStringLiteral("/dizovi-XXXXXX"));
     if (!folder.isValid()) {
-        LOG(ERROR) << "Can't create a private folder for the local socket " << finalPath.constData();
+        *error = QStringLiteral("Can't create a private folder for the local socket ") + path;
         return -1;
     }
     const QByteArray tempPath = QFile::encodeName(folder.path() + QStringLiteral("/s"));
     sockaddr_un address;
     if (!FillAddress(tempPath, address) || finalPath.size() >= static_cast<int>(sizeof(address.sun_path))) {
-        LOG(ERROR) << "The local socket name is too long: " << finalPath.constData();
+        *error = QStringLiteral("The local socket name is too long: ") + path;
         return -1;
     }
+    const auto failed = [error](const char* what) {
+        *error = QString::fromUtf8(what) + QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    };
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) {
-        LOG(ERROR) << "Can't create a local socket: " << std::strerror(errno);
-        return -1;
-    }
+    if (descriptor < 0)
+        return failed("Can't create a local socket: ");
     if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(descriptor, 50) != 0
         || ::chmod(tempPath.constData(), S_IRWXU) != 0) {
-        LOG(ERROR) << "Can't listen on a local socket: " << std::strerror(errno);
+        failed("Can't listen on a local socket: ");
         ::close(descriptor);
         return -1;
     }
@@ -92,7 +93,7 @@ qintptr ListenOwnerOnly(QString const& path, quint64* inode)
     }
     if (moved != 0) {
         if (errno != EEXIST)
-            LOG(ERROR) << "Can't place the local socket at " << finalPath.constData() << ": " << std::strerror(errno);
+            failed(("Can't place the local socket at " + finalPath + ": ").constData());
         ::unlink(tempPath.constData());
         ::close(descriptor);
         return -1;

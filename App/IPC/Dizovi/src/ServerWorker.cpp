@@ -89,18 +89,25 @@ void ServerWorker::Listen()
         return;
     }
     quint64 inode = 0;
-    const qintptr descriptor = ListenOwnerOnly(name, &inode);
-    if (descriptor < 0) {
-        emit Error();
+    QString error;
+    const qintptr descriptor = ListenOwnerOnly(name, &inode, &error);
+    if (descriptor < 0 && error.isEmpty()) {
+        emit Taken();
         return;
     }
-    if (!m_server->listen(descriptor)) {
-        LOG(ERROR) << "Can't listen on " << qUtf8Printable(name) << ": " << qUtf8Printable(m_server->errorString());
+    if (descriptor >= 0 && !m_server->listen(descriptor)) {
+        error = QStringLiteral("Can't listen on ") + name + QStringLiteral(": ") + m_server->errorString();
         ::close(static_cast<int>(descriptor));
         ::unlink(QFile::encodeName(name).constData());
+    }
+    if (!error.isEmpty()) {
+        // Tried again and again with growing pauses; saying it once is enough.
+        if (!m_impl->serverFailureReported.exchange(true))
+            LOG(ERROR) << qUtf8Printable(error);
         emit Error();
         return;
     }
+    m_impl->serverFailureReported = false;
     m_listening = true;
     m_socketInode = inode;
     m_impl->serverListenTime = SteadyNowNs();
@@ -148,7 +155,9 @@ void ServerWorker::AddClient(QLocalSocket* socket)
     RemoveDisconnectedClients();
     const auto existing = m_clients.find(name);
     if (existing != m_clients.end() && existing->second) {
-        LOG(ERROR) << "The client with the name \"" << name.constData() << "\" has alredy connected";
+        // The refused client keeps trying; one line while the name stays taken.
+        if (m_refusedNames.insert(name).second)
+            LOG(ERROR) << "The client with the name \"" << name.constData() << "\" has alredy connected";
         socket->deleteLater();
         return;
     }
@@ -178,6 +187,7 @@ void ServerWorker::RemoveDisconnectedClients()
             socket->disconnect(this);
             socket->deleteLater();
         }
+        m_refusedNames.erase(it->first);
         it = m_clients.erase(it);
         removed = true;
     }
@@ -257,6 +267,7 @@ void ServerWorker::SendMessage(QByteArray const& from, QByteArray const& to, QBy
     }
     QLocalSocket* socket = recipient->second;
     if (!IsConnected(socket)) {
+        m_refusedNames.erase(to);
         m_clients.erase(recipient);
         socket->disconnect(this);
         socket->deleteLater();

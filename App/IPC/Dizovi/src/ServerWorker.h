@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <map>
+#include <set>
 
 class QLocalServer;
 class QLocalSocket;
@@ -31,6 +32,9 @@ public:
 
 signals:
     void Ready();
+    // Another server listens on the name.
+    void Taken();
+    // No server can be started now.
     void Error();
 
 public slots:
@@ -43,6 +47,8 @@ private:
     ContextImpl* const m_impl;
     QLocalServer* m_server = nullptr;
     std::map<QByteArray, QPointer<QLocalSocket>> m_clients;
+    // Names whose second connection was refused and reported while their first holds them.
+    std::set<QByteArray> m_refusedNames;
     bool m_listening = false;
     quint64 m_socketInode = 0;
 };

@@ -6,15 +6,24 @@
 #include <Dizovi/Packet.h>
 #include <Dizovi/SocketName.h>
 
+#include <ipctest/FakeBusServer.h>
 #include <ipctest/LogCapture.h>
+#include <testsupport/ScopedEnvironment.h>
 
+#include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
+#include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,23 +34,15 @@ using namespace Vorlix::Dizovi;
 using DizoviTest::Recorder;
 using DizoviTest::UniqueContext;
 using DizoviTest::WaitFor;
+using Klipwerk::Test::FakeBusServer;
 using Klipwerk::Test::LogCapture;
+using Klipwerk::Test::NextPacket;
 
 namespace {
 
 QByteArray Greeting(const QString& context, const QByteArray& name, MessageId id = 0, const QByteArray& to = {})
 {
     return CreatePacket(context.toUtf8(), commandMessage, CreateBodyMessage(id, to, name));
-}
-
-// Reads the next complete packet from a raw socket, waiting for it.
-Packet NextPacket(QLocalSocket& socket, int timeoutMs = 15000)
-{
-    if (socket.bytesAvailable() < kMinPacketBytes)
-        WaitFor([&] { return socket.bytesAvailable() >= kMinPacketBytes; }, timeoutMs);
-    if (socket.bytesAvailable() < kMinPacketBytes)
-        return Packet();
-    return ReadPacket(&socket);
 }
 
 std::vector<QByteArray> Names(std::initializer_list<const char*> names)
@@ -69,43 +70,6 @@ struct RawClient
     QString context;
     QLocalSocket socket;
     bool connected = false;
-};
-
-// A server of the test's own making on a context's socket name.
-struct FakeServer
-{
-    explicit FakeServer(const QString& context)
-        : context(context)
-    {
-        QLocalServer::removeServer(GetSocketName(context));
-        listening = server.listen(GetSocketName(context));
-    }
-    // The next connection that greets; probes of the name (connect, then close) are passed over.
-    QLocalSocket* AcceptGreeting(Packet* greeting)
-    {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (!server.hasPendingConnections() && !WaitFor([&] { return server.hasPendingConnections(); }))
-                return nullptr;
-            QLocalSocket* socket = server.nextPendingConnection();
-            WaitFor([&] {
-                return socket->bytesAvailable() >= kMinPacketBytes || socket->state() != QLocalSocket::ConnectedState;
-            });
-            if (socket->bytesAvailable() >= kMinPacketBytes) {
-                *greeting = ReadPacket(socket);
-                if (greeting->IsComplete())
-                    return socket;
-            }
-        }
-        return nullptr;
-    }
-    void SendStatus(QLocalSocket* socket, const BodyStatus& names)
-    {
-        socket->write(CreatePacket(context.toUtf8(), commandStatus, CreateBodyStatus(names)));
-        socket->waitForBytesWritten(5000);
-    }
-    QString context;
-    QLocalServer server;
-    bool listening = false;
 };
 
 } // namespace
@@ -324,6 +288,12 @@ TEST(ContextTest, ServerHandlesOddGreetingsDuplicatesAndBrokenPackets)
     second.Send(Greeting(name, "R1"));
     EXPECT_TRUE(second.socket.state() == QLocalSocket::UnconnectedState || second.socket.waitForDisconnected(15000));
     EXPECT_TRUE(log.Contains("The client with the name \"R1\" has alredy connected"));
+    // A refused client that keeps coming back is told of once.
+    RawClient third(name);
+    ASSERT_TRUE(third.connected);
+    third.Send(Greeting(name, "R1"));
+    EXPECT_TRUE(third.socket.state() == QLocalSocket::UnconnectedState || third.socket.waitForDisconnected(15000));
+    EXPECT_EQ(log.Count("has alredy connected"), 1);
     QTest::qWait(300);
     EXPECT_EQ(first.socket.bytesAvailable(), 0);
 
@@ -353,7 +323,7 @@ TEST(ContextTest, ClientFollowsTheServersStatusAndStopsOnAWrongAnswer)
 {
     LogCapture log(google::GLOG_ERROR);
     const QString name = UniqueContext("fake");
-    FakeServer fake(name);
+    FakeBusServer fake(name);
     ASSERT_TRUE(fake.listening);
     auto ra = std::make_shared<Recorder>();
     Context a(name, "A", ra, 0);
@@ -402,7 +372,231 @@ TEST(ContextTest, ClientFollowsTheServersStatusAndStopsOnAWrongAnswer)
 
 namespace {
 
+// Where a session's bus lies, given the folders it has.
+enum class Place {
+    RuntimeFolder, // the runtime folder itself
+    TemporaryFolder, // a folder of its own in the temporary folder
+    Tmp, // a folder of its own in /tmp
+};
+
+struct FoldersCase
+{
+    const char* name;
+    int runtimeLength; // characters of the runtime folder's path; 0: no runtime folder
+    mode_t runtimeMode;
+    int temporaryLength;
+    Place place;
+};
+
+void PrintTo(const FoldersCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+// A folder in `base` whose path has about `length` characters.
+QString FolderOfLength(const QTemporaryDir& base, const QString& tag, int length, mode_t mode)
+{
+    QString path = base.path() + "/" + tag;
+    path += QString(std::max(0, length - path.size()), QLatin1Char('x'));
+    if (!QDir().mkpath(path) || ::chmod(QFile::encodeName(path).constData(), mode) != 0)
+        return QString();
+    return path;
+}
+
+bool IsFolderOfTheUserAlone(const QString& folder)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+class SessionFolders : public ::testing::TestWithParam<FoldersCase>
+{
+};
+
+} // namespace
+
+TEST_P(SessionFolders, TheBusWorksFromAFolderOnlyTheUserEnters)
+{
+    const FoldersCase& param = GetParam();
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString runtime
+        = param.runtimeLength > 0 ? FolderOfLength(base, "runtime", param.runtimeLength, param.runtimeMode) : QString();
+    const QString temporary = FolderOfLength(base, "tmp", param.temporaryLength, 0755);
+    ASSERT_FALSE(temporary.isEmpty());
+    ASSERT_EQ(runtime.isEmpty(), param.runtimeLength == 0);
+    Klipwerk::Test::ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", runtime);
+    Klipwerk::Test::ScopedEnvironment temporaryVariable("TMPDIR", temporary);
+
+    LogCapture log(google::GLOG_ERROR);
+    const QString name = UniqueContext("folders");
+    const QFileInfo socket(GetSocketName(name));
+    {
+        auto r = std::make_shared<Recorder>();
+        Context a(name, "A", r, 0);
+        EXPECT_TRUE(a.WaitMember("A", 15000)) << log.Joined();
+        EXPECT_TRUE(socket.exists());
+        EXPECT_LT(QFile::encodeName(socket.filePath()).size(), static_cast<int>(sizeof(sockaddr_un::sun_path)));
+        EXPECT_TRUE(IsFolderOfTheUserAlone(socket.absolutePath()));
+        switch (param.place) {
+        case Place::RuntimeFolder:
+            EXPECT_EQ(socket.absolutePath().toStdString(), runtime.toStdString());
+            break;
+        case Place::TemporaryFolder:
+            EXPECT_EQ(QFileInfo(socket.absolutePath()).absolutePath().toStdString(), temporary.toStdString());
+            break;
+        case Place::Tmp:
+            EXPECT_EQ(QFileInfo(socket.absolutePath()).absolutePath().toStdString(), "/tmp");
+            break;
+        }
+    }
+    EXPECT_TRUE(log.Messages().empty()) << log.Joined();
+    if (param.place == Place::Tmp)
+        QDir().rmdir(socket.absolutePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SessionFolders,
+    ::testing::Values(FoldersCase {"PrivateRuntimeFolder", 40, 0700, 30, Place::RuntimeFolder},
+        FoldersCase {"LongRuntimeFolder", 100, 0700, 30, Place::TemporaryFolder},
+        FoldersCase {"RuntimeFolderOthersMayEnter", 40, 0755, 30, Place::TemporaryFolder},
+        FoldersCase {"NoRuntimeFolder", 0, 0, 30, Place::TemporaryFolder},
+        FoldersCase {"NoRuntimeFolderAndALongTemporaryFolder", 0, 0, 100, Place::Tmp},
+        FoldersCase {"LongRuntimeAndTemporaryFolders", 100, 0700, 100, Place::Tmp}),
+    [](const ::testing::TestParamInfo<FoldersCase>& info) { return info.param.name; });
+
+namespace {
+
+struct PlantedCase
+{
+    const char* name;
+    // Puts something at the path that is not the user's own folder; false when it cannot here.
+    std::function<bool(const QString& path, const QString& elsewhere)> plant;
+};
+
+void PrintTo(const PlantedCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class PlantedFolder : public ::testing::TestWithParam<PlantedCase>
+{
+};
+
+} // namespace
+
+TEST_P(PlantedFolder, IsNeitherFollowedNorUsedAndSaidOnce)
+{
+    QTemporaryDir temporary;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(temporary.isValid() && elsewhere.isValid());
+    Klipwerk::Test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", QString());
+    Klipwerk::Test::ScopedEnvironment tmp("TMPDIR", temporary.path());
+    // Where this session's sockets would go.
+    const QString folder = SocketFolderFor(QString(), temporary.path());
+    ASSERT_TRUE(folder.startsWith(temporary.path() + "/"));
+    if (!GetParam().plant(folder, elsewhere.path()))
+        GTEST_SKIP() << "cannot plant it here";
+
+    LogCapture log(google::GLOG_ERROR);
+    auto r = std::make_shared<Recorder>();
+    Context a(UniqueContext("planted"), "A", r, 0);
+    EXPECT_EQ(log.Count("Can't have a private folder for the local sockets at " + folder.toStdString()), 1);
+    // Without a folder the context never gets a connection to try again with.
+    EXPECT_TRUE(a.Members().isEmpty());
+    EXPECT_EQ(log.Messages().size(), 1u) << log.Joined();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, PlantedFolder,
+    ::testing::Values(PlantedCase {"LinkToAFolder",
+                          [](const QString& path, const QString& elsewhere) { return QFile::link(elsewhere, path); }},
+        PlantedCase {"FolderOfAnotherUser",
+            [](const QString& path, const QString&) {
+                return ::getuid() == 0 && QDir().mkdir(path)
+                    && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+            }},
+        PlantedCase {"File",
+            [](const QString& path, const QString&) {
+                QFile file(path);
+                return file.open(QIODevice::WriteOnly);
+            }}),
+    [](const ::testing::TestParamInfo<PlantedCase>& info) { return info.param.name; });
+
+namespace {
+
+struct RefusalCase
+{
+    const char* name;
+    // Answers the greeting with something else than the member list before it closes the connection.
+    bool answersWrongly;
+};
+
+void PrintTo(const RefusalCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class RefusedClient : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+} // namespace
+
+TEST_P(RefusedClient, TriesAgainAfterGrowingPausesAndSaysSoOnce)
+{
+    LogCapture log(google::GLOG_ERROR);
+    const QString name = UniqueContext("refused");
+    FakeBusServer fake(name);
+    ASSERT_TRUE(fake.listening);
+    auto ra = std::make_shared<Recorder>();
+    Context a(name, "A", ra, 0);
+
+    constexpr int kAttempts = 6;
+    QElapsedTimer sinceFirst;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Packet greeting;
+        QLocalSocket* link = fake.AcceptGreeting(&greeting);
+        ASSERT_NE(link, nullptr) << "attempt " << attempt;
+        if (attempt == 0)
+            sinceFirst.start();
+        if (GetParam().answersWrongly)
+            fake.SendResult(link, 1, "OK");
+        link->abort();
+        link->deleteLater();
+    }
+    // A client that tried again at once would have been back within milliseconds.
+    EXPECT_GE(sinceFirst.elapsed(), 2000);
+    EXPECT_EQ(log.Count("[A] "), 1) << log.Joined();
+    EXPECT_TRUE(ra->joined.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedClient,
+    ::testing::Values(RefusalCase {"ServerClosesAtTheGreeting", false}, RefusalCase {"ServerAnswersWrongly", true}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+namespace {
+
 constexpr uid_t kNobody = 65534;
+
+// Bus folders of this test alone, which it opens on purpose to another user: only the checks of the socket and
+// of its peer are left to keep that user out.
+struct OpenableSocketFolder
+{
+    bool Open(const QString& context, mode_t mode)
+    {
+        path = QFile::encodeName(GetSocketName(context));
+        const QString folder = QFileInfo(QFile::decodeName(path)).absolutePath();
+        return ::chmod(QFile::encodeName(temporary.path()).constData(), 0711) == 0
+            && ::chmod(QFile::encodeName(folder).constData(), mode) == 0;
+    }
+    QTemporaryDir temporary;
+    Klipwerk::Test::ScopedEnvironment runtime {"XDG_RUNTIME_DIR", QString()};
+    Klipwerk::Test::ScopedEnvironment tmp {"TMPDIR", temporary.path()};
+    QByteArray path;
+};
 
 // Runs `child` in a forked process as another user; returns its pid.
 template <class Child> pid_t ForkAsNobody(Child child)
@@ -424,11 +618,13 @@ TEST(ContextTest, ConnectionOfAnotherUserIsClosed)
         GTEST_SKIP() << "needs root to act as another user";
     LogCapture log(google::GLOG_ERROR);
     const QString name = UniqueContext("intruder");
+    OpenableSocketFolder folder;
     auto ra = std::make_shared<Recorder>();
     Context a(name, "A", ra, 0);
     ASSERT_TRUE(a.WaitMember("A", 15000));
-    const QByteArray path = QFile::encodeName(GetSocketName(name));
     // Open the door on purpose: only the peer check is left to keep the intruder out.
+    ASSERT_TRUE(folder.Open(name, 0711));
+    const QByteArray& path = folder.path;
     ASSERT_EQ(::chmod(path.constData(), 0777), 0);
 
     const QByteArray greeting = Greeting(name, "intruder");
@@ -458,7 +654,9 @@ TEST(ContextTest, ServerOfAnotherUserIsRefused)
         GTEST_SKIP() << "needs root to act as another user";
     LogCapture log(google::GLOG_ERROR);
     const QString name = UniqueContext("squatter");
-    const QByteArray path = QFile::encodeName(GetSocketName(name));
+    OpenableSocketFolder folder;
+    ASSERT_TRUE(folder.Open(name, 0777));
+    const QByteArray& path = folder.path;
     const QByteArray status = CreatePacket(name.toUtf8(), commandStatus, CreateBodyStatus(Names({"A"})));
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

@@ -3,6 +3,8 @@
 #include <Dizovi/Context.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +19,12 @@ namespace {
 class Peer
 {
 public:
-    Peer(const QString& context, const QString& name)
+    // `environment`: the session the peer runs in; empty for this process's.
+    Peer(const QString& context, const QString& name, const QProcessEnvironment& environment = {})
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!environment.isEmpty())
+            m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral(DIZOVI_PEER), {context, name});
         m_started = m_process.waitForStarted(10000);
     }
@@ -149,4 +154,33 @@ TEST(CrossProcessTest, HostingProcessDiesAndItsSocketFileIsCleared)
     ASSERT_TRUE(a.WaitMember("C", 15000));
     a.Say("C", "after the crash");
     EXPECT_TRUE(c.WaitLine("message A after the crash"));
+}
+
+// Two sessions of one user (two runtime folders, one temporary folder), each with a program of the same name on
+// the same context: neither is refused for the other's name, and the second session's bus carries its messages.
+TEST(CrossProcessTest, TwoSessionsOfOneUserHaveABusEach)
+{
+    QTemporaryDir temporary;
+    QTemporaryDir firstRuntime;
+    QTemporaryDir secondRuntime;
+    ASSERT_TRUE(temporary.isValid() && firstRuntime.isValid() && secondRuntime.isValid());
+    const auto session = [&](const QTemporaryDir& runtime) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        environment.insert("TMPDIR", temporary.path());
+        return environment;
+    };
+    const QString name = UniqueContext("sessions");
+    Peer first(name, "editor", session(firstRuntime));
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(first.WaitLine("joined editor"));
+    Peer second(name, "editor", session(secondRuntime));
+    ASSERT_TRUE(second.started());
+    EXPECT_TRUE(second.WaitLine("joined editor"));
+
+    Peer probe(name, "probe", session(secondRuntime));
+    ASSERT_TRUE(probe.started());
+    ASSERT_TRUE(probe.WaitLine("joined editor"));
+    probe.Send("say editor hello");
+    EXPECT_TRUE(second.WaitLine("message probe hello"));
 }

@@ -303,7 +303,7 @@ TEST(CommandsTest, ResultCodes)
 TEST(SocketNameTest, RecipeAndPrivacyPerUser)
 {
     const QByteArray digest = QCryptographicHash::hash("vorlix:dizovi:ipc:1.0501:X", QCryptographicHash::Sha1).toHex();
-    const QString expected = QDir(QDir::tempPath()).absolutePath() + "/" + QString::fromLatin1(digest);
+    const QString expected = GetSocketFolder() + "/" + QString::fromLatin1(digest);
     EXPECT_EQ(GetSocketName("X", 501), expected);
     EXPECT_NE(GetSocketName("X", 501), GetSocketName("X", 502));
     EXPECT_NE(GetSocketName("X", 501), GetSocketName("Y", 501));

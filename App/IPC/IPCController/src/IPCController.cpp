@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <map>
+#include <vector>
 
 namespace Vorlix::App {
 
@@ -59,7 +60,7 @@ public:
         VLOG(30) << "SendMessage (messageId, to, message): " << id << " , " << qUtf8Printable(member) << " , "
                  << payload.constData();
         if (success || failure)
-            pendingResults[id] = {success, failure};
+            pendingResults[id] = {success, failure, member};
     }
 
     bool WaitForAnswer(const QString& member)
@@ -131,9 +132,9 @@ public:
         if (found == pendingResults.end())
             return;
         // Taken out before the call: a callback may re-enter the controller.
-        const std::pair<Callback, Callback> callbacks = found->second;
+        const Pending pending = found->second;
         pendingResults.erase(found);
-        const Callback& callback = errorCode == Dizovi::NoError ? callbacks.first : callbacks.second;
+        const Callback& callback = errorCode == Dizovi::NoError ? pending.success : pending.failure;
         if (callback)
             callback();
     }
@@ -147,6 +148,21 @@ public:
     void OnMemberQuit(const QString& who) override
     {
         VLOG(30) << "OnMemberQuit (who): " << qUtf8Printable(who);
+        // The bus answers a message before it tells of its recipient leaving; a message still waiting for its
+        // answer then was never delivered (the server drops such messages without one).
+        std::vector<Callback> failures;
+        for (auto it = pendingResults.begin(); it != pendingResults.end();) {
+            if (it->second.recipient != who) {
+                ++it;
+                continue;
+            }
+            failures.push_back(it->second.failure);
+            it = pendingResults.erase(it);
+        }
+        for (const Callback& failure : failures) {
+            if (failure)
+                failure();
+        }
         protocol->ApplicationQuit(who);
     }
 
@@ -170,7 +186,13 @@ public:
     std::shared_ptr<Dizovi::Context> context;
     std::shared_ptr<DefaultProtocol> protocol;
     const QString ownId;
-    std::map<Dizovi::MessageId, std::pair<Callback, Callback>> pendingResults;
+    struct Pending
+    {
+        Callback success;
+        Callback failure;
+        QString recipient;
+    };
+    std::map<Dizovi::MessageId, Pending> pendingResults;
     std::map<QString, bool> startedFrom;
     std::map<QString, bool> availability;
     std::shared_ptr<AppManager::CompareFunction> compare;
@@ -197,8 +219,9 @@ std::shared_ptr<DefaultProtocol> IPCController::GetProtocol() const
 void IPCController::SendIPCMessage(AppManager::AppID id, const QByteArray& payload, Callback success, Callback failure)
 {
     const std::shared_ptr<Impl> impl = m_impl;
-    const QString member = impl->GetOrCreateConnect(
-        id, QStringList(), [] {}, failure);
+    // The availability requests on the way report nothing: the payload has one outcome, its own result, or the
+    // failure when no sibling could be reached.
+    const QString member = impl->GetOrCreateConnect(id, QStringList(), Callback(), Callback());
     if (!member.isEmpty())
         impl->SendMessage(member, payload, success, failure);
     else if (failure)

@@ -3,6 +3,7 @@
 #include <DefaultProtocol/DefaultProtocol.h>
 #include <Dizovi/Context.h>
 #include <corebase/AppLocations.h>
+#include <ipctest/FakeBusServer.h>
 #include <ipctest/FastClock.h>
 #include <ipctest/LogCapture.h>
 #include <ipctest/PrivateBus.h>
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <ostream>
 #include <unistd.h>
 
 using namespace Vorlix::App;
@@ -284,3 +288,87 @@ TEST_F(SiblingTest, CandidateThatNeverJoinsGivesWayToTheNext)
     list.setIniCodec("UTF-16");
     list.remove("ProductList");
 }
+
+namespace {
+
+// How the bus answers a hand-over to the editor.
+struct HandOverCase
+{
+    const char* name;
+    // Availability requests that the bus cannot deliver before the editor answers one (4: it answers none).
+    int undeliveredRequests;
+    // The bus's answer to the payload; null: none, the editor leaves the bus instead.
+    const char* payloadResult;
+    int succeeded;
+    int failed;
+};
+
+void PrintTo(const HandOverCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class HandOverOutcome : public ::testing::TestWithParam<HandOverCase>
+{
+};
+
+// Written under a name of its own and renamed into place, so no one sees a half-made link.
+bool PlaceLink(const QString& target, const QString& link)
+{
+    const QString temporary = link + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile::remove(temporary);
+    return QFile::link(target, temporary)
+        && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+} // namespace
+
+TEST_P(HandOverOutcome, EachHandOverEndsOnceInSuccessOrFailure)
+{
+    const HandOverCase& param = GetParam();
+    FastClock clock;
+    auto customization = std::make_shared<TestCustomization>();
+    customization->interactionId = "tarnwell";
+    const QByteArray ownId = AppManager::GetCurrentConnectId(customization).toUtf8();
+    const QByteArray editorId = AppManager::GetCurrentConnectId(customization, AppManager::Editor).toUtf8();
+    // This very process plays the editor's process, installed beside it under the editor's name.
+    const QString link = QCoreApplication::applicationDirPath() + "/" + AppManager::GetProcessName(AppManager::Editor);
+    ASSERT_TRUE(PlaceLink(QCoreApplication::applicationFilePath(), link));
+    ASSERT_TRUE(AppManager::IsProcessRunning(AppManager::Editor));
+
+    Klipwerk::Test::FakeBusServer bus(IPCController::CONTEXT_NAME_FOR_ALL_PRODUCT);
+    ASSERT_TRUE(bus.listening);
+    int requests = 0;
+    bus.Serve({ownId, editorId}, [&](QLocalSocket& client, Vorlix::Dizovi::BodyMessage const& message) {
+        if (message.payload.startsWith("<" + DefaultProtocol::REQUEST_AVAILABILITY.toUtf8())) {
+            if (++requests <= param.undeliveredRequests) {
+                bus.SendResult(&client, message.id, "NO RECIPIENT");
+                return;
+            }
+            bus.SendMessage(&client, editorId, DefaultProtocol::AvailableState(editorId));
+            bus.SendResult(&client, message.id, "OK");
+        } else if (param.payloadResult) {
+            bus.SendResult(&client, message.id, param.payloadResult);
+        } else {
+            bus.SendStatus(&client, {ownId});
+        }
+    });
+    IPCController recorder(customization, nullptr, QString());
+    ASSERT_TRUE(WaitFor([&] { return !recorder.IsAlone(); }));
+
+    Counter succeeded, failed;
+    recorder.SendIPCMessage(
+        AppManager::Editor, DefaultProtocol::AddFiles({"/videos/take.mp4"}), succeeded.callback(), failed.callback());
+    EXPECT_TRUE(WaitFor([&] { return succeeded.calls + failed.calls > 0; }));
+    EXPECT_EQ(succeeded.calls, param.succeeded);
+    EXPECT_EQ(failed.calls, param.failed);
+    QFile::remove(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, HandOverOutcome,
+    ::testing::Values(HandOverCase {"EditorTakesIt", 0, "OK", 1, 0},
+        HandOverCase {"EditorTakesItAfterAnUndeliveredRequest", 1, "OK", 1, 0},
+        HandOverCase {"NoRequestReachesTheEditor", 4, "OK", 0, 1},
+        HandOverCase {"EditorCannotBeGivenIt", 0, "NO RECIPIENT", 0, 1},
+        HandOverCase {"EditorLeavesBeforeTheAnswer", 0, nullptr, 0, 1}),
+    [](const ::testing::TestParamInfo<HandOverCase>& info) { return info.param.name; });

@@ -37,6 +37,14 @@ int LogCapture::Count(const std::string& text) const
     return count;
 }
 
+std::string LogCapture::Joined() const
+{
+    std::string text;
+    for (const std::string& message : Messages())
+        text += message + "\n";
+    return text;
+}
+
 void LogCapture::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,11 @@ inline std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A process may end while it is read; what cannot be read counts as no command line, never as an error.
-inline std::vector<std::string> ReadCommandLine(const std::string& procFolder)
+// A process may end while it is read; what cannot be read counts as empty, never as an error.
+inline std::vector<std::string> ReadNulSeparated(const std::string& file)
 {
     std::string raw;
-    const int fd = ::open((procFolder + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     char buffer[4096];
@@ -40,16 +41,27 @@ inline std::vector<std::string> ReadCommandLine(const std::string& procFolder)
         raw.append(buffer, static_cast<std::size_t>(length));
     }
     ::close(fd);
-    std::vector<std::string> arguments;
+    std::vector<std::string> items;
     std::size_t begin = 0;
     while (begin < raw.size()) {
         std::size_t end = raw.find('\0', begin);
         if (end == std::string::npos)
             end = raw.size();
-        arguments.push_back(raw.substr(begin, end - begin));
+        items.push_back(raw.substr(begin, end - begin));
         begin = end + 1;
     }
-    return arguments;
+    return items;
+}
+
+inline std::vector<std::string> ReadCommandLine(const std::string& procFolder)
+{
+    return ReadNulSeparated(procFolder + "/cmdline");
+}
+
+// The "NAME=value" entries a process was started with.
+inline std::vector<std::string> ReadEnvironment(const std::string& procFolder)
+{
+    return ReadNulSeparated(procFolder + "/environ");
 }
 
 inline std::string ReadLink(const std::string& path)
@@ -94,8 +106,10 @@ inline std::string LinkTargetBesideSelf(const std::string& processName)
 // Whether a process of the calling user runs the program `processName` (the file name of its executable or of
 // its first argument, or the target of a link of that name in the calling program's own folder) with
 // `argument` among its arguments; an empty `argument` matches any. Processes of other users are not
-// considered: they must not keep this user's programs from starting.
-inline bool IsProcessRunning(const std::string& processName, const std::string& argument)
+// considered: they must not keep this user's programs from starting. When `accept` is given, only the processes
+// it accepts (given their /proc folder) count.
+inline bool IsProcessRunning(const std::string& processName, const std::string& argument,
+    const std::function<bool(const std::string& procFolder)>& accept = {})
 {
     if (processName.empty())
         return false;
@@ -128,12 +142,10 @@ inline bool IsProcessRunning(const std::string& processName, const std::string& 
         }
         if (!nameMatches)
             continue;
-        if (argument.empty()) {
-            found = true;
-            break;
-        }
-        for (std::size_t index = 1; index < arguments.size() && !found; ++index)
-            found = arguments[index] == argument;
+        bool argumentMatches = argument.empty();
+        for (std::size_t index = 1; index < arguments.size() && !argumentMatches; ++index)
+            argumentMatches = arguments[index] == argument;
+        found = argumentMatches && (!accept || accept(folder));
     }
     ::closedir(proc);
     return found;

@@ -56,6 +56,7 @@ ListAppInfo GetListAppInfo(AppID id, const std::shared_ptr<ICustomizationManager
 ListAppInfo GetOrderedListAppInfo(AppID id, const std::shared_ptr<ICustomizationManager>& customization,
     const std::shared_ptr<CompareFunction>& compare);
 
+// Whether the sibling runs for this user in this session (on the bus of this session's socket folder).
 bool IsProcessRunning(AppID id);
 // Starts the sibling detached, from `location` (also its working folder), with its module switch (an empty text
 // when it has none) as first argument followed by `arguments`.

@@ -33,7 +33,9 @@ public:
 
     std::shared_ptr<DefaultProtocol> GetProtocol() const;
 
-    // Finds or starts the sibling, then sends it the payload; success or failure follow the payload's result.
+    // Finds or starts the sibling, then sends it the payload; one of the callbacks runs, once: the one the
+    // payload's result calls for, the failure when the sibling leaves before that result, or the failure when
+    // no sibling can be reached.
     void SendIPCMessage(AppManager::AppID id, const QByteArray& payload, Callback success, Callback failure);
     // Finds or starts the sibling with the arguments; the callbacks follow the availability requests on the way.
     void Run(AppManager::AppID id, const QStringList& arguments, Callback success, Callback failure);

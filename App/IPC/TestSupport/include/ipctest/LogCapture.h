@@ -22,6 +22,8 @@ public:
     // How many messages contain the text.
     int Count(const std::string& text) const;
     bool Contains(const std::string& text) const { return Count(text) > 0; }
+    // Every message, one a line, for a failure's explanation.
+    std::string Joined() const;
     void Clear();
 
 private:

@@ -8,9 +8,9 @@
 
 namespace Klipwerk::Test {
 
-// Every bus socket and the product list of this process live in a private folder, inherited by the
-// siblings it starts, so parallel test processes never meet on the shared bus name; the bus keeps the
-// folder it found first.
+// Every bus socket and the product list of this process live in a private folder (its runtime folder),
+// inherited by the siblings it starts, so parallel test processes never meet on the shared bus name nor see
+// each other's siblings running.
 class PrivateBus : public ::testing::Environment
 {
 public:
@@ -23,6 +23,7 @@ public:
     {
         ASSERT_TRUE(m_dir.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
     }
 

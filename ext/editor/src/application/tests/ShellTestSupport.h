@@ -45,8 +45,10 @@ protected:
             Vorlix::App::SettingsManager::AtPath(path() + QStringLiteral("/product.ini")));
         Vorlix::App::Application::SetCustomizationManager(std::make_shared<Vorlix::App::CustomizationManager>(
             std::map<std::string, std::string> {{"ProjectFileExtension", "klwp"}, {"ApplicationTitle", "Klipwerk"}}));
-        // The window joins the bus of the companion programs: each case gets a bus of its own.
+        // The window joins the bus of the companion programs: each case gets a bus of its own (the bus lies in
+        // the runtime folder).
         qputenv("TMPDIR", QFile::encodeName(m_bus.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_bus.path()));
     }
     ~Fixture() override
     {

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <corebase/PrivateFolder.h>
+
 #include <glog/logging.h>
 
 #include <fcntl.h>
@@ -155,19 +157,20 @@ private:
 
     bool prepareFolder()
     {
-        QByteArray const path = QFile::encodeName(m_folder);
         // Created private from the start, not made private afterwards.
-        if (!QDir().mkpath(QFileInfo(m_folder).absolutePath())
-            || (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST))
+        if (!QDir().mkpath(QFileInfo(m_folder).absolutePath()))
             return failed("cannot create its folder");
-        struct stat info
-        {
-        };
-        if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        switch (Vorlix::Core::MakePrivateFolder(QFile::encodeName(m_folder).toStdString())) {
+        case Vorlix::Core::PrivateFolder::Ready:
+            return true;
+        case Vorlix::Core::PrivateFolder::CannotCreate:
+            return failed("cannot create its folder");
+        case Vorlix::Core::PrivateFolder::NotOwn:
             return failed("its folder is not a folder of this user");
-        if ((info.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
-            return failed("cannot make its folder private");
-        return true;
+        case Vorlix::Core::PrivateFolder::CannotRestrict:
+            break;
+        }
+        return failed("cannot make its folder private");
     }
 
     QJsonObject load(bool& ok) const

@@ -8,6 +8,8 @@
 #include "PubSub/Subscriber.h"
 #include "Types/Image.h"
 
+#include <testsupport/ScopedEnvironment.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -110,31 +112,6 @@ struct Model
     Recorder recorder;
 };
 
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(char const* name, QString const& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_saved(qgetenv(name))
-    {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had)
-            qputenv(m_name, m_saved);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnvironment(ScopedEnvironment const&) = delete;
-    ScopedEnvironment& operator=(ScopedEnvironment const&) = delete;
-
-private:
-    char const* m_name;
-    bool m_had;
-    QByteArray m_saved;
-};
+using Klipwerk::Test::ScopedEnvironment;
 
 } // namespace OverlayTest
