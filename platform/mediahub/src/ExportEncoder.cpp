@@ -464,9 +464,12 @@ private:
         target->sample_aspect_ratio = context->sample_aspect_ratio;
         check(av_frame_get_buffer(target.get(), 0), "Cannot allocate a video frame");
         // The picture may be smaller than the encoder's frame (a recording's is padded to even sizes).
-        // Large pictures are converted by the scaler's own threads, here on the one pulling stream.
+        // Large pictures of an export are converted by the scaler's own threads, here on the one pulling
+        // stream. A recording's are converted on this thread alone: its encoder's threads keep the other
+        // cores busy, and at its frame rate handing each picture to the scaler's threads and back costs
+        // more processor time than it saves.
         Av::FramePtr picture = Av::window(*target, 0, 0, m_pictureWidth, m_pictureHeight, 0);
-        if (!picture || !Av::scale(*input, *picture, SWS_BICUBIC))
+        if (!picture || !Av::scale(*input, *picture, SWS_BICUBIC, m_live ? 1 : 0))
             refuse("Cannot convert the video frames of the export");
         if (m_pictureWidth != context->width || m_pictureHeight != context->height)
             padEdges(*target, m_pictureWidth, m_pictureHeight);
