@@ -270,25 +270,6 @@ TEST_F(DesktopSync, BeepsAndFlashesOfAScreenRecordingStayTogether)
     EXPECT_LE(std::fabs(sync.offsetMs), 20.0);
 }
 
-namespace {
-
-// The stamps of the video packets of a file, in seconds, in the file's order.
-std::vector<double> videoStamps(const QString& path)
-{
-    QProcess probe;
-    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time", "-of",
-                               "csv=p=0", path});
-    probe.waitForFinished(60000);
-    std::vector<double> stamps;
-    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            stamps.push_back(line.trimmed().toDouble());
-    }
-    return stamps;
-}
-
-} // namespace
-
 // The thread that drives the recording (the program's GUI thread) is held up 200 ms of every second,
 // computing or, as a window raised under a window manager does, holding the X server from everybody. The
 // file still has a frame for every frame interval, each stamped later than the one before and none
@@ -307,7 +288,6 @@ TEST_F(DesktopSync, AGuiThreadHeldUpNowAndThenLeavesTheFramesInStep)
     Display* display = XOpenDisplay(server.display().toLocal8Bit().constData());
     ASSERT_NE(display, nullptr);
     const int rate = 30;
-    const double period = 1.0 / rate;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
@@ -348,17 +328,12 @@ TEST_F(DesktopSync, AGuiThreadHeldUpNowAndThenLeavesTheFramesInStep)
         holdUp.stop();
         controller.StopCapture();
 
-        const std::vector<double> stamps = videoStamps(
+        const std::vector<double> stamps = Synthetic::VideoPacketTimes(
             QString::fromStdString(project->GetOutputPath(IProject::VideoOutput, "primary").string()));
         ASSERT_GT(stamps.size(), 2u);
         const double length = stamps.back() - stamps.front();
         EXPECT_NEAR(static_cast<double>(stamps.size()), length * rate + 1, 2) << "frames over " << length << " s";
-        std::string wrong;
-        for (std::size_t i = 1; i < stamps.size(); ++i) {
-            const double gap = stamps[i] - stamps[i - 1];
-            if (gap <= 0 || gap > 1.5 * period)
-                wrong += " " + std::to_string(static_cast<int>(gap * 1000)) + " ms at " + std::to_string(stamps[i]) + " s;";
-        }
+        const std::string wrong = Synthetic::GapsOutOfStep(stamps, rate);
         EXPECT_TRUE(wrong.empty()) << "gaps out of step:" << wrong;
     }
     XCloseDisplay(display);
