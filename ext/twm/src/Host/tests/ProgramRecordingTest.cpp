@@ -165,9 +165,26 @@ void recordHeldUp(bool holdsTheServer)
     QElapsedTimer patternTime;
     patternTime.start();
 
-    // Record is the last button of the panel.
-    const QRect panelArea = session.geometry(panel);
-    ASSERT_TRUE(session.click(panel, QPoint(panelArea.width() - 13, panelArea.height() - 39)));
+    // Record is the last button of the panel, clicked once the panel is ready and has found its place beside the
+    // area.
+    ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays("UI state 1"); }, 30000)) << log.toStdString();
+    QRect panelArea;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            const QRect now = session.geometry(panel);
+            const bool settled = now.isValid() && now == panelArea;
+            panelArea = now;
+            return settled;
+        },
+        30000));
+    // A click that came while the panel still moved is lost; one that lands starts the countdown.
+    bool counting = false;
+    for (int attempt = 0; attempt < 5 && !counting; ++attempt) {
+        panelArea = session.geometry(panel);
+        ASSERT_TRUE(session.click(panel, QPoint(panelArea.width() - 13, panelArea.height() - 39)));
+        counting = ProgramSession::waitFor([&] { return logSays("UI state 4"); }, 5000);
+    }
+    ASSERT_TRUE(counting) << log.toStdString();
     ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays("CaptureController::StartCapture"); }, 30000))
         << log.toStdString();
     QString recordPanel;
