@@ -448,11 +448,15 @@ TEST_F(EditorPlayer, ThePictureAndTheStatusLineFollowTheProjectSettings)
     ASSERT_TRUE(session.waitForNoWindow(QStringLiteral("^Project settings$"), 15000));
 
     // A 4:3 frame with the 16:9 clip letterboxed in it: narrower, the clip's shape kept, centred where it was.
+    // Compared once settled: a grab may catch the picture while it is being redrawn at its new size.
     QRect after;
+    QRect last;
     EXPECT_TRUE(ProgramSession::waitFor(
         [&] {
             after = counterBand(session.grab("after"), pictureArea(geometry));
-            return after.width() < before.width() * 9 / 10;
+            bool const settled = after == last;
+            last = after;
+            return settled && after.width() < before.width() * 9 / 10;
         },
         20000))
         << "the band stays " << after.width() << " px wide";
