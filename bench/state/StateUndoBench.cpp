@@ -237,7 +237,14 @@ void EditThroughTheTimelineController(benchmark::State& run)
 
 // Each run puts the clips in again off the clock, which costs many times the flush: a fixed count keeps the bench
 // short.
-BENCHMARK(FlushHistory)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(FlushHistory)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveMusicClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrimMainClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteMainClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

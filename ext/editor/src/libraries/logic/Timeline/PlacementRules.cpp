@@ -70,7 +70,8 @@ struct PlacementRules::SlaveIndex
         for (auto link = timeline.links.begin(); link != timeline.links.end(); ++link) {
             while (clip != timeline.clips.end() && before(clip->first, link->first))
                 ++clip;
-            auto const timing = clip != timeline.clips.end() && clip->first == link->first ? clip : timeline.clips.end();
+            auto const timing
+                = clip != timeline.clips.end() && clip->first == link->first ? clip : timeline.clips.end();
             entries.push_back(Entry {link->second.master, link->first, timing, link});
         }
         // By master, then by slave: the order of the link map among the slaves of one master.
@@ -142,8 +143,8 @@ struct PlacementRules::TrackIndex
         track.byAddress.erase(at);
         ++track.writes;
         if (track.ordered) {
-            track.byStart.erase(std::find_if(
-                track.byStart.begin(), track.byStart.end(), [clip](Placed const& placed) { return placed.clip == clip; }));
+            track.byStart.erase(std::find_if(track.byStart.begin(), track.byStart.end(),
+                [clip](Placed const& placed) { return placed.clip == clip; }));
         }
         --size;
         return true;
@@ -240,9 +241,8 @@ public:
     std::vector<Clip const*> proposedLinksOfMissingClips() const
     {
         std::set<Clip const*> found;
-        auto const dangling = [this](Clip const* slave) {
-            return !timeline.clips.count(slave) && timeline.links.count(slave);
-        };
+        auto const dangling
+            = [this](Clip const* slave) { return !timeline.clips.count(slave) && timeline.links.count(slave); };
         for (auto const& entry : m_journal->links) {
             if (dangling(entry.first))
                 found.insert(entry.first);
@@ -294,7 +294,8 @@ public:
         return found != clip->timeline->clips.end() ? found->second.track : TrackTypes::NoTrack;
     }
 
-    // The clips of the stored state that the edited one no longer holds, by stored track; equal tracks in address order.
+    // The clips of the stored state that the edited one no longer holds, by stored track; equal tracks in address
+    // order.
     std::vector<Clip const*> removedClips() const
     {
         std::vector<std::pair<TrackTypes::TrackType, Clip const*>> removed;
@@ -314,7 +315,8 @@ public:
                     removed.emplace_back(timing.track, clip);
             }
         }
-        std::stable_sort(removed.begin(), removed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+        std::stable_sort(
+            removed.begin(), removed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
         std::vector<Clip const*> result;
         result.reserve(removed.size());
         for (auto const& entry : removed)
@@ -445,8 +447,8 @@ public:
         return found == tracks.tracks.end() ? none : found->second.byAddress;
     }
 
-    // Whether a rule that depends on this track alone found nothing to change on it in this pass, and nothing on it
-    // was written, put in or taken out since: that rule would find nothing again.
+    // Whether a rule that depends on this track alone has left it, in this pass, as that rule leaves it, and nothing
+    // on it was written, put in or taken out since: the rule would change nothing again.
     bool settled(TrackTypes::TrackType track, std::map<TrackTypes::TrackType, unsigned> const& when)
     {
         auto const at = when.find(track);
@@ -535,7 +537,10 @@ public:
         }
         packedWhole = writesOn(TrackTypes::MainVideo);
     }
-    bool packedSince() { return packedWhole && *packedWhole == writesOn(TrackTypes::MainVideo) && unalignedMain.empty(); }
+    bool packedSince()
+    {
+        return packedWhole && *packedWhole == writesOn(TrackTypes::MainVideo) && unalignedMain.empty();
+    }
     // Masters before where a packing starts that still have their slaves aligned: told from outside the rules.
     std::set<Clip const*> unalignedMain;
 
