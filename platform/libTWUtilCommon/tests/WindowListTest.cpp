@@ -127,13 +127,25 @@ TEST_P(WindowListTest, WindowsUnderAPointAreThoseOfTheWholeListThatHoldIt)
         helpers.push_back(std::make_unique<HelperWindow>(display(), options));
         ASSERT_TRUE(helpers.back()->isReady()) << helpers.back()->error().toStdString();
     }
-    const std::vector<WindowInfo> whole = ListWindowsTopFirst();
+    // A window manager may still be stacking and framing the new windows: each point is compared with a whole
+    // listing that came out the same just before and just after it.
+    const auto sameDesk = [](const std::vector<WindowInfo>& a, const std::vector<WindowInfo>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const WindowInfo& x, const WindowInfo& y) {
+            return x.id == y.id && x.frame == y.frame && x.bounds == y.bounds && x.pid == y.pid;
+        });
+    };
     size_t overlapping = 0;
     for (const QPoint point : {QPoint(25, 35), QPoint(150, 100), QPoint(230, 140), QPoint(1000, 700)}) {
         Vorlix::Util::WindowQuery query;
         query.names = false;
         query.holding = point;
-        const std::vector<WindowInfo> under = ListWindowsTopFirst(query);
+        std::vector<WindowInfo> whole;
+        std::vector<WindowInfo> under;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            whole = ListWindowsTopFirst();
+            under = ListWindowsTopFirst(query);
+            return sameDesk(whole, ListWindowsTopFirst());
+        })) << "the desktop never settled";
         std::vector<WindowInfo> expected;
         for (const WindowInfo& info : whole) {
             if (info.bounds.contains(point))
