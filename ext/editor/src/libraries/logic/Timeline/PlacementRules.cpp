@@ -70,7 +70,8 @@ struct PlacementRules::SlaveIndex
         for (auto link = timeline.links.begin(); link != timeline.links.end(); ++link) {
             while (clip != timeline.clips.end() && before(clip->first, link->first))
                 ++clip;
-            auto const timing = clip != timeline.clips.end() && clip->first == link->first ? clip : timeline.clips.end();
+            auto const timing
+                = clip != timeline.clips.end() && clip->first == link->first ? clip : timeline.clips.end();
             entries.push_back(Entry {link->second.master, link->first, timing, link});
         }
         // By master, then by slave: the order of the link map among the slaves of one master.
@@ -104,6 +105,7 @@ struct PlacementRules::TrackIndex
         std::vector<Placed> byStart; // taken when first asked for
         bool ordered = false;
         bool stale = false; // starts written since `byStart` was put in order
+        unsigned writes = 0; // timings written and clips put in or taken out, ever
     };
 
     explicit TrackIndex(Object& timeline)
@@ -120,6 +122,7 @@ struct PlacementRules::TrackIndex
         auto const at = std::lower_bound(track.byAddress.begin(), track.byAddress.end(), clip,
             [](auto const& entry, Clip const* key) { return before(entry.first, key); });
         track.byAddress.emplace(at, clip, timing);
+        ++track.writes;
         if (track.ordered) {
             track.byStart.push_back(Placed {timing->timestamp, clip, timing});
             track.stale = true;
@@ -138,9 +141,10 @@ struct PlacementRules::TrackIndex
         if (at == track.byAddress.end() || at->first != clip)
             return false;
         track.byAddress.erase(at);
+        ++track.writes;
         if (track.ordered) {
-            track.byStart.erase(std::find_if(
-                track.byStart.begin(), track.byStart.end(), [clip](Placed const& placed) { return placed.clip == clip; }));
+            track.byStart.erase(std::find_if(track.byStart.begin(), track.byStart.end(),
+                [clip](Placed const& placed) { return placed.clip == clip; }));
         }
         --size;
         return true;
@@ -148,8 +152,10 @@ struct PlacementRules::TrackIndex
     void touched(TrackTypes::TrackType on)
     {
         auto const found = tracks.find(on);
-        if (found != tracks.end())
+        if (found != tracks.end()) {
             found->second.stale = true;
+            ++found->second.writes;
+        }
     }
 
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
@@ -235,9 +241,8 @@ public:
     std::vector<Clip const*> proposedLinksOfMissingClips() const
     {
         std::set<Clip const*> found;
-        auto const dangling = [this](Clip const* slave) {
-            return !timeline.clips.count(slave) && timeline.links.count(slave);
-        };
+        auto const dangling
+            = [this](Clip const* slave) { return !timeline.clips.count(slave) && timeline.links.count(slave); };
         for (auto const& entry : m_journal->links) {
             if (dangling(entry.first))
                 found.insert(entry.first);
@@ -289,7 +294,8 @@ public:
         return found != clip->timeline->clips.end() ? found->second.track : TrackTypes::NoTrack;
     }
 
-    // The clips of the stored state that the edited one no longer holds, by stored track; equal tracks in address order.
+    // The clips of the stored state that the edited one no longer holds, by stored track; equal tracks in address
+    // order.
     std::vector<Clip const*> removedClips() const
     {
         std::vector<std::pair<TrackTypes::TrackType, Clip const*>> removed;
@@ -309,7 +315,8 @@ public:
                     removed.emplace_back(timing.track, clip);
             }
         }
-        std::stable_sort(removed.begin(), removed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+        std::stable_sort(
+            removed.begin(), removed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
         std::vector<Clip const*> result;
         result.reserve(removed.size());
         for (auto const& entry : removed)
@@ -440,6 +447,21 @@ public:
         return found == tracks.tracks.end() ? none : found->second.byAddress;
     }
 
+    // Whether a rule that depends on this track alone has left it, in this pass, as that rule leaves it, and nothing
+    // on it was written, put in or taken out since: the rule would change nothing again.
+    bool settled(TrackTypes::TrackType track, std::map<TrackTypes::TrackType, unsigned> const& when)
+    {
+        auto const at = when.find(track);
+        return at != when.end() && at->second == writesOn(track);
+    }
+    void markSettled(TrackTypes::TrackType track, std::map<TrackTypes::TrackType, unsigned>& when)
+    {
+        when[track] = writesOn(track);
+    }
+    // Tracks whose levels, and tracks whose starts, the rules last settled in this pass, with the writes then.
+    std::map<TrackTypes::TrackType, unsigned> leveled;
+    std::map<TrackTypes::TrackType, unsigned> clamped;
+
     // The clips of a track by timestamp; equal timestamps keep the order of `clips`. Kept from one call to the
     // next: after writes to the track only the clips that moved are put back in place.
     std::vector<Placed> order(TrackTypes::TrackType track)
@@ -500,6 +522,25 @@ public:
     };
     std::vector<PackedClip> packed;
     bool packedValid = false;
+    // The main track's writes when a packing last left every clip of it in its packed place, each longer than
+    // nothing: no two start together then, so until the track is written again a clip leading changes no order and
+    // packing again changes nothing.
+    std::optional<unsigned> packedWhole;
+    void notePacked()
+    {
+        packedWhole.reset();
+        if (!packedValid || packed.size() != onTrack(TrackTypes::MainVideo).size())
+            return;
+        for (PackedClip const& each : packed) {
+            if (each.duration <= 0)
+                return;
+        }
+        packedWhole = writesOn(TrackTypes::MainVideo);
+    }
+    bool packedSince()
+    {
+        return packedWhole && *packedWhole == writesOn(TrackTypes::MainVideo) && unalignedMain.empty();
+    }
     // Masters before where a packing starts that still have their slaves aligned: told from outside the rules.
     std::set<Clip const*> unalignedMain;
 
@@ -554,6 +595,12 @@ private:
                 m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
         }
         return timing;
+    }
+    unsigned writesOn(TrackTypes::TrackType track)
+    {
+        TrackIndex& tracks = *index(true);
+        auto const found = tracks.tracks.find(track);
+        return found == tracks.tracks.end() ? 0 : found->second.writes;
     }
     void linkWritten(Clip const* slave)
     {
@@ -1018,14 +1065,20 @@ void PlacementRules::inserted(Clip const* clip)
     }
 
     if (track == TrackTypes::MainVideo) {
-        // The inserted clip goes before a clip that starts where it does.
-        struct Leading
+        // Many clips inserted by one edit are packed once, not once each.
+        if (m_pass->packedSince())
+            return;
         {
-            Pass& pass;
-            ~Leading() { pass.lead(nullptr); }
-        } const leading {*m_pass};
-        m_pass->lead(clip);
-        layout(track);
+            // The inserted clip goes before a clip that starts where it does.
+            struct Leading
+            {
+                Pass& pass;
+                ~Leading() { pass.lead(nullptr); }
+            } const leading {*m_pass};
+            m_pass->lead(clip);
+            layout(track);
+        }
+        m_pass->notePacked();
     } else {
         layout(track);
     }
@@ -1058,13 +1111,23 @@ void PlacementRules::eraseHeap(Clip const* clip)
 void PlacementRules::levels(Clip const* clip)
 {
     ClipTiming const& placed = m_pass->timeline.clips.at(clip);
+    // Levels that placing a clip left as they were have no overlaps and are numbered from 0, so placing any other
+    // clip leaves them too until the track is written: a track filled by many clips of one edit is not leveled
+    // again for each.
+    if (m_pass->settled(placed.track, m_pass->leveled))
+        return;
     auto const& track = m_pass->onTrack(placed.track);
     std::vector<std::pair<Clip const*, ClipTiming const*>> clips(track.begin(), track.end());
+    bool changed = false;
     for (auto const& [each, level] : Util::levelsAfterPlacing(clips, clip, placed)) {
         ClipTiming& timing = m_pass->timeline.clips.at(each);
-        if (timing.trackLevel != level)
+        if (timing.trackLevel != level) {
             m_pass->touch(each, timing).trackLevel = level;
+            changed = true;
+        }
     }
+    if (!changed)
+        m_pass->markSettled(placed.track, m_pass->leveled);
 }
 
 void PlacementRules::layout(TrackTypes::TrackType track)
@@ -1076,10 +1139,13 @@ void PlacementRules::layout(TrackTypes::TrackType track)
         break;
     case TrackTypes::NoTrack:
     case TrackTypes::Music:
+        if (m_pass->settled(track, m_pass->clamped))
+            break;
         for (auto const& [clip, timing] : m_pass->onTrack(track)) {
             if (timing->timestamp < 0)
                 m_pass->touch(clip, *timing).timestamp = 0;
         }
+        m_pass->markSettled(track, m_pass->clamped);
         break;
     case TrackTypes::VideoAudio:
         if (m_pass->companionsLaidOut && m_pass->companionErasures == m_pass->erasures

@@ -26,6 +26,8 @@ public:
     static constexpr bool kComposes = true;
     // Earlier states taken back as they were recorded, as undo and redo do.
     static constexpr bool kRestores = false;
+    // Clips one insertion puts in, on tracks of their own each.
+    static constexpr int kInsertedAtOnce = 1;
     Object const& current() const { return stored; }
     std::string problems() const { return {}; }
 };
@@ -108,6 +110,7 @@ public:
     static constexpr bool kSplitsInTheCopy = false;
     static constexpr bool kComposes = true;
     static constexpr bool kRestores = true;
+    static constexpr int kInsertedAtOnce = 1;
     std::string problems() const { return {}; }
 
     ControllerBackend()
@@ -202,7 +205,8 @@ public:
         switch (pick(0, Backend::kComposes ? 7 : 6)) {
         case 0:
         case 1:
-            what = insert(edited);
+            for (int i = 0; i < Backend::kInsertedAtOnce; ++i)
+                what += insert(edited) + "; ";
             break;
         case 2:
             what = move(edited);
@@ -900,6 +904,31 @@ TEST(TimelineRandomEdits, RulesGiveThePinnedResultsOnBothPaths)
     for (Case const& run : {Case {31u, 3000, 7061816128671429704ull}, Case {2718u, 3000, 12973012813344842811ull},
              Case {99991u, 6000, 8258310646769532720ull}})
         EXPECT_EQ(digestOfRun(run.seed, run.steps), run.digest) << "seed " << run.seed;
+}
+
+} // namespace
+
+namespace {
+
+// Many clips put in by one edit, on every track and often over each other, as a paste or a drop of many files does.
+class CrowdingDigestBackend : public ComposingDigestBackend
+{
+public:
+    static constexpr int kInsertedAtOnce = 12;
+};
+
+TEST(TimelineRandomEdits, ClipsInsertedManyAtOnceTakeThePinnedPlaces)
+{
+    struct Case
+    {
+        unsigned seed;
+        std::uint64_t digest;
+    };
+    for (Case const& run : {Case {41u, 8766191937413681585ull}, Case {1009u, 15930826442442321135ull},
+             Case {65537u, 5996093075057310112ull}}) {
+        EXPECT_EQ(digestOfRun<CrowdingDigestBackend>(run.seed, 300), run.digest) << "seed " << run.seed;
+        runSequence<CrowdingDigestBackend>(run.seed, 300);
+    }
 }
 
 } // namespace
