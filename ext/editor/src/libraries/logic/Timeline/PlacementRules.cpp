@@ -251,6 +251,30 @@ public:
 
     bool inPlace() const { return m_journal != nullptr; }
 
+    // Companion audio that the proposal left on its track but took the link from, with the link it had: such a
+    // clip has no master of its own to follow, so it gets back the one it had. Ascending.
+    std::vector<std::pair<Clip const*, Link>> droppedCompanionLinks() const
+    {
+        std::vector<std::pair<Clip const*, Link>> dropped;
+        auto const droppedFrom = [this, &dropped](Clip const* slave, Link const& was) {
+            if (timeline.links.count(slave))
+                return;
+            auto const found = timeline.clips.find(slave);
+            if (found != timeline.clips.end() && found->second.track == TrackTypes::VideoAudio)
+                dropped.emplace_back(slave, was);
+        };
+        if (m_journal) {
+            for (auto const& [slave, change] : m_journal->links) {
+                if (change.before)
+                    droppedFrom(slave, *change.before);
+            }
+        } else if (m_current) {
+            for (auto const& [slave, link] : m_current->links)
+                droppedFrom(slave, link);
+        }
+        return dropped;
+    }
+
     // The clip's timing and the slave's link before the edit; the stored state is `current`.
     ClipTiming const* timingBefore(Clip const* clip) const
     {
@@ -782,6 +806,9 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
                 ++it;
         }
     }
+
+    for (auto const& [slave, was] : m_pass->droppedCompanionLinks())
+        m_pass->link(slave, was.master) = was;
 
     changed = byTrack(std::move(changed), timeline);
     insertedClips = byTrack(std::move(insertedClips), timeline);
