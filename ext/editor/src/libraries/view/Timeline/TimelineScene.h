@@ -405,8 +405,9 @@ private:
     // The clips the change added, shown or not, in track, level and time order.
     std::deque<Timeline::Clip const*> processClipsAdded(
         Timeline::Object const* after, std::vector<Timeline::Clip const*> const& candidates);
+    // Selects the added clips and, with `moveMarker`, puts the play head at the first of them.
     void selectAddedClips(Timeline::Object const* timeline, Timeline::Object const* after,
-        std::deque<Timeline::Clip const*> const& added);
+        std::deque<Timeline::Clip const*> const& added, bool moveMarker);
     void writeSelection(std::set<Timeline::Clip const*> const& clips);
     void setEditedItem(ClipItem* item, ClipItem* soundSource);
     // Gives the tapes it laid out whole after the last of their items took its place.
