@@ -139,7 +139,7 @@ TimelineScene::ContextMenuContext::ContextMenuContext(QPointF const& at, QGraphi
 
 TimelineScene::TimelineScene(TimelineGraphicsView* view)
     : PubSub::Agent("TimelineScene")
-    , QGraphicsScene(view)
+    , Vorlix::Proc::ListedGraphicsScene(view)
     , m_view(view)
 {
     // Every zoom step changes the scene rect and a trim shifts whole tapes: a tree index would rebuild itself

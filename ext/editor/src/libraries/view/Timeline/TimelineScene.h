@@ -9,6 +9,8 @@
 #include "Timeline/View.h"
 #include "TrackTypes/TrackType.h"
 
+#include <overlaybridge/ListedGraphicsScene.h>
+
 #include <QGraphicsScene>
 #include <QList>
 #include <QHash>
@@ -44,7 +46,7 @@ class File;
 // track, with the decorations and controllers that edit them. The scene never changes the model in
 // place: a finished gesture is read back from the items and sent as one change. Scene x is time in
 // milliseconds, y unscaled pixels; the view scales x by 1 / scale factor.
-class TimelineScene : public QGraphicsScene,
+class TimelineScene : public Vorlix::Proc::ListedGraphicsScene,
                       public Timeline::View,
                       public Composition::View,
                       public Capture::AudioView,
