@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-#include <QGuiApplication>
-
 #include <libSettings/SettingsEffects.h>
 #include <procbase/ImplNames.h>
 
@@ -74,14 +72,4 @@ BENCHMARK(BM_FrameCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
