@@ -389,14 +389,21 @@ TEST_F(EditorPlayer, UndoAndRedoLeaveTheClipPlaying)
     session.run(QStringLiteral("xdotool"),
         {QStringLiteral("mousemove"), QString::number(first.x()), QString::number(first.y()), QStringLiteral("click"),
             QStringLiteral("1")});
-    ASSERT_TRUE(ProgramSession::waitFor([&] { return frameShown(window, "selected") > 100; }, 30000));
+    int selected = -1;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            selected = frameShown(window, "selected");
+            return selected > 100;
+        },
+        30000));
     for (char const* entry : {"d", "u", "r", "u"})
         ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+e", entry)) << entry;
-    ASSERT_TRUE(showsFrame(window, 0, "undone"));
+    // The clip is back, and the play head where the click put it.
+    ASSERT_TRUE(showsFrame(window, selected, "undone"));
     // Go +0.5 sec, twice.
     ASSERT_TRUE(session.key(window, "ctrl+shift+Right"));
     ASSERT_TRUE(session.key(window, "ctrl+shift+Right"));
-    EXPECT_TRUE(showsFrame(window, 25, "at-1s"));
+    EXPECT_TRUE(showsFrame(window, selected + 25, "1s-later"));
 }
 
 TEST_F(EditorPlayer, FullScreenCoversTheScreenWithoutAWindowManager)

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -18,6 +20,8 @@ namespace Timeline {
 namespace {
 
 constexpr long long MIN = Clip::MIN_DURATION;
+// Levels beyond this are left to the leveller, which numbers them from 0 again.
+constexpr int kMaxCheckedLevel = 4096;
 
 // Companion audio takes the whole timing of its master and stays on its own track.
 ClipTiming mirrored(ClipTiming const& master)
@@ -255,6 +259,30 @@ public:
     }
 
     bool inPlace() const { return m_journal != nullptr; }
+
+    // Companion audio that the proposal left on its track but took the link from, with the link it had: such a
+    // clip has no master of its own to follow, so it gets back the one it had. Ascending.
+    std::vector<std::pair<Clip const*, Link>> droppedCompanionLinks() const
+    {
+        std::vector<std::pair<Clip const*, Link>> dropped;
+        auto const droppedFrom = [this, &dropped](Clip const* slave, Link const& was) {
+            if (timeline.links.count(slave))
+                return;
+            auto const found = timeline.clips.find(slave);
+            if (found != timeline.clips.end() && found->second.track == TrackTypes::VideoAudio)
+                dropped.emplace_back(slave, was);
+        };
+        if (m_journal) {
+            for (auto const& [slave, change] : m_journal->links) {
+                if (change.before)
+                    droppedFrom(slave, *change.before);
+            }
+        } else if (m_current) {
+            for (auto const& [slave, link] : m_current->links)
+                droppedFrom(slave, link);
+        }
+        return dropped;
+    }
 
     // The clip's timing and the slave's link before the edit; the stored state is `current`.
     ClipTiming const* timingBefore(Clip const* clip) const
@@ -572,6 +600,16 @@ public:
         unalignedMain.insert(master);
     }
 
+    // Tracks with levels whose clips the rules moved without placing them (slaves following their master, starts
+    // held before the main track's end), and the clip last placed on each track in this pass.
+    std::set<TrackTypes::TrackType> shiftedTracks;
+    std::map<TrackTypes::TrackType, Clip const*> placedOn;
+    void shifted(TrackTypes::TrackType track)
+    {
+        if (track == TrackTypes::OverlayVideo || track == TrackTypes::LinkedAudio || track == TrackTypes::Titles)
+            shiftedTracks.insert(track);
+    }
+
     Object& timeline;
     // How many clips and links the pass took out, so that indexes can tell whether they still hold.
     unsigned erasures = 0;
@@ -830,6 +868,9 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
         }
     }
 
+    for (auto const& [slave, was] : m_pass->droppedCompanionLinks())
+        m_pass->link(slave, was.master) = was;
+
     changed = byTrack(std::move(changed), timeline);
     insertedClips = byTrack(std::move(insertedClips), timeline);
 
@@ -880,6 +921,7 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
     if (mainRemoved)
         layout(TrackTypes::MainVideo);
 
+    settleShiftedLevels();
     clearEmptiedTrackFlags();
 }
 
@@ -923,18 +965,21 @@ void PlacementRules::handleClipMoved(Object* timeline, Clip const* clip)
 {
     Scope const scope(*this, timeline);
     moved(clip);
+    settleShiftedLevels();
 }
 
 void PlacementRules::handleClipInserted(Object* timeline, Clip const* clip)
 {
     Scope const scope(*this, timeline);
     inserted(clip);
+    settleShiftedLevels();
 }
 
 void PlacementRules::handleClipRemoved(Object* timeline, Clip const* clip)
 {
     Scope const scope(*this, timeline);
     removed(clip);
+    settleShiftedLevels();
 }
 
 void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
@@ -1111,6 +1156,7 @@ void PlacementRules::eraseHeap(Clip const* clip)
 void PlacementRules::levels(Clip const* clip)
 {
     ClipTiming const& placed = m_pass->timeline.clips.at(clip);
+    m_pass->placedOn[placed.track] = clip;
     // Levels that placing a clip left as they were have no overlaps and are numbered from 0, so placing any other
     // clip leaves them too until the track is written: a track filled by many clips of one edit is not leveled
     // again for each.
@@ -1128,6 +1174,55 @@ void PlacementRules::levels(Clip const* clip)
     }
     if (!changed)
         m_pass->markSettled(placed.track, m_pass->leveled);
+}
+
+void PlacementRules::settleShiftedLevels()
+{
+    std::set<TrackTypes::TrackType> const tracks = std::move(m_pass->shiftedTracks);
+    m_pass->shiftedTracks.clear();
+    for (TrackTypes::TrackType track : tracks) {
+        // Moved clips only need levels where two of them now overlap on one. Walked by start, each level's clips
+        // overlap when one starts before the one before it on that level ends.
+        bool overlap = false;
+        std::vector<long long> ends;
+        for (Placed const& placed : m_pass->order(track)) {
+            int const level = placed.timing->trackLevel;
+            if (level < 0 || level > kMaxCheckedLevel) {
+                overlap = true;
+                break;
+            }
+            if (std::size_t(level) >= ends.size())
+                ends.resize(std::size_t(level) + 1, std::numeric_limits<long long>::min());
+            if (placed.timing->timestamp < ends[std::size_t(level)]) {
+                overlap = true;
+                break;
+            }
+            ends[std::size_t(level)] = placed.timing->timestamp + placed.timing->duration;
+        }
+        if (!overlap)
+            continue;
+        auto const& onTrack = m_pass->onTrack(track);
+        // The clip placed on the track in this pass keeps its level, as when it was placed.
+        auto const placed = m_pass->placedOn.find(track);
+        auto const kept = placed == m_pass->placedOn.end() ? m_pass->timeline.clips.end()
+                                                           : m_pass->timeline.clips.find(placed->second);
+        bool const keeps = kept != m_pass->timeline.clips.end() && kept->second.track == track;
+        ClipTiming none;
+        none.track = track;
+        std::vector<std::pair<Clip const*, ClipTiming const*>> clips(onTrack.begin(), onTrack.end());
+        for (auto const& [each, level] :
+            Util::levelsAfterPlacing(clips, keeps ? kept->first : nullptr, keeps ? kept->second : none)) {
+            ClipTiming& timing = m_pass->timeline.clips.at(each);
+            if (timing.trackLevel != level)
+                m_pass->touch(each, timing).trackLevel = level;
+        }
+        // Companion audio of overlay clips follows their new levels too.
+        if (track == TrackTypes::OverlayVideo) {
+            SlaveIndex const& slaves = m_pass->slaveIndex();
+            for (Placed const& overlay : m_pass->order(TrackTypes::OverlayVideo))
+                align(overlay.clip, slaves, 0);
+        }
+    }
 }
 
 void PlacementRules::layout(TrackTypes::TrackType track)
@@ -1172,8 +1267,10 @@ void PlacementRules::layout(TrackTypes::TrackType track)
             if (track == TrackTypes::VideoAudio && mirrorsItsMaster(placed.clip, found->second))
                 continue;
             long long const start = std::max(0LL, std::min(found->second.timestamp, end - MIN));
-            if (start != found->second.timestamp)
+            if (start != found->second.timestamp) {
                 m_pass->touch(placed.clip, found->second).timestamp = start;
+                m_pass->shifted(track);
+            }
             master(placed.clip, mainTrack);
             if (slaves)
                 align(placed.clip, *slaves, 0);
@@ -1403,14 +1500,17 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
             continue;
         long long const start = masterTiming.timestamp + link->second.offset;
         if (found->second.track == TrackTypes::OverlayVideo) {
-            if (found->second.timestamp != start)
+            if (found->second.timestamp != start) {
                 m_pass->touch(slave, found->second).timestamp = start;
+                m_pass->shifted(TrackTypes::OverlayVideo);
+            }
             align(slave, slaves, depth + 1);
         } else if (found->second.track == TrackTypes::VideoAudio) {
             if (!mirrors(found->second, masterTiming))
                 m_pass->touch(slave, found->second) = mirrored(masterTiming);
         } else if (found->second.timestamp != start) {
             m_pass->touch(slave, found->second).timestamp = start;
+            m_pass->shifted(found->second.track);
         }
     }
 }
