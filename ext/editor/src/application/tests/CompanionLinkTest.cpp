@@ -64,9 +64,17 @@ protected:
     // The running check of the tools sees every process of the user: no other test may run a
     // program under a tool's name meanwhile.
     Klipwerk::Test::SiblingLock lock;
+    QByteArray m_runtime;
 
     CompanionLink()
     {
+        // A session of its own: the running check and the sockets count only the processes of one runtime
+        // folder, so a sibling another test left behind (or is still ending on a loaded machine) is not seen.
+        QString const runtime = filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         Vorlix::App::Application::SetCustomizationManager(std::make_shared<Klipwerk::Test::TestCustomization>());
         IPC::Controller::instance();
     }
@@ -78,6 +86,7 @@ protected:
         }
         IPC::Controller::destroy();
         Vorlix::App::Application::SetCustomizationManager(nullptr);
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
     }
 
     QString file(QString const& name)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <vector>
 
 using Klipwerk::Test::ProgramSession;
@@ -101,15 +102,19 @@ protected:
     // A click on a clip selects it alone and puts the play head there.
     void selectAt(double seconds, int y) { clickAt(xOf(seconds), y); }
 
-    // The counter frame the player settles on (the same number in two grabs in a row), -1 when none.
-    int settledFrame(QString const& shot, int timeoutMs = 30000)
+    // The counter frame the player settles on once the play head put at a time of the clip has reached it
+    // (the same number in two grabs in a row, near that time's frame: on a loaded machine the frame of the
+    // play head's last place can still show in two grabs), -1 when none.
+    int settledFrame(double seconds, QString const& shot, int timeoutMs = 30000)
     {
+        // 25 frames a second; a pixel of the ruler is 50 ms, and the clip's handles place it within a few.
+        int const near = int(seconds * 25.0 + 0.5);
         int last = -2;
         int shown = -1;
         ProgramSession::waitFor(
             [&] {
                 shown = shownCounterFrame(session.grab(shot), playerArea(session.geometry(window)));
-                bool const settled = shown >= 0 && shown == last;
+                bool const settled = shown >= 0 && shown == last && std::abs(shown - near) <= 6;
                 last = shown;
                 return settled;
             },
@@ -137,7 +142,7 @@ protected:
         std::vector<int> frames;
         for (double seconds : times) {
             putPlayHead(seconds);
-            frames.push_back(settledFrame(QStringLiteral("%1-at-%2s").arg(shot).arg(seconds)));
+            frames.push_back(settledFrame(seconds, QStringLiteral("%1-at-%2s").arg(shot).arg(seconds)));
         }
         return frames;
     }
@@ -159,11 +164,11 @@ TEST_F(FreezingFrames, TheStillShowsTheFrameUnderThePlayHeadBetweenTheTwoPartsOf
     ASSERT_TRUE(startWithCounterClip()) << (editor ? editor->readAllStandardError().toStdString() : std::string());
     // What the clip shows at 1 s, at the play head at 2 s and at 5 s.
     putPlayHead(1.0);
-    int const early = settledFrame(QStringLiteral("at-1s"));
+    int const early = settledFrame(1.0, QStringLiteral("at-1s"));
     putPlayHead(5.0);
-    int const later = settledFrame(QStringLiteral("at-5s"));
+    int const later = settledFrame(5.0, QStringLiteral("at-5s"));
     putPlayHead(2.0);
-    int const frozen = settledFrame(QStringLiteral("at-2s"));
+    int const frozen = settledFrame(2.0, QStringLiteral("at-2s"));
     ASSERT_GT(early, 0);
     ASSERT_GT(frozen, early);
     ASSERT_GT(later, frozen);
@@ -228,7 +233,7 @@ TEST_F(FreezingFrames, NothingHappensWithoutAVideoFrameUnderThePlayHead)
     ASSERT_TRUE(session.key(window, QStringLiteral("ctrl+e")));
 
     selectAt(2.0, mainRow);
-    int const frozen = settledFrame(QStringLiteral("counter-at-2s"));
+    int const frozen = settledFrame(2.0, QStringLiteral("counter-at-2s"));
     ASSERT_GT(frozen, 0);
     ASSERT_TRUE(session.key(window, QStringLiteral("ctrl+e")));
     QImage written;
@@ -258,7 +263,7 @@ TEST_F(FreezingFrames, AnExportFolderThatCannotBeMadeShowsTheErrorBoxAndChangesN
     std::vector<double> const times {1.0, 5.0, 9.0};
     std::vector<int> const before = framesAt(times, QStringLiteral("before"));
     putPlayHead(2.0);
-    ASSERT_GT(settledFrame(QStringLiteral("at-2s")), 0);
+    ASSERT_GT(settledFrame(2.0, QStringLiteral("at-2s")), 0);
 
     ASSERT_TRUE(session.key(window, QStringLiteral("ctrl+e")));
     QString const box = session.waitForWindow(QStringLiteral("^Freeze frame error$"), 30000);
