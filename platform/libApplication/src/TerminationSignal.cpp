@@ -16,6 +16,7 @@ namespace {
 
 // The signal only writes a byte: nothing else is safe inside a handler. The event loop reads it.
 int g_pipe[2] = {-1, -1};
+bool g_requested = false;
 
 void onTermination(int)
 {
@@ -41,6 +42,7 @@ void QuitOnTerminationSignal()
         char bytes[16];
         while (::read(g_pipe[0], bytes, sizeof bytes) > 0) { }
         LOG(INFO) << "SIGTERM: quitting";
+        g_requested = true;
         QCoreApplication::quit();
     });
     struct sigaction action = {};
@@ -49,6 +51,11 @@ void QuitOnTerminationSignal()
     action.sa_flags = SA_RESTART;
     if (::sigaction(SIGTERM, &action, nullptr) != 0)
         PLOG(WARNING) << "SIGTERM keeps its default action";
+}
+
+bool TerminationRequested()
+{
+    return g_requested;
 }
 
 } // namespace Vorlix::App

@@ -162,7 +162,7 @@ int runEditor(int& argc, char** argv)
         window->setGeometry(frame);
     }
     window->show();
-    int result = application.exec();
+    int result = Vorlix::App::TerminationRequested() ? 0 : application.exec();
     guard.setHandOverHandler({});
     // Left without closing (a termination signal): the window goes before the controllers it observes.
     delete openWindow.data();

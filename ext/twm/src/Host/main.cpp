@@ -75,6 +75,8 @@ int RunRecorder(App::Application& application, int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(customization->GetApplicationTitle()));
 
     QString const id = QString::fromStdString(customization->GetSingleInstanceId());
+    // Before any window shows: a signal once the panel is up must find the handler.
+    App::QuitOnTerminationSignal();
     App::SingleInstance guard(id);
     if (guard.isOtherInstanceRunning()) {
         App::OtherInstancesHandler others(id);
@@ -126,8 +128,7 @@ int RunRecorder(App::Application& application, int argc, char** argv)
 
     if (!application.IsStarted())
         application.Start();
-    App::QuitOnTerminationSignal();
-    int const result = application.exec();
+    int const result = App::TerminationRequested() ? 0 : application.exec();
     guard.setHandOverHandler({});
     return result;
 }

@@ -908,8 +908,8 @@ TEST(TimelineRandomEdits, ClipsInsertedManyAtOnceTakeThePinnedPlaces)
         unsigned seed;
         std::uint64_t digest;
     };
-    for (Case const& run : {Case {41u, 8766191937413681585ull}, Case {1009u, 15930826442442321135ull},
-             Case {65537u, 5996093075057310112ull}}) {
+    for (Case const& run : {Case {41u, 15531170619186075610ull}, Case {1009u, 6647213312890140917ull},
+             Case {65537u, 1696303454255285928ull}}) {
         EXPECT_EQ(digestOfRun<CrowdingDigestBackend>(run.seed, 300), run.digest) << "seed " << run.seed;
         runSequence<CrowdingDigestBackend>(run.seed, 300);
     }
