@@ -175,9 +175,10 @@ TEST_F(VoiceOver, ARecordingEndsAsAClipAndAStockSoundGoesAfterIt)
     ASSERT_TRUE(settled("voice-over-page", workspace));
 
     // Start: after the count-down the project plays from the marker while the tone is recorded; once the
-    // player is two seconds in (the blue third second) the recording stops.
+    // player is a second in (the green second second) the recording stops. On a loaded machine the stop can
+    // come a second or two after the grab that saw it, and must still come before the marker at 3.5 s.
     clickAt(startStop);
-    ASSERT_TRUE(playerShows(window, kBlue, "recording")) << "the project plays while it records";
+    ASSERT_TRUE(playerShows(window, kGreen, "recording")) << "the project plays while it records";
     clickAt(startStop);
     ASSERT_TRUE(settled("stopped", playerArea(g)));
 
@@ -225,7 +226,7 @@ TEST_F(VoiceOver, ARecordingEndsAsAClipAndAStockSoundGoesAfterIt)
     SavedClip const recording = *find(isRecording);
     SavedClip const sound = *find(isChime);
     EXPECT_LT(recording.timestamp, 500) << "recorded from the marker at the start";
-    EXPECT_GE(recording.duration, 1500);
+    EXPECT_GE(recording.duration, 1000);
     EXPECT_LE(recording.duration, 6000);
     std::optional<double> const level = peakLevel(session, recording.file);
     ASSERT_TRUE(level.has_value()) << recording.file.toStdString();

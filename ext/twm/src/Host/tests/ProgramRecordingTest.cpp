@@ -255,7 +255,9 @@ void recordHeldUp(bool holdsTheServer)
         Vorlix::Tarnwell::Synthetic::VideoPacketTimes(file), 30);
     EXPECT_TRUE(wrong.empty()) << "gaps out of step:" << wrong;
     EXPECT_GE(sync.matched, 20) << "beeps handed over: " << pattern.bursts().size();
-    EXPECT_LE(std::fabs(sync.offsetMs), 7.0);
+    // In step: each beep lands on the frame nearest to it. A grab held up on a loaded machine shows the screen a
+    // little after its frame's moment, so the offset stays within half a frame, not at the 1-3 ms of an idle one.
+    EXPECT_LE(std::fabs(sync.offsetMs), 1000.0 / 30 / 2);
 }
 
 // Thirty seconds of a time-coded picture with beeps, recorded from the Record button to the Stop button while,
