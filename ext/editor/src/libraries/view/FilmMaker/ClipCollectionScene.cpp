@@ -87,11 +87,8 @@ QPixmap readyPreview(StaticPreview::Object const* preview)
 // ButtonItem
 
 ButtonItem::ButtonItem(QGraphicsItem* parent)
-    : QGraphicsObject(parent)
-{
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setAcceptHoverEvents(true);
-}
+    : ClickableItem(parent)
+{ }
 
 void ButtonItem::setStyle(ClipCollectionStyle const* style)
 {
@@ -117,37 +114,6 @@ void ButtonItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidg
                                      : m_style->removePixmapNormal();
     if (!pixmap.isNull())
         painter->drawPixmap(boundingRect(), pixmap, pixmap.rect());
-}
-
-void ButtonItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    QGraphicsObject::mousePressEvent(event);
-    m_pressed = true;
-    update();
-    event->accept();
-}
-
-void ButtonItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
-    QGraphicsObject::mouseReleaseEvent(event);
-    m_pressed = false;
-    update();
-    if (boundingRect().contains(mapFromScene(event->scenePos())))
-        emit clicked();
-}
-
-void ButtonItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
-    m_hovered = true;
-    update();
-    QGraphicsObject::hoverEnterEvent(event);
-}
-
-void ButtonItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
-{
-    m_hovered = false;
-    update();
-    QGraphicsObject::hoverLeaveEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilmMaker/ClipCollectionStyle.h"
+#include "Items/ClickableItem.h"
 
 #include "TileGridScene.h"
 #include "TileMoveController.h"
@@ -30,7 +31,7 @@ class ClipCollectionView;
 class ClipMoveController;
 
 // The remove button of a clip tile.
-class ButtonItem : public QGraphicsObject
+class ButtonItem : public ClickableItem
 {
     Q_OBJECT
 
@@ -38,23 +39,11 @@ public:
     explicit ButtonItem(QGraphicsItem* parent = nullptr);
 
     void setStyle(ClipCollectionStyle const* style);
-    bool isPressed() const { return m_pressed; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
 
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
-    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
-
 private:
-    bool m_pressed = false;
-    bool m_hovered = false;
     ClipCollectionStyle const* m_style = nullptr;
 };
 
