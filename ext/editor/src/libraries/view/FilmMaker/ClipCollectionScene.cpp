@@ -333,14 +333,10 @@ ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new ClipMoveController(style(), this);
-    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController);
+    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController, m_invitationItem);
     if (m_view)
         connect(m_view, &ClipCollectionView::sizeChanged, this, &ClipCollectionScene::arrange);
     connect(m_moveController, &StickyMoveController::dragFinished, this, &ClipCollectionScene::onDragFinished);
-    addItem(m_moveController);
-    addItem(m_invitationItem);
-    m_moveController->connectStickyArea(m_grid);
-    tileParts()->addItems();
     m_previewController = new PreviewController();
     addItem(m_previewController);
 }
@@ -391,17 +387,6 @@ void ClipCollectionScene::addFiles(QStringList const& files, int index)
         Film::VideoAddRequest const request(m_timeline, &path, index == -1 ? -1 : index + k);
         publisher.publish(request);
     }
-}
-
-bool ClipCollectionScene::hasSelection() const
-{
-    return !selectedItems().isEmpty();
-}
-
-void ClipCollectionScene::selectAll()
-{
-    for (QGraphicsItem* item : *m_grid)
-        item->setSelected(true);
 }
 
 void ClipCollectionScene::removeClips(QList<Timeline::Clip const*> const& clips)

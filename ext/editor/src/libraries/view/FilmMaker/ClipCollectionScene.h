@@ -68,7 +68,6 @@ public:
     Timeline::Object const* timeline() const { return m_timeline; }
     // One add request per file; the k-th file asks for index + k, or every file for the end when index is -1.
     void addFiles(QStringList const& files, int index);
-    bool hasSelection() const;
     void retranslate();
     void setSupportedExtensions(QSet<QString> const& extensions) { m_supportedExtensions = extensions; }
     QSet<QString> const& supportedExtensions() const { return m_supportedExtensions; }
@@ -84,7 +83,6 @@ public:
     QGraphicsRectItem* dropPlaceholder() const { return m_dropPlaceholder; }
 
 public slots:
-    void selectAll();
     void removeSelected();
     void arrange();
     void updateSceneRect();
