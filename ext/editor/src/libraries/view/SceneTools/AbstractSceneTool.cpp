@@ -154,6 +154,25 @@ void AbstractSceneTool::setEditorEnabled(bool enabled)
     chain->enabled = enabled;
 }
 
+Timeline::Clip const* AbstractSceneTool::soleTimelineClip(ClipSet const& clips, bool enabledOnly) const
+{
+    Timeline::Object const* timeline = editorObject()->timeline;
+    if (!timeline || clips.size() != 1)
+        return nullptr;
+    Timeline::Clip const* clip = *clips.begin();
+    if (!clip || !timeline->clips.count(clip))
+        return nullptr;
+    if (enabledOnly && (!clip->enabled || timeline->isDisabledByTrack(clip)))
+        return nullptr;
+    return clip;
+}
+
+bool AbstractSceneTool::showsPicture(Timeline::Clip const& clip)
+{
+    return clip.type == Timeline::Clip::VideoClip && clip.file && clip.file->composition
+        && clip.file->composition->video;
+}
+
 void AbstractSceneTool::done()
 {
     setEditorEnabled(false);
@@ -215,12 +234,8 @@ bool AbstractSceneEffectTool::isApplied() const
 
 bool AbstractSceneEffectTool::canAccept(ClipSet const& clips) const
 {
-    Timeline::Object const* timeline = editorObject()->timeline;
-    if (!timeline || clips.size() != 1)
-        return false;
-    Timeline::Clip const* clip = *clips.begin();
-    return timeline->clips.count(clip) && clip->type == Timeline::Clip::VideoClip && clip->file
-        && clip->file->composition && clip->file->composition->video;
+    Timeline::Clip const* clip = soleTimelineClip(clips);
+    return clip && showsPicture(*clip);
 }
 
 void AbstractSceneEffectTool::clear()

@@ -113,6 +113,11 @@ public slots:
 protected:
     // A change request of the record's `enabled`.
     void setEditorEnabled(bool enabled);
+    // The one clip of `clips` when the record's timeline holds it, null otherwise; with `enabledOnly` also
+    // null for a clip switched off, itself or by its track.
+    Timeline::Clip const* soleTimelineClip(ClipSet const& clips, bool enabledOnly = false) const;
+    // A video clip whose file has a composition with a picture.
+    static bool showsPicture(Timeline::Clip const& clip);
 
 private:
     void onEditorChanged(Editor::Object const* current, Editor::Object const* previous);

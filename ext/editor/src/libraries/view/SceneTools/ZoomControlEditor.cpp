@@ -120,22 +120,10 @@ void ZoomControlEditor::setEnvelope(Timeline::Clip& copy, std::unique_ptr<Envelo
     copy.cropEnvelope = envelope.release();
 }
 
-bool ZoomControlEditor::isApplied() const
-{
-    Timeline::Clip const* clip = currentClip();
-    return clip && clip->cropEnvelope;
-}
-
 bool ZoomControlEditor::canAccept(ClipSet const& clips) const
 {
-    Timeline::Object const* timeline = editorObject()->timeline;
-    if (!timeline || clips.size() != 1)
-        return false;
-    Timeline::Clip const* clip = *clips.begin();
-    if (!timeline->clips.count(clip) || !clip->enabled || timeline->isDisabledByTrack(clip))
-        return false;
-    return clip->type == Timeline::Clip::VideoClip && clip->file && clip->file->composition
-        && clip->file->composition->video;
+    Timeline::Clip const* clip = soleTimelineClip(clips, true);
+    return clip && showsPicture(*clip);
 }
 
 void ZoomControlEditor::clear()
