@@ -173,6 +173,23 @@ bool AbstractSceneTool::showsPicture(Timeline::Clip const& clip)
         && clip.file->composition->video;
 }
 
+std::unique_ptr<Types::Image> AbstractSceneTool::currentClipPicture(std::set<uint32_t> const& keptEffectIds)
+{
+    Timeline::Clip const* clip = currentClip();
+    if (!sceneClient()->isInUse() || !clip)
+        return nullptr;
+    std::set<unsigned int> excluded;
+    for (Effect::Object const* effect : clip->effects) {
+        if (effect && !keptEffectIds.count(effect->id))
+            excluded.insert(unsigned(effect->uniqueId));
+    }
+    std::unique_ptr<Types::Image> image = requestSnapshot(clip->range, SceneEditor::clipEditTime(clip), false,
+        std::move(excluded), {}, Composition::RangeSnapshotRequest::None);
+    if (!image || image->isNull())
+        return nullptr;
+    return image;
+}
+
 void AbstractSceneTool::done()
 {
     setEditorEnabled(false);

@@ -118,6 +118,9 @@ protected:
     Timeline::Clip const* soleTimelineClip(ClipSet const& clips, bool enabledOnly = false) const;
     // A video clip whose file has a composition with a picture.
     static bool showsPicture(Timeline::Clip const& clip);
+    // The current clip's picture at its edit time with, of its effects, only those of the kept type ids;
+    // null while the tool does not hold the scene, without a current clip, or when no picture came.
+    std::unique_ptr<Types::Image> currentClipPicture(std::set<uint32_t> const& keptEffectIds);
 
 private:
     void onEditorChanged(Editor::Object const* current, Editor::Object const* previous);

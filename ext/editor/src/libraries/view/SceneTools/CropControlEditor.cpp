@@ -250,19 +250,13 @@ bool CropControlEditor::updatePixmap()
     if (m_updating)
         return false;
     Vorlix::Util::ScopedFlagInvert const updating(m_updating);
-    Timeline::Clip const* clip = currentClip();
-    if (!sceneClient()->isInUse() || !clip || !m_picture)
+    if (!m_picture)
         return false;
-    std::set<unsigned int> excluded;
-    for (Effect::Object const* effect : clip->effects) {
-        if (effect && effect->id != kTransposeEffect)
-            excluded.insert(effect->uniqueId);
-    }
-    std::unique_ptr<Types::Image> const image = requestSnapshot(clip->range, SceneEditor::clipEditTime(clip), false,
-        std::move(excluded), {}, Composition::RangeSnapshotRequest::None);
-    if (!image || image->isNull())
+    std::unique_ptr<Types::Image> const image = currentClipPicture({kTransposeEffect});
+    if (!image)
         return false;
-    if (sceneClient()->isInUse())
+    // The snapshot may have let the scene go, and the picture with it.
+    if (sceneClient()->isInUse() && m_picture)
         m_picture->setPixmap(image->scaled(
             QSize(int(m_sceneRect.width()), int(m_sceneRect.height())), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;

@@ -239,17 +239,10 @@ bool ZoomControlEditor::updatePixmap()
     if (m_updating)
         return false;
     Vorlix::Util::ScopedFlagInvert const updating(m_updating);
-    Timeline::Clip const* clip = currentClip();
-    if (!sceneClient()->isInUse() || !clip || !m_picture)
+    if (!m_picture)
         return false;
-    std::set<unsigned int> excluded;
-    for (Effect::Object const* effect : clip->effects) {
-        if (effect && effect->id != kCropEffect && effect->id != kTransposeEffect)
-            excluded.insert(unsigned(effect->uniqueId));
-    }
-    std::unique_ptr<Types::Image> const image = requestSnapshot(clip->range, SceneEditor::clipEditTime(clip), false,
-        std::move(excluded), {}, Composition::RangeSnapshotRequest::None);
-    if (!image || image->isNull())
+    std::unique_ptr<Types::Image> const image = currentClipPicture({uint32_t(kCropEffect), uint32_t(kTransposeEffect)});
+    if (!image)
         return false;
     QRectF const rect = storedSceneRect();
     if (sceneClient()->isInUse() && m_picture)
