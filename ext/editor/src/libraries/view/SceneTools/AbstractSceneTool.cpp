@@ -8,6 +8,7 @@
 #include "Editor/Object.h"
 #include "Effect/Object.h"
 #include "Media/File.h"
+#include "Media/Video.h"
 #include "ModelEditor.h"
 #include "SceneEditor.h"
 #include "Timeline/Clip.h"
@@ -188,6 +189,25 @@ std::unique_ptr<Types::Image> AbstractSceneTool::currentClipPicture(std::set<uin
     if (!image || image->isNull())
         return nullptr;
     return image;
+}
+
+void AbstractSceneTool::setPictureItemBackground(
+    std::function<bool()> updatePicture, std::function<QSizeF()> sceneSize)
+{
+    sceneEditor().setBackgroundDelegate(
+        [this, updatePicture = std::move(updatePicture), sceneSize = std::move(sceneSize)](
+            Timeline::Clip const*, long long) -> std::unique_ptr<Types::Image const> {
+            if (!updatePicture())
+                return nullptr;
+            QSizeF const scene = sceneSize();
+            QSize size(int(scene.width()), int(scene.height()));
+            auto const& videos = sceneEditor().Media::View<Media::Video>::knownObjects();
+            if (!videos.empty())
+                size = QSize(videos.begin()->first->width, videos.begin()->first->height);
+            auto image = std::make_unique<Types::Image>(size.expandedTo(QSize(1, 1)));
+            image->fill(Qt::transparent);
+            return image;
+        });
 }
 
 void AbstractSceneTool::done()

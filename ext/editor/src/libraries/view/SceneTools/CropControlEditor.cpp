@@ -62,18 +62,7 @@ CropControlEditor::CropControlEditor(QWidget* parent)
     sceneEditor().setSceneSizeDelegate(clipSizeDelegate({int(Effect::Crop::TYPE_ID)}));
     sceneEditor().enableBackgroundPreview(true);
     // The picture item carries the clip's picture; the scene's own background stays clear.
-    sceneEditor().setBackgroundDelegate(
-        [this](Timeline::Clip const*, long long) -> std::unique_ptr<Types::Image const> {
-            if (!updatePixmap())
-                return nullptr;
-            QSize size(int(m_sceneRect.width()), int(m_sceneRect.height()));
-            auto const& videos = sceneEditor().Media::View<Media::Video>::knownObjects();
-            if (!videos.empty())
-                size = QSize(videos.begin()->first->width, videos.begin()->first->height);
-            auto image = std::make_unique<Types::Image>(size.expandedTo(QSize(1, 1)));
-            image->fill(Qt::transparent);
-            return image;
-        });
+    setPictureItemBackground([this] { return updatePixmap(); }, [this] { return m_sceneRect.size(); });
 
     connect(m_cropTool, &CropSceneTool::changed, this, &AbstractSceneTool::scheduleApply);
     connect(m_panel->angleSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,

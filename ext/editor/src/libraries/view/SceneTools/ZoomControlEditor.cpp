@@ -74,18 +74,7 @@ ZoomControlEditor::ZoomControlEditor(QWidget* parent)
     // The scene takes the size of the clip's picture with its crop and transposition.
     sceneEditor().setSceneSizeDelegate(clipSizeDelegate({}));
     // The picture item carries the clip's picture; the scene's own background stays clear.
-    sceneEditor().setBackgroundDelegate(
-        [this](Timeline::Clip const*, long long) -> std::unique_ptr<Types::Image const> {
-            if (!updatePixmap())
-                return nullptr;
-            QSize size(int(storedSceneRect().width()), int(storedSceneRect().height()));
-            auto const& videos = sceneEditor().Media::View<Media::Video>::knownObjects();
-            if (!videos.empty())
-                size = QSize(videos.begin()->first->width, videos.begin()->first->height);
-            auto image = std::make_unique<Types::Image>(size.expandedTo(QSize(1, 1)));
-            image->fill(Qt::transparent);
-            return image;
-        });
+    setPictureItemBackground([this] { return updatePixmap(); }, [this] { return storedSceneRect().size(); });
 
     connect(m_cropTool, &CropSceneTool::changed, this, &AbstractSceneTool::scheduleApply);
     QTimer::singleShot(0, this, &ZoomControlEditor::createPresets);
