@@ -35,7 +35,7 @@ RefPtr<IFilterAudioBlock> CreateAudioBlockFilter(const RefPtr<IStreamAudio>& inp
 }
 
 AudioBlockFilter::AudioBlockFilter(RefPtr<IStreamAudio> input)
-    : m_input(std::move(input))
+    : AudioFilterImpl(std::move(input))
 { }
 
 void AudioBlockFilter::SetBlockDuration(long long durationUs)
@@ -65,11 +65,6 @@ Core::Property AudioBlockFilter::GetSettings() const
     return settings;
 }
 
-long long AudioBlockFilter::GetDuration() const
-{
-    return m_input->GetDuration();
-}
-
 long long AudioBlockFilter::GetPosition()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -78,56 +73,11 @@ long long AudioBlockFilter::GetPosition()
     return m_input->GetPosition();
 }
 
-RefPtr<IData> AudioBlockFilter::ReadStream()
-{
-    return Read();
-}
-
-void AudioBlockFilter::RequestSeek(long long time, const RefPtr<IStream>& context)
-{
-    m_input->RequestSeek(time, context);
-}
-
 void AudioBlockFilter::DoSeek()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_input->DoSeek();
     reset();
-}
-
-bool AudioBlockFilter::GetSeekResult()
-{
-    return m_input->GetSeekResult();
-}
-
-RefPtr<const Conf::IFormatCodec> AudioBlockFilter::GetFormatCodecBase() const
-{
-    return m_input->GetFormatCodecBase();
-}
-
-Core::Property AudioBlockFilter::GetStatistic()
-{
-    return m_input->GetStatistic();
-}
-
-void AudioBlockFilter::Terminate()
-{
-    m_input->Terminate();
-}
-
-bool AudioBlockFilter::IsTerminated() const
-{
-    return m_input->IsTerminated();
-}
-
-void AudioBlockFilter::ReleaseInternalData()
-{
-    m_input->ReleaseInternalData();
-}
-
-RefPtr<const Conf::IFormatCodecAudio> AudioBlockFilter::GetFormatCodec() const
-{
-    return m_input->GetFormatCodec();
 }
 
 void AudioBlockFilter::reset()

@@ -5,32 +5,23 @@
 
 #include "audiofilters/IFilterAudioBlock.h"
 
+#include <procbase/StreamImpl.h>
+
 namespace Vorlix::Proc {
 
-class AudioBlockFilter final : public RefCountImpl<IFilterAudioBlock>
+class AudioBlockFilter final : public AudioFilterImpl<IFilterAudioBlock>
 {
 public:
     explicit AudioBlockFilter(RefPtr<IStreamAudio> input);
 
     void SetBlockDuration(long long durationUs) override;
     long long GetBlockDuration() const override;
-    RefPtr<IStreamAudio> GetInput() const override { return m_input; }
 
     void Initialize(const Core::Property& settings) override;
     Core::Property GetSettings() const override;
-    long long GetDuration() const override;
     long long GetPosition() override;
-    RefPtr<IData> ReadStream() override;
-    void RequestSeek(long long time, const RefPtr<IStream>& context) override;
     void DoSeek() override;
-    bool GetSeekResult() override;
-    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override;
-    Core::Property GetStatistic() override;
-    void Terminate() override;
-    bool IsTerminated() const override;
-    void ReleaseInternalData() override;
     RefPtr<IDataAudio> Read() override;
-    RefPtr<const Conf::IFormatCodecAudio> GetFormatCodec() const override;
 
 private:
     void reset();
@@ -40,7 +31,6 @@ private:
     RefPtr<IDataAudio> take(long long samples);
 
     mutable std::recursive_mutex m_mutex;
-    RefPtr<IStreamAudio> m_input;
     long long m_blockDuration = 0;
 
     Conf::SampleInfo m_format;

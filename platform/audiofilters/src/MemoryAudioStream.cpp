@@ -45,11 +45,6 @@ long long MemoryAudioStream::GetPosition()
     return m_position * 1000000 / m_info.GetFrequency();
 }
 
-RefPtr<IData> MemoryAudioStream::ReadStream()
-{
-    return Read();
-}
-
 void MemoryAudioStream::RequestSeek(long long time, const RefPtr<IStream>&)
 {
     m_seekTarget = std::clamp<long long>(time, 0, GetDuration());
@@ -64,11 +59,6 @@ void MemoryAudioStream::DoSeek()
 bool MemoryAudioStream::GetSeekResult()
 {
     return true;
-}
-
-RefPtr<const Conf::IFormatCodec> MemoryAudioStream::GetFormatCodecBase() const
-{
-    return m_format;
 }
 
 Core::Property MemoryAudioStream::GetStatistic()

@@ -28,8 +28,6 @@ void CameraStream::SetTimeShift(const RefPtr<TimeShift>& shift)
     m_shift = shift;
 }
 
-void CameraStream::Initialize(const Core::Property&) { }
-
 Core::Property CameraStream::GetSettings() const
 {
     return Core::Property(std::string());
@@ -41,28 +39,7 @@ long long CameraStream::GetDuration() const
     return m_last;
 }
 
-long long CameraStream::GetPosition()
-{
-    return GetDuration();
-}
-
-RefPtr<Proc::IData> CameraStream::ReadStream()
-{
-    return Read();
-}
-
 void CameraStream::RequestSeek(long long, const RefPtr<Proc::IStream>&) { }
-void CameraStream::DoSeek() { }
-
-bool CameraStream::GetSeekResult()
-{
-    return false;
-}
-
-RefPtr<const Conf::IFormatCodec> CameraStream::GetFormatCodecBase() const
-{
-    return m_format;
-}
 
 Core::Property CameraStream::GetStatistic()
 {
@@ -82,8 +59,6 @@ bool CameraStream::IsTerminated() const
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_terminated;
 }
-
-void CameraStream::ReleaseInternalData() { }
 
 RefPtr<Proc::IDataVideo> CameraStream::Read()
 {

@@ -34,13 +34,6 @@ void RecordingStream::Stop()
     m_reader->Stop();
 }
 
-void RecordingStream::Initialize(const Core::Property&) { }
-
-Core::Property RecordingStream::GetSettings() const
-{
-    return Core::Property("settings");
-}
-
 long long RecordingStream::GetDuration() const
 {
     return m_reader->GetDuration();
@@ -49,11 +42,6 @@ long long RecordingStream::GetDuration() const
 long long RecordingStream::GetPosition()
 {
     return m_position.load();
-}
-
-RefPtr<Proc::IData> RecordingStream::ReadStream()
-{
-    return Read();
 }
 
 RefPtr<Proc::IDataAudio> RecordingStream::Read()
@@ -69,18 +57,6 @@ void RecordingStream::RequestSeek(long long, const RefPtr<Proc::IStream>&)
     VORLIX_THROW(Proc::ProcException, "A recording cannot seek");
 }
 
-void RecordingStream::DoSeek() { }
-
-bool RecordingStream::GetSeekResult()
-{
-    return false;
-}
-
-RefPtr<const Conf::IFormatCodec> RecordingStream::GetFormatCodecBase() const
-{
-    return GetFormatCodec();
-}
-
 RefPtr<const Conf::IFormatCodecAudio> RecordingStream::GetFormatCodec() const
 {
     const AudioMetrics metrics = m_reader->GetMetrics();
@@ -89,23 +65,11 @@ RefPtr<const Conf::IFormatCodecAudio> RecordingStream::GetFormatCodec() const
     return format;
 }
 
-Core::Property RecordingStream::GetStatistic()
-{
-    return Core::Property("statistic");
-}
-
 void RecordingStream::Terminate()
 {
     // Whoever waits in Read gets what is left, then the end.
     m_terminated = true;
     m_reader->Stop();
 }
-
-bool RecordingStream::IsTerminated() const
-{
-    return m_terminated.load();
-}
-
-void RecordingStream::ReleaseInternalData() { }
 
 } // namespace Vorlix::AudIO

@@ -58,7 +58,7 @@ AVSampleFormat toSampleFormat(int code)
 } // namespace
 
 AudioConverter::AudioConverter(RefPtr<IStreamAudio> input)
-    : m_input(std::move(input))
+    : AudioFilterImpl(std::move(input))
     , m_nextTime(noTime)
 { }
 
@@ -92,11 +92,6 @@ Core::Property AudioConverter::GetSettings() const
     return m_settings;
 }
 
-long long AudioConverter::GetDuration() const
-{
-    return m_input->GetDuration();
-}
-
 long long AudioConverter::GetPosition()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -105,31 +100,11 @@ long long AudioConverter::GetPosition()
     return m_input->GetPosition();
 }
 
-RefPtr<IData> AudioConverter::ReadStream()
-{
-    return Read();
-}
-
-void AudioConverter::RequestSeek(long long time, const RefPtr<IStream>& context)
-{
-    m_input->RequestSeek(time, context);
-}
-
 void AudioConverter::DoSeek()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_input->DoSeek();
     resetConversion();
-}
-
-bool AudioConverter::GetSeekResult()
-{
-    return m_input->GetSeekResult();
-}
-
-RefPtr<const Conf::IFormatCodec> AudioConverter::GetFormatCodecBase() const
-{
-    return GetFormatCodec();
 }
 
 RefPtr<const Conf::IFormatCodecAudio> AudioConverter::GetFormatCodec() const
@@ -141,21 +116,6 @@ RefPtr<const Conf::IFormatCodecAudio> AudioConverter::GetFormatCodec() const
     RefPtr<Conf::IFormatCodecAudio> codec = source ? source->Clone() : Conf::IFormatCodecAudio::Create();
     codec->SetSampleInfo(m_output);
     return codec;
-}
-
-Core::Property AudioConverter::GetStatistic()
-{
-    return m_input->GetStatistic();
-}
-
-void AudioConverter::Terminate()
-{
-    m_input->Terminate();
-}
-
-bool AudioConverter::IsTerminated() const
-{
-    return m_input->IsTerminated();
 }
 
 void AudioConverter::ReleaseInternalData()

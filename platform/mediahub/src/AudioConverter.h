@@ -4,13 +4,15 @@
 
 #include "mediahub/IFilterAudioConverter.h"
 
+#include <procbase/StreamImpl.h>
+
 struct SwrContext;
 
 namespace Vorlix::Proc {
 
 // Sample conversion over the resampling library. Output time stamps continue from the first input
 // block after construction or a seek, advancing by the duration of the samples delivered.
-class AudioConverter final : public RefCountImpl<IFilterAudioConverter>
+class AudioConverter final : public AudioFilterImpl<IFilterAudioConverter>
 {
 public:
     explicit AudioConverter(RefPtr<IStreamAudio> input);
@@ -18,20 +20,11 @@ public:
 
     void SetOutputFormat(const Conf::SampleInfo& format) override;
     Conf::SampleInfo GetOutputFormat() const override;
-    RefPtr<IStreamAudio> GetInput() const override { return m_input; }
 
     void Initialize(const Core::Property& settings) override;
     Core::Property GetSettings() const override;
-    long long GetDuration() const override;
     long long GetPosition() override;
-    RefPtr<IData> ReadStream() override;
-    void RequestSeek(long long time, const RefPtr<IStream>& context) override;
     void DoSeek() override;
-    bool GetSeekResult() override;
-    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override;
-    Core::Property GetStatistic() override;
-    void Terminate() override;
-    bool IsTerminated() const override;
     void ReleaseInternalData() override;
     RefPtr<IDataAudio> Read() override;
     RefPtr<const Conf::IFormatCodecAudio> GetFormatCodec() const override;
@@ -43,7 +36,6 @@ private:
     RefPtr<IDataAudio> stamp(RefPtr<IDataAudio> block);
 
     mutable std::recursive_mutex m_mutex;
-    RefPtr<IStreamAudio> m_input;
     Conf::SampleInfo m_output;
     Core::Property m_settings;
     SwrContext* m_context = nullptr;

@@ -3,13 +3,14 @@
 #include <vector>
 
 #include <procbase/IStreamAudio.h>
+#include <procbase/StreamImpl.h>
 
 namespace Vorlix::Proc {
 
 // An audio stream over interleaved samples held in memory, read in blocks of a fixed number of
 // sample frames (the last one shorter). Time stamps count from 0; seeks land on the sample at or
 // before the target.
-class MemoryAudioStream : public RefCountImpl<IStreamAudio>
+class MemoryAudioStream : public StreamImpl<IStreamAudio>
 {
 public:
     // Throws Vorlix::InvalidArgumentException for a planar or unknown format or a zero block size.
@@ -24,11 +25,9 @@ public:
     Core::Property GetSettings() const override;
     long long GetDuration() const override;
     long long GetPosition() override;
-    RefPtr<IData> ReadStream() override;
     void RequestSeek(long long time, const RefPtr<IStream>& context) override;
     void DoSeek() override;
     bool GetSeekResult() override;
-    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override;
     Core::Property GetStatistic() override;
     void Terminate() override;
     bool IsTerminated() const override;

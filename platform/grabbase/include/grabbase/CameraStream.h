@@ -5,13 +5,14 @@
 #include <mutex>
 
 #include <grabbase/CaptureSession.h>
+#include <procbase/StreamImpl.h>
 
 namespace Vorlix::CaptuRE {
 
 // The pictures of a session as a live stream: the session pushes frames, Read waits for the next;
 // Terminate ends the waiting and every read after it. Keeps the newest few frames when the reader
 // falls behind, as a camera drops frames nobody takes.
-class CameraStream final : public RefCountImpl<Proc::IStreamVideo>
+class CameraStream final : public Proc::LiveStreamImpl<Proc::IStreamVideo>
 {
 public:
     explicit CameraStream(RefPtr<const Conf::IFormatCodecVideo> format, std::size_t keep = 8);
@@ -19,19 +20,14 @@ public:
     void Push(const RefPtr<Proc::IDataVideo>& frame);
     void SetTimeShift(const RefPtr<TimeShift>& shift);
 
-    void Initialize(const Core::Property& settings) override;
     Core::Property GetSettings() const override;
     long long GetDuration() const override;
-    long long GetPosition() override;
-    RefPtr<Proc::IData> ReadStream() override;
+    // A live stream is always at its newest frame.
+    long long GetPosition() override { return GetDuration(); }
     void RequestSeek(long long time, const RefPtr<Proc::IStream>& context) override;
-    void DoSeek() override;
-    bool GetSeekResult() override;
-    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override;
     Core::Property GetStatistic() override;
     void Terminate() override;
     bool IsTerminated() const override;
-    void ReleaseInternalData() override;
     RefPtr<Proc::IDataVideo> Read() override;
     RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <procbase/IStreamAudio.h>
+#include <procbase/StreamImpl.h>
 
 namespace Vorlix::AudIO {
 
@@ -12,7 +13,7 @@ class AudioReader;
 // A reader as a decoded audio stream, so that the processing service can encode what it records. The
 // blocks carry the reader's times. It cannot seek; terminating it stops the reader, after which Read
 // gives what is left, then null.
-class RecordingStream final : public RefCountImpl<Proc::IStreamAudio>
+class RecordingStream final : public Proc::LiveStreamImpl<Proc::IStreamAudio>
 {
 public:
     static RefPtr<RecordingStream> Create(std::shared_ptr<AudioReader> reader);
@@ -20,19 +21,13 @@ public:
     void Start();
     void Stop();
 
-    void Initialize(const Core::Property& settings) override;
-    Core::Property GetSettings() const override;
+    Core::Property GetSettings() const override { return Core::Property("settings"); }
     long long GetDuration() const override;
     long long GetPosition() override;
-    RefPtr<Proc::IData> ReadStream() override;
     void RequestSeek(long long time, const RefPtr<Proc::IStream>& context) override;
-    void DoSeek() override;
-    bool GetSeekResult() override;
-    RefPtr<const Conf::IFormatCodec> GetFormatCodecBase() const override;
-    Core::Property GetStatistic() override;
+    Core::Property GetStatistic() override { return Core::Property("statistic"); }
     void Terminate() override;
-    bool IsTerminated() const override;
-    void ReleaseInternalData() override;
+    bool IsTerminated() const override { return m_terminated.load(); }
 
     RefPtr<Proc::IDataAudio> Read() override;
     RefPtr<const Conf::IFormatCodecAudio> GetFormatCodec() const override;

@@ -5,6 +5,8 @@
 #include <ipctest/LogCapture.h>
 #include <ipctest/TestCustomization.h>
 
+#include <libApplication/ICustomizationReader.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -93,6 +95,27 @@ TEST(CustomizationManagerTest, WithoutTheKeyOrTheFileTheWrappedManagerAnswers)
     EXPECT_EQ(log.Count("Cannot open testing customization config file: " + missing.string()), 1);
     EXPECT_EQ(manager.GetProductVersion(), wrapped->GetProductVersion());
     ExpectSameAnswers(manager, *wrapped);
+}
+
+TEST(CustomizationManagerTest, ValuesByKeyNameAreTheWrappedManagersToo)
+{
+    // A wrapped manager whose reader knows one key.
+    class Reader : public Vorlix::App::ICustomizationReader
+    {
+    public:
+        std::string GetString(const std::string& key) const override { return key == "HelpLink" ? "help" : ""; }
+    };
+    class WithReader : public TestCustomization
+    {
+    public:
+        std::shared_ptr<const Vorlix::App::ICustomizationReader> GetReader() const override { return reader; }
+        std::shared_ptr<const Vorlix::App::ICustomizationReader> reader = std::make_shared<Reader>();
+    };
+    QTemporaryDir dir;
+    auto wrapped = std::make_shared<WithReader>();
+    Vorlix::QA::CustomizationManager manager(WriteConfig(dir, "GetProductVersion=5.1\n"), wrapped);
+    ASSERT_EQ(manager.GetReader(), wrapped->reader);
+    EXPECT_EQ(manager.GetReader()->GetString("HelpLink"), "help");
 }
 
 TEST(FrameworkConstantsTest, Values)

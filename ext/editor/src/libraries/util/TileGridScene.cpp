@@ -1,5 +1,6 @@
 #include "TileGridScene.h"
 
+#include "StickyGrid.h"
 #include "StickyMoveController.h"
 #include "TileGridSceneParts.h"
 
@@ -11,11 +12,27 @@ TileGridScene::TileGridScene(QObject* parent)
 
 TileGridScene::~TileGridScene() = default;
 
-void TileGridScene::setTileParts(
-    StickyGrid* grid, QGraphicsRectItem* band, QGraphicsRectItem* placeholder, StickyMoveController* mover)
+bool TileGridScene::hasSelection() const
+{
+    return !selectedItems().isEmpty();
+}
+
+void TileGridScene::selectAll()
+{
+    for (QGraphicsItem* item : *m_grid)
+        item->setSelected(true);
+}
+
+void TileGridScene::setTileParts(StickyGrid* grid, QGraphicsRectItem* band, QGraphicsRectItem* placeholder,
+    StickyMoveController* mover, QGraphicsItem* invitation)
 {
     m_tileParts = std::make_unique<TileGridSceneParts>(this, grid, band, placeholder);
+    m_grid = grid;
     m_mover = mover;
+    addItem(mover);
+    addItem(invitation);
+    mover->connectStickyArea(grid);
+    m_tileParts->addItems();
 }
 
 void TileGridScene::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QGraphicsItem;
 class QGraphicsRectItem;
 class StickyGrid;
 class StickyMoveController;
@@ -24,10 +25,17 @@ public:
     explicit TileGridScene(QObject* parent);
     ~TileGridScene() override;
 
+    bool hasSelection() const;
+
+public slots:
+    // Selects every tile of the grid.
+    void selectAll();
+
 protected:
-    // Called once by the scene's constructor, before any event.
-    void setTileParts(
-        StickyGrid* grid, QGraphicsRectItem* band, QGraphicsRectItem* placeholder, StickyMoveController* mover);
+    // Called once by the scene's constructor, before any event: adds the mover, the invitation, then the
+    // band and the placeholder to the scene, and lets the mover follow the grid.
+    void setTileParts(StickyGrid* grid, QGraphicsRectItem* band, QGraphicsRectItem* placeholder,
+        StickyMoveController* mover, QGraphicsItem* invitation);
     TileGridSceneParts* tileParts() const { return m_tileParts.get(); }
 
     virtual bool bandAllowed() const = 0;
@@ -40,6 +48,7 @@ protected:
 
 private:
     std::unique_ptr<TileGridSceneParts> m_tileParts;
+    StickyGrid* m_grid = nullptr;
     StickyMoveController* m_mover = nullptr;
     bool m_inMouseMove = false;
 };

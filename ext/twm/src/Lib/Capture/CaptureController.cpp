@@ -134,16 +134,6 @@ CaptureController::~CaptureController()
     Cleanup();
 }
 
-void CaptureController::RegisterEventHandler(ICaptureControllerObserver* observer)
-{
-    m_eventHandlers.RegisterEventHandler(observer);
-}
-
-void CaptureController::UnregisterEventHandler(ICaptureControllerObserver* observer)
-{
-    m_eventHandlers.UnregisterEventHandler(observer);
-}
-
 bool CaptureController::IsCapturing() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

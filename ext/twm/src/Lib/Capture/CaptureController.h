@@ -35,9 +35,6 @@ public:
     explicit CaptureController(const std::shared_ptr<ICaptureGraphBuilderFactory>& factory);
     ~CaptureController() override;
 
-    void RegisterEventHandler(ICaptureControllerObserver* observer) override;
-    void UnregisterEventHandler(ICaptureControllerObserver* observer) override;
-
     bool IsCapturing() const override;
     bool IsPaused() const override;
     long long GetCaptureDuration() const override;

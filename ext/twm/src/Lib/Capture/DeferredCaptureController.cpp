@@ -75,16 +75,6 @@ DeferredCaptureController::~DeferredCaptureController()
     m_impl->condition->SetOnReady([] { });
 }
 
-void DeferredCaptureController::RegisterEventHandler(ICaptureControllerObserver* observer)
-{
-    m_eventHandlers.RegisterEventHandler(observer);
-}
-
-void DeferredCaptureController::UnregisterEventHandler(ICaptureControllerObserver* observer)
-{
-    m_eventHandlers.UnregisterEventHandler(observer);
-}
-
 bool DeferredCaptureController::IsCapturing() const
 {
     return m_impl->controller->IsCapturing();

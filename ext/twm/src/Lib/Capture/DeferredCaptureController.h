@@ -33,8 +33,6 @@ public:
         const std::shared_ptr<ICaptureControllerEx>& controller, const std::shared_ptr<ICaptureCondition>& condition);
     ~DeferredCaptureController() override;
 
-    void RegisterEventHandler(ICaptureControllerObserver* observer) override;
-    void UnregisterEventHandler(ICaptureControllerObserver* observer) override;
     bool IsCapturing() const override;
     bool IsPaused() const override;
     long long GetCaptureDuration() const override;

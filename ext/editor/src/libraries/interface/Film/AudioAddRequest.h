@@ -1,29 +1,14 @@
 #pragma once
 
-#include "Message/Types.h"
-
-namespace Timeline {
-class Object;
-}
-namespace Types {
-class String;
-}
+#include "Film/Details/FileAddRequest.h"
 
 namespace Film {
 
-// Asks the film importer to add an audio file to the timeline it is routed to. Where it is built,
-// Timeline::Object must be complete (the message names its type).
-class AudioAddRequest : public Message::Types::Request<Timeline::Object>
+// Asks the film importer to add an audio file to the timeline it is routed to.
+class AudioAddRequest : public Details::FileAddRequest
 {
 public:
-    AudioAddRequest(Timeline::Object const* timeline, Types::String const* path, int index = -1)
-        : ::Message::Types::Request<Timeline::Object>(const_cast<Timeline::Object*>(timeline))
-        , path(path)
-        , index(index)
-    { }
-
-    Types::String const* path;
-    int index;
+    using FileAddRequest::FileAddRequest;
 };
 
 } // namespace Film

@@ -1,30 +1,15 @@
 #pragma once
 
-#include "Message/Types.h"
-
-namespace Timeline {
-class Object;
-}
-namespace Types {
-class String;
-}
+#include "Film/Details/FileAddRequest.h"
 
 namespace Film {
 
 // Asks the film importer to add a video or picture file among the main-track clips of the timeline it is
-// routed to, at `index` (-1 for the end). Where it is built, Timeline::Object must be complete (the message
-// names its type).
-class VideoAddRequest : public Message::Types::Request<Timeline::Object>
+// routed to.
+class VideoAddRequest : public Details::FileAddRequest
 {
 public:
-    VideoAddRequest(Timeline::Object const* timeline, Types::String const* path, int index = -1)
-        : ::Message::Types::Request<Timeline::Object>(const_cast<Timeline::Object*>(timeline))
-        , path(path)
-        , index(index)
-    { }
-
-    Types::String const* path;
-    int index;
+    using FileAddRequest::FileAddRequest;
 };
 
 } // namespace Film

@@ -4,6 +4,7 @@
 #include "BeatDetection/Object.h"
 #include "Media/Audio.h"
 #include "Stream/StreamRequester.h"
+#include "Task/EndedTasks.h"
 
 #include <glog/logging.h>
 
@@ -158,11 +159,7 @@ void Controller::taskCancelled(Task::Object const*)
 
 void Controller::finalize()
 {
-    auto const tasks = m_subscriptions.keys();
-    for (Task::Object const* task : tasks) {
-        if (task->state == Task::Object::Cancelled || task->state == Task::Object::Finished)
-            cleanup(task);
-    }
+    Task::cleanupEnded(m_subscriptions, [this](Task::Object const* task) { cleanup(task); });
 }
 
 void Controller::cleanup(Task::Object const* task)

@@ -5,6 +5,7 @@
 #include "Package/DeployerImpl.h"
 #include "Package/PackageDescription.h"
 #include "Settings.h"
+#include "Task/EndedTasks.h"
 
 #include <corebase/Exception.h>
 
@@ -145,7 +146,7 @@ void Deployer::Impl::reapFinished()
 {
     std::vector<Task::Object const*> done;
     for (auto& [task, entry] : m_pending) {
-        if (task->state == Task::Object::Cancelled || task->state == Task::Object::Finished)
+        if (Task::ended(task))
             done.push_back(task);
     }
     for (Task::Object const* task : done) {

@@ -2,8 +2,7 @@
 
 #include "Media/File.h"
 #include "Slideshow/Audio.h"
-
-#include <QFileInfo>
+#include "Slideshow/FileItem.h"
 
 #include <algorithm>
 
@@ -13,16 +12,10 @@ Controller::AudioEngine::AudioEngine(Controller& controller, Types::String const
     : PubSub::Agent(controller, PubSub::Agent::serving)
     , m_controller(controller)
 {
-    auto* file = new Media::File;
-    file->path = path;
-    file->isOpening = true;
-    m_name = path ? QFileInfo(*path).fileName() : QString();
-    m_audio = new Slideshow::Audio;
-    m_audio->name = &m_name;
-    m_audio->file = file;
+    m_audio = Details::newFileItem<Slideshow::Audio>(path, m_name);
     // The media controller keeps its own copy of the path text; the item exists already when it
     // announces the file.
-    FileView::doAdd(file, false);
+    FileView::doAdd(Details::openingFile(m_audio), false);
     AudioView::doAdd(m_audio, true);
 }
 
@@ -31,24 +24,17 @@ Controller::AudioEngine::AudioEngine(Controller& controller, Slideshow::Audio co
     , m_controller(controller)
     , m_audio(const_cast<Slideshow::Audio*>(audio))
 {
-    if (auto* file = const_cast<Media::File*>(m_audio->file)) {
-        file->isOpening = true;
+    if (Media::File* file = Details::openingFile(m_audio))
         FileView::doAdd(file, false);
-    }
-    m_name = m_audio->name ? QString(*m_audio->name) : QString();
-    if (m_audio->name)
-        m_audio->name = &m_name;
+    Details::fixHolder(m_name, m_audio->name);
     AudioView::doAdd(m_audio, true);
 }
 
 Controller::AudioEngine::~AudioEngine()
 {
-    Media::File const* file = m_audio->file;
-    AudioView::doRemove(m_audio);
-    if (file)
-        FileView::doRemove(file);
-    delete m_audio;
-    m_audio = nullptr;
+    Details::deleteFileItem(
+        m_audio, [this](Slideshow::Audio* audio) { AudioView::doRemove(audio); },
+        [this](Media::File const* file) { FileView::doRemove(file); });
 }
 
 void Controller::AudioEngine::changeRequested(Slideshow::Audio* audio, Slideshow::Audio* requested)

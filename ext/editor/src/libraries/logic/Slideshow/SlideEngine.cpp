@@ -3,9 +3,8 @@
 #include "Composition/Object.h"
 #include "Media/File.h"
 #include "Media/Video.h"
+#include "Slideshow/FileItem.h"
 #include "Slideshow/Slide.h"
-
-#include <QFileInfo>
 
 namespace Slideshow {
 
@@ -13,16 +12,10 @@ Controller::SlideEngine::SlideEngine(Controller& controller, Types::String const
     : PubSub::Agent(controller, PubSub::Agent::serving)
     , m_controller(controller)
 {
-    auto* file = new Media::File;
-    file->path = path;
-    file->isOpening = true;
-    m_name = path ? QFileInfo(*path).fileName() : QString();
-    m_slide = new Slideshow::Slide;
-    m_slide->name = &m_name;
-    m_slide->file = file;
+    m_slide = Details::newFileItem<Slideshow::Slide>(path, m_name);
     // The media controller keeps its own copy of the path text; the item exists already when it
     // announces the file.
-    FileView::doAdd(file, false);
+    FileView::doAdd(Details::openingFile(m_slide), false);
     SlideView::doAdd(m_slide, true);
 }
 
@@ -31,23 +24,18 @@ Controller::SlideEngine::SlideEngine(Controller& controller, Slideshow::Slide co
     , m_controller(controller)
     , m_slide(const_cast<Slideshow::Slide*>(slide))
 {
-    if (auto* file = const_cast<Media::File*>(m_slide->file)) {
-        file->isOpening = true;
+    if (Media::File* file = Details::openingFile(m_slide))
         FileView::doAdd(file, false);
-    }
-    fixHolder(m_name, m_slide->name);
-    fixHolder(m_preview, m_slide->preview);
+    Details::fixHolder(m_name, m_slide->name);
+    Details::fixHolder(m_preview, m_slide->preview);
     SlideView::doAdd(m_slide, true);
 }
 
 Controller::SlideEngine::~SlideEngine()
 {
-    Media::File const* file = m_slide->file;
-    SlideView::doRemove(m_slide);
-    if (file)
-        FileView::doRemove(file);
-    delete m_slide;
-    m_slide = nullptr;
+    Details::deleteFileItem(
+        m_slide, [this](Slideshow::Slide* slide) { SlideView::doRemove(slide); },
+        [this](Media::File const* file) { FileView::doRemove(file); });
 }
 
 Media::Video const* Controller::SlideEngine::previewVideo() const
@@ -69,9 +57,9 @@ void Controller::SlideEngine::adoptReferences(Slideshow::Slide* value)
 {
     // Views copy the slide to change other fields; anything else they point at becomes the engine's copy.
     if (value->name && value->name != &m_name)
-        fixHolder(m_name, value->name);
+        Details::fixHolder(m_name, value->name);
     if (value->preview && value->preview != &m_preview)
-        fixHolder(m_preview, value->preview);
+        Details::fixHolder(m_preview, value->preview);
 }
 
 void Controller::SlideEngine::changeRequested(Slideshow::Slide* slide, Slideshow::Slide* requested)

@@ -26,14 +26,6 @@ public:
 
     Slideshow::Slide const* slide() const { return m_slide; }
 
-    // The holder takes a copy of what `pointer` shows (empty for none); a set pointer then shows the holder.
-    template <class T> static void fixHolder(T& holder, T const*& pointer)
-    {
-        holder = pointer ? T(*pointer) : T();
-        if (pointer)
-            pointer = &holder;
-    }
-
 protected:
     using Details::SlideViewBase::changeRequested;
     using Details::SlideViewBase::slideRemoved;

@@ -2,6 +2,7 @@
 
 #include "Stabilization/FileStabilizer.h"
 #include "Stabilization/ICreatorFileStabilizer.h"
+#include "Task/EndedTasks.h"
 #include "Types/String.h"
 
 #include <Settings.h>
@@ -113,11 +114,7 @@ void Controller::publishEnd(
 
 void Controller::reapFinished()
 {
-    auto const tasks = m_sources.keys();
-    for (Task::Object const* task : tasks) {
-        if (task->state == Task::Object::Cancelled || task->state == Task::Object::Finished)
-            cleanup(task);
-    }
+    Task::cleanupEnded(m_sources, [this](Task::Object const* task) { cleanup(task); });
 }
 
 void Controller::cleanup(Task::Object const* task)

@@ -1,5 +1,6 @@
 #include "VideoAnalysis/Controller.h"
 
+#include "Task/EndedTasks.h"
 #include "Types/String.h"
 #include "VideoAnalysis/VideoAnalysisImpl.h"
 
@@ -82,11 +83,7 @@ void Controller::taskCancelled(Task::Object const*)
 
 void Controller::finalize()
 {
-    auto const tasks = m_subscriptions.keys();
-    for (Task::Object const* task : tasks) {
-        if (task->state == Task::Object::Cancelled || task->state == Task::Object::Finished)
-            cleanup(task);
-    }
+    Task::cleanupEnded(m_subscriptions, [this](Task::Object const* task) { cleanup(task); });
 }
 
 void Controller::cleanup(Task::Object const* task)

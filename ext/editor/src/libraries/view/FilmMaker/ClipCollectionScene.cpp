@@ -87,11 +87,8 @@ QPixmap readyPreview(StaticPreview::Object const* preview)
 // ButtonItem
 
 ButtonItem::ButtonItem(QGraphicsItem* parent)
-    : QGraphicsObject(parent)
-{
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setAcceptHoverEvents(true);
-}
+    : ClickableItem(parent)
+{ }
 
 void ButtonItem::setStyle(ClipCollectionStyle const* style)
 {
@@ -117,37 +114,6 @@ void ButtonItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidg
                                      : m_style->removePixmapNormal();
     if (!pixmap.isNull())
         painter->drawPixmap(boundingRect(), pixmap, pixmap.rect());
-}
-
-void ButtonItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    QGraphicsObject::mousePressEvent(event);
-    m_pressed = true;
-    update();
-    event->accept();
-}
-
-void ButtonItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
-    QGraphicsObject::mouseReleaseEvent(event);
-    m_pressed = false;
-    update();
-    if (boundingRect().contains(mapFromScene(event->scenePos())))
-        emit clicked();
-}
-
-void ButtonItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
-    m_hovered = true;
-    update();
-    QGraphicsObject::hoverEnterEvent(event);
-}
-
-void ButtonItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
-{
-    m_hovered = false;
-    update();
-    QGraphicsObject::hoverLeaveEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,14 +333,10 @@ ClipCollectionScene::ClipCollectionScene(ClipCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new ClipMoveController(style(), this);
-    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController);
+    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController, m_invitationItem);
     if (m_view)
         connect(m_view, &ClipCollectionView::sizeChanged, this, &ClipCollectionScene::arrange);
     connect(m_moveController, &StickyMoveController::dragFinished, this, &ClipCollectionScene::onDragFinished);
-    addItem(m_moveController);
-    addItem(m_invitationItem);
-    m_moveController->connectStickyArea(m_grid);
-    tileParts()->addItems();
     m_previewController = new PreviewController();
     addItem(m_previewController);
 }
@@ -425,17 +387,6 @@ void ClipCollectionScene::addFiles(QStringList const& files, int index)
         Film::VideoAddRequest const request(m_timeline, &path, index == -1 ? -1 : index + k);
         publisher.publish(request);
     }
-}
-
-bool ClipCollectionScene::hasSelection() const
-{
-    return !selectedItems().isEmpty();
-}
-
-void ClipCollectionScene::selectAll()
-{
-    for (QGraphicsItem* item : *m_grid)
-        item->setSelected(true);
 }
 
 void ClipCollectionScene::removeClips(QList<Timeline::Clip const*> const& clips)

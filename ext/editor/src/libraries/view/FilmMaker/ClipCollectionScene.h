@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilmMaker/ClipCollectionStyle.h"
+#include "Items/ClickableItem.h"
 
 #include "TileGridScene.h"
 #include "TileMoveController.h"
@@ -30,7 +31,7 @@ class ClipCollectionView;
 class ClipMoveController;
 
 // The remove button of a clip tile.
-class ButtonItem : public QGraphicsObject
+class ButtonItem : public ClickableItem
 {
     Q_OBJECT
 
@@ -38,23 +39,11 @@ public:
     explicit ButtonItem(QGraphicsItem* parent = nullptr);
 
     void setStyle(ClipCollectionStyle const* style);
-    bool isPressed() const { return m_pressed; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
 
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
-    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
-
 private:
-    bool m_pressed = false;
-    bool m_hovered = false;
     ClipCollectionStyle const* m_style = nullptr;
 };
 
@@ -79,7 +68,6 @@ public:
     Timeline::Object const* timeline() const { return m_timeline; }
     // One add request per file; the k-th file asks for index + k, or every file for the end when index is -1.
     void addFiles(QStringList const& files, int index);
-    bool hasSelection() const;
     void retranslate();
     void setSupportedExtensions(QSet<QString> const& extensions) { m_supportedExtensions = extensions; }
     QSet<QString> const& supportedExtensions() const { return m_supportedExtensions; }
@@ -95,7 +83,6 @@ public:
     QGraphicsRectItem* dropPlaceholder() const { return m_dropPlaceholder; }
 
 public slots:
-    void selectAll();
     void removeSelected();
     void arrange();
     void updateSceneRect();

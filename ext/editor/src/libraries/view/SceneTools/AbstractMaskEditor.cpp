@@ -1,5 +1,6 @@
 #include "AbstractMaskEditor.h"
 
+#include <QAbstractButton>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -27,4 +28,20 @@ void AbstractMaskEditor::pairWithSpinBox(QSlider* slider, QSpinBox* spin)
 {
     QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
     QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+}
+
+void AbstractMaskEditor::checkButton(QButtonGroup* group, int id)
+{
+    if (!group)
+        return;
+    if (QAbstractButton* button = group->button(id))
+        button->setChecked(true);
+}
+
+void AbstractMaskEditor::enableWidgets(QList<QPointer<QWidget>> const& widgets, bool enable)
+{
+    for (QPointer<QWidget> const& widget : widgets) {
+        if (widget)
+            widget->setEnabled(enable);
+    }
 }

@@ -15,6 +15,7 @@
 #include "Types/Transform.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QList>
@@ -48,6 +49,10 @@ public:
     static void showPercent(QWidget* slider, int value);
     // A slider and its spin box show one value.
     static void pairWithSpinBox(QSlider* slider, QSpinBox* spin);
+    // Checks the button of that id in the group; nothing without the group or such a button.
+    static void checkButton(QButtonGroup* group, int id);
+    // Enables or disables every widget of the list that still exists.
+    static void enableWidgets(QList<QPointer<QWidget>> const& widgets, bool enable);
 
 signals:
     void canAdd(bool enabled);
@@ -102,6 +107,9 @@ protected:
     // Applies `change` to the current frame; outside a load of the controls, the controls then
     // show the changed frame and an apply is scheduled.
     template <class Change> void changeCurrentFrame(Change change);
+    // An exclusive group of the square (shape 0) and round (shape 1) buttons under `container`; choosing
+    // one gives the current frame that shape.
+    QButtonGroup* shapeButtons(QWidget* container, QAbstractButton* square, QAbstractButton* round);
 
     // Raised by loadPresetUi and loadFrameUi while they write into the controls.
     bool m_loadingUi = false;
@@ -158,6 +166,23 @@ AbstractMaskEditorT<Mask, Frame>::AbstractMaskEditorT(QSet<int> const& ids, QWid
     });
     if (scene->sceneHelper())
         followScene(scene->sceneHelper());
+}
+
+template <class Mask, class Frame>
+QButtonGroup* AbstractMaskEditorT<Mask, Frame>::shapeButtons(
+    QWidget* container, QAbstractButton* square, QAbstractButton* round)
+{
+    auto* group = new QButtonGroup(container);
+    group->addButton(square, 0);
+    group->addButton(round, 1);
+    QObject::connect(group, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+        [this, group](QAbstractButton* button, bool checked) {
+            if (!checked)
+                return;
+            int const shape = group->id(button);
+            changeCurrentFrame([shape](Frame& frame) { frame.shape = shape; });
+        });
+    return group;
 }
 
 template <class Mask, class Frame> AbstractMaskEditorT<Mask, Frame>::~AbstractMaskEditorT()

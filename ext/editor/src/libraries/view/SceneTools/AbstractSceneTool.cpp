@@ -8,6 +8,7 @@
 #include "Editor/Object.h"
 #include "Effect/Object.h"
 #include "Media/File.h"
+#include "Media/Video.h"
 #include "ModelEditor.h"
 #include "SceneEditor.h"
 #include "Timeline/Clip.h"
@@ -154,6 +155,61 @@ void AbstractSceneTool::setEditorEnabled(bool enabled)
     chain->enabled = enabled;
 }
 
+Timeline::Clip const* AbstractSceneTool::soleTimelineClip(ClipSet const& clips, bool enabledOnly) const
+{
+    Timeline::Object const* timeline = editorObject()->timeline;
+    if (!timeline || clips.size() != 1)
+        return nullptr;
+    Timeline::Clip const* clip = *clips.begin();
+    if (!clip || !timeline->clips.count(clip))
+        return nullptr;
+    if (enabledOnly && (!clip->enabled || timeline->isDisabledByTrack(clip)))
+        return nullptr;
+    return clip;
+}
+
+bool AbstractSceneTool::showsPicture(Timeline::Clip const& clip)
+{
+    return clip.type == Timeline::Clip::VideoClip && clip.file && clip.file->composition
+        && clip.file->composition->video;
+}
+
+std::unique_ptr<Types::Image> AbstractSceneTool::currentClipPicture(std::set<uint32_t> const& keptEffectIds)
+{
+    Timeline::Clip const* clip = currentClip();
+    if (!sceneClient()->isInUse() || !clip)
+        return nullptr;
+    std::set<unsigned int> excluded;
+    for (Effect::Object const* effect : clip->effects) {
+        if (effect && !keptEffectIds.count(effect->id))
+            excluded.insert(unsigned(effect->uniqueId));
+    }
+    std::unique_ptr<Types::Image> image = requestSnapshot(clip->range, SceneEditor::clipEditTime(clip), false,
+        std::move(excluded), {}, Composition::RangeSnapshotRequest::None);
+    if (!image || image->isNull())
+        return nullptr;
+    return image;
+}
+
+void AbstractSceneTool::setPictureItemBackground(
+    std::function<bool()> updatePicture, std::function<QSizeF()> sceneSize)
+{
+    sceneEditor().setBackgroundDelegate(
+        [this, updatePicture = std::move(updatePicture), sceneSize = std::move(sceneSize)](
+            Timeline::Clip const*, long long) -> std::unique_ptr<Types::Image const> {
+            if (!updatePicture())
+                return nullptr;
+            QSizeF const scene = sceneSize();
+            QSize size(int(scene.width()), int(scene.height()));
+            auto const& videos = sceneEditor().Media::View<Media::Video>::knownObjects();
+            if (!videos.empty())
+                size = QSize(videos.begin()->first->width, videos.begin()->first->height);
+            auto image = std::make_unique<Types::Image>(size.expandedTo(QSize(1, 1)));
+            image->fill(Qt::transparent);
+            return image;
+        });
+}
+
 void AbstractSceneTool::done()
 {
     setEditorEnabled(false);
@@ -215,12 +271,8 @@ bool AbstractSceneEffectTool::isApplied() const
 
 bool AbstractSceneEffectTool::canAccept(ClipSet const& clips) const
 {
-    Timeline::Object const* timeline = editorObject()->timeline;
-    if (!timeline || clips.size() != 1)
-        return false;
-    Timeline::Clip const* clip = *clips.begin();
-    return timeline->clips.count(clip) && clip->type == Timeline::Clip::VideoClip && clip->file
-        && clip->file->composition && clip->file->composition->video;
+    Timeline::Clip const* clip = soleTimelineClip(clips);
+    return clip && showsPicture(*clip);
 }
 
 void AbstractSceneEffectTool::clear()

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -113,6 +114,18 @@ public slots:
 protected:
     // A change request of the record's `enabled`.
     void setEditorEnabled(bool enabled);
+    // The one clip of `clips` when the record's timeline holds it, null otherwise; with `enabledOnly` also
+    // null for a clip switched off, itself or by its track.
+    Timeline::Clip const* soleTimelineClip(ClipSet const& clips, bool enabledOnly = false) const;
+    // A video clip whose file has a composition with a picture.
+    static bool showsPicture(Timeline::Clip const& clip);
+    // The current clip's picture at its edit time with, of its effects, only those of the kept type ids;
+    // null while the tool does not hold the scene, without a current clip, or when no picture came.
+    std::unique_ptr<Types::Image> currentClipPicture(std::set<uint32_t> const& keptEffectIds);
+    // For a tool whose own item carries the clip's picture: each background update runs `updatePicture`
+    // and, when it put the picture on the item, leaves the scene a clear background of the video's size
+    // (without a video, of `sceneSize()`); when it did not, no background.
+    void setPictureItemBackground(std::function<bool()> updatePicture, std::function<QSizeF()> sceneSize);
 
 private:
     void onEditorChanged(Editor::Object const* current, Editor::Object const* previous);

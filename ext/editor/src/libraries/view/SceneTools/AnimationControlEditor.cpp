@@ -125,24 +125,11 @@ void AnimationControlEditor::setEnvelope(Timeline::Clip& copy, std::unique_ptr<E
     copy.moveEnvelope = envelope.release();
 }
 
-bool AnimationControlEditor::isApplied() const
-{
-    Timeline::Clip const* clip = currentClip();
-    return clip && clip->moveEnvelope;
-}
-
 bool AnimationControlEditor::canAccept(ClipSet const& clips) const
 {
-    Timeline::Object const* timeline = editorObject()->timeline;
-    if (!timeline || clips.size() != 1)
-        return false;
-    Timeline::Clip const* clip = *clips.begin();
-    if (!clip || !timeline->clips.count(clip) || !clip->enabled || timeline->isDisabledByTrack(clip))
-        return false;
-    if (clip->type == Timeline::Clip::OverlayClip)
-        return true;
-    return clip->type == Timeline::Clip::VideoClip && clip->file && clip->file->composition
-        && clip->file->composition->video;
+    Timeline::Clip const* clip = soleTimelineClip(clips, true);
+    // An overlay clip moves whatever it shows.
+    return clip && (clip->type == Timeline::Clip::OverlayClip || showsPicture(*clip));
 }
 
 bool AnimationControlEditor::canAddPoint() const

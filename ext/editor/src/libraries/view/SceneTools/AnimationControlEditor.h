@@ -24,7 +24,6 @@ public:
     ~AnimationControlEditor() override;
 
     void retranslate() override;
-    bool isApplied() const override;
     bool canAccept(ClipSet const& clips) const override;
     // Drops the animation; an overlay-track video clip keeps its first key as a static placement.
     void clear() override;

@@ -8,7 +8,6 @@
 namespace {
 
 enum Method { Matte = 0, Blur = 1, Pixelate = 2 };
-enum Shape { Rectangle = 0, Ellipse = 1 };
 
 } // namespace
 
@@ -47,21 +46,12 @@ void ConcealEditor::setupModesUi(QWidget* container)
 {
     m_modesWidget = container;
     m_modesUi->setupUi(container);
-    m_shapeGroup = new QButtonGroup(container);
-    m_shapeGroup->addButton(m_modesUi->square, Rectangle);
-    m_shapeGroup->addButton(m_modesUi->round, Ellipse);
+    m_shapeGroup = shapeButtons(container, m_modesUi->square, m_modesUi->round);
     m_methodGroup = new QButtonGroup(container);
     m_methodGroup->addButton(m_modesUi->matte, Matte);
     m_methodGroup->addButton(m_modesUi->blur, Blur);
     m_methodGroup->addButton(m_modesUi->pixelate, Pixelate);
     m_frameWidgets.append(container);
-    connect(m_shapeGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
-        [this](QAbstractButton* button, bool checked) {
-            if (!checked)
-                return;
-            int const shape = m_shapeGroup->id(button);
-            changeCurrentFrame([shape](Effect::FrameConceal& frame) { frame.shape = shape; });
-        });
     connect(m_methodGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
         &ConcealEditor::methodChosen);
     enableFrameUi(currentFrameIndex() >= 0);
@@ -102,20 +92,11 @@ void ConcealEditor::loadFrameUi(Effect::FrameConceal const& source)
     m_ui->concealOpacitySlider->setValue(toPercent(frame.opacity));
     m_ui->concealBorderSlider->setValue(toPercent(frame.smoothness));
     m_ui->outline->setChecked(frame.outline);
-    if (m_methodGroup) {
-        if (QAbstractButton* button = m_methodGroup->button(frame.method))
-            button->setChecked(true);
-    }
-    if (m_shapeGroup) {
-        if (QAbstractButton* button = m_shapeGroup->button(frame.shape))
-            button->setChecked(true);
-    }
+    checkButton(m_methodGroup, frame.method);
+    checkButton(m_shapeGroup, frame.shape);
 }
 
 void ConcealEditor::enableFrameUi(bool enable)
 {
-    for (QPointer<QWidget> const& widget : m_frameWidgets) {
-        if (widget)
-            widget->setEnabled(enable);
-    }
+    enableWidgets(m_frameWidgets, enable);
 }

@@ -62,18 +62,7 @@ CropControlEditor::CropControlEditor(QWidget* parent)
     sceneEditor().setSceneSizeDelegate(clipSizeDelegate({int(Effect::Crop::TYPE_ID)}));
     sceneEditor().enableBackgroundPreview(true);
     // The picture item carries the clip's picture; the scene's own background stays clear.
-    sceneEditor().setBackgroundDelegate(
-        [this](Timeline::Clip const*, long long) -> std::unique_ptr<Types::Image const> {
-            if (!updatePixmap())
-                return nullptr;
-            QSize size(int(m_sceneRect.width()), int(m_sceneRect.height()));
-            auto const& videos = sceneEditor().Media::View<Media::Video>::knownObjects();
-            if (!videos.empty())
-                size = QSize(videos.begin()->first->width, videos.begin()->first->height);
-            auto image = std::make_unique<Types::Image>(size.expandedTo(QSize(1, 1)));
-            image->fill(Qt::transparent);
-            return image;
-        });
+    setPictureItemBackground([this] { return updatePixmap(); }, [this] { return m_sceneRect.size(); });
 
     connect(m_cropTool, &CropSceneTool::changed, this, &AbstractSceneTool::scheduleApply);
     connect(m_panel->angleSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
@@ -250,19 +239,13 @@ bool CropControlEditor::updatePixmap()
     if (m_updating)
         return false;
     Vorlix::Util::ScopedFlagInvert const updating(m_updating);
-    Timeline::Clip const* clip = currentClip();
-    if (!sceneClient()->isInUse() || !clip || !m_picture)
+    if (!m_picture)
         return false;
-    std::set<unsigned int> excluded;
-    for (Effect::Object const* effect : clip->effects) {
-        if (effect && effect->id != kTransposeEffect)
-            excluded.insert(effect->uniqueId);
-    }
-    std::unique_ptr<Types::Image> const image = requestSnapshot(clip->range, SceneEditor::clipEditTime(clip), false,
-        std::move(excluded), {}, Composition::RangeSnapshotRequest::None);
-    if (!image || image->isNull())
+    std::unique_ptr<Types::Image> const image = currentClipPicture({kTransposeEffect});
+    if (!image)
         return false;
-    if (sceneClient()->isInUse())
+    // The snapshot may have let the scene go, and the picture with it.
+    if (sceneClient()->isInUse() && m_picture)
         m_picture->setPixmap(image->scaled(
             QSize(int(m_sceneRect.width()), int(m_sceneRect.height())), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;

@@ -8,7 +8,6 @@
 namespace {
 
 enum Method { Matte = 0, Blur = 1 };
-enum Shape { Rectangle = 0, Ellipse = 1 };
 
 } // namespace
 
@@ -41,21 +40,12 @@ void HighlightEditor::setupModesUi(QWidget* container)
 {
     m_modesWidget = container;
     m_modesUi->setupUi(container);
-    m_shapeGroup = new QButtonGroup(container);
-    m_shapeGroup->addButton(m_modesUi->square, Rectangle);
-    m_shapeGroup->addButton(m_modesUi->round, Ellipse);
+    m_shapeGroup = shapeButtons(container, m_modesUi->square, m_modesUi->round);
     m_methodGroup = new QButtonGroup(container);
     m_methodGroup->addButton(m_modesUi->matte, Matte);
     m_methodGroup->addButton(m_modesUi->blur, Blur);
     m_frameWidgets.append(m_modesUi->square);
     m_frameWidgets.append(m_modesUi->round);
-    connect(m_shapeGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
-        [this](QAbstractButton* button, bool checked) {
-            if (!checked)
-                return;
-            int const shape = m_shapeGroup->id(button);
-            changeCurrentFrame([shape](Effect::FrameHighlight& frame) { frame.shape = shape; });
-        });
     // The method belongs to the mask and is read at the next apply.
     connect(m_methodGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
         [this](QAbstractButton*, bool checked) {
@@ -77,10 +67,7 @@ void HighlightEditor::loadPresetUi(Effect::MaskHighlight const& mask)
     QScopedValueRollback<bool> loading(m_loadingUi, true);
     m_ui->highlightBorderSlider->setValue(toPercent(mask.smoothness));
     m_ui->highlightOpacitySlider->setValue(toPercent(mask.opacity));
-    if (m_methodGroup) {
-        if (QAbstractButton* button = m_methodGroup->button(mask.method))
-            button->setChecked(true);
-    }
+    checkButton(m_methodGroup, mask.method);
 }
 
 void HighlightEditor::storePresetUi(Effect::MaskHighlight& mask)
@@ -97,16 +84,10 @@ void HighlightEditor::loadFrameUi(Effect::FrameHighlight const& source)
     // The controls write back into the current frame as they move, which may be `source` itself.
     Effect::FrameHighlight const frame = source;
     m_ui->outline->setChecked(frame.outline);
-    if (m_shapeGroup) {
-        if (QAbstractButton* button = m_shapeGroup->button(frame.shape))
-            button->setChecked(true);
-    }
+    checkButton(m_shapeGroup, frame.shape);
 }
 
 void HighlightEditor::enableFrameUi(bool enable)
 {
-    for (QPointer<QWidget> const& widget : m_frameWidgets) {
-        if (widget)
-            widget->setEnabled(enable);
-    }
+    enableWidgets(m_frameWidgets, enable);
 }

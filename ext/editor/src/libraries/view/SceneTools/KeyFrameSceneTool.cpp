@@ -83,6 +83,11 @@ KeyFrameSceneTool::Envelope const* KeyFrameSceneTool::currentEnvelope() const
     return clip ? envelopeOf(*clip) : nullptr;
 }
 
+bool KeyFrameSceneTool::isApplied() const
+{
+    return currentEnvelope() != nullptr;
+}
+
 double KeyFrameSceneTool::position2step(long long position) const
 {
     Timeline::ClipTiming const* timing = currentTiming();

@@ -71,6 +71,8 @@ public:
     void load() override;
     // Writes the scene tool's value into the selected key.
     void apply() override;
+    // The current clip has the tool's envelope.
+    bool isApplied() const override;
     // Drops the scene and the selection; publishes an unrouted request when a key was selected.
     void reset() override;
 

@@ -74,18 +74,7 @@ ZoomControlEditor::ZoomControlEditor(QWidget* parent)
     // The scene takes the size of the clip's picture with its crop and transposition.
     sceneEditor().setSceneSizeDelegate(clipSizeDelegate({}));
     // The picture item carries the clip's picture; the scene's own background stays clear.
-    sceneEditor().setBackgroundDelegate(
-        [this](Timeline::Clip const*, long long) -> std::unique_ptr<Types::Image const> {
-            if (!updatePixmap())
-                return nullptr;
-            QSize size(int(storedSceneRect().width()), int(storedSceneRect().height()));
-            auto const& videos = sceneEditor().Media::View<Media::Video>::knownObjects();
-            if (!videos.empty())
-                size = QSize(videos.begin()->first->width, videos.begin()->first->height);
-            auto image = std::make_unique<Types::Image>(size.expandedTo(QSize(1, 1)));
-            image->fill(Qt::transparent);
-            return image;
-        });
+    setPictureItemBackground([this] { return updatePixmap(); }, [this] { return storedSceneRect().size(); });
 
     connect(m_cropTool, &CropSceneTool::changed, this, &AbstractSceneTool::scheduleApply);
     QTimer::singleShot(0, this, &ZoomControlEditor::createPresets);
@@ -120,22 +109,10 @@ void ZoomControlEditor::setEnvelope(Timeline::Clip& copy, std::unique_ptr<Envelo
     copy.cropEnvelope = envelope.release();
 }
 
-bool ZoomControlEditor::isApplied() const
-{
-    Timeline::Clip const* clip = currentClip();
-    return clip && clip->cropEnvelope;
-}
-
 bool ZoomControlEditor::canAccept(ClipSet const& clips) const
 {
-    Timeline::Object const* timeline = editorObject()->timeline;
-    if (!timeline || clips.size() != 1)
-        return false;
-    Timeline::Clip const* clip = *clips.begin();
-    if (!timeline->clips.count(clip) || !clip->enabled || timeline->isDisabledByTrack(clip))
-        return false;
-    return clip->type == Timeline::Clip::VideoClip && clip->file && clip->file->composition
-        && clip->file->composition->video;
+    Timeline::Clip const* clip = soleTimelineClip(clips, true);
+    return clip && showsPicture(*clip);
 }
 
 void ZoomControlEditor::clear()
@@ -251,17 +228,10 @@ bool ZoomControlEditor::updatePixmap()
     if (m_updating)
         return false;
     Vorlix::Util::ScopedFlagInvert const updating(m_updating);
-    Timeline::Clip const* clip = currentClip();
-    if (!sceneClient()->isInUse() || !clip || !m_picture)
+    if (!m_picture)
         return false;
-    std::set<unsigned int> excluded;
-    for (Effect::Object const* effect : clip->effects) {
-        if (effect && effect->id != kCropEffect && effect->id != kTransposeEffect)
-            excluded.insert(unsigned(effect->uniqueId));
-    }
-    std::unique_ptr<Types::Image> const image = requestSnapshot(clip->range, SceneEditor::clipEditTime(clip), false,
-        std::move(excluded), {}, Composition::RangeSnapshotRequest::None);
-    if (!image || image->isNull())
+    std::unique_ptr<Types::Image> const image = currentClipPicture({uint32_t(kCropEffect), uint32_t(kTransposeEffect)});
+    if (!image)
         return false;
     QRectF const rect = storedSceneRect();
     if (sceneClient()->isInUse() && m_picture)

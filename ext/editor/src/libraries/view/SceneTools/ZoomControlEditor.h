@@ -41,7 +41,6 @@ public:
     ~ZoomControlEditor() override;
 
     void retranslate() override;
-    bool isApplied() const override;
     // One enabled video clip with a picture, on a track that is not switched off.
     bool canAccept(ClipSet const& clips) const override;
     // Takes the clip's pan-and-zoom away.

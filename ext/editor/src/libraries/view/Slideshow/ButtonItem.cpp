@@ -1,15 +1,10 @@
 #include "Slideshow/ButtonItem.h"
 
-#include <QGraphicsSceneHoverEvent>
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 ButtonItem::ButtonItem(QGraphicsItem* parent)
-    : QGraphicsObject(parent)
-{
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setAcceptHoverEvents(true);
-}
+    : ClickableItem(parent)
+{ }
 
 void ButtonItem::setPixmap(QPixmap const& pixmap)
 {
@@ -31,34 +26,4 @@ void ButtonItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidg
         return;
     int const frame = m_pressed ? 2 : m_hovered ? 1 : 0;
     painter->drawPixmap(boundingRect(), m_pixmap, QRectF(frame * w, 0, w, m_pixmap.height()));
-}
-
-void ButtonItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    QGraphicsObject::mousePressEvent(event);
-    m_pressed = true;
-    update();
-    // Taken here, so the tile below neither selects nor starts a drag.
-    event->accept();
-}
-
-void ButtonItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
-    QGraphicsObject::mouseReleaseEvent(event);
-    m_pressed = false;
-    update();
-    if (boundingRect().contains(mapFromScene(event->scenePos())))
-        emit clicked();
-}
-
-void ButtonItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
-    QGraphicsObject::hoverEnterEvent(event);
-    m_hovered = true;
-}
-
-void ButtonItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
-{
-    QGraphicsObject::hoverLeaveEvent(event);
-    m_hovered = false;
 }

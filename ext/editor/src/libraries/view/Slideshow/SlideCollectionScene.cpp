@@ -44,16 +44,12 @@ SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
     m_dropPlaceholder = new QGraphicsRectItem();
     m_grid = new StickyGrid(this);
     m_moveController = new SlideMoveController(style(), this);
-    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController);
+    setTileParts(m_grid, m_selectionRect, m_dropPlaceholder, m_moveController, m_invitationItem);
     m_sortScheduler
         = std::make_unique<Vorlix::Util::Scheduler<SlideCollectionScene>>(this, &SlideCollectionScene::sortSlides, 0);
     if (m_view)
         connect(m_view, &SlideCollectionView::sizeChanged, this, &SlideCollectionScene::arrange);
     connect(m_moveController, &StickyMoveController::dragFinished, this, &SlideCollectionScene::onDragFinished);
-    addItem(m_moveController);
-    addItem(m_invitationItem);
-    m_moveController->connectStickyArea(m_grid);
-    tileParts()->addItems();
 }
 
 SlideCollectionScene::~SlideCollectionScene()
@@ -102,11 +98,6 @@ int SlideCollectionScene::addFiles(QStringList const& files, int index)
     return index;
 }
 
-bool SlideCollectionScene::hasSelection() const
-{
-    return !selectedItems().isEmpty();
-}
-
 QSet<Slideshow::Slide const*> SlideCollectionScene::selectedSlides() const
 {
     QSet<Slideshow::Slide const*> slides;
@@ -115,12 +106,6 @@ QSet<Slideshow::Slide const*> SlideCollectionScene::selectedSlides() const
             slides.insert(it.key());
     }
     return slides;
-}
-
-void SlideCollectionScene::selectAll()
-{
-    for (QGraphicsItem* item : *m_grid)
-        item->setSelected(true);
 }
 
 void SlideCollectionScene::removeSlides(QSet<Slideshow::Slide const*> const& slides)

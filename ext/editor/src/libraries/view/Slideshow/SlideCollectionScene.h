@@ -49,7 +49,6 @@ public:
     // One add request per file at index, index + 1, ... (every one at the end when index is -1);
     // gives the index after the last file.
     int addFiles(QStringList const& files, int index);
-    bool hasSelection() const;
     QSet<Slideshow::Slide const*> selectedSlides() const;
     void setSupportedExtensions(QSet<QString> const& extensions) { m_supportedExtensions = extensions; }
     QSet<QString> const& supportedExtensions() const { return m_supportedExtensions; }
@@ -69,7 +68,6 @@ public:
     void sortSlides();
 
 public slots:
-    void selectAll();
     void removeSelected();
     void rotateSelected();
     void arrange();
