@@ -284,15 +284,16 @@ double runOnce(const QStringList& arguments)
     return clock.nsecsElapsed() / 1e9;
 }
 
-// The tool's graph: the picture decoded once and looped at 30 fps, in `format`, through the chain.
-// In BGRA the result goes back to BGRA as ours does; in the native forms it stays as the chain
-// leaves it.
+// The tool's graph: the picture decoded once, converted once to `format` and looped at 30 fps through
+// the chain (converted after the loop, every frame would pay a conversion the native forms are meant
+// to leave out). In BGRA the result goes back to BGRA as ours does; in the native forms it stays as
+// the chain leaves it.
 QStringList toolArguments(
     const Kind& kind, const std::string& chain, const std::string& format, int threads, int frames)
 {
     const std::string tail = format == "bgra" ? ",format=bgra" : "";
-    const QString graph = QString("movie=%1,format=bgra,loop=loop=-1:size=1:start=0,settb=1/30,setpts=N,"
-                                  "format=%2[src];"
+    const QString graph = QString("movie=%1,format=bgra,format=%2,loop=loop=-1:size=1:start=0,settb=1/30,"
+                                  "setpts=N[src];"
                                   "[src]%3%4[out]")
                               .arg(pictures().paths[kind.picture], QString::fromStdString(format),
                                   QString::fromStdString(chain), QString::fromStdString(tail));
