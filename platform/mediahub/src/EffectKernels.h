@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Row kernels of the plain-code effects that give what their chains give. The colour conversions are
+// those of the library's scaler (the same integers), so that a plain effect and its chain meet the
+// same pictures. The file is built for the vector units of the machine it runs on; the results are the
+// same on every one.
+namespace Vorlix::Proc::Kernels {
+
+// True when every one of `count` BGRA pixels is opaque.
+bool opaqueRow(const std::uint8_t* bgra, int count);
+// Straight colour of `count` premultiplied BGRA pixels (transparent ones become black), alpha kept.
+void unpremultiplied(const std::uint8_t* in, std::uint8_t* out, int count);
+// Premultiplies straight BGRA colour by the alpha of the BGRA pixels `alpha`, which it takes.
+void premultipliedBy(const std::uint8_t* colour, const std::uint8_t* alpha, std::uint8_t* out, int count);
+
+// Limited-range BT.601 luma of straight BGRA pixels.
+void lumaRow(const std::uint8_t* bgra, std::uint8_t* luma, int count);
+// Full-range grey of straight BGRA pixels, as the scaler makes the grey format of them.
+void greyRow(const std::uint8_t* bgra, std::uint8_t* grey, int count);
+
+// Unsharp masking of a luma plane by the 5 x 5 binomial (rows and columns at the edges repeated),
+// `amount` in 1/65536, written back to BGRA through the picture's own chroma. `rows` are the luma
+// rows y - 2 .. y + 2 of the output row; `bgra` is that row's straight colour; `sums` has room for
+// count + 4 values. The output is opaque (its straight colour).
+void sharpenRow(const std::uint8_t* const rows[5], const std::uint8_t* bgra, int amount, std::uint16_t* sums,
+    std::uint8_t* out, int count);
+
+// Adds triangular noise of `k` / 256 of a level's full swing to `count` premultiplied BGRA pixels (of
+// straight colour, so scaled by alpha), from 16 bits of the hash of (rowSeed + x) a component, or a
+// pixel when `grey`, as the noise effects have always drawn it. `in` may be `out`.
+void noiseRow(const std::uint8_t* in, std::uint8_t* out, int count, std::uint64_t rowSeed, int k, bool grey);
+
+// Red moved right and blue left by `shift` pixels, the edge pixels repeated (the tape look's colour
+// fringes).
+void fringedRow(const std::uint8_t* in, std::uint8_t* out, int count, int shift);
+// The tape look's emboss of colour rows (the rows above and below repeat the edge's at the picture's
+// edges): weights -2r -r 0 / -r 16 r / 0 r 2r in sixteenths, as the library's convolution takes
+// them (a pixel before the left edge is the one after it, one past the right edge is the edge's).
+void embossedRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, int relief,
+    std::uint8_t* out, int count);
+
+// The library's recursive blur (one forward and one backward pass each way, then a scale) of BGRA
+// pixels, all four components, with its own float arithmetic.
+class RecursiveBlur
+{
+public:
+    // The deviations across and down, in pixels, as the filter takes them.
+    RecursiveBlur(float sigma, float sigmaDown);
+
+    // Straight row y of the picture: its own, or `scratch` (width * 4 bytes) filled.
+    using Rows = std::function<const std::uint8_t*(int y, std::uint8_t* scratch)>;
+    // Row y of the BGRA pixels whose alpha the result keeps.
+    using Kept = std::function<const std::uint8_t*(int y)>;
+
+    // Blurs the `width` x `height` picture of `rows` into `out`. With `keep`, the colour alone is
+    // blurred, premultiplied by the alpha of keep's row, which it takes; without, the alpha is blurred
+    // too and the colour stays straight. `workspace` holds the picture between the passes (kept by
+    // the caller from picture to picture). Runs on row bands and column strips of the
+    // layer's threads.
+    struct Workspace
+    {
+        std::vector<std::uint16_t> packed;
+        std::vector<float> exact;
+    };
+    void run(int width, int height, const Rows& rows, const Kept& keep, std::uint8_t* out, int outStride,
+        Workspace& workspace) const;
+
+private:
+    struct Pass
+    {
+        float nu = 0;
+        float boundary = 1;
+        float scale = 1;
+    };
+    static Pass pass(float sigma);
+    template <class Stored>
+    void runWith(int width, int height, const Rows& rows, const Kept& keep, std::uint8_t* out, int outStride,
+        std::vector<Stored>& store) const;
+
+    Pass m_across;
+    Pass m_down;
+    float m_scale;
+};
+
+} // namespace Vorlix::Proc::Kernels
