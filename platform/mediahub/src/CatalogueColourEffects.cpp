@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <libSettings/SettingsEffects.h>
 
 #include "ClipEffects.h"
 #include "EffectFrames.h"
+#include "EffectKernels.h"
 #include "FrameAV.h"
 #include "ParallelRows.h"
 
@@ -161,11 +164,9 @@ public:
     {
         m_settings = recordOf<SettingsEffectMagicEnhance>(settings);
         m_manual = ManualCorrection(m_settings);
-        m_manual.toneTable(m_tone);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int v = 0; v < 256; ++v)
-                    m_mix[i][j][v] = static_cast<int>(std::lrint(v * m_manual.m[i][j]));
+        std::uint8_t tone[256];
+        m_manual.toneTable(tone);
+        std::copy(tone, tone + 256, m_tone);
         rebuild();
     }
 
@@ -217,39 +218,16 @@ private:
         const int inStride = source.GetLineSize(0);
         std::uint8_t* out = target->GetPlaneData(0);
         const int outStride = target->GetLineSize(0);
-        const bool tone = m_manual.tone;
-        const bool matrix = m_manual.matrix;
+        const std::int32_t* tone = m_manual.tone ? m_tone : nullptr;
+        const double* matrix = m_manual.matrix ? &m_manual.m[0][0] : nullptr;
         Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+            // In place the row goes through a copy: the kernel reads and writes apart.
+            std::vector<std::uint8_t> copy(in == out ? static_cast<std::size_t>(width) * 4 : 0);
             for (int y = begin; y < end; ++y) {
-                const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(y) * inStride;
-                std::uint8_t* q = out + static_cast<std::ptrdiff_t>(y) * outStride;
-                for (int x = 0; x < width; ++x, p += 4, q += 4) {
-                    const unsigned a = p[3];
-                    if (a == 0) {
-                        q[0] = q[1] = q[2] = q[3] = 0;
-                        continue;
-                    }
-                    int c[3] = {p[2], p[1], p[0]}; // red, green, blue
-                    if (a != 255)
-                        for (int& v : c)
-                            v = static_cast<int>(std::min(255u, (v * 255u + a / 2) / a));
-                    if (tone)
-                        for (int& v : c)
-                            v = m_tone[v];
-                    if (matrix) {
-                        int mixed[3];
-                        for (int i = 0; i < 3; ++i)
-                            mixed[i] = std::clamp(m_mix[i][0][c[0]] + m_mix[i][1][c[1]] + m_mix[i][2][c[2]], 0, 255);
-                        std::copy(mixed, mixed + 3, c);
-                    }
-                    if (a != 255)
-                        for (int& v : c)
-                            v = static_cast<int>((v * a + 127) / 255);
-                    q[0] = static_cast<std::uint8_t>(c[2]);
-                    q[1] = static_cast<std::uint8_t>(c[1]);
-                    q[2] = static_cast<std::uint8_t>(c[0]);
-                    q[3] = static_cast<std::uint8_t>(a);
-                }
+                const std::uint8_t* row = in + static_cast<std::ptrdiff_t>(y) * inStride;
+                if (!copy.empty())
+                    row = static_cast<const std::uint8_t*>(std::memcpy(copy.data(), row, copy.size()));
+                Kernels::correctedRow(row, out + static_cast<std::ptrdiff_t>(y) * outStride, width, tone, matrix);
             }
         });
         if (target != frame) {
@@ -261,8 +239,7 @@ private:
 
     SettingsEffectMagicEnhance m_settings;
     ManualCorrection m_manual {SettingsEffectMagicEnhance()};
-    std::uint8_t m_tone[256] = {};
-    int m_mix[3][3][256] = {};
+    std::int32_t m_tone[256] = {};
 };
 
 // How far from the key colour a pixel still counts, for the keyers of the filter library (their

@@ -450,6 +450,63 @@ KW_VECTOR_CLONES void embossedRow(const std::uint8_t* __restrict above, const st
     pixel(count - 1);
 }
 
+namespace {
+
+template <bool Tone, bool Matrix>
+KW_INLINE void correct(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, int count,
+    const std::int32_t* toneTable, const double* matrix)
+{
+    // Local copies: nothing the loop writes can alias them.
+    std::int32_t tone[256];
+    if (Tone)
+        std::copy(toneTable, toneTable + 256, tone);
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (Matrix)
+        std::copy(matrix, matrix + 9, m);
+    for (int x = 0; x < count; ++x) {
+        const int a = in[x * 4 + 3];
+        const float divisor = static_cast<float>(std::max(a, 1));
+        // Straight colour: (c * 255 + a / 2) / a, its floor exact in float. Where a is 0 the colour
+        // does not matter: premultiplied by 0 it is black.
+        const auto straight = [&](int c) __attribute__((always_inline)) {
+            const float n = static_cast<float>(in[x * 4 + c] * 255 + a / 2);
+            const int v = std::min(255, static_cast<int>(n / divisor));
+            return Tone ? tone[v] : v;
+        };
+        const int r = straight(2), g = straight(1), b = straight(0);
+        int red = r, green = g, blue = b;
+        if (Matrix) {
+            // Each product rounded to the nearest, ties to even (as lrint does).
+            const auto term = [](double product) __attribute__((always_inline)) {
+                constexpr double whole = 6755399441055744.0; // 1.5 * 2^52: adding it leaves a whole number
+                return static_cast<int>((product + whole) - whole);
+            };
+            red = std::clamp(term(r * m[0]) + term(g * m[1]) + term(b * m[2]), 0, 255);
+            green = std::clamp(term(r * m[3]) + term(g * m[4]) + term(b * m[5]), 0, 255);
+            blue = std::clamp(term(r * m[6]) + term(g * m[7]) + term(b * m[8]), 0, 255);
+        }
+        out[x * 4] = static_cast<std::uint8_t>(premultiplied(blue, a));
+        out[x * 4 + 1] = static_cast<std::uint8_t>(premultiplied(green, a));
+        out[x * 4 + 2] = static_cast<std::uint8_t>(premultiplied(red, a));
+        out[x * 4 + 3] = static_cast<std::uint8_t>(a);
+    }
+}
+
+} // namespace
+
+KW_VECTOR_CLONES void correctedRow(
+    const std::uint8_t* in, std::uint8_t* out, int count, const std::int32_t* tone, const double* matrix)
+{
+    if (tone && matrix)
+        correct<true, true>(in, out, count, tone, matrix);
+    else if (tone)
+        correct<true, false>(in, out, count, tone, matrix);
+    else if (matrix)
+        correct<false, true>(in, out, count, tone, matrix);
+    else
+        correct<false, false>(in, out, count, tone, matrix);
+}
+
 RecursiveBlur::Pass RecursiveBlur::pass(float sigma)
 {
     // The filter's own parameters: a float sigma, worked out in double, kept as floats.

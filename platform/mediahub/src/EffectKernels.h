@@ -43,6 +43,12 @@ void fringedRow(const std::uint8_t* in, std::uint8_t* out, int count, int shift)
 void embossedRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, int relief,
     std::uint8_t* out, int count);
 
+// Colour correction by hand of `count` premultiplied BGRA pixels, on their straight colour: each
+// component through `tone` (256 levels; null for none), then the 3 x 3 `matrix` (rows red, green
+// and blue out, columns red, green and blue in; null for none), each product rounded to the nearest
+// whole level before the three are summed; transparent pixels stay transparent black.
+void correctedRow(const std::uint8_t* in, std::uint8_t* out, int count, const std::int32_t* tone, const double* matrix);
+
 // The library's recursive blur (one forward and one backward pass each way, then a scale) of BGRA
 // pixels, all four components, with its own float arithmetic.
 class RecursiveBlur
