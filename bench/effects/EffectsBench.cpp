@@ -160,9 +160,9 @@ const std::vector<Kind>& kinds()
     static const std::vector<Kind> all = [] {
         std::vector<Kind> k;
         k.push_back({"Sharpen", "preset SharpenHigh: level 0.8", Picture::Scene,
-            record<SettingsEffectSharpen>([](auto& r) { r.SetLevel(0.8); })});
+            record<SettingsEffectSharpen>([](auto& r) { r.SetLevel(0.8); }), Parts::PlainAsChain});
         k.push_back({"Blur", "preset BlurIntense: scale 0.01", Picture::Scene,
-            record<SettingsEffectBlurGaussian>([](auto& r) { r.SetScale(0.01); })});
+            record<SettingsEffectBlurGaussian>([](auto& r) { r.SetScale(0.01); }), Parts::PlainAsChain});
         k.push_back({"ManualEnhance", "brightness 20, contrast 15, saturation 1.3, gamma 1.1, hue 10, temperature 40",
             Picture::Scene, record<SettingsEffectMagicEnhance>([](auto& r) {
                 r.SetGamma(1.1);
