@@ -7,10 +7,14 @@
 #include <sstream>
 #include <vector>
 
+#include <corebase/Exception.h>
+#include <procbase/FilterException.h>
+
 #include "CatalogueEffects.h"
 #include "ClipEffects.h"
 #include "EffectKernels.h"
 #include "FrameAV.h"
+#include "FrameGraph.h"
 #include "ParallelRows.h"
 
 namespace Vorlix::Proc {
@@ -677,29 +681,81 @@ void TapeEffect::Process(RefPtr<IDataVideo>& frame)
     frame = result;
 }
 
-std::string ColorBrushEffect::kindChain(int width, int height) const
+ColorBrushEffect::ColorBrushEffect() = default;
+ColorBrushEffect::~ColorBrushEffect() = default;
+
+std::string ColorBrushEffect::strokes(int width, int height, bool planar) const
 {
     const int angle = ((m_settings.angle % 360) + 360) % 360;
     const double radius = std::clamp(static_cast<double>(m_settings.size), 0.0, 1280.0) * width / 1280.0;
+    if (radius / 2 < 1.0)
+        return {};
     // The directional blur runs on one thread: on a quarter of the pixels it keeps in time.
     const std::string half = std::to_string(std::max(1, width / 2)) + ":" + std::to_string(std::max(1, height / 2));
     const std::string full = std::to_string(width) + ":" + std::to_string(height);
+    return "scale=" + half + ":flags=bilinear," + (planar ? "format=gbrp," : "") + "dblur=angle="
+        + std::to_string(angle) + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear";
+}
+
+std::string ColorBrushEffect::kindChain(int width, int height) const
+{
     if (m_settings.type == 1) {
         // Flat colours, six levels a component, over strokes smeared at half the size.
         const std::string level = "trunc(val*6/256)*51";
         const std::string posterize = "lutrgb=r=" + level + ":g=" + level + ":b=" + level;
-        if (radius / 2 < 1.0)
-            return posterize;
-        return "scale=" + half + ":flags=bilinear,format=gbrp,dblur=angle=" + std::to_string(angle)
-            + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear,format=bgra," + posterize;
+        const std::string smeared = strokes(width, height, true);
+        return smeared.empty() ? posterize : smeared + ",format=bgra," + posterize;
     }
     // Pencil lines along the strokes of the grey picture, dark on white: the gradient of the
     // picture smeared along the strokes, at half the size too.
-    const std::string lines = "sobel=scale=2,negate";
-    if (radius / 2 < 1.0)
-        return "format=gray," + lines;
-    return "format=gray,scale=" + half + ":flags=bilinear,dblur=angle=" + std::to_string(angle)
-        + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear," + lines;
+    const std::string smeared = strokes(width, height, false);
+    return "format=gray," + (smeared.empty() ? "" : smeared + ",") + "sobel=scale=2,negate";
+}
+
+RefPtr<IDataVideo> ColorBrushEffect::sketched(const IDataVideo& source)
+{
+    const int width = static_cast<int>(source.GetWidth());
+    const int height = static_cast<int>(source.GetHeight());
+    const StraightRows straight(source);
+    Av::FramePtr grey(av_frame_alloc());
+    if (!grey)
+        VORLIX_THROW(FilterException, "Out of memory for the picture");
+    grey->format = AV_PIX_FMT_GRAY8;
+    grey->width = width;
+    grey->height = height;
+    if (av_frame_get_buffer(grey.get(), 0) < 0)
+        VORLIX_THROW(FilterException, "Out of memory for the picture");
+    grey->pts = source.GetTimeStamp();
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width) * 4);
+        for (int y = begin; y < end; ++y)
+            Kernels::greyRow(straight.row(y, scratch.data()),
+                grey->data[0] + static_cast<std::ptrdiff_t>(y) * grey->linesize[0], width);
+    });
+    const std::string chain = strokes(width, height, false);
+    Av::FramePtr smeared;
+    const AVFrame* lines = grey.get();
+    if (!chain.empty()) {
+        if (!m_strokes || chain != m_strokesChain) {
+            m_strokes = std::make_unique<FrameGraph>(chain, chainThreads);
+            m_strokesChain = chain;
+        }
+        smeared = m_strokes->process(grey.get());
+        if (!smeared || smeared->format != AV_PIX_FMT_GRAY8 || smeared->width != width || smeared->height != height)
+            VORLIX_THROW(FilterException, "The effect gave no picture");
+        lines = smeared.get();
+    }
+    RefPtr<FrameAV> result = frameLike(source);
+    std::uint8_t* out = result->GetPlaneData(0);
+    const int outStride = result->GetLineSize(0);
+    const auto greyRow = [&](int y) { return lines->data[0] + static_cast<std::ptrdiff_t>(y) * lines->linesize[0]; };
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            Kernels::pencilRow(greyRow(Kernels::mirrored(y - 1, height)), greyRow(y),
+                greyRow(Kernels::mirrored(y + 1, height)), straight.pixels(y),
+                out + static_cast<std::ptrdiff_t>(y) * outStride, width);
+    });
+    return result;
 }
 
 void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
@@ -708,7 +764,10 @@ void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
         return;
     ClipPixels::toBgra(frame);
     const RefPtr<IDataVideo> input = frame;
-    ChainEffect::Process(frame);
+    if (m_settings.type != 1 && chainWorksOn(*this, frame))
+        frame = sketched(*input);
+    else
+        ChainEffect::Process(frame);
     const double rough = std::clamp(m_settings.rough, 0, 100) / 100.0;
     if (!frame || rough <= 0.0)
         return;
@@ -718,35 +777,18 @@ void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
     const double turn = ((m_settings.angle % 360) + 360) % 360 * PI / 180.0;
     const double along = std::max(4.0, std::clamp(m_settings.size, 0, 1280) * width / 1280.0 * 2.0);
     const double across = std::max(2.0, along / 6.0);
-    const double cosA = std::cos(turn) / along, sinA = std::sin(turn) / along;
-    const double cosC = std::cos(turn) / across, sinC = std::sin(turn) / across;
-    const bool sketch = m_settings.type != 1;
+    Kernels::Strokes strokes;
+    strokes.cosAlong = std::cos(turn) / along;
+    strokes.sinAlong = std::sin(turn) / along;
+    strokes.cosAcross = std::cos(turn) / across;
+    strokes.sinAcross = std::sin(turn) / across;
+    strokes.rough = rough;
+    strokes.sketch = m_settings.type != 1;
+    strokes.salt = BRUSH_SALT;
     eachRow(frame, frame.get() != input.get(), [&](int y, const std::uint8_t* in, std::uint8_t* out) {
-        // Neighbours mostly share a cell: its factor is worked out once.
-        long long lastU = 0, lastV = 0;
-        int factor = -1;
-        for (int x = 0; x < width; ++x, in += 4, out += 4) {
-            const auto u = static_cast<long long>(std::floor(x * cosA + y * sinA));
-            const auto v = static_cast<long long>(std::floor(y * cosC - x * sinC));
-            if (factor < 0 || u != lastU || v != lastV) {
-                const double value = unit(EffectFrames::mix((static_cast<std::uint64_t>(u) * 0x9E3779B97F4A7C15ULL)
-                    ^ static_cast<std::uint64_t>(v) ^ BRUSH_SALT));
-                // Sketch lines fade towards the paper; flat colours get lighter or darker.
-                factor = sketch ? static_cast<int>(256.0 * (1.0 - 0.7 * rough * value))
-                                : static_cast<int>(256.0 * (1.0 + 0.3 * rough * (value - 0.5)));
-                lastU = u;
-                lastV = v;
-            }
-            const int alpha = in[3];
-            out[3] = in[3];
-            if (sketch) {
-                for (int c = 0; c < 3; ++c)
-                    out[c] = clampTo(alpha - ((alpha - in[c]) * factor >> 8), alpha);
-            } else {
-                for (int c = 0; c < 3; ++c)
-                    out[c] = clampTo(in[c] * factor >> 8, alpha);
-            }
-        }
+        if (in != out)
+            std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
+        Kernels::roughRow(out, width, y, strokes);
     });
 }
 

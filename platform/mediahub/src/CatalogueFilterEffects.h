@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <libSettings/SettingsEffects.h>
@@ -9,6 +11,8 @@
 #include "EffectKernels.h"
 
 namespace Vorlix::Proc {
+
+class FrameGraph;
 
 // An effect on a chain of the filter library configured by one settings class.
 template <class Record> class RecordChainEffect : public ChainEffect
@@ -147,12 +151,24 @@ private:
     Kernels::RecursiveBlur::Workspace m_workspace;
 };
 
-// The chain paints the strokes; plain code makes them uneven (rough).
+// The chain paints the strokes; plain code makes them uneven (rough). The sketch runs its chain's
+// grey picture and pencil lines in plain code, on row bands, the library smearing the strokes.
 class ColorBrushEffect final : public RecordChainEffect<SettingsEffectColorBrush>
 {
 public:
+    ColorBrushEffect();
+    ~ColorBrushEffect() override;
     std::string kindChain(int width, int height) const override;
     void Process(RefPtr<IDataVideo>& frame) override;
+
+private:
+    // The strokes smeared at half the size, in `planar` colour or in the format given; empty when
+    // they are under a pixel long.
+    std::string strokes(int width, int height, bool planar) const;
+    RefPtr<IDataVideo> sketched(const IDataVideo& source);
+
+    std::unique_ptr<FrameGraph> m_strokes;
+    std::string m_strokesChain;
 };
 
 // The chain darkens the rim; plain code shakes the picture and adds grain, scratches and the

@@ -452,6 +452,112 @@ KW_VECTOR_CLONES void embossedRow(const std::uint8_t* __restrict above, const st
 
 namespace {
 
+// 255 less twice the length of the Sobel gradient, in the library filter's float arithmetic (every
+// sum exact, the root rounded once, then cut to a whole level).
+KW_INLINE int pencil(int a0, int a1, int a2, int b0, int b2, int c0, int c1, int c2)
+{
+    const auto across = static_cast<float>(-a0 - 2 * a1 - a2 + c0 + 2 * c1 + c2);
+    const auto down = static_cast<float>(-a0 + a2 - 2 * b0 + 2 * b2 - c0 + c2);
+    const int length = static_cast<int>(std::sqrt(across * across + down * down) * 2.0f);
+    return 255 - std::min(length, 255);
+}
+
+} // namespace
+
+KW_VECTOR_CLONES void pencilRow(const std::uint8_t* __restrict above, const std::uint8_t* __restrict row,
+    const std::uint8_t* __restrict below, const std::uint8_t* __restrict alpha, std::uint8_t* __restrict out,
+    int count)
+{
+    const auto put = [&](int x, int v) __attribute__((always_inline)) {
+        const int a = alpha[x * 4 + 3];
+        const auto p = static_cast<std::uint8_t>(premultiplied(v, a));
+        out[x * 4] = p;
+        out[x * 4 + 1] = p;
+        out[x * 4 + 2] = p;
+        out[x * 4 + 3] = static_cast<std::uint8_t>(a);
+    };
+    const auto edge = [&](int x) {
+        const int left = mirrored(x - 1, count);
+        const int right = mirrored(x + 1, count);
+        put(x, pencil(above[left], above[x], above[right], row[left], row[right], below[left], below[x], below[right]));
+    };
+    if (count < 3) {
+        for (int x = 0; x < count; ++x)
+            edge(x);
+        return;
+    }
+    edge(0);
+    for (int x = 1; x < count - 1; ++x)
+        put(x, pencil(above[x - 1], above[x], above[x + 1], row[x - 1], row[x + 1], below[x - 1], below[x], below[x + 1]));
+    edge(count - 1);
+}
+
+namespace {
+
+// std::floor as a whole number, in a form the vectoriser takes.
+KW_INLINE long long floorOf(double value)
+{
+    const auto whole = static_cast<long long>(value);
+    return whole - (value < static_cast<double>(whole) ? 1 : 0);
+}
+
+} // namespace
+
+KW_VECTOR_CLONES void roughRow(std::uint8_t* pixels, int count, int y, const Strokes& strokes)
+{
+    const double cosA = strokes.cosAlong, sinA = strokes.sinAlong, cosC = strokes.cosAcross, sinC = strokes.sinAcross;
+    const double weight = (strokes.sketch ? 0.7 : 0.3) * strokes.rough;
+    const double yAlong = y * sinA, yAcross = y * cosC;
+    const std::uint64_t salt = strokes.salt;
+    const bool sketch = strokes.sketch;
+    // In runs: the cells first (doubles), their strengths where the cell changes (neighbours mostly
+    // share one), then the pixels (bytes), each loop of one width for the vectoriser.
+    constexpr int run = 256;
+    long long us[run];
+    long long vs[run];
+    std::int32_t factors[run];
+    long long lastU = 0, lastV = 0;
+    int factor = -1;
+    for (int start = 0; start < count; start += run) {
+        const int n = std::min(run, count - start);
+        for (int i = 0; i < n; ++i) {
+            const double x = start + i;
+            us[i] = floorOf(x * cosA + yAlong);
+            vs[i] = floorOf(yAcross - x * sinC);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (factor < 0 || us[i] != lastU || vs[i] != lastV) {
+                const std::uint64_t h = EffectFrames::mix((static_cast<std::uint64_t>(us[i]) * 0x9E3779B97F4A7C15ULL)
+                    ^ static_cast<std::uint64_t>(vs[i]) ^ salt);
+                const double value = static_cast<double>(h >> 11) * (1.0 / 9007199254740992.0);
+                // Sketch lines fade towards the paper; flat colours get lighter or darker.
+                factor = sketch ? static_cast<int>(256.0 * (1.0 - weight * value))
+                                : static_cast<int>(256.0 * (1.0 + weight * (value - 0.5)));
+                lastU = us[i];
+                lastV = vs[i];
+            }
+            factors[i] = factor;
+        }
+        std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(start) * 4;
+        for (int i = 0; i < n; ++i, p += 4) {
+            const int alpha = p[3];
+            const int f = factors[i];
+            for (int c = 0; c < 3; ++c) {
+                const int made = sketch ? alpha - ((alpha - p[c]) * f >> 8) : p[c] * f >> 8;
+                p[c] = static_cast<std::uint8_t>(std::clamp(made, 0, alpha));
+            }
+        }
+    }
+}
+
+int mirrored(int index, int count)
+{
+    index = std::abs(index);
+    return index >= count ? std::max(0, 2 * count - 1 - index) : index;
+}
+
+namespace {
+
 template <bool Tone, bool Matrix>
 KW_INLINE void correct(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, int count,
     const std::int32_t* toneTable, const double* matrix)

@@ -43,6 +43,26 @@ void fringedRow(const std::uint8_t* in, std::uint8_t* out, int count, int shift)
 void embossedRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, int relief,
     std::uint8_t* out, int count);
 
+// Index `index` of `count` as the library's 3 x 3 filters read past the edges: before the first is
+// the one after it, past the last the last.
+int mirrored(int index, int count);
+// The sketch's pencil lines of three grey rows (the filter's Sobel gradient, twice its length, the
+// grey turned over): premultiplied BGRA by the alpha of the BGRA pixels `alpha`, which it takes.
+void pencilRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, const std::uint8_t* alpha,
+    std::uint8_t* out, int count);
+
+// The colour brush's uneven strokes: cells stretched along the strokes (their sides' cosines and
+// sines divided by their lengths) take a steady random strength from the hash of the cell and `salt`.
+struct Strokes
+{
+    double cosAlong = 0, sinAlong = 0, cosAcross = 0, sinAcross = 0;
+    double rough = 0; // 0..1
+    bool sketch = true; // pencil lines fade towards the paper; else flat colours lighten or darken
+    std::uint64_t salt = 0;
+};
+// Row y of `count` premultiplied BGRA pixels made uneven in place.
+void roughRow(std::uint8_t* pixels, int count, int y, const Strokes& strokes);
+
 // Colour correction by hand of `count` premultiplied BGRA pixels, on their straight colour: each
 // component through `tone` (256 levels; null for none), then the 3 x 3 `matrix` (rows red, green
 // and blue out, columns red, green and blue in; null for none), each product rounded to the nearest
