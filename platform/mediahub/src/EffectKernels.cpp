@@ -550,6 +550,80 @@ KW_VECTOR_CLONES void roughRow(std::uint8_t* pixels, int count, int y, const Str
     }
 }
 
+Enlargement::Enlargement(int width, int height, int outWidth, int outHeight)
+    : m_width(width)
+    , m_height(height)
+    , m_outWidth(outWidth)
+{
+    // Pixel centres aligned, the edge pixels repeated beyond them; weights in 1/1024.
+    const auto taps = [](int from, int to, std::vector<int>& index, std::vector<int>& weight) {
+        index.resize(static_cast<std::size_t>(to));
+        weight.resize(static_cast<std::size_t>(to));
+        for (int i = 0; i < to; ++i) {
+            const double at = std::clamp((i + 0.5) * from / to - 0.5, 0.0, static_cast<double>(from - 1));
+            const int first = std::min(static_cast<int>(at), std::max(0, from - 2));
+            index[static_cast<std::size_t>(i)] = first;
+            weight[static_cast<std::size_t>(i)] = static_cast<int>(std::lround((at - first) * 1024));
+        }
+    };
+    taps(width, outWidth, m_column, m_columnWeight);
+    taps(height, outHeight, m_row, m_rowWeight);
+}
+
+KW_VECTOR_CLONES void Enlargement::across(const std::uint8_t* pixels, int stride)
+{
+    m_across.resize(static_cast<std::size_t>(m_height) * m_outWidth * 4);
+    const int second = m_width > 1 ? 4 : 0;
+    Parallel::forRows(m_height, m_outWidth * 16LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* in = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            std::int32_t* out = m_across.data() + static_cast<std::size_t>(y) * m_outWidth * 4;
+            for (int x = 0; x < m_outWidth; ++x) {
+                const std::uint8_t* p = in + m_column[static_cast<std::size_t>(x)] * 4;
+                const int w = m_columnWeight[static_cast<std::size_t>(x)];
+                for (int c = 0; c < 4; ++c)
+                    out[x * 4 + c] = p[c] * (1024 - w) + p[second + c] * w;
+            }
+        }
+    });
+}
+
+KW_VECTOR_CLONES void Enlargement::row(int y, std::uint8_t* out, int begin, int end) const
+{
+    const std::size_t values = static_cast<std::size_t>(m_outWidth) * 4;
+    const int first = m_row[static_cast<std::size_t>(y)];
+    const std::int32_t* __restrict a = m_across.data() + static_cast<std::size_t>(first) * values;
+    const std::int32_t* __restrict b = m_across.data() + static_cast<std::size_t>(std::min(first + 1, m_height - 1)) * values;
+    const int w = m_rowWeight[static_cast<std::size_t>(y)];
+    std::uint8_t* __restrict target = out;
+    for (std::size_t i = static_cast<std::size_t>(begin) * 4; i < static_cast<std::size_t>(end) * 4; ++i)
+        target[i] = static_cast<std::uint8_t>((a[i] * (1024 - w) + b[i] * w + (1 << 19)) >> 20);
+}
+
+KW_VECTOR_CLONES void overlaidRow(const std::uint8_t* __restrict picture, std::uint8_t* __restrict main, int count)
+{
+    // The library's blend of straight colour over a picture with alpha: the overlay's alpha made
+    // straight against the main one's, each mix divided by 255 the quick way.
+    const auto div255 = [](int v) __attribute__((always_inline)) { return ((v + 128) * 257) >> 16; };
+    for (int x = 0; x < count; ++x) {
+        const std::uint8_t* s = picture + x * 4;
+        std::uint8_t* d = main + x * 4;
+        int alpha = s[3];
+        if (alpha != 0 && alpha != 255) {
+            const int below = d[3];
+            const int sum = alpha + below;
+            alpha = ((alpha << 16) - (alpha << 9) + alpha) / ((sum << 8) - sum - below * alpha);
+        }
+        const int mainAlpha = d[3];
+        int out[4];
+        for (int c = 0; c < 3; ++c)
+            out[c] = alpha == 255 ? s[c] : alpha == 0 ? d[c] : div255(d[c] * (255 - alpha) + s[c] * alpha);
+        out[3] = alpha == 255 ? s[3] : alpha == 0 ? mainAlpha : mainAlpha + div255((255 - mainAlpha) * s[3]);
+        for (int c = 0; c < 4; ++c)
+            d[c] = static_cast<std::uint8_t>(out[c]);
+    }
+}
+
 int mirrored(int index, int count)
 {
     index = std::abs(index);

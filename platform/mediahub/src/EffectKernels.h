@@ -63,6 +63,27 @@ struct Strokes
 // Row y of `count` premultiplied BGRA pixels made uneven in place.
 void roughRow(std::uint8_t* pixels, int count, int y, const Strokes& strokes);
 
+// Bilinear enlargement of a straight BGRA picture, pixel centres aligned and the edge pixels
+// repeated beyond them: across() once a picture, then any rows of the enlarged one.
+class Enlargement
+{
+public:
+    Enlargement(int width, int height, int outWidth, int outHeight);
+    // Enlarges the rows of the `width` x `height` picture across, on the layer's threads.
+    void across(const std::uint8_t* pixels, int stride);
+    // Pixels [begin, end) of row y of the enlarged picture, at those of `out`.
+    void row(int y, std::uint8_t* out, int begin, int end) const;
+
+private:
+    int m_width, m_height, m_outWidth;
+    std::vector<int> m_column, m_columnWeight, m_row, m_rowWeight;
+    std::vector<std::int32_t> m_across;
+};
+
+// `count` straight BGRA pixels of `picture` laid over those of `main` (straight, with alpha), as
+// the library's overlay in packed colour mixes them.
+void overlaidRow(const std::uint8_t* picture, std::uint8_t* main, int count);
+
 // Colour correction by hand of `count` premultiplied BGRA pixels, on their straight colour: each
 // component through `tone` (256 levels; null for none), then the 3 x 3 `matrix` (rows red, green
 // and blue out, columns red, green and blue in; null for none), each product rounded to the nearest
