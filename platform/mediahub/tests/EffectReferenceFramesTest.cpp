@@ -184,6 +184,7 @@ TEST(EffectReferenceFrames, EachEffectGivesItsReferencePictureWithinTwoLevels)
         {"brush-underpainting-half-transparent", brush(1), Picture::HalfTransparent, 102, 58},
         {"vertical-fix", verticalFix(), Picture::Letterboxed, 192, 108},
         {"vertical-fix-odd-size", verticalFix(), Picture::Letterboxed, 233, 61},
+        {"vertical-fix-half-transparent", verticalFix(), Picture::HalfTransparent, 192, 108},
         {"manual-enhance", manualEnhance(), Picture::Opaque, 192, 108},
         {"manual-enhance-half-transparent", manualEnhance(), Picture::HalfTransparent, 192, 108},
     };
