@@ -181,7 +181,7 @@ const std::vector<Kind>& kinds()
             Parts::ChainOnly, true});
         k.push_back({"FixVertVideo", "preset FixVertVideo: a 1080x1920 clip letterboxed", Picture::Vertical,
             record<SettingsEffectFixVertVideo>([](auto& r) { r.SetFrameInfo(Vorlix::Conf::FrameInfo(1080, 1920)); }),
-            Parts::ChainOnly, true});
+            Parts::PlainAsChain, true});
         k.push_back({"VHS", "preset VHS: speed 0.2, shift 0.05, smoothness 1.0, relief 0.5", Picture::Scene,
             record<SettingsEffectVHS>([](auto& r) { r.SetParams(0.2, 0.05, 1.0, 0.5); }), Parts::ChainThenPlain});
         k.push_back({"ColorBrush", "preset ColorBrushSketch: angle -45, size 45, rough 30, type 0", Picture::Scene,
