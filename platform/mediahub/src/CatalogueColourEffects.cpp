@@ -1,6 +1,7 @@
 #include "CatalogueEffects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -602,9 +603,11 @@ private:
         if (av_frame_get_buffer(shown.get(), 0) < 0)
             VORLIX_THROW(FilterException, "Out of memory for the picture");
         shown->pts = source.GetTimeStamp();
-        for (int y = 0; y < l.shownH; ++y)
-            Kernels::unpremultiplied(in + static_cast<std::ptrdiff_t>(l.shownY + y) * inStride + l.shownX * 4,
-                shown->data[0] + static_cast<std::ptrdiff_t>(y) * shown->linesize[0], l.shownW);
+        Parallel::forRows(l.shownH, l.shownW * 4LL, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                Kernels::unpremultiplied(in + static_cast<std::ptrdiff_t>(l.shownY + y) * inStride + l.shownX * 4,
+                    shown->data[0] + static_cast<std::ptrdiff_t>(y) * shown->linesize[0], l.shownW);
+        });
         const std::string shrink = "scale=" + std::to_string(l.smallW) + ":" + std::to_string(l.smallH)
             + ":flags=bilinear,format=gbrap,format=bgra";
         if (!m_shrink || shrink != m_shrinkChain) {
@@ -629,8 +632,10 @@ private:
                     return static_cast<const std::uint8_t*>(small->data[0] + static_cast<std::ptrdiff_t>(y) * small->linesize[0]);
                 },
                 nullptr, m_blurred.data(), static_cast<int>(smallRow), m_workspace);
-        Kernels::Enlargement enlarged(l.smallW, l.smallH, width, height);
-        enlarged.across(m_blurred.data(), static_cast<int>(smallRow));
+        if (!m_enlarged || m_enlarged->sizes() != std::array<int, 4> {l.smallW, l.smallH, width, height})
+            m_enlarged = std::make_unique<Kernels::Enlargement>(l.smallW, l.smallH, width, height);
+        const Kernels::Enlargement& enlarged = *m_enlarged;
+        m_enlarged->across(m_blurred.data(), static_cast<int>(smallRow));
         // The enlarged copy with the picture laid over it, premultiplied by the alpha that gives.
         RefPtr<FrameAV> result = ClipPixels::allocateBgra(width, height, source.GetFrameInfo().aspectX, source.GetFrameInfo().aspectY);
         std::uint8_t* out = result->GetPlaneData(0);
@@ -670,6 +675,7 @@ private:
     std::string m_shrinkChain;
     std::vector<std::uint8_t> m_blurred;
     Kernels::RecursiveBlur::Workspace m_workspace;
+    std::unique_ptr<Kernels::Enlargement> m_enlarged;
 };
 
 } // namespace

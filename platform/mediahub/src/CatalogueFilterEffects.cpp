@@ -712,7 +712,7 @@ std::string ColorBrushEffect::kindChain(int width, int height) const
     return "format=gray," + (smeared.empty() ? "" : smeared + ",") + "sobel=scale=2,negate";
 }
 
-RefPtr<IDataVideo> ColorBrushEffect::sketched(const IDataVideo& source)
+RefPtr<IDataVideo> ColorBrushEffect::sketched(const IDataVideo& source, const Kernels::Strokes& uneven)
 {
     const int width = static_cast<int>(source.GetWidth());
     const int height = static_cast<int>(source.GetHeight());
@@ -750,30 +750,21 @@ RefPtr<IDataVideo> ColorBrushEffect::sketched(const IDataVideo& source)
     const int outStride = result->GetLineSize(0);
     const auto greyRow = [&](int y) { return lines->data[0] + static_cast<std::ptrdiff_t>(y) * lines->linesize[0]; };
     Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y)
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y) * outStride;
             Kernels::pencilRow(greyRow(Kernels::mirrored(y - 1, height)), greyRow(y),
-                greyRow(Kernels::mirrored(y + 1, height)), straight.pixels(y),
-                out + static_cast<std::ptrdiff_t>(y) * outStride, width);
+                greyRow(Kernels::mirrored(y + 1, height)), straight.pixels(y), row, width);
+            if (uneven.rough > 0.0)
+                Kernels::roughRow(row, width, y, uneven);
+        }
     });
     return result;
 }
 
-void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
+Kernels::Strokes ColorBrushEffect::unevenness(int width) const
 {
-    if (!frame)
-        return;
-    ClipPixels::toBgra(frame);
-    const RefPtr<IDataVideo> input = frame;
-    if (m_settings.type != 1 && chainWorksOn(*this, frame))
-        frame = sketched(*input);
-    else
-        ChainEffect::Process(frame);
-    const double rough = std::clamp(m_settings.rough, 0, 100) / 100.0;
-    if (!frame || rough <= 0.0)
-        return;
     // Uneven strokes: cells stretched along the strokes take a steady random strength, the same
     // on every frame so that the strokes do not flicker.
-    const int width = static_cast<int>(frame->GetWidth());
     const double turn = ((m_settings.angle % 360) + 360) % 360 * PI / 180.0;
     const double along = std::max(4.0, std::clamp(m_settings.size, 0, 1280) * width / 1280.0 * 2.0);
     const double across = std::max(2.0, along / 6.0);
@@ -782,13 +773,32 @@ void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
     strokes.sinAlong = std::sin(turn) / along;
     strokes.cosAcross = std::cos(turn) / across;
     strokes.sinAcross = std::sin(turn) / across;
-    strokes.rough = rough;
+    strokes.rough = std::clamp(m_settings.rough, 0, 100) / 100.0;
     strokes.sketch = m_settings.type != 1;
     strokes.salt = BRUSH_SALT;
+    return strokes;
+}
+
+void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return;
+    ClipPixels::toBgra(frame);
+    const RefPtr<IDataVideo> input = frame;
+    const Kernels::Strokes uneven = unevenness(static_cast<int>(frame->GetWidth()));
+    if (m_settings.type != 1 && chainWorksOn(*this, frame)) {
+        // The sketch makes its strokes uneven as it draws them.
+        frame = sketched(*input, uneven);
+        return;
+    }
+    ChainEffect::Process(frame);
+    if (!frame || uneven.rough <= 0.0)
+        return;
+    const int width = static_cast<int>(frame->GetWidth());
     eachRow(frame, frame.get() != input.get(), [&](int y, const std::uint8_t* in, std::uint8_t* out) {
         if (in != out)
             std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
-        Kernels::roughRow(out, width, y, strokes);
+        Kernels::roughRow(out, width, y, uneven);
     });
 }
 

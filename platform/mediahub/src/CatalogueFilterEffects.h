@@ -165,7 +165,10 @@ private:
     // The strokes smeared at half the size, in `planar` colour or in the format given; empty when
     // they are under a pixel long.
     std::string strokes(int width, int height, bool planar) const;
-    RefPtr<IDataVideo> sketched(const IDataVideo& source);
+    // How uneven the strokes are in frames `width` wide.
+    Kernels::Strokes unevenness(int width) const;
+    // The sketch of `source`, its strokes made uneven.
+    RefPtr<IDataVideo> sketched(const IDataVideo& source, const Kernels::Strokes& uneven);
 
     std::unique_ptr<FrameGraph> m_strokes;
     std::string m_strokesChain;

@@ -554,6 +554,7 @@ Enlargement::Enlargement(int width, int height, int outWidth, int outHeight)
     : m_width(width)
     , m_height(height)
     , m_outWidth(outWidth)
+    , m_outHeight(outHeight)
 {
     // Pixel centres aligned, the edge pixels repeated beyond them; weights in 1/1024.
     const auto taps = [](int from, int to, std::vector<int>& index, std::vector<int>& weight) {
@@ -632,7 +633,7 @@ int mirrored(int index, int count)
 
 namespace {
 
-template <bool Tone, bool Matrix>
+template <bool Tone, bool Matrix, bool Opaque>
 KW_INLINE void correct(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, int count,
     const std::int32_t* toneTable, const double* matrix)
 {
@@ -644,13 +645,17 @@ KW_INLINE void correct(const std::uint8_t* __restrict in, std::uint8_t* __restri
     if (Matrix)
         std::copy(matrix, matrix + 9, m);
     for (int x = 0; x < count; ++x) {
-        const int a = in[x * 4 + 3];
+        // Opaque rows skip the division and the premultiplying: both leave them as they are.
+        const int a = Opaque ? 255 : in[x * 4 + 3];
         const float divisor = static_cast<float>(std::max(a, 1));
         // Straight colour: (c * 255 + a / 2) / a, its floor exact in float. Where a is 0 the colour
         // does not matter: premultiplied by 0 it is black.
         const auto straight = [&](int c) __attribute__((always_inline)) {
-            const float n = static_cast<float>(in[x * 4 + c] * 255 + a / 2);
-            const int v = std::min(255, static_cast<int>(n / divisor));
+            int v = in[x * 4 + c];
+            if (!Opaque) {
+                const float n = static_cast<float>(v * 255 + a / 2);
+                v = std::min(255, static_cast<int>(n / divisor));
+            }
             return Tone ? tone[v] : v;
         };
         const int r = straight(2), g = straight(1), b = straight(0);
@@ -665,11 +670,29 @@ KW_INLINE void correct(const std::uint8_t* __restrict in, std::uint8_t* __restri
             green = std::clamp(term(r * m[3]) + term(g * m[4]) + term(b * m[5]), 0, 255);
             blue = std::clamp(term(r * m[6]) + term(g * m[7]) + term(b * m[8]), 0, 255);
         }
-        out[x * 4] = static_cast<std::uint8_t>(premultiplied(blue, a));
-        out[x * 4 + 1] = static_cast<std::uint8_t>(premultiplied(green, a));
-        out[x * 4 + 2] = static_cast<std::uint8_t>(premultiplied(red, a));
+        out[x * 4] = static_cast<std::uint8_t>(Opaque ? blue : premultiplied(blue, a));
+        out[x * 4 + 1] = static_cast<std::uint8_t>(Opaque ? green : premultiplied(green, a));
+        out[x * 4 + 2] = static_cast<std::uint8_t>(Opaque ? red : premultiplied(red, a));
         out[x * 4 + 3] = static_cast<std::uint8_t>(a);
     }
+}
+
+} // namespace
+
+namespace {
+
+template <bool Opaque>
+KW_INLINE void correctWith(
+    const std::uint8_t* in, std::uint8_t* out, int count, const std::int32_t* tone, const double* matrix)
+{
+    if (tone && matrix)
+        correct<true, true, Opaque>(in, out, count, tone, matrix);
+    else if (tone)
+        correct<true, false, Opaque>(in, out, count, tone, matrix);
+    else if (matrix)
+        correct<false, true, Opaque>(in, out, count, tone, matrix);
+    else
+        correct<false, false, Opaque>(in, out, count, tone, matrix);
 }
 
 } // namespace
@@ -677,14 +700,10 @@ KW_INLINE void correct(const std::uint8_t* __restrict in, std::uint8_t* __restri
 KW_VECTOR_CLONES void correctedRow(
     const std::uint8_t* in, std::uint8_t* out, int count, const std::int32_t* tone, const double* matrix)
 {
-    if (tone && matrix)
-        correct<true, true>(in, out, count, tone, matrix);
-    else if (tone)
-        correct<true, false>(in, out, count, tone, matrix);
-    else if (matrix)
-        correct<false, true>(in, out, count, tone, matrix);
+    if (opaqueRow(in, count))
+        correctWith<true>(in, out, count, tone, matrix);
     else
-        correct<false, false>(in, out, count, tone, matrix);
+        correctWith<false>(in, out, count, tone, matrix);
 }
 
 RecursiveBlur::Pass RecursiveBlur::pass(float sigma)

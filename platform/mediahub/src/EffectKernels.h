@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -73,9 +74,11 @@ public:
     void across(const std::uint8_t* pixels, int stride);
     // Pixels [begin, end) of row y of the enlarged picture, at those of `out`.
     void row(int y, std::uint8_t* out, int begin, int end) const;
+    // The sizes it was made for: width, height, outWidth, outHeight.
+    std::array<int, 4> sizes() const { return {m_width, m_height, m_outWidth, m_outHeight}; }
 
 private:
-    int m_width, m_height, m_outWidth;
+    int m_width, m_height, m_outWidth, m_outHeight;
     std::vector<int> m_column, m_columnWeight, m_row, m_rowWeight;
     std::vector<std::int32_t> m_across;
 };
