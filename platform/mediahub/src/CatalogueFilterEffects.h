@@ -162,8 +162,8 @@ public:
     void Process(RefPtr<IDataVideo>& frame) override;
 
 private:
-    // The strokes smeared at half the size, in `planar` colour or in the format given; empty when
-    // they are under a pixel long.
+    // The strokes smeared at half the size (through planar colour when `planar`, else in the
+    // picture's own format); empty when they are under a pixel long.
     std::string strokes(int width, int height, bool planar) const;
     // How uneven the strokes are in frames `width` wide.
     Kernels::Strokes unevenness(int width) const;
