@@ -160,9 +160,9 @@ const std::vector<Kind>& kinds()
     static const std::vector<Kind> all = [] {
         std::vector<Kind> k;
         k.push_back({"Sharpen", "preset SharpenHigh: level 0.8", Picture::Scene,
-            record<SettingsEffectSharpen>([](auto& r) { r.SetLevel(0.8); })});
+            record<SettingsEffectSharpen>([](auto& r) { r.SetLevel(0.8); }), Parts::PlainAsChain});
         k.push_back({"Blur", "preset BlurIntense: scale 0.01", Picture::Scene,
-            record<SettingsEffectBlurGaussian>([](auto& r) { r.SetScale(0.01); })});
+            record<SettingsEffectBlurGaussian>([](auto& r) { r.SetScale(0.01); }), Parts::PlainAsChain});
         k.push_back({"ManualEnhance", "brightness 20, contrast 15, saturation 1.3, gamma 1.1, hue 10, temperature 40",
             Picture::Scene, record<SettingsEffectMagicEnhance>([](auto& r) {
                 r.SetGamma(1.1);
@@ -181,7 +181,7 @@ const std::vector<Kind>& kinds()
             Parts::ChainOnly, true});
         k.push_back({"FixVertVideo", "preset FixVertVideo: a 1080x1920 clip letterboxed", Picture::Vertical,
             record<SettingsEffectFixVertVideo>([](auto& r) { r.SetFrameInfo(Vorlix::Conf::FrameInfo(1080, 1920)); }),
-            Parts::ChainOnly, true});
+            Parts::PlainAsChain, true});
         k.push_back({"VHS", "preset VHS: speed 0.2, shift 0.05, smoothness 1.0, relief 0.5", Picture::Scene,
             record<SettingsEffectVHS>([](auto& r) { r.SetParams(0.2, 0.05, 1.0, 0.5); }), Parts::ChainThenPlain});
         k.push_back({"ColorBrush", "preset ColorBrushSketch: angle -45, size 45, rough 30, type 0", Picture::Scene,
@@ -284,15 +284,16 @@ double runOnce(const QStringList& arguments)
     return clock.nsecsElapsed() / 1e9;
 }
 
-// The tool's graph: the picture decoded once and looped at 30 fps, in `format`, through the chain.
-// In BGRA the result goes back to BGRA as ours does; in the native forms it stays as the chain
-// leaves it.
+// The tool's graph: the picture decoded once, converted once to `format` and looped at 30 fps through
+// the chain (converted after the loop, every frame would pay a conversion the native forms are meant
+// to leave out). In BGRA the result goes back to BGRA as ours does; in the native forms it stays as
+// the chain leaves it.
 QStringList toolArguments(
     const Kind& kind, const std::string& chain, const std::string& format, int threads, int frames)
 {
     const std::string tail = format == "bgra" ? ",format=bgra" : "";
-    const QString graph = QString("movie=%1,format=bgra,loop=loop=-1:size=1:start=0,settb=1/30,setpts=N,"
-                                  "format=%2[src];"
+    const QString graph = QString("movie=%1,format=bgra,format=%2,loop=loop=-1:size=1:start=0,settb=1/30,"
+                                  "setpts=N[src];"
                                   "[src]%3%4[out]")
                               .arg(pictures().paths[kind.picture], QString::fromStdString(format),
                                   QString::fromStdString(chain), QString::fromStdString(tail));

@@ -1,15 +1,25 @@
 #include "CatalogueEffects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <locale>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include <corebase/Exception.h>
 #include <libSettings/SettingsEffects.h>
+#include <procbase/FilterException.h>
 
 #include "ClipEffects.h"
 #include "EffectFrames.h"
+#include "EffectKernels.h"
 #include "FrameAV.h"
+#include "FrameGraph.h"
 #include "ParallelRows.h"
 
 namespace Vorlix::Proc::CatalogueEffects {
@@ -161,11 +171,9 @@ public:
     {
         m_settings = recordOf<SettingsEffectMagicEnhance>(settings);
         m_manual = ManualCorrection(m_settings);
-        m_manual.toneTable(m_tone);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int v = 0; v < 256; ++v)
-                    m_mix[i][j][v] = static_cast<int>(std::lrint(v * m_manual.m[i][j]));
+        std::uint8_t tone[256];
+        m_manual.toneTable(tone);
+        std::copy(tone, tone + 256, m_tone);
         rebuild();
     }
 
@@ -217,39 +225,16 @@ private:
         const int inStride = source.GetLineSize(0);
         std::uint8_t* out = target->GetPlaneData(0);
         const int outStride = target->GetLineSize(0);
-        const bool tone = m_manual.tone;
-        const bool matrix = m_manual.matrix;
+        const std::int32_t* tone = m_manual.tone ? m_tone : nullptr;
+        const double* matrix = m_manual.matrix ? &m_manual.m[0][0] : nullptr;
         Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+            // In place the row goes through a copy: the kernel reads and writes apart.
+            std::vector<std::uint8_t> copy(in == out ? static_cast<std::size_t>(width) * 4 : 0);
             for (int y = begin; y < end; ++y) {
-                const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(y) * inStride;
-                std::uint8_t* q = out + static_cast<std::ptrdiff_t>(y) * outStride;
-                for (int x = 0; x < width; ++x, p += 4, q += 4) {
-                    const unsigned a = p[3];
-                    if (a == 0) {
-                        q[0] = q[1] = q[2] = q[3] = 0;
-                        continue;
-                    }
-                    int c[3] = {p[2], p[1], p[0]}; // red, green, blue
-                    if (a != 255)
-                        for (int& v : c)
-                            v = static_cast<int>(std::min(255u, (v * 255u + a / 2) / a));
-                    if (tone)
-                        for (int& v : c)
-                            v = m_tone[v];
-                    if (matrix) {
-                        int mixed[3];
-                        for (int i = 0; i < 3; ++i)
-                            mixed[i] = std::clamp(m_mix[i][0][c[0]] + m_mix[i][1][c[1]] + m_mix[i][2][c[2]], 0, 255);
-                        std::copy(mixed, mixed + 3, c);
-                    }
-                    if (a != 255)
-                        for (int& v : c)
-                            v = static_cast<int>((v * a + 127) / 255);
-                    q[0] = static_cast<std::uint8_t>(c[2]);
-                    q[1] = static_cast<std::uint8_t>(c[1]);
-                    q[2] = static_cast<std::uint8_t>(c[0]);
-                    q[3] = static_cast<std::uint8_t>(a);
-                }
+                const std::uint8_t* row = in + static_cast<std::ptrdiff_t>(y) * inStride;
+                if (!copy.empty())
+                    row = static_cast<const std::uint8_t*>(std::memcpy(copy.data(), row, copy.size()));
+                Kernels::correctedRow(row, out + static_cast<std::ptrdiff_t>(y) * outStride, width, tone, matrix);
             }
         });
         if (target != frame) {
@@ -261,8 +246,7 @@ private:
 
     SettingsEffectMagicEnhance m_settings;
     ManualCorrection m_manual {SettingsEffectMagicEnhance()};
-    std::uint8_t m_tone[256] = {};
-    int m_mix[3][3][256] = {};
+    std::int32_t m_tone[256] = {};
 };
 
 // How far from the key colour a pixel still counts, for the keyers of the filter library (their
@@ -497,6 +481,8 @@ private:
 
 // A picture of another shape than the frame arrives fitted in it with transparent bars; the bars
 // get a blurred copy of the picture enlarged to cover the frame, the picture stays where it is.
+// Runs in plain code what its chain says, on row bands: the library makes the small copy, the
+// blur and the enlargement are plain code.
 class FixVertVideoEffect final : public ChainEffect
 {
 public:
@@ -509,15 +495,59 @@ public:
 
     std::string chainFor(int width, int height) const override
     {
+        const Layout l = layout(width, height);
+        if (!l.bars)
+            return {};
+        const auto text = [](int w, int h, const char* separator = ":") {
+            return std::to_string(w) + separator + std::to_string(h);
+        };
+        const std::string picture = "crop=" + text(l.w, l.h) + ":" + text(l.x, l.y);
+        return "split[bg][fg];[bg]crop=" + text(l.shownW, l.shownH) + ":" + text(l.shownX, l.shownY) + ","
+            + smallChain(l) + ",scale=" + text(width, height) + ":flags=bilinear[blurred];[fg]" + picture
+            + "[picture];[blurred][picture]overlay=" + text(l.x, l.y)
+            // Packed colour throughout: the default would take the picture through YUV and back.
+            + ":format=rgb";
+    }
+
+    void Process(RefPtr<IDataVideo>& frame) override
+    {
+        if (!frame)
+            return;
+        ClipPixels::toBgra(frame);
+        const int width = static_cast<int>(frame->GetWidth());
+        const int height = static_cast<int>(frame->GetHeight());
+        const Layout l = layout(width, height);
+        if (!l.bars)
+            return;
+        frame = fixed(*frame, l);
+    }
+
+protected:
+    AlphaRule alphaRule() const override { return AlphaRule::FromChainOnly; }
+
+private:
+    // Where the picture lies in a frame and what of it the bars show.
+    struct Layout
+    {
+        bool bars = false;
+        int x = 0, y = 0, w = 0, h = 0; // the picture
+        int shownX = 0, shownY = 0, shownW = 0, shownH = 0; // the part the enlarged copy shows
+        int smallW = 0, smallH = 0; // the copy's size when blurred
+        double sigma = 0;
+    };
+
+    Layout layout(int width, int height) const
+    {
+        Layout l;
         const Conf::FrameInfo& clip = m_settings.frameInfo;
         if (clip.width == 0 || clip.height == 0 || width < 2 || height < 2)
-            return {};
+            return l;
         // The clip's display shape fitted into the frame (square pixels), centred as the
         // letterboxing placed it.
         const double shape = static_cast<double>(clip.width) * std::max(1, clip.aspectX)
             / (static_cast<double>(clip.height) * std::max(1, clip.aspectY));
         if (!std::isfinite(shape) || shape <= 0)
-            return {};
+            return l;
         int w = width;
         int h = height;
         if (height * shape < width)
@@ -528,40 +558,124 @@ public:
         h = std::clamp(h, 1, height);
         // No bars to speak of: the picture stays as it is.
         if (width - w < 2 && height - h < 2)
-            return {};
-        const int x = (width - w) / 2;
-        const int y = (height - h) / 2;
-        const std::string picture
-            = "crop=" + std::to_string(w) + ":" + std::to_string(h) + ":" + std::to_string(x) + ":" + std::to_string(y);
-        auto text = [](int w, int h, const char* separator = ":") {
-            return std::to_string(w) + separator + std::to_string(h);
-        };
+            return l;
+        l.bars = true;
+        l.w = w;
+        l.h = h;
+        l.x = (width - w) / 2;
+        l.y = (height - h) / 2;
         // The part of the picture that the enlarged copy shows: enlarged to cover the frame, it
         // overflows on one side, so only its middle is ever seen.
         const double cover = std::max(static_cast<double>(width) / w, static_cast<double>(height) / h);
-        const int shownW = std::clamp(static_cast<int>(std::lround(width / cover)), 1, w);
-        const int shownH = std::clamp(static_cast<int>(std::lround(height / cover)), 1, h);
-        const std::string shown
-            = "crop=" + text(shownW, shownH) + ":" + text(x + (w - shownW) / 2, y + (h - shownH) / 2);
+        l.shownW = std::clamp(static_cast<int>(std::lround(width / cover)), 1, w);
+        l.shownH = std::clamp(static_cast<int>(std::lround(height / cover)), 1, h);
+        l.shownX = l.x + (w - l.shownW) / 2;
+        l.shownY = l.y + (h - l.shownH) / 2;
         // Blurred at a quarter of the size and enlarged after: the same look for a fraction of the
         // work. Never fewer than 32 rows or columns: the sliced blur is not deterministic on
         // pictures only a few rows high.
-        const int smallW = std::max(32, width / 4);
-        const int smallH = std::max(32, height / 4);
-        const double sigma = std::max(0.5, std::max(smallW, smallH) / 40.0);
-        return "split[bg][fg];[bg]" + shown + ",scale=" + text(smallW, smallH)
-            + ":flags=bilinear,gblur=sigma=" + number(sigma) + ",scale=" + text(width, height)
-            + ":flags=bilinear[blurred];[fg]" + picture + "[picture];[blurred][picture]overlay="
-            + text(x, y)
-            // Packed colour throughout: the default would take the picture through YUV and back.
-            + ":format=rgb";
+        l.smallW = std::max(32, width / 4);
+        l.smallH = std::max(32, height / 4);
+        l.sigma = std::max(0.5, std::max(l.smallW, l.smallH) / 40.0);
+        return l;
     }
 
-protected:
-    AlphaRule alphaRule() const override { return AlphaRule::FromChainOnly; }
+    static std::string smallChain(const Layout& l)
+    {
+        return "scale=" + std::to_string(l.smallW) + ":" + std::to_string(l.smallH) + ":flags=bilinear,gblur=sigma="
+            + number(l.sigma);
+    }
 
-private:
+    RefPtr<IDataVideo> fixed(const IDataVideo& source, const Layout& l)
+    {
+        const int width = static_cast<int>(source.GetWidth());
+        const int height = static_cast<int>(source.GetHeight());
+        const std::uint8_t* in = source.GetPlaneData(0);
+        const int inStride = source.GetLineSize(0);
+        // The shown part in straight colour, made small by the library's scaler into the planes
+        // the chain's blur takes (and back to packed, as they are).
+        Av::FramePtr shown(av_frame_alloc());
+        if (!shown)
+            VORLIX_THROW(FilterException, "Out of memory for the picture");
+        shown->format = AV_PIX_FMT_BGRA;
+        shown->width = l.shownW;
+        shown->height = l.shownH;
+        if (av_frame_get_buffer(shown.get(), 0) < 0)
+            VORLIX_THROW(FilterException, "Out of memory for the picture");
+        shown->pts = source.GetTimeStamp();
+        Parallel::forRows(l.shownH, l.shownW * 4LL, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                Kernels::unpremultiplied(in + static_cast<std::ptrdiff_t>(l.shownY + y) * inStride + l.shownX * 4,
+                    shown->data[0] + static_cast<std::ptrdiff_t>(y) * shown->linesize[0], l.shownW);
+        });
+        const std::string shrink = "scale=" + std::to_string(l.smallW) + ":" + std::to_string(l.smallH)
+            + ":flags=bilinear,format=gbrap,format=bgra";
+        if (!m_shrink || shrink != m_shrinkChain) {
+            m_shrink = std::make_unique<FrameGraph>(shrink, chainThreads);
+            m_shrinkChain = shrink;
+        }
+        const Av::FramePtr small = m_shrink->process(shown.get());
+        if (!small || small->format != AV_PIX_FMT_BGRA || small->width != l.smallW || small->height != l.smallH)
+            VORLIX_THROW(FilterException, "The effect gave no picture");
+        // Blurred as the chain's filter blurs its planes (the alpha too), and enlarged.
+        const std::size_t smallRow = static_cast<std::size_t>(l.smallW) * 4;
+        m_blurred.resize(smallRow * l.smallH);
+        std::istringstream text(number(l.sigma));
+        text.imbue(std::locale::classic());
+        double sigma = 0;
+        text >> sigma;
+        const auto deviation = static_cast<float>(sigma);
+        Kernels::RecursiveBlur(deviation, deviation)
+            .run(
+                l.smallW, l.smallH,
+                [&](int y, std::uint8_t*) {
+                    return static_cast<const std::uint8_t*>(small->data[0] + static_cast<std::ptrdiff_t>(y) * small->linesize[0]);
+                },
+                nullptr, m_blurred.data(), static_cast<int>(smallRow), m_workspace);
+        if (!m_enlarged || m_enlarged->sizes() != std::array<int, 4> {l.smallW, l.smallH, width, height})
+            m_enlarged = std::make_unique<Kernels::Enlargement>(l.smallW, l.smallH, width, height);
+        const Kernels::Enlargement& enlarged = *m_enlarged;
+        m_enlarged->across(m_blurred.data(), static_cast<int>(smallRow));
+        // The enlarged copy with the picture laid over it, premultiplied by the alpha that gives.
+        RefPtr<FrameAV> result = ClipPixels::allocateBgra(width, height, source.GetFrameInfo().aspectX, source.GetFrameInfo().aspectY);
+        std::uint8_t* out = result->GetPlaneData(0);
+        const int outStride = result->GetLineSize(0);
+        Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+            std::vector<std::uint8_t> picture(static_cast<std::size_t>(l.w) * 4);
+            for (int y = begin; y < end; ++y) {
+                const std::uint8_t* inRow = in + static_cast<std::ptrdiff_t>(y) * inStride;
+                std::uint8_t* outRow = out + static_cast<std::ptrdiff_t>(y) * outStride;
+                const bool inPicture = y >= l.y && y < l.y + l.h;
+                if (inPicture && Kernels::opaqueRow(inRow + l.x * 4, l.w)) {
+                    // The picture covers the copy: only the bars beside it are worked out.
+                    enlarged.row(y, row.data(), 0, l.x);
+                    enlarged.row(y, row.data(), l.x + l.w, width);
+                    Kernels::premultipliedBy(row.data(), row.data(), outRow, l.x);
+                    std::memcpy(outRow + l.x * 4, inRow + l.x * 4, static_cast<std::size_t>(l.w) * 4);
+                    const int right = (l.x + l.w) * 4;
+                    Kernels::premultipliedBy(row.data() + right, row.data() + right, outRow + right, width - l.x - l.w);
+                    continue;
+                }
+                enlarged.row(y, row.data(), 0, width);
+                if (inPicture) {
+                    Kernels::unpremultiplied(inRow + l.x * 4, picture.data(), l.w);
+                    Kernels::overlaidRow(picture.data(), row.data() + l.x * 4, l.w);
+                }
+                Kernels::premultipliedBy(row.data(), row.data(), outRow, width);
+            }
+        });
+        result->SetTimeStamp(source.GetTimeStamp());
+        result->SetDuration(source.GetDuration());
+        return result;
+    }
+
     SettingsEffectFixVertVideo m_settings;
+    std::unique_ptr<FrameGraph> m_shrink;
+    std::string m_shrinkChain;
+    std::vector<std::uint8_t> m_blurred;
+    Kernels::RecursiveBlur::Workspace m_workspace;
+    std::unique_ptr<Kernels::Enlargement> m_enlarged;
 };
 
 } // namespace

@@ -7,9 +7,14 @@
 #include <sstream>
 #include <vector>
 
+#include <corebase/Exception.h>
+#include <procbase/FilterException.h>
+
 #include "CatalogueEffects.h"
 #include "ClipEffects.h"
+#include "EffectKernels.h"
 #include "FrameAV.h"
+#include "FrameGraph.h"
 #include "ParallelRows.h"
 
 namespace Vorlix::Proc {
@@ -39,14 +44,34 @@ double unit(std::uint64_t hash)
     return static_cast<double>(hash >> 11) * (1.0 / 9007199254740992.0);
 }
 
+// The frame as BGRA; true when the effect's chain has work on it (where a plain-code effect that
+// gives what its chain gives begins).
+bool chainWorksOn(const ChainEffect& effect, RefPtr<IDataVideo>& frame)
+{
+    if (!frame)
+        return false;
+    ClipPixels::toBgra(frame);
+    return !effect.chainFor(static_cast<int>(frame->GetWidth()), static_cast<int>(frame->GetHeight())).empty();
+}
+
+// A new BGRA frame of the size, shape and time of `source`, for a caller that writes every pixel.
+RefPtr<FrameAV> frameLike(const IDataVideo& source)
+{
+    const Conf::FrameInfo info = source.GetFrameInfo();
+    RefPtr<FrameAV> result = ClipPixels::allocateBgra(
+        static_cast<int>(info.width), static_cast<int>(info.height), info.aspectX, info.aspectY);
+    result->SetTimeStamp(source.GetTimeStamp());
+    result->SetDuration(source.GetDuration());
+    return result;
+}
+
 // A new frame of the size of `source` whose rows `row(y, in, out)` writes whole, with the
 // source's time.
 template <class Row> RefPtr<IDataVideo> mapRows(const IDataVideo& source, Row row)
 {
-    const Conf::FrameInfo info = source.GetFrameInfo();
-    const int width = static_cast<int>(info.width);
-    const int height = static_cast<int>(info.height);
-    RefPtr<FrameAV> result = ClipPixels::allocateBgra(width, height, info.aspectX, info.aspectY);
+    const int width = static_cast<int>(source.GetWidth());
+    const int height = static_cast<int>(source.GetHeight());
+    RefPtr<FrameAV> result = frameLike(source);
     std::uint8_t* out = result->GetPlaneData(0);
     const int outStride = result->GetLineSize(0);
     const std::uint8_t* in = source.GetPlaneData(0);
@@ -55,8 +80,6 @@ template <class Row> RefPtr<IDataVideo> mapRows(const IDataVideo& source, Row ro
         for (int y = begin; y < end; ++y)
             row(y, in + static_cast<std::ptrdiff_t>(y) * inStride, out + static_cast<std::ptrdiff_t>(y) * outStride);
     });
-    result->SetTimeStamp(source.GetTimeStamp());
-    result->SetDuration(source.GetDuration());
     return result;
 }
 
@@ -91,30 +114,7 @@ void noiseRow(
     const std::uint8_t* in, std::uint8_t* out, int width, int y, double amplitude, bool grey, std::uint64_t seed)
 {
     const int k = static_cast<int>(std::lround(std::clamp(amplitude, 0.0, 255.0) * 256.0 / 255.0));
-    const std::uint64_t rowSeed = EffectFrames::mix(seed ^ (static_cast<std::uint64_t>(y) << 32));
-    const auto add = [k](const std::uint8_t* from, std::uint8_t* to, int c, unsigned bits) {
-        const int triangle = static_cast<int>(bits & 0xFF) + static_cast<int>((bits >> 8) & 0xFF) - 255;
-        to[c] = clampTo(from[c] + triangle * k * from[3] / (255 * 256), from[3]);
-    };
-    if (grey) {
-        // Sixteen bits of the hash a pixel.
-        std::uint64_t h = 0;
-        for (int x = 0; x < width; ++x, in += 4, out += 4) {
-            if ((x & 3) == 0)
-                h = EffectFrames::mix(rowSeed + static_cast<std::uint64_t>(x));
-            const auto bits = static_cast<unsigned>(h >> (16 * (x & 3)));
-            for (int c = 0; c < 3; ++c)
-                add(in, out, c, bits);
-            out[3] = in[3];
-        }
-        return;
-    }
-    for (int x = 0; x < width; ++x, in += 4, out += 4) {
-        const std::uint64_t h = EffectFrames::mix(rowSeed + static_cast<std::uint64_t>(x));
-        for (int c = 0; c < 3; ++c)
-            add(in, out, c, static_cast<unsigned>(h >> (16 * c)));
-        out[3] = in[3];
-    }
+    Kernels::noiseRow(in, out, width, EffectFrames::mix(seed ^ (static_cast<std::uint64_t>(y) << 32)), k, grey);
 }
 
 // Brightens a premultiplied pixel by `lift` (0..255 of straight colour).
@@ -126,6 +126,62 @@ void liftPixel(std::uint8_t* p, int lift)
         p[c] = clampTo(p[c] + add, alpha);
 }
 
+// A number written by num(), read back as the chain's option parser reads it.
+double parsed(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    return value;
+}
+
+// The straight colour of a premultiplied BGRA picture's rows, as a chain sees them: opaque rows as
+// they are, the others unpremultiplied into the caller's row.
+class StraightRows
+{
+public:
+    explicit StraightRows(const IDataVideo& frame)
+        : m_pixels(frame.GetPlaneData(0))
+        , m_stride(frame.GetLineSize(0))
+        , m_width(static_cast<int>(frame.GetWidth()))
+    {
+    }
+
+    const std::uint8_t* pixels(int y) const { return row(y); }
+    bool opaque(int y) const { return Kernels::opaqueRow(row(y), m_width); }
+    // Row y as straight colour: the picture's own row, or `scratch` (width * 4 bytes) filled.
+    const std::uint8_t* row(int y, std::uint8_t* scratch) const
+    {
+        if (opaque(y))
+            return row(y);
+        Kernels::unpremultiplied(row(y), scratch, m_width);
+        return scratch;
+    }
+
+private:
+    const std::uint8_t* row(int y) const { return m_pixels + static_cast<std::ptrdiff_t>(y) * m_stride; }
+
+    const std::uint8_t* m_pixels;
+    int m_stride;
+    int m_width;
+};
+
+// The picture's colour blurred, its alpha kept (the chain's filter leaves the alpha plane alone).
+RefPtr<IDataVideo> blurred(const IDataVideo& source, const Kernels::RecursiveBlur& blur, Kernels::RecursiveBlur::Workspace& workspace)
+{
+    const StraightRows straight(source);
+    RefPtr<FrameAV> result = frameLike(source);
+    const std::uint8_t* in = source.GetPlaneData(0);
+    const int inStride = source.GetLineSize(0);
+    blur.run(
+        static_cast<int>(source.GetWidth()), static_cast<int>(source.GetHeight()),
+        [&](int y, std::uint8_t* scratch) { return straight.row(y, scratch); },
+        [&](int y) { return in + static_cast<std::ptrdiff_t>(y) * inStride; }, result->GetPlaneData(0),
+        result->GetLineSize(0), workspace);
+    return result;
+}
+
 constexpr std::uint64_t NOISE_SALT = 0x6E6F697A65ULL;
 constexpr std::uint64_t TAPE_SALT = 0x7461706521ULL;
 constexpr std::uint64_t BRUSH_SALT = 0x6272757368ULL;
@@ -133,21 +189,82 @@ constexpr std::uint64_t RETRO_SALT = 0x726574726FULL;
 
 } // namespace
 
+double SharpenEffect::amount() const
+{
+    return 2.5 * EffectFrames::safe(m_settings.level, 0.0, 2.0, 0.0);
+}
+
 std::string SharpenEffect::kindChain(int, int) const
 {
-    const double level = EffectFrames::safe(m_settings.level, 0.0, 2.0, 0.0);
-    if (level <= 0.0)
+    if (amount() <= 0.0)
         return {};
-    return "unsharp=lx=5:ly=5:la=" + num(2.5 * level);
+    return "unsharp=lx=5:ly=5:la=" + num(amount());
+}
+
+void SharpenEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!chainWorksOn(*this, frame))
+        return;
+    const int width = static_cast<int>(frame->GetWidth());
+    const int height = static_cast<int>(frame->GetHeight());
+    // The filter takes the amount as the chain writes it, as a float, in 1/65536.
+    const int amount = static_cast<int>(static_cast<float>(parsed(num(this->amount()))) * 65536.0);
+    const IDataVideo& source = *frame;
+    const StraightRows straight(source);
+    RefPtr<FrameAV> result = frameLike(source);
+    std::uint8_t* out = result->GetPlaneData(0);
+    const int outStride = result->GetLineSize(0);
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        // The luma of five rows around the one made; rows past the edges repeat the edge's.
+        constexpr int window = 5;
+        std::vector<std::uint8_t> luma(static_cast<std::size_t>(window) * width);
+        std::vector<std::uint8_t> colours(static_cast<std::size_t>(window) * width * 4);
+        const std::uint8_t* colour[window] = {};
+        std::vector<std::uint16_t> sums(static_cast<std::size_t>(width) + 4);
+        std::vector<std::uint8_t> sharp(static_cast<std::size_t>(width) * 4);
+        int loaded = std::max(0, begin - 2) - 1;
+        const auto load = [&](int y) {
+            const int slot = y % window;
+            colour[slot] = straight.row(y, colours.data() + static_cast<std::ptrdiff_t>(slot) * width * 4);
+            Kernels::lumaRow(colour[slot], luma.data() + static_cast<std::ptrdiff_t>(slot) * width, width);
+        };
+        for (int y = begin; y < end; ++y) {
+            while (loaded < std::min(height - 1, y + 2))
+                load(++loaded);
+            const std::uint8_t* rows[window];
+            for (int i = 0; i < window; ++i)
+                rows[i] = luma.data() + static_cast<std::ptrdiff_t>(std::clamp(y - 2 + i, 0, height - 1) % window) * width;
+            std::uint8_t* target = out + static_cast<std::ptrdiff_t>(y) * outStride;
+            if (straight.opaque(y)) {
+                Kernels::sharpenRow(rows, colour[y % window], amount, sums.data(), target, width);
+            } else {
+                Kernels::sharpenRow(rows, colour[y % window], amount, sums.data(), sharp.data(), width);
+                Kernels::premultipliedBy(sharp.data(), straight.pixels(y), target, width);
+            }
+        }
+    });
+    frame = result;
+}
+
+double GaussianBlurEffect::sigma(int width) const
+{
+    // Negative and non-finite scales give no blur; the filter's own limit bounds the rest.
+    return std::min(EffectFrames::safe(m_settings.scale, 0.0, 1.0, 0.0) * width, 1024.0);
 }
 
 std::string GaussianBlurEffect::kindChain(int width, int) const
 {
-    // Negative and non-finite scales give no blur; the filter's own limit bounds the rest.
-    const double sigma = EffectFrames::safe(m_settings.scale, 0.0, 1.0, 0.0) * width;
-    if (sigma < 0.01)
+    if (sigma(width) < 0.01)
         return {};
-    return "gblur=sigma=" + num(std::min(sigma, 1024.0)) + ":planes=7";
+    return "gblur=sigma=" + num(sigma(width)) + ":planes=7";
+}
+
+void GaussianBlurEffect::Process(RefPtr<IDataVideo>& frame)
+{
+    if (!chainWorksOn(*this, frame))
+        return;
+    const auto deviation = static_cast<float>(parsed(num(sigma(static_cast<int>(frame->GetWidth())))));
+    frame = blurred(*frame, Kernels::RecursiveBlur(deviation, deviation), m_workspace);
 }
 
 std::string MotionBlurEffect::kindChain(int, int) const
@@ -429,26 +546,35 @@ void TiltShiftEffect::Process(RefPtr<IDataVideo>& frame)
     });
 }
 
-std::string TapeEffect::kindChain(int width, int) const
+TapeEffect::Chain TapeEffect::parts(int width) const
 {
-    std::vector<std::string> filters;
+    Chain parts;
     // Red and blue go apart by `shift` of the width in all.
-    const int shift = static_cast<int>(std::lround(EffectFrames::safe(m_settings.shift, 0.0, 0.2, 0.0) * width / 2));
-    if (shift > 0) {
-        const std::string pixels = std::to_string(std::min(shift, 255));
-        filters.push_back("rgbashift=rh=" + pixels + ":bh=-" + pixels + ":edge=smear");
-    }
+    parts.shift = std::min(
+        255, static_cast<int>(std::lround(EffectFrames::safe(m_settings.shift, 0.0, 0.2, 0.0) * width / 2)));
     // Smoothness 1 smears rows by a deviation of 1/250 of the width (a vertical deviation of 0
     // would blacken the picture).
     const double smear = EffectFrames::safe(m_settings.smoothness, 0.0, 10.0, 0.0) * width / 250.0;
-    if (smear >= 0.05)
-        filters.push_back("gblur=sigma=" + num(std::min(smear, 1024.0)) + ":sigmaV=0.01:planes=7");
+    parts.smear = smear >= 0.05 ? std::min(smear, 1024.0) : 0.0;
     // An emboss mixed in by the relief, in sixteenths (the filter takes whole numbers): the kernel
     // sums to one, so flat areas keep their colour.
-    const int relief = static_cast<int>(std::lround(16.0 * EffectFrames::safe(m_settings.relief, 0.0, 1.0, 0.0)));
-    if (relief > 0) {
-        const std::string r = std::to_string(relief);
-        const std::string r2 = std::to_string(2 * relief);
+    parts.relief = static_cast<int>(std::lround(16.0 * EffectFrames::safe(m_settings.relief, 0.0, 1.0, 0.0)));
+    return parts;
+}
+
+std::string TapeEffect::kindChain(int width, int) const
+{
+    const Chain p = parts(width);
+    std::vector<std::string> filters;
+    if (p.shift > 0) {
+        const std::string pixels = std::to_string(p.shift);
+        filters.push_back("rgbashift=rh=" + pixels + ":bh=-" + pixels + ":edge=smear");
+    }
+    if (p.smear > 0)
+        filters.push_back("gblur=sigma=" + num(p.smear) + ":sigmaV=0.01:planes=7");
+    if (p.relief > 0) {
+        const std::string r = std::to_string(p.relief);
+        const std::string r2 = std::to_string(2 * p.relief);
         const std::string kernel = "-" + r2 + " -" + r + " 0 -" + r + " 16 " + r + " 0 " + r + " " + r2;
         std::string planes;
         for (const char* plane : {"0", "1", "2"})
@@ -463,16 +589,49 @@ std::string TapeEffect::kindChain(int width, int) const
 
 void TapeEffect::Process(RefPtr<IDataVideo>& frame)
 {
-    if (!frame)
-        return;
-    ClipPixels::toBgra(frame);
-    const RefPtr<IDataVideo> input = frame;
-    ChainEffect::Process(frame);
-    if (!m_plainParts || !frame)
+    const bool chain = chainWorksOn(*this, frame);
+    if (!frame || (!chain && !m_plainParts))
         return;
     const int width = static_cast<int>(frame->GetWidth());
     const int height = static_cast<int>(frame->GetHeight());
-    const long long time = frame->GetTimeStamp();
+    const Chain p = chain ? parts(width) : Chain();
+    const IDataVideo& source = *frame;
+    const StraightRows straight(source);
+    const std::uint8_t* in = source.GetPlaneData(0);
+    const int inStride = source.GetLineSize(0);
+    // The chain's picture in straight colour before the emboss: fringed, then smeared along the rows.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    m_smeared.resize(rowBytes * height);
+    // Straight row y fringed, in `scratch` (two rows).
+    const auto fringed = [&](int y, std::uint8_t* scratch) {
+        const std::uint8_t* row = straight.row(y, scratch);
+        if (p.shift <= 0)
+            return row;
+        Kernels::fringedRow(row, scratch + rowBytes, width, p.shift);
+        return static_cast<const std::uint8_t*>(scratch + rowBytes);
+    };
+    if (p.smear > 0) {
+        const auto deviation = static_cast<float>(parsed(num(p.smear)));
+        // The blur's own scratch row holds one row; the fringe needs a second.
+        const auto rows = [&](int y, std::uint8_t* scratch) {
+            thread_local std::vector<std::uint8_t> spare;
+            spare.resize(rowBytes * 2);
+            std::memcpy(scratch, fringed(y, spare.data()), rowBytes);
+            return static_cast<const std::uint8_t*>(scratch);
+        };
+        Kernels::RecursiveBlur(deviation, 0.01f)
+            .run(width, height, rows, nullptr, m_smeared.data(), static_cast<int>(rowBytes), m_workspace);
+    } else {
+        Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+            std::vector<std::uint8_t> scratch(rowBytes * 2);
+            for (int y = begin; y < end; ++y)
+                std::memcpy(m_smeared.data() + rowBytes * y, fringed(y, scratch.data()), rowBytes);
+        });
+    }
+    RefPtr<FrameAV> result = frameLike(source);
+    std::uint8_t* out = result->GetPlaneData(0);
+    const int outStride = result->GetLineSize(0);
+    const long long time = source.GetTimeStamp();
     const std::uint64_t seed = EffectFrames::seed(time, TAPE_SALT);
     // The tracking band rolls down the frame at `speed` heights per second, wrapping round.
     const double speed = EffectFrames::safe(m_settings.speed, -100.0, 100.0, 0.0);
@@ -482,49 +641,142 @@ void TapeEffect::Process(RefPtr<IDataVideo>& frame)
     const int bandTop = static_cast<int>(position * height);
     const int bandHeight = std::max(1, height / 14);
     const int jitter = std::max(1, width / 80);
-    eachRow(frame, frame.get() != input.get(), [&](int y, const std::uint8_t* in, std::uint8_t* out) {
-        const int inBand = ((y - bandTop) % height + height) % height;
-        if (inBand < bandHeight) {
-            // Rows of the band slip sideways and wash out, more in its middle.
-            const double middle = std::sin(PI * (inBand + 0.5) / bandHeight);
-            const std::uint64_t h = EffectFrames::mix(seed ^ static_cast<std::uint64_t>(y));
-            const int slip = static_cast<int>(std::lround((unit(h) - 0.5) * 2.0 * jitter * middle));
-            const std::vector<std::uint8_t> row(in, in + static_cast<std::ptrdiff_t>(width) * 4);
-            for (int x = 0; x < width; ++x) {
-                const int sx = std::clamp(x + slip, 0, width - 1);
-                std::memcpy(out + x * 4, row.data() + sx * 4, 4);
-                liftPixel(out + x * 4, static_cast<int>(40 * middle));
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        std::vector<std::uint8_t> embossed(rowBytes);
+        std::vector<std::uint8_t> kept(rowBytes);
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* smeared = m_smeared.data() + rowBytes * y;
+            const std::uint8_t* colour = smeared;
+            if (p.relief > 0) {
+                // Above the first row is the second, below the last the last, as the filter reads them.
+                const int up = y > 0 ? y - 1 : std::min(1, height - 1);
+                const int down = std::min(y + 1, height - 1);
+                Kernels::embossedRow(m_smeared.data() + rowBytes * up, smeared, m_smeared.data() + rowBytes * down,
+                    p.relief, embossed.data(), width);
+                colour = embossed.data();
             }
-            noiseRow(out, out, width, y, 10.0 + 30.0 * middle, true, seed);
-        } else {
-            noiseRow(in, out, width, y, 10.0, true, seed);
+            std::uint8_t* target = out + static_cast<std::ptrdiff_t>(y) * outStride;
+            // The chain's colour with the input's alpha.
+            std::uint8_t* premultiplied = m_plainParts ? kept.data() : target;
+            Kernels::premultipliedBy(colour, in + static_cast<std::ptrdiff_t>(y) * inStride, premultiplied, width);
+            if (!m_plainParts)
+                continue;
+            const int inBand = ((y - bandTop) % height + height) % height;
+            if (inBand < bandHeight) {
+                // Rows of the band slip sideways and wash out, more in its middle.
+                const double middle = std::sin(PI * (inBand + 0.5) / bandHeight);
+                const std::uint64_t h = EffectFrames::mix(seed ^ static_cast<std::uint64_t>(y));
+                const int slip = static_cast<int>(std::lround((unit(h) - 0.5) * 2.0 * jitter * middle));
+                for (int x = 0; x < width; ++x) {
+                    const int sx = std::clamp(x + slip, 0, width - 1);
+                    std::memcpy(target + x * 4, premultiplied + sx * 4, 4);
+                    liftPixel(target + x * 4, static_cast<int>(40 * middle));
+                }
+                noiseRow(target, target, width, y, 10.0 + 30.0 * middle, true, seed);
+            } else {
+                noiseRow(premultiplied, target, width, y, 10.0, true, seed);
+            }
         }
     });
+    frame = result;
+}
+
+ColorBrushEffect::ColorBrushEffect() = default;
+ColorBrushEffect::~ColorBrushEffect() = default;
+
+std::string ColorBrushEffect::strokes(int width, int height, bool planar) const
+{
+    const int angle = ((m_settings.angle % 360) + 360) % 360;
+    const double radius = std::clamp(static_cast<double>(m_settings.size), 0.0, 1280.0) * width / 1280.0;
+    if (radius / 2 < 1.0)
+        return {};
+    // The directional blur runs on one thread: on a quarter of the pixels it keeps in time.
+    const std::string half = std::to_string(std::max(1, width / 2)) + ":" + std::to_string(std::max(1, height / 2));
+    const std::string full = std::to_string(width) + ":" + std::to_string(height);
+    return "scale=" + half + ":flags=bilinear," + (planar ? "format=gbrp," : "") + "dblur=angle="
+        + std::to_string(angle) + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear";
 }
 
 std::string ColorBrushEffect::kindChain(int width, int height) const
 {
-    const int angle = ((m_settings.angle % 360) + 360) % 360;
-    const double radius = std::clamp(static_cast<double>(m_settings.size), 0.0, 1280.0) * width / 1280.0;
-    // The directional blur runs on one thread: on a quarter of the pixels it keeps in time.
-    const std::string half = std::to_string(std::max(1, width / 2)) + ":" + std::to_string(std::max(1, height / 2));
-    const std::string full = std::to_string(width) + ":" + std::to_string(height);
     if (m_settings.type == 1) {
         // Flat colours, six levels a component, over strokes smeared at half the size.
         const std::string level = "trunc(val*6/256)*51";
         const std::string posterize = "lutrgb=r=" + level + ":g=" + level + ":b=" + level;
-        if (radius / 2 < 1.0)
-            return posterize;
-        return "scale=" + half + ":flags=bilinear,format=gbrp,dblur=angle=" + std::to_string(angle)
-            + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear,format=bgra," + posterize;
+        const std::string smeared = strokes(width, height, true);
+        return smeared.empty() ? posterize : smeared + ",format=bgra," + posterize;
     }
     // Pencil lines along the strokes of the grey picture, dark on white: the gradient of the
     // picture smeared along the strokes, at half the size too.
-    const std::string lines = "sobel=scale=2,negate";
-    if (radius / 2 < 1.0)
-        return "format=gray," + lines;
-    return "format=gray,scale=" + half + ":flags=bilinear,dblur=angle=" + std::to_string(angle)
-        + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear," + lines;
+    const std::string smeared = strokes(width, height, false);
+    return "format=gray," + (smeared.empty() ? "" : smeared + ",") + "sobel=scale=2,negate";
+}
+
+RefPtr<IDataVideo> ColorBrushEffect::sketched(const IDataVideo& source, const Kernels::Strokes& uneven)
+{
+    const int width = static_cast<int>(source.GetWidth());
+    const int height = static_cast<int>(source.GetHeight());
+    const StraightRows straight(source);
+    Av::FramePtr grey(av_frame_alloc());
+    if (!grey)
+        VORLIX_THROW(FilterException, "Out of memory for the picture");
+    grey->format = AV_PIX_FMT_GRAY8;
+    grey->width = width;
+    grey->height = height;
+    if (av_frame_get_buffer(grey.get(), 0) < 0)
+        VORLIX_THROW(FilterException, "Out of memory for the picture");
+    grey->pts = source.GetTimeStamp();
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width) * 4);
+        for (int y = begin; y < end; ++y)
+            Kernels::greyRow(straight.row(y, scratch.data()),
+                grey->data[0] + static_cast<std::ptrdiff_t>(y) * grey->linesize[0], width);
+    });
+    const std::string chain = strokes(width, height, false);
+    Av::FramePtr smeared;
+    const AVFrame* lines = grey.get();
+    if (!chain.empty()) {
+        if (!m_strokes || chain != m_strokesChain) {
+            m_strokes = std::make_unique<FrameGraph>(chain, chainThreads);
+            m_strokesChain = chain;
+        }
+        smeared = m_strokes->process(grey.get());
+        if (!smeared || smeared->format != AV_PIX_FMT_GRAY8 || smeared->width != width || smeared->height != height)
+            VORLIX_THROW(FilterException, "The effect gave no picture");
+        lines = smeared.get();
+    }
+    RefPtr<FrameAV> result = frameLike(source);
+    std::uint8_t* out = result->GetPlaneData(0);
+    const int outStride = result->GetLineSize(0);
+    const auto greyRow = [&](int y) { return lines->data[0] + static_cast<std::ptrdiff_t>(y) * lines->linesize[0]; };
+    Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y) * outStride;
+            Kernels::pencilRow(greyRow(Kernels::mirrored(y - 1, height)), greyRow(y),
+                greyRow(Kernels::mirrored(y + 1, height)), straight.pixels(y), row, width);
+            if (uneven.rough > 0.0)
+                Kernels::roughRow(row, width, y, uneven);
+        }
+    });
+    return result;
+}
+
+Kernels::Strokes ColorBrushEffect::unevenness(int width) const
+{
+    // Uneven strokes: cells stretched along the strokes take a steady random strength, the same
+    // on every frame so that the strokes do not flicker.
+    const double turn = ((m_settings.angle % 360) + 360) % 360 * PI / 180.0;
+    const double along = std::max(4.0, std::clamp(m_settings.size, 0, 1280) * width / 1280.0 * 2.0);
+    const double across = std::max(2.0, along / 6.0);
+    Kernels::Strokes strokes;
+    strokes.cosAlong = std::cos(turn) / along;
+    strokes.sinAlong = std::sin(turn) / along;
+    strokes.cosAcross = std::cos(turn) / across;
+    strokes.sinAcross = std::sin(turn) / across;
+    strokes.rough = std::clamp(m_settings.rough, 0, 100) / 100.0;
+    strokes.sketch = m_settings.type != 1;
+    strokes.salt = BRUSH_SALT;
+    return strokes;
 }
 
 void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
@@ -533,45 +785,20 @@ void ColorBrushEffect::Process(RefPtr<IDataVideo>& frame)
         return;
     ClipPixels::toBgra(frame);
     const RefPtr<IDataVideo> input = frame;
-    ChainEffect::Process(frame);
-    const double rough = std::clamp(m_settings.rough, 0, 100) / 100.0;
-    if (!frame || rough <= 0.0)
+    const Kernels::Strokes uneven = unevenness(static_cast<int>(frame->GetWidth()));
+    if (m_settings.type != 1 && chainWorksOn(*this, frame)) {
+        // The sketch makes its strokes uneven as it draws them.
+        frame = sketched(*input, uneven);
         return;
-    // Uneven strokes: cells stretched along the strokes take a steady random strength, the same
-    // on every frame so that the strokes do not flicker.
+    }
+    ChainEffect::Process(frame);
+    if (!frame || uneven.rough <= 0.0)
+        return;
     const int width = static_cast<int>(frame->GetWidth());
-    const double turn = ((m_settings.angle % 360) + 360) % 360 * PI / 180.0;
-    const double along = std::max(4.0, std::clamp(m_settings.size, 0, 1280) * width / 1280.0 * 2.0);
-    const double across = std::max(2.0, along / 6.0);
-    const double cosA = std::cos(turn) / along, sinA = std::sin(turn) / along;
-    const double cosC = std::cos(turn) / across, sinC = std::sin(turn) / across;
-    const bool sketch = m_settings.type != 1;
     eachRow(frame, frame.get() != input.get(), [&](int y, const std::uint8_t* in, std::uint8_t* out) {
-        // Neighbours mostly share a cell: its factor is worked out once.
-        long long lastU = 0, lastV = 0;
-        int factor = -1;
-        for (int x = 0; x < width; ++x, in += 4, out += 4) {
-            const auto u = static_cast<long long>(std::floor(x * cosA + y * sinA));
-            const auto v = static_cast<long long>(std::floor(y * cosC - x * sinC));
-            if (factor < 0 || u != lastU || v != lastV) {
-                const double value = unit(EffectFrames::mix((static_cast<std::uint64_t>(u) * 0x9E3779B97F4A7C15ULL)
-                    ^ static_cast<std::uint64_t>(v) ^ BRUSH_SALT));
-                // Sketch lines fade towards the paper; flat colours get lighter or darker.
-                factor = sketch ? static_cast<int>(256.0 * (1.0 - 0.7 * rough * value))
-                                : static_cast<int>(256.0 * (1.0 + 0.3 * rough * (value - 0.5)));
-                lastU = u;
-                lastV = v;
-            }
-            const int alpha = in[3];
-            out[3] = in[3];
-            if (sketch) {
-                for (int c = 0; c < 3; ++c)
-                    out[c] = clampTo(alpha - ((alpha - in[c]) * factor >> 8), alpha);
-            } else {
-                for (int c = 0; c < 3; ++c)
-                    out[c] = clampTo(in[c] * factor >> 8, alpha);
-            }
-        }
+        if (in != out)
+            std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
+        Kernels::roughRow(out, width, y, uneven);
     });
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <libSettings/SettingsEffects.h>
 
 #include "EffectFrames.h"
+#include "EffectKernels.h"
 
 namespace Vorlix::Proc {
+
+class FrameGraph;
 
 // An effect on a chain of the filter library configured by one settings class.
 template <class Record> class RecordChainEffect : public ChainEffect
@@ -33,17 +39,29 @@ protected:
     Record m_settings;
 };
 
-// Unsharp masking of the brightness.
+// Unsharp masking of the brightness. Runs in plain code what its chain says, on row bands: the
+// luma and chroma the chain's filter sees, the luma sharpened, and back.
 class SharpenEffect final : public RecordChainEffect<SettingsEffectSharpen>
 {
 public:
     std::string kindChain(int width, int height) const override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+
+private:
+    double amount() const;
 };
 
+// Runs in plain code what its chain says, on row bands and column strips.
 class GaussianBlurEffect final : public RecordChainEffect<SettingsEffectBlurGaussian>
 {
 public:
     std::string kindChain(int width, int height) const override;
+    void Process(RefPtr<IDataVideo>& frame) override;
+
+private:
+    double sigma(int width) const;
+
+    Kernels::RecursiveBlur::Workspace m_workspace;
 };
 
 // Mixes each picture with up to eight earlier ones.
@@ -107,26 +125,53 @@ public:
     double blurWeight(double x, double y) const;
 };
 
-// The chain shifts colours apart, smears along rows and embosses; plain code adds noise and the
-// rolling tracking band.
+// The chain shifts colours apart, smears along rows and embosses; noise and the rolling tracking
+// band follow. All of it runs in plain code on row bands, the chain's part giving what the chain
+// gives.
 class TapeEffect final : public RecordChainEffect<SettingsEffectVHS>
 {
 public:
     std::string kindChain(int width, int height) const override;
     void Process(RefPtr<IDataVideo>& frame) override;
-    // Switches the noise and the tracking band off (the chain alone).
+    // Switches the noise and the tracking band off (the chain's part alone).
     void setPlainParts(bool on) { m_plainParts = on; }
 
 private:
+    // The chain's filters for frames `width` wide: nothing where a value is 0.
+    struct Chain
+    {
+        int shift = 0; // pixels red goes right and blue left
+        double smear = 0; // deviation along the rows
+        int relief = 0; // the emboss's weight in sixteenths
+    };
+    Chain parts(int width) const;
+
     bool m_plainParts = true;
+    std::vector<std::uint8_t> m_smeared;
+    Kernels::RecursiveBlur::Workspace m_workspace;
 };
 
-// The chain paints the strokes; plain code makes them uneven (rough).
+// The chain paints the strokes; plain code makes them uneven (rough). The sketch runs its chain's
+// grey picture and pencil lines in plain code, on row bands, the library smearing the strokes.
 class ColorBrushEffect final : public RecordChainEffect<SettingsEffectColorBrush>
 {
 public:
+    ColorBrushEffect();
+    ~ColorBrushEffect() override;
     std::string kindChain(int width, int height) const override;
     void Process(RefPtr<IDataVideo>& frame) override;
+
+private:
+    // The strokes smeared at half the size (through planar colour when `planar`, else in the
+    // picture's own format); empty when they are under a pixel long.
+    std::string strokes(int width, int height, bool planar) const;
+    // How uneven the strokes are in frames `width` wide.
+    Kernels::Strokes unevenness(int width) const;
+    // The sketch of `source`, its strokes made uneven.
+    RefPtr<IDataVideo> sketched(const IDataVideo& source, const Kernels::Strokes& uneven);
+
+    std::unique_ptr<FrameGraph> m_strokes;
+    std::string m_strokesChain;
 };
 
 // The chain darkens the rim; plain code shakes the picture and adds grain, scratches and the

@@ -46,14 +46,6 @@ double pixels(double fraction, int width, double low, double high)
     return safe(fraction * width, low, high, low);
 }
 
-std::uint64_t mix(std::uint64_t x)
-{
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-
 std::uint64_t seed(long long time, std::uint64_t salt)
 {
     return mix(static_cast<std::uint64_t>(time) ^ mix(salt));

@@ -37,8 +37,14 @@ double pixels(double fraction, int width, double low, double high);
 // A seed for the random effects, the same for the same (time, salt) everywhere (preview, snapshot,
 // seek and export) and different from frame to frame.
 std::uint64_t seed(long long time, std::uint64_t salt);
-// A well-mixed 64-bit hash of x (splitmix64).
-std::uint64_t mix(std::uint64_t x);
+// A well-mixed 64-bit hash of x (splitmix64). Inline, so that row kernels can run it vectorised.
+inline std::uint64_t mix(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
 
 // Un-premultiplies the colour of BGRA pixels in place (transparent ones become black).
 void unpremultiply(std::uint8_t* pixels, int stride, int width, int height);
