@@ -2,31 +2,30 @@
 
 #include "Types/Image.h"
 
-#include <QHash>
-#include <QImage>
 #include <QString>
+
+class QIODevice;
+class QImage;
 
 namespace Types {
 
-// The pictures of one resource folder, for a catalogue that registers an item per picture: the first request
-// decodes all of them on worker threads at once, where one after the other they held up the start of the
-// program. Each picture is handed out once from the shelf; asked for again, it is read anew.
+// The pictures of one resource folder, for a catalogue that registers an item per picture. A picture written by
+// `write` and kept uncompressed in the resources is handed out in place: no decoding at start-up, and its pixels
+// are read from the program's own file only when a tile draws them. Any other picture is decoded as before.
 class PictureShelf
 {
 public:
     // `folder` ends with a slash, as in ":/effects/".
     explicit PictureShelf(QString folder);
-    ~PictureShelf();
 
     // A new image of the folder's picture `name`: what Image(folder + name) gives, a null one when there is none.
-    Image* take(QString const& name);
+    Image* take(QString const& name) const;
+
+    // Writes the picture as a top-down 32-bit bitmap, which any image reader opens and `take` hands out in place.
+    static bool write(QImage const& picture, QIODevice& out);
 
 private:
-    void fill();
-
     QString m_folder;
-    bool m_filled = false;
-    QHash<QString, QImage> m_pictures;
 };
 
 } // namespace Types
