@@ -3,11 +3,13 @@
 //                    shown tiles and the arrangement; alternately "1" (about a quarter shown) and "12".
 //   BareKeystroke    its floor: the same names matched (case-folded once, up front), the items shown or hidden,
 //                    the shown ones placed in rows of the same width and the scene rectangle set.
-//   Register         1,000 items registered one by one through the bus into a title scene's container until the
-//                    deferred sort and arrangement have run.
-//   BareRegister     its floor: 1,000 pixmap items added to a bare scene, sorted by a precomputed natural key and
-//                    placed in rows.
-// Times are wall-clock per step; the counters give the median and the p99 of the steps in milliseconds.
+//   Register         1,000 items registered one by one through the bus into the container of a title scene on a
+//                    shown view until the deferred sort and arrangement (and the paints they bring) have run,
+//                    beside its floor in each round: 1,000 pixmap items added to a bare scene on a shown view,
+//                    sorted by a precomputed natural key and placed in rows. The counters
+//                    give both medians, the ratio of each round (min, median, max) and the load average.
+// Times are wall-clock per step; the keystroke counters give the median and the p99 of the steps in milliseconds.
+#include "SideBySide.h"
 #include "StepTimes.h"
 
 #include "Collection/CollectionItemBase.h"
@@ -192,64 +194,71 @@ public:
     { }
 };
 
+// One registration of the catalogue into a fresh title scene, until its deferred passes ran; seconds.
+double registerOnce(Style const& style, Registrar& registrar, QPixmap const& picture)
+{
+    EditorCollection::Controller<Preset> controller;
+    QGraphicsView view;
+    view.resize(kViewWidth, 800);
+    // A page on show: one nobody shows makes no tiles.
+    view.show();
+    auto* scene = new EditorCollection::TitleScene(&view, &style, EditorCollection::CollectionID::TITLES);
+    double const seconds = timed([&] {
+        for (int i = 0; i < kTiles; ++i) {
+            auto* preset = new Preset;
+            preset->tag = nameOf(kTiles - 1 - i).toStdString();
+            registrar.publish(EditorCollection::RegisterItemRequest<Preset>(
+                EditorCollection::CollectionID::TITLES, preset, new Types::Image(picture), {"all"}, 0x16));
+        }
+        settle();
+    });
+    delete scene;
+    return seconds;
+}
+
+// The floor's same work on a bare scene; seconds.
+double bareRegisterOnce(QPixmap const& picture)
+{
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    view.resize(kViewWidth, 800);
+    view.show();
+    return timed([&] {
+        std::vector<std::pair<QString, QGraphicsItem*>> keyed;
+        keyed.reserve(kTiles);
+        for (int i = 0; i < kTiles; ++i) {
+            QGraphicsItem* item = scene.addPixmap(picture);
+            keyed.emplace_back(EditorCollection::CollectionSceneBase::sortKey(nameOf(kTiles - 1 - i)), item);
+        }
+        std::sort(keyed.begin(), keyed.end(),
+            [](auto const& a, auto const& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+        QList<QGraphicsItem*> shown;
+        for (auto const& entry : keyed)
+            shown.append(entry.second);
+        placeRows(shown, 144, 81 + 4 + 2 * 15);
+        scene.setSceneRect(scene.itemsBoundingRect().united(QRectF(view.contentsRect())));
+        settle();
+    });
+}
+
 void Register(benchmark::State& state)
 {
     Style style;
     Registrar registrar;
     QPixmap const picture(144, 81);
-    std::vector<double> ms;
+    // Both sides once before the rounds: the first pass of each pays for fonts and caches.
+    registerOnce(style, registrar, picture);
+    bareRegisterOnce(picture);
+    BenchSupport::SideBySide rounds;
     for (auto _ : state) {
-        EditorCollection::Controller<Preset> controller;
-        QGraphicsView view;
-        view.resize(kViewWidth, 800);
-        auto* scene = new EditorCollection::TitleScene(&view, &style, EditorCollection::CollectionID::TITLES);
-        double const seconds = timed([&] {
-            for (int i = 0; i < kTiles; ++i) {
-                auto* preset = new Preset;
-                preset->tag = nameOf(kTiles - 1 - i).toStdString();
-                registrar.publish(EditorCollection::RegisterItemRequest<Preset>(
-                    EditorCollection::CollectionID::TITLES, preset, new Types::Image(picture), {"all"}, 0x16));
-            }
-            settle();
-        });
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1e3);
-        delete scene;
+        double const floor = bareRegisterOnce(picture);
+        double const ours = registerOnce(style, registrar, picture);
+        state.SetIterationTime(ours);
+        rounds.add(ours, floor);
     }
-    report(state, ms);
+    rounds.report(state, "ms", 1e3);
 }
-BENCHMARK(Register)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-
-void BareRegister(benchmark::State& state)
-{
-    QPixmap const picture(144, 81);
-    std::vector<double> ms;
-    for (auto _ : state) {
-        QGraphicsScene scene;
-        QGraphicsView view(&scene);
-        view.resize(kViewWidth, 800);
-        double const seconds = timed([&] {
-            std::vector<std::pair<QString, QGraphicsItem*>> keyed;
-            keyed.reserve(kTiles);
-            for (int i = 0; i < kTiles; ++i) {
-                QGraphicsItem* item = scene.addPixmap(picture);
-                keyed.emplace_back(EditorCollection::CollectionSceneBase::sortKey(nameOf(kTiles - 1 - i)), item);
-            }
-            std::sort(keyed.begin(), keyed.end(),
-                [](auto const& a, auto const& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-            QList<QGraphicsItem*> shown;
-            for (auto const& entry : keyed)
-                shown.append(entry.second);
-            placeRows(shown, 144, 81 + 4 + 2 * 15);
-            scene.setSceneRect(scene.itemsBoundingRect().united(QRectF(view.contentsRect())));
-            settle();
-        });
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1e3);
-    }
-    report(state, ms);
-}
-BENCHMARK(BareRegister)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(Register)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 

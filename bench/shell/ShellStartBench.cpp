@@ -1,7 +1,11 @@
 // Start-up of the editor on an X display (scripts/bench gives it an Xvfb one), each start a process
 // of its own in fresh folders, beside a bare Qt main window with an OpenGL child started the same way:
-//   BareWindowFirstPaint     the bare window's first paint
-//   EditorFirstPaint         the editor's first paint of its main window (no project)
+//   FirstPaint               the editor's first paint of its main window (no project) beside the bare window's
+//                            first paint, one of each per round: both medians in seconds, the ratio of each round
+//                            (min, median, max) and the load average
+//   PeakMemory/N             the peak memory (VmHWM) of the editor, empty (N = 0) or with a project of N clips of a
+//                            1080p file with sound, once it settled after its first paint or picture, beside that
+//                            of the bare window settled after its first paint, one of each per round, in MB
 //   EditorFirstFrame500      the first picture of a 500-clip project in the editor's player
 //   EditorFirstFrame1080p/N  the same for a project of N clips of a 1080p file with sound
 //   FixtureAddsFiles1080p/N  the project fixture adding that file N times through the controllers and saving
@@ -13,6 +17,8 @@
 //                            often the process woke), the editor's share over the 20 s right after its first
 //                            picture (first_cpu_pct), and its seconds from the end of those until it settled
 // Times are wall-clock seconds from the start of the process.
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -147,27 +153,13 @@ double timeToText(QProcess& process, QElapsedTimer const& clock, QByteArray cons
     return clock.nsecsElapsed() / 1e9;
 }
 
-// Starts the program for each iteration and times it until it writes the text.
-void timeStart(benchmark::State& state, QString const& program, QStringList const& arguments, QByteArray const& text,
-    bool onError)
+// One start of the program, timed until it writes the text; seconds, or -1.
+double timeStart(QString const& program, QStringList const& arguments, QByteArray const& text, bool onError)
 {
-    for (auto _ : state) {
-        Launch launch(program, arguments);
-        QProcess& process = launch.process;
-        QElapsedTimer& clock = launch.clock;
-        double const seconds = timeToText(process, clock, text, onError);
-        stop(process);
-        if (seconds < 0) {
-            state.SkipWithError("no first paint");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-
-void BareWindowFirstPaint(benchmark::State& state)
-{
-    timeStart(state, self(), {"--bare"}, "painted", false);
+    Launch launch(program, arguments);
+    double const seconds = timeToText(launch.process, launch.clock, text, onError);
+    stop(launch.process);
+    return seconds;
 }
 
 // The editor to time: the one built here, or another build named by KW_BENCH_APP (for side-by-side runs).
@@ -177,9 +169,20 @@ QString editor()
     return other.isEmpty() ? QStringLiteral(KW_KLIPWERK_APP) : other;
 }
 
-void EditorFirstPaint(benchmark::State& state)
+void FirstPaint(benchmark::State& state)
 {
-    timeStart(state, editor(), {}, "Main window painted", true);
+    BenchSupport::SideBySide rounds;
+    for (auto _ : state) {
+        double const floor = timeStart(self(), {"--bare"}, "painted", false);
+        double const ours = timeStart(editor(), {}, "Main window painted", true);
+        if (floor < 0 || ours < 0) {
+            state.SkipWithError("no first paint");
+            return;
+        }
+        state.SetIterationTime(ours);
+        rounds.add(ours, floor);
+    }
+    rounds.report(state, "s");
 }
 
 // A red clip, made once per kind: a small silent one, or 1080p with a tone.
@@ -271,40 +274,62 @@ double redShare(Display* display)
     return total ? double(red) / double(total) : 0;
 }
 
+// The X display the screen grabs read, for the life of a benchmark.
+struct Screen
+{
+    Display* display = XOpenDisplay(nullptr);
+    Screen() = default;
+    Screen(Screen const&) = delete;
+    Screen& operator=(Screen const&) = delete;
+    ~Screen()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+// Waits until the player shows red; seconds from the start of the launch, or -1.
+double timeToPicture(Display* display, Launch& launch, QDeadlineTimer const& deadline)
+{
+    while (!deadline.hasExpired() && launch.process.state() != QProcess::NotRunning) {
+        launch.process.readAllStandardError();
+        if (redShare(display) > 0.1)
+            return launch.clock.nsecsElapsed() / 1e9;
+        launch.process.waitForReadyRead(5);
+    }
+    return -1;
+}
+
+// Whether a benchmark can run: the project it wants was made, and the display opened; if not, it is skipped.
+bool canRun(benchmark::State& state, bool wantsProject, QString const& project, Screen const& screen)
+{
+    if (wantsProject && project.isEmpty()) {
+        state.SkipWithError("no project");
+        return false;
+    }
+    if (!screen.display) {
+        state.SkipWithError("no display");
+        return false;
+    }
+    return true;
+}
+
 // Starts the editor on the project for each iteration and times it until the player shows red.
 void timeFirstFrame(benchmark::State& state, QString const& path)
 {
-    if (path.isEmpty()) {
-        state.SkipWithError("no project");
+    Screen const screen;
+    if (!canRun(state, true, path, screen))
         return;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        state.SkipWithError("no display");
-        return;
-    }
     for (auto _ : state) {
         Launch launch(editor(), QStringList {path});
-        QProcess& process = launch.process;
-        QElapsedTimer& clock = launch.clock;
-        double seconds = -1;
-        QDeadlineTimer deadline(120000);
-        while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
-            process.readAllStandardError();
-            if (redShare(display) > 0.1) {
-                seconds = clock.nsecsElapsed() / 1e9;
-                break;
-            }
-            process.waitForReadyRead(5);
-        }
-        stop(process);
+        double const seconds = timeToPicture(screen.display, launch, QDeadlineTimer(120000));
+        stop(launch.process);
         if (seconds < 0) {
             state.SkipWithError("no picture");
             break;
         }
         state.SetIterationTime(seconds);
     }
-    XCloseDisplay(display);
 }
 
 // What the process used so far: processor seconds, and the voluntary context switches of each live thread.
@@ -380,18 +405,70 @@ double settleTime(QProcess& process, QDeadlineTimer const& deadline)
     return -1;
 }
 
+// The process's peak resident memory so far in MB, or -1.
+double peakMegabytes(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray const& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Waits until the editor showed what it starts with: its main window, or the project's first picture.
+bool editorShown(Display* display, Launch& launch, bool project, QDeadlineTimer const& deadline)
+{
+    if (!project)
+        return timeToText(launch.process, launch.clock, "Main window painted", true) >= 0;
+    return timeToPicture(display, launch, deadline) >= 0;
+}
+
+void PeakMemory(benchmark::State& state)
+{
+    int const clips = int(state.range(0));
+    QString const project = clips > 0 ? ::project(clips, true) : QString();
+    Screen const screen;
+    if (!canRun(state, clips > 0, project, screen))
+        return;
+    Display* display = screen.display;
+    BenchSupport::SideBySide rounds;
+    for (auto _ : state) {
+        double floor = -1;
+        {
+            Launch bare(self(), {"--bare", "--stay"});
+            if (timeToText(bare.process, bare.clock, "painted", false) >= 0
+                && settleTime(bare.process, QDeadlineTimer(60000)) >= 0)
+                floor = peakMegabytes(bare.process.processId());
+            stop(bare.process);
+        }
+        double ours = -1;
+        {
+            Launch launch(editor(), project.isEmpty() ? QStringList() : QStringList {project});
+            QDeadlineTimer deadline(180000);
+            if (editorShown(display, launch, !project.isEmpty(), deadline) && settleTime(launch.process, deadline) >= 0)
+                ours = peakMegabytes(launch.process.processId());
+            stop(launch.process);
+        }
+        if (floor < 0 || ours < 0) {
+            state.SkipWithError("a side did not settle");
+            break;
+        }
+        state.SetIterationTime(ours / 1000.0);
+        rounds.add(ours, floor);
+    }
+    rounds.report(state, "MB");
+}
+
 void EditorIdle2000(benchmark::State& state)
 {
     QString const project = ::project(2000, true);
-    if (project.isEmpty()) {
-        state.SkipWithError("no 2,000-clip project");
+    Screen const screen;
+    if (!canRun(state, true, project, screen))
         return;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        state.SkipWithError("no display");
-        return;
-    }
+    Display* display = screen.display;
     double bareShare = 0, bareWakes = 0, editorShare = 0, editorWakes = 0, settle = 0, editorFirst = 0;
     int rounds = 0;
     for (auto _ : state) {
@@ -411,15 +488,7 @@ void EditorIdle2000(benchmark::State& state)
         Launch launch(editor(), QStringList {project});
         QProcess& process = launch.process;
         QDeadlineTimer deadline(180000);
-        bool shown = false;
-        while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
-            process.readAllStandardError();
-            if (redShare(display) > 0.1) {
-                shown = true;
-                break;
-            }
-            process.waitForReadyRead(5);
-        }
+        bool const shown = timeToPicture(display, launch, deadline) >= 0;
         // The first window starts at the first picture: the clips' previews are made in it.
         double firstShare = 0;
         if (shown) {
@@ -443,7 +512,6 @@ void EditorIdle2000(benchmark::State& state)
         // The row's time: the editor's processor time over the window.
         state.SetIterationTime(share / 100.0 * kIdleSeconds);
     }
-    XCloseDisplay(display);
     if (rounds > 0) {
         state.counters["editor_cpu_pct"] = editorShare / rounds;
         state.counters["bare_cpu_pct"] = bareShare / rounds;
@@ -484,8 +552,9 @@ void FixtureAddsFiles1080p(benchmark::State& state)
     }
 }
 
-BENCHMARK(BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(EditorFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+// The time column shows the editor's peak in MB (as milliseconds); the counters hold both sides.
+BENCHMARK(PeakMemory)->Arg(0)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(EditorFirstFrame500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(EditorIdle2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(EditorFirstFrame1080p)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,7 +16,11 @@ void RemoveMacFocusBorder(QWidget* widget)
 
 void disableWidgetZoomButton(WId windowId)
 {
-    QWidget* window = QWidget::find(windowId);
+    disableWidgetZoomButton(QWidget::find(windowId));
+}
+
+void disableWidgetZoomButton(QWidget* window)
+{
     if (!window || !window->isWindow())
         return;
     const Qt::WindowFlags flags = window->windowFlags();

@@ -88,7 +88,7 @@ const char* preferredEncoder(const std::string& codecId)
 
 } // namespace
 
-const AVCodec* findEncoder(const Core::Property& settings, AVMediaType type)
+const AVCodec* lookupEncoder(const Core::Property& settings, AVMediaType type)
 {
     const std::string name = textOf(settings, Tags::TAG_ENCODER);
     const std::string id = textOf(settings, Conf::IFormatCodec::TAG_CODEC_ID);
@@ -105,8 +105,17 @@ const AVCodec* findEncoder(const Core::Property& settings, AVMediaType type)
                 codec = avcodec_find_encoder(descriptor->id);
         }
     }
-    if (!codec || codec->type != type)
+    return codec && codec->type == type ? codec : nullptr;
+}
+
+const AVCodec* findEncoder(const Core::Property& settings, AVMediaType type)
+{
+    const AVCodec* codec = lookupEncoder(settings, type);
+    if (!codec) {
+        const std::string name = textOf(settings, Tags::TAG_ENCODER);
+        const std::string id = textOf(settings, Conf::IFormatCodec::TAG_CODEC_ID);
         refuse("No encoder for codec '" + (name.empty() ? id : name) + "'");
+    }
     return codec;
 }
 

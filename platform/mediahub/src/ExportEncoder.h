@@ -52,7 +52,9 @@ protected:
     const std::atomic<bool>* m_stop = nullptr;
 };
 
-// The encoder of a codec id or encoder name of the settings; throws ProcessingError when none exists.
+// The encoder of a codec id or encoder name of the settings for the media type: null when none exists, or
+// ProcessingError from findEncoder.
+const AVCodec* lookupEncoder(const Core::Property& settings, AVMediaType type);
 const AVCodec* findEncoder(const Core::Property& settings, AVMediaType type);
 
 RefPtr<Encoder> createVideoEncoder(const RefPtr<IStreamVideo>& stream, const Core::Property& settings);

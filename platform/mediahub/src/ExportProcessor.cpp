@@ -203,13 +203,12 @@ public:
     }
     bool HasEncoder(const std::string& codecIdOrName) const override
     {
+        // Asked for every preset as the presets load: a refusal per miss would capture a call stack each time.
+        Core::Property settings("codec");
+        settings.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, codecIdOrName);
         for (AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}) {
-            Core::Property settings("codec");
-            settings.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, codecIdOrName);
-            try {
-                Export::findEncoder(settings, type);
+            if (Export::lookupEncoder(settings, type))
                 return true;
-            } catch (const std::exception&) { }
         }
         return false;
     }

@@ -379,7 +379,10 @@ TEST_F(ExportProcessor, UnknownCodecsContainersAndMissingStreamsAreRefused)
     EXPECT_THROW(encoders->CreateEncoderAudio(nullptr, codec("aac")), Proc::ProcessingError);
     EXPECT_THROW(muxer("no_such_container", filePath("x").toStdString()), Proc::ProcessingError);
     EXPECT_FALSE(Core::GetMuxerFactory()->HasMuxer("no_such_container"));
-    EXPECT_TRUE(encoders->HasEncoder("hevc"));
+    // Video and sound encoders by codec or encoder name; a name of neither kind is none.
+    for (auto const& [name, known] :
+        {std::pair {"hevc", true}, {"aac", true}, {"libx264", true}, {"no_such_codec", false}, {"", false}})
+        EXPECT_EQ(encoders->HasEncoder(name), known) << name;
     EXPECT_THROW(Core::DataOutputFF::Create(ioPath("")), Proc::ProcessingError);
 }
 

@@ -10,6 +10,8 @@ void RemoveMacFocusBorder(QWidget* widget);
 
 // Takes the maximize button off the window with that identifier, if it is a window of this process.
 void disableWidgetZoomButton(WId windowId);
+// The same for a window that may have no native window yet; none is made for it.
+void disableWidgetZoomButton(QWidget* window);
 
 // Sets the dynamic property that the style sheet selects on and applies the style again, which Qt does not do by
 // itself when a property changes.

@@ -10,6 +10,7 @@
 #include "EditorCollection/GlobalItem.h"
 #include "PubSub/Subscriber.h"
 #include "Types/Image.h"
+#include "Types/PictureShelf.h"
 
 #include <pubsubcore/Dispatcher.h>
 
@@ -627,7 +628,8 @@ void Registrator::registerAudioEffects()
 
 Types::Image* Registrator::preview(std::string const& name)
 {
-    return new Types::Image(QString::fromUtf8((":/effects/" + name).c_str()));
+    static Types::PictureShelf pictures(QStringLiteral(":/effects/"));
+    return pictures.take(QString::fromUtf8(name.c_str()));
 }
 
 } // namespace Effect

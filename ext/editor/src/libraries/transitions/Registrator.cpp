@@ -7,6 +7,7 @@
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/CollectionProbe.h"
 #include "Types/Image.h"
+#include "Types/PictureShelf.h"
 
 #include <QString>
 
@@ -27,6 +28,12 @@ constexpr int kStatus
 
 using CollectionProbe = EditorCollection::CollectionProbe<Transition::Object>;
 constexpr char kProbeAgent[] = "TransitionCollectionProbe";
+
+Types::PictureShelf& pictures()
+{
+    static Types::PictureShelf shelf(QStringLiteral(":/transitions/"));
+    return shelf;
+}
 
 // Publishes the rows of the table in order, applying the lists.
 class Rows
@@ -52,7 +59,7 @@ public:
         record->tag = name;
         record->description = description;
         parameters(*record);
-        auto preview = std::make_unique<Types::Image>(QStringLiteral(":/transitions/") + QString::fromStdString(name));
+        std::unique_ptr<Types::Image> preview(pictures().take(QString::fromStdString(name)));
         EditorCollection::RegisterItemRequest<Transition::Object> request(
             CollectionID::TRANSITIONS, record.get(), preview.get(), {category}, kStatus);
         // Left-out rows free their record and preview here.

@@ -120,9 +120,9 @@ void apply(QWidget* widget)
 
     if (!qobject_cast<QMainWindow*>(widget)) {
         widget->setWindowFlags(widget->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-        // Only a window has a native window of its own; asking a child for one would make it native.
-        if (widget->isWindow())
-            Vorlix::Util::disableWidgetZoomButton(widget->winId());
+        // Asked for its window id, a window not shown yet would be made native here, only to be made again as
+        // its flags change below; the button goes from the flags it will be made with.
+        Vorlix::Util::disableWidgetZoomButton(widget);
     }
 
     for (QComboBox* combo : widget->findChildren<QComboBox*>()) {

@@ -118,10 +118,66 @@ template <class T> bool Container<T>::hasCategory(T const* item, std::string con
     return it != item2categories.end() && it->second.count(category) != 0;
 }
 
+template <class T>
+ItemRegistration<T> ItemRegistration<T>::file(Container<T>& container, T const* item, Types::Image const* preview,
+    std::set<std::string> const& categories, int status)
+{
+    ItemRegistration changes;
+    changes.item = item;
+    changes.wasListed = std::find(container.items.begin(), container.items.end(), item) != container.items.end();
+    auto const listed = container.item2categories.find(item);
+    if (listed != container.item2categories.end())
+        changes.categories = listed->second;
+    auto const shown = container.item2preview.find(item);
+    if (shown != container.item2preview.end())
+        changes.preview = shown->second;
+    auto const flags = container.item2status.find(item);
+    if (flags != container.item2status.end())
+        changes.status = flags->second;
+    container.addItem(item, preview, categories);
+    container.item2status[item] = status;
+    return changes;
+}
+
+template <class T> void ItemRegistration<T>::undo(Container<T>& container) const
+{
+    if (!container.items.empty() && container.items.back() == item)
+        container.items.pop_back();
+    if (preview)
+        container.item2preview[item] = *preview;
+    else
+        container.item2preview.erase(item);
+    if (categories)
+        container.item2categories[item] = *categories;
+    else
+        container.item2categories.erase(item);
+    if (status)
+        container.item2status[item] = *status;
+    else
+        container.item2status.erase(item);
+}
+
+template <class T> bool ItemRegistration<T>::statusChanged(Container<T> const& after) const
+{
+    auto const now = after.item2status.find(item);
+    return !status || now == after.item2status.end() || now->second != *status;
+}
+
+template <class T> bool ItemRegistration<T>::categoriesChanged(Container<T> const& after) const
+{
+    auto const now = after.item2categories.find(item);
+    return !categories || now == after.item2categories.end() || now->second != *categories;
+}
+
 template class Container<Transition::Object>;
 template class Container<Effect::Object>;
 template class Container<Overlay::Preset>;
 template class Container<Import::Object>;
 template class Container<Media::File>;
+template struct ItemRegistration<Transition::Object>;
+template struct ItemRegistration<Effect::Object>;
+template struct ItemRegistration<Overlay::Preset>;
+template struct ItemRegistration<Import::Object>;
+template struct ItemRegistration<Media::File>;
 
 } // namespace EditorCollection

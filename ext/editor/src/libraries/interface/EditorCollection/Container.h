@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Message/ChangeSet.h"
 #include "PubSub/Object.h"
 #include "Serialize/ISerializable.h"
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -51,7 +54,44 @@ public:
     std::set<std::string> newCategories;
 };
 
+// What filing one item did to a container, told to its observers in place of a copy of the previous
+// state: a catalogue registers its items one by one, and a copy per item would make that quadratic.
+template <class T> struct ItemRegistration
+{
+    T const* item = nullptr;
+    // Listed before: the registration listed it once more at the end.
+    bool wasListed = false;
+    // The entries the registration replaced; empty where the item had none.
+    std::optional<Types::Image const*> preview;
+    std::optional<std::set<std::string>> categories;
+    std::optional<int> status;
+
+    // Files the item at the end of `container`, as addItem does, with its status.
+    static ItemRegistration file(Container<T>& container, T const* item, Types::Image const* preview,
+        std::set<std::string> const& categories, int status);
+    // Gives `container`, which holds the result, its state from before.
+    void undo(Container<T>& container) const;
+    bool statusChanged(Container<T> const& after) const;
+    bool categoriesChanged(Container<T> const& after) const;
+};
+
 } // namespace EditorCollection
+
+namespace Message {
+
+template <class T> struct ChangeSetOf<EditorCollection::Container<T>>
+{
+    using type = EditorCollection::ItemRegistration<T>;
+    static void withBefore(EditorCollection::Container<T> const& after, type const& changes,
+        std::function<void(EditorCollection::Container<T> const*)> const& use)
+    {
+        EditorCollection::Container<T> before(after);
+        changes.undo(before);
+        use(&before);
+    }
+};
+
+} // namespace Message
 
 namespace Transition {
 class Object;
@@ -80,4 +120,9 @@ extern template class Container<Effect::Object>;
 extern template class Container<Overlay::Preset>;
 extern template class Container<Import::Object>;
 extern template class Container<Media::File>;
+extern template struct ItemRegistration<Transition::Object>;
+extern template struct ItemRegistration<Effect::Object>;
+extern template struct ItemRegistration<Overlay::Preset>;
+extern template struct ItemRegistration<Import::Object>;
+extern template struct ItemRegistration<Media::File>;
 } // namespace EditorCollection

@@ -49,10 +49,20 @@ public:
 
     void notify(RegisterItemRequest<T> const& request) override
     {
-        applyRegistration(request.collectionId, [&request](Container<T>& edited) {
-            edited.addItem(request.object, request.preview, request.categories);
-            edited.item2status[request.object] = request.status;
-        });
+        Container<T> const* container = registrationTarget(request.collectionId);
+        if (!container)
+            return;
+        // Filed in place and told by what changed: a copy of the catalogue per item would make a registration
+        // of a thousand items quadratic.
+        if (Container<T>* stored = this->ownedPointer(container)) {
+            auto const changes = ItemRegistration<T>::file(
+                *stored, request.object, request.preview, request.categories, request.status);
+            this->doApplied(stored, nullptr, changes);
+            return;
+        }
+        auto chain = this->change(container);
+        chain->addItem(request.object, request.preview, request.categories);
+        chain->item2status[request.object] = request.status;
     }
 
     void notify(RegisterItemsRequest<T> const& request) override
@@ -125,26 +135,30 @@ protected:
     }
 
 private:
+    // The container a registration for the id goes to; null when it is lost.
+    Container<T> const* registrationTarget(std::string const& collectionId) const
+    {
+        auto it = m_collections.find(collectionId);
+        if (it != m_collections.end())
+            return it->second;
+        auto const& known = Message::View<Container<T>>::knownObjects();
+        // Nothing to register in: the registration is lost.
+        if (known.empty())
+            return nullptr;
+        // Guessing among several catalogues would file the item in the wrong one.
+        if (known.size() > 1) {
+            LOG(WARNING) << "Registration for unknown collection \"" << collectionId << "\" ignored";
+            return nullptr;
+        }
+        return known.begin()->first;
+    }
+
     template <class Apply> void applyRegistration(std::string const& collectionId, Apply apply)
     {
-        Container<T> const* container = nullptr;
-        auto it = m_collections.find(collectionId);
-        if (it != m_collections.end()) {
-            container = it->second;
-        } else {
-            auto const& known = Message::View<Container<T>>::knownObjects();
-            // Nothing to register in: the registration is lost.
-            if (known.empty())
-                return;
-            // Guessing among several catalogues would file the item in the wrong one.
-            if (known.size() > 1) {
-                LOG(WARNING) << "Registration for unknown collection \"" << collectionId << "\" ignored";
-                return;
-            }
-            container = known.begin()->first;
+        if (Container<T> const* container = registrationTarget(collectionId)) {
+            auto chain = this->change(container);
+            apply(*chain);
         }
-        auto chain = this->change(container);
-        apply(*chain);
     }
 
     // Items listed before and not after, each once in address order: its preview, then the item.

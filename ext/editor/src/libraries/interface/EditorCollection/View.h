@@ -10,7 +10,7 @@ namespace EditorCollection {
 
 // The view of catalogue containers that tells what a change did to the items, the categories,
 // the statuses and the item categories. Descriptions, previews, ids and new categories report
-// none of its six hooks.
+// none of its hooks.
 template <class T> class View : public ContainerViewBase<Container<T>>
 {
 public:
@@ -19,6 +19,22 @@ public:
 
 protected:
     using ContainerViewBase<Container<T>>::changed;
+    using ContainerViewBase<Container<T>>::changedBy;
+    // An item filed in place: the same hooks as a change with its previous state, but for the two that take
+    // that state.
+    void changedBy(Container<T> const* container, ItemRegistration<T> const& changes) override
+    {
+        itemsChanged(container);
+        if (!changes.wasListed)
+            itemsAdded({changes.item});
+        if (changes.statusChanged(*container))
+            itemStatusChanged(changes.item);
+        if (changes.categoriesChanged(*container))
+            itemCategoriesChanged();
+        this->changed(container);
+        this->changed();
+    }
+
     void changed(Container<T> const* container, Container<T> const* before, Container<T> const* after) override
     {
         if (before->items != after->items) {
@@ -43,6 +59,8 @@ protected:
     virtual void itemsRemoved(std::deque<T const*> const&) { }
     virtual void categoriesChanged() { }
     virtual void itemsStatusChanged() { }
+    // The status of this item alone changed.
+    virtual void itemStatusChanged(T const*) { itemsStatusChanged(); }
     virtual void itemCategoriesChanged() { }
 
 private:

@@ -19,6 +19,7 @@
 #include <QMap>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,68 @@ TEST_F(Collection, DifferenceHooksNameWhatChanged)
         }
         EXPECT_EQ(browser.trace, c.expected) << c.name;
     }
+}
+
+// What a view that is no catalogue browser sees of each change: the previous state and the new one.
+class Historian : public EditorCollection::ContainerViewBase<Overlays>
+{
+public:
+    struct State
+    {
+        std::deque<Overlay::Preset const*> items;
+        std::map<Overlay::Preset const*, Types::Image const*> previews;
+        std::map<Overlay::Preset const*, std::set<std::string>> categories;
+        std::map<Overlay::Preset const*, int> statuses;
+        bool operator==(State const& other) const
+        {
+            return items == other.items && previews == other.previews && categories == other.categories
+                && statuses == other.statuses;
+        }
+    };
+    static State of(Overlays const& container)
+    {
+        return {container.items, container.item2preview, container.item2categories, container.item2status};
+    }
+    std::vector<std::pair<State, State>> changes;
+
+protected:
+    void collectionChanged(Overlays const* object, Overlays const* before) override
+    {
+        changes.emplace_back(of(*before), of(*object));
+    }
+};
+
+TEST_F(Collection, AViewOfTheWholeContainerSeesTheStateBeforeEachRegistration)
+{
+    Historian historian;
+    historian.collectionObserve(titles);
+    auto* a = new Overlay::Preset;
+    auto* b = new Overlay::Preset;
+    auto* firstPreview = new Types::Image;
+    auto* secondPreview = new Types::Image;
+    struct Step
+    {
+        Overlay::Preset const* item;
+        Types::Image const* preview;
+        std::set<std::string> categories;
+        int status;
+    } const steps[] = {
+        {a, firstPreview, {"x"}, EditorCollection::Draggable},
+        {b, nullptr, {}, 0},
+        // Listed again: its entries are replaced and come back on the way back.
+        {a, secondPreview, {"y", "z"}, EditorCollection::NewBadge},
+    };
+    for (Step const& step : steps) {
+        Historian::State const before = Historian::of(*titles);
+        historian.changes.clear();
+        registrar.item(CollectionID::TITLES, step.item, step.preview, step.categories, step.status);
+        ASSERT_EQ(historian.changes.size(), 1u);
+        EXPECT_TRUE(historian.changes[0].first == before);
+        EXPECT_TRUE(historian.changes[0].second == Historian::of(*titles));
+    }
+    EXPECT_EQ(titles->items, (std::deque<Overlay::Preset const*> {a, b, a}));
+    historian.collectionForget(titles);
+    delete firstPreview; // replaced by the third registration, so nobody else will
 }
 
 TEST_F(Collection, RemovedItemsAndContainersDeleteTheirItemsAndPreviews)

@@ -45,7 +45,11 @@ bool FlatReader::GetContent(QString const& name, QByteArray& bytes) const
     QFile file(target);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray const data = file.read(m_maxEntryBytes + 1);
+    // Sized by the file: a read of the bound reserves the whole bound for every entry.
+    QByteArray data = file.read(info.size() + 1);
+    // Grown since it was looked at: read on up to the bound.
+    if (data.size() > info.size() && file.error() == QFileDevice::NoError)
+        data += file.read(m_maxEntryBytes + 1 - data.size());
     if (data.size() > m_maxEntryBytes || file.error() != QFileDevice::NoError)
         return false;
     bytes = data;

@@ -19,9 +19,15 @@
 #include <procbase/ImplNames.h>
 #include <procbase/TimeToProgress.h>
 
+#include <QHash>
+#include <QImage>
+
 #include <climits>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <numeric>
+#include <utility>
 
 #include "MediaSource/CoreAccess.h"
 
@@ -108,8 +114,43 @@ struct SourceController::VideoSourceController::Split
     bool upload = false;
 };
 
+// Clips of one file at one place, thousands of them in a long project, each get a preview of the same picture:
+// they share one copy of its pixels instead of holding one each. Only the latest pictures are kept to compare with,
+// so what this holds of its own stays small.
+class SourceController::VideoSourceController::RecentPictures
+{
+public:
+    // The picture, or an earlier one with the same pixels.
+    QPixmap shared(QPixmap const& picture)
+    {
+        QImage const pixels = picture.toImage();
+        uint const key = qHashBits(pixels.constBits(), std::size_t(pixels.sizeInBytes()), uint(pixels.width()));
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        for (auto found = m_pictures.find(key); found != m_pictures.end() && found.key() == key; ++found) {
+            if (found->size() == picture.size() && found->toImage() == pixels)
+                return *found;
+        }
+        m_pictures.insert(key, picture);
+        m_order.push_back(key);
+        if (m_order.size() > kKept) {
+            auto const oldest = m_pictures.find(m_order.front());
+            if (oldest != m_pictures.end())
+                m_pictures.erase(oldest);
+            m_order.pop_front();
+        }
+        return picture;
+    }
+
+private:
+    static constexpr std::size_t kKept = 32;
+    std::mutex m_mutex;
+    QMultiHash<uint, QPixmap> m_pictures;
+    std::deque<uint> m_order;
+};
+
 SourceController::VideoSourceController::VideoSourceController()
     : PubSub::Agent("VideoSourceController")
+    , m_recentPictures(std::make_unique<RecentPictures>())
 { }
 
 SourceController::VideoSourceController::~VideoSourceController() = default;
@@ -170,6 +211,7 @@ StaticPreview::ImageObject* SourceController::VideoSourceController::generatePre
     // No picture is no preview: the range is previewed again later.
     if (!image || image->isNull())
         return nullptr;
+    *image = Types::Image(m_recentPictures->shared(*image));
     return new StaticPreview::ImageObject(image.release());
 }
 

@@ -9,6 +9,7 @@
 #include <libSettings/SettingsEffects.h>
 #include <procbase/IStreamVideo.h>
 
+#include <memory>
 #include <string>
 
 namespace Media {
@@ -50,6 +51,10 @@ private:
     // The chain stages shared by builds and previews, up to the picture-in-picture effects.
     struct Split;
     Split splitEffects(SourceType const* source) const;
+
+    // The pictures of the latest previews, which a preview of the same picture shares.
+    class RecentPictures;
+    std::unique_ptr<RecentPictures> m_recentPictures;
 };
 
 } // namespace Media

@@ -552,6 +552,38 @@ TEST_F(MediaSourceVideoTest, EveryPreviewOverASharedOneFrameStreamShowsThePictur
     }
 }
 
+// Thousands of clips of one file at one place are thousands of previews of one picture: they share its pixels,
+// and a preview of another picture keeps its own.
+TEST_F(MediaSourceVideoTest, PreviewsOfOnePictureShareItsPixels)
+{
+    using Generator = Media::PreviewGenerator<Media::Video, Proc::IStreamVideo, Proc::SettingsResizer>;
+    RefPtr<Proc::IDataVideo> const first = video(indexClip(25, 10))->Read();
+    ASSERT_TRUE(first);
+    RefPtr<Proc::IStreamOneFrameVideo> const shared = Proc::StreamOneFrameVideo::Create(first);
+    shared->Configure(Proc::SettingsStreamOneFrame(1));
+    std::vector<Media::Source<Media::Video>> sources(4, window(0, 3000));
+    std::vector<std::unique_ptr<Generator>> generators;
+    for (std::size_t i = 0; i < 3; ++i)
+        generators.push_back(std::make_unique<Generator>(&sources[i], shared, resizer));
+    // Another picture: a later frame of the file.
+    RefPtr<Proc::IStreamVideo> const later = video(indexClip(25, 10));
+    later->RequestSeek(5000000, nullptr);
+    later->DoSeek();
+    RefPtr<Proc::IStreamOneFrameVideo> const other = Proc::StreamOneFrameVideo::Create(later->Read());
+    other->Configure(Proc::SettingsStreamOneFrame(1));
+    generators.push_back(std::make_unique<Generator>(&sources[3], other, resizer));
+    std::vector<QPixmap> pictures;
+    for (auto const& generator : generators) {
+        auto const* image = dynamic_cast<StaticPreview::ImageObject const*>(generator->preview.get());
+        ASSERT_TRUE(image && image->image && !image->image->isNull());
+        pictures.push_back(*image->image);
+    }
+    EXPECT_EQ(pictures[1].cacheKey(), pictures[0].cacheKey());
+    EXPECT_EQ(pictures[2].cacheKey(), pictures[0].cacheKey());
+    EXPECT_NE(pictures[3].cacheKey(), pictures[0].cacheKey());
+    EXPECT_NE(pictures[3].toImage(), pictures[0].toImage());
+}
+
 // A stream that gives no frame at all.
 class FramelessVideo : public BrokenVideo
 {

@@ -1,7 +1,7 @@
 // Renders the preview picture of every video effect preset through the effects' own processing: a
 // generated still run for half a second of clip time. A preset that the settings factory does not
 // answer yet gets no picture; one it answers but nothing processes fails the run (with
-// --allow-missing it is only reported). Writes "<preset name>.png" and a resource list mapping
+// --allow-missing it is only reported). Writes "<preset name>.bmp" and a resource list mapping
 // ":/effects/<preset name>" to it into the folder given as the first argument.
 
 #include "effects/Registrator.h"
@@ -11,6 +11,7 @@
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
 #include "Effect/SettingsRequester.h"
+#include "Types/PictureShelf.h"
 
 #include <formatconf/PixFmt.h>
 #include <framealloc/DataVideoFF.h>
@@ -197,9 +198,9 @@ int main(int argc, char** argv)
         if (outcome != Outcome::Made)
             continue;
         QString const name = QString::fromStdString(effect->tag);
-        QString const file = name + QStringLiteral(".png");
+        QString const file = name + QStringLiteral(".bmp");
         QSaveFile out(folder.filePath(file));
-        if (!out.open(QIODevice::WriteOnly) || !preview.save(&out, "PNG") || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || !Types::PictureShelf::write(preview, out) || !out.commit()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }

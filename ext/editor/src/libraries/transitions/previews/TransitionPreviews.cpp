@@ -1,5 +1,5 @@
 // Renders the preview picture of every transition preset through the transitions' own processing:
-// two generated stills mixed at mid-span; fails for a preset it cannot mix. Writes "<preset name>.png"
+// two generated stills mixed at mid-span; fails for a preset it cannot mix. Writes "<preset name>.bmp"
 // and a resource list mapping ":/transitions/<preset name>" to it into the folder given as the only
 // argument.
 
@@ -9,6 +9,7 @@
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
 #include "MediaSource/TransitionSettingsRequester.h"
+#include "Types/PictureShelf.h"
 
 #include <formatconf/PixFmt.h>
 #include <framealloc/DataVideoFF.h>
@@ -166,9 +167,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no processing mixes \"%s\"\n", transition->tag.c_str());
             return 1;
         }
-        QString const file = name + QStringLiteral(".png");
+        QString const file = name + QStringLiteral(".bmp");
         QSaveFile out(folder.filePath(file));
-        if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || !Types::PictureShelf::write(picture, out) || !out.commit()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QResource>
 
 #include <deque>
 #include <set>
@@ -129,6 +130,26 @@ TEST_F(TransitionCatalogue, ShippedListsLetElevenPresetsInTableOrderAllDraggable
         ASSERT_NE(preview, nullptr);
         EXPECT_FALSE(preview->isNull());
         EXPECT_EQ(preview->size(), QImage(QStringLiteral(":/transitions/") + expected[i].tag).size());
+    }
+}
+
+// The pictures ship ready to draw: a registered preview holds the pixels where the program's own file has them,
+// nothing decoded at start-up, and they are the picture any image reader sees there.
+TEST_F(TransitionCatalogue, PreviewsAreTheShippedPixelsInPlace)
+{
+    Transition::Registrator registrator;
+    registrator.registerTransitions({}, {});
+    Container const& transitions = *browser.container;
+    ASSERT_FALSE(transitions.items.empty());
+    for (Transition::Object const* item : transitions.items) {
+        SCOPED_TRACE(item->tag);
+        QResource const resource(QStringLiteral(":/transitions/") + QString::fromStdString(item->tag));
+        ASSERT_TRUE(resource.isValid());
+        QImage const pixels = transitions.item2preview.at(item)->toImage();
+        uchar const* bits = pixels.constBits();
+        EXPECT_TRUE(bits >= resource.data() && bits < resource.data() + resource.size());
+        QImage const read(resource.absoluteFilePath());
+        EXPECT_EQ(pixels.convertToFormat(QImage::Format_ARGB32), read.convertToFormat(QImage::Format_ARGB32));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QMainWindow>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -134,6 +135,38 @@ TEST(UtilWorkaroundTest, DialogTreeIsAdjusted)
     EXPECT_EQ(time->contextMenuPolicy(), Qt::PreventContextMenu);
     EXPECT_EQ(time->currentSection(), QDateTimeEdit::SecondSection);
     EXPECT_FALSE(spin->testAttribute(Qt::WA_MacShowFocusRect));
+}
+
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int& count)
+        : m_type(type)
+        , m_count(count)
+    { }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
+
+TEST(UtilWorkaroundTest, DialogGetsNoNativeWindowBeforeItShows)
+{
+    QDialog dialog;
+    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMaximizeButtonHint);
+    // A native window made and dropped again leaves no trace but its window id's changes.
+    int idChanges = 0;
+    EventCounter counter(QEvent::WinIdChange, idChanges);
+    dialog.installEventFilter(&counter);
+    Workaround::Ui::apply(&dialog);
+    EXPECT_EQ(idChanges, 0);
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_WState_Created));
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 TEST(UtilWorkaroundTest, MainWindowLosesOnlyTheContextHelpButton)

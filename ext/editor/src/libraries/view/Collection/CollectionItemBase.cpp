@@ -26,7 +26,6 @@ ButtonItem* makeButton(QGraphicsItem* tile, QSize const& size, QPixmap const& no
     button->setPixmap(QIcon::Active, hover);
     button->setPixmap(QIcon::Selected, active);
     button->setPos(position);
-    button->setEnabled(false);
     return button;
 }
 
@@ -39,27 +38,69 @@ CollectionItemBase::CollectionItemBase(CollectionStyle const* style)
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
-
-    m_favoriteButton = makeButton(this, QSize(style->favIconWidth(), style->favIconHeight()), style->favIconNormal(),
-        style->favIconHover(), style->favIconActive(), QPointF(style->favIconMarginH(), style->favIconMarginV()));
-    m_removeButton = makeButton(this, QSize(style->removeIconWidth(), style->removeIconHeight()),
-        style->removeIconNormal(), style->removeIconHover(), style->removeIconActive(),
-        QPointF(style->removeIconMarginH(), style->removeIconMarginV()));
-
-    // The scene flips the favourite state on favoriteToggled, so the tooltip written after it shows the new state.
-    connect(m_favoriteButton, &ButtonItem::clicked, this, &CollectionItemBase::favoriteToggled);
-    connect(m_favoriteButton, &ButtonItem::clicked, this, &CollectionItemBase::retranslate);
-    connect(m_removeButton, &ButtonItem::clicked, this, &CollectionItemBase::removeRequested);
 }
 
 CollectionItemBase::~CollectionItemBase() = default;
+
+ButtonItem* CollectionItemBase::favoriteButton() const
+{
+    return m_favoriteButton ? m_favoriteButton : const_cast<CollectionItemBase*>(this)->makeFavoriteButton();
+}
+
+ButtonItem* CollectionItemBase::removeButton() const
+{
+    return m_removeButton ? m_removeButton : const_cast<CollectionItemBase*>(this)->makeRemoveButton();
+}
+
+ButtonItem* CollectionItemBase::makeFavoriteButton()
+{
+    CollectionStyle const* style = m_style;
+    m_favoriteButton = makeButton(this, QSize(style->favIconWidth(), style->favIconHeight()), style->favIconNormal(),
+        style->favIconHover(), style->favIconActive(), QPointF(style->favIconMarginH(), style->favIconMarginV()));
+    // The scene flips the favourite state on favoriteToggled, so the tooltip written after it shows the new state.
+    connect(m_favoriteButton, &ButtonItem::clicked, this, &CollectionItemBase::favoriteToggled);
+    connect(m_favoriteButton, &ButtonItem::clicked, this, &CollectionItemBase::retranslate);
+    placeButton(m_favoriteButton, m_status & ItemStatus::FavouriteEnabled, isUnderMouse());
+    return m_favoriteButton;
+}
+
+ButtonItem* CollectionItemBase::makeRemoveButton()
+{
+    CollectionStyle const* style = m_style;
+    m_removeButton = makeButton(this, QSize(style->removeIconWidth(), style->removeIconHeight()),
+        style->removeIconNormal(), style->removeIconHover(), style->removeIconActive(),
+        QPointF(style->removeIconMarginH(), style->removeIconMarginV()));
+    connect(m_removeButton, &ButtonItem::clicked, this, &CollectionItemBase::removeRequested);
+    placeButton(m_removeButton, m_status & ItemStatus::RemoveEnabled, isUnderMouse());
+    return m_removeButton;
+}
+
+void CollectionItemBase::placeButton(ButtonItem* button, bool enabled, bool hovered)
+{
+    button->setEnabled(enabled);
+    button->setVisible(enabled && (button->isActive() || hovered));
+    retranslate();
+}
+
+void CollectionItemBase::makeAllowedButtons()
+{
+    // Hovered by definition: the pointer is on its way in.
+    if (!m_favoriteButton && (m_status & ItemStatus::FavouriteEnabled))
+        placeButton(makeFavoriteButton(), true, true);
+    if (!m_removeButton && (m_status & ItemStatus::RemoveEnabled))
+        placeButton(makeRemoveButton(), true, true);
+}
 
 QRectF CollectionItemBase::boundingRect() const
 {
     // The scene's font, not a painter's: the layout needs the size before anything is painted.
     QFont const font = scene() ? scene()->font() : QApplication::font();
+    if (m_lineSpacing < 0 || font != m_metricsFont) {
+        m_metricsFont = font;
+        m_lineSpacing = QFontMetrics(font).lineSpacing();
+    }
     QSize const preview = previewSize();
-    int const textHeight = m_style->textStrings() * QFontMetrics(font).lineSpacing();
+    int const textHeight = m_style->textStrings() * m_lineSpacing;
     return QRectF(0, 0, preview.width(), preview.height() + m_style->textSpacing() + textHeight);
 }
 
@@ -139,9 +180,13 @@ void CollectionItemBase::setPreview(QPixmap preview)
 
 void CollectionItemBase::setStatus(int status)
 {
-    m_removeButton->setEnabled(status & ItemStatus::RemoveEnabled);
-    m_favoriteButton->setEnabled(status & ItemStatus::FavouriteEnabled);
+    if (m_removeButton)
+        m_removeButton->setEnabled(status & ItemStatus::RemoveEnabled);
+    if (m_favoriteButton)
+        m_favoriteButton->setEnabled(status & ItemStatus::FavouriteEnabled);
     m_status = status;
+    if (isUnderMouse())
+        makeAllowedButtons();
     retranslate();
     update();
 }
@@ -224,15 +269,20 @@ QString CollectionItemBase::statusDescription() const
 void CollectionItemBase::retranslate()
 {
     setToolTip(QStringLiteral("%1%2").arg(description(), statusDescription()));
-    m_favoriteButton->setToolTip(
-        m_favoriteButton->isActive() ? QObject::tr("Remove from favorites") : QObject::tr("Add to favorites"));
-    m_removeButton->setToolTip(QObject::tr("Remove item"));
+    if (m_favoriteButton)
+        m_favoriteButton->setToolTip(
+            m_favoriteButton->isActive() ? QObject::tr("Remove from favorites") : QObject::tr("Add to favorites"));
+    if (m_removeButton)
+        m_removeButton->setToolTip(QObject::tr("Remove item"));
 }
 
 void CollectionItemBase::setFavoriteStatus(bool favorite)
 {
-    m_favoriteButton->setActive(favorite);
-    m_favoriteButton->update();
+    // A tile that is no favourite and has no star yet keeps it that way.
+    if (favorite || m_favoriteButton) {
+        favoriteButton()->setActive(favorite);
+        m_favoriteButton->update();
+    }
     update();
 }
 
@@ -240,8 +290,16 @@ void CollectionItemBase::updateButtonsVisibility()
 {
     bool const hovered = isUnderMouse();
     // A pressed button stays: hiding it would take its mouse grab, and its release, away.
-    for (ButtonItem* button : {m_favoriteButton, m_removeButton})
-        button->setVisible(button->isEnabled() && (button->isActive() || button->isPressed() || hovered));
+    for (ButtonItem* button : {m_favoriteButton, m_removeButton}) {
+        if (button)
+            button->setVisible(button->isEnabled() && (button->isActive() || button->isPressed() || hovered));
+    }
+}
+
+void CollectionItemBase::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    makeAllowedButtons();
+    QGraphicsObject::hoverEnterEvent(event);
 }
 
 void CollectionItemBase::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QGraphicsObject>
 #include <QPixmap>
 #include <QString>
@@ -7,7 +8,6 @@
 #include <string>
 
 class CollectionStyle;
-class QFont;
 
 namespace EditorCollection {
 
@@ -52,8 +52,9 @@ public:
     void setFavoriteStatus(bool favorite);
     void updateButtonsVisibility();
 
-    ButtonItem* favoriteButton() const { return m_favoriteButton; }
-    ButtonItem* removeButton() const { return m_removeButton; }
+    // Made when first asked for, shown or hovered: most tiles of a catalogue never show theirs.
+    ButtonItem* favoriteButton() const;
+    ButtonItem* removeButton() const;
 
     // The name as drawn: lines - 1 wrapped lines of the given width, a line break, then the rest of the
     // name elided at its start to one line.
@@ -70,8 +71,15 @@ signals:
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
+    ButtonItem* makeFavoriteButton();
+    ButtonItem* makeRemoveButton();
+    // The buttons the status allows, so that hovering shows them.
+    void makeAllowedButtons();
+    void placeButton(ButtonItem* button, bool enabled, bool hovered);
+
     CollectionStyle const* m_style;
     int m_status = 1;
     QPixmap m_preview;
@@ -79,6 +87,9 @@ private:
     std::string m_descriptionTag;
     ButtonItem* m_favoriteButton = nullptr;
     ButtonItem* m_removeButton = nullptr;
+    // The font the text height was measured in: the layout asks for the bounding rectangle often.
+    mutable QFont m_metricsFont;
+    mutable int m_lineSpacing = -1;
 };
 
 } // namespace EditorCollection

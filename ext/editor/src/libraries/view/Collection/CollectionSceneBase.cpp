@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace EditorCollection {
 
@@ -36,15 +37,19 @@ CollectionSceneBase::CollectionSceneBase(
     qRegisterMetaType<QGraphicsItem*>("QGraphicsItem*");
     if (m_view) {
         m_view->setScene(this);
+        m_view->installEventFilter(this);
         // By signature: the page's view declares the signal, a plain view has none.
         if (m_view->metaObject()->indexOfSignal("needArrangeItems()") >= 0)
             connect(m_view, SIGNAL(needArrangeItems()), this, SLOT(arrangeItems()));
     }
     m_grid = new StickyGrid(this);
+    // A rectangle of its own from the start: one that grows with the items costs a pass over all of them
+    // each time tiles come; the arrangement sets the real one.
+    setSceneRect(QRectF(0, 0, 1, 1));
     new CollectionSceneController(this);
     restoreFavorites();
     // A screen reader follows the keys from tile to tile.
-    connect(this, &QGraphicsScene::selectionChanged, this, [this] {
+    m_announcer = connect(this, &QGraphicsScene::selectionChanged, this, [this] {
         if (m_view && m_view->hasFocus())
             CollectionAccessibility::announceFocus(currentItem());
     });
@@ -52,6 +57,8 @@ CollectionSceneBase::CollectionSceneBase(
 
 CollectionSceneBase::~CollectionSceneBase()
 {
+    // The graphics scene deselects its items as it goes, after this part of the object is gone.
+    disconnect(m_announcer);
     saveFavorites();
     // The schedulers go first: a pending call must not reach a half-destroyed scene.
     m_arrangeScheduler.reset();
@@ -82,6 +89,8 @@ void CollectionSceneBase::removeCollectionItem(CollectionItemBase* item)
     if (!item)
         return;
     m_grid->removeItem(item);
+    // The tiles after it keep their places until the arrangement.
+    m_gridLaidOut = false;
     removeItem(item);
     m_items.removeAll(item);
     for (auto it = m_categoryItems.begin(); it != m_categoryItems.end(); ++it)
@@ -135,26 +144,92 @@ void CollectionSceneBase::applyFavoritesFilter(bool on)
     applyFilter();
 }
 
+bool CollectionSceneBase::passesFilters(CollectionItemBase const* item) const
+{
+    if (!m_categoryFilter.empty()) {
+        auto it = m_categoryItems.constFind(m_categoryFilter);
+        if (it == m_categoryItems.constEnd() || !it->contains(const_cast<CollectionItemBase*>(item)))
+            return false;
+    }
+    // Compares case-folded characters without building folded copies.
+    if (!m_nameFilter.isEmpty() && !item->name().contains(m_nameFilter, Qt::CaseInsensitive))
+        return false;
+    if (m_favoritesFilter && m_favorites.count(item->tag()) == 0)
+        return false;
+    // A disabled tile never shows, whatever the filters say.
+    return item->isEnabled();
+}
+
+void CollectionSceneBase::filterItem(CollectionItemBase* item)
+{
+    bool const pass = passesFilters(item);
+    item->setVisible(pass);
+    bool const listed = m_grid->contains(item);
+    if (pass && !listed && m_gridLaidOut && gridFitsView()) {
+        // The grid's own flow, for the one tile after the last: laying them all out again is what made adding
+        // a catalogue's tiles one by one quadratic.
+        StickyArea::StickyPoint point;
+        point.area = m_grid;
+        point.point = placeAfterLast(item);
+        m_grid->insertItem(point, item, false);
+    } else if (pass != listed) {
+        if (listed)
+            m_grid->removeItem(item);
+        else
+            m_grid->insertItem(StickyArea::StickyPoint {m_grid, item->pos()}, item, false);
+        arrangeItems();
+        return;
+    }
+    scheduleArrange();
+}
+
+QPointF CollectionSceneBase::gridOrigin() const
+{
+    return QPointF(m_style->cMarginLeft(), m_style->cMarginTop());
+}
+
+QPointF CollectionSceneBase::gridSpacing() const
+{
+    return QPointF(m_style->horisontalSpacing(), m_style->verticalSpacing());
+}
+
+double CollectionSceneBase::gridWidth() const
+{
+    QRect const contents = m_view ? m_view->contentsRect() : QRect();
+    return contents.width() - m_style->cMarginLeft() - m_style->cMarginRight();
+}
+
+bool CollectionSceneBase::gridFitsView() const
+{
+    return m_grid->direction() == StickyGrid::Horizontal && m_grid->origin() == gridOrigin()
+        && m_grid->spacing() == gridSpacing() && m_grid->width() == gridWidth();
+}
+
+QPointF CollectionSceneBase::placeAfterLast(CollectionItemBase const* item) const
+{
+    QPointF const origin = m_grid->origin();
+    if (m_grid->count() == 0)
+        return origin;
+    QPointF const spacing = m_grid->spacing();
+    QGraphicsItem const* last = *(m_grid->end() - 1);
+    QPointF const at = last->pos();
+    // The row's height is that of its tallest tile.
+    double rowHeight = 0;
+    for (auto it = m_grid->end(); it != m_grid->begin() && (*(it - 1))->pos().y() == at.y(); --it)
+        rowHeight = std::max(rowHeight, (*(it - 1))->boundingRect().height());
+    double const x = at.x() + last->boundingRect().width() + spacing.x();
+    // Strictly wider than the grid wraps, as the grid's layout does.
+    if ((x - origin.x()) + item->boundingRect().width() > m_grid->width())
+        return QPointF(origin.x(), at.y() + rowHeight + spacing.y());
+    return QPointF(x, at.y());
+}
+
 void CollectionSceneBase::applyFilter()
 {
-    QSet<CollectionItemBase*> candidates;
-    bool const allCategories = m_categoryFilter.empty();
-    if (!allCategories) {
-        auto it = m_categoryItems.constFind(m_categoryFilter);
-        if (it != m_categoryItems.constEnd())
-            candidates = *it;
-    }
     QList<QGraphicsItem*> shown;
     shown.reserve(m_items.size());
     for (CollectionItemBase* item : qAsConst(m_items)) {
-        bool pass = allCategories || candidates.contains(item);
-        // Compares case-folded characters without building folded copies.
-        if (pass && !m_nameFilter.isEmpty())
-            pass = item->name().contains(m_nameFilter, Qt::CaseInsensitive);
-        if (pass && m_favoritesFilter)
-            pass = m_favorites.count(item->tag()) != 0;
-        // A disabled tile never shows, whatever the filters say.
-        pass = pass && item->isEnabled();
+        bool const pass = passesFilters(item);
         item->setVisible(pass);
         if (pass)
             shown.append(item);
@@ -169,8 +244,23 @@ void CollectionSceneBase::applyFilter()
     arrangeItems();
 }
 
+QList<CollectionItemBase*> const& CollectionSceneBase::allItems() const
+{
+    const_cast<CollectionSceneBase*>(this)->makeHeldTiles();
+    return m_items;
+}
+
+bool CollectionSceneBase::eventFilter(QObject* watched, QEvent* event)
+{
+    // Sorted before the page's first paint, which would otherwise show them in the order they came.
+    if (watched == m_view && event->type() == QEvent::Show && makeHeldTiles())
+        sortItems();
+    return QGraphicsScene::eventFilter(watched, event);
+}
+
 QList<CollectionItemBase*> CollectionSceneBase::currentItems() const
 {
+    const_cast<CollectionSceneBase*>(this)->makeHeldTiles();
     QList<CollectionItemBase*> visible;
     for (CollectionItemBase* item : m_items) {
         if (item->isVisible())
@@ -181,6 +271,7 @@ QList<CollectionItemBase*> CollectionSceneBase::currentItems() const
 
 CollectionItemBase* CollectionSceneBase::currentItem() const
 {
+    const_cast<CollectionSceneBase*>(this)->makeHeldTiles();
     for (QGraphicsItem* selected : selectedItems()) {
         auto* tile = dynamic_cast<CollectionItemBase*>(selected);
         if (tile && tile->isVisible())
@@ -316,14 +407,17 @@ void CollectionSceneBase::retranslate()
     scheduleSort();
 }
 
+// Asked once per pass: every request would post an event, and a catalogue adds its tiles by the thousand.
 void CollectionSceneBase::scheduleArrange()
 {
-    m_arrangeScheduler->schedule();
+    if (!std::exchange(m_arrangeScheduled, true))
+        m_arrangeScheduler->schedule();
 }
 
 void CollectionSceneBase::scheduleSort()
 {
-    m_sortScheduler->schedule();
+    if (!std::exchange(m_sortScheduled, true))
+        m_sortScheduler->schedule();
 }
 
 QString CollectionSceneBase::sortKey(QString const& name)
@@ -358,6 +452,7 @@ bool CollectionSceneBase::lessThan(CollectionItemBase const* a, CollectionItemBa
 
 void CollectionSceneBase::sortItems()
 {
+    m_sortScheduled = false;
     // The same order as lessThan, with each key worked out once per pass.
     QHash<CollectionItemBase const*, QString> keys;
     QHash<CollectionItemBase const*, int> promo;
@@ -382,6 +477,7 @@ void CollectionSceneBase::sortItems()
 
 void CollectionSceneBase::arrangeItems()
 {
+    m_arrangeScheduled = false;
     if (m_items.isEmpty())
         return;
     int const ml = m_style->cMarginLeft();
@@ -389,9 +485,10 @@ void CollectionSceneBase::arrangeItems()
     int const mr = m_style->cMarginRight();
     int const mb = m_style->cMarginBottom();
     QRect const contents = m_view ? m_view->contentsRect() : QRect();
-    m_grid->setOrigin(QPointF(ml, mt));
-    m_grid->setSpacing(QPointF(m_style->horisontalSpacing(), m_style->verticalSpacing()));
-    m_grid->setWidth(contents.width() - ml - mr);
+    m_grid->setOrigin(gridOrigin());
+    m_grid->setSpacing(gridSpacing());
+    m_grid->setWidth(gridWidth());
+    m_gridLaidOut = true;
     QRectF const shown = m_grid->count() == 0 ? QRectF() : m_grid->rect();
     QRectF const widened = shown.isNull()
         ? QRectF()

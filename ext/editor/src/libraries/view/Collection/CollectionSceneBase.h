@@ -62,6 +62,8 @@ public:
     void applyCategoryFilter(std::string const& category);
     void applyFavoritesFilter(bool on);
     void applyFilter();
+    // The filters for one tile: shown or hidden, in the grid or out of it; the arrangement follows.
+    void filterItem(CollectionItemBase* item);
 
     std::string const& categoryFilter() const { return m_categoryFilter; }
     QString const& nameFilter() const { return m_nameFilter; }
@@ -69,7 +71,7 @@ public:
     std::set<std::string> const& favorites() const { return m_favorites; }
 
     // Every tile, in display order.
-    QList<CollectionItemBase*> const& allItems() const { return m_items; }
+    QList<CollectionItemBase*> const& allItems() const;
     QList<CollectionItemBase*> const& promoItems() const { return m_promoItems; }
     // The visible tiles, in display order.
     QList<CollectionItemBase*> currentItems() const;
@@ -102,6 +104,10 @@ public slots:
     virtual void sortItems();
 
 protected:
+    // Tiles that a scene kept back while nothing showed them: made now, in the order they came; whether any
+    // were. Whatever hands tiles out calls it first, and so does the view as it is shown.
+    virtual bool makeHeldTiles() { return false; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The arrows, Home and End move between the visible tiles; Return, Enter and Space act on the current
     // one as a click does, Shift+F10 opens its menu and Delete removes it where it may be removed.
     void keyPressEvent(QKeyEvent* event) override;
@@ -109,6 +115,14 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void restoreFavorites();
     void saveFavorites() const;
+    bool passesFilters(CollectionItemBase const* item) const;
+    // The grid as the view wants it now, and whether it is so.
+    QPointF gridOrigin() const;
+    QPointF gridSpacing() const;
+    double gridWidth() const;
+    bool gridFitsView() const;
+    // Where the grid's flow puts the tile when it comes after the last one.
+    QPointF placeAfterLast(CollectionItemBase const* item) const;
 
 private:
     QGraphicsView* m_view;
@@ -124,6 +138,11 @@ private:
     QList<CollectionItemBase*> m_items;
     QList<CollectionItemBase*> m_promoItems;
     QMap<std::string, QSet<CollectionItemBase*>> m_categoryItems;
+    QMetaObject::Connection m_announcer;
+    bool m_sortScheduled = false;
+    bool m_arrangeScheduled = false;
+    // Every tile of the grid stands where the grid's layout put it.
+    bool m_gridLaidOut = false;
 };
 
 } // namespace EditorCollection

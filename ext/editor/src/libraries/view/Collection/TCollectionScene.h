@@ -23,7 +23,9 @@
 #include <QMimeData>
 #include <QPixmap>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace EditorCollection {
 
@@ -114,8 +116,16 @@ public:
         auto const& known = PreviewView::knownObjects();
         return known.empty() ? nullptr : known.begin()->first;
     }
-    Tile* tileOf(T const* object) const { return m_objectItems.value(object, nullptr); }
-    QMap<T const*, Tile*> const& objectItems() const { return m_objectItems; }
+    Tile* tileOf(T const* object) const
+    {
+        const_cast<TCollectionScene*>(this)->makeHeldTiles();
+        return m_objectItems.value(object, nullptr);
+    }
+    QMap<T const*, Tile*> const& objectItems() const
+    {
+        const_cast<TCollectionScene*>(this)->makeHeldTiles();
+        return m_objectItems;
+    }
 
     std::deque<std::string> categories() const override
     {
@@ -175,19 +185,54 @@ public:
     virtual void fillMimeData(QMimeData* data, T const* object) { Drag::fill(data, mimeType(), object); }
 
 protected:
-    void collectionChanged() override { applyFilter(); }
+    using Registration = ItemRegistration<T>;
+    using View<T>::changedBy;
+    void changedBy(ContainerType const* container, Registration const& changes) override
+    {
+        m_registration = &changes;
+        struct Done
+        {
+            Registration const*& registration;
+            ~Done() { registration = nullptr; }
+        } done {m_registration};
+        View<T>::changedBy(container, changes);
+    }
+    // After one item was filed only its tile is filtered; the sort its addition schedules filters them all.
+    void collectionChanged() override
+    {
+        if (!m_registration) {
+            applyFilter();
+            return;
+        }
+        if (Tile* tile = m_objectItems.value(m_registration->item, nullptr))
+            filterItem(tile);
+    }
+
+    // Until a view shows the scene or someone asks for its tiles, the items wait without: a catalogue page
+    // nobody opened costs no tiles, and the start of the program no passes over them.
+    bool makeHeldTiles() override
+    {
+        if (m_tilesMade)
+            return false;
+        m_tilesMade = true;
+        std::vector<T const*> const held = std::move(m_held);
+        m_held.clear();
+        for (T const* object : held) {
+            addObjectItem(object, previewOf(object));
+            filterItem(m_objectItems.value(object));
+        }
+        return !held.empty();
+    }
 
     void itemsAdded(std::deque<T const*> const& added) override
     {
-        ContainerType const* c = container();
+        if (!m_tilesMade && view() && view()->isVisible())
+            makeHeldTiles();
         for (T const* object : added) {
-            Types::Image const* image = nullptr;
-            if (c) {
-                auto it = c->item2preview.find(object);
-                if (it != c->item2preview.end())
-                    image = it->second;
-            }
-            addObjectItem(object, image);
+            if (m_tilesMade)
+                addObjectItem(object, previewOf(object));
+            else
+                m_held.push_back(object);
             PubSub::Details::SubscriberBase::subscribe(object);
         }
     }
@@ -196,6 +241,7 @@ protected:
     {
         PreviewType const* preview = previewObject();
         for (T const* object : removed) {
+            m_held.erase(std::remove(m_held.begin(), m_held.end(), object), m_held.end());
             // Still alive here: the controller deletes removed items only after telling its observers.
             if (preview && preview->target == object)
                 setPreviewTarget(nullptr);
@@ -209,7 +255,13 @@ protected:
     void itemsStatusChanged() override
     {
         for (auto it = m_objectItems.begin(); it != m_objectItems.end(); ++it)
-            it.value()->setStatus(statusOf(it.key()));
+            updateStatus(it.value(), it.key());
+    }
+
+    void itemStatusChanged(T const* object) override
+    {
+        if (Tile* tile = m_objectItems.value(object, nullptr))
+            updateStatus(tile, object);
     }
 
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override
@@ -228,9 +280,9 @@ protected:
     void addObjectItem(T const* object, Types::Image const* image)
     {
         auto* tile = new Tile(style(), object);
-        tile->retranslate();
         if (image)
             tile->setPreview(QPixmap(*image));
+        // Writes the tooltips too.
         tile->setStatus(statusOf(object));
         m_objectItems.insert(object, tile);
         QObject::connect(
@@ -259,6 +311,22 @@ protected:
     }
 
 private:
+    Types::Image const* previewOf(T const* object) const
+    {
+        ContainerType const* c = container();
+        if (!c)
+            return nullptr;
+        auto it = c->item2preview.find(object);
+        return it == c->item2preview.end() ? nullptr : it->second;
+    }
+
+    void updateStatus(Tile* tile, T const* object)
+    {
+        int const status = statusOf(object);
+        if (tile->status() != status)
+            tile->setStatus(status);
+    }
+
     int statusOf(T const* object) const
     {
         ContainerType const* c = container();
@@ -313,6 +381,11 @@ private:
     }
 
     QMap<T const*, Tile*> m_objectItems;
+    // The registration being told, while it is.
+    Registration const* m_registration = nullptr;
+    // Items whose tiles wait, in the order they came, until the tiles are made.
+    std::vector<T const*> m_held;
+    bool m_tilesMade = false;
 };
 
 } // namespace EditorCollection

@@ -240,7 +240,8 @@ void ToolsetWidget::registerTool(
     } else {
         auto* header = new ControlPanelHeader(this);
         headers->addWidget(header);
-        auto* page = new QScrollArea(this);
+        // Made in the stack it goes to: moving a page with its panel to another parent restyles all of it.
+        auto* page = new QScrollArea(m_ui->toolStack);
         page->setFrameStyle(0);
         page->setLineWidth(0);
         page->setWidgetResizable(true);

@@ -553,6 +553,72 @@ TEST_F(TypedScene, DestroyedSceneClearsThePreviewOfItsItem)
     EXPECT_EQ(preview.record->target, nullptr);
 }
 
+// A callout scene counting its layout passes.
+class CountingTitleScene : public EditorCollection::TitleScene
+{
+public:
+    CountingTitleScene(QGraphicsView* view, CollectionStyle const* style)
+        : PubSub::Agent("CollectionSceneTest::CountingTitleScene")
+        , TitleScene(view, style, EditorCollection::CollectionID::CALLOUTS)
+    { }
+    void arrangeItems() override
+    {
+        ++arrangements;
+        TitleScene::arrangeItems();
+    }
+    int arrangements = 0;
+};
+
+TEST_F(TypedScene, TilesRegisteredOneByOneStandInTheFlowAtOnceWithoutLayingOutTheOthers)
+{
+    for (int width : {90, 330, 1000}) {
+        SCOPED_TRACE(width);
+        QGraphicsView calloutView;
+        calloutView.setFrameShape(QFrame::NoFrame);
+        calloutView.resize(width, 300);
+        calloutView.show();
+        CountingTitleScene callouts(&calloutView, &style);
+        std::vector<Preset const*> presets;
+        for (int i = 0; i < 40; ++i)
+            presets.push_back(registrar.add(
+                EditorCollection::CollectionID::CALLOUTS, "Callout " + std::to_string(i), {i % 2 ? "odd" : "even"}));
+        // Only the first one found the grid unshaped.
+        EXPECT_EQ(callouts.arrangements, 1);
+        std::vector<QPointF> placed;
+        for (Preset const* preset : presets)
+            placed.push_back(callouts.tileOf(preset)->pos());
+        callouts.arrangeItems();
+        for (std::size_t i = 0; i < presets.size(); ++i)
+            EXPECT_EQ(callouts.tileOf(presets[i])->pos(), placed[i]) << i;
+    }
+}
+
+TEST_F(TypedScene, APageNobodyShowedMakesItsTilesOnlyWhenShownOrAskedAndThenInOrder)
+{
+    enum Trigger { Shown, Asked };
+    for (Trigger trigger : {Shown, Asked}) {
+        SCOPED_TRACE(trigger == Shown ? "shown" : "asked");
+        QGraphicsView calloutView;
+        calloutView.resize(330, 300);
+        CountingTitleScene callouts(&calloutView, &style);
+        for (char const* tag : {"Callout 10", "Callout 2", "Callout 1"})
+            registrar.add(EditorCollection::CollectionID::CALLOUTS, tag, {"basic"});
+        settle();
+        EXPECT_TRUE(callouts.items().isEmpty());
+        EXPECT_EQ(callouts.arrangements, 0);
+        if (trigger == Shown)
+            calloutView.show();
+        QList<CollectionItemBase*> const tiles = callouts.allItems();
+        ASSERT_EQ(tiles.size(), 3);
+        EXPECT_FALSE(callouts.items().isEmpty());
+        if (trigger == Shown)
+            EXPECT_EQ(namesOf(callouts.currentItems()), (QStringList {"Callout 1", "Callout 2", "Callout 10"}));
+        settle();
+        EXPECT_EQ(namesOf(callouts.currentItems()), (QStringList {"Callout 1", "Callout 2", "Callout 10"}));
+        EXPECT_EQ(callouts.currentItems().at(1)->pos().x(), 11 + 100 + 5);
+    }
+}
+
 TEST_F(TypedScene, LocateRequestSelectsTheFirstCategoryAndHighlightsTheTile)
 {
     QSignalSpy categories(scene, &CollectionSceneBase::categoryRequested);
