@@ -1,4 +1,5 @@
 #include "CatalogueEffects.h"
+#include "ChainNumber.h"
 
 #include <algorithm>
 #include <array>
@@ -29,12 +30,10 @@ namespace {
 using EffectFrames::recordOf;
 using EffectFrames::safe;
 
-// A real for a chain's options: fixed notation, no locale, no exponent.
+// A real for a chain's options: fixed notation, no exponent.
 std::string number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
+    return chainNumber(value, 4);
 }
 
 std::string hex(const Color& color)
@@ -61,9 +60,7 @@ double rounded(double value)
 
 std::string exact(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", rounded(value));
-    return text;
+    return chainNumber(rounded(value), 6);
 }
 
 // Correction by hand as a tone curve per channel (gamma, brightness, contrast, shadows,

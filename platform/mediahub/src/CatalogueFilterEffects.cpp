@@ -1,4 +1,5 @@
 #include "CatalogueFilterEffects.h"
+#include "ChainNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +27,7 @@ constexpr double PI = 3.14159265358979323846;
 // A number in the chain syntax, whatever the program's locale.
 std::string num(double value)
 {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(6);
-    text << std::fixed << value;
-    return text.str();
+    return chainNumber(value, 6);
 }
 
 double seconds(long long time)

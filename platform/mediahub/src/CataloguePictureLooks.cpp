@@ -12,6 +12,7 @@
 #endif
 
 #include "CataloguePictureEffects.h"
+#include "ChainNumber.h"
 #include "ParallelRows.h"
 
 namespace Vorlix::Proc::PictureEffects {
@@ -704,11 +705,8 @@ std::string colourFilterCubeText(int preset, int size)
     const int n = std::max(2, size);
     const std::vector<float> cube = colourFilterCube(preset, n);
     std::string text = "LUT_3D_SIZE " + std::to_string(n) + "\n";
-    char line[64];
-    for (std::size_t i = 0; i < cube.size(); i += 3) {
-        std::snprintf(line, sizeof line, "%.6f %.6f %.6f\n", cube[i], cube[i + 1], cube[i + 2]);
-        text += line;
-    }
+    for (std::size_t i = 0; i < cube.size(); i += 3)
+        text += chainNumber(cube[i], 6) + ' ' + chainNumber(cube[i + 1], 6) + ' ' + chainNumber(cube[i + 2], 6) + '\n';
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "ClipFilters.h"
+#include "ChainNumber.h"
 
 #include <algorithm>
 #include <climits>
@@ -233,10 +234,10 @@ public:
         double rest = factor;
         while (rest < 0.5 || rest > 100) {
             const double step = rest < 0.5 ? 0.5 : 100.0;
-            chain += (chain.empty() ? "" : ",") + std::string("atempo=") + std::to_string(step);
+            chain += (chain.empty() ? "" : ",") + std::string("atempo=") + chainNumber(step, 6);
             rest /= step;
         }
-        chain += (chain.empty() ? "" : ",") + std::string("atempo=") + std::to_string(rest);
+        chain += (chain.empty() ? "" : ",") + std::string("atempo=") + chainNumber(rest, 6);
         int result = avfilter_graph_create_filter(
             &m_source, avfilter_get_by_name("abuffer"), "in", arguments.c_str(), nullptr, m_graph);
         if (result >= 0)

@@ -1,4 +1,5 @@
 #include "VoiceFilters.h"
+#include "ChainNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +32,7 @@ namespace {
 
 std::string number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    return chainNumberShort(value, 6);
 }
 
 double finiteOr(double value, double fallback)
