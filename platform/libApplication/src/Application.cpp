@@ -16,6 +16,7 @@
 
 #include <glog/logging.h>
 
+#include <clocale>
 #include <mutex>
 
 namespace Vorlix::App {
@@ -108,6 +109,10 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
     , m_impl(std::make_unique<Impl>())
 {
+    // Qt takes the user's locale for the C library too; where it writes "0,5", the media library reads no
+    // number of a filter chain or an option and printf writes none it could read. Numbers stay in C; texts,
+    // dates and messages follow the user through QLocale.
+    std::setlocale(LC_NUMERIC, "C");
     // A marker from now on, so that a crash of this run is seen by the next one.
     sessions()->Begin();
 }

@@ -3,8 +3,6 @@
 // KW_REFERENCE_FRAMES_OUT to a folder to write what the effects give there instead, when a picture
 // is meant to change.
 #include <algorithm>
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -12,10 +10,7 @@
 #include <string>
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -168,7 +163,9 @@ RefPtr<IDataVideo> frameOfImage(const QImage& stored)
     return frame;
 }
 
-void expectReferenceFrames()
+} // namespace
+
+TEST(EffectReferenceFrames, EachEffectGivesItsReferencePictureWithinTwoLevels)
 {
     const Row rows[] = {
         {"sharpen", sharpen(), Picture::Opaque, 192, 108},
@@ -210,32 +207,4 @@ void expectReferenceFrames()
         const Difference difference = compare(*result, *frameOfImage(stored));
         EXPECT_LE(difference.most, tolerance) << difference.describe();
     }
-}
-
-} // namespace
-
-TEST(EffectReferenceFrames, EachEffectGivesItsReferencePictureWithinTwoLevels)
-{
-    expectReferenceFrames();
-}
-
-// The program runs in the user's locale, where printf writes "0,5": the chains and their numbers must not follow.
-TEST(EffectReferenceFrames, AreTheSameWhereTheLocaleWritesACommaForThePoint)
-{
-    QTemporaryDir locales;
-    QProcess make;
-    make.start(QStringLiteral("localedef"),
-        {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-            locales.filePath(QStringLiteral("de_DE.UTF-8"))});
-    if (!make.waitForFinished(60000) || make.exitCode() != 0)
-        GTEST_SKIP() << "no locale with a decimal comma can be made here";
-    qputenv("LOCPATH", QFile::encodeName(locales.path()));
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the locale with a decimal comma does not load";
-    char half[8];
-    std::snprintf(half, sizeof half, "%.1f", 0.5);
-    EXPECT_STREQ(half, "0,5");
-    expectReferenceFrames();
-    std::setlocale(LC_ALL, "C");
-    qunsetenv("LOCPATH");
 }
