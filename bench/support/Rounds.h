@@ -5,7 +5,7 @@
 // least, the median and the largest ratio of the rounds with the load average the rounds ran under. A row that
 // has no such floor says so instead of printing a ratio. KW_BENCH_ROUNDS sets the number of rounds.
 
-#include "BenchSupport.h"
+#include "Load.h"
 
 #include <benchmark/benchmark.h>
 
