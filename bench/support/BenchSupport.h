@@ -112,18 +112,21 @@ inline std::map<std::string, Best>& bests()
     return measured;
 }
 
-// Prints both sides' best runs, "ours" and "tool", under a title and with their ratio; nothing when either is
-// missing.
-inline void printSideBySide(QString const& title)
+// Prints both sides' best runs, "ours" and "tool", under a title and with their ratio, or with why there is none
+// when the tool does not do the same work; nothing when either is missing.
+inline void printSideBySide(QString const& title, char const* noRatioBecause = nullptr)
 {
     auto const ours = bests().find("ours");
     auto const tool = bests().find("tool");
     if (ours == bests().end() || tool == bests().end() || !ours->second.measured() || !tool->second.measured())
         return;
     std::printf("\n%s (load %.1f / %.1f)\n", qPrintable(title), ours->second.load, tool->second.load);
-    std::printf("ours %7.2f s (%s)   tool %7.2f s (%s)   ours / tool %.2f\n", ours->second.seconds,
-        qPrintable(ours->second.detail), tool->second.seconds, qPrintable(tool->second.detail),
-        ours->second.seconds / tool->second.seconds);
+    std::printf("ours %7.2f s (%s)   tool %7.2f s (%s)   ", ours->second.seconds, qPrintable(ours->second.detail),
+        tool->second.seconds, qPrintable(tool->second.detail));
+    if (noRatioBecause)
+        std::printf("no ratio: %s\n", noRatioBecause);
+    else
+        std::printf("ours / tool %.2f\n", ours->second.seconds / tool->second.seconds);
 }
 
 } // namespace BenchSupport
