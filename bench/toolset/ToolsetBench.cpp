@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <memory>
 #include <set>
@@ -156,30 +157,25 @@ public:
     }
     ~PlainPage() override { timelineForget(m_timeline); }
 
+    // Whether the records hold the selection's clips of their kind.
     bool recordsFollow(std::set<Timeline::Clip const*> const& selection) const
     {
-        for (auto const& record : m_records) {
-            for (Timeline::Clip const* clip : record) {
-                if (!selection.count(clip))
-                    return false;
-            }
+        auto const [pictures, sounds] = kinds(selection);
+        for (std::size_t i = 0; i < kRecords; ++i) {
+            if (m_records[i] != (i < kPictureRecords ? pictures : sounds))
+                return false;
         }
-        return m_panels[1]->isEnabled() == (selection.size() == 1);
+        return m_panels[1]->isEnabled() == (pictures.size() == 1);
     }
 
 protected:
     using Selection::View<Timeline::Clip>::selectionChanged;
     void selectionChanged() override
     {
-        std::set<Timeline::Clip const*> pictures, sounds;
-        for (auto const& entry : Selection::View<Timeline::Clip>::knownObjects()) {
-            for (Timeline::Clip const* clip : entry.first->items) {
-                if (clip->type == Timeline::Clip::VideoClip)
-                    pictures.insert(clip);
-                if (clip->type == Timeline::Clip::VideoClip || clip->type == Timeline::Clip::AudioClip)
-                    sounds.insert(clip);
-            }
-        }
+        std::set<Timeline::Clip const*> selected;
+        for (auto const& entry : Selection::View<Timeline::Clip>::knownObjects())
+            selected.insert(entry.first->items.begin(), entry.first->items.end());
+        auto const [pictures, sounds] = kinds(selected);
         for (std::size_t i = 0; i < kRecords; ++i)
             m_records[i] = i < kPictureRecords ? pictures : sounds;
         loadGeneralPanel(pictures);
@@ -194,6 +190,20 @@ protected:
     }
 
 private:
+    // The clips the video panels take and those the sound panels take.
+    static std::pair<std::set<Timeline::Clip const*>, std::set<Timeline::Clip const*>> kinds(
+        std::set<Timeline::Clip const*> const& clips)
+    {
+        std::set<Timeline::Clip const*> pictures, sounds;
+        for (Timeline::Clip const* clip : clips) {
+            if (clip->type == Timeline::Clip::VideoClip)
+                pictures.insert(clip);
+            if (clip->type == Timeline::Clip::VideoClip || clip->type == Timeline::Clip::AudioClip)
+                sounds.insert(clip);
+        }
+        return {pictures, sounds};
+    }
+
     // The value all the clips share, or `mixed` where they differ.
     template <class Value, class Of>
     Value shared(std::set<Timeline::Clip const*> const& clips, Value mixed, Of const& of) const
