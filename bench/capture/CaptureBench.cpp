@@ -1,8 +1,11 @@
 // 60 s of a 1920x1080 private screen at 30 frames a second with the system sound, recorded once by
 // the recording engine in a child process (capture controller, system sources, H.264 ultrafast
-// baseline CRF 14, key frames every 25, no B frames, AAC 256k, Matroska, no cursor) and once by the ffmpeg
-// tool with the same settings. The screen shows a time-coded moving pattern; one-second tone bursts go into
-// the sound server's null sink at a fixed low latency. Counters per recorder:
+// baseline CRF 14, key frames every 25, no B frames, AAC 256k, Matroska, no cursor) and by the ffmpeg tool
+// with the same settings, once with its own choice of encoder threads and once with each of a few fixed counts
+// (the argument; 0 is its own choice), so that the engine stands beside the tool's best. Each recorder is
+// a child process timed from its start to its end, start-up included, by its own CPU time. The screen
+// shows a time-coded moving pattern; one-second tone bursts go into the sound server's null sink at a
+// fixed low latency. Counters per recorder:
 //   cpu_s        user and system CPU seconds of the recording process
 //   peak_mb      its own peak resident memory (read by the kw-peak-rss helper that starts it)
 //   frames       frames in the file, of 1,800
@@ -73,8 +76,9 @@ int runDriver(const std::string& monitorUid, const std::string& folder)
     }
     auto general = std::make_shared<CaptureGeneralSettings>();
     auto project = std::make_shared<FolderProject>(ioPath(folder), "mkv");
-    CaptureController controller(std::make_shared<CaptureGraphBuilderFactory>(general,
-        std::make_shared<MkvMuxerFactory>(), std::make_shared<EncoderFactory>(), std::make_shared<CaptureSourceFactory>()));
+    CaptureController controller(
+        std::make_shared<CaptureGraphBuilderFactory>(general, std::make_shared<MkvMuxerFactory>(),
+            std::make_shared<EncoderFactory>(), std::make_shared<CaptureSourceFactory>()));
     CaptureSettings settings;
     settings.video.frameRate = Rate;
     settings.video.codecQuality = 0; // CRF 14
@@ -82,7 +86,8 @@ int runDriver(const std::string& monitorUid, const std::string& folder)
     settings.audio.quality = AudIO::Quality48000Stereo;
     try {
         controller.Initialize(project, settings,
-            {Provider(QRect(QPoint(0, 0), Screen)), Provider(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0)});
+            {Provider(QRect(QPoint(0, 0), Screen)),
+                Provider(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0)});
         controller.StartCapture();
         while (controller.GetCaptureDuration() < Seconds * 1000000LL)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -179,21 +184,26 @@ void FfmpegTool(benchmark::State& state)
         state.SkipWithError("no private X server or sound server");
         return;
     }
-    const QString file = d.folder.path() + "/tool.mkv";
+    const int threads = static_cast<int>(state.range(0));
+    const QString file = d.folder.path() + QString("/tool-%1.mkv").arg(threads);
+    std::vector<std::string> arguments {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "x11grab", "-draw_mouse", "0",
+        "-framerate", std::to_string(Rate), "-video_size", "1920x1080", "-i", d.server.display().toStdString(), "-f",
+        "pulse", "-i", d.daemon.monitorName().toStdString(), "-t", std::to_string(Seconds), "-c:v", "libx264",
+        "-preset", "ultrafast", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-crf", "14", "-g", "25", "-bf", "0",
+        "-c:a", "aac", "-b:a", "256k"};
+    if (threads > 0)
+        arguments.insert(arguments.end(), {"-threads", std::to_string(threads)});
+    arguments.push_back(file.toStdString());
     Run run;
     for (auto _ : state)
-        run = BenchSupport::runMeasured({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "x11grab", "-draw_mouse", "0",
-            "-framerate", std::to_string(Rate), "-video_size", "1920x1080", "-i", d.server.display().toStdString(),
-            "-f", "pulse", "-i", d.daemon.monitorName().toStdString(), "-t", std::to_string(Seconds), "-c:v", "libx264",
-            "-preset", "ultrafast", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-crf", "14", "-g", "25", "-bf",
-            "0", "-c:a", "aac", "-b:a", "256k", file.toStdString()});
+        run = BenchSupport::runMeasured(arguments);
     report(state, run, file, *d.pattern);
 }
 
 } // namespace
 
 BENCHMARK(CaptureEngine)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(FfmpegTool)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(FfmpegTool)->Arg(0)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

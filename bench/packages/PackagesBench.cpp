@@ -1,8 +1,8 @@
 // Content packages. Deploying a 200 MB package of 2,000 files through the deployer and the task
-// controller, side by side with the unzip tool extracting the same file into a fresh folder. Loading 50
-// deployed packages of 20 title presets each at start-up, side by side with reading the same 1,000 preset
-// bundles alone, with nothing registered. Each side reports its own peak memory; three rounds each, for
-// their median.
+// controller, side by side with the unzip tool extracting the same file into a fresh folder. Loading 50 and
+// 200 deployed packages of 20 title presets each at start-up, side by side with reading the same 1,000 and
+// 4,000 preset bundles alone, with nothing registered: four times the packages should cost four times the
+// time on both sides. Each side reports its own peak memory; three rounds each, for their median.
 
 #include "Bundle/PresetBundle.h"
 #include "EditorCollection/Container.h"
@@ -48,6 +48,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,7 +60,6 @@ namespace {
 
 int const kDeployFiles = 2000;
 int const kDeployFileBytes = 100 * 1000;
-int const kPackages = 50;
 int const kPresetsPerPackage = 20;
 
 QTemporaryDir& scratch()
@@ -271,15 +271,19 @@ void BM_UnzipTool(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(kDeployFiles) * kDeployFileBytes);
 }
 
-// 50 deployed packages of 20 title presets each, as the deployer leaves them.
-QString const& deployedPackages()
+// Deployed packages of 20 title presets each, as the deployer leaves them; one data folder per count.
+QString deployedPackages(int count)
 {
-    static QString const data = [] {
-        QString const root = scratch().filePath(QStringLiteral("load-data"));
+    static std::map<int, QString> made;
+    auto const found = made.find(count);
+    if (found != made.end())
+        return found->second;
+    {
+        QString const root = scratch().filePath(QStringLiteral("load-data-%1").arg(count));
         qputenv("XDG_DATA_HOME", root.toUtf8());
         QString const packages = Settings::packageDeploymentPath();
         QImage picture(160, 90, QImage::Format_RGB32);
-        for (int p = 0; p < kPackages; ++p) {
+        for (int p = 0; p < count; ++p) {
             QString const uuid = QStringLiteral("package-%1").arg(p);
             QString const folder = QDir(packages).filePath(uuid);
             writeFile(QDir(folder).filePath(QStringLiteral("version.xml")), descriptor(uuid));
@@ -304,9 +308,8 @@ QString const& deployedPackages()
                     throw std::runtime_error("cannot store a preset");
             }
         }
-        return root;
-    }();
-    return data;
+        return made[count] = root;
+    }
 }
 
 // The overlay collections that the catalogue pages open before anything registers.
@@ -337,7 +340,8 @@ private:
 
 void BM_PackageStartUpLoad(benchmark::State& state)
 {
-    qputenv("XDG_DATA_HOME", deployedPackages().toUtf8());
+    int const packages = int(state.range(0));
+    qputenv("XDG_DATA_HOME", deployedPackages(packages).toUtf8());
     long peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -351,7 +355,7 @@ void BM_PackageStartUpLoad(benchmark::State& state)
         controller->load();
         state.PauseTiming();
         peak = std::max(peak, peakKiB() - before);
-        if (browsers->items(2) != std::size_t(kPackages * kPresetsPerPackage))
+        if (browsers->items(2) != std::size_t(packages * kPresetsPerPackage))
             state.SkipWithError("not every preset was registered");
         controller.reset();
         browsers.reset();
@@ -360,15 +364,16 @@ void BM_PackageStartUpLoad(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = double(peak) / 1024.0;
-    state.SetItemsProcessed(state.iterations() * kPackages * kPresetsPerPackage);
+    state.SetItemsProcessed(state.iterations() * packages * kPresetsPerPackage);
 }
 
 // The floor: the same bundles read one by one, and nothing else.
 void BM_PresetBundlesAlone(benchmark::State& state)
 {
-    qputenv("XDG_DATA_HOME", deployedPackages().toUtf8());
+    int const packages = int(state.range(0));
+    qputenv("XDG_DATA_HOME", deployedPackages(packages).toUtf8());
     QStringList folders;
-    for (int p = 0; p < kPackages; ++p) {
+    for (int p = 0; p < packages; ++p) {
         for (int i = 0; i < kPresetsPerPackage; ++i)
             folders.append(QDir(Settings::packageDeploymentPath())
                                .filePath(QStringLiteral("package-%1/presets/%2").arg(p).arg(i)));
@@ -401,8 +406,8 @@ void BM_PresetBundlesAlone(benchmark::State& state)
 
 BENCHMARK(BM_DeployPackage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_UnzipTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_PackageStartUpLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_PresetBundlesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_PackageStartUpLoad)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_PresetBundlesAlone)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
 
 } // namespace
 

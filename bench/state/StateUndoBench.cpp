@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -25,8 +26,8 @@ using namespace StateUndoTest;
 class Setup
 {
 public:
-    // Half the clips on the main track, half as music; then `edit` is made and committed.
-    template <class Edit> Setup(Edit edit, bool recordedStatesAsEdits)
+    // Half of `clips` on the main track, half as music, put in by one edit; then `edit` is made and committed.
+    template <class Edit> Setup(Edit edit, bool recordedStatesAsEdits, int clips = 2000)
     {
         owner.takesRecordedStates = !recordedStatesAsEdits;
         timeline = owner.addTimeline();
@@ -36,9 +37,10 @@ public:
         editor.timelineObserve(timeline);
         Media::File const* files[] = {owner.makeFile(QStringLiteral("/media/a.mov")),
             owner.makeFile(QStringLiteral("/media/b.mov")), owner.makeFile(QStringLiteral("/media/c.wav"))};
+        auto const start = std::chrono::steady_clock::now();
         {
             auto change = editor.edit(timeline);
-            for (int i = 0; i < 1000; ++i) {
+            for (int i = 0; i < clips / 2; ++i) {
                 auto* main = new Clip;
                 main->file = files[i % 2];
                 main->type = Clip::VideoClip;
@@ -52,6 +54,7 @@ public:
             }
         }
         pass();
+        addSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         edit(*this);
         pass();
     }
@@ -83,6 +86,7 @@ public:
     Timeline::Object const* timeline = nullptr;
     std::unique_ptr<State::Controller> state;
     int commits = 0;
+    double addSeconds = 0; // the edit that put the clips in, and its commit
 };
 
 template <class Edit> void undoRedo(benchmark::State& run, Edit edit)
@@ -125,18 +129,29 @@ void ChangeVolume(benchmark::State& run)
     undoRedo(run, [](Setup& setup) { setup.editor.editClip(setup.nth(Music, 500))->volume = 40; });
 }
 
-// Dropping a history that names 2,000 live clips: each forgotten id sweeps the file ids.
+// Dropping a history that names as many live clips as the argument, put in by one edit. Counters, per clip in
+// microseconds, so that a cost growing faster than the clips shows as a rising figure: `flush_us` the flush (the
+// timed part), `add_us` the edit that put them in with its commit, off the clock.
 void FlushHistory(benchmark::State& run)
 {
+    int const clips = int(run.range(0));
+    double added = 0;
+    double flushed = 0;
     for (auto _ : run) {
         run.PauseTiming();
-        auto setup = std::make_unique<Setup>([](Setup&) {}, false);
+        auto setup = std::make_unique<Setup>([](Setup&) {}, false, clips);
+        added += setup->addSeconds;
         run.ResumeTiming();
+        auto const start = std::chrono::steady_clock::now();
         setup->state->flushUndoStack(setup->timeline);
+        flushed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         run.PauseTiming();
         setup.reset();
         run.ResumeTiming();
     }
+    double const perClip = 1e6 / double(run.iterations()) / clips;
+    run.counters["add_us"] = added * perClip;
+    run.counters["flush_us"] = flushed * perClip;
 }
 
 // An editor that follows change sets, so that it copies nothing itself.
@@ -220,7 +235,16 @@ void EditThroughTheTimelineController(benchmark::State& run)
     state.reset();
 }
 
-BENCHMARK(FlushHistory)->Unit(benchmark::kMillisecond);
+// Each run puts the clips in again off the clock, which costs many times the flush: a fixed count keeps the bench
+// short.
+BENCHMARK(FlushHistory)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveMusicClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrimMainClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteMainClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,10 @@
 //               again and the view painted.
 //   BareDragStep its floor: the dragged item follows the cursor, its cell is found, the list reordered, the 1,000
 //               items placed again and the view painted.
+//   RemoveAll   one change of the slideshow that takes all of its 1,000 or 4,000 slides, until the grid is empty
+//               and the view has painted.
+//   BareRemoveAll its floor: as many pixmap items taken out of the scene and deleted, the view painted. Four times
+//               the slides should cost about four times the time on both sides.
 // Times are wall-clock per step; the counters give the median and the p99 of the steps in milliseconds.
 #include "StepTimes.h"
 
@@ -59,10 +63,10 @@ using BenchSupport::timed;
 class Owner : public Slideshow::Details::ObjectViewBase
 {
 public:
-    Owner()
+    explicit Owner(int count = kSlides)
         : PubSub::Agent("StripBench::Owner")
     {
-        for (int i = 0; i < kSlides; ++i) {
+        for (int i = 0; i < count; ++i) {
             m_names.push_back(std::make_unique<Types::String>(QString("photo %1.jpg").arg(i)));
             QPixmap picture(kTileWidth, kTileHeight);
             picture.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
@@ -97,7 +101,8 @@ private:
 
 struct Strip
 {
-    Strip()
+    explicit Strip(int count = kSlides)
+        : owner(count)
     {
         widget.view()->setFrameShape(QFrame::NoFrame);
         widget.resize(kViewWidth, kViewHeight);
@@ -168,10 +173,10 @@ void placeRows(QList<QGraphicsItem*> const& items)
     }
 }
 
-std::vector<QPixmap> bareFixtures()
+std::vector<QPixmap> bareFixtures(int count = kSlides)
 {
     std::vector<QPixmap> pictures;
-    for (int i = 0; i < kSlides; ++i) {
+    for (int i = 0; i < count; ++i) {
         QPixmap picture(kTileWidth, kTileHeight);
         picture.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
         pictures.push_back(picture);
@@ -293,6 +298,58 @@ void BareDragStep(benchmark::State& state)
     report(state, ms);
 }
 BENCHMARK(BareDragStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+void RemoveAll(benchmark::State& state)
+{
+    Strip strip(int(state.range(0)));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        strip.owner.setSlides(true);
+        while (!strip.sorted())
+            QApplication::processEvents();
+        settle();
+        double const seconds = timed([&] {
+            strip.owner.setSlides(false);
+            while (strip.widget.scene()->grid()->begin() != strip.widget.scene()->grid()->end())
+                QApplication::processEvents();
+            strip.widget.view()->viewport()->repaint();
+        });
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1e3);
+    }
+    report(state, ms);
+}
+BENCHMARK(RemoveAll)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BareRemoveAll(benchmark::State& state)
+{
+    std::vector<QPixmap> const pictures = bareFixtures(int(state.range(0)));
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(kViewWidth, kViewHeight);
+    view.show();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QList<QGraphicsItem*> items;
+        for (QPixmap const& picture : pictures)
+            items.append(scene.addPixmap(picture));
+        placeRows(items);
+        settle();
+        double const seconds = timed([&] {
+            for (QGraphicsItem* item : qAsConst(items)) {
+                scene.removeItem(item);
+                delete item;
+            }
+            settle();
+            view.viewport()->repaint();
+        });
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1e3);
+    }
+    report(state, ms);
+}
+BENCHMARK(BareRemoveAll)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

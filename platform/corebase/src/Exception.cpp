@@ -57,6 +57,11 @@ std::string Exception::fileName() const
     return textOf<ErrorFileName>(*this);
 }
 
+std::string Exception::reason() const
+{
+    return textOf<ErrorReason>(*this);
+}
+
 int Exception::transcodingCode() const
 {
     if (const int* code = boost::get_error_info<ErrorTranscodingCode>(*this))

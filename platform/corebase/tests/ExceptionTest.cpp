@@ -1,5 +1,7 @@
 #include <corebase/Exception.h>
 
+#include <boost/exception/diagnostic_information.hpp>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,11 @@ TEST(Exception, TagsAreReadableFromTheCatchSite)
         EXPECT_NE(error.fileName().find("ExceptionTest.cpp:"), std::string::npos);
         EXPECT_EQ(error.transcodingCode(), -42);
         EXPECT_FALSE(error.callStack().empty());
+        // The log's diagnostic text tells where it was thrown.
+        std::string const diagnostic = boost::diagnostic_information(error);
+        EXPECT_EQ(diagnostic.find("Throw location unknown"), std::string::npos) << diagnostic;
+        EXPECT_NE(diagnostic.find("ExceptionTest.cpp("), std::string::npos) << diagnostic;
+        EXPECT_NE(diagnostic.find("failingOperation"), std::string::npos) << diagnostic;
     }
 }
 

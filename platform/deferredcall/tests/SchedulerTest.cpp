@@ -56,6 +56,23 @@ TEST(UtilSchedulerTest, ScheduleFromTheCallGivesOneMoreLater)
     EXPECT_EQ(target.calls, 2);
 }
 
+// Pending from the first request until its call has run; a request made by the call is pending in turn.
+TEST(UtilSchedulerTest, PendingFromTheRequestUntilItsCallHasRun)
+{
+    for (bool const again : {false, true}) {
+        SCOPED_TRACE(again);
+        Target target;
+        target.rescheduleOnce = again;
+        EXPECT_FALSE(target.scheduler.isPending());
+        target.scheduler.schedule();
+        target.scheduler.schedule();
+        EXPECT_TRUE(target.scheduler.isPending());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target.calls > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !target.scheduler.isPending(); }, 10000));
+        EXPECT_EQ(target.calls, again ? 2 : 1);
+    }
+}
+
 TEST(UtilSchedulerTest, DestroyedWhilePendingMakesNoCall)
 {
     int calls = 0;

@@ -67,14 +67,19 @@ void OpenglSwitchHelper::requireSwitch(int type)
 
 bool OpenglSwitchHelper::applyRequiredSwitch(const std::function<bool()>& quit, int mode, int status)
 {
-    if (m_required == Unknown || m_required == currentType())
+    // Acted on once, whatever comes of it: a restart the user refused is not asked for again at every later
+    // close of the settings dialog.
+    const int required = m_required;
+    m_required = Unknown;
+    g_pending = Unknown;
+    if (required == Unknown || required == currentType())
         return false;
     const auto settings = Application::GetSettingsManager();
     if (!settings) {
         LOG(ERROR) << "No settings store for the OpenGL choice";
         return false;
     }
-    settings->SetInt(settingKey, m_required);
+    settings->SetInt(settingKey, required);
     g_lastStatus = status;
     if (m_mainWindow)
         m_mainWindow->setProperty("openglSwitchStatus", status);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QVariant>
 
@@ -64,7 +65,18 @@ QMessageBox::StandardButton AlertBox::Exec()
 {
     if (const Responder responder = currentResponder())
         return responder(*this);
+    // A parent that goes while the box is open would delete the box with it, though the box belongs to the
+    // caller (mostly its stack): the box leaves such a parent first, which closes it unanswered. A box deleted
+    // while open is not touched again.
+    const QPointer<AlertBox> self(this);
+    QMetaObject::Connection leaveParent;
+    if (QWidget* owner = parentWidget())
+        leaveParent = connect(
+            owner, &QObject::destroyed, this, [this] { setParent(nullptr, windowFlags()); }, Qt::DirectConnection);
     exec();
+    if (!self)
+        return NoButton;
+    disconnect(leaveParent);
     QAbstractButton* clicked = clickedButton();
     return clicked ? standardButton(clicked) : NoButton;
 }

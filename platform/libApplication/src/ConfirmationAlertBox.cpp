@@ -47,7 +47,8 @@ QMessageBox::StandardButton ConfirmationAlertBox::Exec()
 
     checkBox()->setChecked(false);
     const StandardButton result = AlertBox::Exec();
-    if (m_id.isEmpty() || !checkBox()->isChecked() || result == NoButton)
+    // Unanswered first: a box deleted while it was open has nothing left to read.
+    if (result == NoButton || m_id.isEmpty() || !checkBox()->isChecked())
         return result;
     const ButtonRole role = buttonRole(button(result));
     // Silencing a refusal would leave no way to say yes again.

@@ -12,12 +12,14 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -80,6 +82,68 @@ TEST(AlertBoxTest, SetWidthWidensTheBox)
     EXPECT_GE(box.sizeHint().width(), natural + 300);
     box.SetWidth(natural + 500);
     EXPECT_GE(box.sizeHint().width(), natural + 500);
+}
+
+// Runs `act` once `box` is the open modal box, from its own event loop.
+void whenOpen(QWidget* box, std::function<void()> act)
+{
+    QTimer::singleShot(0, [box, act] {
+        if (QApplication::activeModalWidget() == box)
+            act();
+        else
+            whenOpen(box, act);
+    });
+}
+
+// A recording that ends under its error box takes the box's parent panel with it: the box closes unanswered
+// and nothing of it is used or freed twice, whether it lives on the stack or was deleted itself.
+TEST_F(StoreTest, ABoxWhoseParentOrItselfGoesWhileOpenClosesUnanswered)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QMessageBox::StandardButton(std::shared_ptr<SettingsManager> const&)> run;
+    };
+    const Case cases[] = {
+        {"alert box, parent deleted",
+            [](std::shared_ptr<SettingsManager> const&) {
+                auto* parent = new QWidget;
+                parent->show();
+                AlertBox box(1, "", "The recording failed.", QMessageBox::Ok, parent);
+                whenOpen(&box, [parent] { delete parent; });
+                const QMessageBox::StandardButton result = box.Exec();
+                EXPECT_EQ(box.parentWidget(), nullptr);
+                return result;
+            }},
+        {"confirmation box, parent deleted",
+            [](std::shared_ptr<SettingsManager> const& settings) {
+                auto* parent = new QWidget;
+                parent->show();
+                ConfirmationAlertBox box(settings, 2, "", "Delete it?", QMessageBox::Ok | QMessageBox::Cancel, parent);
+                box.SetConfirmationId("delete_it");
+                whenOpen(&box, [parent, &box] {
+                    box.checkBox()->setChecked(true);
+                    delete parent;
+                });
+                return box.Exec();
+            }},
+        {"confirmation box deleted",
+            [](std::shared_ptr<SettingsManager> const& settings) {
+                QWidget parent;
+                parent.show();
+                auto* box = new ConfirmationAlertBox(
+                    settings, 2, "", "Delete it?", QMessageBox::Ok | QMessageBox::Cancel, &parent);
+                box->SetConfirmationId("delete_it");
+                whenOpen(box, [box] { delete box; });
+                return box->Exec();
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.run(store), QMessageBox::NoButton);
+        EXPECT_FALSE(store->GetBool("delete_it", false));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(StoreTest, AConfirmationBoxRemembersAnAcceptedTickedChoice)

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <testsupport/LogLines.h>
 #include <testsupport/PrivateSystemBus.h>
 
 #include <fcntl.h>
@@ -180,6 +181,87 @@ TEST_F(PowerManagerTest, MissingLoginManagerIsReportedNotHidden)
     power.DisableSleep();
     EXPECT_FALSE(power.IsSleepInhibited());
     power.EnableSleep();
+}
+
+// The session's power manager on the session bus, as desktops without a reachable login manager offer it.
+class FakeSessionPowerManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.PowerManagement.Inhibit")
+public:
+    QList<Call> calls() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+
+public slots:
+    uint Inhibit(QString const& who, QString const& why)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.append({QStringLiteral("Inhibit"), {who, why}});
+        return 41;
+    }
+    void UnInhibit(uint cookie)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.append({QStringLiteral("UnInhibit"), {QString::number(cookie)}});
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<Call> m_calls;
+};
+
+// No system bus at all, as in a container or a remote desktop; a session bus of its own.
+class PowerManagerSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/klipwerk-test-bus");
+        KW_START_SYSTEM_BUS(m_bus);
+    }
+
+    FakeSessionPowerManager m_power;
+    Klipwerk::Test::PrivateSystemBus m_bus {Klipwerk::Test::PrivateSystemBus::Stands::ForTheSessionBus};
+};
+
+TEST_F(PowerManagerSessionTest, WithoutASystemBusTheSessionsPowerManagerKeepsSleepOffOrTheBusesTriedAreNamed)
+{
+    struct Case
+    {
+        char const* name;
+        bool served;
+    };
+    // Nothing served first: a service once on the bus stays there.
+    Case const cases[] = {{"served nowhere", false}, {"served on the session bus", true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.served) {
+            ASSERT_TRUE(m_bus.serve(&m_power, QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"),
+                QStringLiteral("org.freedesktop.PowerManagement")))
+                << m_bus.error().toStdString();
+        }
+        Klipwerk::Test::LogLines log;
+        Vorlix::App::PowerManager power;
+        power.DisableSleep();
+        EXPECT_EQ(power.IsSleepInhibited(), c.served);
+        std::vector<std::string> const refused = log.lines(google::GLOG_WARNING, "sleep stays allowed");
+        if (c.served) {
+            EXPECT_TRUE(refused.empty()) << refused.front();
+        } else {
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_NE(refused.front().find("system bus"), std::string::npos) << refused.front();
+            EXPECT_NE(refused.front().find("org.freedesktop.PowerManagement on the session bus"), std::string::npos)
+                << refused.front();
+        }
+        power.EnableSleep();
+        EXPECT_FALSE(power.IsSleepInhibited());
+    }
+    ASSERT_EQ(m_power.calls().size(), 2);
+    EXPECT_EQ(m_power.calls()[0].method, QStringLiteral("Inhibit"));
+    EXPECT_EQ(m_power.calls()[1], (Call {QStringLiteral("UnInhibit"), {QStringLiteral("41")}}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // Last: the X headers define macros that clash with Qt names.
@@ -137,15 +138,26 @@ bool hasWmState(xcb_connection_t* c, xcb_get_property_cookie_t cookie, xcb_atom_
 }
 
 // For each frame, its descendant that carries WM_STATE (breadth first, the first in stacking order
-// on the shallowest level), or 0. All frames are searched together, one level per round trip pair.
-std::vector<xcb_window_t> findClients(xcb_connection_t* c, const std::vector<xcb_window_t>& frames, xcb_atom_t wmState)
+// on the shallowest level), or 0. `level` holds the frames' children as (frame index, child), read
+// together with the frames; all frames are searched together, one level further per round trip pair.
+std::vector<xcb_window_t> findClients(
+    xcb_connection_t* c, size_t frames, std::vector<std::pair<size_t, xcb_window_t>> level, xcb_atom_t wmState)
 {
-    std::vector<xcb_window_t> found(frames.size(), 0);
-    // (frame index, window) pairs of the level being searched
-    std::vector<std::pair<size_t, xcb_window_t>> level;
-    for (size_t i = 0; i < frames.size(); ++i)
-        level.emplace_back(i, frames[i]);
-    for (int depth = 0; depth < FrameDepth && !level.empty(); ++depth) {
+    std::vector<xcb_window_t> found(frames, 0);
+    for (int depth = 1; !level.empty(); ++depth) {
+        std::vector<xcb_get_property_cookie_t> states;
+        states.reserve(level.size());
+        for (const auto& entry : level)
+            states.push_back(xcb_get_property(c, 0, entry.second, wmState, wmState, 0, 0));
+        for (size_t i = 0; i < level.size(); ++i) {
+            if (hasWmState(c, states[i], wmState) && !found[level[i].first])
+                found[level[i].first] = level[i].second;
+        }
+        level.erase(
+            std::remove_if(level.begin(), level.end(), [&](const auto& entry) { return found[entry.first] != 0; }),
+            level.end());
+        if (depth == FrameDepth)
+            break;
         std::vector<xcb_query_tree_cookie_t> trees;
         trees.reserve(level.size());
         for (const auto& entry : level)
@@ -161,16 +173,6 @@ std::vector<xcb_window_t> findClients(xcb_connection_t* c, const std::vector<xcb
             for (int child = 0; child < count; ++child)
                 next.emplace_back(level[i].first, children[child]);
         }
-        std::vector<xcb_get_property_cookie_t> states;
-        states.reserve(next.size());
-        for (const auto& entry : next)
-            states.push_back(xcb_get_property(c, 0, entry.second, wmState, wmState, 0, 0));
-        for (size_t i = 0; i < next.size(); ++i) {
-            if (hasWmState(c, states[i], wmState) && !found[next[i].first])
-                found[next[i].first] = next[i].second;
-        }
-        next.erase(std::remove_if(next.begin(), next.end(), [&](const auto& entry) { return found[entry.first] != 0; }),
-            next.end());
         level = std::move(next);
     }
     return found;
@@ -201,108 +203,45 @@ qint64 pidFromServer(Display* display, xcb_window_t window)
     return pid;
 }
 
-struct Candidate
+// What is asked of a client beyond its place: its properties but for the frame extents. The names
+// only when the listing reads them.
+struct Properties
 {
-    xcb_window_t frame = 0;
-    xcb_window_t client = 0;
-    bool overrideRedirect = false;
+    xcb_get_property_cookie_t netName {}, name {}, wmClass {}, pid {}, type {};
+    bool names = false;
 };
 
-} // namespace
-
-namespace Testing {
-void SetWindowListHook(std::function<void()> hook)
+Properties askProperties(xcb_connection_t* c, xcb_window_t w, const std::array<xcb_atom_t, AtomCount>& a, bool names)
 {
-    listHook() = std::move(hook);
+    Properties p;
+    p.names = names;
+    if (names) {
+        p.netName = property(c, w, a[NetWmName], TextCap);
+        p.name = property(c, w, XCB_ATOM_WM_NAME, TextCap);
+        p.wmClass = property(c, w, XCB_ATOM_WM_CLASS, TextCap);
+    }
+    p.pid = property(c, w, a[NetWmPid], 1);
+    p.type = property(c, w, a[NetWmWindowType], AtomCap);
+    return p;
 }
-} // namespace Testing
 
-std::vector<WindowInfo> ListWindowsTopFirst()
+void discard(xcb_connection_t* c, const Properties& p)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !QX11Info::connection())
-        return {};
-    xcb_connection_t* c = QX11Info::connection();
-    Display* display = QX11Info::display();
-    const xcb_window_t root = QX11Info::appRootWindow();
-    const auto& a = atoms(c);
-
-    xcb_generic_error_t* error = nullptr;
-    auto tree = take(xcb_query_tree_reply(c, xcb_query_tree(c, root), &error), error);
-    if (!tree)
-        return {};
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree.get()));
-    if (listHook())
-        listHook()();
-
-    // Top first: the tree lists bottom to top.
-    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
-    std::vector<xcb_get_property_cookie_t> stateCookies;
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        attributeCookies.push_back(xcb_get_window_attributes(c, *it));
-        stateCookies.push_back(xcb_get_property(c, 0, *it, a[WmState], a[WmState], 0, 0));
+    if (p.names) {
+        for (const auto& cookie : {p.netName, p.name, p.wmClass})
+            xcb_discard_reply(c, cookie.sequence);
     }
-    std::vector<Candidate> candidates;
-    for (size_t i = 0; i < attributeCookies.size(); ++i) {
-        auto attributes = take(xcb_get_window_attributes_reply(c, attributeCookies[i], &error), error);
-        const bool ownState = hasWmState(c, stateCookies[i], a[WmState]);
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE
-            || attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
-            continue;
-        const xcb_window_t frame = stack[stack.size() - 1 - i];
-        candidates.push_back({frame, ownState ? frame : 0, attributes->override_redirect != 0});
-    }
-    // A top-level without a managed descendant (override-redirect, or no window manager) is its own client.
-    std::vector<xcb_window_t> unmanaged;
-    for (const Candidate& candidate : candidates) {
-        if (!candidate.client)
-            unmanaged.push_back(candidate.frame);
-    }
-    const std::vector<xcb_window_t> clients = findClients(c, unmanaged, a[WmState]);
-    size_t next = 0;
-    for (Candidate& candidate : candidates) {
-        if (!candidate.client) {
-            const xcb_window_t client = clients[next++];
-            candidate.client = client ? client : candidate.frame;
-        }
-    }
+    xcb_discard_reply(c, p.pid.sequence);
+    xcb_discard_reply(c, p.type.sequence);
+}
 
-    struct Cookies
-    {
-        xcb_get_property_cookie_t netName, name, wmClass, pid, type, extents;
-        xcb_get_geometry_cookie_t geometry;
-        xcb_translate_coordinates_cookie_t origin;
-    };
-    std::vector<Cookies> cookies;
-    cookies.reserve(candidates.size());
-    for (const Candidate& candidate : candidates) {
-        const xcb_window_t w = candidate.client;
-        cookies.push_back({property(c, w, a[NetWmName], TextCap), property(c, w, XCB_ATOM_WM_NAME, TextCap),
-            property(c, w, XCB_ATOM_WM_CLASS, TextCap), property(c, w, a[NetWmPid], 1),
-            property(c, w, a[NetWmWindowType], AtomCap), property(c, w, a[NetFrameExtents], 4),
-            xcb_get_geometry(c, w), xcb_translate_coordinates(c, w, root, 0, 0)});
-    }
-
-    std::vector<WindowInfo> windows;
-    windows.reserve(candidates.size());
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        const Cookies& k = cookies[i];
-        auto netName = propertyReply(c, k.netName);
-        auto name = propertyReply(c, k.name);
-        auto wmClass = propertyReply(c, k.wmClass);
-        auto pid = propertyReply(c, k.pid);
-        auto type = propertyReply(c, k.type);
-        auto extents = propertyReply(c, k.extents);
-        auto geometry = take(xcb_get_geometry_reply(c, k.geometry, &error), error);
-        auto origin = take(xcb_translate_coordinates_reply(c, k.origin, &error), error);
-        // Gone while being read.
-        if (!geometry || !origin)
-            continue;
-
-        WindowInfo info;
-        info.id = candidates[i].client;
-        info.frame = candidates[i].frame;
-        info.overrideRedirect = candidates[i].overrideRedirect;
+void readProperties(
+    xcb_connection_t* c, const Properties& p, const std::array<xcb_atom_t, AtomCount>& a, WindowInfo& info)
+{
+    if (p.names) {
+        auto netName = propertyReply(c, p.netName);
+        auto name = propertyReply(c, p.name);
+        auto wmClass = propertyReply(c, p.wmClass);
         const QByteArray netNameBytes = bytesOf(netName.get());
         if (netName && netName->type != XCB_ATOM_NONE)
             info.name = QString::fromUtf8(netNameBytes);
@@ -322,19 +261,186 @@ std::vector<WindowInfo> ListWindowsTopFirst()
                 info.owner = QString::fromUtf8(cls, end ? static_cast<int>(static_cast<const char*>(end) - cls) : rest);
             }
         }
-        const std::vector<uint32_t> pidValue = valuesOf(pid.get());
-        if (pid && pid->type == XCB_ATOM_CARDINAL && pidValue.size() == 1 && pidValue[0] > 0)
-            info.pid = pidValue[0];
-        info.type = typeOf(valuesOf(type.get()), a);
+    }
+    auto pid = propertyReply(c, p.pid);
+    auto type = propertyReply(c, p.type);
+    const std::vector<uint32_t> pidValue = valuesOf(pid.get());
+    if (pid && pid->type == XCB_ATOM_CARDINAL && pidValue.size() == 1 && pidValue[0] > 0)
+        info.pid = pidValue[0];
+    info.type = typeOf(valuesOf(type.get()), a);
+}
 
-        QRect bounds(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        const std::vector<uint32_t> frame = valuesOf(extents.get());
-        // left, right, top, bottom; nonsense values from a client are ignored
-        if (frame.size() == 4 && frame[0] < 4096 && frame[1] < 4096 && frame[2] < 4096 && frame[3] < 4096) {
-            bounds.adjust(-static_cast<int>(frame[0]), -static_cast<int>(frame[2]), static_cast<int>(frame[1]),
-                static_cast<int>(frame[3]));
+// The client's rectangle at `inside` (where its inside lies on the root) grown by its frame extents.
+QRect boundsOf(QPoint inside, const xcb_get_geometry_reply_t& geometry, const xcb_get_property_reply_t* extents)
+{
+    QRect bounds(inside, QSize(geometry.width, geometry.height));
+    const std::vector<uint32_t> frame = valuesOf(extents);
+    // left, right, top, bottom; nonsense values from a client are ignored
+    if (frame.size() == 4 && frame[0] < 4096 && frame[1] < 4096 && frame[2] < 4096 && frame[3] < 4096) {
+        bounds.adjust(-static_cast<int>(frame[0]), -static_cast<int>(frame[2]), static_cast<int>(frame[1]),
+            static_cast<int>(frame[3]));
+    }
+    return bounds;
+}
+
+// A child of the root has its inside one border width in from the corner its geometry gives.
+QPoint insideOf(const xcb_get_geometry_reply_t& geometry)
+{
+    return QPoint(geometry.x + geometry.border_width, geometry.y + geometry.border_width);
+}
+
+bool viewable(const xcb_get_window_attributes_reply_t* attributes)
+{
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE
+        && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+}
+
+} // namespace
+
+namespace Testing {
+void SetWindowListHook(std::function<void()> hook)
+{
+    listHook() = std::move(hook);
+}
+} // namespace Testing
+
+std::vector<WindowInfo> ListWindowsTopFirst(const WindowQuery& query)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !QX11Info::connection())
+        return {};
+    xcb_connection_t* c = QX11Info::connection();
+    Display* display = QX11Info::display();
+    const xcb_window_t root = QX11Info::appRootWindow();
+    const auto& a = atoms(c);
+
+    xcb_generic_error_t* error = nullptr;
+    auto tree = take(xcb_query_tree_reply(c, xcb_query_tree(c, root), &error), error);
+    if (!tree)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree.get()));
+    if (listHook())
+        listHook()();
+
+    // Each top-level, top first (the tree lists bottom to top), is first asked where it is and what it
+    // holds. Without children it is its own client (no window manager, override-redirect, or a manager
+    // that does not reparent), and its place tells at once whether it can hold the point asked for: only
+    // then is the rest asked. A top-level with children is asked whether it is a client, and its
+    // children searched for one.
+    struct TopLevel
+    {
+        xcb_window_t window = 0;
+        xcb_query_tree_cookie_t children {};
+        xcb_get_geometry_cookie_t geometry {};
+        xcb_get_property_cookie_t extents {};
+        Reply<xcb_get_geometry_reply_t> geometryReply;
+        Reply<xcb_get_property_reply_t> extentsReply;
+        bool framing = false; // has children
+        xcb_get_window_attributes_cookie_t attributes {};
+        xcb_get_property_cookie_t state {};
+        Properties properties;
+        xcb_window_t client = 0;
+        bool overrideRedirect = false;
+        std::optional<WindowInfo> info;
+    };
+    std::vector<TopLevel> tops(stack.size());
+    for (size_t i = 0; i < stack.size(); ++i) {
+        TopLevel& top = tops[i];
+        top.window = stack[stack.size() - 1 - i];
+        top.children = xcb_query_tree(c, top.window);
+        top.geometry = xcb_get_geometry(c, top.window);
+        top.extents = property(c, top.window, a[NetFrameExtents], 4);
+    }
+    const bool names = query.names;
+    std::vector<size_t> asked; // the top-levels asked further, in order
+    std::vector<size_t> framing;
+    std::vector<std::pair<size_t, xcb_window_t>> framed; // (index in `framing`, child)
+    for (size_t i = 0; i < tops.size(); ++i) {
+        TopLevel& top = tops[i];
+        auto below = take(xcb_query_tree_reply(c, top.children, &error), error);
+        top.geometryReply = take(xcb_get_geometry_reply(c, top.geometry, &error), error);
+        top.extentsReply = propertyReply(c, top.extents);
+        // Gone meanwhile.
+        if (!below || !top.geometryReply)
+            continue;
+        top.framing = xcb_query_tree_children_length(below.get()) > 0;
+        if (!top.framing && query.holding
+            && !boundsOf(insideOf(*top.geometryReply), *top.geometryReply, top.extentsReply.get())
+                    .contains(*query.holding))
+            continue;
+        top.attributes = xcb_get_window_attributes(c, top.window);
+        if (top.framing) {
+            top.state = xcb_get_property(c, 0, top.window, a[WmState], a[WmState], 0, 0);
+            const xcb_window_t* inside = xcb_query_tree_children(below.get());
+            for (int k = 0; k < xcb_query_tree_children_length(below.get()); ++k)
+                framed.emplace_back(framing.size(), inside[k]);
+            framing.push_back(i);
+        } else {
+            top.client = top.window;
+            top.properties = askProperties(c, top.window, a, names);
         }
-        info.bounds = bounds;
+        asked.push_back(i);
+    }
+    // A top-level without a managed descendant is its own client.
+    const std::vector<xcb_window_t> found = findClients(c, framing.size(), std::move(framed), a[WmState]);
+    for (size_t k = 0; k < framing.size(); ++k)
+        tops[framing[k]].client = found[k];
+
+    // Clients in a frame are asked for their own place: where they lie on the root, their geometry
+    // and extents.
+    struct Placement
+    {
+        xcb_translate_coordinates_cookie_t origin;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_get_property_cookie_t extents;
+    };
+    std::vector<std::optional<Placement>> placements(tops.size());
+    for (size_t i : asked) {
+        TopLevel& top = tops[i];
+        auto attributes = take(xcb_get_window_attributes_reply(c, top.attributes, &error), error);
+        const bool ownState = top.framing && hasWmState(c, top.state, a[WmState]);
+        if (!viewable(attributes.get())) {
+            if (!top.framing)
+                discard(c, top.properties);
+            continue;
+        }
+        top.overrideRedirect = attributes->override_redirect != 0;
+        if (top.framing) {
+            if (ownState || !top.client)
+                top.client = top.window;
+            top.properties = askProperties(c, top.client, a, names);
+            if (top.client != top.window) {
+                placements[i] = Placement {xcb_translate_coordinates(c, top.client, root, 0, 0),
+                    xcb_get_geometry(c, top.client), property(c, top.client, a[NetFrameExtents], 4)};
+            }
+        }
+        top.info.emplace();
+    }
+
+    std::vector<WindowInfo> windows;
+    windows.reserve(asked.size());
+    for (size_t i : asked) {
+        TopLevel& top = tops[i];
+        if (!top.info)
+            continue;
+        WindowInfo& info = *top.info;
+        info.id = top.client;
+        info.frame = top.window;
+        info.overrideRedirect = top.overrideRedirect;
+        readProperties(c, top.properties, a, info);
+        if (!placements[i]) {
+            info.bounds = boundsOf(insideOf(*top.geometryReply), *top.geometryReply, top.extentsReply.get());
+        } else {
+            auto origin = take(xcb_translate_coordinates_reply(c, placements[i]->origin, &error), error);
+            auto geometry = take(xcb_get_geometry_reply(c, placements[i]->geometry, &error), error);
+            auto extents = propertyReply(c, placements[i]->extents);
+            // Gone while being read.
+            if (!origin || !geometry)
+                continue;
+            info.bounds = boundsOf(QPoint(origin->dst_x, origin->dst_y), *geometry, extents.get());
+        }
+        if (query.holding && !info.bounds.contains(*query.holding))
+            continue;
         windows.push_back(std::move(info));
     }
     for (WindowInfo& info : windows) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <unistd.h>
@@ -30,7 +31,8 @@ int indexOf(const std::vector<WindowInfo>& list, unsigned long id)
 }
 
 class WindowListTest : public Klipwerk::Test::WithAndWithoutWindowManager
-{ };
+{
+};
 
 } // namespace
 
@@ -110,6 +112,58 @@ TEST_P(WindowListTest, WindowGoneMidQueryIsSkipped)
     Vorlix::Util::Testing::SetWindowListHook(nullptr);
     EXPECT_EQ(indexOf(list, goneId), -1);
     EXPECT_GE(indexOf(list, keep.window()), 0);
+}
+
+// Asked for the windows under a point, the listing gives those of the whole listing whose bounds hold it, in
+// the same order and with the same pids, types and bounds; without names it reads none.
+TEST_P(WindowListTest, WindowsUnderAPointAreThoseOfTheWholeListThatHoldIt)
+{
+    std::vector<std::unique_ptr<HelperWindow>> helpers;
+    for (int i = 0; i < 6; ++i) {
+        HelperWindow::Options options(QRect(20 + i * 40, 30 + (i % 3) * 30, 120, 90));
+        options.name = "helper";
+        options.pid = i == 2 ? -1 : 0;
+        options.type = i == 4 ? HelperWindow::Type::Dock : HelperWindow::Type::Normal;
+        helpers.push_back(std::make_unique<HelperWindow>(display(), options));
+        ASSERT_TRUE(helpers.back()->isReady()) << helpers.back()->error().toStdString();
+    }
+    // A window manager may still be stacking and framing the new windows: each point is compared with a whole
+    // listing that came out the same just before and just after it.
+    const auto sameDesk = [](const std::vector<WindowInfo>& a, const std::vector<WindowInfo>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const WindowInfo& x, const WindowInfo& y) {
+            return x.id == y.id && x.frame == y.frame && x.bounds == y.bounds && x.pid == y.pid;
+        });
+    };
+    size_t overlapping = 0;
+    for (const QPoint point : {QPoint(25, 35), QPoint(150, 100), QPoint(230, 140), QPoint(1000, 700)}) {
+        Vorlix::Util::WindowQuery query;
+        query.names = false;
+        query.holding = point;
+        std::vector<WindowInfo> whole;
+        std::vector<WindowInfo> under;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            whole = ListWindowsTopFirst();
+            under = ListWindowsTopFirst(query);
+            return sameDesk(whole, ListWindowsTopFirst());
+        })) << "the desktop never settled";
+        std::vector<WindowInfo> expected;
+        for (const WindowInfo& info : whole) {
+            if (info.bounds.contains(point))
+                expected.push_back(info);
+        }
+        ASSERT_EQ(under.size(), expected.size()) << point.x() << "," << point.y();
+        overlapping = std::max(overlapping, under.size());
+        for (size_t i = 0; i < under.size(); ++i) {
+            EXPECT_EQ(under[i].id, expected[i].id);
+            EXPECT_EQ(under[i].frame, expected[i].frame);
+            EXPECT_EQ(under[i].pid, expected[i].pid);
+            EXPECT_EQ(under[i].type, expected[i].type);
+            EXPECT_EQ(under[i].bounds, expected[i].bounds);
+            EXPECT_EQ(under[i].overrideRedirect, expected[i].overrideRedirect);
+            EXPECT_TRUE(under[i].name.isEmpty() && under[i].owner.isEmpty());
+        }
+    }
+    EXPECT_GE(overlapping, 2u) << "some point lies over several windows";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, WindowListTest, ::testing::Bool(),

@@ -28,6 +28,12 @@ namespace Tags = Conf::ExportTags;
 
 namespace {
 
+bool isLive(const Core::Property& settings)
+{
+    const Core::Property* live = settings.FindChild(Tags::TAG_LIVE);
+    return live && live->GetBool().value_or(false);
+}
+
 std::string textOf(const Core::Property& root, const char* tag)
 {
     const Core::Property* child = root.FindChild(tag);
@@ -137,7 +143,15 @@ void Encoder::openCodec(const AVCodec* codec)
     if (m_settings.HasChild(Tags::TAG_BFRAMES))
         context->max_b_frames = static_cast<int>(intOf(m_settings, Tags::TAG_BFRAMES, 0));
     const long long threads = intOf(m_settings, Tags::TAG_THREADS, 0);
-    context->thread_count = threads > 0 ? static_cast<int>(threads) : Vorlix::Core::DefaultEncoderThreads();
+    int defaultThreads = Vorlix::Core::DefaultEncoderThreads();
+    // A recording is encoded as it comes, a picture at a time: past the threads that keep pace with its
+    // pictures, more of them only cost processor time in their hand-offs. One for every quarter of a 1080p
+    // picture begun.
+    if (codec->type == AVMEDIA_TYPE_VIDEO && isLive(m_settings)) {
+        const long long pixels = static_cast<long long>(context->width) * context->height;
+        defaultThreads = static_cast<int>(std::clamp((pixels + 518399) / 518400, 1LL, static_cast<long long>(defaultThreads)));
+    }
+    context->thread_count = threads > 0 ? static_cast<int>(threads) : defaultThreads;
     const Core::Property* global = m_settings.FindChild(Tags::TAG_GLOBAL_HEADER);
     if (global && global->GetBool().value_or(false))
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -206,12 +220,6 @@ bool Encoder::encode(const AVFrame* frame, std::vector<Av::PacketPtr>& packets)
 }
 
 namespace {
-
-bool isLive(const Core::Property& settings)
-{
-    const Core::Property* live = settings.FindChild(Tags::TAG_LIVE);
-    return live && live->GetBool().value_or(false);
-}
 
 // Repeats the last column and row of each plane into what a picture of `width` x `height` leaves
 // of the frame (the padding up to even sizes).
@@ -464,9 +472,12 @@ private:
         target->sample_aspect_ratio = context->sample_aspect_ratio;
         check(av_frame_get_buffer(target.get(), 0), "Cannot allocate a video frame");
         // The picture may be smaller than the encoder's frame (a recording's is padded to even sizes).
-        // Large pictures are converted by the scaler's own threads, here on the one pulling stream.
+        // Large pictures of an export are converted by the scaler's own threads, here on the one pulling
+        // stream. A recording's are converted on this thread alone: its encoder's threads keep the other
+        // cores busy, and at its frame rate handing each picture to the scaler's threads and back costs
+        // more processor time than it saves.
         Av::FramePtr picture = Av::window(*target, 0, 0, m_pictureWidth, m_pictureHeight, 0);
-        if (!picture || !Av::scale(*input, *picture, SWS_BICUBIC))
+        if (!picture || !Av::scale(*input, *picture, SWS_BICUBIC, m_live ? 1 : 0))
             refuse("Cannot convert the video frames of the export");
         if (m_pictureWidth != context->width || m_pictureHeight != context->height)
             padEdges(*target, m_pictureWidth, m_pictureHeight);

@@ -17,12 +17,12 @@ namespace {
 
 struct Key
 {
-    int sourceWidth, sourceHeight, sourceFormat, targetWidth, targetHeight, targetFormat, flags;
+    int sourceWidth, sourceHeight, sourceFormat, targetWidth, targetHeight, targetFormat, flags, threads;
     bool operator==(const Key& other) const
     {
-        return std::tie(sourceWidth, sourceHeight, sourceFormat, targetWidth, targetHeight, targetFormat, flags)
+        return std::tie(sourceWidth, sourceHeight, sourceFormat, targetWidth, targetHeight, targetFormat, flags, threads)
             == std::tie(other.sourceWidth, other.sourceHeight, other.sourceFormat, other.targetWidth,
-                other.targetHeight, other.targetFormat, other.flags);
+                other.targetHeight, other.targetFormat, other.flags, other.threads);
     }
 };
 
@@ -40,7 +40,9 @@ SwsContext* create(const Key& key)
         && av_opt_set_int(context, "dst_format", key.targetFormat, 0) >= 0
         && av_opt_set_int(context, "sws_flags", key.flags, 0) >= 0
         && av_opt_set_int(context, "threads",
-               Parallel::scalerThreads(static_cast<long long>(key.targetWidth) * key.targetHeight), 0)
+               key.threads > 0 ? key.threads
+                               : Parallel::scalerThreads(static_cast<long long>(key.targetWidth) * key.targetHeight),
+               0)
             >= 0
         && sws_init_context(context, nullptr, nullptr) >= 0;
     if (!ok) {
@@ -85,11 +87,11 @@ private:
 
 } // namespace
 
-bool scale(const AVFrame& source, AVFrame& target, int flags)
+bool scale(const AVFrame& source, AVFrame& target, int flags, int threads)
 {
     static thread_local Cache cache;
     SwsContext* context = cache.get(
-        Key {source.width, source.height, source.format, target.width, target.height, target.format, flags});
+        Key {source.width, source.height, source.format, target.width, target.height, target.format, flags, threads});
     return context && sws_scale_frame(context, &target, &source) >= 0;
 }
 

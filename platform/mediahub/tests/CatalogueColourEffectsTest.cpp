@@ -492,7 +492,8 @@ TEST(CatalogueColourEffectsTest, CraftedRecordsGivePicturesInBoundedTime)
         const auto start = std::chrono::steady_clock::now();
         RefPtr<IDataVideo> output;
         ASSERT_NO_THROW(output = applied(*effect, input));
-        // A guard against loops driven by a crafted value, not a speed figure: a starved machine may take a while.
+        // Only a guard against a hang: a loop that a crafted value drives runs for minutes on this frame, where
+        // every row takes some milliseconds, and a starved or sanitized run many times that. No speed figure.
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         ASSERT_TRUE(output);
         EXPECT_EQ(output->GetWidth(), 320u);

@@ -824,7 +824,8 @@ TEST(CataloguePlainEffectsTest, OilPaintWorkDoesNotGrowWithTheRadius)
     const double large = fastest(64);
     // Sums along rows and columns: a large radius costs little more (rows shared by the threads'
     // bands are summed twice); a cost per pixel that grew with the radius squared would be some
-    // thousand times the small one's.
+    // thousand times the small one's. Both are timed alike, so a loaded machine slows both; the time
+    // of a frame itself is oilpaint_bench's figure, not this test's.
     EXPECT_LT(large, 8 * small + 0.05);
 }
 

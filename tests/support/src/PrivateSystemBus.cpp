@@ -5,8 +5,10 @@
 
 namespace Klipwerk::Test {
 
-namespace {
-const QString CONNECTION = QStringLiteral("kw-private-system-bus");
+QString PrivateSystemBus::connectionName() const
+{
+    return m_stands == Stands::ForTheSystemBus ? QStringLiteral("kw-private-system-bus")
+                                               : QStringLiteral("kw-private-session-bus");
 }
 
 bool PrivateSystemBus::isInstalled()
@@ -30,7 +32,8 @@ bool PrivateSystemBus::start()
         m_error = QStringLiteral("the private bus gave no address");
         return false;
     }
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
+    qputenv(m_stands == Stands::ForTheSystemBus ? "DBUS_SYSTEM_BUS_ADDRESS" : "DBUS_SESSION_BUS_ADDRESS",
+        m_address.toUtf8());
     return true;
 }
 
@@ -38,7 +41,7 @@ bool PrivateSystemBus::serve(QObject* service, QString const& path, QString cons
 {
     service->moveToThread(&m_thread);
     m_thread.start();
-    QDBusConnection connection = QDBusConnection::connectToBus(m_address, CONNECTION);
+    QDBusConnection connection = QDBusConnection::connectToBus(m_address, connectionName());
     m_connected = true;
     if (!connection.isConnected()) {
         m_error = QStringLiteral("no connection to the private bus");
@@ -55,7 +58,7 @@ bool PrivateSystemBus::serve(QObject* service, QString const& path, QString cons
 PrivateSystemBus::~PrivateSystemBus()
 {
     if (m_connected)
-        QDBusConnection::disconnectFromBus(CONNECTION);
+        QDBusConnection::disconnectFromBus(connectionName());
     if (m_thread.isRunning()) {
         m_thread.quit();
         m_thread.wait();

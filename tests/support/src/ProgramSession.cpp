@@ -17,6 +17,17 @@ namespace Klipwerk::Test {
 
 namespace {
 
+// How long a program ended by the session may take to tear down before it is killed.
+constexpr int kProgramEndMs = 20000;
+
+// The programs of this build, as against the system's helpers (a window manager, a compositor) whose
+// answer to SIGTERM is theirs.
+bool isOwnProgram(const QString& program)
+{
+    return QDir::isAbsolutePath(program) && !program.startsWith(QStringLiteral("/usr/"))
+        && !program.startsWith(QStringLiteral("/bin/"));
+}
+
 QString testName()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -67,8 +78,19 @@ ProgramSession::~ProgramSession()
     for (auto& program : m_programs) {
         if (program->state() == QProcess::NotRunning)
             continue;
+        // Ended as a logout ends it: a program that then crashes or fails in its teardown (a leak the
+        // sanitizer finds at exit among them) fails the test. One still tearing down when the time is up is
+        // only killed: a loaded machine may be that slow.
         program->terminate();
-        if (!program->waitForFinished(5000)) {
+        if (program->waitForFinished(kProgramEndMs)) {
+            if (isOwnProgram(program->program())
+                && (program->exitStatus() != QProcess::NormalExit || program->exitCode() != 0)) {
+                ADD_FAILURE() << program->program().toStdString() << " ended "
+                              << (program->exitStatus() == QProcess::NormalExit ? "with " : "by a crash, ")
+                              << program->exitCode() << " on SIGTERM:\n"
+                              << program->readAllStandardError().right(8000).toStdString();
+            }
+        } else {
             program->kill();
             program->waitForFinished(5000);
         }

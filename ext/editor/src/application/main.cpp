@@ -51,9 +51,11 @@
 #include <crashreport/CrashTracker.h>
 #include <libApplication/ICustomizationManager.h>
 #include <libApplication/Platform.h>
+#include <libApplication/TerminationSignal.h>
 #include <libVQtUtil/StyledPalette.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include <glog/logging.h>
@@ -66,6 +68,7 @@ int runEditor(int& argc, char** argv)
     // A restart to switch the OpenGL implementation is under way.
     if (application.IsQuitting())
         return 2;
+    Vorlix::App::QuitOnTerminationSignal();
 
     QString const id = QString::fromUtf8(application.GetCustomizationManager()->GetSingleInstanceId().c_str());
     Vorlix::App::SingleInstance guard(id);
@@ -135,6 +138,7 @@ int runEditor(int& argc, char** argv)
     }
 
     auto* window = new MainWindow;
+    QPointer<MainWindow> const openWindow = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setAttribute(Qt::WA_AlwaysShowToolTips);
     application.SetMainWindow(window);
@@ -160,6 +164,8 @@ int runEditor(int& argc, char** argv)
     window->show();
     int result = application.exec();
     guard.setHandOverHandler({});
+    // Left without closing (a termination signal): the window goes before the controllers it observes.
+    delete openWindow.data();
     // A test run is judged by its log, and a failed one must not look like a pass.
     if (result == 0 && application.hasTestFailed())
         result = 1;

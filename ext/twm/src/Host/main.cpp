@@ -16,6 +16,7 @@
 #include <libApplication/LinksManager.h>
 #include <libApplication/LookAndFeelManager.h>
 #include <libApplication/SettingsManager.h>
+#include <libApplication/TerminationSignal.h>
 #include <libTWApp/ExternalStimulusHandler.h>
 
 #include <QDesktopServices>
@@ -125,6 +126,7 @@ int RunRecorder(App::Application& application, int argc, char** argv)
 
     if (!application.IsStarted())
         application.Start();
+    App::QuitOnTerminationSignal();
     int const result = application.exec();
     guard.setHandOverHandler({});
     return result;

@@ -15,6 +15,8 @@ using ErrorCallStack = boost::error_info<struct TagErrorCallStack, std::string>;
 using ErrorMethodName = boost::error_info<struct TagErrorMethodName, std::string>;
 using ErrorFileName = boost::error_info<struct TagErrorFileName, std::string>;
 using ErrorTranscodingCode = boost::error_info<struct TagErrorTranscodingCode, int>;
+// Why the system refused what was asked: the text of its error ("No space left on device").
+using ErrorReason = boost::error_info<struct TagErrorReason, std::string>;
 
 class Exception : public virtual std::exception, public virtual boost::exception
 {
@@ -31,6 +33,8 @@ public:
     std::string fileName() const;
     // The transcoding error code, 0 when none is attached.
     int transcodingCode() const;
+    // The system's reason, empty when none is attached.
+    std::string reason() const;
 
 private:
     mutable std::string m_what;
@@ -62,8 +66,10 @@ namespace Details {
 template <class E>
 E&& Decorate(E&& exception, const char* method, const char* file, int line)
 {
+    // Boost's own location too, so that its diagnostic text tells where the exception was thrown.
     exception << ErrorMethodName(method) << ErrorFileName(std::string(file) + ":" + std::to_string(line))
-              << ErrorCallStack(CaptureCallStack(2));
+              << ErrorCallStack(CaptureCallStack(2)) << boost::throw_function(method) << boost::throw_file(file)
+              << boost::throw_line(line);
     return std::forward<E>(exception);
 }
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimerEvent>
 
+#include <atomic>
+
 #include <Util/HandOver.h>
 
 namespace Vorlix::Util {
@@ -29,7 +31,14 @@ public:
     ~Scheduler() override { takeOverAt(this); }
 
     // Safe from any thread: only posts an event. What the caller wrote before is visible to the call.
-    void schedule() { postHandedOver(this, new QEvent(QEvent::User), Qt::NormalEventPriority); }
+    void schedule()
+    {
+        ++m_posted;
+        postHandedOver(this, new QEvent(QEvent::User), Qt::NormalEventPriority);
+    }
+
+    // Whether a call is still to come for what was scheduled; read on the scheduler's thread.
+    bool isPending() const { return m_posted > 0 || m_timerId != 0; }
 
     int interval() const { return m_interval; }
     bool isEnabled() const { return m_enabled; }
@@ -39,6 +48,7 @@ protected:
     void customEvent(QEvent*) override
     {
         takeOverAt(this);
+        --m_posted;
         if (m_timerId == 0 && m_enabled)
             m_timerId = startTimer(m_interval, Qt::CoarseTimer);
     }
@@ -57,6 +67,7 @@ private:
     int m_interval;
     int m_timerId = 0;
     bool m_enabled = true;
+    std::atomic<int> m_posted {0};
 };
 
 } // namespace Vorlix::Util

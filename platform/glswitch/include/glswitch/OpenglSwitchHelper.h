@@ -30,8 +30,8 @@ public:
     static void requirePendingSwitch(int type);
     int requiredType() const { return m_required; }
 
-    // Stores the required implementation. Returns true when it differs from the current one, so that a
-    // restart is needed. Mode 0 leaves quitting to the caller; any other mode calls quit itself.
+    // Stores the required implementation and clears the requirement, this helper's and the pending one.
+    // Returns true when it differs from the current one, so that a restart is needed. Mode 0 leaves quitting to the caller; any other mode calls quit itself.
     // status is the switch state reported to the window (2: waiting for the restart).
     bool applyRequiredSwitch(const std::function<bool()>& quit, int mode, int status);
 

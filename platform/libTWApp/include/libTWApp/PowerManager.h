@@ -6,8 +6,8 @@
 
 namespace Vorlix::App {
 
-// Sleep is blocked through the login manager's inhibitor on the system bus, and the X screen
-// saver is suspended when the program runs on X11.
+// Sleep is blocked through the login manager's inhibitor on the system bus, or where that cannot be had, through
+// the session's power manager on the session bus; the X screen saver is suspended when the program runs on X11.
 class PowerManager : public IPowerManager
 {
 public:
@@ -19,7 +19,7 @@ public:
     void DisableSleep() override;
     void EnableSleep() override;
 
-    // True while the login manager holds our inhibitor.
+    // True while the login manager or the session's power manager holds our inhibitor.
     bool IsSleepInhibited() const;
 
 private:

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Vorlix::Util {
@@ -31,10 +32,19 @@ struct WindowInfo
     bool overrideRedirect = false;
 };
 
+// What a listing asks for.
+struct WindowQuery
+{
+    // The windows' names and classes; without them `name` and `owner` stay empty.
+    bool names = true;
+    // Only the windows whose bounds contain this point (global coordinates).
+    std::optional<QPoint> holding;
+};
+
 // The viewable windows of the desktop, topmost first. Empty off X11. Other clients' properties are
 // untrusted: they are read with a length cap, bad UTF-8 is replaced, and a window that vanishes while
 // it is read is left out.
-std::vector<WindowInfo> ListWindowsTopFirst();
+std::vector<WindowInfo> ListWindowsTopFirst(const WindowQuery& query = {});
 
 namespace Testing {
 // Called once per listing between reading the stacking order and reading the windows (null: none).

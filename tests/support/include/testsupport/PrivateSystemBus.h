@@ -7,13 +7,17 @@
 
 namespace Klipwerk::Test {
 
-// A private D-Bus daemon that stands in for the system bus of this process (Qt reads the address when the system
-// bus is first used), and serves fakes of system services on a thread of their own, so that the program's
-// blocking calls get answers. Everything ends with it.
+// A private D-Bus daemon that stands in for the system bus of this process, or for its session bus (Qt reads the
+// address when the bus is first used), and serves fakes of services on a thread of their own, so that the
+// program's blocking calls get answers. Everything ends with it.
 class PrivateSystemBus
 {
 public:
-    PrivateSystemBus() = default;
+    enum class Stands { ForTheSystemBus, ForTheSessionBus };
+
+    explicit PrivateSystemBus(Stands stands = Stands::ForTheSystemBus)
+        : m_stands(stands)
+    { }
     ~PrivateSystemBus();
     PrivateSystemBus(PrivateSystemBus const&) = delete;
     PrivateSystemBus& operator=(PrivateSystemBus const&) = delete;
@@ -28,6 +32,9 @@ public:
     QString error() const { return m_error; }
 
 private:
+    QString connectionName() const;
+
+    Stands m_stands;
     QProcess m_daemon;
     QString m_address;
     QString m_error;

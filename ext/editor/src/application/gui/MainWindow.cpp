@@ -31,6 +31,8 @@
 #include "Timeline/Clip.h"
 #include "Workaround.h"
 
+#include <overlaybridge/ListedGraphicsScene.h>
+
 #include <QGraphicsScene>
 #include <QTimer>
 
@@ -149,7 +151,7 @@ MainWindow::MainWindow(QWidget* parent)
     auto* contextMenu = new EditorCollection::ContextMenuController(this);
     contextMenu->setTimeline(timeline);
 
-    m_sceneHelper = new SceneHelper(new QGraphicsScene, this);
+    m_sceneHelper = new SceneHelper(new Vorlix::Proc::ListedGraphicsScene, this);
     m_ui->playerEditWidget->setSceneHelper(m_sceneHelper);
     m_ui->playerView->sceneView()->setSceneHelper(m_sceneHelper);
     workspace->setSceneHelper(m_sceneHelper);

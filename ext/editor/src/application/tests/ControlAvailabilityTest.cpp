@@ -8,7 +8,7 @@
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 
-#include <QElapsedTimer>
+#include <QTest>
 
 #include <appactions/ActionParser.h>
 #include <appactions/HotkeyActionHandler.h>
@@ -293,21 +293,14 @@ TEST_F(Availability, ManyMarksMakeOnePassAndOnlyBrokenChangesMarkTheSelection)
 {
     Timeline::Clip* clip = model.add(1, 16, 0, 10000);
     model.select({clip});
-    // The passes the selection asks for come late under load: count only once they stop coming.
-    int before = controller.passes();
-    for (int quiet = 0; quiet < 3;) {
-        QElapsedTimer turn;
-        turn.start();
-        while (turn.elapsed() < 20)
-            settle();
-        int const now = controller.passes();
-        quiet = now == before ? quiet + 1 : 0;
-        before = now;
-    }
+    // The pass the selection asks for may come late under load: counted once it has run.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller.passPending(); }, 10000));
+    int const before = controller.passes();
     for (int i = 0; i < 50; ++i)
         controller.markAsDirty({C::COND_SPLIT, C::COND_COPY});
     model.moveMarker(2000);
-    settle();
+    ASSERT_TRUE(controller.passPending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller.passPending(); }, 10000));
     EXPECT_EQ(controller.passes(), before + 1);
 
     EXPECT_TRUE(on(C::COND_SELECTION));

@@ -389,14 +389,21 @@ TEST_F(EditorPlayer, UndoAndRedoLeaveTheClipPlaying)
     session.run(QStringLiteral("xdotool"),
         {QStringLiteral("mousemove"), QString::number(first.x()), QString::number(first.y()), QStringLiteral("click"),
             QStringLiteral("1")});
-    ASSERT_TRUE(ProgramSession::waitFor([&] { return frameShown(window, "selected") > 100; }, 30000));
+    int selected = -1;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            selected = frameShown(window, "selected");
+            return selected > 100;
+        },
+        30000));
     for (char const* entry : {"d", "u", "r", "u"})
         ASSERT_TRUE(session.chooseFromMenu(window, "klipwerk-app", "alt+e", entry)) << entry;
-    ASSERT_TRUE(showsFrame(window, 0, "undone"));
+    // The clip is back, and the play head where the click put it.
+    ASSERT_TRUE(showsFrame(window, selected, "undone"));
     // Go +0.5 sec, twice.
     ASSERT_TRUE(session.key(window, "ctrl+shift+Right"));
     ASSERT_TRUE(session.key(window, "ctrl+shift+Right"));
-    EXPECT_TRUE(showsFrame(window, 25, "at-1s"));
+    EXPECT_TRUE(showsFrame(window, selected + 25, "1s-later"));
 }
 
 TEST_F(EditorPlayer, FullScreenCoversTheScreenWithoutAWindowManager)
@@ -448,11 +455,15 @@ TEST_F(EditorPlayer, ThePictureAndTheStatusLineFollowTheProjectSettings)
     ASSERT_TRUE(session.waitForNoWindow(QStringLiteral("^Project settings$"), 15000));
 
     // A 4:3 frame with the 16:9 clip letterboxed in it: narrower, the clip's shape kept, centred where it was.
+    // Compared once settled: a grab may catch the picture while it is being redrawn at its new size.
     QRect after;
+    QRect last;
     EXPECT_TRUE(ProgramSession::waitFor(
         [&] {
             after = counterBand(session.grab("after"), pictureArea(geometry));
-            return after.width() < before.width() * 9 / 10;
+            bool const settled = after == last;
+            last = after;
+            return settled && after.width() < before.width() * 9 / 10;
         },
         20000))
         << "the band stays " << after.width() << " px wide";

@@ -90,6 +90,24 @@ TEST_F(EditorProgram, OpensPlaysSavesAndQuitsAProject)
     EXPECT_TRUE(playerShows(reopened, kRed, "reopened"));
 }
 
+// A termination signal (a logout, `kill`) ends the editor as File > Exit does: it leaves its event loop,
+// tears down and exits with 0, taking its instance lock and socket away.
+TEST_F(EditorProgram, ATerminationSignalEndsItAsItsExitDoes)
+{
+    makeProject("p.klwp");
+    QProcess* editor = startEditor({"p.klwp"});
+    QString const window = session.waitForWindow("^Klipwerk - p *$");
+    ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
+    ASSERT_TRUE(playerShows(window, kRed, "opened"));
+    EXPECT_FALSE(runtimeEntries().isEmpty()) << "the instance lock and its socket";
+
+    editor->terminate();
+    ASSERT_TRUE(ProgramSession::waitForExit(editor, 20000));
+    EXPECT_EQ(editor->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor->exitCode(), 0) << editor->readAllStandardError().toStdString();
+    EXPECT_TRUE(runtimeEntries().isEmpty()) << runtimeEntries().join(' ').toStdString();
+}
+
 TEST_F(EditorProgram, ReportsArgumentsItIgnoresAndStarts)
 {
     QProcess* editor = startEditor({"--bogus", "notes.txt"});

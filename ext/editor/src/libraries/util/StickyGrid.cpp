@@ -136,6 +136,13 @@ void StickyGrid::removeItemInternal(QGraphicsItem* item)
     unlistItem(item);
 }
 
+void StickyGrid::removeItems(const QSet<QGraphicsItem*>& gone)
+{
+    unlistItems(gone);
+    for (QGraphicsItem* item : gone)
+        placeholders.erase(item);
+}
+
 void StickyGrid::updateLayoutInner(QGraphicsItem*)
 {
     if (m_direction != Horizontal && m_direction != Vertical)

@@ -31,6 +31,8 @@ public:
     QRectF rect() const;
     QSizeF size() const;
     void sortItems(const std::function<bool(QGraphicsItem*, QGraphicsItem*)>& before);
+    // As removeItem for each, in one pass over the list.
+    void removeItems(const QSet<QGraphicsItem*>& gone);
 
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;

@@ -56,3 +56,11 @@ void StickyListArea::unlistItem(QGraphicsItem* item)
     items.removeAll(item);
     m_members.remove(item);
 }
+
+void StickyListArea::unlistItems(const QSet<QGraphicsItem*>& gone)
+{
+    items.erase(std::remove_if(items.begin(), items.end(), [&gone](QGraphicsItem* item) { return gone.contains(item); }),
+        items.end());
+    for (QGraphicsItem* item : gone)
+        m_members.remove(item);
+}

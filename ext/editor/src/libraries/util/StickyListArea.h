@@ -34,6 +34,7 @@ protected:
     // To the place, clamped to the list; false for an item that is not listed.
     bool relistItem(int index, QGraphicsItem* item);
     void unlistItem(QGraphicsItem* item);
+    void unlistItems(const QSet<QGraphicsItem*>& gone);
 
     // Subclasses may reorder the list; its members change only through the functions above.
     QList<QGraphicsItem*> items;

@@ -6,7 +6,7 @@
 #include <QGraphicsSceneMouseEvent>
 
 TileGridScene::TileGridScene(QObject* parent)
-    : QGraphicsScene(parent)
+    : Vorlix::Proc::ListedGraphicsScene(parent)
 { }
 
 TileGridScene::~TileGridScene() = default;

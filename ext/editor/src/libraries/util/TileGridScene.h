@@ -1,5 +1,7 @@
 #pragma once
 
+#include <overlaybridge/ListedGraphicsScene.h>
+
 #include <QColor>
 #include <QGraphicsScene>
 #include <QPointF>
@@ -14,7 +16,7 @@ class TileGridSceneParts;
 // A scene of tiles in a StickyGrid with a rubber band: a left press on no item starts the band where the
 // scene allows one, the moves that follow select what it touches, and moves auto-scroll while the band shows
 // or tiles are dragged. A right release is swallowed.
-class TileGridScene : public QGraphicsScene
+class TileGridScene : public Vorlix::Proc::ListedGraphicsScene
 {
     Q_OBJECT
 

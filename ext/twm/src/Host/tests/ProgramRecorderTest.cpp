@@ -200,6 +200,19 @@ TEST_F(RecorderProgram, QuittingEndsTheProgramCleanly)
     EXPECT_EQ(recorderProcesses(), 0);
 }
 
+// A termination signal (a logout, `kill`) ends the recorder as its own quit does.
+TEST_F(RecorderProgram, ATerminationSignalEndsTheProgramAsItsQuitDoes)
+{
+    QProcess* recorder = startAsTheEditorDoes();
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_FALSE(session.waitForWindow(kPanel).isEmpty());
+    recorder->terminate();
+    ASSERT_TRUE(ProgramSession::waitForExit(recorder, 30000));
+    EXPECT_EQ(recorder->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(recorder->exitCode(), 0) << recorder->readAllStandardError().toStdString();
+    EXPECT_EQ(recorderProcesses(), 0);
+}
+
 // A desktop with a window manager but no tray: the recording panel is the only way to stop a recording of
 // the whole screen, and it stays there to be clicked.
 TEST_F(RecorderProgram, AWholeScreenRecordingWithoutATrayStopsAtAClickOnStop)

@@ -304,6 +304,11 @@ private:
     std::optional<bool> m_audio;
 };
 
+bool ControlAvailabilityController::passPending() const
+{
+    return m_scheduler && m_scheduler->isPending();
+}
+
 ControlAvailabilityController::ControlAvailabilityController(QObject* parent)
     : PubSub::Agent("Action::ControlAvailabilityController")
     , QObject(parent)

@@ -119,8 +119,9 @@ public:
     void setSystemVersionSource(SystemVersionSource source) { m_systemVersion = std::move(source); }
     // The controls registered under a condition, for inspection.
     QSet<QObject*> controlsOf(QString const& name) const { return m_controls.value(name); }
-    // How many passes have run.
+    // How many passes have run, and whether one is still to come for what was marked.
     int passes() const { return m_passes; }
+    bool passPending() const;
 
     // Applies one result to one control: "visible" with "conditionAction" = "hide", else "enabled".
     static void setState(QObject* control, bool on);

@@ -22,7 +22,8 @@ namespace EditorCollection {
 template <class T>
 class Controller : public virtual View<T>,
                    public virtual PubSub::Subscriber<RegisterItemRequest<T>, RegisterCategoriesRequest<T>,
-                       GetCollectionRequest<T>, RegisterCategoryDescriptionRequest<T>, RegisterNewCategoryRequest<T>>,
+                       GetCollectionRequest<T>, RegisterCategoryDescriptionRequest<T>, RegisterNewCategoryRequest<T>,
+                       RegisterItemsRequest<T>>,
                    public virtual PubSub::Publisher<GetCollectionNotification<T>>
 {
 public:
@@ -51,6 +52,18 @@ public:
         applyRegistration(request.collectionId, [&request](Container<T>& edited) {
             edited.addItem(request.object, request.preview, request.categories);
             edited.item2status[request.object] = request.status;
+        });
+    }
+
+    void notify(RegisterItemsRequest<T> const& request) override
+    {
+        if (request.items.empty())
+            return;
+        applyRegistration(request.collectionId, [&request](Container<T>& edited) {
+            for (auto const& entry : request.items) {
+                edited.addItem(entry.item, entry.preview, entry.categories);
+                edited.item2status[entry.item] = entry.status;
+            }
         });
     }
 

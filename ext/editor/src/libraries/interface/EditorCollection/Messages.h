@@ -7,6 +7,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace EditorCollection {
 
@@ -29,6 +30,29 @@ public:
     Types::Image const* preview;
     std::set<std::string> categories;
     int status;
+};
+
+// Many items for one collection in one change, in order, as so many item registrations would add them: a
+// registrar with hundreds of items at once makes one change instead of one per item, each copying the collection.
+template <class T> class RegisterItemsRequest : public ::Message::Types::Request<T>
+{
+public:
+    struct Entry
+    {
+        T const* item;
+        Types::Image const* preview;
+        std::set<std::string> categories;
+        int status;
+    };
+
+    RegisterItemsRequest(std::string collectionId, std::vector<Entry> items)
+        : ::Message::Types::Request<T>(const_cast<T*>(globalItem<T>()))
+        , collectionId(std::move(collectionId))
+        , items(std::move(items))
+    { }
+
+    std::string collectionId;
+    std::vector<Entry> items;
 };
 
 template <class T> class RegisterCategoriesRequest : public ::Message::Types::Request<T>

@@ -56,6 +56,8 @@ public:
     std::optional<std::set<TrackTypes::TrackType>> mutedTracksBefore;
     // Not owned; lives while the change is delivered.
     Object const* previous = nullptr;
+    // The change takes the timeline back to a state it held before (undo, redo), not an edit of its own.
+    bool restored = false;
 };
 
 } // namespace Timeline

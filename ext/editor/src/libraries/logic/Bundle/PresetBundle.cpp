@@ -187,6 +187,9 @@ bool remove(QString const& folder)
 {
     if (folder.isEmpty())
         return false;
+    // A link is never followed: what it points to may be anywhere.
+    if (QFileInfo(folder).isSymLink())
+        return QFile::remove(folder);
     return QDir(folder).removeRecursively();
 }
 

@@ -33,7 +33,8 @@ template <class T> bool load(QString const& folder, EditorCollection::Persistent
 // there is replaced only by a complete new one. Failures are logged and give false.
 template <class T> bool store(QString const& folder, EditorCollection::PersistentItem<T> const* item);
 
-// Deletes the folder with everything in it; false for an empty path or when that fails.
+// Deletes the folder with everything in it, or only the link when `folder` is a symbolic link; false for an
+// empty path or when that fails.
 bool remove(QString const& folder);
 
 // The names of the files a preset bundle holds, relative to its folder.

@@ -92,7 +92,7 @@ Bundle::DescriptionParseRules createParseRules()
     return Bundle::DescriptionParseRules(QStringLiteral("versions.xml"), QStringLiteral("project.xml"));
 }
 
-bool WriteBundle(QString const& path, Serialize::ISerializable const* root)
+bool WriteBundle(QString const& path, Serialize::ISerializable const* root, QString* failure)
 {
     try {
         {
@@ -109,6 +109,10 @@ bool WriteBundle(QString const& path, Serialize::ISerializable const* root)
         return true;
     } catch (Vorlix::Exception const& error) {
         LOG(ERROR) << "Error while operating with archive: " << boost::diagnostic_information(error);
+        if (failure) {
+            std::string const reason = error.reason();
+            *failure = QString::fromStdString(reason.empty() ? error.description() : reason);
+        }
         return false;
     }
 }

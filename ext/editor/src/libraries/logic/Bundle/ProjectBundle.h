@@ -21,8 +21,9 @@ namespace State {
 Bundle::DescriptionParseRules createParseRules();
 
 // Writes the project bundle of root's object graph to path and checks that it opens again.
-// False after a logged failure; the file at path is replaced only by a complete archive.
-bool WriteBundle(QString const& path, Serialize::ISerializable const* root);
+// False after a logged failure, with why in `failure` when given (the system's reason, such as a full
+// disk, or else what failed); the file at path is replaced only by a complete archive.
+bool WriteBundle(QString const& path, Serialize::ISerializable const* root, QString* failure = nullptr);
 
 // Writes the archive of root's graph into bytes and its images and blobs into blobs (copy and
 // paste, undo snapshots). Failures propagate as exceptions.

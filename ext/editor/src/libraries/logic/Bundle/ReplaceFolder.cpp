@@ -24,7 +24,22 @@ bool exists(QString const& path, struct stat& status)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
+QLatin1String const kAside(".old-");
+
 } // namespace
+
+bool isSetAsideName(QString const& name)
+{
+    // "." + at most 64 characters of the target's name + ".old-" + 32 hexadecimal digits.
+    int const at = name.length() - 32 - kAside.size();
+    if (!name.startsWith(QLatin1Char('.')) || at < 1 || name.midRef(at, kAside.size()) != kAside)
+        return false;
+    for (QChar const c : name.midRef(at + kAside.size())) {
+        if (!c.isDigit() && (c < QLatin1Char('a') || c > QLatin1Char('f')))
+            return false;
+    }
+    return true;
+}
 
 ReplaceResult ReplaceFolder(QString const& staged, QString const& target)
 {
@@ -34,7 +49,7 @@ ReplaceResult ReplaceFolder(QString const& staged, QString const& target)
     QString aside;
     if (exists(target, status)) {
         QFileInfo const info(target);
-        aside = info.absolutePath() + QLatin1String("/.") + info.fileName().left(64) + QLatin1String(".old-")
+        aside = info.absolutePath() + QLatin1String("/.") + info.fileName().left(64) + kAside
             + QUuid::createUuid().toString(QUuid::Id128);
         if (!renamePath(target, aside))
             return ReplaceResult::CannotMoveAside;

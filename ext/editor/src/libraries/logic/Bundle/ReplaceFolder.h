@@ -12,4 +12,7 @@ enum class ReplaceResult { Replaced, CannotMoveAside, CannotMoveIn };
 // holds half of either.
 ReplaceResult ReplaceFolder(QString const& staged, QString const& target);
 
+// Whether a file name is one that ReplaceFolder moves a replaced target aside under.
+bool isSetAsideName(QString const& name);
+
 } // namespace Bundle

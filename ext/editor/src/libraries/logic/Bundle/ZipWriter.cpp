@@ -12,7 +12,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+
+// Throws what Impl::error makes, from where the writing failed.
+#define ZIP_WRITER_THROW(description) \
+    throw ::Vorlix::Details::Decorate(d->error(description), __func__, __FILE__, __LINE__)
 
 namespace Bundle {
 
@@ -31,20 +37,37 @@ public:
         done = true;
         zip.close();
         if (zip.getZipError() != ZIP_OK) {
-            save.cancelWriting();
-            save.commit();
+            discardWriting();
             return false;
         }
-        return save.commit();
+        bool const committed = save.commit();
+        keepReason();
+        return committed;
     }
 
     void discard()
     {
         done = true;
+        keepReason();
         save.cancelWriting();
         zip.close();
         save.commit();
     }
+
+    // The exception to throw, with why the file refused when it did: a full disk or a folder without
+    // permission says so, where the zip library says only that it failed.
+    Vorlix::Exception error(QString const& description)
+    {
+        keepReason();
+        Vorlix::Exception error;
+        error << Vorlix::ErrorDescription(description.toStdString());
+        if (!reason.isEmpty())
+            error << Vorlix::ErrorReason(reason.toStdString());
+        return error;
+    }
+
+    // Each operation starts with no system error, so that one left when it fails is its own.
+    static void startOperation() { errno = 0; }
 
     QString const path;
     QSaveFile save;
@@ -52,6 +75,28 @@ public:
     int const uncaughtAtStart;
     bool failed = false;
     bool done = false;
+
+private:
+    // The first refusal of the file, which cancelling the writing would replace with its own. The zip library
+    // writes through the file's buffer and then asks for its place, which clears the file's error: a full disk
+    // is then known only by the system's last error.
+    void keepReason()
+    {
+        if (!reason.isEmpty())
+            return;
+        if (save.error() != QFileDevice::NoError)
+            reason = save.errorString();
+        else if (errno != 0)
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    void discardWriting()
+    {
+        keepReason();
+        save.cancelWriting();
+        save.commit();
+    }
+
+    QString reason;
 };
 
 ZipWriter::ZipWriter(QString const& zipPath)
@@ -65,9 +110,10 @@ ZipWriter::ZipWriter(QString const& zipPath)
     // never put in place.
     d->zip.setAutoClose(false);
     LOG(INFO) << QStringLiteral("Create ZIP archive %1").arg(zipPath).toStdString();
+    Impl::startOperation();
     if (!d->zip.open(QuaZip::mdCreate)) {
         d->done = true;
-        VORLIX_THROW(Vorlix::Exception, QStringLiteral("Can not create ZIP archive %1").arg(zipPath).toStdString());
+        ZIP_WRITER_THROW(QStringLiteral("Can not create ZIP archive %1").arg(zipPath));
     }
 }
 
@@ -89,22 +135,21 @@ bool ZipWriter::AddContent(QString const& name, QByteArray const& bytes)
     LOG(INFO) << QStringLiteral("Write file %1 in archive %2").arg(name, d->path).toStdString();
     if (d->done) {
         d->failed = true;
-        VORLIX_THROW(Vorlix::Exception,
-            QStringLiteral("Can not open file %1 in archive %2 for writing").arg(name, d->path).toStdString());
+        ZIP_WRITER_THROW(QStringLiteral("Can not open file %1 in archive %2 for writing").arg(name, d->path));
     }
     QuaZipFile file(&d->zip);
+    Impl::startOperation();
     if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION)) {
         d->failed = true;
         QString const text = QStringLiteral("Can not open file %1 in archive %2 for writing").arg(name, d->path);
         LOG(INFO) << text.toStdString();
-        VORLIX_THROW(Vorlix::Exception, text.toStdString());
+        ZIP_WRITER_THROW(text);
     }
     qint64 const written = file.write(bytes);
     file.close();
     if (written != bytes.size() || file.getZipError() != ZIP_OK) {
         d->failed = true;
-        VORLIX_THROW(Vorlix::Exception,
-            QStringLiteral("Can not write content to file %1 in archive %2").arg(name, d->path).toStdString());
+        ZIP_WRITER_THROW(QStringLiteral("Can not write content to file %1 in archive %2").arg(name, d->path));
     }
     return true;
 }
@@ -113,12 +158,13 @@ void ZipWriter::finish()
 {
     if (d->done)
         return;
+    Impl::startOperation();
     if (d->failed) {
         d->discard();
-        VORLIX_THROW(Vorlix::Exception, QStringLiteral("Can not create ZIP archive %1").arg(d->path).toStdString());
+        ZIP_WRITER_THROW(QStringLiteral("Can not create ZIP archive %1").arg(d->path));
     }
     if (!d->complete())
-        VORLIX_THROW(Vorlix::Exception, QStringLiteral("Can not create ZIP archive %1").arg(d->path).toStdString());
+        ZIP_WRITER_THROW(QStringLiteral("Can not create ZIP archive %1").arg(d->path));
 }
 
 } // namespace Bundle

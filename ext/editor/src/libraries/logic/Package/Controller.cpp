@@ -40,16 +40,25 @@ public:
         m_registrators.push_back(std::make_unique<OverlayRegistrator>());
     }
 
-    void load(Object const* package)
+    // The translations of the packages of one load are installed together, before any of them registers, and
+    // their content is registered together: a reinstall of every translator, or a change of the whole collection,
+    // per package would grow with the square of their number.
+    void load(std::vector<Object const*> const& packages)
     {
-        for (CollectionAddOn const& addOn : package->overlays) {
-            QString const folder = packageEntryPath(*package, addOn.translationDir, EntryKind::Folder);
-            if (!folder.isEmpty())
-                m_localizations.addLocation(folder.toStdString());
+        for (Object const* package : packages) {
+            for (CollectionAddOn const& addOn : package->overlays) {
+                QString const folder = packageEntryPath(*package, addOn.translationDir, EntryKind::Folder);
+                if (!folder.isEmpty())
+                    m_localizations.addLocation(folder.toStdString());
+            }
         }
         m_localizations.update();
+        for (Object const* package : packages) {
+            for (auto const& registrator : m_registrators)
+                registrator->registerContentOf(package);
+        }
         for (auto const& registrator : m_registrators)
-            registrator->registerContentOf(package);
+            registrator->finish();
     }
 
 private:
@@ -81,6 +90,13 @@ void Controller::notify(StorageUpdateRequest const&)
 
 void Controller::load()
 {
+    // A package read, with the storage it may need while it lives (and outlives it).
+    struct Read
+    {
+        std::unique_ptr<Serialize::ObjectStorage> storage;
+        std::unique_ptr<Object> package;
+    };
+    std::vector<Read> read;
     QDir const deployed(Settings::packageDeploymentPath());
     // Hidden folders hold no deployed package; one may hold a package still being unpacked.
     QFileInfoList const folders
@@ -90,8 +106,8 @@ void Controller::load()
         LOG(INFO) << QStringLiteral("Load packet by path %2").arg(path).toStdString();
 
         std::string uuid;
-        // Declared before the package, which may need what the storage holds while it lives.
-        Serialize::ObjectStorage storage;
+        // Made before the package, which may need what the storage holds while it lives.
+        auto storage = std::make_unique<Serialize::ObjectStorage>();
         std::unique_ptr<Object> package;
         try {
             auto reader = std::make_shared<Bundle::FlatReader>(path);
@@ -110,7 +126,7 @@ void Controller::load()
             EmptyContentExtractor extractor;
             Serialize::ISerializable* root = nullptr;
             {
-                std::unique_ptr<Serialize::IParser> parser(Serialize::MakeParser(content, extractor, storage));
+                std::unique_ptr<Serialize::IParser> parser(Serialize::MakeParser(content, extractor, *storage));
                 std::unique_ptr<Serialize::IDeserializer> archive(Serialize::IDeserializer::MakeDeserializer(*parser));
                 *archive& root;
             }
@@ -131,7 +147,14 @@ void Controller::load()
 
         LOG(INFO) << QStringLiteral("Packet by path %2 was loaded").arg(path).toStdString();
         m_loaded.insert(uuid);
-        m_loader->load(package.get());
+        read.push_back(Read {std::move(storage), std::move(package)});
+    }
+    if (!read.empty()) {
+        std::vector<Object const*> packages;
+        for (Read const& each : read)
+            packages.push_back(each.package.get());
+        // The registrations keep copies of what they need.
+        m_loader->load(packages);
     }
     m_deployer->setDeployedPackagesUuids(m_loaded);
 }

@@ -1,6 +1,7 @@
 #include "Package/DeployTask.h"
 
 #include "Bundle/ExtractAll.h"
+#include "Bundle/PresetBundle.h"
 #include "Bundle/ReplaceFolder.h"
 
 #include <boost/exception/diagnostic_information.hpp>
@@ -35,7 +36,27 @@ int fileEntryCount(QString const& zipPath)
     return names.size();
 }
 
+QLatin1String const kStaging(".deploy-");
+
 } // namespace
+
+void removeDeploymentLeftovers(QString const& deploymentFolder)
+{
+    QDir const folder(deploymentFolder);
+    for (QFileInfo const& entry :
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        QString const name = entry.fileName();
+        if (!name.startsWith(kStaging) && !Bundle::isSetAsideName(name))
+            continue;
+        // A link goes alone, never what it points to.
+        bool const removed = entry.isDir() && !entry.isSymLink() ? Bundle::remove(entry.filePath())
+                                                                  : QFile::remove(entry.filePath());
+        if (removed)
+            LOG(INFO) << "Removed " << entry.filePath().toStdString() << ", left by a deployment cut short";
+        else
+            LOG(WARNING) << "Can not remove " << entry.filePath().toStdString() << ", left by a deployment cut short";
+    }
+}
 
 DeployTask::DeployTask(QString packagePath, QString targetFolder, QString descriptorName)
     : m_packagePath(std::move(packagePath))
@@ -56,7 +77,7 @@ void DeployTask::execute(Task::Object::Reporter*)
     }
     // Unpacked beside the target under a hidden name, so that the package folder never shows half a package;
     // the staging folder goes with every early return.
-    QTemporaryDir staging(parent + QStringLiteral("/.deploy-XXXXXX"));
+    QTemporaryDir staging(parent + QLatin1Char('/') + kStaging + QStringLiteral("XXXXXX"));
     if (!staging.isValid()) {
         LOG(ERROR) << "Can not create a folder to unpack " << package << ": " << staging.errorString().toStdString();
         return;

@@ -29,4 +29,8 @@ private:
     bool m_succeeded = false;
 };
 
+// Removes what deployments cut short (a crash, a kill) left in the deployment folder: hidden folders of packages
+// being unpacked and replaced trees set aside. Only when no deployment of this program runs.
+void removeDeploymentLeftovers(QString const& deploymentFolder);
+
 } // namespace Package

@@ -4,6 +4,7 @@
 #include "Package/DeployTask.h"
 #include "Package/DeployerImpl.h"
 #include "Package/PackageDescription.h"
+#include "Settings.h"
 
 #include <corebase/Exception.h>
 
@@ -39,6 +40,8 @@ Deployer::Deployer(Bundle::DescriptionParseRules const& rules)
     , m_rules(rules)
     , m_impl(std::make_unique<Impl>(rules.descriptorName))
 {
+    // One deployer a run, in one program at a time: nothing can be unpacking yet.
+    removeDeploymentLeftovers(Settings::packageDeploymentPath());
     subscribeAll(typeid(Object).name());
 }
 

@@ -4,4 +4,7 @@ namespace Package {
 
 IContentRegistrator::~IContentRegistrator() = default;
 
+void IContentRegistrator::finish()
+{ }
+
 } // namespace Package

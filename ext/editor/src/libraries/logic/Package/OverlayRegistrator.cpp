@@ -15,16 +15,19 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Package {
 
 // Publishes the overlay registrations of packages; it has no category descriptions to give.
 class OverlayRegistrator::CalloutRegistrator
     : public PubSub::Publisher<EditorCollection::RegisterItemRequest<Overlay::Preset>,
+          EditorCollection::RegisterItemsRequest<Overlay::Preset>,
           EditorCollection::RegisterCategoriesRequest<Overlay::Preset>,
           EditorCollection::RegisterCategoryDescriptionRequest<Overlay::Preset>>
 {
@@ -60,12 +63,42 @@ std::map<std::string, ::Resource::Object::Type> const& resourceTypes()
 
 } // namespace
 
+// What the add-ons of one load register in one collection: the categories each first names, then every preset.
+struct OverlayRegistrator::Batch
+{
+    std::string collectionId;
+    std::deque<std::string> categories;
+    std::set<std::string> named;
+    std::vector<EditorCollection::RegisterItemsRequest<Overlay::Preset>::Entry> items;
+};
+
 OverlayRegistrator::OverlayRegistrator()
     : m_overlays(std::make_unique<CalloutRegistrator>())
     , m_resources(std::make_unique<::Resource::Registrator>())
 { }
 
-OverlayRegistrator::~OverlayRegistrator() = default;
+OverlayRegistrator::~OverlayRegistrator()
+{
+    // Presets no collection took over.
+    for (Batch const& batch : m_batches) {
+        for (auto const& entry : batch.items) {
+            delete entry.preview;
+            delete entry.item;
+        }
+    }
+}
+
+void OverlayRegistrator::finish()
+{
+    std::vector<Batch> batches = std::move(m_batches);
+    m_batches.clear();
+    for (Batch& batch : batches) {
+        m_overlays->publish(EditorCollection::RegisterCategoriesRequest<Overlay::Preset>(
+            batch.collectionId, std::move(batch.categories), std::string()));
+        m_overlays->publish(
+            EditorCollection::RegisterItemsRequest<Overlay::Preset>(batch.collectionId, std::move(batch.items)));
+    }
+}
 
 void OverlayRegistrator::registerContentOf(Object const* package)
 {
@@ -98,8 +131,17 @@ void OverlayRegistrator::registerContentOf(Object const* package)
         if (!CollectionExistChecker(collectionId).found)
             continue;
 
-        m_overlays->publish(EditorCollection::RegisterCategoriesRequest<Overlay::Preset>(
-            collectionId, std::deque<std::string>(categories.begin(), categories.end()), std::string()));
+        auto batch = std::find_if(m_batches.begin(), m_batches.end(),
+            [&collectionId](Batch const& each) { return each.collectionId == collectionId; });
+        if (batch == m_batches.end()) {
+            m_batches.push_back(Batch {collectionId, {}, {}, {}});
+            batch = std::prev(m_batches.end());
+        }
+        // A category an earlier add-on named is already there when this one's would come.
+        for (std::string const& category : categories) {
+            if (batch->named.insert(category).second)
+                batch->categories.push_back(category);
+        }
 
         QString const content = packageEntryPath(*package, addOn.contentPath, EntryKind::Folder);
         if (content.isEmpty())
@@ -111,8 +153,7 @@ void OverlayRegistrator::registerContentOf(Object const* package)
                 delete loaded.preview;
                 continue;
             }
-            m_overlays->publish(EditorCollection::RegisterItemRequest<Overlay::Preset>(
-                collectionId, loaded.item, loaded.preview, loaded.categories, itemStatus));
+            batch->items.push_back({loaded.item, loaded.preview, loaded.categories, itemStatus});
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "Package/IContentRegistrator.h"
 
 #include <memory>
+#include <vector>
 
 namespace Resource {
 class Registrator;
@@ -21,11 +22,17 @@ public:
     OverlayRegistrator();
     ~OverlayRegistrator() override;
 
+    // Resources are registered at once; categories and presets are gathered per collection and registered by
+    // `finish`, one change of each collection for all the packages of a load.
     void registerContentOf(Object const* package) override;
+    void finish() override;
 
 private:
+    struct Batch;
+
     std::unique_ptr<CalloutRegistrator> m_overlays;
     std::unique_ptr<::Resource::Registrator> m_resources;
+    std::vector<Batch> m_batches; // in the order their collections were first named
 };
 
 } // namespace Package

@@ -42,16 +42,23 @@ bool syncFolderOf(QString const& path)
     return syncDescriptor(native(QFileInfo(path).absolutePath()), O_RDONLY | O_DIRECTORY);
 }
 
-bool commit(QString const& tmp, QString const& path)
+bool commit(QString const& tmp, QString const& path, QString* failure)
 {
-    if (!syncFile(tmp)) {
-        LOG(ERROR) << "Can not sync " << tmp.toStdString() << ": " << std::strerror(errno);
+    auto const failed = [failure](int error) {
+        if (failure)
+            *failure = QString::fromLocal8Bit(std::strerror(error));
         return false;
+    };
+    if (!syncFile(tmp)) {
+        int const error = errno;
+        LOG(ERROR) << "Can not sync " << tmp.toStdString() << ": " << std::strerror(error);
+        return failed(error);
     }
     if (::rename(native(tmp).constData(), native(path).constData()) != 0) {
+        int const error = errno;
         LOG(ERROR) << "Can not rename " << tmp.toStdString() << " to " << path.toStdString() << ": "
-                   << std::strerror(errno);
-        return false;
+                   << std::strerror(error);
+        return failed(error);
     }
     // The rename itself is only durable once the folder is.
     if (!syncFolderOf(path))

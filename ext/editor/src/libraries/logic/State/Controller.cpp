@@ -452,11 +452,13 @@ void Controller::save(Timeline::Object const* timeline, Types::String const& pat
     QString const tmp = QStringLiteral("%1.tmp").arg(path);
     bool written = false;
     bool ok = false;
+    QString failure;
     try {
-        written = !path.isEmpty() && WriteBundle(tmp, timeline);
-        ok = written && AtomicFile::commit(tmp, path);
+        written = !path.isEmpty() && WriteBundle(tmp, timeline, &failure);
+        ok = written && AtomicFile::commit(tmp, path, &failure);
     } catch (std::exception const& error) {
         LOG(ERROR) << "Error while saving " << path.toStdString() << ": " << error.what();
+        failure = QString::fromLocal8Bit(error.what());
         written = ok = false;
     }
     if (ok) {
@@ -471,7 +473,11 @@ void Controller::save(Timeline::Object const* timeline, Types::String const& pat
     // The target keeps its previous content: the temporary file is the only thing to drop.
     QFile::remove(tmp);
     Types::String const caption(translated("Can not save project file"));
-    Types::String const text(translated("<p>Can not save project on path</p><p>%1</p>").arg(path.toHtmlEscaped()));
+    // What stood in the way (a full disk, a folder without permission) comes after the path.
+    Types::String const text(failure.isEmpty()
+            ? translated("<p>Can not save project on path</p><p>%1</p>").arg(path.toHtmlEscaped())
+            : translated("<p>Can not save project on path</p><p>%1</p><p>%2</p>")
+                  .arg(path.toHtmlEscaped(), failure.toHtmlEscaped()));
     fault(&caption, &text);
 }
 

@@ -178,18 +178,20 @@ void Controller::applyEdited(Object* current, Object* edited, bool complete)
     m_selectionEngine->verify(current, edited);
     // What the applied state will no longer hold, taken now instead of from a copy of the whole timeline.
     std::vector<Clip const*> const leaving = missingFrom(current, edited);
-    store(current, edited);
+    // Only a recorded state is taken without the rules.
+    store(current, edited, !complete);
     cleanup(leaving);
 }
 
-void Controller::store(Object* stored, Object* edited)
+void Controller::store(Object* stored, Object* edited, bool restored)
 {
     forgetIndex(stored);
     // Both keep their ids: stored takes the new state, edited the previous one.
     Object previous(std::move(*stored));
     *stored = std::move(*edited);
     *edited = std::move(previous);
-    Changes const changes = Changes::between(*edited, *stored);
+    Changes changes = Changes::between(*edited, *stored);
+    changes.restored = restored;
     // The clips taken out leave the selection only now: whoever the selection change reaches finds them
     // gone from the timeline, as after an edit applied in place.
     if (m_selectionEngine)

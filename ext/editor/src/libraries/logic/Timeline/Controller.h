@@ -153,8 +153,9 @@ protected:
     void updateEffects(Timeline::Clip const* clip, ClipTiming const& newTiming) override;
 
 private:
-    // Puts the new state into the stored timeline, the previous one into `edited`, and tells every view.
-    void store(Timeline::Object* stored, Timeline::Object* edited);
+    // Puts the new state into the stored timeline, the previous one into `edited`, and tells every view;
+    // `restored` when the new state is one the timeline held before.
+    void store(Timeline::Object* stored, Timeline::Object* edited, bool restored = false);
     // A change request's pipeline; without `complete`, the placement rules leave `edited` as it is.
     void applyEdited(Timeline::Object* current, Timeline::Object* edited, bool complete);
     Types::String const* keepRequestPath(Types::String const* path);

@@ -148,18 +148,28 @@ void Controller::notify(OverlayAddRequest const& request)
     clip->unlimitedDuration = true;
     clip->sourceDuration = duration;
 
-    auto edit = ownChange(timeline);
-    Object* const edited = edit.edited();
-    ClipTiming timing;
-    timing.track = edited->trackTiming(TrackTypes::MainVideo).empty() ? TrackTypes::MainVideo : request.track;
-    timing.trackLevel = 0;
-    timing.timestamp = request.position;
-    timing.sourceDuration = duration;
-    timing.sourcePosition = 0;
-    timing.duration = duration;
-    edited->clips[clip] = timing;
-    adoptClip(timeline, clip, timing);
-    handleClipInserted(edited, clip);
+    {
+        auto edit = ownChange(timeline);
+        Object* const edited = edit.edited();
+        ClipTiming timing;
+        timing.track = edited->trackTiming(TrackTypes::MainVideo).empty() ? TrackTypes::MainVideo : request.track;
+        timing.trackLevel = 0;
+        timing.timestamp = request.position;
+        timing.sourceDuration = duration;
+        timing.sourcePosition = 0;
+        timing.duration = duration;
+        edited->clips[clip] = timing;
+        adoptClip(timeline, clip, timing);
+        handleClipInserted(edited, clip);
+    }
+    // The new clip alone is selected: whoever asked for it opens the selection for editing next.
+    Selection::Set<Clip> const* set = timeline->selection;
+    if (!set || !timeline->clips.count(clip))
+        return;
+    if (!Selection::View<Clip>::knows(set))
+        Selection::View<Clip>::observe(set);
+    auto selection = Selection::View<Clip>::change(set);
+    selection->items = {clip};
 }
 
 void Controller::notify(TransitionAddRequest const& request)

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -18,6 +20,8 @@ namespace Timeline {
 namespace {
 
 constexpr long long MIN = Clip::MIN_DURATION;
+// Levels beyond this are left to the leveller, which numbers them from 0 again.
+constexpr int kMaxCheckedLevel = 4096;
 
 // Companion audio takes the whole timing of its master and stays on its own track.
 ClipTiming mirrored(ClipTiming const& master)
@@ -70,7 +74,8 @@ struct PlacementRules::SlaveIndex
         for (auto link = timeline.links.begin(); link != timeline.links.end(); ++link) {
             while (clip != timeline.clips.end() && before(clip->first, link->first))
                 ++clip;
-            auto const timing = clip != timeline.clips.end() && clip->first == link->first ? clip : timeline.clips.end();
+            auto const timing
+                = clip != timeline.clips.end() && clip->first == link->first ? clip : timeline.clips.end();
             entries.push_back(Entry {link->second.master, link->first, timing, link});
         }
         // By master, then by slave: the order of the link map among the slaves of one master.
@@ -104,6 +109,7 @@ struct PlacementRules::TrackIndex
         std::vector<Placed> byStart; // taken when first asked for
         bool ordered = false;
         bool stale = false; // starts written since `byStart` was put in order
+        unsigned writes = 0; // timings written and clips put in or taken out, ever
     };
 
     explicit TrackIndex(Object& timeline)
@@ -120,6 +126,7 @@ struct PlacementRules::TrackIndex
         auto const at = std::lower_bound(track.byAddress.begin(), track.byAddress.end(), clip,
             [](auto const& entry, Clip const* key) { return before(entry.first, key); });
         track.byAddress.emplace(at, clip, timing);
+        ++track.writes;
         if (track.ordered) {
             track.byStart.push_back(Placed {timing->timestamp, clip, timing});
             track.stale = true;
@@ -138,9 +145,10 @@ struct PlacementRules::TrackIndex
         if (at == track.byAddress.end() || at->first != clip)
             return false;
         track.byAddress.erase(at);
+        ++track.writes;
         if (track.ordered) {
-            track.byStart.erase(std::find_if(
-                track.byStart.begin(), track.byStart.end(), [clip](Placed const& placed) { return placed.clip == clip; }));
+            track.byStart.erase(std::find_if(track.byStart.begin(), track.byStart.end(),
+                [clip](Placed const& placed) { return placed.clip == clip; }));
         }
         --size;
         return true;
@@ -148,8 +156,10 @@ struct PlacementRules::TrackIndex
     void touched(TrackTypes::TrackType on)
     {
         auto const found = tracks.find(on);
-        if (found != tracks.end())
+        if (found != tracks.end()) {
             found->second.stale = true;
+            ++found->second.writes;
+        }
     }
 
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
@@ -235,9 +245,8 @@ public:
     std::vector<Clip const*> proposedLinksOfMissingClips() const
     {
         std::set<Clip const*> found;
-        auto const dangling = [this](Clip const* slave) {
-            return !timeline.clips.count(slave) && timeline.links.count(slave);
-        };
+        auto const dangling
+            = [this](Clip const* slave) { return !timeline.clips.count(slave) && timeline.links.count(slave); };
         for (auto const& entry : m_journal->links) {
             if (dangling(entry.first))
                 found.insert(entry.first);
@@ -250,6 +259,30 @@ public:
     }
 
     bool inPlace() const { return m_journal != nullptr; }
+
+    // Companion audio that the proposal left on its track but took the link from, with the link it had: such a
+    // clip has no master of its own to follow, so it gets back the one it had. Ascending.
+    std::vector<std::pair<Clip const*, Link>> droppedCompanionLinks() const
+    {
+        std::vector<std::pair<Clip const*, Link>> dropped;
+        auto const droppedFrom = [this, &dropped](Clip const* slave, Link const& was) {
+            if (timeline.links.count(slave))
+                return;
+            auto const found = timeline.clips.find(slave);
+            if (found != timeline.clips.end() && found->second.track == TrackTypes::VideoAudio)
+                dropped.emplace_back(slave, was);
+        };
+        if (m_journal) {
+            for (auto const& [slave, change] : m_journal->links) {
+                if (change.before)
+                    droppedFrom(slave, *change.before);
+            }
+        } else if (m_current) {
+            for (auto const& [slave, link] : m_current->links)
+                droppedFrom(slave, link);
+        }
+        return dropped;
+    }
 
     // The clip's timing and the slave's link before the edit; the stored state is `current`.
     ClipTiming const* timingBefore(Clip const* clip) const
@@ -289,7 +322,8 @@ public:
         return found != clip->timeline->clips.end() ? found->second.track : TrackTypes::NoTrack;
     }
 
-    // The clips of the stored state that the edited one no longer holds, by stored track; equal tracks in address order.
+    // The clips of the stored state that the edited one no longer holds, by stored track; equal tracks in address
+    // order.
     std::vector<Clip const*> removedClips() const
     {
         std::vector<std::pair<TrackTypes::TrackType, Clip const*>> removed;
@@ -309,7 +343,8 @@ public:
                     removed.emplace_back(timing.track, clip);
             }
         }
-        std::stable_sort(removed.begin(), removed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+        std::stable_sort(
+            removed.begin(), removed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
         std::vector<Clip const*> result;
         result.reserve(removed.size());
         for (auto const& entry : removed)
@@ -440,6 +475,21 @@ public:
         return found == tracks.tracks.end() ? none : found->second.byAddress;
     }
 
+    // Whether a rule that depends on this track alone has left it, in this pass, as that rule leaves it, and nothing
+    // on it was written, put in or taken out since: the rule would change nothing again.
+    bool settled(TrackTypes::TrackType track, std::map<TrackTypes::TrackType, unsigned> const& when)
+    {
+        auto const at = when.find(track);
+        return at != when.end() && at->second == writesOn(track);
+    }
+    void markSettled(TrackTypes::TrackType track, std::map<TrackTypes::TrackType, unsigned>& when)
+    {
+        when[track] = writesOn(track);
+    }
+    // Tracks whose levels, and tracks whose starts, the rules last settled in this pass, with the writes then.
+    std::map<TrackTypes::TrackType, unsigned> leveled;
+    std::map<TrackTypes::TrackType, unsigned> clamped;
+
     // The clips of a track by timestamp; equal timestamps keep the order of `clips`. Kept from one call to the
     // next: after writes to the track only the clips that moved are put back in place.
     std::vector<Placed> order(TrackTypes::TrackType track)
@@ -500,6 +550,25 @@ public:
     };
     std::vector<PackedClip> packed;
     bool packedValid = false;
+    // The main track's writes when a packing last left every clip of it in its packed place, each longer than
+    // nothing: no two start together then, so until the track is written again a clip leading changes no order and
+    // packing again changes nothing.
+    std::optional<unsigned> packedWhole;
+    void notePacked()
+    {
+        packedWhole.reset();
+        if (!packedValid || packed.size() != onTrack(TrackTypes::MainVideo).size())
+            return;
+        for (PackedClip const& each : packed) {
+            if (each.duration <= 0)
+                return;
+        }
+        packedWhole = writesOn(TrackTypes::MainVideo);
+    }
+    bool packedSince()
+    {
+        return packedWhole && *packedWhole == writesOn(TrackTypes::MainVideo) && unalignedMain.empty();
+    }
     // Masters before where a packing starts that still have their slaves aligned: told from outside the rules.
     std::set<Clip const*> unalignedMain;
 
@@ -531,6 +600,16 @@ public:
         unalignedMain.insert(master);
     }
 
+    // Tracks with levels whose clips the rules moved without placing them (slaves following their master, starts
+    // held before the main track's end), and the clip last placed on each track in this pass.
+    std::set<TrackTypes::TrackType> shiftedTracks;
+    std::map<TrackTypes::TrackType, Clip const*> placedOn;
+    void shifted(TrackTypes::TrackType track)
+    {
+        if (track == TrackTypes::OverlayVideo || track == TrackTypes::LinkedAudio || track == TrackTypes::Titles)
+            shiftedTracks.insert(track);
+    }
+
     Object& timeline;
     // How many clips and links the pass took out, so that indexes can tell whether they still hold.
     unsigned erasures = 0;
@@ -554,6 +633,12 @@ private:
                 m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
         }
         return timing;
+    }
+    unsigned writesOn(TrackTypes::TrackType track)
+    {
+        TrackIndex& tracks = *index(true);
+        auto const found = tracks.tracks.find(track);
+        return found == tracks.tracks.end() ? 0 : found->second.writes;
     }
     void linkWritten(Clip const* slave)
     {
@@ -783,6 +868,9 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
         }
     }
 
+    for (auto const& [slave, was] : m_pass->droppedCompanionLinks())
+        m_pass->link(slave, was.master) = was;
+
     changed = byTrack(std::move(changed), timeline);
     insertedClips = byTrack(std::move(insertedClips), timeline);
 
@@ -833,6 +921,7 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
     if (mainRemoved)
         layout(TrackTypes::MainVideo);
 
+    settleShiftedLevels();
     clearEmptiedTrackFlags();
 }
 
@@ -876,18 +965,21 @@ void PlacementRules::handleClipMoved(Object* timeline, Clip const* clip)
 {
     Scope const scope(*this, timeline);
     moved(clip);
+    settleShiftedLevels();
 }
 
 void PlacementRules::handleClipInserted(Object* timeline, Clip const* clip)
 {
     Scope const scope(*this, timeline);
     inserted(clip);
+    settleShiftedLevels();
 }
 
 void PlacementRules::handleClipRemoved(Object* timeline, Clip const* clip)
 {
     Scope const scope(*this, timeline);
     removed(clip);
+    settleShiftedLevels();
 }
 
 void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
@@ -1018,14 +1110,20 @@ void PlacementRules::inserted(Clip const* clip)
     }
 
     if (track == TrackTypes::MainVideo) {
-        // The inserted clip goes before a clip that starts where it does.
-        struct Leading
+        // Many clips inserted by one edit are packed once, not once each.
+        if (m_pass->packedSince())
+            return;
         {
-            Pass& pass;
-            ~Leading() { pass.lead(nullptr); }
-        } const leading {*m_pass};
-        m_pass->lead(clip);
-        layout(track);
+            // The inserted clip goes before a clip that starts where it does.
+            struct Leading
+            {
+                Pass& pass;
+                ~Leading() { pass.lead(nullptr); }
+            } const leading {*m_pass};
+            m_pass->lead(clip);
+            layout(track);
+        }
+        m_pass->notePacked();
     } else {
         layout(track);
     }
@@ -1058,12 +1156,72 @@ void PlacementRules::eraseHeap(Clip const* clip)
 void PlacementRules::levels(Clip const* clip)
 {
     ClipTiming const& placed = m_pass->timeline.clips.at(clip);
+    m_pass->placedOn[placed.track] = clip;
+    // Levels that placing a clip left as they were have no overlaps and are numbered from 0, so placing any other
+    // clip leaves them too until the track is written: a track filled by many clips of one edit is not leveled
+    // again for each.
+    if (m_pass->settled(placed.track, m_pass->leveled))
+        return;
     auto const& track = m_pass->onTrack(placed.track);
     std::vector<std::pair<Clip const*, ClipTiming const*>> clips(track.begin(), track.end());
+    bool changed = false;
     for (auto const& [each, level] : Util::levelsAfterPlacing(clips, clip, placed)) {
         ClipTiming& timing = m_pass->timeline.clips.at(each);
-        if (timing.trackLevel != level)
+        if (timing.trackLevel != level) {
             m_pass->touch(each, timing).trackLevel = level;
+            changed = true;
+        }
+    }
+    if (!changed)
+        m_pass->markSettled(placed.track, m_pass->leveled);
+}
+
+void PlacementRules::settleShiftedLevels()
+{
+    std::set<TrackTypes::TrackType> const tracks = std::move(m_pass->shiftedTracks);
+    m_pass->shiftedTracks.clear();
+    for (TrackTypes::TrackType track : tracks) {
+        // Moved clips only need levels where two of them now overlap on one. Walked by start, each level's clips
+        // overlap when one starts before the one before it on that level ends.
+        bool overlap = false;
+        std::vector<long long> ends;
+        for (Placed const& placed : m_pass->order(track)) {
+            int const level = placed.timing->trackLevel;
+            if (level < 0 || level > kMaxCheckedLevel) {
+                overlap = true;
+                break;
+            }
+            if (std::size_t(level) >= ends.size())
+                ends.resize(std::size_t(level) + 1, std::numeric_limits<long long>::min());
+            if (placed.timing->timestamp < ends[std::size_t(level)]) {
+                overlap = true;
+                break;
+            }
+            ends[std::size_t(level)] = placed.timing->timestamp + placed.timing->duration;
+        }
+        if (!overlap)
+            continue;
+        auto const& onTrack = m_pass->onTrack(track);
+        // The clip placed on the track in this pass keeps its level, as when it was placed.
+        auto const placed = m_pass->placedOn.find(track);
+        auto const kept = placed == m_pass->placedOn.end() ? m_pass->timeline.clips.end()
+                                                           : m_pass->timeline.clips.find(placed->second);
+        bool const keeps = kept != m_pass->timeline.clips.end() && kept->second.track == track;
+        ClipTiming none;
+        none.track = track;
+        std::vector<std::pair<Clip const*, ClipTiming const*>> clips(onTrack.begin(), onTrack.end());
+        for (auto const& [each, level] :
+            Util::levelsAfterPlacing(clips, keeps ? kept->first : nullptr, keeps ? kept->second : none)) {
+            ClipTiming& timing = m_pass->timeline.clips.at(each);
+            if (timing.trackLevel != level)
+                m_pass->touch(each, timing).trackLevel = level;
+        }
+        // Companion audio of overlay clips follows their new levels too.
+        if (track == TrackTypes::OverlayVideo) {
+            SlaveIndex const& slaves = m_pass->slaveIndex();
+            for (Placed const& overlay : m_pass->order(TrackTypes::OverlayVideo))
+                align(overlay.clip, slaves, 0);
+        }
     }
 }
 
@@ -1076,10 +1234,13 @@ void PlacementRules::layout(TrackTypes::TrackType track)
         break;
     case TrackTypes::NoTrack:
     case TrackTypes::Music:
+        if (m_pass->settled(track, m_pass->clamped))
+            break;
         for (auto const& [clip, timing] : m_pass->onTrack(track)) {
             if (timing->timestamp < 0)
                 m_pass->touch(clip, *timing).timestamp = 0;
         }
+        m_pass->markSettled(track, m_pass->clamped);
         break;
     case TrackTypes::VideoAudio:
         if (m_pass->companionsLaidOut && m_pass->companionErasures == m_pass->erasures
@@ -1106,8 +1267,10 @@ void PlacementRules::layout(TrackTypes::TrackType track)
             if (track == TrackTypes::VideoAudio && mirrorsItsMaster(placed.clip, found->second))
                 continue;
             long long const start = std::max(0LL, std::min(found->second.timestamp, end - MIN));
-            if (start != found->second.timestamp)
+            if (start != found->second.timestamp) {
                 m_pass->touch(placed.clip, found->second).timestamp = start;
+                m_pass->shifted(track);
+            }
             master(placed.clip, mainTrack);
             if (slaves)
                 align(placed.clip, *slaves, 0);
@@ -1337,14 +1500,17 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
             continue;
         long long const start = masterTiming.timestamp + link->second.offset;
         if (found->second.track == TrackTypes::OverlayVideo) {
-            if (found->second.timestamp != start)
+            if (found->second.timestamp != start) {
                 m_pass->touch(slave, found->second).timestamp = start;
+                m_pass->shifted(TrackTypes::OverlayVideo);
+            }
             align(slave, slaves, depth + 1);
         } else if (found->second.track == TrackTypes::VideoAudio) {
             if (!mirrors(found->second, masterTiming))
                 m_pass->touch(slave, found->second) = mirrored(masterTiming);
         } else if (found->second.timestamp != start) {
             m_pass->touch(slave, found->second).timestamp = start;
+            m_pass->shifted(found->second.track);
         }
     }
 }

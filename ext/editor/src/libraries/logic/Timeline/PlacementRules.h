@@ -102,6 +102,8 @@ private:
     // Companion audio with its master in the timeline takes the master's timing; false for any other clip.
     bool mirrorsItsMaster(Timeline::Clip const* clip, Timeline::ClipTiming& timing);
     void levels(Timeline::Clip const* clip);
+    // Levels again the tracks whose clips the pass moved onto each other without placing them.
+    void settleShiftedLevels();
     void clearEmptiedTrackFlags();
 
     Pass* m_pass = nullptr;

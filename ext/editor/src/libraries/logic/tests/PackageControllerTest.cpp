@@ -18,6 +18,7 @@ using ::testing::EndsWith;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 QByteArray const kUuid = "{5e7d0c1a}";
 
@@ -171,6 +172,38 @@ TEST_F(PackageController, LoadsEachUuidOnceAndTakesNewAndRepairedFoldersAtTheNex
     EXPECT_EQ(log.count(google::GLOG_WARNING, "Bad package version to load"), 1);
     EXPECT_EQ(translated("greeting"), "second xx greeting");
     EXPECT_EQ(translated("farewell"), "second xx farewell");
+}
+
+// One load of many packages installs each package's translator once and changes the collection once, and ends
+// with what registering one package after the other gives. Reinstalling every translator, or changing the whole
+// collection, for each package would grow with the square of their number: 1 + 3 + 5 + 7 language changes and 8
+// collection changes here.
+TEST_F(PackageController, ALoadOfManyPackagesInstallsEachTranslatorOnceAndChangesTheCollectionOnce)
+{
+    int const count = 4;
+    std::vector<std::string> expected;
+    for (int p = 0; p < count; ++p) {
+        std::string const name = "pack-" + std::to_string(p);
+        PackageFolder const pack(QString::fromStdString(name));
+        pack.write(QByteArray::fromStdString(name),
+            {addOn("presets", "lang", {{"shared", CollectionID::CALLOUTS}, {name, CollectionID::CALLOUTS}})});
+        for (int i = 0; i < 2; ++i) {
+            std::string const tag = name + "-" + std::to_string(i);
+            pack.preset(QStringLiteral("presets/%1").arg(i), tag, {"shared"});
+            expected.push_back(tag + " 22 shared");
+        }
+        pack.translation(QStringLiteral("lang/xx.qm"), QStringLiteral("xx"));
+    }
+    LanguageChanges changes;
+    Package::Controller packages;
+    waitForLoad(count);
+
+    EXPECT_EQ(changes.count, count);
+    EXPECT_EQ(collections.itemChanges[CollectionID::CALLOUTS], 1);
+    EXPECT_THAT(collections.items(CollectionID::CALLOUTS), UnorderedElementsAreArray(expected));
+    EXPECT_THAT(collections[CollectionID::CALLOUTS].categories,
+        UnorderedElementsAre("shared", "pack-0", "pack-1", "pack-2", "pack-3"));
+    EXPECT_EQ(translated("greeting"), "xx greeting");
 }
 
 // A package folder that does not load at first, and does once it is repaired.

@@ -449,3 +449,32 @@ TEST_F(PackageDeploy, ARedeployReplacesTheEarlierTreeOnlyOnceTheNewOneIsWhole)
 }
 
 } // namespace
+
+namespace {
+
+// A program killed while it unpacked or replaced a package leaves hidden folders behind; the next run's deployer
+// removes them, links without what they point to, and leaves every other name alone.
+TEST_F(PackageDeploy, TheNextRunRemovesWhatADeploymentCutShortLeftBehindAndNothingElse)
+{
+    deployer.reset();
+    QString const aside = QStringLiteral(".uuid-x.old-0123456789abcdef0123456789abcdef");
+    QString const notAside = QStringLiteral(".uuid-y.old-0123456789ABCDEF0123456789ABCDEF");
+    QString const kept = outside() + QStringLiteral("/kept");
+    auto const write = [](QString const& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return BundleTest::writeFile(path, "x");
+    };
+    for (QString const& file : {QStringLiteral(".deploy-a1B2c3/config.xml"), QStringLiteral(".deploy-zzzzzz"),
+             aside + QStringLiteral("/version.xml"), notAside + QStringLiteral("/version.xml"),
+             QStringLiteral(".unpacking/version.xml"), QStringLiteral("uuid-y/version.xml")})
+        ASSERT_TRUE(write(QDir(deployment()).filePath(file))) << file.toStdString();
+    ASSERT_TRUE(write(kept + QStringLiteral("/version.xml")));
+    ASSERT_TRUE(QFile::link(kept, QDir(deployment()).filePath(QStringLiteral(".deploy-link"))));
+
+    deployer = std::make_unique<Package::Deployer>(rules);
+    EXPECT_EQ(deployedNames(), (QStringList {QStringLiteral(".unpacking"), notAside, QStringLiteral("uuid-y")}));
+    EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/version.xml")));
+    EXPECT_EQ(log.count(google::GLOG_INFO, "Removed "), 4);
+}
+
+} // namespace

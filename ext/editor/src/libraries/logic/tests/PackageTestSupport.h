@@ -217,6 +217,12 @@ public:
         return result;
     }
 
+    // How many changes of each collection changed its items.
+    std::map<std::string, int> itemChanges;
+
+protected:
+    void itemsChanged(Container const* container) override { ++itemChanges[container->collectionId]; }
+
 private:
     std::map<std::string, Container*> m_opened;
 };

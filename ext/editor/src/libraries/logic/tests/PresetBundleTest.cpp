@@ -408,6 +408,20 @@ TEST_F(PresetBundles, RemovalDeletesTheWholeFolderButAnEmptyPathNothing)
     EXPECT_TRUE(QFileInfo::exists(filePath("work/keep.txt")));
 }
 
+// A link in place of a bundle folder is what goes; the folder it points to, elsewhere, stays whole.
+TEST_F(PresetBundles, RemovingALinkToABundleTakesTheLinkAndLeavesWhatItPointsTo)
+{
+    ASSERT_TRUE(storeTitle(filePath("elsewhere/title"), {"T"}));
+    ASSERT_TRUE(writeFile(filePath("elsewhere/title/notes.txt"), "x"));
+    ASSERT_TRUE(QDir().mkpath(filePath("bundles")));
+    ASSERT_TRUE(QFile::link(filePath("elsewhere/title"), filePath("bundles/title")));
+    EXPECT_TRUE(Bundle::remove(filePath("bundles/title")));
+    EXPECT_FALSE(QFileInfo(filePath("bundles/title")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(filePath("bundles/title")));
+    EXPECT_TRUE(QFileInfo::exists(filePath("elsewhere/title/notes.txt")));
+    EXPECT_EQ(Bundle::GetCurrentVersion(filePath("elsewhere/title")), 2);
+}
+
 // Files of the process cannot grow beyond `bytes` while it lives: writes past it fail as on a full disk.
 class FileSizeLimit
 {

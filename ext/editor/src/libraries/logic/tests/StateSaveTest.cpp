@@ -9,6 +9,14 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QTest>
+#include <testsupport/LogLines.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <cstring>
+#include <cstdlib>
+#include <cstdio>
+#include <cerrno>
+#include <QFile>
 
 using namespace StateSaveTest;
 
@@ -174,8 +182,9 @@ TEST_F(StateSave, FailedSaveReportsOnceAndKeepsStateAndOldFile)
 
     ASSERT_EQ(alerts.errors.size(), 1u);
     EXPECT_EQ(alerts.errors[0].first, QStringLiteral("Can not save project file"));
-    EXPECT_EQ(alerts.errors[0].second,
-        QStringLiteral("<p>Can not save project on path</p><p>%1</p>").arg(bad.toHtmlEscaped()));
+    EXPECT_TRUE(alerts.errors[0].second.startsWith(
+        QStringLiteral("<p>Can not save project on path</p><p>%1</p><p>").arg(bad.toHtmlEscaped())))
+        << alerts.errors[0].second.toStdString();
     EXPECT_EQ(watcher.changes, changes);
     EXPECT_EQ(pathOf(record->savePath), good);
     EXPECT_FALSE(record->isSaved);
@@ -455,4 +464,119 @@ TEST_F(StateSave, AFailingAutosaveIsToldOnceUntilOneSucceedsAgain)
         QStringLiteral("<p>Can not autosave project on path</p><p>%1</p>"
                        "<p>Changes are kept only when the project is saved.</p>")
             .arg(autosave.toHtmlEscaped()));
+}
+
+namespace {
+
+constexpr char const* kFullFolder = "KW_STATE_FULL_FOLDER";
+
+QByteArray contentOf(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The box and the error lines of a failed save name why it failed and where (the line names the file written
+// beside the project).
+std::string namesTheCause(AlertLog const& alerts, Klipwerk::Test::LogLines const& log, QString const& path,
+    QString const& cause)
+{
+    std::string wrong;
+    QString const box = QStringLiteral("<p>Can not save project on path</p><p>%1</p><p>%2</p>")
+                            .arg(path.toHtmlEscaped(), cause.toHtmlEscaped());
+    if (alerts.errors.size() != 1 || alerts.errors[0].second != box)
+        wrong += "the box is not the one naming the path and the cause; ";
+    std::vector<std::string> const lines = log.lines(google::GLOG_ERROR, "Error while operating with archive: ");
+    if (lines.size() != 1)
+        return wrong + "not one archive error line";
+    if (lines[0].find(cause.toStdString()) == std::string::npos || lines[0].find(path.toStdString()) == std::string::npos)
+        wrong += "the log line names not the cause and the path: " + lines[0] + "; ";
+    if (lines[0].find("Throw location unknown") != std::string::npos)
+        wrong += "the log line does not know where the error was thrown; ";
+    return wrong;
+}
+
+class StateSaveOntoAFullDisk : public StateSave
+{
+};
+
+} // namespace
+
+// Where a folder should be there is a file: the box and the log say so, with the path.
+TEST_F(StateSave, TheBoxAndTheLogOfAFailedSaveNameTheCauseAndThePath)
+{
+    StateRecord const* record = nullptr;
+    Timeline::Object* timeline = project(&record);
+    QString const blocker = filePath(QStringLiteral("blocker"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QString const bad = blocker + QStringLiteral("/project.") + ext();
+    owner.addClips(timeline, 1);
+    Klipwerk::Test::LogLines log;
+    controller.save(timeline, Types::String(bad));
+    EXPECT_EQ(namesTheCause(alerts, log, bad, QString::fromLocal8Bit(std::strerror(ENOTDIR))), "");
+    EXPECT_FALSE(record->isSaved);
+}
+
+// The child of the full-disk case: saves a project into its folder, fills the file system and saves again.
+// Exits 0 when the box and the log named the full disk and the first file stayed as it was.
+TEST_F(StateSaveOntoAFullDisk, SavesTwiceAsAChild)
+{
+    char const* folder = std::getenv(kFullFolder);
+    if (!folder)
+        GTEST_SKIP() << "runs as the child of the full-disk case";
+    std::string wrong;
+    StateRecord const* record = nullptr;
+    Timeline::Object* timeline = project(&record);
+    QString const target = QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("project.") + ext());
+    controller.save(timeline, Types::String(target));
+    QByteArray const before = contentOf(target);
+    if (!record->isSaved || before.isEmpty())
+        wrong += "the first save failed; ";
+    {
+        QFile filler(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly);
+        QByteArray const block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    owner.addClips(timeline, 40);
+    Klipwerk::Test::LogLines log;
+    controller.save(timeline, Types::String(target));
+    wrong += namesTheCause(alerts, log, target, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    if (record->isSaved || contentOf(target) != before)
+        wrong += "the earlier file did not stay; ";
+    std::fprintf(stderr, "%s\n", wrong.c_str());
+    std::fflush(stderr);
+    std::_Exit(wrong.empty() ? 0 : 1);
+}
+
+// A real file system that fills up: a small tmpfs of the child's own mount namespace.
+TEST_F(StateSave, ASaveOntoAFullDiskNamesTheFullDiskAndKeepsTheEarlierFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    if (std::system("unshare -m true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    QString const mountPoint = filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    std::string self(4096, '\0');
+    ssize_t const length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    ASSERT_GT(length, 0);
+    self.resize(static_cast<std::size_t>(length));
+    auto const quoted = [](std::string text) {
+        std::string out = "'";
+        for (char c : text)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    };
+    std::string const folder = mountPoint.toStdString();
+    std::string const script = "mount --make-rprivate / && mount -t tmpfs -o size=1m tmpfs " + quoted(folder) + " && "
+        + kFullFolder + "=" + quoted(folder) + " exec " + quoted(self)
+        + " --gtest_filter=StateSaveOntoAFullDisk.SavesTwiceAsAChild >/dev/null";
+    int const status = std::system(("unshare -m sh -c " + quoted(script)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save on the full disk did not name the cause (its reason above)";
 }

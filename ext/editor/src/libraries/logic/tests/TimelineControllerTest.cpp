@@ -306,6 +306,57 @@ TEST_F(ControllerFixture, RepairsWhatAProposalGetsWrong)
     delete stray;
 }
 
+// Companion audio is never without its master: a proposal that only takes its link leaves it linked, and one that
+// takes the master too takes the audio with it.
+TEST_F(ControllerFixture, CompanionAudioKeepsItsMasterThroughAnEditOfTheLinksAlone)
+{
+    struct Case
+    {
+        char const* name;
+        bool inPlace; // a view's edit of what changes, else a proposed copy of the timeline
+        bool masterGoes;
+    };
+    Case const cases[] = {
+        {"proposed copy", false, false},
+        {"edit in place", true, false},
+        {"proposed copy without the master", false, true},
+        {"edit in place without the master", true, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clip* main = makeClip();
+        Clip* audio = makeClip(Clip::AudioClip);
+        put({{main, timing(MainVideo, 0, 3000)}, {audio, timing(VideoAudio, 0, 3000)}}, {{audio, linkTo(main)}});
+        ASSERT_EQ(timeline->links.count(audio), 1u);
+        if (c.inPlace) {
+            auto edit = client.timelineEdit(timeline);
+            edit.removeLink(audio);
+            if (c.masterGoes)
+                edit.removeClip(main);
+        } else {
+            client.propose(timeline, [&](Object& edited) {
+                edited.links.erase(audio);
+                if (c.masterGoes)
+                    edited.clips.erase(main);
+            });
+        }
+        if (c.masterGoes) {
+            EXPECT_TRUE(timeline->clips.empty());
+            EXPECT_TRUE(timeline->links.empty());
+            continue;
+        }
+        ASSERT_EQ(timeline->links.count(audio), 1u);
+        EXPECT_EQ(timeline->links.at(audio).master, main);
+        client.propose(timeline, [](Object& edited) { edited.mutedTracks.insert(MainVideo); });
+        EXPECT_TRUE(timeline->isDisabledByTrack(audio)) << "muting the main track mutes its companion audio";
+        EXPECT_EQ(checkInvariants(*timeline), "");
+        client.propose(timeline, [](Object& edited) {
+            edited.clips.clear();
+            edited.links.clear();
+        });
+    }
+}
+
 TEST(TimelineControllerTimelines, AddedTimelineWithClipsAndItsRemoval)
 {
     Effect::Helper helper;

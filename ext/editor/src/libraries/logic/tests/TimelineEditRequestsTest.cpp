@@ -112,6 +112,38 @@ TEST_F(TimelineEditRequests, OverlayBecomesAClipOfItsTypeLength)
     EXPECT_EQ(clipSet(), before) << "no preset, no clip";
 }
 
+// Whoever adds an overlay opens the selection for editing right after: the new clip must be all of it.
+TEST_F(TimelineEditRequests, AddedOverlayIsTheWholeSelection)
+{
+    Clip* main = makeClip();
+    Clip* music = makeClip(Clip::AudioClip);
+    put({{main, timing(MainVideo, 0, 4000)}, {music, timing(Music, 0, 2000)}});
+    struct Case
+    {
+        char const* name;
+        bool select; // else the selection the last case left stays
+        std::set<Clip const*> selected;
+    };
+    Case const cases[] = {
+        {"nothing selected before", true, {}},
+        {"two other clips selected before", true, {main, music}},
+        {"the title added just before selected", false, {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.select)
+            client.select(timeline, c.selected);
+        auto before = clipSet();
+        auto* preset = new Overlay::Preset;
+        preset->type = 1;
+        requester.publish(Timeline::OverlayAddRequest(timeline, preset, 1000, Titles));
+        Clip const* clip = newest(before);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(timeline->selection, nullptr);
+        EXPECT_EQ(timeline->selection->items, std::set<Clip const*> {clip});
+    }
+}
+
 TEST_F(TimelineEditRequests, TransitionHalfFitsTheNeighbours)
 {
     struct Case

@@ -238,9 +238,9 @@ TEST_F(TimelineMasterEdits, MovingMainClipCarriesSlaves)
     EXPECT_EQ(checkInvariants(stored), "");
 }
 
-// Slaves follow their masters on their own levels: two titles carried onto each other share a level until a clip is
-// placed on their track, which levels all of it. A proposal that changes nothing places nothing.
-TEST_F(TimelineMasterEdits, TitlesCarriedOntoEachOtherAreLevelledByTheNextPlacementOnTheirTrack)
+// Titles that their masters carry onto each other's row are put on rows of their own by the same edit; the title
+// that moved least keeps its row, and a proposal that changes nothing leaves the rows as they are.
+TEST_F(TimelineMasterEdits, TitlesCarriedOntoEachOtherByTheirMastersGetRowsOfTheirOwn)
 {
     Clip const* other = newClip(Clip::OverlayClip);
     Object edited = stored;
@@ -255,17 +255,14 @@ TEST_F(TimelineMasterEdits, TitlesCarriedOntoEachOtherAreLevelledByTheNextPlacem
     commit(edited);
     EXPECT_EQ(at(title).timestamp, 3000);
     EXPECT_EQ(at(other).timestamp, 4100);
-    ASSERT_NE(checkLevels(stored, Titles), "");
-
-    edited = stored;
-    commit(edited);
-    EXPECT_NE(checkLevels(stored, Titles), "");
-
-    edited = stored;
-    edited.clips[other].duration = 1700;
-    commit(edited);
     EXPECT_EQ(checkLevels(stored, Titles), "");
-    EXPECT_NE(at(title).trackLevel, at(other).trackLevel);
+    EXPECT_EQ(at(title).trackLevel, 0);
+    EXPECT_EQ(at(other).trackLevel, 1);
+
+    edited = stored;
+    commit(edited);
+    EXPECT_EQ(at(title).trackLevel, 0);
+    EXPECT_EQ(at(other).trackLevel, 1);
     EXPECT_EQ(checkInvariants(stored), "");
 }
 

@@ -26,6 +26,8 @@ public:
     static constexpr bool kComposes = true;
     // Earlier states taken back as they were recorded, as undo and redo do.
     static constexpr bool kRestores = false;
+    // Clips one insertion puts in, on tracks of their own each.
+    static constexpr int kInsertedAtOnce = 1;
     Object const& current() const { return stored; }
     std::string problems() const { return {}; }
 };
@@ -108,6 +110,7 @@ public:
     static constexpr bool kSplitsInTheCopy = false;
     static constexpr bool kComposes = true;
     static constexpr bool kRestores = true;
+    static constexpr int kInsertedAtOnce = 1;
     std::string problems() const { return {}; }
 
     ControllerBackend()
@@ -183,11 +186,8 @@ public:
     using Backend::newClip;
 
     // Returns the description of the step, for a failure message.
-    TrackType placedTrack = NoTrack; // of the clip the last step placed, when it placed one
-
     std::string step()
     {
-        placedTrack = NoTrack;
         m_commit = true;
         if constexpr (Backend::kRestores) {
             forgetStatesOfGoneClips();
@@ -202,7 +202,8 @@ public:
         switch (pick(0, Backend::kComposes ? 7 : 6)) {
         case 0:
         case 1:
-            what = insert(edited);
+            for (int i = 0; i < Backend::kInsertedAtOnce; ++i)
+                what += insert(edited) + "; ";
             break;
         case 2:
             what = move(edited);
@@ -232,14 +233,6 @@ private:
     long long pick(long long from, long long to)
     {
         return std::uniform_int_distribution<long long>(from, to)(m_random);
-    }
-
-    // A proposal that leaves the clip as it is places nothing: no rule runs, and its track keeps the levels it had,
-    // slaves that their masters carried onto each other's level among them.
-    void placed(Clip const* clip, ClipTiming const& proposed)
-    {
-        if (!Timeline::sameTiming(proposed, current().clips.at(clip)))
-            placedTrack = proposed.track;
     }
 
     Clip const* anyClip(Object const& timeline, bool withCompanions = false)
@@ -293,7 +286,6 @@ private:
             track, pick(-500, 20000), pick(1, 9000), source, pick(-100, source), int(pick(0, 3)), pick(0, 1500));
         if (type == Clip::VideoClip && pick(0, 1))
             addCompanion(edited, clip);
-        placedTrack = track;
         return "insert on " + std::to_string(track);
     }
 
@@ -308,7 +300,6 @@ private:
             t.track = otherTrack(clip, pick(0, 1));
         if (pick(0, 3) == 0)
             t.trackLevel = int(pick(0, 3));
-        placed(clip, t);
         return "move to " + std::to_string(t.track);
     }
 
@@ -332,7 +323,6 @@ private:
             t.transitionHalf = pick(0, 2000);
             break;
         }
-        placed(clip, t);
         return "trim";
     }
 
@@ -789,11 +779,9 @@ template <class Backend> void runSequence(unsigned seed, int steps)
         Object const& stored = editor.current();
         std::string const broken = checkInvariants(stored);
         ASSERT_EQ(broken, "") << "seed " << seed << ", step " << i << ": " << what;
-        // Independent audio is never moved by other clips; a track whose clip was just placed is levelled.
-        ASSERT_EQ(checkLevels(stored, Music), "") << "seed " << seed << ", step " << i << ": " << what;
-        if (editor.placedTrack != NoTrack && editor.placedTrack != MainVideo) {
-            ASSERT_EQ(checkLevels(stored, editor.placedTrack), "") << "seed " << seed << ", step " << i << ": " << what;
-        }
+        // No two clips share a row, whether placed by the step or carried by their masters.
+        for (TrackType track : {OverlayVideo, LinkedAudio, Titles, Music})
+            ASSERT_EQ(checkLevels(stored, track), "") << "seed " << seed << ", step " << i << ": " << what;
         ASSERT_EQ(editor.problems(), "") << "seed " << seed << ", step " << i << ": " << what;
         if constexpr (std::is_base_of_v<ControllerBackend, Backend>) {
             ASSERT_EQ(checkOwnership(editor), "") << "seed " << seed << ", step " << i << ": " << what;
@@ -881,8 +869,8 @@ TEST(TimelineRandomEdits, MainTrackClipsMovedByTheirMasterArePackedAgain)
         digestOfRun<ComposingDigestBackend>(seed, 3000);
 }
 
-// Clips made in address order make these walks the same in every process: each proposes, at some step, a trim that
-// changes nothing on a track where masters had carried titles onto each other's level.
+// Clips made in address order make these walks the same in every process: in each, masters carry titles onto each
+// other's level and a later trim on that track changes nothing.
 TEST(TimelineRandomEdits, ProposalsThatChangeNothingPlaceNothing)
 {
     for (unsigned seed : {10017u})
@@ -897,9 +885,34 @@ TEST(TimelineRandomEdits, RulesGiveThePinnedResultsOnBothPaths)
         int steps;
         std::uint64_t digest;
     };
-    for (Case const& run : {Case {31u, 3000, 7061816128671429704ull}, Case {2718u, 3000, 12973012813344842811ull},
-             Case {99991u, 6000, 8258310646769532720ull}})
+    for (Case const& run : {Case {31u, 3000, 9665685618259901429ull}, Case {2718u, 3000, 769902838640338628ull},
+             Case {99991u, 6000, 15459572998457875920ull}})
         EXPECT_EQ(digestOfRun(run.seed, run.steps), run.digest) << "seed " << run.seed;
+}
+
+} // namespace
+
+namespace {
+
+// Many clips put in by one edit, on every track and often over each other, as a paste or a drop of many files does.
+class CrowdingDigestBackend : public ComposingDigestBackend
+{
+public:
+    static constexpr int kInsertedAtOnce = 12;
+};
+
+TEST(TimelineRandomEdits, ClipsInsertedManyAtOnceTakeThePinnedPlaces)
+{
+    struct Case
+    {
+        unsigned seed;
+        std::uint64_t digest;
+    };
+    for (Case const& run : {Case {41u, 8766191937413681585ull}, Case {1009u, 15930826442442321135ull},
+             Case {65537u, 5996093075057310112ull}}) {
+        EXPECT_EQ(digestOfRun<CrowdingDigestBackend>(run.seed, 300), run.digest) << "seed " << run.seed;
+        runSequence<CrowdingDigestBackend>(run.seed, 300);
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace EditorCollection {
 
 CollectionSceneBase::CollectionSceneBase(
     QGraphicsView* view, QString const& collectionId, CollectionStyle const* style, QObject* parent)
-    : QGraphicsScene(parent)
+    : Vorlix::Proc::ListedGraphicsScene(parent)
     , m_view(view)
     , m_collectionId(collectionId)
     , m_style(style)

@@ -2,6 +2,8 @@
 
 #include "Types/String.h"
 
+#include <overlaybridge/ListedGraphicsScene.h>
+
 #include <QGraphicsScene>
 #include <QList>
 #include <QMap>
@@ -28,7 +30,7 @@ class CollectionItemBase;
 // The graphics scene of one catalogue page: every tile of the collection in display order (promoted
 // tiles first, then names in natural order), the tiles that pass the category, name and favourites
 // filters laid out as a grid as wide as the view, and the collection's favourites in the settings.
-class CollectionSceneBase : public QGraphicsScene
+class CollectionSceneBase : public Vorlix::Proc::ListedGraphicsScene
 {
     Q_OBJECT
 

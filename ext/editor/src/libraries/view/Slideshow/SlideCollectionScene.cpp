@@ -22,8 +22,10 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,7 @@ SlideCollectionScene::~SlideCollectionScene()
     // The view goes first (the scene is its child): nothing here may lay out or read its look any more.
     m_view = nullptr;
     m_sortScheduler.reset();
+    dropLeavingTiles();
     m_moveController->disconnectStickyArea(m_grid);
     for (SlideItem* tile : qAsConst(m_slideItems))
         m_moveController->disconnectItem(tile);
@@ -230,15 +233,40 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
 
 void SlideCollectionScene::slideRemoved(Slideshow::Slide const* slide)
 {
-    SlideItem* tile = m_slideItems.value(slide);
+    SlideItem* tile = m_slideItems.take(slide);
     if (!tile)
         return;
-    m_moveController->disconnectItem(tile);
-    m_grid->removeItem(tile);
-    removeItem(tile);
-    m_slideItems.remove(slide);
-    delete tile;
+    m_leavingTiles.append(tile);
+    if (!m_inModelChange)
+        dropLeavingTiles();
     arrangeSoon();
+}
+
+void SlideCollectionScene::dropLeavingTiles()
+{
+    if (m_leavingTiles.isEmpty())
+        return;
+    QList<SlideItem*> const leaving = std::exchange(m_leavingTiles, {});
+    // Qt walks every scene event filter of the scene at each item it takes out, and the move controller filters
+    // each tile: with the filters of the tiles that stay taken off for the while, the tiles of one change go
+    // out without the walks, which would grow with the square of their number.
+    bool const many = leaving.size() > 1;
+    if (many) {
+        for (SlideItem* tile : qAsConst(m_slideItems))
+            m_moveController->disconnectItem(tile);
+    }
+    QSet<QGraphicsItem*> const gone(leaving.begin(), leaving.end());
+    for (SlideItem* tile : leaving)
+        m_moveController->disconnectItem(tile);
+    m_grid->removeItems(gone);
+    for (SlideItem* tile : leaving) {
+        removeItem(tile);
+        delete tile;
+    }
+    if (many) {
+        for (SlideItem* tile : qAsConst(m_slideItems))
+            m_moveController->connectItem(tile);
+    }
 }
 
 void SlideCollectionScene::slideshowChanged(
@@ -249,6 +277,8 @@ void SlideCollectionScene::slideshowChanged(
         QScopedValueRollback<bool> const burst(m_inModelChange, true);
         Slideshow::View::slideshowChanged(slideshow, before, after);
     }
+    if (!m_inModelChange)
+        dropLeavingTiles();
     if (m_layoutPending && !m_inModelChange) {
         m_layoutPending = false;
         arrange();

@@ -84,6 +84,8 @@ protected:
         Slideshow::Object const* slideshow, Slideshow::Object const* before, Slideshow::Object const* after) override;
     void slideAdded(Slideshow::Slide const* slide) override;
     void slideRemoved(Slideshow::Slide const* slide) override;
+    // Takes the tiles of removed slides out of the grid and the scene, and deletes them.
+    void dropLeavingTiles();
 
     bool bandAllowed() const override;
     QColor bandColor() const override;
@@ -103,6 +105,7 @@ private:
     QGraphicsRectItem* m_selectionRect = nullptr;
     QGraphicsRectItem* m_dropPlaceholder = nullptr;
     QMap<Slideshow::Slide const*, SlideItem*> m_slideItems;
+    QList<SlideItem*> m_leavingTiles; // of slides a change removed, until the change is through
     StickyGrid* m_grid = nullptr;
     SlideMoveController* m_moveController = nullptr;
     QSet<QString> m_supportedExtensions;

@@ -139,7 +139,7 @@ TimelineScene::ContextMenuContext::ContextMenuContext(QPointF const& at, QGraphi
 
 TimelineScene::TimelineScene(TimelineGraphicsView* view)
     : PubSub::Agent("TimelineScene")
-    , QGraphicsScene(view)
+    , Vorlix::Proc::ListedGraphicsScene(view)
     , m_view(view)
 {
     // Every zoom step changes the scene rect and a trim shifts whole tapes: a tree index would rebuild itself
@@ -657,16 +657,19 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     else
         updateGeometry();
     if (!shown.empty() && timeline)
-        selectAddedClips(timeline, after, shown);
+        selectAddedClips(timeline, after, shown, !changes.restored);
 }
 
 void TimelineScene::selectAddedClips(Timeline::Object const* timeline, Timeline::Object const* after,
-    std::deque<Timeline::Clip const*> const& added)
+    std::deque<Timeline::Clip const*> const& added, bool moveMarker)
 {
     writeSelection(std::set<Timeline::Clip const*>(added.begin(), added.end()));
     Timeline::Clip const* first = minClipBy(Timeline::ClipStartOrder(after), added);
-    markerUserChange(after->clips.at(first).timestamp);
-    autoscrollTo(first);
+    // Clips an undo brings back leave the play head where the user had it.
+    if (moveMarker) {
+        markerUserChange(after->clips.at(first).timestamp);
+        autoscrollTo(first);
+    }
     // Every clip is new: an empty timeline got its first clips, or a project was loaded.
     if (added.size() != timeline->clips.size())
         return;

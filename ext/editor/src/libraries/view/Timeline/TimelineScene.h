@@ -9,6 +9,8 @@
 #include "Timeline/View.h"
 #include "TrackTypes/TrackType.h"
 
+#include <overlaybridge/ListedGraphicsScene.h>
+
 #include <QGraphicsScene>
 #include <QList>
 #include <QHash>
@@ -44,7 +46,7 @@ class File;
 // track, with the decorations and controllers that edit them. The scene never changes the model in
 // place: a finished gesture is read back from the items and sent as one change. Scene x is time in
 // milliseconds, y unscaled pixels; the view scales x by 1 / scale factor.
-class TimelineScene : public QGraphicsScene,
+class TimelineScene : public Vorlix::Proc::ListedGraphicsScene,
                       public Timeline::View,
                       public Composition::View,
                       public Capture::AudioView,
@@ -405,8 +407,9 @@ private:
     // The clips the change added, shown or not, in track, level and time order.
     std::deque<Timeline::Clip const*> processClipsAdded(
         Timeline::Object const* after, std::vector<Timeline::Clip const*> const& candidates);
+    // Selects the added clips and, with `moveMarker`, puts the play head at the first of them.
     void selectAddedClips(Timeline::Object const* timeline, Timeline::Object const* after,
-        std::deque<Timeline::Clip const*> const& added);
+        std::deque<Timeline::Clip const*> const& added, bool moveMarker);
     void writeSelection(std::set<Timeline::Clip const*> const& clips);
     void setEditedItem(ClipItem* item, ClipItem* soundSource);
     // Gives the tapes it laid out whole after the last of their items took its place.

@@ -561,7 +561,7 @@ TEST(ContextMenuController, AfterCurrentClipSendsNothingWhenTheMarkerLeftTheVide
     EXPECT_EQ(model.byName.at("A")->transition, nullptr);
 }
 
-TEST(ContextMenuController, PresetActionsAddAFreshOverlayThenOpenTheSelectionAndReportLast)
+TEST(ContextMenuController, PresetActionsAddAFreshOverlayThenOpenItAndReportLast)
 {
     Arrange const marked = [](Model& m) {
         twoMainClips(m);
@@ -598,12 +598,16 @@ TEST(ContextMenuController, PresetActionsAddAFreshOverlayThenOpenTheSelectionAnd
 
         EXPECT_EQ(model.bus.events, row.events);
         EXPECT_EQ(added.count(), 2);
-        std::vector<Clip const*> selected;
-        if (model.byName.count("A"))
-            selected = {model.byName.at("A"), model.byName.at("A")};
-        EXPECT_EQ(model.opened, selected);
-        // Both copies became clips of their own.
+        // Both copies became clips of their own, and each new clip is the one opened for editing.
         ASSERT_EQ(model.bus.presets.size(), 2u);
+        std::vector<Clip const*> made;
+        for (Overlay::Preset const* sent : model.bus.presets) {
+            for (auto const& entry : model.timeline->clips) {
+                if (entry.first->overlay == sent)
+                    made.push_back(entry.first);
+            }
+        }
+        EXPECT_EQ(model.opened, made);
         std::set<Overlay::Preset const*> onTimeline;
         for (auto const& entry : model.timeline->clips) {
             if (entry.first->type == Clip::OverlayClip)

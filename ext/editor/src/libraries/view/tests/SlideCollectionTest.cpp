@@ -343,6 +343,28 @@ TEST_F(SlideCollectionTest, RotationsTurnAQuarterEachAndRemovingSeveralIsOneChan
     EXPECT_EQ(scene()->itemOf(slides[2])->scenePos(), QPointF(10, 10));
 }
 
+// The tiles of one change go out together; those that stay still take a drag.
+TEST_F(SlideCollectionTest, TheTilesLeftAfterRemovingSeveralStillTakeADrag)
+{
+    auto const slides = add({numberedStill(0), numberedStill(1), numberedStill(2), numberedStill(3)});
+    for (std::size_t k : {0, 2})
+        scene()->itemOf(slides[k])->setSelected(true);
+    widget.removeSelected();
+    ASSERT_TRUE(waitSlides(2));
+    ASSERT_EQ(scene()->items().count(scene()->itemOf(slides[1])), 1);
+
+    QPoint const from = viewPointOf(slides[3], {80, 45});
+    QPoint const to = viewPointOf(slides[1], {5, 5});
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        mouse(QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+    EXPECT_TRUE(scene()->moveController()->dragInProgress());
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    settle();
+    EXPECT_EQ(modelSlides(), (std::vector<Slide const*> {slides[3], slides[1]}));
+    EXPECT_EQ(gridSlides(), modelSlides());
+}
+
 TEST_F(SlideCollectionTest, TheShownStripHasEachStillsColourAtItsTileCentre)
 {
     QStringList const colours {"red", "lime", "blue"};

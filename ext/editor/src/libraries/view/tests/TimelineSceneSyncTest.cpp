@@ -15,6 +15,7 @@
 #include "Ruler/ExcludeClipsBeats.h"
 #include "Ruler/Object.h"
 #include "Selection/Set.h"
+#include "State/Controller.h"
 #include "Timeline/RulerProvider.h"
 
 #include "StickyLinksSynchronizer.h"
@@ -251,6 +252,40 @@ TEST_F(SyncFixture, FirstClipsAreSelectedMarkedAndZoomedOnce)
         EXPECT_EQ(markerPosition(), 9000);
         EXPECT_EQ(widget.scale(), 3) << "later additions never zoom";
         EXPECT_EQ(events.events.size(), 1u);
+    }
+}
+
+// Undo puts back what a Delete took: the clips come back where they were, and the play head stays where the user
+// left it, as after any other undo.
+TEST_F(SyncFixture, UndoingADeleteLeavesThePlayHeadWhereItWas)
+{
+    State::Controller state(false);
+    state.timelineObserve(timeline);
+    Clip* first = makeClip();
+    Clip* second = makeClip();
+    Clip* third = makeClip();
+    put({{first, timing(MainVideo, 0, 3000)}, {second, timing(MainVideo, 3000, 3000)},
+        {third, timing(MainVideo, 6000, 3000)}});
+    struct Case
+    {
+        char const* name;
+        int deleted; // its place on the main track
+    };
+    for (Case const& c : {Case {"the first clip", 0}, Case {"a clip in the middle", 1}, Case {"the last clip", 2}}) {
+        SCOPED_TRACE(c.name);
+        settle();
+        scene()->markerUserChange(4500);
+        ASSERT_EQ(markerPosition(), 4500);
+        // Undo brings a deleted clip back as a new one: the clips are found by place.
+        auto const main = timeline->trackTiming(MainVideo);
+        ASSERT_EQ(main.size(), 3u);
+        removeClips({std::next(main.begin(), c.deleted)->second});
+        settle();
+        qint64 const before = markerPosition();
+        state.undo(timeline);
+        settle();
+        EXPECT_EQ(timeline->clips.size(), 3u);
+        EXPECT_EQ(markerPosition(), before);
     }
 }
 

@@ -106,9 +106,11 @@ RefPtr<Proc::IDataVideo> X11TarnwellSource::Read()
 {
     if (!d->capturing)
         return nullptr;
-    // The picture is of the moment of the grab, not of the end of the wait that follows it: stamped
-    // after the wait, every frame but the first would come one frame interval late against the sound.
-    const long long grabbedAt = d->clock->GetCurrentTimeStamp();
+    // Grabbed once it is due and stamped with that moment: a grab held up by a busy machine or a server
+    // that answers late keeps its place in the rate, and the frames after it catch up.
+    const long long due = d->pacer.WaitTimeForNextFrame();
+    if (!d->capturing)
+        return nullptr;
     RefPtr<Proc::IDataVideo> frame = d->grabber.Grab(d->grab);
     if (!frame) {
         Provider provider;
@@ -120,9 +122,8 @@ RefPtr<Proc::IDataVideo> X11TarnwellSource::Read()
         d->probeDisplays();
         TARNWELL_THROW(ICaptureSource::ReadException(ICaptureSource::VideoSource), "Failed to make screenshot");
     }
-    const long long time = d->pacer.WaitTimeForNextFrame();
-    VLOG(30) << __PRETTY_FUNCTION__ << ": Last read time: " << time << ". Getting image from: " << d->displayId;
-    frame->SetTimeStamp(grabbedAt);
+    VLOG(30) << __PRETTY_FUNCTION__ << ": Last read time: " << due << ". Getting image from: " << d->displayId;
+    frame->SetTimeStamp(due);
     return frame;
 }
 

@@ -7,9 +7,12 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,9 @@
 #include "RecordedFiles.h"
 #include "SyncPattern.h"
 #include "SyntheticSources.h"
+
+// Last: the X headers define macros that clash with names above.
+#include <X11/Xlib.h>
 
 using namespace Vorlix;
 using namespace Vorlix::Tarnwell;
@@ -262,4 +268,73 @@ TEST_F(DesktopSync, BeepsAndFlashesOfAScreenRecordingStayTogether)
     RecordProperty("offset_ms", std::to_string(sync.offsetMs));
     RecordProperty("drift_ms_per_s", std::to_string(sync.driftMsPerSecond));
     EXPECT_LE(std::fabs(sync.offsetMs), 20.0);
+}
+
+// The thread that drives the recording (the program's GUI thread) is held up 200 ms of every second,
+// computing or, as a window raised under a window manager does, holding the X server from everybody. The
+// file still has a frame for every frame interval, each stamped later than the one before and none
+// more than half an interval later than due.
+TEST_F(DesktopSync, AGuiThreadHeldUpNowAndThenLeavesTheFramesInStep)
+{
+    struct Case
+    {
+        const char* name;
+        bool holdsTheServer;
+    };
+    const Case cases[] = {{"computing", false}, {"holding the X server", true}};
+    const AudIO::AudioDeviceInfo monitor = CaptureTest::waitForInput(daemon.monitorName().toStdString());
+    ASSERT_TRUE(monitor.IsValid());
+    server.showWindow(QRect(QPoint(0, 0), ScreenSize), QColor(0, 0, 255));
+    Display* display = XOpenDisplay(server.display().toLocal8Bit().constData());
+    ASSERT_NE(display, nullptr);
+    const int rate = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        auto project = std::make_shared<FolderProject>(ioPath(folder.path().toStdString()), "mkv");
+        CaptureController controller(builders(MixedStreams));
+        CaptureSettings settings;
+        settings.video.frameRate = rate;
+        settings.audio.quality = 5;
+        controller.Initialize(project, settings,
+            {Provider(QRect(QPoint(0, 0), ScreenSize)),
+                Provider(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0)});
+        QTimer holdUp;
+        holdUp.setInterval(1000);
+        QObject::connect(&holdUp, &QTimer::timeout, [&] {
+            if (c.holdsTheServer) {
+                XGrabServer(display);
+                XSync(display, False);
+            }
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < 200) { }
+            if (c.holdsTheServer) {
+                XUngrabServer(display);
+                XSync(display, False);
+            }
+        });
+        QEventLoop loop;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (controller.GetCaptureDuration() >= 10000000)
+                loop.quit();
+        });
+        controller.StartCapture();
+        holdUp.start();
+        watch.start();
+        loop.exec();
+        holdUp.stop();
+        controller.StopCapture();
+
+        const std::vector<double> stamps = Synthetic::VideoPacketTimes(
+            QString::fromStdString(project->GetOutputPath(IProject::VideoOutput, "primary").string()));
+        ASSERT_GT(stamps.size(), 2u);
+        const double length = stamps.back() - stamps.front();
+        EXPECT_NEAR(static_cast<double>(stamps.size()), length * rate + 1, 2) << "frames over " << length << " s";
+        const std::string wrong = Synthetic::GapsOutOfStep(stamps, rate);
+        EXPECT_TRUE(wrong.empty()) << "gaps out of step:" << wrong;
+    }
+    XCloseDisplay(display);
 }

@@ -213,8 +213,8 @@ TEST(VideoSourceHelper, PacesAtAnIntegerRateAndTakesALateFrameAtOnce)
     pacer.SetFramesPerSecond(10);
     EXPECT_EQ(pacer.WaitTimeForNextFrame(), 5000) << "the first frame does not wait";
     chronometer->Set(300000); // later than the next frame was due
-    EXPECT_EQ(pacer.WaitTimeForNextFrame(), 300000);
-    EXPECT_EQ(pacer.GetDuration(), 295000);
+    EXPECT_EQ(pacer.WaitTimeForNextFrame(), 105000) << "at once, with the moment it was due";
+    EXPECT_EQ(pacer.GetDuration(), 100000);
     EXPECT_EQ(pacer.NextFrame(), 300000);
     pacer.Reset();
     EXPECT_EQ(pacer.GetDuration(), 0);
@@ -276,8 +276,8 @@ private:
     mutable std::atomic<std::int64_t> m_reads {0};
 };
 
-// A frame carries the moment of its grab, not the end of the wait after it (which would put every
-// picture one frame interval late against the sound).
+// A frame carries the moment of its grab, which begins when the frame is due, not the end of a wait
+// after it (which would put every picture one frame interval late against the sound).
 TEST(X11TarnwellSource, StampsAFrameWithTheMomentOfItsGrab)
 {
     XServer server;
@@ -292,9 +292,9 @@ TEST(X11TarnwellSource, StampsAFrameWithTheMomentOfItsGrab)
     RefPtr<Proc::IDataVideo> first = source->Read();
     RefPtr<Proc::IDataVideo> second = source->Read();
     ASSERT_TRUE(first && second);
-    // Each read looks at the time before the grab, then once (first frame) or twice (after the wait).
+    // Each read looks at the time once before its grab: the first is grabbed at once, the second when due.
     EXPECT_EQ(first->GetTimeStamp(), before + 100000);
-    EXPECT_EQ(second->GetTimeStamp(), before + 300000);
+    EXPECT_EQ(second->GetTimeStamp(), before + 200000);
     source->StopCapture();
 }
 

@@ -6,6 +6,7 @@
 #include <libApplication/Application.h>
 #include <updatecheck/UpdateManager.h>
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 
@@ -47,10 +48,15 @@ protected:
     }
     ~CommonModuleAppTest() override { App::Application::SetSettingsManager(previousSettings); }
 
-    void CancelSettingsDialog()
+    void CancelSettingsDialog() { CloseSettingsDialog(false, QDialogButtonBox::Cancel); }
+
+    // Opens the dialog, clicks the software-OpenGL box when asked, and closes it with the button.
+    void CloseSettingsDialog(bool toggleSoftwareOpengl, QDialogButtonBox::StandardButton button)
     {
-        CommonTest::WhenSettingsDialogShows([](Tarnwell::UI::SettingsDialog* dialog) {
-            dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Cancel)->click();
+        CommonTest::WhenSettingsDialogShows([toggleSoftwareOpengl, button](Tarnwell::UI::SettingsDialog* dialog) {
+            if (toggleSoftwareOpengl)
+                dialog->findChild<QCheckBox*>("useSoftwareOpenGL")->click();
+            dialog->findChild<QDialogButtonBox*>("buttons")->button(button)->click();
         });
         host.common()->ShowSettingsDialog(Tarnwell::UI::SettingDialogPage::None);
     }
@@ -77,6 +83,41 @@ TEST_F(CommonModuleAppTest, PendingOpenglSwitchRestartsTheProgramAfterTheDialog)
     EXPECT_EQ(application()->restarts[0].second, QString());
     EXPECT_EQ(App::OpenglSwitchHelper::storedType(), other);
     EXPECT_EQ(App::OpenglSwitchHelper::lastStatus(), 2);
+}
+
+// A switch asked for once is tried once: after a restart that did not happen (this application object never
+// restarts), later closes of the dialog, by OK or Cancel, neither store the choice again nor ask for a restart.
+TEST_F(CommonModuleAppTest, AnOpenglSwitchIsTriedOnceWhateverLaterClosesOfTheDialogAre)
+{
+    struct Case
+    {
+        const char* name;
+        QDialogButtonBox::StandardButton first;
+        QDialogButtonBox::StandardButton later;
+        std::size_t restarts;
+    };
+    const Case cases[] = {
+        {"restart refused, then cancelled", QDialogButtonBox::Ok, QDialogButtonBox::Cancel, 1},
+        {"restart refused, then accepted", QDialogButtonBox::Ok, QDialogButtonBox::Ok, 1},
+        {"cancelled, then cancelled", QDialogButtonBox::Cancel, QDialogButtonBox::Cancel, 0},
+    };
+    const auto settings = App::Application::GetSettingsManager();
+    const int running = App::OpenglSwitchHelper::currentType();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        application()->restarts.clear();
+        settings->Remove(App::OpenglSwitchHelper::settingKey);
+        CloseSettingsDialog(true, c.first);
+        EXPECT_EQ(application()->restarts.size(), c.restarts);
+        EXPECT_EQ(settings->HasKey(App::OpenglSwitchHelper::settingKey), c.restarts > 0);
+
+        settings->Remove(App::OpenglSwitchHelper::settingKey);
+        CloseSettingsDialog(false, c.later);
+        CloseSettingsDialog(false, QDialogButtonBox::Cancel);
+        EXPECT_EQ(application()->restarts.size(), c.restarts);
+        EXPECT_FALSE(settings->HasKey(App::OpenglSwitchHelper::settingKey));
+        EXPECT_EQ(App::OpenglSwitchHelper::currentType(), running);
+    }
 }
 
 TEST_F(CommonModuleAppTest, AutomaticUpdateCheckIsSilent)

@@ -23,10 +23,14 @@ PickingStrategy::WindowType GetWindowType(Vorlix::Util::WindowType type)
     }
 }
 
-QVector<PickingStrategy::Window> ListOnScreenWindows()
+// Only the windows under the point can decide a pick: the others are not read whole.
+QVector<PickingStrategy::Window> ListOnScreenWindows(QPoint const& point)
 {
+    Vorlix::Util::WindowQuery query;
+    query.names = false;
+    query.holding = point;
     QVector<PickingStrategy::Window> windows;
-    for (Vorlix::Util::WindowInfo const& info : Vorlix::Util::ListWindowsTopFirst())
+    for (Vorlix::Util::WindowInfo const& info : Vorlix::Util::ListWindowsTopFirst(query))
         windows.push_back({info.pid, info.bounds, GetWindowType(info.type)});
     return windows;
 }
@@ -43,7 +47,7 @@ public:
 
     Area PickArea(QPoint const& point) const
     {
-        QVector<Window> const windows = windows_();
+        QVector<Window> const windows = windows_(point);
         if (accessible_()) {
             for (qint64 const pid : GetPidsOfVisibleWindows(windows, point)) {
                 AccessibleHit const hit = AreaSelector::Impl::AccessibleAt(pid, point);

@@ -29,7 +29,8 @@ public:
         QRect bounds; // the frame, decoration included
         WindowType type = WindowType::Ordinary;
     };
-    using WindowSource = std::function<QVector<Window>()>;
+    // The on-screen windows top first; those whose bounds do not contain the point may be left out.
+    using WindowSource = std::function<QVector<Window>(QPoint const& point)>;
 
     PickingStrategy();
     // For tests: the window list and the accessibility grant come from the caller.

@@ -89,7 +89,11 @@ TEST_F(AccessiblePick, TextViewInAScrollAreaGivesItsVisiblePart)
     QRect const window = scroll; // the scroll area fills the frameless window
     // The window list would give the helper's window here; without accessibility nothing of it is picked
     // below the window itself.
-    PickingStrategy strategy([=] { return QVector<PickingStrategy::Window> {{pid, window}}; }, [] { return true; });
+    PickingStrategy strategy(
+        [=](QPoint const&) {
+            return QVector<PickingStrategy::Window> {{pid, window}};
+        },
+        [] { return true; });
 
     QPoint const point = text.topLeft() + QPoint(40, 40);
     QRect const picked = PickWhenReady(strategy, point);
@@ -103,12 +107,16 @@ TEST_F(AccessiblePick, OwnProgramIsSkippedAndOthersFallBackToTheirWindow)
 {
     // A window of a process that is not on the bus is picked whole.
     QRect const other(500, 400, 100, 60);
-    PickingStrategy strategy([=] { return QVector<PickingStrategy::Window> {{999999, other}}; }, [] { return true; });
+    PickingStrategy strategy(
+        [=](QPoint const&) {
+            return QVector<PickingStrategy::Window> {{999999, other}};
+        },
+        [] { return true; });
     EXPECT_EQ(strategy.PickArea(QPoint(510, 410)).rect, other);
 
     // Our own windows never count, even when they are on the bus.
     PickingStrategy own(
-        [=] {
+        [=](QPoint const&) {
             return QVector<PickingStrategy::Window> {{QCoreApplication::applicationPid(), scroll}};
         },
         [] { return true; });

@@ -15,7 +15,7 @@ qint64 Own()
 }
 
 // Top first: our own window, a small one, a desktop panel over everything, a large one, the desktop.
-QVector<PickingStrategy::Window> Windows()
+QVector<PickingStrategy::Window> Windows(QPoint const&)
 {
     return {
         {Own(), QRect(0, 0, 100, 100), Type::Ordinary},
@@ -55,7 +55,7 @@ TEST(WindowPicking, FrontmostWindowOfAnotherProgramWithoutAccessibility)
 
 TEST(WindowPicking, EmptyListPicksNothing)
 {
-    PickingStrategy strategy([] { return QVector<PickingStrategy::Window>(); }, [] { return false; });
+    PickingStrategy strategy([](QPoint const&) { return QVector<PickingStrategy::Window>(); }, [] { return false; });
     EXPECT_TRUE(strategy.PickArea(QPoint(1, 1)).rect.isNull());
 }
 

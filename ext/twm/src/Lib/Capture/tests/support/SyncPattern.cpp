@@ -248,4 +248,27 @@ SyncMeasurement MeasureSync(const QString& path, const std::vector<long long>& b
     return result;
 }
 
+std::vector<double> VideoPacketTimes(const QString& path)
+{
+    std::vector<double> stamps;
+    for (const QByteArray& line : run("ffprobe",
+             {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time", "-of", "csv=p=0", path})
+             .split('\n')) {
+        if (!line.trimmed().isEmpty())
+            stamps.push_back(line.trimmed().toDouble());
+    }
+    return stamps;
+}
+
+std::string GapsOutOfStep(const std::vector<double>& stamps, double rate)
+{
+    std::string wrong;
+    for (std::size_t i = 1; i < stamps.size(); ++i) {
+        const double gap = stamps[i] - stamps[i - 1];
+        if (gap <= 0 || gap > 1.5 / rate)
+            wrong += " " + std::to_string(static_cast<int>(gap * 1000)) + " ms at " + std::to_string(stamps[i]) + " s;";
+    }
+    return wrong;
+}
+
 } // namespace Vorlix::Tarnwell::Synthetic

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -71,5 +72,12 @@ struct SyncMeasurement
 // compares both time lines. The first two bursts, while the player settles, and bursts heard more than
 // 100 ms from where the picture puts them are left out.
 SyncMeasurement MeasureSync(const QString& path, const std::vector<long long>& bursts);
+
+// The time stamps of the video packets of a file, in seconds, in the file's order.
+std::vector<double> VideoPacketTimes(const QString& path);
+
+// What is out of step in stamps of a stream of `rate` frames a second: every gap that is not positive or is more
+// than one and a half frame intervals, as "N ms at T s"; empty when none is.
+std::string GapsOutOfStep(const std::vector<double>& stamps, double rate);
 
 } // namespace Vorlix::Tarnwell::Synthetic
