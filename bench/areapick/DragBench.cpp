@@ -1,6 +1,7 @@
 // Dragging the capture area by its move handle on a 1920x1080 canvas (offscreen): one mouse move with the
-// repaint of the band it dirties, against a plain QPainter fill of that band into a 1920x1080 image (the
-// floor any repaint pays). Targets: a move under 8 ms and within 2x the floor. Counters:
+// repaint of the band it dirties, against its floor, a bare window taking the same moves and repainting the same
+// band with the same pixels, in rounds that end with the move's ratio to its floor. Targets: a move under 8 ms
+// and within 2x the floor. Counters:
 //   band_px   pixels of the band one move repaints
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,8 @@
 #include <QPainter>
 
 #include <memory>
+
+#include "Rounds.h"
 
 #include "Service/AreaSelector/DesktopAreaSelector.h"
 #include "Service/AreaSelector/Impl/SelectorPainting.h"
@@ -187,4 +190,7 @@ BENCHMARK(BM_PaintBandOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::runRounds(argc, argv, {{"BM_DragMove", "BM_FillBandFloor"}}, {});
+}
