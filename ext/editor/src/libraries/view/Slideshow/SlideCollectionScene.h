@@ -131,8 +131,9 @@ public:
     QString name() const { return m_name; }
     QPixmap preview() const { return m_preview; }
     bool isHovered() const { return m_hovered; }
-    ButtonItem* rotateButton() const { return m_rotateButton; }
-    ButtonItem* removeButton() const { return m_removeButton; }
+    // Made when first asked for or hovered: most tiles of a long strip never show theirs.
+    ButtonItem* rotateButton() const;
+    ButtonItem* removeButton() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
@@ -153,6 +154,7 @@ protected:
 private:
     SlideCollectionStyle const* style() const;
     void takeSlide();
+    void makeButtons();
 
     Slideshow::Slide const* m_slide;
     bool m_hovered = false;
