@@ -18,10 +18,10 @@ SlideCollectionScene::SlideItem::SlideItem(Slideshow::Slide const* slide)
     : PubSub::Agent("SlideItem")
     , m_slide(slide)
 {
+    // Observing tells slideChanged(), which takes the slide's name and preview.
     slideObserve(slide);
     setAcceptHoverEvents(true);
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsScenePositionChanges);
-    takeSlide();
 }
 
 SlideCollectionScene::SlideItem::~SlideItem()
