@@ -98,6 +98,8 @@ protected:
 private:
     // Lays out now, or once at the end of the model change being delivered.
     void arrangeSoon();
+    // Takes the rotate and remove requests of a tile that has its buttons.
+    void hearTile(SlideItem* tile);
     void removeSlides(QSet<Slideshow::Slide const*> const& slides);
 
     SlideCollectionView* m_view;

@@ -53,6 +53,8 @@ void SlideCollectionScene::SlideItem::makeButtons()
     // Told once the click is handled: the removal deletes this tile and its button.
     connect(m_removeButton, &ButtonItem::clicked, this,
         [this] { QTimer::singleShot(0, this, [this] { emit removeRequested(m_slide); }); });
+    if (auto* owner = qobject_cast<SlideCollectionScene*>(scene()))
+        owner->hearTile(this);
     retranslate();
     updateButtons();
 }
@@ -181,6 +183,11 @@ QVariant SlideCollectionScene::SlideItem::itemChange(GraphicsItemChange change, 
     QVariant const result = QGraphicsObject::itemChange(change, value);
     if (change == ItemSelectedHasChanged)
         updateButtons();
+    // Buttons made before the tile came into the strip.
+    if (change == ItemSceneHasChanged && m_rotateButton) {
+        if (auto* owner = qobject_cast<SlideCollectionScene*>(value.value<QGraphicsScene*>()))
+            owner->hearTile(this);
+    }
     return result;
 }
 
