@@ -1,6 +1,8 @@
 // Writes and reads back an archive of a timeline-like graph: a root holding a map of 10,000 small
-// records of about ten fields, a tenth of them shared through "link" pointers. The raw floor is
-// QXmlStreamWriter/QXmlStreamReader producing and scanning the same elements with no model.
+// records of about ten fields, a tenth of them shared through "link" pointers, in rounds that end with each
+// side's ratio to its floor. The floor of writing is QXmlStreamWriter producing the same elements straight from
+// the data; the floor of reading is QXmlStreamReader building the same graph from the same document in one pass.
+// The raw reads only scan the document: what the tokenizer alone costs.
 
 #include "PubSub/Object.h"
 #include "Serialize/Archive.h"
@@ -18,17 +20,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Rounds.h"
+
+#include <algorithm>
+
 #include <QBuffer>
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <malloc.h>
 
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Bench {
@@ -173,108 +182,137 @@ std::unique_ptr<ReadResult> readArchive(QByteArray const& bytes)
     return result;
 }
 
-// The same elements as the archive writer produces, written straight from the data.
+// The same elements as the archive writer produces, appended as text straight from the data, one element a line.
 class RawWriter
 {
 public:
     explicit RawWriter(QByteArray& bytes)
-        : w(&bytes)
+        : out(bytes)
     {
-        w.setAutoFormatting(true);
-        w.setCodec("UTF-8");
-        w.writeStartDocument();
-        w.writeStartElement(QStringLiteral("Archive"));
+        out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Archive>";
     }
-    ~RawWriter() { w.writeEndDocument(); }
+    ~RawWriter() { out += "\n</Archive>\n"; }
 
-    void value(QString const& name, QString const& type, QString const& text)
+    // <name type="type" value="text"/>, with `more` before the end of the tag.
+    void value(int depth, char const* name, char const* type, QByteArray const& text, QByteArray const& more = {})
     {
-        w.writeEmptyElement(name);
-        w.writeAttribute(sType, type);
-        w.writeAttribute(sValue, text);
+        head(depth, name, type, "value", text);
+        out += more;
+        out += "/>";
     }
-    void start(QString const& name, QString const& type, QString const& attribute, QString const& text)
+    void start(int depth, char const* name, char const* type, char const* attribute, QByteArray const& text)
     {
-        w.writeStartElement(name);
-        w.writeAttribute(sType, type);
-        w.writeAttribute(attribute, text);
+        head(depth, name, type, attribute, text);
+        out += '>';
     }
-    void end() { w.writeEndElement(); }
+    void end(int depth, char const* name)
+    {
+        line(depth);
+        out += "</";
+        out += name;
+        out += '>';
+    }
 
-    void predeclare(int index, unsigned long long entryId, QString const& type, unsigned long long oid)
+    void predeclare(int index, unsigned long long entryId, char const* type, unsigned long long oid)
     {
-        start(sItem, sItem, sIndex, QString::number(index));
-        start(
-            QStringLiteral("Data"), QStringLiteral("Predeclare"), QStringLiteral("objectId"), QString::number(entryId));
-        value(QStringLiteral("typeName"), QStringLiteral("String"), type);
-        value(QStringLiteral("oid"), sRef, QString::number(oid));
-        value(QStringLiteral("poid"), sRef, QStringLiteral("0"));
-        start(QStringLiteral("refs"), QStringLiteral("Array"), QStringLiteral("size"), QStringLiteral("0"));
-        end();
-        end();
-        end();
+        start(3, "Item", "Item", "index", QByteArray::number(index));
+        start(4, "Data", "Predeclare", "objectId", QByteArray::number(entryId));
+        value(5, "typeName", "String", type);
+        value(5, "oid", "ObjectRef", QByteArray::number(oid));
+        value(5, "poid", "ObjectRef", "0");
+        line(5);
+        out += "<refs type=\"Array\" size=\"0\"/>";
+        end(4, "Data");
+        end(3, "Item");
     }
 
     void item(Item const& item)
     {
-        start(QStringLiteral("RootObject"), QStringLiteral("Bench::Item"), QStringLiteral("objectId"),
-            QString::number(item.id));
-        value(QStringLiteral("type"), QStringLiteral("int32_t"), QString::number(item.type));
-        value(QStringLiteral("track"), QStringLiteral("int32_t"), QString::number(item.track));
-        value(QStringLiteral("timestamp"), QStringLiteral("int64_t"), QString::number(item.timestamp));
-        value(QStringLiteral("duration"), QStringLiteral("int64_t"), QString::number(item.duration));
-        value(QStringLiteral("sourcePosition"), QStringLiteral("int64_t"), QString::number(item.sourcePosition));
-        value(QStringLiteral("volume"), QStringLiteral("double"), XMLHelper::Value2String(item.volume));
-        w.writeAttribute(QStringLiteral("binaryData"), XMLHelper::DoubleToBinary(item.volume));
-        value(QStringLiteral("enabled"), QStringLiteral("bool"),
-            item.enabled ? QStringLiteral("1") : QStringLiteral("0"));
-        value(QStringLiteral("label"), QStringLiteral("String"), QString::fromStdString(item.label));
-        w.writeEmptyElement(QStringLiteral("name"));
-        w.writeAttribute(sType, QStringLiteral("StringPtr"));
-        w.writeAttribute(QStringLiteral("isNull"), item.name ? QStringLiteral("0") : QStringLiteral("1"));
-        if (item.name)
-            w.writeAttribute(sValue, *item.name);
-        value(QStringLiteral("link"), sRef, QString::number(item.link ? item.link->id : 0));
-        end();
+        start(1, "RootObject", "Bench::Item", "objectId", QByteArray::number(item.id));
+        value(2, "type", "int32_t", QByteArray::number(item.type));
+        value(2, "track", "int32_t", QByteArray::number(item.track));
+        value(2, "timestamp", "int64_t", QByteArray::number(item.timestamp));
+        value(2, "duration", "int64_t", QByteArray::number(item.duration));
+        value(2, "sourcePosition", "int64_t", QByteArray::number(item.sourcePosition));
+        value(2, "volume", "double", XMLHelper::Value2String(item.volume).toLatin1(),
+            " binaryData=\"" + XMLHelper::DoubleToBinary(item.volume).toLatin1() + '"');
+        value(2, "enabled", "bool", item.enabled ? "1" : "0");
+        value(2, "label", "String", escaped(QByteArray::fromStdString(item.label)));
+        line(2);
+        if (item.name) {
+            out += "<name type=\"StringPtr\" isNull=\"0\" value=\"";
+            out += escaped(item.name->toUtf8());
+            out += "\"/>";
+        } else {
+            out += "<name type=\"StringPtr\" isNull=\"1\"/>";
+        }
+        value(2, "link", "ObjectRef", QByteArray::number(item.link ? item.link->id : 0));
+        end(1, "RootObject");
     }
 
-    QXmlStreamWriter w;
-    QString const sType {QStringLiteral("type")};
-    QString const sValue {QStringLiteral("value")};
-    QString const sItem {QStringLiteral("Item")};
-    QString const sIndex {QStringLiteral("index")};
-    QString const sRef {QStringLiteral("ObjectRef")};
+private:
+    // A new line and the start of a tag: <name type="type" attribute="text"
+    void head(int depth, char const* name, char const* type, char const* attribute, QByteArray const& text)
+    {
+        line(depth);
+        out += '<';
+        out += name;
+        out += " type=\"";
+        out += type;
+        out += "\" ";
+        out += attribute;
+        out += "=\"";
+        out += text;
+        out += '"';
+    }
+    void line(int depth)
+    {
+        out += '\n';
+        out.append(4 * depth, ' ');
+    }
+    static QByteArray escaped(QByteArray text)
+    {
+        return text.replace('&', "&amp;")
+            .replace('<', "&lt;")
+            .replace('>', "&gt;")
+            .replace('"', "&quot;")
+            .replace('\t', "&#9;")
+            .replace('\n', "&#10;")
+            .replace('\r', "&#13;");
+    }
+
+    QByteArray& out;
 };
 
 QByteArray writeRaw(Graph const& g)
 {
     QByteArray bytes;
-    RawWriter raw(bytes);
-    raw.start(
-        QStringLiteral("RootObject"), QStringLiteral("Predeclarator"), QStringLiteral("objectId"), QStringLiteral("1"));
-    raw.start(QStringLiteral("predeclarations"), QStringLiteral("Array"), QStringLiteral("size"),
-        QString::number(kItems + 1));
-    raw.predeclare(1, 2, QStringLiteral("Bench::Root"), g.root.id);
-    int index = 2;
-    for (auto const& item : g.items)
-        raw.predeclare(index++, item->id + 100000, QStringLiteral("Bench::Item"), item->id);
-    raw.end();
-    raw.end();
-    raw.start(QStringLiteral("RootObject"), QStringLiteral("Bench::Root"), QStringLiteral("objectId"),
-        QString::number(g.root.id));
-    raw.start(QStringLiteral("items"), QStringLiteral("Array"), QStringLiteral("size"), QString::number(kItems));
-    index = 1;
-    for (auto const& entry : g.root.items) {
-        raw.start(raw.sItem, raw.sItem, raw.sIndex, QString::number(index++));
-        raw.value(QStringLiteral("Key"), QStringLiteral("int64_t"), QString::number(entry.first));
-        raw.value(QStringLiteral("Value"), raw.sRef, QString::number(entry.second->id));
-        raw.end();
+    {
+        RawWriter raw(bytes);
+        unsigned long long const next = g.items.back()->id + 1;
+        raw.start(1, "RootObject", "Predeclarator", "objectId", QByteArray::number(next));
+        raw.start(2, "predeclarations", "Array", "size", QByteArray::number(kItems + 1));
+        raw.predeclare(1, next + 1, "Bench::Root", g.root.id);
+        int index = 2;
+        for (auto const& item : g.items)
+            raw.predeclare(index, next + index, "Bench::Item", item->id), ++index;
+        raw.end(2, "predeclarations");
+        raw.end(1, "RootObject");
+        raw.start(1, "RootObject", "Bench::Root", "objectId", QByteArray::number(g.root.id));
+        raw.start(2, "items", "Array", "size", QByteArray::number(kItems));
+        index = 1;
+        for (auto const& entry : g.root.items) {
+            raw.start(3, "Item", "Item", "index", QByteArray::number(index++));
+            raw.value(4, "Key", "int64_t", QByteArray::number(entry.first));
+            raw.value(4, "Value", "ObjectRef", QByteArray::number(entry.second->id));
+            raw.end(3, "Item");
+        }
+        raw.end(2, "items");
+        raw.end(1, "RootObject");
+        for (auto const& item : g.items)
+            raw.item(*item);
+        raw.value(1, "RootRef", "ObjectRef", QByteArray::number(g.root.id));
     }
-    raw.end();
-    raw.end();
-    for (auto const& item : g.items)
-        raw.item(*item);
-    raw.value(QStringLiteral("RootRef"), raw.sRef, QString::number(g.root.id));
     return bytes;
 }
 
@@ -305,6 +343,83 @@ long long scanRawDevice(QByteArray const& bytes)
     input.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&input);
     return scanRaw(reader);
+}
+
+// The same graph as the archive reader builds, and what it owns.
+struct PlainGraph
+{
+    std::vector<std::unique_ptr<Item>> items;
+    std::deque<Types::String> names;
+    Root root;
+};
+
+// One pass over the document: an item per record with its fields read from their values, the root's map, and the
+// links and the map's values resolved through the records' ids once the pass is done.
+std::unique_ptr<PlainGraph> readPlain(QByteArray const& bytes)
+{
+    auto graph = std::make_unique<PlainGraph>();
+    std::unordered_map<long long, Item*> byId;
+    std::vector<std::pair<Item*, long long>> links;
+    std::vector<std::pair<long long, long long>> entries; // key, record id
+    QString const sType = QStringLiteral("type"), sValue = QStringLiteral("value");
+    QXmlStreamReader reader(bytes);
+    Item* item = nullptr;
+    bool inRoot = false;
+    long long key = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        QStringRef const name = reader.name();
+        QXmlStreamAttributes const attributes = reader.attributes();
+        QStringRef const value = attributes.value(sValue);
+        if (name == QLatin1String("RootObject")) {
+            QStringRef const type = attributes.value(sType);
+            inRoot = type == QLatin1String("Bench::Root");
+            item = nullptr;
+            if (type == QLatin1String("Bench::Item")) {
+                graph->items.push_back(std::make_unique<Item>());
+                item = graph->items.back().get();
+                byId[attributes.value(QLatin1String("objectId")).toLongLong()] = item;
+            }
+        } else if (item) {
+            if (name == QLatin1String("type"))
+                item->type = value.toInt();
+            else if (name == QLatin1String("track"))
+                item->track = value.toInt();
+            else if (name == QLatin1String("timestamp"))
+                item->timestamp = value.toLongLong();
+            else if (name == QLatin1String("duration"))
+                item->duration = value.toLongLong();
+            else if (name == QLatin1String("sourcePosition"))
+                item->sourcePosition = value.toLongLong();
+            else if (name == QLatin1String("volume"))
+                item->volume = value.toDouble();
+            else if (name == QLatin1String("enabled"))
+                item->enabled = value == QLatin1String("1");
+            else if (name == QLatin1String("label"))
+                item->label = value.toString().toStdString();
+            else if (name == QLatin1String("name") && attributes.value(QLatin1String("isNull")) == QLatin1String("0")) {
+                graph->names.emplace_back(value.toString());
+                item->name = &graph->names.back();
+            } else if (name == QLatin1String("link"))
+                links.emplace_back(item, value.toLongLong());
+        } else if (inRoot) {
+            if (name == QLatin1String("Key"))
+                key = value.toLongLong();
+            else if (name == QLatin1String("Value"))
+                entries.emplace_back(key, value.toLongLong());
+        }
+    }
+    for (auto const& [linked, id] : links) {
+        auto const found = byId.find(id);
+        linked->link = found == byId.end() ? nullptr : found->second;
+    }
+    for (auto const& [at, id] : entries) {
+        auto const found = byId.find(id);
+        if (found != byId.end())
+            graph->root.items.emplace(at, found->second);
+    }
+    return graph;
 }
 
 long long statusKb(char const* key)
@@ -341,9 +456,27 @@ static void BM_ArchiveWrite(benchmark::State& state)
 }
 BENCHMARK(BM_ArchiveWrite)->Unit(benchmark::kMillisecond);
 
+// Whether the raw writer gives the archive's document: the same bytes but for the ids of the predeclarations,
+// which the archive numbers afresh on each write.
+bool sameDocument(QByteArray const& raw, QByteArray const& archive)
+{
+    QByteArray const root = "<RootObject type=\"Bench::Root\"";
+    int const rawRoot = raw.indexOf(root);
+    int const archiveRoot = archive.indexOf(root);
+    if (rawRoot < 0 || archiveRoot < 0 || raw.mid(rawRoot) != archive.mid(archiveRoot))
+        return false;
+    QRegularExpression const ids(QStringLiteral("objectId=\"\\d+\""));
+    return QString::fromUtf8(raw.left(rawRoot)).replace(ids, QStringLiteral("objectId"))
+        == QString::fromUtf8(archive.left(archiveRoot)).replace(ids, QStringLiteral("objectId"));
+}
+
 static void BM_RawWrite(benchmark::State& state)
 {
     Graph const& g = graph();
+    if (!sameDocument(writeRaw(g), writeArchive(&g.root))) {
+        state.SkipWithError("the raw writer gives another document");
+        return;
+    }
     std::size_t size = 0;
     for (auto _ : state) {
         QByteArray const bytes = writeRaw(g);
@@ -369,6 +502,39 @@ static void BM_ArchiveRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kItems + 1));
 }
 BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond);
+
+// Whether `read` holds the same records as `original`, linked alike.
+bool sameGraph(Root const& read, Root const& original)
+{
+    auto const same = [](Item const* a, Item const* b) {
+        return a->type == b->type && a->track == b->track && a->timestamp == b->timestamp && a->duration == b->duration
+            && a->sourcePosition == b->sourcePosition && a->volume == b->volume && a->enabled == b->enabled
+            && a->label == b->label && !a->name == !b->name && (!a->name || *a->name == *b->name)
+            && !a->link == !b->link && (!a->link || a->link->timestamp == b->link->timestamp);
+    };
+    return read.items.size() == original.items.size()
+        && std::equal(read.items.begin(), read.items.end(), original.items.begin(),
+            [&](auto const& a, auto const& b) { return a.first == b.first && same(a.second, b.second); });
+}
+
+static void BM_PlainReadGraph(benchmark::State& state)
+{
+    QByteArray const bytes = writeArchive(&graph().root);
+    if (!sameGraph(readPlain(bytes)->root, graph().root)) {
+        state.SkipWithError("the plain reader builds another graph");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<PlainGraph> result = readPlain(bytes);
+        if (result->root.items.size() != kItems)
+            state.SkipWithError("the plain reader did not build the graph");
+        state.PauseTiming();
+        result.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (kItems + 1));
+}
+BENCHMARK(BM_PlainReadGraph)->Unit(benchmark::kMillisecond);
 
 static void BM_RawRead(benchmark::State& state)
 {
@@ -416,4 +582,8 @@ static void BM_ArchiveReadMemory(benchmark::State& state)
 }
 BENCHMARK(BM_ArchiveReadMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::runRounds(
+        argc, argv, {{"BM_ArchiveWrite", "BM_RawWrite"}, {"BM_ArchiveRead", "BM_PlainReadGraph"}}, {}, 3);
+}

@@ -1,8 +1,8 @@
 // Reading a camcorder recording: 60 s of 1440x1080 interlaced H.264 with AC-3 in 192-byte transport packets,
 // opened through the plug-in's reader and its video decoded and deinterlaced to the end; beside it the ffmpeg
-// tool decoding the same file through its yadif filter to the null muxer (video only, default threads). Our
-// time includes opening and probing the file as the tool's includes its start-up. Sides alternate; the best
-// of two runs counts.
+// tool decoding the same file through the same yadif chain to the null muxer (video only), at each of a few
+// thread counts for its decoder and filters, its fastest counting. Our time includes opening and probing the
+// file as the tool's includes its start-up. Sides alternate; the best of two runs counts.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -85,14 +85,18 @@ void BM_Tool(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const double seconds = BenchSupport::timedRun(
-            "ffmpeg", {"-v", "error", "-nostdin", "-i", material().path, "-an", "-vf", "yadif", "-f", "null", "-"});
-        if (seconds < 0) {
-            state.SkipWithError("the tool failed");
-            return;
+        for (const int threads : {0, 2, 4, 8, 15}) {
+            const QString count = QString::number(threads);
+            const double seconds = BenchSupport::timedRun("ffmpeg",
+                {"-v", "error", "-nostdin", "-threads", count, "-filter_threads", count, "-i", material().path, "-an",
+                    "-vf", "yadif=mode=0:parity=auto:deint=1", "-f", "null", "-"});
+            if (seconds < 0) {
+                state.SkipWithError("the tool failed");
+                return;
+            }
+            BenchSupport::bests()["tool"].offer(seconds, "ffmpeg -vf yadif, threads " + count);
+            state.counters["fps"] = kSeconds * 25 / BenchSupport::bests()["tool"].seconds;
         }
-        BenchSupport::bests()["tool"].offer(seconds, "ffmpeg -vf yadif");
-        state.counters["fps"] = kSeconds * 25 / seconds;
     }
 }
 

@@ -1,7 +1,8 @@
 // Saves and loads a project of 2,000 clips, 200 of them with a preview picture of their own, through a
-// zip bundle: a first save encodes every picture, later saves of unchanged pictures do not. The raw floor is the zip
-// library writing and reading the same entries with no model. A project of the same size stored as version 2 is loaded
-// through the whole upgrade chain.
+// zip bundle: a first save encodes every picture, later saves of unchanged pictures do not. The zip rows are the zip
+// library writing and reading the same entries, and the stream reader row one pass over the project's text: shares
+// of the work that build no model, so no ratio is printed against them. A project of the same size stored as
+// version 2 is loaded through the whole upgrade chain.
 
 #include "Bundle/DeserializeHolder.h"
 #include "Bundle/ProjectBundle.h"
@@ -15,6 +16,8 @@
 #include "Types/String.h"
 
 #include <benchmark/benchmark.h>
+
+#include "Rounds.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -376,8 +379,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Pictures are pixmaps, which need a GUI application.
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    char const* const shares = "the zip and stream reader rows neither write the project's text from its clips nor "
+                               "build clips from it: shares of the work, not a floor";
+    return BenchSupport::runRounds(argc, argv, {},
+        {{"BM_SaveProjectCold", shares}, {"BM_SaveProject", shares}, {"BM_LoadProject", shares},
+            {"BM_LoadVersion2Project", shares}},
+        1);
 }

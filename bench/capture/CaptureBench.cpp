@@ -1,22 +1,20 @@
 // 60 s of a 1920x1080 private screen at 30 frames a second with the system sound, recorded once by
 // the recording engine in a child process (capture controller, system sources, H.264 ultrafast
-// baseline CRF 14, key frames every 25, no B frames, AAC 256k, Matroska) and by the ffmpeg tool with the
-// same settings, once with its own choice of encoder threads and once with each of a few fixed counts
+// baseline CRF 14, key frames every 25, no B frames, AAC 256k, Matroska, no cursor) and by the ffmpeg tool
+// with the same settings, once with its own choice of encoder threads and once with each of a few fixed counts
 // (the argument; 0 is its own choice), so that the engine stands beside the tool's best. Each recorder is
 // a child process timed from its start to its end, start-up included, by its own CPU time. The screen
 // shows a time-coded moving pattern; one-second tone bursts go into the sound server's null sink at a
 // fixed low latency. Counters per recorder:
 //   cpu_s        user and system CPU seconds of the recording process
-//   peak_mb      its peak resident memory
+//   peak_mb      its own peak resident memory (read by the kw-peak-rss helper that starts it)
 //   frames       frames in the file, of 1,800
 //   dropped      frames short of 1,800
 //   offset_ms    mean offset of the sound against the picture (positive: the sound comes later)
 //   drift_ms_min the offset's slope, in ms per minute
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "BenchSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -78,8 +76,9 @@ int runDriver(const std::string& monitorUid, const std::string& folder)
     }
     auto general = std::make_shared<CaptureGeneralSettings>();
     auto project = std::make_shared<FolderProject>(ioPath(folder), "mkv");
-    CaptureController controller(std::make_shared<CaptureGraphBuilderFactory>(general,
-        std::make_shared<MkvMuxerFactory>(), std::make_shared<EncoderFactory>(), std::make_shared<CaptureSourceFactory>()));
+    CaptureController controller(
+        std::make_shared<CaptureGraphBuilderFactory>(general, std::make_shared<MkvMuxerFactory>(),
+            std::make_shared<EncoderFactory>(), std::make_shared<CaptureSourceFactory>()));
     CaptureSettings settings;
     settings.video.frameRate = Rate;
     settings.video.codecQuality = 0; // CRF 14
@@ -87,7 +86,8 @@ int runDriver(const std::string& monitorUid, const std::string& folder)
     settings.audio.quality = AudIO::Quality48000Stereo;
     try {
         controller.Initialize(project, settings,
-            {Provider(QRect(QPoint(0, 0), Screen)), Provider(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0)});
+            {Provider(QRect(QPoint(0, 0), Screen)),
+                Provider(AudioDeviceInfoEx(monitor, DeviceType::SystemAudio), 1.0)});
         controller.StartCapture();
         while (controller.GetCaptureDuration() < Seconds * 1000000LL)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -100,38 +100,7 @@ int runDriver(const std::string& monitorUid, const std::string& folder)
     return 0;
 }
 
-struct Run
-{
-    bool ok = false;
-    double cpuSeconds = 0;
-    double peakMb = 0;
-};
-
-// Runs a program to its end, with its CPU time and peak memory.
-Run runProcess(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    Run run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pid < 0)
-        return run;
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    return run;
-}
+using Run = BenchSupport::ProcessRun;
 
 void report(benchmark::State& state, const Run& run, const QString& file, const Synthetic::SyncPattern& pattern)
 {
@@ -145,7 +114,7 @@ void report(benchmark::State& state, const Run& run, const QString& file, const 
         return;
     }
     state.counters["cpu_s"] = run.cpuSeconds;
-    state.counters["peak_mb"] = run.peakMb;
+    state.counters["peak_mb"] = run.peakMB;
     state.counters["frames"] = sync.frames;
     state.counters["dropped"] = std::max(0, Seconds * Rate - sync.frames);
     state.counters["offset_ms"] = sync.offsetMs;
@@ -203,7 +172,8 @@ void CaptureEngine(benchmark::State& state)
     QDir().mkpath(folder);
     Run run;
     for (auto _ : state)
-        run = runProcess({self(), "--driver", d.daemon.monitorName().toStdString(), folder.toStdString()});
+        run = BenchSupport::runMeasured(
+            {self(), "--driver", d.daemon.monitorName().toStdString(), folder.toStdString()});
     report(state, run, folder + "/primary.mkv", *d.pattern);
 }
 
@@ -216,17 +186,17 @@ void FfmpegTool(benchmark::State& state)
     }
     const int threads = static_cast<int>(state.range(0));
     const QString file = d.folder.path() + QString("/tool-%1.mkv").arg(threads);
-    std::vector<std::string> arguments {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "x11grab", "-framerate",
-        std::to_string(Rate), "-video_size", "1920x1080", "-i", d.server.display().toStdString(), "-f", "pulse", "-i",
-        d.daemon.monitorName().toStdString(), "-t", std::to_string(Seconds), "-c:v", "libx264", "-preset", "ultrafast",
-        "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-crf", "14", "-g", "25", "-bf", "0", "-c:a", "aac", "-b:a",
-        "256k"};
+    std::vector<std::string> arguments {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "x11grab", "-draw_mouse", "0",
+        "-framerate", std::to_string(Rate), "-video_size", "1920x1080", "-i", d.server.display().toStdString(), "-f",
+        "pulse", "-i", d.daemon.monitorName().toStdString(), "-t", std::to_string(Seconds), "-c:v", "libx264",
+        "-preset", "ultrafast", "-profile:v", "baseline", "-pix_fmt", "yuv420p", "-crf", "14", "-g", "25", "-bf", "0",
+        "-c:a", "aac", "-b:a", "256k"};
     if (threads > 0)
         arguments.insert(arguments.end(), {"-threads", std::to_string(threads)});
     arguments.push_back(file.toStdString());
     Run run;
     for (auto _ : state)
-        run = runProcess(arguments);
+        run = BenchSupport::runMeasured(arguments);
     report(state, run, file, *d.pattern);
 }
 

@@ -3,15 +3,9 @@
 // sound, and a picture-in-picture clip over it) through the editor's composition engine and export
 // job, next to the ffmpeg tool rendering the same graph (fade + xfade + overlay, afade) to the same
 // encoder settings. Each side runs as a process of its own, timed from its start to its end (start-up
-// and probing count on both sides), and its peak memory is the high-water mark of that process alone,
-// read from wait4. ffmpeg runs at a few filter thread counts; the encoder threads are the same on
-// both sides (KW_EXPORT_THREADS; else the export's own default).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-#include <chrono>
+// and probing count on both sides), and its peak memory is the high-water mark of that process alone
+// (read by the kw-peak-rss helper that starts it). ffmpeg runs at a few filter thread counts; the encoder
+// threads are the same on both sides (KW_EXPORT_THREADS; else the export's own default).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +26,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include <libApplication/Application.h>
 #include <libApplication/SettingsManager.h>
@@ -55,8 +51,6 @@
 #include "effects/SettingsFactory.h"
 #include "transitions/Records.h"
 #include "transitions/SettingsFactory.h"
-
-extern char** environ;
 
 namespace {
 
@@ -299,48 +293,15 @@ long long presetBitrate()
     return provider.bitrate(&video).upper;
 }
 
-struct Outcome
-{
-    bool ok = false;
-    double seconds = 0;
-    double cpuSeconds = 0; // user and system time of all its threads
-    double peakMB = 0;
-    double load = 0; // the machine's load average when it ended
-};
+using Outcome = BenchSupport::ProcessRun;
 
 // Runs a program to its end in a process of its own: its wall time and its own peak memory.
 Outcome runProcess(const QString& program, const QStringList& arguments)
 {
-    std::vector<std::string> words {program.toStdString()};
+    std::vector<std::string> command {program.toStdString()};
     for (const QString& argument : arguments)
-        words.push_back(argument.toStdString());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    Outcome outcome;
-    pid_t pid = 0;
-    const auto started = std::chrono::steady_clock::now();
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return outcome;
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return outcome;
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    outcome.peakMB = double(usage.ru_maxrss) / 1024.0;
-    outcome.cpuSeconds
-        = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-    double load[1] = {0};
-    outcome.load = getloadavg(load, 1) == 1 ? load[0] : -1;
-    outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return outcome;
+        command.push_back(argument.toStdString());
+    return BenchSupport::runMeasured(command);
 }
 
 QTemporaryDir* workDir = nullptr;

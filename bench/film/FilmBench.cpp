@@ -2,8 +2,9 @@
 // opens both files, the film-strip controller renders the video's first thumbnail), then the analysis stage runs
 // the real scene and beat detection side by side on the task runtime until it reports 100 and has built its
 // timeline. Beside it the ffmpeg tool's scene filter (select='gt(scene,0.3)') over the same footage to the null
-// muxer, at each of a few thread counts, its fastest counting. Both wall times include start-up (the tool's
-// process, our controllers). Sides alternate, and each side's best run counts.
+// muxer, at each of a few thread counts, its fastest counting: the scene pass alone, so no ratio is printed. Both
+// wall times include start-up (the tool's process, our controllers). Sides alternate, and each side's best run
+// counts.
 //
 // The footage is made once and kept in $KW_BENCH_CACHE (by default a folder under the temporary directory).
 #include <benchmark/benchmark.h>
@@ -241,7 +242,9 @@ void registerPasses()
 void printSummary()
 {
     BenchSupport::printSideBySide(
-        QString("film analysis of %1 s of 1080p30 H.264 and %2 s of music").arg(kVideoSeconds).arg(kMusicSeconds));
+        QString("film analysis of %1 s of 1080p30 H.264 and %2 s of music").arg(kVideoSeconds).arg(kMusicSeconds),
+        "the tool runs the scene pass over the video alone; the beat pass over the music, the import and the "
+        "timeline it builds have no counterpart");
 }
 
 } // namespace

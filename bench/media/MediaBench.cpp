@@ -1,9 +1,13 @@
 // Opening (parse + first frame) of a 1080p H.264 file and sequential decoding of 10 s of it through
-// the media layer, next to the same decode through plain libavcodec calls in the same run.
+// the media layer, next to the same work through plain libavformat and libavcodec calls, in rounds that end with
+// each row's ratio to its floor.
 #include <benchmark/benchmark.h>
+
+#include "Rounds.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -93,7 +97,81 @@ int threads()
     return static_cast<int>(std::min(2u, std::max(1u, std::thread::hardware_concurrency())));
 }
 
-// The floor: demux and decode with the library alone, same thread count as the layer.
+// The file demuxed and its video decoded with the library alone, on as many threads as the layer uses.
+class PlainDecoder
+{
+public:
+    explicit PlainDecoder(const std::string& path)
+    {
+        if (avformat_open_input(&m_format, path.c_str(), nullptr, nullptr) < 0
+            || avformat_find_stream_info(m_format, nullptr) < 0)
+            return;
+        const AVCodec* codec = avcodec_find_decoder(m_format->streams[0]->codecpar->codec_id);
+        m_context = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(m_context, m_format->streams[0]->codecpar);
+        m_context->thread_count = threads();
+        m_context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        if (avcodec_open2(m_context, codec, nullptr) < 0)
+            return;
+        m_packet = av_packet_alloc();
+        m_frame = av_frame_alloc();
+    }
+    ~PlainDecoder()
+    {
+        av_frame_free(&m_frame);
+        av_packet_free(&m_packet);
+        avcodec_free_context(&m_context);
+        avformat_close_input(&m_format);
+    }
+
+    // The next frame, false at the end.
+    bool next()
+    {
+        if (!m_frame)
+            return false;
+        av_frame_unref(m_frame);
+        for (;;) {
+            const int received = avcodec_receive_frame(m_context, m_frame);
+            if (received == 0)
+                return true;
+            if (received == AVERROR_EOF || (m_draining && received == AVERROR(EAGAIN)))
+                return false;
+            if (av_read_frame(m_format, m_packet) < 0) {
+                m_draining = true;
+                avcodec_send_packet(m_context, nullptr);
+                continue;
+            }
+            if (m_packet->stream_index == 0)
+                avcodec_send_packet(m_context, m_packet);
+            av_packet_unref(m_packet);
+        }
+    }
+
+private:
+    AVFormatContext* m_format = nullptr;
+    AVCodecContext* m_context = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVFrame* m_frame = nullptr;
+    bool m_draining = false;
+};
+
+// The floor of opening: the file probed, its decoder opened and the first frame decoded.
+void BM_PlainOpenFirstFrame(benchmark::State& state)
+{
+    if (clip().empty()) {
+        state.SkipWithError("cannot make the clip");
+        return;
+    }
+    for (auto _ : state) {
+        PlainDecoder decoder(clip());
+        if (!decoder.next()) {
+            state.SkipWithError("no first frame");
+            break;
+        }
+    }
+}
+
+// The floor of decoding: the same decode, opened and closed outside the timed part.
 void BM_PlainDecode10s(benchmark::State& state)
 {
     if (clip().empty()) {
@@ -103,42 +181,12 @@ void BM_PlainDecode10s(benchmark::State& state)
     long long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AVFormatContext* format = nullptr;
-        avformat_open_input(&format, clip().c_str(), nullptr, nullptr);
-        avformat_find_stream_info(format, nullptr);
-        const AVCodec* codec = avcodec_find_decoder(format->streams[0]->codecpar->codec_id);
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(context, format->streams[0]->codecpar);
-        context->thread_count = threads();
-        context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-        avcodec_open2(context, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
+        auto decoder = std::make_unique<PlainDecoder>(clip());
         state.ResumeTiming();
-        bool draining = false;
-        for (;;) {
-            const int received = avcodec_receive_frame(context, frame);
-            if (received == 0) {
-                ++frames;
-                av_frame_unref(frame);
-                continue;
-            }
-            if (received == AVERROR_EOF || (draining && received == AVERROR(EAGAIN)))
-                break;
-            if (av_read_frame(format, packet) < 0) {
-                draining = true;
-                avcodec_send_packet(context, nullptr);
-                continue;
-            }
-            if (packet->stream_index == 0)
-                avcodec_send_packet(context, packet);
-            av_packet_unref(packet);
-        }
+        while (decoder->next())
+            ++frames;
         state.PauseTiming();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&context);
-        avformat_close_input(&format);
+        decoder.reset();
         state.ResumeTiming();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
@@ -146,12 +194,15 @@ void BM_PlainDecode10s(benchmark::State& state)
 
 } // namespace
 
-// Decoding uses threads: wall-clock time is what counts. The two decodes alternate so that both meet
-// the same load of the machine.
+// Decoding uses threads: wall-clock time is what counts. Each round runs every row once, so that the layer and its
+// floor meet the same load of the machine.
 BENCHMARK(BM_LayerOpenFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
-BENCHMARK(BM_LayerDecode10s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_PlainDecode10s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PlainOpenFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_LayerDecode10s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PlainDecode10s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::runRounds(argc, argv,
+        {{"BM_LayerOpenFirstFrame", "BM_PlainOpenFirstFrame"}, {"BM_LayerDecode10s", "BM_PlainDecode10s"}}, {}, 3);
+}

@@ -32,6 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -53,10 +55,6 @@
 #include <vector>
 
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -247,34 +245,27 @@ void BM_DeployPackage(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(kDeployFiles) * kDeployFileBytes);
 }
 
-// The unzip tool, quiet and overwriting, into a fresh folder: its fastest form for one archive. It runs
-// under a small process that reads its peak memory (see PeakRss.c).
+// The unzip tool, quiet and overwriting, into a fresh folder: its fastest form for one archive, with its own
+// peak memory.
 void BM_UnzipTool(benchmark::State& state)
 {
-    QByteArray const package = QFile::encodeName(bigPackage());
-    QByteArray const target = QFile::encodeName(scratch().filePath(QStringLiteral("unzip-out")));
-    QByteArray const peakFile = QFile::encodeName(scratch().filePath(QStringLiteral("unzip-peak")));
+    std::string const package = QFile::encodeName(bigPackage()).toStdString();
+    QString const target = scratch().filePath(QStringLiteral("unzip-out"));
     long peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QDir(QString::fromLocal8Bit(target)).removeRecursively();
+        QDir(target).removeRecursively();
         state.ResumeTiming();
-        char const* argv[] = {KW_PEAK_RSS, peakFile.constData(), "unzip", "-qq", "-o", package.constData(), "-d",
-            target.constData(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, KW_PEAK_RSS, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            state.SkipWithError("unzip could not be started");
+        BenchSupport::ProcessRun const run
+            = BenchSupport::runMeasured({"unzip", "-qq", "-o", package, "-d", QFile::encodeName(target).toStdString()});
+        state.PauseTiming();
+        peak = std::max(peak, long(run.peakMB * 1024));
+        bool const failed = !run.ok;
+        state.ResumeTiming();
+        if (failed) {
+            state.SkipWithError("unzip failed");
             break;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        state.PauseTiming();
-        QFile measured(QString::fromLocal8Bit(peakFile));
-        if (measured.open(QIODevice::ReadOnly))
-            peak = std::max(peak, measured.readAll().trimmed().toLong());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("unzip failed");
-        state.ResumeTiming();
     }
     state.counters["peak_MiB"] = double(peak) / 1024.0;
     state.SetBytesProcessed(state.iterations() * qint64(kDeployFiles) * kDeployFileBytes);
@@ -384,7 +375,8 @@ void BM_PresetBundlesAlone(benchmark::State& state)
     QStringList folders;
     for (int p = 0; p < packages; ++p) {
         for (int i = 0; i < kPresetsPerPackage; ++i)
-            folders.append(QDir(Settings::packageDeploymentPath()).filePath(QStringLiteral("package-%1/presets/%2").arg(p).arg(i)));
+            folders.append(QDir(Settings::packageDeploymentPath())
+                               .filePath(QStringLiteral("package-%1/presets/%2").arg(p).arg(i)));
     }
     long peak = 0;
     for (auto _ : state) {

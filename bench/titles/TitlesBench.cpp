@@ -1,20 +1,30 @@
 // Ten seconds of 1080p30 of three titles through the overlay bridge's GetPicture, as playback and export
 // ask for them (the scene built by the title provider on the overlay's own thread, the time line moved to
 // each frame's time, the scene painted into a premultiplied BGRA frame), next to a floor that paints the
-// same text documents straight into a 1080p image with QPainter. Each row reports frames/s of both and
-// the ratio of their times.
+// same pictures in the plainest form: each frame, the same text documents straight into a cleared 1080p image
+// with QPainter, at the placement and opacity and with the text that the title's own scene gives them at that
+// frame (read before the timed part), an arc's letters one at a time along their circle. Each row reports
+// frames/s of both and the ratio of their times.
 #include <benchmark/benchmark.h>
 
+#include "Load.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimeLine>
 #include <QTransform>
@@ -114,28 +124,104 @@ double oursFps(Overlay::Preset const& preset)
     return drawn == kFrames ? kFrames / seconds : 0;
 }
 
-// The same documents, scaled from the 1280 x 720 reference, painted into a cleared 1080p image.
+// Where an item stands at one frame, as the title's scene shows it.
+struct Placement
+{
+    QTransform transform;
+    double opacity = 1;
+    bool visible = false;
+    QString text;
+};
+
+// The placements of the preset's text items at every frame, from a scene built as the overlay builds it and moved
+// through the frames' times.
+std::vector<std::vector<Placement>> placements(Overlay::Preset const& preset)
+{
+    QGraphicsScene scene(0, 0, kWidth, kHeight);
+    QTimeLine timeline(kLengthMs);
+    timeline.setEasingCurve(QEasingCurve(QEasingCurve::Linear));
+    timeline.setFrameRange(0, kLengthMs);
+    TitleOverlayProvider::instance()->createOverlayPreset(
+        preset, 0, kLengthMs, 0, kLengthMs, &timeline, &scene, nullptr);
+    std::vector<QGraphicsTextItem*> items;
+    for (QGraphicsItem* item : scene.items(Qt::AscendingOrder)) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            items.push_back(text);
+    }
+    std::vector<std::vector<Placement>> frames(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        timeline.setCurrentTime(static_cast<int>(i * kFrameTime / 1000));
+        for (QGraphicsTextItem* item : items) {
+            frames[std::size_t(i)].push_back(
+                {item->sceneTransform(), item->effectiveOpacity(), item->isVisible(), item->document()->toPlainText()});
+        }
+    }
+    return frames;
+}
+
+// The letters of each line one at a time along its circle, as an arc shows them: a radius of 1 bends a line as
+// wide as the text into a half circle, larger ones less; each further line lies on a circle a line lower.
+void paintOnArc(QPainter& painter, QTextDocument& document, double arc)
+{
+    QFont const font = document.begin().charFormat().font();
+    QFontMetricsF const metrics(font);
+    painter.setFont(font);
+    painter.setPen(document.begin().charFormat().foreground().color());
+    QTransform const base = painter.transform();
+    double radius = std::abs(arc) * document.textWidth() / M_PI;
+    QPointF const centre(document.textWidth() / 2, metrics.lineSpacing() + radius);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QString const& line : block.text().split(QChar::LineSeparator)) {
+            double along = -metrics.horizontalAdvance(line) / 2;
+            for (QChar const c : line) {
+                double const advance = metrics.horizontalAdvance(c);
+                painter.setTransform(
+                    QTransform(base).translate(centre.x(), centre.y()).rotateRadians((along + advance / 2) / radius));
+                painter.drawText(QPointF(-advance / 2, -radius), QString(c));
+                along += advance;
+            }
+            radius -= metrics.lineSpacing();
+        }
+    }
+    painter.setTransform(base);
+}
+
 double floorFps(Overlay::Preset const& preset)
 {
+    std::vector<std::vector<Placement>> const frames = placements(preset);
     std::vector<std::unique_ptr<QTextDocument>> documents;
-    std::vector<QTransform> placements;
-    QTransform const rescale = QTransform::fromScale(kWidth / 1280.0, kHeight / 720.0);
     for (Overlay::Item const& item : preset.items) {
         documents.push_back(std::make_unique<QTextDocument>());
         documents.back()->setHtml(QString::fromStdString(item.text));
         documents.back()->setTextWidth(item.textWidth);
-        placements.push_back(item.transform.toQTransform() * rescale);
     }
+    std::size_t const items = std::min(documents.size(), frames.front().size());
+    std::vector<QString> shown(items);
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < kFrames; ++i) {
+    for (std::vector<Placement> const& frame : frames) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        for (std::size_t d = 0; d < documents.size(); ++d) {
-            painter.setTransform(placements[d]);
-            documents[d]->drawContents(&painter);
+        for (std::size_t d = 0; d < items; ++d) {
+            Placement const& at = frame[d];
+            if (!at.visible)
+                continue;
+            QTextDocument& document = *documents[d];
+            // Text that changes (a timer) is set again, keeping its look.
+            if (at.text != shown[d]) {
+                QTextCursor cursor(&document);
+                cursor.select(QTextCursor::Document);
+                cursor.insertText(at.text);
+                shown[d] = at.text;
+            }
+            painter.setTransform(at.transform);
+            painter.setOpacity(at.opacity);
+            if (preset.items[d].arcRadius > 0)
+                paintOnArc(painter, document, preset.items[d].arcRadius);
+            else
+                document.drawContents(&painter);
         }
     }
     double const seconds = timer.nsecsElapsed() / 1e9;
@@ -147,6 +233,7 @@ struct Result
 {
     double ours = 0;
     double floor = 0;
+    double load = 0; // the machine's load average when the row ended
 };
 std::vector<std::pair<std::string, Result>> g_results;
 
@@ -166,6 +253,7 @@ void registerRows()
                 state.counters["ours_fps"] = best.ours;
                 state.counters["floor_fps"] = best.floor;
                 state.counters["floor_over_ours"] = best.ours > 0 ? best.floor / best.ours : 0;
+                best.load = BenchSupport::loadAverage();
                 g_results.emplace_back(title.name, best);
             })
             ->Iterations(1)
@@ -179,8 +267,8 @@ void summarise()
     for (auto const& [name, result] : g_results) {
         double const ratio = result.ours > 0 ? result.floor / result.ours : 0;
         bool const meets = result.ours >= 60 && result.ours > 0 && ratio <= 3;
-        std::printf("  %-10s ours %7.1f fps, floor %7.1f fps, floor/ours %.2f: %s\n", name.c_str(), result.ours,
-            result.floor, ratio, meets ? "meets the target" : "below the target");
+        std::printf("  %-10s ours %7.1f fps, floor %7.1f fps, floor/ours %.2f (load %.1f): %s\n", name.c_str(),
+            result.ours, result.floor, ratio, result.load, meets ? "meets the target" : "below the target");
     }
 }
 

@@ -1,18 +1,19 @@
 // One apply of the general properties panel on a timeline of 2,000 clips, beside the same timing edit made
-// directly through the timeline controller, in one run:
+// directly through the timeline controller, in rounds that end with the panel's ratio to its floor:
 //   PanelFadeApply         a fade-in typed into the panel's spin box, applied when the engine's 100 ms timer
 //                          fires: timed from the panel's apply() to the end of the event-loop pass after it, so
 //                          the one timeline change, its composition rebuild and whatever the engine does for the
 //                          panel afterwards are in; the 100 ms wait is not. "apply_ms" is the share inside
 //                          apply(), "loads" the panel's loads per apply (its own apply reloads nothing).
-//   DirectFadeEdit         the same fade-in set through the timeline controller by an edit that copies nothing
-//                          (the cheapest form of one timeline change), with the same event-loop pass after it, in
-//                          the same program state: the panel open on the clip, so the editor engine follows the
-//                          timeline (and reloads the panel, since the change is not its own), and before the edit
-//                          the same 100 ms of a running event loop that the panel's edit waits through, which
-//                          leaves the caches as cold.
-//   DirectFadeEditNoEngine the same without the panel: no editor record follows the timeline.
-//   DirectFadeEditHot      that, back to back without the wait: the floor of the edit.
+//   DirectFadeEditNoEngine its floor: the same fade-in set through the timeline controller by an edit that copies
+//                          nothing (the plainest form of one timeline change), with the same event-loop pass after
+//                          it and, before it, the same 100 ms of a running event loop that the panel's edit waits
+//                          through, which leaves the caches as cold; no panel, so no editor record follows the
+//                          timeline.
+//   DirectFadeEdit         that edit with the panel open on the clip: the editor engine follows the timeline and
+//                          reloads the panel, since the change is not its own. What the engine adds to an edit made
+//                          elsewhere; no floor of the panel's apply, which reloads nothing.
+//   DirectFadeEditHot      the floor's edit back to back without the wait, on warmer caches than a user's edit.
 // Times are wall-clock per edit.
 #include "Tools/GeneralSettingsEditor.h"
 
@@ -27,6 +28,8 @@
 
 #include "Tools/AbstractPropertyEditor.h"
 #include "VDoubleSpinBox.h"
+
+#include "Rounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -240,8 +243,5 @@ BENCHMARK(DirectFadeEditHot)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runRounds(argc, argv, {{"PanelFadeApply", "DirectFadeEditNoEngine"}}, {});
 }

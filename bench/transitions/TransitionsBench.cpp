@@ -8,6 +8,8 @@
 // both meet the same load of the machine (shown with each row).
 #include <benchmark/benchmark.h>
 
+#include "Load.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -43,11 +45,7 @@ constexpr int kHeight = 1080;
 constexpr int kFrames = 90; // three seconds at 30 fps
 constexpr int kLead = 2;
 
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using BenchSupport::loadAverage;
 
 // The two pictures: smooth gradients with a checker, opaque.
 QImage picture(bool incoming)

@@ -1,10 +1,13 @@
 // The voice effects over 10 minutes of 48 kHz stereo, in one run: each through the filter factory,
 // read from the decoded file to its end, and beside it the ffmpeg tool running the same chain on the
-// same file to the null muxer. Both sides decode the file. Noise suppression runs on the speech
-// preprocessor; the tool has no such filter, so its own FFT denoiser stands beside it. Rows alternate
-// the tool and ours, so that both meet the same load of the machine, and the best of three runs
-// counts (one for the slow stretching rows).
+// same file to the null muxer. Both sides decode the file. Ours is timed from the file's opening; the tool's
+// start-up (its process, the opening and the first 20 ms), timed by a run over those 20 ms, is left out of its
+// time. Noise suppression runs on the speech preprocessor; the tool has no such filter, so its own FFT denoiser
+// is shown beside it without a ratio. Rows alternate the tool and ours, so that both meet the same load of the
+// machine, and the best of three runs counts (one for the slow stretching rows).
 #include <benchmark/benchmark.h>
+
+#include "Load.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,11 +35,7 @@ using Vorlix::RefPtr;
 
 constexpr double kSeconds = 600;
 
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using BenchSupport::loadAverage;
 
 struct Material
 {
@@ -71,6 +70,7 @@ struct Row
     const char* impl;
     QStringList tool; // the tool's arguments between the input and the output
     int runs = 3; // the best run counts: the machine's load varies
+    const char* unlike = nullptr; // why the tool's chain is not the same work, where it is not
 };
 
 SettingsAudioEqualizer phone()
@@ -138,7 +138,7 @@ std::vector<Row> rows()
                 QString("[0:a]asplit[d][w];[w]%1[r];[d][r]amix=inputs=2:weights=0.3 0.7:normalize=0").arg(robotWet)},
             1},
         {"noise suppression", [] { return SettingsAudioNoiseSuppress(-29).Clone(); }, ImplNames::SPEEX,
-            {"-af", "afftdn=nr=29"}},
+            {"-af", "afftdn=nr=29"}, 3, "afftdn is another denoiser, not the speech preprocessor's"},
     };
 }
 
@@ -157,12 +157,13 @@ void BM_Ours(benchmark::State& state, Row row)
     }
     double seconds = 1e300;
     for (auto _ : state) {
+        const std::unique_ptr<Settings> settings = row.settings();
+        // From the opening of the file, as the tool's time runs from its start.
+        QElapsedTimer clock;
+        clock.start();
         RefPtr<IStreamReader> reader = OpenMediaFile(material().toStdString());
         RefPtr<IStreamAudio> input
             = Vorlix::Core::CoreManager::Instance().GetCodecFactory()->CreateDecoderAudio(reader->GetStream(0));
-        const std::unique_ptr<Settings> settings = row.settings();
-        QElapsedTimer clock;
-        clock.start();
         RefPtr<IStreamAudio> filter
             = Vorlix::Core::CoreManager::Instance().GetFilterFactory()->CreateFilterAudio(input, *settings, row.impl);
         long long samples = 0;
@@ -175,27 +176,40 @@ void BM_Ours(benchmark::State& state, Row row)
     state.counters["realtime"] = kSeconds / seconds;
 }
 
+// Seconds of one run of the tool over the file, or over its first `limit` when one is given; -1 when it failed.
+double toolRun(const Row& row, const QStringList& limit = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess tool;
+    tool.start("ffmpeg",
+        QStringList {"-v", "error", "-nostdin", "-i", material()} + row.tool + limit + QStringList {"-f", "null", "-"});
+    if (!tool.waitForFinished(1200000) || tool.exitCode() != 0)
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
+}
+
 void BM_Tool(benchmark::State& state, Row row)
 {
     if (material().isEmpty()) {
         state.SkipWithError("no material");
         return;
     }
-    double seconds = 1e300;
+    double whole = 1e300, startUp = 1e300;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess tool;
-        tool.start("ffmpeg",
-            QStringList {"-v", "error", "-nostdin", "-i", material()} + row.tool + QStringList {"-f", "null", "-"});
-        if (!tool.waitForFinished(1200000) || tool.exitCode() != 0) {
+        const double wholeOnce = toolRun(row);
+        const double startUpOnce = toolRun(row, {"-t", "0.02"});
+        if (wholeOnce < 0 || startUpOnce < 0) {
             state.SkipWithError("the tool failed");
             return;
         }
-        seconds = std::min(seconds, clock.nsecsElapsed() / 1e9);
+        whole = std::min(whole, wholeOnce);
+        startUp = std::min(startUp, startUpOnce);
     }
+    const double seconds = std::max(whole - startUp, 1e-3);
     times()["tool " + row.name] = {seconds, loadAverage()};
     state.counters["realtime"] = kSeconds / seconds;
+    state.counters["start_up_s"] = startUp;
 }
 
 } // namespace
@@ -219,12 +233,14 @@ int main(int argc, char** argv)
         const auto tool = times().find("tool " + row.name);
         if (ours == times().end() || tool == times().end())
             continue;
-        std::printf(
-            "%-18s ours %6.2f s (%6.1fx real time, load %.1f); tool %6.2f s (%6.1fx, load %.1f)%s; ratio %.2f%s\n",
+        std::printf("%-18s ours %6.2f s (%6.1fx real time, load %.1f); tool %6.2f s (%6.1fx, load %.1f); ",
             row.name.c_str(), ours->second.first, kSeconds / ours->second.first, ours->second.second,
-            tool->second.first, kSeconds / tool->second.first, tool->second.second,
-            row.impl == std::string(ImplNames::SPEEX) ? " [afftdn]" : "", tool->second.first / ours->second.first,
-            tool->second.first / ours->second.first < 0.8 ? "  BELOW 0.8" : "");
+            tool->second.first, kSeconds / tool->second.first, tool->second.second);
+        const double ratio = tool->second.first / ours->second.first;
+        if (row.unlike)
+            std::printf("no ratio: %s\n", row.unlike);
+        else
+            std::printf("ratio %.2f%s\n", ratio, ratio < 0.8 ? "  BELOW 0.8" : "");
     }
     benchmark::Shutdown();
     return 0;

@@ -70,7 +70,12 @@ public:
         return it == routes.end() ? nullptr : &it->second;
     }
 
-    Route& route(std::string const& messageType) { return routes[intern(messageType)]; }
+    Route& route(std::string const& messageType)
+    {
+        // Found by the name's text; interned only the first time.
+        auto it = routes.find(std::string_view(messageType));
+        return it != routes.end() ? it->second : routes[intern(messageType)];
+    }
 
     std::uint64_t serialOf(SubscriberBase const* subscriber) const
     {
@@ -81,7 +86,11 @@ public:
     void index(SubscriberBase* subscriber, std::uint64_t serial, std::string const& messageType,
         std::function<void(Message const&)> const* handler, Object const* object)
     {
-        route(messageType).byObject[object].push_back({subscriber, serial, handler});
+        Bucket& bucket = route(messageType).byObject[object];
+        // An object is mostly heard by its owner and a view: room for both at once.
+        if (bucket.capacity() == 0)
+            bucket.reserve(2);
+        bucket.push_back({subscriber, serial, handler});
     }
 
     void indexType(SubscriberBase* subscriber, std::uint64_t serial, std::string const& messageType,

@@ -47,18 +47,10 @@ void followChildren(Details::BaseOf<Child>& base, std::map<Child const*, Parent 
         }
     };
     std::less<Child const*> const less;
-    auto const inOrder = [&less](auto const& children) {
-        return std::is_sorted(std::begin(children), std::end(children),
-            [&less](Child const* a, Child const* b) { return less(a, b); });
-    };
-    if (inOrder(before) && inOrder(after)) {
-        // Maps and sets hand their children in order: one merged walk, in the same order as the count below.
-        // The changes are applied after the walk: observing may reach the containers.
+    // One merged walk over both sides in order: the changes come in the children's order and are applied after
+    // the walk, since observing may reach the containers.
+    auto const follow = [&](auto b, auto const bEnd, auto a, auto const aEnd) {
         std::vector<std::pair<Child const*, int>> changes;
-        auto b = std::begin(before);
-        auto const bEnd = std::end(before);
-        auto a = std::begin(after);
-        auto const aEnd = std::end(after);
         while (b != bEnd || a != aEnd) {
             Child const* child;
             int count;
@@ -81,19 +73,24 @@ void followChildren(Details::BaseOf<Child>& base, std::map<Child const*, Parent 
         }
         for (auto const& [child, count] : changes)
             apply(child, count);
+    };
+    auto const inOrder = [&less](auto const& children) {
+        return std::is_sorted(std::begin(children), std::end(children),
+            [&less](Child const* a, Child const* b) { return less(a, b); });
+    };
+    // Maps and sets hand their children in order; lists are walked from sorted copies.
+    if (inOrder(before) && inOrder(after)) {
+        follow(std::begin(before), std::end(before), std::begin(after), std::end(after));
         return;
     }
-
-    std::map<Child const*, int> counts;
-    for (Child const* child : before)
-        counts[child] = -1;
-    std::set<Child const*> held;
-    for (Child const* child : after) {
-        if (held.insert(child).second)
-            counts[child] += 1;
-    }
-    for (auto const& [child, count] : counts)
-        apply(child, count);
+    auto const sorted = [&less](auto const& children) {
+        std::vector<Child const*> copy(std::begin(children), std::end(children));
+        std::sort(copy.begin(), copy.end(), less);
+        return copy;
+    };
+    std::vector<Child const*> const b = sorted(before);
+    std::vector<Child const*> const a = sorted(after);
+    follow(b.begin(), b.end(), a.begin(), a.end());
 }
 
 // A single child pointer.

@@ -111,6 +111,8 @@ private:
     void ownerAdd(T* object);
     void ownerChange(T const* object, T* edited, bool spare);
     void ownerRemove(T const* object);
+    // The owner part, made when first needed: most views only observe.
+    Owner& owner();
 
     // Setter-chain additions waiting for an owner, innermost last.
     static std::vector<std::unique_ptr<T>*>& pendingAdditions()
@@ -158,7 +160,6 @@ public:
     explicit Observer(View& view)
         : PubSub::Agent(static_cast<PubSub::Agent const&>(view), PubSub::Agent::serving)
         , m_view(view)
-        , m_adder(view)
     { }
     void notify(Types::Added<T> const& message) override { m_view.observerAdded(message.object); }
     void notify(Types::Changed<T> const& message) override
@@ -166,11 +167,17 @@ public:
         m_view.observerChanged(message.object, message.before, message.changes);
     }
     void notify(Types::Removed<T> const& message) override { m_view.observerRemoved(message.object); }
-    Adder& adder() { return m_adder; }
+    // Made when first asked for: it hears nothing until it is subscribed.
+    Adder& adder()
+    {
+        if (!m_adder)
+            m_adder = std::make_unique<Adder>(m_view);
+        return *m_adder;
+    }
 
 private:
     View& m_view;
-    Adder m_adder;
+    std::unique_ptr<Adder> m_adder;
 };
 
 // Owner part: receives the requests for owned objects and publishes what was done.
@@ -205,7 +212,6 @@ public:
     explicit Owner(View& view)
         : PubSub::Agent(static_cast<PubSub::Agent const&>(view), PubSub::Agent::serving)
         , m_view(view)
-        , m_adder(view)
     { }
     void notify(Types::Add<T> const& message) override { m_view.ownerAdd(message.item); }
     void notify(Types::Change<T> const& message) override
@@ -213,11 +219,17 @@ public:
         m_view.ownerChange(message.object, message.edited, message.spare);
     }
     void notify(Types::Remove<T> const& message) override { m_view.ownerRemove(message.item); }
-    Adder& adder() { return m_adder; }
+    // Made when first asked for: it hears nothing until it is subscribed.
+    Adder& adder()
+    {
+        if (!m_adder)
+            m_adder = std::make_unique<Adder>(m_view);
+        return *m_adder;
+    }
 
 private:
     View& m_view;
-    Adder m_adder;
+    std::unique_ptr<Adder> m_adder;
 };
 
 // One open edit. Setters work on the chain's copy; the edit is committed when the chain is
@@ -285,7 +297,6 @@ private:
 template <class T>
 View<T>::View()
     : m_observer(std::make_unique<Observer>(*this))
-    , m_owner(std::make_unique<Owner>(*this))
 { }
 
 template <class T>
@@ -353,7 +364,15 @@ template <class T> PubSub::Details::SubscriberBase& View<T>::observerAdder()
 
 template <class T> PubSub::Details::SubscriberBase& View<T>::ownerAdder()
 {
-    return m_owner->adder();
+    return owner().adder();
+}
+
+template <class T> typename View<T>::Owner& View<T>::owner()
+{
+    // Hears nothing until it is subscribed, so it may come late.
+    if (!m_owner)
+        m_owner = std::make_unique<Owner>(*this);
+    return *m_owner;
 }
 
 template <class T> void View<T>::additionSequence(T const* object)
@@ -393,7 +412,7 @@ template <class T> void View<T>::publishAdded(T* object)
             break;
         }
     }
-    m_owner->publish(Types::Added<T>(object));
+    owner().publish(Types::Added<T>(object));
 }
 
 template <class T> void View<T>::retire(T const* object)
@@ -423,7 +442,7 @@ template <class T> void View<T>::forget(T const* object)
     PubSub::Object const* routing = it->second.routing;
     m_table.erase(it);
     m_observer->unsubscribe(routing);
-    if (owned)
+    if (owned && m_owner)
         m_owner->unsubscribe(routing);
     removalSequence(object);
     if (owned)
@@ -445,7 +464,7 @@ template <class T> void View<T>::doAdd(T* object, bool asOwner)
     if (asOwner) {
         m_table[object] = Entry {object, object};
         additionSequence(object);
-        m_owner->subscribe(object);
+        owner().subscribe(object);
         publishAdded(object);
     } else {
         // So that the owner's announcement of the object reaches this view.
@@ -466,7 +485,7 @@ template <class T> void View<T>::doChange(T const* object, T* edited, bool spare
         before = std::move(*stored);
         *stored = std::move(*edited);
         changeSequence(stored, &before);
-        m_owner->publish(Types::Changed<T>(stored, &before));
+        owner().publish(Types::Changed<T>(stored, &before));
     } else {
         m_observer->publish(Types::Change<T>(const_cast<T*>(object), edited, spare));
     }
@@ -479,8 +498,8 @@ template <class T> void View<T>::doRemove(T const* object)
         return;
     Busy busy(*this);
     if (T* stored = it->second.owned) {
-        m_owner->publish(Types::Removed<T>(stored));
-        m_owner->unsubscribe(stored);
+        owner().publish(Types::Removed<T>(stored));
+        owner().unsubscribe(stored);
         removalSequence(stored);
         m_table.erase(object);
         retire(object);
@@ -493,14 +512,14 @@ template <class T> void View<T>::doApplied(T* stored, T const* before, ChangeSet
 {
     Busy busy(*this);
     changedBy(stored, changes);
-    m_owner->publish(Types::Changed<T>(stored, before, &changes));
+    owner().publish(Types::Changed<T>(stored, before, &changes));
 }
 
 template <class T> void View<T>::addRequested(T* object)
 {
     m_table[object] = Entry {object, object};
     additionSequence(object);
-    m_owner->subscribe(object);
+    owner().subscribe(object);
     publishAdded(object);
 }
 
@@ -511,15 +530,15 @@ template <class T> void View<T>::changeRequested(T* stored, T* edited)
     *stored = std::move(*edited);
     *edited = std::move(previous);
     changeSequence(stored, edited);
-    m_owner->publish(Types::Changed<T>(stored, edited));
+    owner().publish(Types::Changed<T>(stored, edited));
 }
 
 template <class T> void View<T>::removeRequested(T* object)
 {
-    m_owner->publish(Types::Removed<T>(object));
+    owner().publish(Types::Removed<T>(object));
     removalSequence(object);
     m_table.erase(object);
-    m_owner->unsubscribe(object);
+    owner().unsubscribe(object);
     retire(object);
 }
 

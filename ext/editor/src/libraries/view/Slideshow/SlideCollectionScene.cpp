@@ -199,9 +199,8 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
 {
     if (!slide || m_slideItems.contains(slide))
         return;
+    // Its requests are heard once it has the buttons that make them.
     auto* tile = new SlideItem(slide);
-    connect(tile, &SlideItem::rotateRequested, this, &SlideCollectionScene::rotateSlide);
-    connect(tile, &SlideItem::removeRequested, this, &SlideCollectionScene::removeSlide);
     m_slideItems.insert(slide, tile);
     addItem(tile);
     // A change that brings many slides appends their tiles: the nearest-point search reads every tile, and the
@@ -214,6 +213,12 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
     m_grid->insertItem(point, tile, false);
     m_moveController->connectItem(tile);
     arrangeSoon();
+}
+
+void SlideCollectionScene::hearTile(SlideItem* tile)
+{
+    connect(tile, &SlideItem::rotateRequested, this, &SlideCollectionScene::rotateSlide, Qt::UniqueConnection);
+    connect(tile, &SlideItem::removeRequested, this, &SlideCollectionScene::removeSlide, Qt::UniqueConnection);
 }
 
 void SlideCollectionScene::slideRemoved(Slideshow::Slide const* slide)

@@ -96,6 +96,8 @@ protected:
 private:
     // Lays out now, or once at the end of the model change being delivered.
     void arrangeSoon();
+    // Takes the rotate and remove requests of a tile that has its buttons.
+    void hearTile(SlideItem* tile);
     void removeSlides(QSet<Slideshow::Slide const*> const& slides);
 
     SlideCollectionView* m_view;
@@ -129,8 +131,9 @@ public:
     QString name() const { return m_name; }
     QPixmap preview() const { return m_preview; }
     bool isHovered() const { return m_hovered; }
-    ButtonItem* rotateButton() const { return m_rotateButton; }
-    ButtonItem* removeButton() const { return m_removeButton; }
+    // Made when first asked for or hovered: most tiles of a long strip never show theirs.
+    ButtonItem* rotateButton() const;
+    ButtonItem* removeButton() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
@@ -151,6 +154,7 @@ protected:
 private:
     SlideCollectionStyle const* style() const;
     void takeSlide();
+    void makeButtons();
 
     Slideshow::Slide const* m_slide;
     bool m_hovered = false;

@@ -18,7 +18,33 @@ SlideCollectionScene::SlideItem::SlideItem(Slideshow::Slide const* slide)
     : PubSub::Agent("SlideItem")
     , m_slide(slide)
 {
+    // Observing tells slideChanged(), which takes the slide's name and preview.
     slideObserve(slide);
+    setAcceptHoverEvents(true);
+    setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsScenePositionChanges);
+}
+
+SlideCollectionScene::SlideItem::~SlideItem()
+{
+    slideForget(m_slide);
+}
+
+ButtonItem* SlideCollectionScene::SlideItem::rotateButton() const
+{
+    const_cast<SlideItem*>(this)->makeButtons();
+    return m_rotateButton;
+}
+
+ButtonItem* SlideCollectionScene::SlideItem::removeButton() const
+{
+    const_cast<SlideItem*>(this)->makeButtons();
+    return m_removeButton;
+}
+
+void SlideCollectionScene::SlideItem::makeButtons()
+{
+    if (m_rotateButton)
+        return;
     m_rotateButton = new ButtonItem(this);
     m_rotateButton->hide();
     m_removeButton = new ButtonItem(this);
@@ -27,15 +53,10 @@ SlideCollectionScene::SlideItem::SlideItem(Slideshow::Slide const* slide)
     // Told once the click is handled: the removal deletes this tile and its button.
     connect(m_removeButton, &ButtonItem::clicked, this,
         [this] { QTimer::singleShot(0, this, [this] { emit removeRequested(m_slide); }); });
-    setAcceptHoverEvents(true);
-    setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsScenePositionChanges);
-    takeSlide();
+    if (auto* owner = qobject_cast<SlideCollectionScene*>(scene()))
+        owner->hearTile(this);
     retranslate();
-}
-
-SlideCollectionScene::SlideItem::~SlideItem()
-{
-    slideForget(m_slide);
+    updateButtons();
 }
 
 void SlideCollectionScene::SlideItem::takeSlide()
@@ -58,6 +79,8 @@ SlideCollectionStyle const* SlideCollectionScene::SlideItem::style() const
 
 void SlideCollectionScene::SlideItem::retranslate()
 {
+    if (!m_rotateButton)
+        return;
     m_rotateButton->setToolTip(QApplication::translate("QGraphicsObject", "Rotate"));
     m_removeButton->setToolTip(QApplication::translate("QGraphicsObject", "Remove"));
 }
@@ -115,6 +138,12 @@ void SlideCollectionScene::SlideItem::updateButtons()
     SlideCollectionStyle const* s = style();
     if (!s)
         return;
+    // Hidden until the tile is hovered: a tile that never was has no buttons to place.
+    if (!m_rotateButton) {
+        if (m_hovered)
+            makeButtons();
+        return;
+    }
     bool const broken = m_slide && m_slide->isBroken;
     m_rotateButton->setPixmap(s->rotatePixmap());
     m_removeButton->setPixmap(s->removePixmap());
@@ -154,6 +183,11 @@ QVariant SlideCollectionScene::SlideItem::itemChange(GraphicsItemChange change, 
     QVariant const result = QGraphicsObject::itemChange(change, value);
     if (change == ItemSelectedHasChanged)
         updateButtons();
+    // Buttons made before the tile came into the strip.
+    if (change == ItemSceneHasChanged && m_rotateButton) {
+        if (auto* owner = qobject_cast<SlideCollectionScene*>(value.value<QGraphicsScene*>()))
+            owner->hearTile(this);
+    }
     return result;
 }
 

@@ -438,6 +438,22 @@ TEST_F(SlideCollectionTest, HoverShowsBothButtonsCentredAndABrokenSlideOnlyRemov
     EXPECT_EQ(modelSlides(), std::vector<Slide const*> {slides[0]});
 }
 
+TEST_F(SlideCollectionTest, AClickOnTheRotateButtonTurnsTheSlideAQuarter)
+{
+    view()->setRotatePixmap(frames(Qt::red, Qt::green, Qt::blue));
+    view()->setRemovePixmap(frames(Qt::red, Qt::green, Qt::blue));
+    auto const slides = add({numberedStill(0)});
+    settle();
+    SlideItem* tile = scene()->itemOf(slides[0]);
+    mouse(QEvent::MouseMove, viewPointOf(slides[0], {10, 80}), Qt::NoButton);
+    ASSERT_TRUE(tile->isHovered());
+    QPoint const button = view()->mapFromScene(tile->rotateButton()->sceneBoundingRect().center());
+    mouse(QEvent::MouseMove, button, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, button, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, button, Qt::NoButton);
+    EXPECT_TRUE(waitUntil([&] { return slides[0]->angle == 90; }));
+}
+
 TEST_F(SlideCollectionTest, RubberBandScrollsNearTheBottomEdgeAndARightClickStartsNone)
 {
     QStringList paths;
