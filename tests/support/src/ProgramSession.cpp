@@ -153,7 +153,7 @@ bool ProgramSession::startServer(QSize screen, const QStringList& serverArgument
 
 // Under the leak check, the program keeps the software GL driver loaded to its end. The driver holds
 // allocations of its own in its globals and is unloaded when the display closes; once unloaded, the
-// check finds them unreachable and can no longer name the driver, so its suppression would not match.
+// check finds them unreachable, in a module it can no longer name.
 QProcessEnvironment keepingGlDriverLoaded(QProcessEnvironment environment)
 {
     const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));

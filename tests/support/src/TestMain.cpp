@@ -31,9 +31,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
 #if defined(__SANITIZE_ADDRESS__)
-    // The software GL driver keeps allocations in its globals and is unloaded when the display closes;
-    // once unloaded, the leak check can no longer name it and its suppressions would not match. Kept
-    // loaded to the end, as the program sessions do for the programs.
+    // The software GL driver keeps allocations in its globals and is unloaded when the display closes,
+    // after which the leak check finds them unreachable, in a module it can no longer name. Kept loaded
+    // to the end (as the program sessions do for the programs), they stay reachable.
     if (qgetenv("QT_QPA_PLATFORM") == "xcb")
         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 #endif
