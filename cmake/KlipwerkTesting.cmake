@@ -15,11 +15,10 @@ function(kw_add_gtest name)
     if("gl" IN_LIST ARG_LABELS)
         set(platform xcb)
     endif()
-    set(env "QT_QPA_PLATFORM=${platform}" "SDL_AUDIODRIVER=dummy" "GLOG_logtostderr=1" "GLOG_minloglevel=1" ${ARG_ENV})
-    if(KW_SANITIZE AND "gl" IN_LIST ARG_LABELS)
-        # The GL driver is unloaded before exit, so its allocations show as leaks of an unknown module.
-        list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
-    endif()
+    # No session bus unless the wrapper starts one (or a test its own): told so, the bus library does not
+    # try to launch one for the display, which reads the machine id and leaves that buffer behind.
+    set(env "QT_QPA_PLATFORM=${platform}" "SDL_AUDIODRIVER=dummy" "GLOG_logtostderr=1" "GLOG_minloglevel=1"
+        "DBUS_SESSION_BUS_ADDRESS=disabled:" ${ARG_ENV})
     # A GL test reads back what the screen shows and moves the keyboard focus: each case gets an X
     # server of its own, where no window of another test can come over its picture or take its focus.
     if("gl" IN_LIST ARG_LABELS)

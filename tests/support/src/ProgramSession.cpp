@@ -151,12 +151,10 @@ bool ProgramSession::startServer(QSize screen, const QStringList& serverArgument
     return true;
 }
 
-namespace {
-
 // Under the leak check, the program keeps the software GL driver loaded to its end. The driver holds
 // allocations of its own in its globals and is unloaded when the display closes; once unloaded, the
-// check finds them unreachable and can no longer name the driver, so its suppression would not match.
-QProcessEnvironment programEnvironment(QProcessEnvironment environment)
+// check finds them unreachable, in a module it can no longer name.
+QProcessEnvironment keepingGlDriverLoaded(QProcessEnvironment environment)
 {
     const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
     const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
@@ -169,12 +167,10 @@ QProcessEnvironment programEnvironment(QProcessEnvironment environment)
     return environment;
 }
 
-} // namespace
-
 QProcess* ProgramSession::start(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(programEnvironment(m_environment));
+    process->setProcessEnvironment(keepingGlDriverLoaded(m_environment));
     process->setWorkingDirectory(workingFolder.isEmpty() ? home() : workingFolder);
     process->start(program, arguments);
     if (!process->waitForStarted(10000))

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include <dlfcn.h>
+
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,13 @@ int main(int argc, char** argv)
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver keeps allocations in its globals and is unloaded when the display closes,
+    // after which the leak check finds them unreachable, in a module it can no longer name. Kept loaded
+    // to the end (as the program sessions do for the programs), they stay reachable.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+#endif
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -13,6 +13,13 @@ namespace {
 // SDL has one legacy device; only the buffer that opened it last may close it.
 std::atomic<SoundBufferSDL20*> s_deviceOwner {nullptr};
 
+// SDL keeps data of its own (the error text) for each thread that calls it, and frees it by itself only
+// on the threads it started. Buffers are made and dropped on the player's threads, which may end first.
+void releaseSdlThreadData()
+{
+    SDL_TLSCleanup();
+}
+
 } // namespace
 
 std::uint16_t SoundBufferSDL20::SdlFormatOf(int sampleFormat)
@@ -57,6 +64,7 @@ SoundBufferSDL20::SoundBufferSDL20(const SoundBufferDesc& desc, IAudioRendererOb
     } else {
         LOG(ERROR) << "SDL_OpenAudio failed: " << SDL_GetError();
     }
+    releaseSdlThreadData();
 }
 
 SoundBufferSDL20::~SoundBufferSDL20()
@@ -66,6 +74,7 @@ SoundBufferSDL20::~SoundBufferSDL20()
     SoundBufferSDL20* self = this;
     if (s_deviceOwner.compare_exchange_strong(self, nullptr))
         SDL_CloseAudio();
+    releaseSdlThreadData();
 }
 
 int SoundBufferSDL20::SetCurrentPosition(unsigned position)

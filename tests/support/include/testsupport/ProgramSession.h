@@ -31,6 +31,10 @@
 
 namespace Klipwerk::Test {
 
+// `environment` for a windowed program under the leak check: the software GL driver stays loaded to its
+// end, so that what the driver's globals hold stays reachable. Other builds get it unchanged.
+QProcessEnvironment keepingGlDriverLoaded(QProcessEnvironment environment);
+
 class ProgramSession
 {
 public:

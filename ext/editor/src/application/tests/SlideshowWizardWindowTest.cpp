@@ -19,9 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <testsupport/ProgramSession.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 
@@ -148,6 +152,7 @@ TEST_F(SlideshowWizardWindowTest, StillsAndMusicThroughTheWizardBecomeAFilmOfTho
     ASSERT_TRUE(QDir().mkpath(out));
     QString const log = out + "/export.log";
     QProcess run;
+    run.setProcessEnvironment(Klipwerk::Test::keepingGlDriverLoaded(QProcessEnvironment::systemEnvironment()));
     run.start("timeout",
         {"300", KW_KLIPWERK_APP, "--test-mode", "--test-type=export-time-measure", "--input-project=" + project,
             "--output-file=" + out + "/slideshow", "--preset=MP4 H.264 / AAC", "--resolution=640_360",

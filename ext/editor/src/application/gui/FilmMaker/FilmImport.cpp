@@ -279,9 +279,7 @@ FilmImport::Engine::~Engine()
         if (stored && !ClipViewBase::holdsAdopted(clip))
             delete stored;
     }
-    if (m_strip && StripView::knows(m_strip))
-        StripView::doRemove(m_strip);
-    m_strip = nullptr;
+    dropStrip();
     if (m_file && FileView::knows(m_file))
         FileView::doRemove(m_file);
     m_file = nullptr;
@@ -298,12 +296,19 @@ void FilmImport::Engine::changeRequested(Timeline::Clip* stored, Timeline::Clip*
     ClipViewBase::changeRequested(stored, proposed);
 }
 
+// The strip is the engine's own: the film-strip side that took it only lets it go.
+void FilmImport::Engine::dropStrip()
+{
+    if (m_strip && StripView::knows(m_strip))
+        StripView::doRemove(m_strip);
+    delete m_strip;
+    m_strip = nullptr;
+}
+
 void FilmImport::Engine::clipRemoved(Timeline::Clip const* clip)
 {
     m_owner.removeStrip(clip);
-    if (m_strip && StripView::knows(m_strip))
-        StripView::doRemove(m_strip);
-    m_strip = nullptr;
+    dropStrip();
 }
 
 void FilmImport::Engine::fileOpened(Media::File const* file)

@@ -123,6 +123,7 @@ protected:
     void filmStripChanged(FilmStrip::Object const* strip, FilmStrip::Object const* before) override;
 
 private:
+    void dropStrip();
     FilmImport& m_owner;
     Types::String m_path;
     Types::String m_clipName;

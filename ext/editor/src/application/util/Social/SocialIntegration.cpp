@@ -68,7 +68,7 @@ Vorlix::Social::YoutubeProtocol* yotubeProtocol()
     if (!current()) {
         auto* protocol = new Vorlix::Social::YoutubeProtocol(clientData(), QCoreApplication::instance());
         current() = protocol;
-        protocol->setStore(new Store);
+        protocol->setStore(new Store(protocol));
         protocol->setApplicationName(Customization::productFullName());
     }
     return current();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Capture/CountDownController.h"
 #include "Connection/Synchronizer.h"
 #include "Connection/View.h"
@@ -58,6 +60,8 @@ bool isPad(QColor colour)
 TEST(CaptureCountDownGLTest, TheCountDownShowsCentredOverThePlayerPicture)
 {
     KW_REQUIRE_DISPLAY();
+    // The owner view only removes its output: it is freed here, after everything that knew it.
+    auto const kept = std::make_unique<VideoOutput>();
     Connection::Synchronizer synchronizer;
     Device::Controller devices;
     Capture::CountDownController countDown;
@@ -70,7 +74,7 @@ TEST(CaptureCountDownGLTest, TheCountDownShowsCentredOverThePlayerPicture)
     frame.resize(480, 320);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    auto* output = new VideoOutput;
+    VideoOutput* output = kept.get();
     owner.add(output);
     links.link(output, &frame);
     ASSERT_TRUE(QTest::qWaitFor([&] { return output->initialized; }, 10000));

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "Connection/Synchronizer.h"
 #include "Connection/View.h"
 #include "Device/Controller.h"
@@ -86,7 +89,8 @@ protected:
 
     VideoOutput const* addOutput(unsigned padding = 0)
     {
-        auto* output = new VideoOutput;
+        outputs.push_back(std::make_unique<VideoOutput>());
+        VideoOutput* output = outputs.back().get();
         output->paddingColor = padding;
         owner.add(output);
         links.link(output, frame.get(), &toggler);
@@ -99,6 +103,8 @@ protected:
         chain->fullScreen = value;
     }
 
+    // The owner view only removes its outputs: they are freed here, after everything that knew them.
+    std::vector<std::unique_ptr<VideoOutput>> outputs;
     Connection::Synchronizer synchronizer;
     Device::Controller controller;
     DeviceTest::OutputOwner<Media::Video> owner;

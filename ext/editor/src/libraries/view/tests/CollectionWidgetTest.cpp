@@ -66,6 +66,13 @@
 #include <ostream>
 #include <vector>
 
+// The drag-data reader deletes the root of what it read, as is right for records that own their parts;
+// the test records read back own nothing they point to, so the nodes below the root stay behind.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:ArchiveTest::Node::Creator::CreateObject\n";
+}
+
 namespace {
 
 template <class W> W* child(QWidget const& parent, char const* name)

@@ -36,6 +36,16 @@
 #include <string>
 #include <vector>
 
+// The media controller owns the media files of the preview records once they are handed over (the
+// providers' sample files and the file of an imported item a preview opens). These tests run the
+// preview side without one, so those files, and only those, stay behind; any other leak of these
+// tests is reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:PreviewProvider<*>::PreviewProvider\n"
+           "leak:Preview::FileEngine<*>::openItem\n";
+}
+
 namespace {
 
 using Log = std::vector<std::string>;

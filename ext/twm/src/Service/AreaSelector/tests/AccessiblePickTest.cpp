@@ -1,6 +1,7 @@
 #include "Service/AreaSelector/Selecting/PickingStrategy.h"
 
 #include <libTWUtilCommon/WindowGeometry.h>
+#include <testsupport/ProgramSession.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -43,7 +44,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        helper.setProcessEnvironment(environment);
+        helper.setProcessEnvironment(Klipwerk::Test::keepingGlDriverLoaded(environment));
         helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         helper.start(KW_ACCESSIBLE_TEXT_HELPER, QStringList());
         ASSERT_TRUE(helper.waitForStarted(5000));

@@ -15,6 +15,7 @@
 #include <testsupport/TempDir.h>
 
 #include <QFile>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -158,3 +159,15 @@ TEST_F(ProtocolAccess, WithoutClientDataSignInFailsWithALoggedReason)
 }
 
 } // namespace
+
+// The program's protocol owns its token store: the store goes when the protocol does.
+TEST_F(ProtocolAccess, TheTokenStoreGoesWithTheProtocol)
+{
+    customize({{"YoutubeClientId", kClientId}, {"YoutubeClientSecret", kClientSecret}});
+    QPointer<Vorlix::Social::YoutubeProtocol> protocol = SocialIntegration::yotubeProtocol();
+    ASSERT_FALSE(protocol.isNull());
+    QPointer<SocialIntegration::Store> store = protocol->findChild<SocialIntegration::Store*>();
+    ASSERT_FALSE(store.isNull()) << "the protocol does not own its store";
+    delete protocol.data();
+    EXPECT_TRUE(store.isNull());
+}
