@@ -10,29 +10,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-namespace {
-
-// Restores the list's flow once destroyed, which makes the list lay its items out anew after a font or
-// style change has been applied.
-class RelayoutOnDestroy : public QObject
-{
-public:
-    explicit RelayoutOnDestroy(QListView* view)
-        : QObject(view)
-        , m_view(view)
-    { }
-    ~RelayoutOnDestroy() override
-    {
-        if (m_view)
-            m_view->setFlow(QListView::TopToBottom);
-    }
-
-private:
-    QPointer<QListView> m_view;
-};
-
-} // namespace
-
 AdvancedComboView::AdvancedComboView(VComboBox* combo, bool wide)
     : QListView(nullptr)
     , m_combo(combo)
@@ -94,8 +71,9 @@ void AdvancedComboView::changeEvent(QEvent* event)
         break;
     case QEvent::FontChange:
     case QEvent::StyleChange: {
-        auto* relayout = new RelayoutOnDestroy(this);
-        QTimer::singleShot(0, relayout, [relayout] { delete relayout; });
+        // The flow set again on the next turn, once the change applied, lays the items out anew. Not from a
+        // child's destructor: the list may be destroyed first, and its children with it.
+        QTimer::singleShot(0, this, [this] { setFlow(QListView::TopToBottom); });
         break;
     }
     default:
