@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -48,6 +49,9 @@ TEST(WizardExportPageTest, EachChoiceCopiesTheFilmIntoTheEditorAndEndsWithItsId)
     for (Row const& row : rows) {
         for (bool viaLabel : {false, true}) {
             SCOPED_TRACE(std::string(row.button) + (viaLabel ? " by its label" : ""));
+            // The copies are the editor's records, which its records' owner frees: here the test, once the
+            // timeline has let them go.
+            std::vector<std::unique_ptr<Timeline::Clip const>> copies;
             FilmTest::OwnedTimeline editor;
             FilmTest::OwnedTimeline preview;
             editor.lay({{TrackTypes::MainVideo, 0, 9000}});
@@ -77,8 +81,11 @@ TEST(WizardExportPageTest, EachChoiceCopiesTheFilmIntoTheEditorAndEndsWithItsId)
             EXPECT_EQ(clipsAtFinish, std::vector<std::size_t> {3});
             EXPECT_EQ(layout(editor.timeline), layout(preview.timeline));
             // A copy, not the preview's own clips.
-            for (auto const& entry : editor.timeline.clips)
+            for (auto const& entry : editor.timeline.clips) {
                 EXPECT_EQ(preview.timeline.clips.count(entry.first), 0u);
+                if (preview.timeline.clips.count(entry.first) == 0)
+                    copies.emplace_back(entry.first);
+            }
         }
     }
 }
