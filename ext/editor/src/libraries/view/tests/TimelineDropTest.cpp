@@ -289,7 +289,7 @@ TEST_F(DropFixture, ADroppedTitleIsOpenedForEditing)
     EXPECT_EQ(bus.got.usage[0].name, "callout_tag");
 }
 
-class ImportDropFixture : public DropFixture
+class ImportDropFixture : protected WithMedia, public DropFixture
 {
 protected:
     QString filePath(QString const& name) const { return m_dir.filePath(name); }
