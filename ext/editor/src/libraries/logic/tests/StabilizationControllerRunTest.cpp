@@ -235,7 +235,9 @@ TEST_F(StabilizationControllerRunTest, TheTaskControllerGoingAwayStopsARunningSt
                 std::vector<Heard> const heard = client.of(*clip);
                 return !heard.empty() && heard.back().progress >= reached;
             },
-            120000));
+            // Only catches a hang: the first pass over the whole clip runs on threads that a loaded machine
+            // starves (over 120 s seen beside a stress load and the heaviest tests).
+            240000));
         QElapsedTimer clock;
         clock.start();
         tasks.reset();
