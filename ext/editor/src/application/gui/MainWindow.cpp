@@ -162,7 +162,8 @@ MainWindow::MainWindow(QWidget* parent)
         });
 
     m_editHelper = new TimelineEditHelper(this, m_timelineProvider, m_ui->timeline, m_ui->editPanel,
-        m_ui->playerEditWidget, workspace, m_ui->playerControlPanel, m_controlAvailability.get(), m_sceneHelper, m_dragAndDrop, contextMenu, m_ui->playerView);
+        m_ui->playerEditWidget, workspace, m_ui->playerControlPanel, m_controlAvailability.get(), m_sceneHelper,
+        m_dragAndDrop, contextMenu, m_ui->playerView);
 
     connect(IPC::Controller::instance(), &IPC::Controller::childProcessTerminated, this, &MainWindow::activate);
     connect(this, &MainWindow::windowClosed, m_ui->playerControlPanel, &PlayerControlPanel::exitFullScreen);

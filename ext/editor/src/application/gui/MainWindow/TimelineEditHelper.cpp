@@ -33,8 +33,7 @@ TrackTypes::TrackType trackOf(Timeline::Clip const* clip)
 MainWindow::TimelineEditHelper::TimelineEditHelper(MainWindow* window, MainWindow::TimelineProvider* provider,
     TimelineWidget* timeline, EditPanel* editPanel, PlayerEditWidget* playerEditWidget, WorkspaceWidget* workspace,
     PlayerControlPanel* controlPanel, Action::ControlAvailabilityController* availability, SceneHelper* sceneHelper,
-    DragAndDropHandler* dragAndDrop,
-    EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView)
+    DragAndDropHandler* dragAndDrop, EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView)
     : QObject(window)
     , m_window(window)
     , m_provider(provider)

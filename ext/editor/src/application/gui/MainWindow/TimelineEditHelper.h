@@ -34,8 +34,7 @@ public:
     TimelineEditHelper(MainWindow* window, MainWindow::TimelineProvider* provider, TimelineWidget* timeline,
         EditPanel* editPanel, PlayerEditWidget* playerEditWidget, WorkspaceWidget* workspace,
         PlayerControlPanel* controlPanel, Action::ControlAvailabilityController* availability, SceneHelper* sceneHelper,
-        DragAndDropHandler* dragAndDrop,
-        EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView);
+        DragAndDropHandler* dragAndDrop, EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView);
     ~TimelineEditHelper() override;
 
 private:
