@@ -55,7 +55,6 @@ MainWindow::MainWindow(QWidget* parent)
     m_controlAvailability = std::make_unique<Action::ControlAvailabilityController>();
     m_saveStateTimer = new QTimer(this);
     m_projectInfoTimer = new QTimer(this);
-    m_transitionSettings = new TransitionSettingsDialog(this);
     m_reportHelper = new ReportHelper(this);
     m_dragAndDrop = new DragAndDropHandler(this);
     m_settingsRestored = false;
@@ -140,7 +139,6 @@ MainWindow::MainWindow(QWidget* parent)
     setAcceptDrops(true);
 
     m_ui->editPanel->setTimeline(timeline);
-    m_transitionSettings->setTimeline(timeline);
     m_controlAvailability->setTimeline(timeline);
     workspace->setTimeline(timeline);
     m_ui->playerEditWidget->setTimeline(timeline);
@@ -164,8 +162,8 @@ MainWindow::MainWindow(QWidget* parent)
         });
 
     m_editHelper = new TimelineEditHelper(this, m_timelineProvider, m_ui->timeline, m_ui->editPanel,
-        m_ui->playerEditWidget, workspace, m_ui->playerControlPanel, m_controlAvailability.get(), m_transitionSettings,
-        m_sceneHelper, m_dragAndDrop, contextMenu, m_ui->playerView);
+        m_ui->playerEditWidget, workspace, m_ui->playerControlPanel, m_controlAvailability.get(), m_sceneHelper,
+        m_dragAndDrop, contextMenu, m_ui->playerView);
 
     connect(IPC::Controller::instance(), &IPC::Controller::childProcessTerminated, this, &MainWindow::activate);
     connect(this, &MainWindow::windowClosed, m_ui->playerControlPanel, &PlayerControlPanel::exitFullScreen);
@@ -208,6 +206,9 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The inspector forgets the timeline it observes before the timeline's owner goes.
+    delete m_transitionSettings;
+    m_transitionSettings = nullptr;
     // This platform has no application store, so the saved folders stay as the user set them.
     m_timelineProvider->disableMainWindowUpdates();
     delete m_ui;

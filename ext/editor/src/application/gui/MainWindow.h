@@ -137,6 +137,8 @@ private:
     static bool s_startScheduled;
 
     void publishAppEvent(int event);
+    // The dialogs the window opens on request, which the first picture does not show.
+    void makeDialogs();
     // Asks whether to save a modified project and saves it when told; false when the command must
     // stop (cancelled, or the save did not happen).
     bool settleModifiedProject(bool& save);
@@ -169,6 +171,8 @@ private:
     QPointer<Waiter> m_waiter;
     bool m_settingsRestored = false;
     bool m_firstPaint = true;
+    // The window was shown before its dialogs were made: they are made once it painted, or at first use before.
+    bool m_dialogsAfterPaint = false;
     // A close is settling the project (its questions run loops of their own).
     bool m_closing = false;
     bool m_closeRetryScheduled = false;

@@ -84,6 +84,8 @@ void MainWindow::paintEvent(QPaintEvent* event)
         m_firstPaint = false;
         // Start-up time is measured up to here.
         LOG(INFO) << "Main window painted";
+        if (m_dialogsAfterPaint)
+            QTimer::singleShot(0, this, &MainWindow::makeDialogs);
     }
     if (s_startScheduled || !m_settingsRestored)
         return;

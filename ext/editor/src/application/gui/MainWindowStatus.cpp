@@ -11,6 +11,7 @@
 #include "gui/SlideshowDialog.h"
 #include "gui/SlideshowMaster/SlideshowBuilder.h"
 #include "gui/SlideshowMaster/SlideshowMaster.h"
+#include "gui/TransitionSettingsDialog.h"
 #include "gui/Waiter.h"
 #include "handler/FileStabilizeHandler.h"
 #include "ui_MainWindow.h"
@@ -76,16 +77,30 @@ private:
 void MainWindow::deferredInit()
 {
     m_ui->workspaceWidget->init();
+    // Nothing can open the dialogs before the start sequence, which waits for the first paint.
+    if (isVisible() && m_firstPaint)
+        m_dialogsAfterPaint = true;
+    else
+        makeDialogs();
+    connect(m_projectInfoTimer, &QTimer::timeout, this, &MainWindow::updateProjectInfo, Qt::UniqueConnection);
+    retranslate();
+}
+
+void MainWindow::makeDialogs()
+{
+    m_dialogsAfterPaint = false;
+    if (m_exportDialog)
+        return;
+    Timeline::Object const* timeline = m_timelineProvider->timeline();
+    m_transitionSettings = new TransitionSettingsDialog(this);
+    m_transitionSettings->setTimeline(timeline);
     m_exportDialog = new ExportDialog(this);
     StatisticsWidgetsParser::parseWidgets(m_exportDialog);
-    Timeline::Object const* timeline = m_timelineProvider->timeline();
     m_exportDialog->timelineObserve(timeline);
     m_exportDialog->videoObserve(timeline);
     m_exportDialog->audioObserve(timeline);
     QString const name = m_timelineProvider->projectName();
     m_exportDialog->setProjectName(name.isEmpty() ? Settings::projectNameDefault() : name);
-    connect(m_projectInfoTimer, &QTimer::timeout, this, &MainWindow::updateProjectInfo, Qt::UniqueConnection);
-    retranslate();
 }
 
 void MainWindow::updateWindowTitle()
@@ -151,6 +166,8 @@ void MainWindow::updateSaveStateDelayed()
 void MainWindow::showExportDialog(Export::ExportTab tab)
 {
     Timeline::Object const* timeline = m_timelineProvider->timeline();
+    if (m_dialogsAfterPaint)
+        makeDialogs();
     if (!timeline || !timeline->composition || !m_exportDialog)
         return;
     EmptyCompositionScope scope(this);

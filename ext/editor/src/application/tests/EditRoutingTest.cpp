@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -101,6 +102,23 @@ protected:
     {
         auto chain = changer.change(timeline());
         chain->clips.erase(clip);
+    }
+    // Runs the request and closes the inspector it opens; the clips the inspector showed. The inspector runs
+    // modally: what it inspects is read while it is open.
+    std::set<Timeline::Clip const*> inspectedOnRequest(std::function<void()> const& request)
+    {
+        std::set<Timeline::Clip const*> inspected;
+        ModalDriver driver({[&](QWidget* modal) {
+            if (modal != inspector)
+                return false;
+            inspected = inspector->inspectedClips();
+            inspector->reject();
+            return true;
+        }});
+        request();
+        EXPECT_TRUE(driver.done());
+        EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
+        return inspected;
     }
     void resetResults()
     {
@@ -177,21 +195,10 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
     Timeline::Clip const* title = add(TrackTypes::Titles, true, 2000);
     changer.select(timeline(), {title});
 
-    // The inspector runs modally: what it inspects is read while it is open.
-    std::set<Timeline::Clip const*> inspected;
-    {
-        ModalDriver driver({[&](QWidget* modal) {
-            if (modal != inspector)
-                return false;
-            inspected = inspector->inspectedClips();
-            inspector->reject();
-            return true;
-        }});
+    std::set<Timeline::Clip const*> const inspected = inspectedOnRequest([&] {
         emit window->form()->timeline->transitionSelected(transition);
         emit window->form()->editPanel->editRequested();
-        EXPECT_TRUE(driver.done());
-        EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
-    }
+    });
     EXPECT_EQ(inspected, std::set<Timeline::Clip const*> {transition});
     EXPECT_TRUE(inspector->inspectedClips().empty());
     EXPECT_EQ(editWidget->requestedClip(), nullptr);
@@ -214,6 +221,36 @@ TEST_F(EditRouting, ARemovedTransitionIsNotInspectedAndTheSelectionIsEditedInste
         EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
     }
     EXPECT_EQ(workspace->currentTool(), ToolsetWidget::GeneralVideoTool);
+}
+
+// The window as the program makes it: shown before its first turn of the event loop, so that its dialogs are made
+// once it painted.
+class ShownEditRouting : public EditRouting
+{
+protected:
+    ShownEditRouting()
+    {
+        window.reset();
+        settle();
+        window = std::make_unique<MainWindow>();
+        Vorlix::App::Application::SetMainWindow(window.get());
+        window->show();
+        editWidget = window->form()->playerEditWidget;
+        workspace = window->form()->workspaceWidget;
+        inspector = nullptr;
+    }
+};
+
+TEST_F(ShownEditRouting, TheInspectorAndTheExportDialogAnswerOnceTheWindowPainted)
+{
+    ASSERT_TRUE(spinUntil([&] { return window->exportDialog() != nullptr; }));
+    inspector = window->findChild<TransitionSettingsDialog*>();
+    ASSERT_TRUE(inspector);
+    ASSERT_TRUE(timeline());
+    Timeline::Clip const* transition = add(TrackTypes::MainVideo, false);
+    std::set<Timeline::Clip const*> const inspected
+        = inspectedOnRequest([&] { emit window->form()->timeline->transitionInspectorRequested(transition); });
+    EXPECT_EQ(inspected, std::set<Timeline::Clip const*> {transition});
 }
 
 TEST_F(EditRouting, ADoubleClickInThePlayerOpensTheTopmostTitleUnderThePlayPosition)

@@ -32,22 +32,20 @@ TrackTypes::TrackType trackOf(Timeline::Clip const* clip)
 
 MainWindow::TimelineEditHelper::TimelineEditHelper(MainWindow* window, MainWindow::TimelineProvider* provider,
     TimelineWidget* timeline, EditPanel* editPanel, PlayerEditWidget* playerEditWidget, WorkspaceWidget* workspace,
-    PlayerControlPanel* controlPanel, Action::ControlAvailabilityController* availability,
-    TransitionSettingsDialog* transitionSettings, SceneHelper* sceneHelper, DragAndDropHandler* dragAndDrop,
-    EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView)
+    PlayerControlPanel* controlPanel, Action::ControlAvailabilityController* availability, SceneHelper* sceneHelper,
+    DragAndDropHandler* dragAndDrop, EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView)
     : QObject(window)
+    , m_window(window)
     , m_provider(provider)
     , m_playerEditWidget(playerEditWidget)
     , m_workspace(workspace)
     , m_controlPanel(controlPanel)
-    , m_transitionSettings(transitionSettings)
 {
     connect(timeline, &TimelineWidget::transitionSelected, this,
         [availability](Timeline::Clip const* clip) { availability->setTransitonSelected(clip != nullptr); });
     connect(timeline, &TimelineWidget::transitionSelected, this,
         [this](Timeline::Clip const* clip) { m_lastTransition = clip; });
-    connect(timeline, &TimelineWidget::transitionInspectorRequested, transitionSettings,
-        &TransitionSettingsDialog::showTransitionInspector);
+    connect(timeline, &TimelineWidget::transitionInspectorRequested, this, &TimelineEditHelper::inspectTransition);
     connect(timeline, &TimelineWidget::editStarted, sceneHelper,
         [sceneHelper] { sceneHelper->setSceneBackground(QPixmap()); });
     connect(timeline, &TimelineWidget::editStarted, this, [availability] {
@@ -93,11 +91,19 @@ MainWindow::TimelineEditHelper::TimelineEditHelper(MainWindow* window, MainWindo
 
 MainWindow::TimelineEditHelper::~TimelineEditHelper() = default;
 
+void MainWindow::TimelineEditHelper::inspectTransition(Timeline::Clip const* clip)
+{
+    if (m_window->m_dialogsAfterPaint)
+        m_window->makeDialogs();
+    if (m_window->m_transitionSettings)
+        m_window->m_transitionSettings->showTransitionInspector(clip);
+}
+
 void MainWindow::TimelineEditHelper::editSelection()
 {
     Timeline::Object const* timeline = m_provider->timeline();
     if (m_lastTransition && timeline && timeline->clips.count(m_lastTransition)) {
-        m_transitionSettings->showTransitionInspector(m_lastTransition);
+        inspectTransition(m_lastTransition);
         return;
     }
     editClips(m_provider->selectedItems());

@@ -13,7 +13,6 @@ class PlayerEditWidget;
 class PlayerView;
 class SceneHelper;
 class TimelineWidget;
-class TransitionSettingsDialog;
 class WorkspaceWidget;
 
 namespace Action {
@@ -34,9 +33,8 @@ class MainWindow::TimelineEditHelper : public QObject
 public:
     TimelineEditHelper(MainWindow* window, MainWindow::TimelineProvider* provider, TimelineWidget* timeline,
         EditPanel* editPanel, PlayerEditWidget* playerEditWidget, WorkspaceWidget* workspace,
-        PlayerControlPanel* controlPanel, Action::ControlAvailabilityController* availability,
-        TransitionSettingsDialog* transitionSettings, SceneHelper* sceneHelper, DragAndDropHandler* dragAndDrop,
-        EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView);
+        PlayerControlPanel* controlPanel, Action::ControlAvailabilityController* availability, SceneHelper* sceneHelper,
+        DragAndDropHandler* dragAndDrop, EditorCollection::ContextMenuController* contextMenu, PlayerView* playerView);
     ~TimelineEditHelper() override;
 
 private:
@@ -45,12 +43,14 @@ private:
     void editClips(std::set<Timeline::Clip const*> const& clips);
     void editOverlayAtMarker();
     void openInPlayer(Timeline::Clip const* clip);
+    // Opens the window's transition inspector, which a shown window makes after its first paint.
+    void inspectTransition(Timeline::Clip const* clip);
 
+    MainWindow* m_window;
     MainWindow::TimelineProvider* m_provider;
     PlayerEditWidget* m_playerEditWidget;
     WorkspaceWidget* m_workspace;
     PlayerControlPanel* m_controlPanel;
-    TransitionSettingsDialog* m_transitionSettings;
     // May have left the timeline since it was selected.
     Timeline::Clip const* m_lastTransition = nullptr;
 };
