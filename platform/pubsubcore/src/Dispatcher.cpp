@@ -70,11 +70,12 @@ public:
         return it == routes.end() ? nullptr : &it->second;
     }
 
-    Route& route(std::string const& messageType)
+    // By an interned name (a handler's key), whose view may key the index itself. Found before it is inserted:
+    // a find looks through a handful of routes without hashing the name.
+    Route& route(std::string_view messageType)
     {
-        // Found by the name's text; interned only the first time.
-        auto it = routes.find(std::string_view(messageType));
-        return it != routes.end() ? it->second : routes[intern(messageType)];
+        auto it = routes.find(messageType);
+        return it != routes.end() ? it->second : routes[messageType];
     }
 
     std::uint64_t serialOf(SubscriberBase const* subscriber) const
@@ -83,7 +84,7 @@ public:
         return it == enlisted.end() ? 0 : it->second;
     }
 
-    void index(SubscriberBase* subscriber, std::uint64_t serial, std::string const& messageType,
+    void index(SubscriberBase* subscriber, std::uint64_t serial, std::string_view messageType,
         std::function<void(Message const&)> const* handler, Object const* object)
     {
         Bucket& bucket = route(messageType).byObject[object];
@@ -93,7 +94,7 @@ public:
         bucket.push_back({subscriber, serial, handler});
     }
 
-    void indexType(SubscriberBase* subscriber, std::uint64_t serial, std::string const& messageType,
+    void indexType(SubscriberBase* subscriber, std::uint64_t serial, std::string_view messageType,
         std::function<void(Message const&)> const* handler, std::string const& objectType)
     {
         route(messageType).byType[intern(objectType)].push_back({subscriber, serial, handler});
@@ -178,7 +179,12 @@ std::size_t Dispatcher::enlistedCount() const
     return d->enlisted.size();
 }
 
-void Dispatcher::handlerAdded(SubscriberBase* subscriber, std::string const& messageType, Handler const* handler)
+std::string_view Dispatcher::intern(std::string_view name)
+{
+    return d->intern(name);
+}
+
+void Dispatcher::handlerAdded(SubscriberBase* subscriber, std::string_view messageType, Handler const* handler)
 {
     ++d->generation;
     const std::uint64_t serial = d->serialOf(subscriber);

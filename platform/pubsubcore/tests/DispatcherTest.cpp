@@ -252,6 +252,29 @@ TEST(Dispatcher, TypeNamesRouteByTheirTextWhateverTheirAddress)
     EXPECT_EQ(pongs.received, 1);
 }
 
+// The bus keeps the message type's name: the caller's text may change or go once the handler is registered,
+// whether the subscriber is enlisted before or after.
+TEST(Dispatcher, AHandlerKeepsItsTypeWhenTheNameItWasGivenIsOverwritten)
+{
+    std::string const pingType = typeid(Ping).name();
+    for (bool const enlistFirst : {false, true}) {
+        Probe probe("probe");
+        if (enlistFirst)
+            probe.enlist();
+        char name[64] = {};
+        ASSERT_LT(pingType.size(), sizeof(name));
+        std::copy(pingType.begin(), pingType.end(), name);
+        probe.registerMe(name, [&probe](Message const&) { ++probe.received; });
+        std::fill(std::begin(name), std::end(name) - 1, 'x');
+        probe.enlist();
+        probe.subscribe(object(0));
+        publish(clipPing(0));
+        EXPECT_EQ(probe.received, 1) << enlistFirst;
+        EXPECT_TRUE(probe.handles(pingType)) << enlistFirst;
+        EXPECT_FALSE(probe.handles(name)) << enlistFirst;
+    }
+}
+
 TEST(Dispatcher, OnlyEnlistedSubscribersReceive)
 {
     Probe probe("probe");

@@ -153,9 +153,13 @@ void SlideCollectionScene::arrange()
     if (!m_view)
         return;
     int const s = m_view->slideSpacing();
-    m_grid->setOrigin(QPointF(s, s));
-    m_grid->setSpacing(QPointF(s, s));
-    m_grid->setWidth(viewportRect().width() - 2 * s);
+    {
+        // Each setting would lay the grid out again: one layout once all three are set.
+        QScopedValueRollback<bool> const once(m_grid->layoutFrozen, true);
+        m_grid->setOrigin(QPointF(s, s));
+        m_grid->setSpacing(QPointF(s, s));
+        m_grid->setWidth(viewportRect().width() - 2 * s);
+    }
     m_grid->updateLayout(nullptr);
     updateSceneRect();
     updateInvitationItem();
@@ -202,13 +206,16 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
     // Its requests are heard once it has the buttons that make them.
     auto* tile = new SlideItem(slide);
     m_slideItems.insert(slide, tile);
-    addItem(tile);
     // A change that brings many slides appends their tiles: the nearest-point search reads every tile, and the
-    // sort that follows puts each tile where the model has its slide either way.
+    // sort that follows puts each tile where the model has its slide either way. Such a tile takes its place
+    // before it enters the scene, where moving it costs several times as much.
     StickyArea::StickyPoint point;
-    if (m_inModelChange)
+    if (m_inModelChange) {
         point = {m_grid, m_grid->origin(), 0, -1};
-    else
+        tile->setPos(point.point);
+    }
+    addItem(tile);
+    if (!m_inModelChange)
         point = m_grid->findStickyPoint(tile->scenePos(), tile);
     m_grid->insertItem(point, tile, false);
     m_moveController->connectItem(tile);
@@ -284,13 +291,19 @@ void SlideCollectionScene::sortSlides()
     if (!m_slideshow)
         return;
     QHash<QGraphicsItem*, int> position;
+    position.reserve(int(m_slideshow->slides.size()));
     int k = 0;
     for (Slideshow::Slide const* slide : m_slideshow->slides) {
         if (SlideItem* tile = m_slideItems.value(slide))
             position.insert(tile, k++);
     }
-    m_grid->sortItems(
-        [&position](QGraphicsItem* a, QGraphicsItem* b) { return position.value(a, -1) < position.value(b, -1); });
+    auto const before
+        = [&position](QGraphicsItem* a, QGraphicsItem* b) { return position.value(a, -1) < position.value(b, -1); };
+    // The tiles a change brings are appended in the model's order, and with a view every change of the grid is
+    // laid out at once: tiles already in order stand where the sort would put them.
+    if (m_view && std::is_sorted(m_grid->begin(), m_grid->end(), before))
+        return;
+    m_grid->sortItems(before);
 }
 
 void SlideCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)
