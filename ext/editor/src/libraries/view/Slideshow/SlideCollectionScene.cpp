@@ -57,6 +57,7 @@ SlideCollectionScene::~SlideCollectionScene()
     // The view goes first (the scene is its child): nothing here may lay out or read its look any more.
     m_view = nullptr;
     m_sortScheduler.reset();
+    m_arrivingTiles.clear();
     dropLeavingTiles();
     m_moveController->disconnectStickyArea(m_grid);
     for (SlideItem* tile : qAsConst(m_slideItems))
@@ -206,20 +207,40 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
     // Its requests are heard once it has the buttons that make them.
     auto* tile = new SlideItem(slide);
     m_slideItems.insert(slide, tile);
-    // A change that brings many slides appends their tiles: the nearest-point search reads every tile, and the
-    // sort that follows puts each tile where the model has its slide either way. Such a tile takes its place
-    // before it enters the scene, where moving it costs several times as much.
-    StickyArea::StickyPoint point;
     if (m_inModelChange) {
-        point = {m_grid, m_grid->origin(), 0, -1};
-        tile->setPos(point.point);
+        // Appended once the change is through, in the slideshow's order (the slides of a change come in another):
+        // the nearest-point search would read every tile, and the sort that follows puts each tile where the model
+        // has its slide either way. It takes its place before it enters the scene, where a move costs far more.
+        tile->setPos(m_grid->origin());
+        addItem(tile);
+        m_arrivingTiles.append(tile);
+    } else {
+        addItem(tile);
+        m_grid->insertItem(m_grid->findStickyPoint(tile->scenePos(), tile), tile, false);
     }
-    addItem(tile);
-    if (!m_inModelChange)
-        point = m_grid->findStickyPoint(tile->scenePos(), tile);
-    m_grid->insertItem(point, tile, false);
     m_moveController->connectItem(tile);
     arrangeSoon();
+}
+
+void SlideCollectionScene::appendArrivingTiles()
+{
+    if (m_arrivingTiles.isEmpty())
+        return;
+    QList<SlideItem*> const arriving = std::exchange(m_arrivingTiles, {});
+    QSet<SlideItem*> waiting(arriving.begin(), arriving.end());
+    StickyArea::StickyPoint const end {m_grid, m_grid->origin(), 0, -1};
+    if (m_slideshow) {
+        for (Slideshow::Slide const* slide : m_slideshow->slides) {
+            SlideItem* tile = m_slideItems.value(slide);
+            if (tile && waiting.remove(tile))
+                m_grid->insertItem(end, tile, false);
+        }
+    }
+    // Of slides the slideshow does not list: after the others, as they came.
+    for (SlideItem* tile : arriving) {
+        if (waiting.contains(tile))
+            m_grid->insertItem(end, tile, false);
+    }
 }
 
 void SlideCollectionScene::hearTile(SlideItem* tile)
@@ -233,6 +254,7 @@ void SlideCollectionScene::slideRemoved(Slideshow::Slide const* slide)
     SlideItem* tile = m_slideItems.take(slide);
     if (!tile)
         return;
+    m_arrivingTiles.removeOne(tile);
     m_leavingTiles.append(tile);
     if (!m_inModelChange)
         dropLeavingTiles();
@@ -274,8 +296,10 @@ void SlideCollectionScene::slideshowChanged(
         QScopedValueRollback<bool> const burst(m_inModelChange, true);
         Slideshow::View::slideshowChanged(slideshow, before, after);
     }
-    if (!m_inModelChange)
+    if (!m_inModelChange) {
         dropLeavingTiles();
+        appendArrivingTiles();
+    }
     if (m_layoutPending && !m_inModelChange) {
         m_layoutPending = false;
         arrange();
