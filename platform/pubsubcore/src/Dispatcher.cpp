@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,7 +28,44 @@ struct Entry
     std::function<void(Message const&)> const* handler;
 };
 
-using Bucket = std::vector<Entry>;
+// The receivers of one message type for one key. An object is mostly heard by its owner and a view or two: up to
+// two are kept in place, which saves the index an allocation per object and message type.
+class Bucket
+{
+public:
+    Entry const* begin() const { return m_more.empty() ? m_few : m_more.data(); }
+    Entry const* end() const { return begin() + size(); }
+    std::size_t size() const { return m_more.empty() ? m_count : m_more.size(); }
+    bool empty() const { return size() == 0; }
+
+    void push_back(Entry const& entry)
+    {
+        if (!m_more.empty()) {
+            m_more.push_back(entry);
+        } else if (m_count < std::size(m_few)) {
+            m_few[m_count++] = entry;
+        } else {
+            m_more.reserve(2 * std::size(m_few));
+            m_more.assign(std::begin(m_few), std::end(m_few));
+            m_more.push_back(entry);
+            m_count = 0;
+        }
+    }
+
+    template <class Predicate> void removeIf(Predicate const& predicate)
+    {
+        if (!m_more.empty()) {
+            m_more.erase(std::remove_if(m_more.begin(), m_more.end(), predicate), m_more.end());
+            return;
+        }
+        m_count = std::size_t(std::remove_if(m_few, m_few + m_count, predicate) - m_few);
+    }
+
+private:
+    Entry m_few[2] {};
+    std::size_t m_count = 0; // of m_few, while m_more is empty
+    std::vector<Entry> m_more; // all of them, once there were more than m_few holds
+};
 
 // Receivers of one message type, by routing object and by object type name.
 struct Route
@@ -42,9 +80,7 @@ template <class Map, class Key> void removeEntry(Map& map, Key const& key, Subsc
     if (it == map.end())
         return;
     Bucket& bucket = it->second;
-    bucket.erase(std::remove_if(bucket.begin(), bucket.end(),
-                     [subscriber](Entry const& entry) { return entry.subscriber == subscriber; }),
-        bucket.end());
+    bucket.removeIf([subscriber](Entry const& entry) { return entry.subscriber == subscriber; });
     if (bucket.empty())
         map.erase(it);
 }
@@ -87,11 +123,7 @@ public:
     void index(SubscriberBase* subscriber, std::uint64_t serial, std::string_view messageType,
         std::function<void(Message const&)> const* handler, Object const* object)
     {
-        Bucket& bucket = route(messageType).byObject[object];
-        // An object is mostly heard by its owner and a view: room for both at once.
-        if (bucket.capacity() == 0)
-            bucket.reserve(2);
-        bucket.push_back({subscriber, serial, handler});
+        route(messageType).byObject[object].push_back({subscriber, serial, handler});
     }
 
     void indexType(SubscriberBase* subscriber, std::uint64_t serial, std::string_view messageType,

@@ -310,6 +310,41 @@ TEST(Dispatcher, OnlyEnlistedSubscribersReceive)
     EXPECT_EQ(probe.received, 11);
 }
 
+// However many hear one object, each hears each message once while subscribed, as they leave one by one and
+// when one comes back after all had gone.
+TEST(Dispatcher, EveryReceiverOfAnObjectHearsItOnceAsReceiversComeAndGo)
+{
+    for (int const count : {1, 2, 3, 5}) {
+        std::vector<std::unique_ptr<Probe>> probes;
+        for (int i = 0; i < count; ++i) {
+            probes.push_back(std::make_unique<Probe>("probe" + std::to_string(i)));
+            probes.back()->onPing();
+            probes.back()->enlist();
+            probes.back()->subscribe(object(3));
+        }
+        std::vector<bool> subscribed(std::size_t(count), true);
+        auto const check = [&](int step) {
+            for (auto& probe : probes)
+                probe->received = 0;
+            publish(clipPing(3));
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ(probes[std::size_t(i)]->received, subscribed[std::size_t(i)] ? 1 : 0)
+                    << count << " receivers, step " << step << ", probe " << i;
+        };
+        check(0);
+        // From the middle outwards, so that leaving ones sit before, between and after staying ones.
+        for (int step = 1; step <= count; ++step) {
+            int const i = (count / 2 + (step % 2 ? 1 : -1) * (step / 2) + count) % count;
+            probes[std::size_t(i)]->unsubscribe(object(3));
+            subscribed[std::size_t(i)] = false;
+            check(step);
+        }
+        probes.back()->subscribe(object(3));
+        subscribed.back() = true;
+        check(count + 1);
+    }
+}
+
 TEST(Dispatcher, DestroyedSubscriberIsDelisted)
 {
     const std::size_t before = Dispatcher::instance().enlistedCount();

@@ -210,8 +210,7 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
     if (m_inModelChange) {
         // Appended once the change is through, in the slideshow's order (the slides of a change come in another):
         // the nearest-point search would read every tile, and the sort that follows puts each tile where the model
-        // has its slide either way. It takes its place before it enters the scene, where a move costs far more.
-        tile->setPos(m_grid->origin());
+        // has its slide either way.
         addItem(tile);
         m_arrivingTiles.append(tile);
     } else {
@@ -228,18 +227,20 @@ void SlideCollectionScene::appendArrivingTiles()
         return;
     QList<SlideItem*> const arriving = std::exchange(m_arrivingTiles, {});
     QSet<SlideItem*> waiting(arriving.begin(), arriving.end());
-    StickyArea::StickyPoint const end {m_grid, m_grid->origin(), 0, -1};
+    // Each stays where it is until the layout that follows: a tile moved in the scene costs several times a new
+    // one, and its cell is the layout's to find.
+    auto const append = [this](SlideItem* tile) { m_grid->insertItem({m_grid, tile->pos(), 0, -1}, tile, false); };
     if (m_slideshow) {
         for (Slideshow::Slide const* slide : m_slideshow->slides) {
             SlideItem* tile = m_slideItems.value(slide);
             if (tile && waiting.remove(tile))
-                m_grid->insertItem(end, tile, false);
+                append(tile);
         }
     }
     // Of slides the slideshow does not list: after the others, as they came.
     for (SlideItem* tile : arriving) {
         if (waiting.contains(tile))
-            m_grid->insertItem(end, tile, false);
+            append(tile);
     }
 }
 
