@@ -227,8 +227,8 @@ void SlideCollectionScene::appendArrivingTiles()
         return;
     QList<SlideItem*> const arriving = std::exchange(m_arrivingTiles, {});
     QSet<SlideItem*> waiting(arriving.begin(), arriving.end());
-    // Each stays where it is until the layout that follows: a tile moved in the scene costs several times a new
-    // one, and its cell is the layout's to find.
+    // Each goes in where it stands, so that the layout that follows moves it once, into its cell: a move of a
+    // tile in the scene is dear.
     auto const append = [this](SlideItem* tile) { m_grid->insertItem({m_grid, tile->pos(), 0, -1}, tile, false); };
     if (m_slideshow) {
         for (Slideshow::Slide const* slide : m_slideshow->slides) {
