@@ -28,8 +28,9 @@ inline void report(benchmark::State& state, std::vector<double>& ms)
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
-// Wall seconds of one run of `work`.
-template <class F> double timed(F&& work)
+// Wall seconds of one run of `work`. Kept out of line, so that a profiler can collect the timed steps alone
+// (valgrind --tool=callgrind --toggle-collect='*timed<*').
+template <class F> [[gnu::noinline]] double timed(F&& work)
 {
     auto const start = std::chrono::steady_clock::now();
     work();

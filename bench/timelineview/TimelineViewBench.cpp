@@ -259,7 +259,8 @@ struct Edits2000
             widget->setTimeline(nullptr);
     }
 
-    void repaint()
+    // Out of line, as the edits are (see applyEdit).
+    [[gnu::noinline]] void repaint()
     {
         if (widget)
             widget->view()->viewport()->repaint();
@@ -314,13 +315,20 @@ struct EditTimes
     std::vector<double> repaints;
 };
 
+// Kept out of line, so that a profiler can collect the timed edits alone
+// (valgrind --tool=callgrind --toggle-collect='*applyEdit<*' --toggle-collect='*Edits2000::repaint*').
+template <class Edit> [[gnu::noinline]] void applyEdit(Edit& edit, int step)
+{
+    edit(step);
+}
+
 template <class Edit> void timedEdits(benchmark::State& state, Edits2000& fixture, Edit edit)
 {
     EditTimes times(state);
     int step = 0;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
-        edit(step++);
+        applyEdit(edit, step++);
         auto const painting = std::chrono::steady_clock::now();
         fixture.repaint();
         times.add(start);

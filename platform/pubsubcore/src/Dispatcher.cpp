@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,7 +28,44 @@ struct Entry
     std::function<void(Message const&)> const* handler;
 };
 
-using Bucket = std::vector<Entry>;
+// The receivers of one message type for one key. An object is mostly heard by its owner and a view or two: up to
+// two are kept in place, which saves the index an allocation per object and message type.
+class Bucket
+{
+public:
+    Entry const* begin() const { return m_more.empty() ? m_few : m_more.data(); }
+    Entry const* end() const { return begin() + size(); }
+    std::size_t size() const { return m_more.empty() ? m_count : m_more.size(); }
+    bool empty() const { return size() == 0; }
+
+    void push_back(Entry const& entry)
+    {
+        if (!m_more.empty()) {
+            m_more.push_back(entry);
+        } else if (m_count < std::size(m_few)) {
+            m_few[m_count++] = entry;
+        } else {
+            m_more.reserve(2 * std::size(m_few));
+            m_more.assign(std::begin(m_few), std::end(m_few));
+            m_more.push_back(entry);
+            m_count = 0;
+        }
+    }
+
+    template <class Predicate> void removeIf(Predicate const& predicate)
+    {
+        if (!m_more.empty()) {
+            m_more.erase(std::remove_if(m_more.begin(), m_more.end(), predicate), m_more.end());
+            return;
+        }
+        m_count = std::size_t(std::remove_if(m_few, m_few + m_count, predicate) - m_few);
+    }
+
+private:
+    Entry m_few[2] {};
+    std::size_t m_count = 0; // of m_few, while m_more is empty
+    std::vector<Entry> m_more; // all of them, once there were more than m_few holds
+};
 
 // Receivers of one message type, by routing object and by object type name.
 struct Route
@@ -42,9 +80,7 @@ template <class Map, class Key> void removeEntry(Map& map, Key const& key, Subsc
     if (it == map.end())
         return;
     Bucket& bucket = it->second;
-    bucket.erase(std::remove_if(bucket.begin(), bucket.end(),
-                     [subscriber](Entry const& entry) { return entry.subscriber == subscriber; }),
-        bucket.end());
+    bucket.removeIf([subscriber](Entry const& entry) { return entry.subscriber == subscriber; });
     if (bucket.empty())
         map.erase(it);
 }
@@ -70,11 +106,12 @@ public:
         return it == routes.end() ? nullptr : &it->second;
     }
 
-    Route& route(std::string const& messageType)
+    // By an interned name (a handler's key), whose view may key the index itself. Found before it is inserted:
+    // a find looks through a handful of routes without hashing the name.
+    Route& route(std::string_view messageType)
     {
-        // Found by the name's text; interned only the first time.
-        auto it = routes.find(std::string_view(messageType));
-        return it != routes.end() ? it->second : routes[intern(messageType)];
+        auto it = routes.find(messageType);
+        return it != routes.end() ? it->second : routes[messageType];
     }
 
     std::uint64_t serialOf(SubscriberBase const* subscriber) const
@@ -83,17 +120,13 @@ public:
         return it == enlisted.end() ? 0 : it->second;
     }
 
-    void index(SubscriberBase* subscriber, std::uint64_t serial, std::string const& messageType,
+    void index(SubscriberBase* subscriber, std::uint64_t serial, std::string_view messageType,
         std::function<void(Message const&)> const* handler, Object const* object)
     {
-        Bucket& bucket = route(messageType).byObject[object];
-        // An object is mostly heard by its owner and a view: room for both at once.
-        if (bucket.capacity() == 0)
-            bucket.reserve(2);
-        bucket.push_back({subscriber, serial, handler});
+        route(messageType).byObject[object].push_back({subscriber, serial, handler});
     }
 
-    void indexType(SubscriberBase* subscriber, std::uint64_t serial, std::string const& messageType,
+    void indexType(SubscriberBase* subscriber, std::uint64_t serial, std::string_view messageType,
         std::function<void(Message const&)> const* handler, std::string const& objectType)
     {
         route(messageType).byType[intern(objectType)].push_back({subscriber, serial, handler});
@@ -178,7 +211,12 @@ std::size_t Dispatcher::enlistedCount() const
     return d->enlisted.size();
 }
 
-void Dispatcher::handlerAdded(SubscriberBase* subscriber, std::string const& messageType, Handler const* handler)
+std::string_view Dispatcher::intern(std::string_view name)
+{
+    return d->intern(name);
+}
+
+void Dispatcher::handlerAdded(SubscriberBase* subscriber, std::string_view messageType, Handler const* handler)
 {
     ++d->generation;
     const std::uint64_t serial = d->serialOf(subscriber);

@@ -11,11 +11,12 @@ SubscriberBase::~SubscriberBase()
     Dispatcher::instance().delist(this);
 }
 
-void SubscriberBase::registerMe(std::string const& messageType, Handler handler)
+void SubscriberBase::registerMe(std::string_view messageType, Handler handler)
 {
-    auto const [it, inserted] = m_handlers.insert_or_assign(messageType, std::move(handler));
+    Dispatcher& dispatcher = Dispatcher::instance();
+    auto const [it, inserted] = m_handlers.insert_or_assign(dispatcher.intern(messageType), std::move(handler));
     if (inserted)
-        Dispatcher::instance().handlerAdded(this, it->first, &it->second);
+        dispatcher.handlerAdded(this, it->first, &it->second);
 }
 
 bool SubscriberBase::handles(std::string_view messageType) const

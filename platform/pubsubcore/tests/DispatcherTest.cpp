@@ -252,6 +252,29 @@ TEST(Dispatcher, TypeNamesRouteByTheirTextWhateverTheirAddress)
     EXPECT_EQ(pongs.received, 1);
 }
 
+// The bus keeps the message type's name: the caller's text may change or go once the handler is registered,
+// whether the subscriber is enlisted before or after.
+TEST(Dispatcher, AHandlerKeepsItsTypeWhenTheNameItWasGivenIsOverwritten)
+{
+    std::string const pingType = typeid(Ping).name();
+    for (bool const enlistFirst : {false, true}) {
+        Probe probe("probe");
+        if (enlistFirst)
+            probe.enlist();
+        char name[64] = {};
+        ASSERT_LT(pingType.size(), sizeof(name));
+        std::copy(pingType.begin(), pingType.end(), name);
+        probe.registerMe(name, [&probe](Message const&) { ++probe.received; });
+        std::fill(std::begin(name), std::end(name) - 1, 'x');
+        probe.enlist();
+        probe.subscribe(object(0));
+        publish(clipPing(0));
+        EXPECT_EQ(probe.received, 1) << enlistFirst;
+        EXPECT_TRUE(probe.handles(pingType)) << enlistFirst;
+        EXPECT_FALSE(probe.handles(name)) << enlistFirst;
+    }
+}
+
 TEST(Dispatcher, OnlyEnlistedSubscribersReceive)
 {
     Probe probe("probe");
@@ -285,6 +308,41 @@ TEST(Dispatcher, OnlyEnlistedSubscribersReceive)
     publish(clipPing(0));
     publish(Pong(nullptr, trackType.c_str()));
     EXPECT_EQ(probe.received, 11);
+}
+
+// However many hear one object, each hears each message once while subscribed, as they leave one by one and
+// when one comes back after all had gone.
+TEST(Dispatcher, EveryReceiverOfAnObjectHearsItOnceAsReceiversComeAndGo)
+{
+    for (int const count : {1, 2, 3, 5}) {
+        std::vector<std::unique_ptr<Probe>> probes;
+        for (int i = 0; i < count; ++i) {
+            probes.push_back(std::make_unique<Probe>("probe" + std::to_string(i)));
+            probes.back()->onPing();
+            probes.back()->enlist();
+            probes.back()->subscribe(object(3));
+        }
+        std::vector<bool> subscribed(std::size_t(count), true);
+        auto const check = [&](int step) {
+            for (auto& probe : probes)
+                probe->received = 0;
+            publish(clipPing(3));
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ(probes[std::size_t(i)]->received, subscribed[std::size_t(i)] ? 1 : 0)
+                    << count << " receivers, step " << step << ", probe " << i;
+        };
+        check(0);
+        // From the middle outwards, so that leaving ones sit before, between and after staying ones.
+        for (int step = 1; step <= count; ++step) {
+            int const i = (count / 2 + (step % 2 ? 1 : -1) * (step / 2) + count) % count;
+            probes[std::size_t(i)]->unsubscribe(object(3));
+            subscribed[std::size_t(i)] = false;
+            check(step);
+        }
+        probes.back()->subscribe(object(3));
+        subscribed.back() = true;
+        check(count + 1);
+    }
 }
 
 TEST(Dispatcher, DestroyedSubscriberIsDelisted)

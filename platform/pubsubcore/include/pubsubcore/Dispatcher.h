@@ -45,8 +45,10 @@ private:
     Dispatcher();
     ~Dispatcher();
 
+    // The bus's copy of a type name, kept for the life of the process.
+    std::string_view intern(std::string_view name);
     // Keep the delivery index in step with the registration records.
-    void handlerAdded(Details::SubscriberBase* subscriber, std::string const& messageType, Handler const* handler);
+    void handlerAdded(Details::SubscriberBase* subscriber, std::string_view messageType, Handler const* handler);
     void objectSubscribed(Details::SubscriberBase* subscriber, Object const* object);
     void objectUnsubscribed(Details::SubscriberBase* subscriber, Object const* object);
     void typeSubscribed(Details::SubscriberBase* subscriber, std::string const& objectType);

@@ -30,8 +30,9 @@ public:
     // Delists; as the virtual base it runs after every part derived from it.
     virtual ~SubscriberBase();
 
-    // Handles messages whose run-time type name is exactly `messageType`.
-    void registerMe(std::string const& messageType, Handler handler);
+    // Handles messages whose run-time type name is exactly `messageType`. The name is kept by the bus, so the
+    // caller's text need not outlive the call.
+    void registerMe(std::string_view messageType, Handler handler);
     bool handles(std::string_view messageType) const;
 
     void subscribe(Object const* object);
@@ -46,7 +47,8 @@ public:
 private:
     friend class PubSub::Dispatcher;
 
-    std::map<std::string, Handler, std::less<>> m_handlers;
+    // Keyed by the bus's own copy of each name: a subscriber copies no name of its own.
+    std::map<std::string_view, Handler> m_handlers;
     std::set<Object const*> m_objects;
     std::set<std::string, std::less<>> m_objectTypes;
 };

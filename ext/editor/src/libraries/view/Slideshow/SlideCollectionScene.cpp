@@ -57,6 +57,7 @@ SlideCollectionScene::~SlideCollectionScene()
     // The view goes first (the scene is its child): nothing here may lay out or read its look any more.
     m_view = nullptr;
     m_sortScheduler.reset();
+    m_arrivingTiles.clear();
     dropLeavingTiles();
     m_moveController->disconnectStickyArea(m_grid);
     for (SlideItem* tile : qAsConst(m_slideItems))
@@ -153,9 +154,13 @@ void SlideCollectionScene::arrange()
     if (!m_view)
         return;
     int const s = m_view->slideSpacing();
-    m_grid->setOrigin(QPointF(s, s));
-    m_grid->setSpacing(QPointF(s, s));
-    m_grid->setWidth(viewportRect().width() - 2 * s);
+    {
+        // Each setting would lay the grid out again: one layout once all three are set.
+        QScopedValueRollback<bool> const once(m_grid->layoutFrozen, true);
+        m_grid->setOrigin(QPointF(s, s));
+        m_grid->setSpacing(QPointF(s, s));
+        m_grid->setWidth(viewportRect().width() - 2 * s);
+    }
     m_grid->updateLayout(nullptr);
     updateSceneRect();
     updateInvitationItem();
@@ -202,17 +207,41 @@ void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
     // Its requests are heard once it has the buttons that make them.
     auto* tile = new SlideItem(slide);
     m_slideItems.insert(slide, tile);
-    addItem(tile);
-    // A change that brings many slides appends their tiles: the nearest-point search reads every tile, and the
-    // sort that follows puts each tile where the model has its slide either way.
-    StickyArea::StickyPoint point;
-    if (m_inModelChange)
-        point = {m_grid, m_grid->origin(), 0, -1};
-    else
-        point = m_grid->findStickyPoint(tile->scenePos(), tile);
-    m_grid->insertItem(point, tile, false);
+    if (m_inModelChange) {
+        // Appended once the change is through, in the slideshow's order (the slides of a change come in another):
+        // the nearest-point search would read every tile, and the sort that follows puts each tile where the model
+        // has its slide either way.
+        addItem(tile);
+        m_arrivingTiles.append(tile);
+    } else {
+        addItem(tile);
+        m_grid->insertItem(m_grid->findStickyPoint(tile->scenePos(), tile), tile, false);
+    }
     m_moveController->connectItem(tile);
     arrangeSoon();
+}
+
+void SlideCollectionScene::appendArrivingTiles()
+{
+    if (m_arrivingTiles.isEmpty())
+        return;
+    QList<SlideItem*> const arriving = std::exchange(m_arrivingTiles, {});
+    QSet<SlideItem*> waiting(arriving.begin(), arriving.end());
+    // Each goes in where it stands, so that the layout that follows moves it once, into its cell: a move of a
+    // tile in the scene is dear.
+    auto const append = [this](SlideItem* tile) { m_grid->insertItem({m_grid, tile->pos(), 0, -1}, tile, false); };
+    if (m_slideshow) {
+        for (Slideshow::Slide const* slide : m_slideshow->slides) {
+            SlideItem* tile = m_slideItems.value(slide);
+            if (tile && waiting.remove(tile))
+                append(tile);
+        }
+    }
+    // Of slides the slideshow does not list: after the others, as they came.
+    for (SlideItem* tile : arriving) {
+        if (waiting.contains(tile))
+            append(tile);
+    }
 }
 
 void SlideCollectionScene::hearTile(SlideItem* tile)
@@ -226,6 +255,7 @@ void SlideCollectionScene::slideRemoved(Slideshow::Slide const* slide)
     SlideItem* tile = m_slideItems.take(slide);
     if (!tile)
         return;
+    m_arrivingTiles.removeOne(tile);
     m_leavingTiles.append(tile);
     if (!m_inModelChange)
         dropLeavingTiles();
@@ -267,8 +297,10 @@ void SlideCollectionScene::slideshowChanged(
         QScopedValueRollback<bool> const burst(m_inModelChange, true);
         Slideshow::View::slideshowChanged(slideshow, before, after);
     }
-    if (!m_inModelChange)
+    if (!m_inModelChange) {
         dropLeavingTiles();
+        appendArrivingTiles();
+    }
     if (m_layoutPending && !m_inModelChange) {
         m_layoutPending = false;
         arrange();
@@ -284,13 +316,19 @@ void SlideCollectionScene::sortSlides()
     if (!m_slideshow)
         return;
     QHash<QGraphicsItem*, int> position;
+    position.reserve(int(m_slideshow->slides.size()));
     int k = 0;
     for (Slideshow::Slide const* slide : m_slideshow->slides) {
         if (SlideItem* tile = m_slideItems.value(slide))
             position.insert(tile, k++);
     }
-    m_grid->sortItems(
-        [&position](QGraphicsItem* a, QGraphicsItem* b) { return position.value(a, -1) < position.value(b, -1); });
+    auto const before
+        = [&position](QGraphicsItem* a, QGraphicsItem* b) { return position.value(a, -1) < position.value(b, -1); };
+    // The tiles a change brings are appended in the model's order, and with a view every change of the grid is
+    // laid out at once: tiles already in order stand where the sort would put them.
+    if (m_view && std::is_sorted(m_grid->begin(), m_grid->end(), before))
+        return;
+    m_grid->sortItems(before);
 }
 
 void SlideCollectionScene::onDragFinished(QList<QGraphicsItem*> const&)

@@ -84,6 +84,8 @@ protected:
     void slideRemoved(Slideshow::Slide const* slide) override;
     // Takes the tiles of removed slides out of the grid and the scene, and deletes them.
     void dropLeavingTiles();
+    // Puts the tiles of added slides at the end of the grid, in the slideshow's order.
+    void appendArrivingTiles();
 
     bool bandAllowed() const override;
     QColor bandColor() const override;
@@ -106,6 +108,7 @@ private:
     QGraphicsRectItem* m_dropPlaceholder = nullptr;
     QMap<Slideshow::Slide const*, SlideItem*> m_slideItems;
     QList<SlideItem*> m_leavingTiles; // of slides a change removed, until the change is through
+    QList<SlideItem*> m_arrivingTiles; // of slides a change added, until the change is through
     StickyGrid* m_grid = nullptr;
     SlideMoveController* m_moveController = nullptr;
     QSet<QString> m_supportedExtensions;
