@@ -43,6 +43,13 @@ endfunction()
 # Qt's network logging on, for tests whose log sweep must also cover what Qt Network prints.
 set(KW_NETWORK_LOG_ENV "QT_LOGGING_RULES=qt.network*=true")
 
+# Arguments for kw_add_gtest: under the leak check, the slow unwinder, for an executable whose leak suppressions
+# name a library's function that the fast one cannot reach (the libraries between have no frame pointers).
+set(KW_SLOW_UNWIND_ENV)
+if(KW_SANITIZE)
+    set(KW_SLOW_UNWIND_ENV ENV "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0")
+endif()
+
 # kw_add_benchmark(<name> SOURCES ... [LIBS ...]): Google Benchmark executable, run by scripts/bench.
 function(kw_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -5,6 +5,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
+#include <QPointer>
 #include <QThread>
 
 #include <atomic>
@@ -109,12 +110,17 @@ void OglManager::Deinitialize()
 {
     if (!d->thread)
         return;
+    // The context's share group belongs to the thread that made the context. The context goes in its own
+    // thread, which leaves the group to an event loop of that one, and at exit that loop has ended.
+    const QPointer<QOpenGLContextGroup> group = d->context ? d->context->shareGroup() : nullptr;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
         d->quit = true;
     }
     d->changed.notify_all();
     d->thread->wait();
+    if (group && group->thread() == QThread::currentThread())
+        QCoreApplication::sendPostedEvents(group, QEvent::DeferredDelete);
     delete d->thread;
     d->thread = nullptr;
     delete d->offscreen;

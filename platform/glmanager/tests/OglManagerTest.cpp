@@ -1,6 +1,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPointer>
 #include <QThread>
 
 #include <stdexcept>
@@ -80,6 +81,20 @@ TEST(OglManager, RunsTasksOnItsOwnThreadWithTheContextCurrent)
     manager->DoBackgroundTask(after);
     after->WaitForComplete();
     EXPECT_TRUE(after->WasRun());
+}
+
+// Ended as at exit, with no event loop left to run: nothing the shared context made stays behind.
+TEST(OglManager, EndedWithoutAnEventLoopLeavesNoShareGroupOfItsContext)
+{
+    KW_REQUIRE_DISPLAY();
+    std::shared_ptr<OglManager> manager = initializedManager();
+    ASSERT_TRUE(manager->IsInitialized());
+    QPointer<QOpenGLContextGroup> const group = manager->GetContext()->shareGroup();
+    ASSERT_FALSE(group.isNull());
+
+    manager->Deinitialize();
+    EXPECT_FALSE(manager->IsInitialized());
+    EXPECT_TRUE(group.isNull());
 }
 
 // An uploaded frame's texture holds the picture with its first row first, in its own colours.

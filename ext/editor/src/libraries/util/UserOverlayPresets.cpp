@@ -131,16 +131,18 @@ bool saveUserPreset(Overlay::Preset const* preset, QString const& name)
     if (!store.store(&item, path))
         return false;
     std::deque<EditorCollection::PersistentItem<Overlay::Preset>> const loaded = store.load(path);
-    if (loaded.size() != 1) {
-        // Nobody took what came back.
-        for (auto const& entry : loaded) {
-            delete entry.item;
-            delete entry.preview;
-        }
-        return false;
+    bool const stored = loaded.size() == 1;
+    // The titles collection takes what came back. Without one (nobody answered the query above) nobody
+    // would: the stored title shows from its folder the next time the titles are read.
+    if (stored && helper.collection()) {
+        helper.registerTitle(loaded.front());
+        return true;
     }
-    helper.registerTitle(loaded.front());
-    return true;
+    for (auto const& entry : loaded) {
+        delete entry.item;
+        delete entry.preview;
+    }
+    return stored;
 }
 
 } // namespace Overlay

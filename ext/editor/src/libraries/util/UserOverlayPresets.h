@@ -42,8 +42,8 @@ private:
 QString nextName(QString const& name);
 
 // Keeps a copy of the preset as a title of the user's own: stored under a new identity in the user
-// overlays folder and registered in the titles collection. False when it was not stored or did not
-// load back.
+// overlays folder and registered in the titles collection, when there is one. False when it was not
+// stored or did not load back.
 bool saveUserPreset(Overlay::Preset const* preset, QString const& name);
 
 } // namespace Overlay

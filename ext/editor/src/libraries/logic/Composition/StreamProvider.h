@@ -233,16 +233,21 @@ protected:
     }
 
     // The engine no longer follows its composition; its slaves go unless its stream is in use.
-    virtual void detachEngine(Engine* engine)
+    void detachEngine(Engine* engine)
     {
-        if (engine->stream->isUsing) {
+        if (engine->stream->isUsing)
             makeUnavailable(engine);
-        } else {
-            for (SlaveType const& slave : engine->slaves)
-                withdrawSlave(engine, slave.stream);
-            engine->slaves.clear();
-        }
+        else
+            releaseSlaves(engine);
         engine->composition = nullptr;
+    }
+
+    // Withdraws and frees the requests the engine made for its inputs.
+    virtual void releaseSlaves(Engine* engine)
+    {
+        for (SlaveType const& slave : engine->slaves)
+            withdrawSlave(engine, slave.stream);
+        engine->slaves.clear();
     }
 
     // One slave request per range with a media source; slaves whose range lost its source go.
@@ -620,6 +625,8 @@ protected:
     void destroyEngine(Engine* engine)
     {
         detachEngine(engine);
+        // A stream still in use when its provider goes (at exit) kept them through the detach.
+        releaseSlaves(engine);
         {
             Locker locker(engine);
             engine->mappedStreams.clear();
@@ -630,7 +637,7 @@ protected:
         engines.erase(engine->stream);
     }
 
-    // For the destructors of the derived providers, whose detachEngine must still run.
+    // For the destructors of the derived providers, whose releaseSlaves must still run.
     void destroyAllEngines()
     {
         while (!engines.empty())

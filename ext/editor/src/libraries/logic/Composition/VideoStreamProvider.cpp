@@ -120,11 +120,9 @@ bool Controller::VideoStreamProvider::generatePreview(SlaveType const& slave, Co
     return buildPreview(slave, previewResizeSettings(), "video");
 }
 
-void Controller::VideoStreamProvider::detachEngine(Composition::EngineVideo* engine)
+void Controller::VideoStreamProvider::releaseSlaves(Composition::EngineVideo* engine)
 {
-    Base::detachEngine(engine);
-    if (engine->stream->isUsing)
-        return;
+    Base::releaseSlaves(engine);
     for (auto const& [name, request] : engine->overlayStreams) {
         slaveEngines.erase(request);
         auto resource = engine->overlayResources.find(name);

@@ -67,7 +67,7 @@ protected:
     Vorlix::RefPtr<Vorlix::Proc::IStreamVideo> prepareStream(
         SlaveType const& slave, Composition::EngineVideo* engine) override;
     bool generatePreview(SlaveType const& slave, Composition::EngineVideo* engine) override;
-    void detachEngine(Composition::EngineVideo* engine) override;
+    void releaseSlaves(Composition::EngineVideo* engine) override;
     void syncSlaves(Composition::EngineVideo* engine) override;
     void fillSettings(Composition::EngineVideo* engine) override;
     void fillHoles(Composition::EngineVideo* engine) override;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace CompositionTest;
 
 namespace {
@@ -221,6 +223,70 @@ TEST_F(CompositionStreamProviderTest, ResizeSettingsFollowTheOutput)
     EXPECT_EQ(preview.method, 3);
     EXPECT_EQ(preview.quality, 4);
     EXPECT_EQ(preview.detail, 9);
+}
+
+// Takes the slave requests for one track's picture, as the media source controller does, and counts those
+// withdrawn.
+class TrackStreams : public Stream::View<Media::Video, Vorlix::Proc::IStreamVideo>
+{
+public:
+    explicit TrackStreams(Media::Video const* track)
+        : PubSub::Agent("TrackStreams")
+        , m_track(track)
+    {
+        ownerAdder().subscribeAll(objectTypeName());
+    }
+    ~TrackStreams() override { ownerAdder().unsubscribeAll(objectTypeName()); }
+
+    int taken = 0;
+    int withdrawn = 0;
+
+protected:
+    using Stream::View<Media::Video, Vorlix::Proc::IStreamVideo>::addRequested;
+    using Stream::View<Media::Video, Vorlix::Proc::IStreamVideo>::removeRequested;
+
+    void addRequested(StreamType* request) override
+    {
+        if (request->source != m_track)
+            return;
+        ++taken;
+        Stream::View<Media::Video, Vorlix::Proc::IStreamVideo>::addRequested(request);
+    }
+    void removeRequested(StreamType* request) override
+    {
+        if (request->source == m_track)
+            ++withdrawn;
+        Stream::View<Media::Video, Vorlix::Proc::IStreamVideo>::removeRequested(request);
+    }
+
+private:
+    Media::Video const* m_track;
+};
+
+// The program ends with the player still holding the composition's stream: the provider goes first.
+TEST(CompositionStreamProviderTeardown, GoingAwayWhileItsStreamIsInUseWithdrawsTheClipRequestsItMade)
+{
+    Connection::Synchronizer synchronizer;
+    Media::Video track;
+    TrackStreams streams(&track);
+    VideoPlayer player;
+    auto controller = std::make_unique<Composition::Controller>();
+    Media::Video small;
+    small.width = 64;
+    small.height = 36;
+    ClipTimeline timeline;
+    Composition::Object* composition = timeline.compose(&small);
+    timeline.setLength(composition, 2000);
+    Composition::Range* clip = timeline.range(composition, 0, 1000, 16);
+    Media::Source<Media::Video> clipSource;
+    clipSource.source = &track;
+    timeline.link(clip, &clipSource);
+    auto const* request = player.request(composition->video);
+    ASSERT_TRUE(waitFor([&] { return streams.taken == 1; }));
+    player.use(request, true);
+
+    controller.reset();
+    EXPECT_EQ(streams.withdrawn, 1);
 }
 
 } // namespace

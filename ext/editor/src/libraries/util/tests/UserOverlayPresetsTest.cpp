@@ -174,6 +174,34 @@ TEST_F(UserTitles, ATitleWithoutPreviewIsStoredWithAGrayPicture)
     EXPECT_EQ(QColor(picture.pixel(79, 79)), QColor(Qt::gray));
 }
 
+// Told when a title is to be shown, as the collection views are.
+class Shown : public PubSub::Subscriber<EditorCollection::LocateItemRequest<Preset>>
+{
+public:
+    Shown()
+        : PubSub::Agent("UserOverlayPresetsTest::Shown")
+    {
+        subscribeAll(typeid(Preset).name());
+    }
+    ~Shown() override { unsubscribeAll(typeid(Preset).name()); }
+    void notify(EditorCollection::LocateItemRequest<Preset> const&) override { ++count; }
+
+    int count = 0;
+};
+
+TEST_F(UserTitles, WithoutATitlesCollectionATitleIsStoredAndNotRegistered)
+{
+    titles.reset();
+    collections.reset();
+    Shown shown;
+    Preset title;
+    title.type = 1;
+    title.tag = "title_plain";
+    EXPECT_TRUE(Overlay::saveUserPreset(&title, QStringLiteral("Plain")));
+    EXPECT_EQ(savedFolders().size(), 1);
+    EXPECT_EQ(shown.count, 0);
+}
+
 TEST_F(UserTitles, AFailingStoreRegistersNothing)
 {
     // The data folder is a file: nothing can be stored under it.

@@ -66,13 +66,6 @@
 #include <ostream>
 #include <vector>
 
-// The drag-data reader deletes the root of what it read, as is right for records that own their parts;
-// the test records read back own nothing they point to, so the nodes below the root stay behind.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:ArchiveTest::Node::Creator::CreateObject\n";
-}
-
 namespace {
 
 template <class W> W* child(QWidget const& parent, char const* name)
@@ -851,16 +844,43 @@ TEST_F(EffectDrag, NoDragFromTheStarOrWithoutTheDraggableBit)
     EXPECT_EQ(pressAndMove(inView(fixed, QPointF(72, 40)), QPoint(40, 0)).drags, 0);
 }
 
+namespace {
+
+// A catalogue record as the program's are: it owns the records it lists, so that the drag-data reader,
+// which deletes the root of what it read, frees it all.
+class OwningNode : public ArchiveTest::Node
+{
+public:
+    class Creator : public Serialize::BaseCreator
+    {
+    public:
+        Serialize::ISerializable* CreateObject() const override { return new OwningNode; }
+    };
+
+    ~OwningNode() override
+    {
+        for (ArchiveTest::Node const* child : children)
+            delete child;
+    }
+    std::string GetNameInArchive() const override { return "CollectionWidgetTest::OwningNode"; }
+};
+
+Serialize::Registrator const owningNodeRegistration("CollectionWidgetTest::OwningNode", new OwningNode::Creator);
+
+} // namespace
+
 TEST(ItemDragPayload, NamesEachImageOnceAndCarriesNoPictures)
 {
     Types::Image const picture(solid(Qt::blue, QSize(4, 4)));
     Types::Image const other(solid(Qt::green, QSize(4, 4)));
-    ArchiveTest::Node shared, again, different, none;
-    shared.image = &picture;
-    again.image = &picture;
-    different.image = &other;
-    ArchiveTest::Node root;
-    root.children = {&shared, &again, &different, &none};
+    auto* shared = new OwningNode;
+    auto* again = new OwningNode;
+    auto* different = new OwningNode;
+    shared->image = &picture;
+    again->image = &picture;
+    different->image = &other;
+    OwningNode root;
+    root.children = {shared, again, different, new OwningNode};
 
     QMimeData data;
     EditorCollection::Drag::fill(&data, "x-application/TestNode-serialized", &root);
@@ -882,10 +902,8 @@ TEST(ItemDragPayload, NamesEachImageOnceAndCarriesNoPictures)
     EXPECT_EQ(text.count(uuids.first()) + text.count(uuids.last()), 3);
     EXPECT_FALSE(text.contains("PNG")) << "no picture bytes travel";
 
-    // Test nodes own nothing they point to: the whole graph read back is deleted here.
-    std::unique_ptr<ArchiveTest::Node, void (*)(ArchiveTest::Node*)> const read(
-        MimeUtils::deserializeFromMimedata<ArchiveTest::Node>(&data, "x-application/TestNode-serialized"),
-        [](ArchiveTest::Node* node) { ArchiveTest::deleteGraph(node); });
+    std::unique_ptr<OwningNode> const read(
+        MimeUtils::deserializeFromMimedata<OwningNode>(&data, "x-application/TestNode-serialized"));
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->children.size(), 4u);
     for (ArchiveTest::Node const* child : read->children)

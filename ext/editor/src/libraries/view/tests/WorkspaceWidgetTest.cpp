@@ -8,6 +8,8 @@
 #include "PreviewProviders.h"
 #include "Tools/ToolPanel.h"
 
+#include "../../logic/tests/TimelineFileTestSupport.h"
+
 #include "AppEvents/Messages.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
@@ -35,16 +37,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The media controller owns the media files of the preview records once they are handed over (the
-// providers' sample files and the file of an imported item a preview opens). These tests run the
-// preview side without one, so those files, and only those, stay behind; any other leak of these
-// tests is reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:PreviewProvider<*>::PreviewProvider\n"
-           "leak:Preview::FileEngine<*>::openItem\n";
-}
 
 namespace {
 
@@ -185,6 +177,9 @@ protected:
     template <class W> W* form(char const* name) const { return child<W>(workspace, name); }
 
     Log log;
+    // The media controller's stand-in, made before the preview side and gone after it: it takes and frees
+    // the files the providers' records and the previews hand over.
+    TimelineTest::FakeMedia media;
     EditorCollection::Controller<Import::Object> importCollections;
     Preview::Controller<Transition::Object> transitionPreviews;
     Preview::Controller<Overlay::Preset> overlayPreviews;
