@@ -38,12 +38,16 @@ protected:
     }
 
     // File > Add Media File by its key, pressed again while no dialog comes: a key that arrives just
-    // as a tutorial page goes is not always seen. The dialog's id; empty when it never came.
+    // as a tutorial page goes is not always seen. A dialog that comes late, once the window lies under
+    // it, is taken as it is. The dialog's id; empty when it never came.
     QString openAddMedia(QString const& window)
     {
         QString dialog;
         ProgramSession::waitFor(
             [&] {
+                dialog = session.windows(QStringLiteral("^Open Media Files$")).value(0);
+                if (!dialog.isEmpty())
+                    return true;
                 if (!waitUntilReady(window, 10000) || !session.key(window, QStringLiteral("ctrl+o")))
                     return false;
                 dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 5000);
@@ -53,11 +57,32 @@ protected:
         return dialog;
     }
 
-    // The path typed into the dialog and opened; false when the dialog did not come or did not go.
+    // The path typed into the dialog and opened, until the project holds it (the window's title marks it
+    // modified). Keys that went astray in the dialog can open some other file of the folder, which the
+    // editor reports as a file it cannot open: that box is closed and the file added again. False when
+    // the project never took it.
     bool addMedia(QString const& window, QString const& path)
     {
-        QString const dialog = openAddMedia(window);
-        return !dialog.isEmpty() && openInFileDialog(dialog, QStringLiteral("^Open Media Files$"), path);
+        QString const modified = QStringLiteral("^Klipwerk - .* \\*$");
+        QString const failed = QStringLiteral("^Can't open files$");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QString const dialog = openAddMedia(window);
+            if (dialog.isEmpty() || !openInFileDialog(dialog, QStringLiteral("^Open Media Files$"), path))
+                return false;
+            QString box;
+            ProgramSession::waitFor(
+                [&] {
+                    box = session.windows(failed).value(0);
+                    return !box.isEmpty() || !session.windows(modified).isEmpty();
+                },
+                30000);
+            if (box.isEmpty())
+                return !session.windows(modified).isEmpty();
+            std::fprintf(stderr, "the file dialog opened another file: adding the media again\n");
+            if (!session.key(box, QStringLiteral("Return")) || !session.waitForNoWindow(failed, 15000))
+                return false;
+        }
+        return false;
     }
 
     QString errors(QProcess* editor)

@@ -14,7 +14,6 @@ using namespace Klipwerk::Test::Program;
 
 namespace {
 
-QColor const kLedActive(232, 110, 89);
 // The yellow of the colour bars.
 QColor const kBarYellow(191, 191, 0);
 

@@ -53,6 +53,8 @@ inline QColor const kGreen(0, 255, 0);
 inline QColor const kBlue(0, 0, 255);
 inline QColor const kYellow(255, 255, 0);
 inline QColor const kExportButton(0xe8, 0x6e, 0x59);
+// The LED time's digits while the player runs.
+inline QColor const kLedActive(0xe8, 0x6e, 0x59);
 
 // Four seconds, a colour per second: red, green, blue, yellow.
 inline QString colourClip()
@@ -322,17 +324,32 @@ protected:
             30000);
     }
 
+    // Whether the player shows a colour of the colour clip after its first (red) second.
+    static bool showsALaterColour(QImage const& image, QRect const& player)
+    {
+        for (QColor const& colour : {kGreen, kBlue, kYellow}) {
+            if (ProgramSession::hasColour(image, player, colour, 60, 5000))
+                return true;
+        }
+        return false;
+    }
+
     bool laterColourShown(QString const& window)
     {
         return ProgramSession::waitFor(
+            [&] { return showsALaterColour(session.grab("playing"), playerArea(session.geometry(window))); }, 30000);
+    }
+
+    // Whether the player got a second into the colour clip: the LED time's seconds are lit, or a later
+    // colour shows. Read from both, a grab that comes late or a picture the player skipped on a busy
+    // machine still sees it; false when neither comes.
+    bool playedASecond(QString const& window, QString const& shot)
+    {
+        return ProgramSession::waitFor(
             [&] {
-                QImage const image = session.grab("playing");
-                QRect const area = playerArea(session.geometry(window));
-                for (QColor const& colour : {kGreen, kBlue, kYellow}) {
-                    if (ProgramSession::hasColour(image, area, colour, 60, 5000))
-                        return true;
-                }
-                return false;
+                QImage const image = session.grab(shot);
+                QRect const area = session.geometry(window);
+                return secondsActive(image, ledArea(area), kLedActive) || showsALaterColour(image, playerArea(area));
             },
             30000);
     }

@@ -175,10 +175,10 @@ TEST_F(VoiceOver, ARecordingEndsAsAClipAndAStockSoundGoesAfterIt)
     ASSERT_TRUE(settled("voice-over-page", workspace));
 
     // Start: after the count-down the project plays from the marker while the tone is recorded; once the
-    // player is a second in (the green second second) the recording stops. On a loaded machine the stop can
-    // come a second or two after the grab that saw it, and must still come before the marker at 3.5 s.
+    // player is a second in the recording stops. On a loaded machine the stop can come a second or two
+    // after the grab that saw it, and must still come before the marker at 3.5 s.
     clickAt(startStop);
-    ASSERT_TRUE(playerShows(window, kGreen, "recording")) << "the project plays while it records";
+    ASSERT_TRUE(playedASecond(window, "recording")) << "the project plays while it records";
     clickAt(startStop);
     ASSERT_TRUE(settled("stopped", playerArea(g)));
 

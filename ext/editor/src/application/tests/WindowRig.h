@@ -20,6 +20,10 @@
 #include <libVQtUi/StandardDialogs.h>
 #include <mediahub/CoreManager.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <memory>
 
 namespace ShellTest {
@@ -44,7 +48,13 @@ struct WindowRig
 class WindowFixture : public Fixture
 {
 protected:
-    WindowFixture() { Settings::setProjectPath(path()); }
+    WindowFixture()
+    {
+        Settings::setProjectPath(path());
+        // The start dialog is modal and comes half a second after the window's first paint: switched
+        // off as a user can, or a case still running then waits for an answer nobody gives.
+        Settings::setDontShowStartDialog(true);
+    }
     ~WindowFixture() override
     {
         window.reset();
@@ -57,6 +67,26 @@ protected:
         Vorlix::App::Application::SetMainWindow(window.get());
         window->restoreSettings();
         settle();
+    }
+
+    // Lets the program's start step run, which follows the shown window's first paint (an autosave's
+    // question, the new project), so that it does not come in the middle of a case. A modal window it
+    // opens fails the case and is closed, where it would wait for ever. The bound only catches a hang.
+    bool waitForStart()
+    {
+        bool started = false;
+        QObject context;
+        QObject::connect(window.get(), &MainWindow::windowReady, &context, [&] { started = true; });
+        QTimer guard;
+        guard.setInterval(100);
+        QObject::connect(&guard, &QTimer::timeout, &context, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a modal window at the start: " << modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        guard.start();
+        return spinUntil([&] { return started; }, 60000);
     }
 
     WindowRig rig;

@@ -67,6 +67,11 @@ protected:
         window->move(0, 0);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(waitForStart());
+        // A fresh home's first start shows the welcome page: closed as a user closes it.
+        ASSERT_TRUE(spinUntil([&] { return shownPage<TutorialEditorStart>() != nullptr; })) << "the welcome page";
+        QTest::keyClick(shownPage<TutorialEditorStart>(), Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return shownPage<TutorialEditorStart>() == nullptr; }));
         settle(20);
     }
     void TearDown() override

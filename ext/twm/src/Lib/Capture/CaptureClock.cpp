@@ -58,8 +58,13 @@ long long CaptureClock::GetDuration() const
 
 PauseIntervals CaptureClock::GetIntersectionPauses(microseconds from, microseconds to) const
 {
+    const PauseIntervals pauses = GetAllPauses();
+    // Not running: the sources start before the clock and are drained after it stops, and what they
+    // read then belongs to no recording.
+    if (pauses.empty())
+        return {PauseInterval(microseconds(0), to)};
     PauseIntervals result;
-    for (const PauseInterval& pause : GetAllPauses()) {
+    for (const PauseInterval& pause : pauses) {
         if (pause.first >= to)
             continue;
         if (pause.second.count() == 0)

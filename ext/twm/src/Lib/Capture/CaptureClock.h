@@ -29,7 +29,8 @@ public:
 };
 
 // Everything stamped before Start counts as paused: Start opens the list with the pause from 0 to
-// the start stamp.
+// the start stamp. Before the first Start and after Stop the clock is not running and every range
+// intersects one pause from 0.
 class CaptureClock : public ICaptureClock
 {
 public:

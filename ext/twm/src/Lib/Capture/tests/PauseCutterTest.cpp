@@ -16,12 +16,16 @@ struct Span
     long long end; // 0: left open
 };
 
+// A clock that stands at 100 ms and was never started: the sources run ahead of the clock's start.
+const long long NotStarted = -1;
+
 // A clock started at `start` with the given pauses; time stands at the end of the last one.
 std::shared_ptr<CaptureClock> clockWith(long long start, const std::vector<Span>& pauses)
 {
-    auto time = std::make_shared<Time::ManualChronometer>(start);
+    auto time = std::make_shared<Time::ManualChronometer>(start == NotStarted ? 100000 : start);
     auto clock = std::make_shared<CaptureClock>(time);
-    clock->Start();
+    if (start != NotStarted)
+        clock->Start();
     for (const Span& pause : pauses) {
         time->Set(pause.begin);
         clock->Pause();
@@ -72,6 +76,7 @@ TEST(PauseCutter, PausedTimeIsCutOutAndTheStampsCloseUp)
     } cases[] = {
         {"only the start pause", 100000, {}, {{105000, 33000}}, {{5000, 33000}}},
         {"before the start", 100000, {}, {{60000, 33000}, {90000, 33000}}, {{0, 23000}}},
+        {"read before the clock starts", NotStarted, {}, {{60000, 33000}, {90000, 33000}}, {}},
         {"a frame inside a pause is skipped", 100000, {{200000, 300000}},
             {{150000, 33000}, {210000, 33000}, {310000, 33000}}, {{50000, 33000}, {110000, 33000}}},
         {"a pause ends inside the frame", 100000, {{200000, 300000}}, {{290000, 33000}}, {{100000, 23000}}},
