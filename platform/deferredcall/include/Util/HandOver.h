@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QObject>
+
+#include <type_traits>
+#include <utility>
 
 // Events posted to another thread's object hand over the data they carry, and what the poster wrote
 // before, through Qt's event queue. Qt is built without ThreadSanitizer and locks that queue with
@@ -26,10 +30,10 @@ extern "C" void __tsan_release(void* addr);
 namespace Vorlix::Util {
 
 // On the posting thread, after the event is made and before it is posted to `receiver`.
-inline void handOverTo(QObject const* receiver)
+inline void handOverTo(void const* receiver)
 {
 #if defined(KW_HAND_OVER_VISIBLE)
-    __tsan_release(const_cast<QObject*>(receiver));
+    __tsan_release(const_cast<void*>(receiver));
 #else
     (void)receiver;
 #endif
@@ -37,10 +41,10 @@ inline void handOverTo(QObject const* receiver)
 
 // On the receiver's thread, before it reads an event posted to it, and in its destructor, before Qt
 // deletes the events still queued for it.
-inline void takeOverAt(QObject const* receiver)
+inline void takeOverAt(void const* receiver)
 {
 #if defined(KW_HAND_OVER_VISIBLE)
-    __tsan_acquire(const_cast<QObject*>(receiver));
+    __tsan_acquire(const_cast<void*>(receiver));
 #else
     (void)receiver;
 #endif
@@ -52,6 +56,52 @@ inline void postHandedOver(QObject* receiver, QEvent* event, int priority = Qt::
 {
     handOverTo(receiver);
     QCoreApplication::postEvent(receiver, event, priority);
+}
+
+// A function queued to another thread's object. Qt moves it into an object of its own on the caller's
+// thread, calls it on the receiver's, and whichever of the two lets go last deletes it, ordered by
+// reference counts inside Qt. The wrapper shows that order: its last move hands the function over,
+// the call takes it over before reading it and hands it back after, and its end takes it back.
+template <class F> class HandedOverCall
+{
+public:
+    explicit HandedOverCall(F function)
+        : m_function(std::move(function))
+    { }
+
+    HandedOverCall(HandedOverCall&& other)
+        : m_function(std::move(other.m_function))
+    {
+        other.m_live = false;
+        handOverTo(this);
+    }
+
+    HandedOverCall(const HandedOverCall&) = delete;
+    HandedOverCall& operator=(const HandedOverCall&) = delete;
+    HandedOverCall& operator=(HandedOverCall&&) = delete;
+
+    ~HandedOverCall()
+    {
+        if (m_live)
+            takeOverAt(this);
+    }
+
+    void operator()()
+    {
+        takeOverAt(this);
+        m_function();
+        handOverTo(this);
+    }
+
+private:
+    F m_function;
+    bool m_live = true;
+};
+
+// QMetaObject::invokeMethod for a function run on `context`'s thread, from any thread.
+template <class F> bool invokeHandedOver(QObject* context, F&& function, Qt::ConnectionType type = Qt::QueuedConnection)
+{
+    return QMetaObject::invokeMethod(context, HandedOverCall<std::decay_t<F>>(std::forward<F>(function)), type);
 }
 
 } // namespace Vorlix::Util
