@@ -45,4 +45,47 @@ TEST(HandedOverCalls, AFunctionQueuedFromAnotherThreadReadsWhatTheCallerMadeForI
         EXPECT_EQ(seen[std::size_t(i)], "round " + std::to_string(i));
 }
 
+// An application's event filter sees an event before its receiver does, on the receiver's thread.
+TEST(HandedOverCalls, AnApplicationEventFilterReadsAnEventPostedFromAnotherThreadInOrder)
+{
+    constexpr int rounds = 20;
+    struct Filter : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::User)
+                ++seen;
+            return false;
+        }
+        int seen = 0;
+    } filter;
+    struct Receiver : QObject
+    {
+        void customEvent(QEvent*) override
+        {
+            Vorlix::Util::takeOverAt(this);
+            ++taken;
+        }
+        int taken = 0;
+    } receiver;
+    QCoreApplication::instance()->installEventFilter(&filter);
+    std::atomic<bool> done {false};
+    std::thread poster([&] {
+        for (int i = 0; i < rounds; ++i)
+            Vorlix::Util::postHandedOver(&receiver, new QEvent(QEvent::User));
+        while (!done.load())
+            std::this_thread::yield();
+    });
+    const QDeadlineTimer deadline(30000);
+    while (receiver.taken < rounds && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents(&receiver, QEvent::User);
+        std::this_thread::yield();
+    }
+    done = true;
+    poster.join();
+    QCoreApplication::instance()->removeEventFilter(&filter);
+    EXPECT_EQ(receiver.taken, rounds);
+    EXPECT_EQ(filter.seen, rounds);
+}
+
 } // namespace

@@ -29,6 +29,21 @@ extern "C" void __tsan_release(void* addr);
 
 namespace Vorlix::Util {
 
+#if defined(KW_HAND_OVER_VISIBLE)
+namespace Detail {
+// What was handed over to an object is taken over before any of its events is delivered, so the
+// application's event filters, which see an event before its receiver does, read it in order too.
+inline bool takeOverBeforeDelivery(void** data)
+{
+    __tsan_acquire(data[0]);
+    return false;
+}
+// Registered while the program loads, on its first thread.
+inline const bool takesOverBeforeDelivery =
+    QInternal::registerCallback(QInternal::EventNotifyCallback, &takeOverBeforeDelivery);
+} // namespace Detail
+#endif
+
 // On the posting thread, after the event is made and before it is posted to `receiver`.
 inline void handOverTo(void const* receiver)
 {
