@@ -195,7 +195,7 @@ void Controller::TaskQueue::startTask(Task::Object* task)
     started.state = Task::Object::Started;
     doChange(task, &started);
 
-    QCoreApplication::postEvent(engine, new QEvent(QEvent::User));
+    Vorlix::Util::postHandedOver(engine, new QEvent(QEvent::User));
     m_controller.updateBusyStatus();
 }
 
