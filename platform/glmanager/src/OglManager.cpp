@@ -19,6 +19,8 @@
 
 #include "glmanager/ShaderStorage.h"
 
+#include <Util/HandOver.h>
+
 namespace Vorlix::Ogl {
 
 struct OglManager::Impl
@@ -88,6 +90,7 @@ bool OglManager::Initialize(QSurface* surface)
 
     d->thread = QThread::create([this] { d->threadMain(); });
     d->thread->setObjectName("OglManager");
+    Util::handOverAtEnd(d->thread);
     d->context->moveToThread(d->thread);
     d->running = true;
     d->thread->start();
@@ -114,7 +117,7 @@ void OglManager::Deinitialize()
         d->quit = true;
     }
     d->changed.notify_all();
-    d->thread->wait();
+    Util::waitTakingOver(d->thread);
     delete d->thread;
     d->thread = nullptr;
     delete d->offscreen;

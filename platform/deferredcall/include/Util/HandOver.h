@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
 #include <type_traits>
 #include <utility>
@@ -71,6 +72,21 @@ inline void postHandedOver(QObject* receiver, QEvent* event, int priority = Qt::
 {
     handOverTo(receiver);
     QCoreApplication::postEvent(receiver, event, priority);
+}
+
+// QThread::wait orders everything the thread did before it returns, through a wait condition inside Qt
+// that race checkers cannot see. handOverAtEnd, called before the thread starts, hands over when it
+// finishes; waitTakingOver waits for it and takes over.
+inline void handOverAtEnd(QThread* thread)
+{
+    QObject::connect(thread, &QThread::finished, thread, [thread] { handOverTo(thread); }, Qt::DirectConnection);
+}
+
+inline bool waitTakingOver(QThread* thread)
+{
+    const bool ended = thread->wait();
+    takeOverAt(thread);
+    return ended;
 }
 
 // A function queued to another thread's object. Qt moves it into an object of its own on the caller's
