@@ -26,6 +26,9 @@ public:
         , call(std::move(call))
     { }
 
+    // Qt may delete it undelivered, at the end of the program.
+    ~CompletionEvent() override { takeOverAt(this); }
+
     std::function<void()> call;
 };
 
@@ -215,10 +218,12 @@ void AsyncService::Impl::execute(const TaskPtr& task)
         }
     }
     keepAlive.reset();
-    postHandedOver(taker, new CompletionEvent([task] {
+    auto* completion = new CompletionEvent([task] {
         if (task->m_completion)
             task->m_completion();
-    }));
+    });
+    handOverTo(completion);
+    postHandedOver(taker, completion);
 }
 
 } // namespace Vorlix::Util
