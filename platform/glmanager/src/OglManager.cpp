@@ -20,6 +20,8 @@
 
 #include "glmanager/ShaderStorage.h"
 
+#include <Util/HandOver.h>
+
 namespace Vorlix::Ogl {
 
 struct OglManager::Impl
@@ -89,6 +91,7 @@ bool OglManager::Initialize(QSurface* surface)
 
     d->thread = QThread::create([this] { d->threadMain(); });
     d->thread->setObjectName("OglManager");
+    Util::handOverAtEnd(d->thread);
     d->context->moveToThread(d->thread);
     d->running = true;
     d->thread->start();
@@ -118,7 +121,7 @@ void OglManager::Deinitialize()
         d->quit = true;
     }
     d->changed.notify_all();
-    d->thread->wait();
+    Util::waitTakingOver(d->thread);
     if (group && group->thread() == QThread::currentThread())
         QCoreApplication::sendPostedEvents(group, QEvent::DeferredDelete);
     delete d->thread;

@@ -7,12 +7,52 @@
 #include <mutex>
 #include <thread>
 
-#include <QMetaObject>
-#include <QPointer>
+#include <QEvent>
 
 #include <glog/logging.h>
 
+#include <Util/HandOver.h>
+
 namespace Vorlix::Util {
+
+namespace {
+
+// A finished task's completion, on its way to the service's thread.
+class CompletionEvent : public QEvent
+{
+public:
+    explicit CompletionEvent(std::function<void()> call)
+        : QEvent(QEvent::User)
+        , call(std::move(call))
+    { }
+
+    // Qt may delete it undelivered, at the end of the program.
+    ~CompletionEvent() override { takeOverAt(this); }
+
+    std::function<void()> call;
+};
+
+// Runs the completions on the service's thread. Posted events, not queued calls: the worker's results
+// are handed over where it posts and taken over where they are read, which race checkers can follow
+// through Qt's queue. A child of the service, so completions not yet delivered die with it.
+class CompletionTaker : public QObject
+{
+public:
+    explicit CompletionTaker(QObject* parent)
+        : QObject(parent)
+    { }
+
+    ~CompletionTaker() override { takeOverAt(this); }
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        takeOverAt(this);
+        static_cast<CompletionEvent*>(event)->call();
+    }
+};
+
+} // namespace
 
 struct AsyncService::Impl
 {
@@ -23,7 +63,7 @@ struct AsyncService::Impl
     bool running = false;
     std::weak_ptr<QObject> attached;
     bool hasAttachment = false;
-    AsyncService* owner = nullptr;
+    QObject* taker = nullptr;
     std::thread worker;
 
     void loop();
@@ -95,7 +135,7 @@ AsyncService::AsyncService(QObject* parent)
     : QObject(parent)
     , m_impl(std::make_shared<Impl>())
 {
-    m_impl->owner = this;
+    m_impl->taker = new CompletionTaker(this);
     m_impl->worker = std::thread([impl = m_impl.get()] { impl->loop(); });
 }
 
@@ -178,14 +218,12 @@ void AsyncService::Impl::execute(const TaskPtr& task)
         }
     }
     keepAlive.reset();
-    // Queued on the service object: the owner's thread runs it, and it is dropped if the service goes first.
-    QMetaObject::invokeMethod(
-        owner,
-        [task] {
-            if (task->m_completion)
-                task->m_completion();
-        },
-        Qt::QueuedConnection);
+    auto* completion = new CompletionEvent([task] {
+        if (task->m_completion)
+            task->m_completion();
+    });
+    handOverTo(completion);
+    postHandedOver(taker, completion);
 }
 
 } // namespace Vorlix::Util

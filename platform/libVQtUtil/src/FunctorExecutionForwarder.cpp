@@ -1,6 +1,6 @@
 #include "libVQtUtil/FunctorExecutionForwarder.h"
 
-#include <QMetaObject>
+#include <Util/HandOver.h>
 
 namespace Vorlix::Util {
 
@@ -14,7 +14,7 @@ void FunctorExecutionForwarder::Forward(std::function<void()> function) const
 {
     // Queuing changes nothing of the forwarder; Qt only wants a mutable context object.
     if (function)
-        QMetaObject::invokeMethod(const_cast<FunctorExecutionForwarder*>(this), std::move(function), Qt::QueuedConnection);
+        invokeHandedOver(const_cast<FunctorExecutionForwarder*>(this), std::move(function));
 }
 
 } // namespace Vorlix::Util

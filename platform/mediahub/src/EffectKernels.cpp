@@ -9,8 +9,9 @@
 #include "ParallelRows.h"
 
 // Each kernel is built for the widest vector unit the processor has (chosen when the library
-// loads) and for plain x86-64; integer kernels give the same bytes on each.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// loads) and for plain x86-64; integer kernels give the same bytes on each. Not under ThreadSanitizer:
+// it instruments the clones' resolvers, which the loader runs before the sanitizer is set up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define KW_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define KW_VECTOR_CLONES

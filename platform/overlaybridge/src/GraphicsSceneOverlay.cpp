@@ -4,6 +4,8 @@
 #include <framealloc/DataVideoFF.h>
 #include <gfxbase/CommonDpi.h>
 
+#include <Util/HandOver.h>
+
 #include <QImage>
 #include <QThread>
 
@@ -32,15 +34,12 @@ public:
         std::mutex mutex;
         std::condition_variable ended;
         bool done = false;
-        QMetaObject::invokeMethod(
-            &renderer,
-            [&] {
-                work();
-                std::lock_guard<std::mutex> lock(mutex);
-                done = true;
-                ended.notify_one();
-            },
-            Qt::QueuedConnection);
+        Util::invokeHandedOver(&renderer, [&] {
+            work();
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            ended.notify_one();
+        });
         std::unique_lock<std::mutex> lock(mutex);
         ended.wait(lock, [&] { return done; });
     }

@@ -157,7 +157,7 @@ void ClientWorker::Handshake()
 
 MessageId ClientWorker::PostMessage(QString const& recipient, QByteArray const& payload)
 {
-    QMutexLocker lock(&m_outgoingMutex);
+    std::lock_guard<std::mutex> lock(m_outgoingMutex);
     const MessageId id = ++m_lastMessageId;
     const QByteArray name = recipient.toUtf8();
     const QByteArray body = CreateBodyMessage(id, name, payload);
@@ -175,13 +175,13 @@ MessageId ClientWorker::PostMessage(QString const& recipient, QByteArray const& 
 
 bool ClientWorker::HasOutgoingMessages() const
 {
-    QMutexLocker lock(&m_outgoingMutex);
+    std::lock_guard<std::mutex> lock(m_outgoingMutex);
     return !m_outgoing.empty();
 }
 
 std::vector<QByteArray> ClientWorker::Members() const
 {
-    QReadLocker lock(&m_membersLock);
+    std::shared_lock<std::shared_mutex> lock(m_membersLock);
     return m_members;
 }
 
@@ -192,7 +192,7 @@ bool ClientWorker::HasMember(QString const& name) const
 
 bool ClientWorker::IsMember(QByteArray const& name) const
 {
-    QReadLocker lock(&m_membersLock);
+    std::shared_lock<std::shared_mutex> lock(m_membersLock);
     return std::find(m_members.begin(), m_members.end(), name) != m_members.end();
 }
 
@@ -208,7 +208,7 @@ void ClientWorker::SendOutgoingMessages()
     }
     m_impl->sendDelayMs = 0;
 
-    QMutexLocker lock(&m_outgoingMutex);
+    std::lock_guard<std::mutex> lock(m_outgoingMutex);
     const bool waitForRecipient = (m_impl->flags & WaitForRecipient) != 0;
     for (auto it = m_outgoing.begin(); it != m_outgoing.end();) {
         if (!it->recipient.isEmpty() && waitForRecipient && !IsMember(it->recipient)) {
@@ -262,7 +262,7 @@ void ClientWorker::UpdateMembers(BodyStatus const& list)
 {
     std::vector<QByteArray> quitNames;
     {
-        QReadLocker lock(&m_membersLock);
+        std::shared_lock<std::shared_mutex> lock(m_membersLock);
         for (const QByteArray& name : m_members) {
             if (std::find(list.begin(), list.end(), name) == list.end())
                 quitNames.push_back(name);
@@ -270,14 +270,14 @@ void ClientWorker::UpdateMembers(BodyStatus const& list)
     }
     std::vector<QByteArray> newNames;
     {
-        QReadLocker lock(&m_membersLock);
+        std::shared_lock<std::shared_mutex> lock(m_membersLock);
         for (const QByteArray& name : list) {
             if (std::find(m_members.begin(), m_members.end(), name) == m_members.end())
                 newNames.push_back(name);
         }
     }
     {
-        QWriteLocker lock(&m_membersLock);
+        std::unique_lock<std::shared_mutex> lock(m_membersLock);
         m_members = list;
     }
     emit MembersChanged(ToTexts(newNames), ToTexts(quitNames));
@@ -285,7 +285,7 @@ void ClientWorker::UpdateMembers(BodyStatus const& list)
 
 void ClientWorker::CancelMessagaesWithoutRecipient()
 {
-    QMutexLocker lock(&m_outgoingMutex);
+    std::lock_guard<std::mutex> lock(m_outgoingMutex);
     m_outgoing.erase(std::remove_if(m_outgoing.begin(), m_outgoing.end(),
                          [this](const OutgoingMessage& message) {
                              return message.recipient.isEmpty() || !IsMember(message.recipient);

@@ -4,8 +4,8 @@
 
 #include "Dizovi/Commands.h"
 
-#include <QMutex>
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
 
 class QLocalSocket;
 
@@ -60,11 +60,12 @@ private:
     ContextImpl* const m_impl;
     QLocalSocket* m_socket = nullptr;
     std::vector<OutgoingMessage> m_outgoing;
-    mutable QMutex m_outgoingMutex;
+    // Locks of the standard library rather than Qt's, whose futexes race checkers cannot see.
+    mutable std::mutex m_outgoingMutex;
     MessageId m_lastMessageId = 0;
     std::atomic<qint64> m_numOfSentMessagesWithoutResults {0};
     std::vector<QByteArray> m_members;
-    mutable QReadWriteLock m_membersLock;
+    mutable std::shared_mutex m_membersLock;
     // The current socket reached the server and began its handshake.
     bool m_handshaking = false;
     // The current socket completed its handshake; only then is anything sent on it.

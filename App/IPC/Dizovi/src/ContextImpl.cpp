@@ -8,13 +8,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QTimer>
 
 #include <glog/logging.h>
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <sys/un.h>
 #include <utility>
@@ -23,7 +23,7 @@ namespace Vorlix::Dizovi {
 
 namespace {
 
-QMutex usedContextAndClientPairsMutex;
+std::mutex usedContextAndClientPairsMutex;
 std::set<std::pair<QByteArray, QByteArray>> usedContextAndClientPairs;
 
 // Pauses before the next attempt after a refusal or a server that could not start: doubled each time up to the
@@ -50,7 +50,7 @@ ContextImpl::ContextImpl(Context* owner, QString const& contextName, QString con
 ContextImpl::~ContextImpl()
 {
     if (ownsPair) {
-        QMutexLocker lock(&usedContextAndClientPairsMutex);
+        std::lock_guard<std::mutex> lock(usedContextAndClientPairsMutex);
         usedContextAndClientPairs.erase({contextName, clientName});
     }
 }
@@ -71,7 +71,7 @@ void ContextImpl::InitClient()
         return;
     }
     {
-        QMutexLocker lock(&usedContextAndClientPairsMutex);
+        std::lock_guard<std::mutex> lock(usedContextAndClientPairsMutex);
         if (!usedContextAndClientPairs.insert({contextName, clientName}).second) {
             LOG(ERROR) << "The context name " << contextName.constData() << " is already in use with the client name "
                        << clientName.constData();

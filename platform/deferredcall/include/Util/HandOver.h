@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QObject>
+#include <QThread>
+
+#include <type_traits>
+#include <utility>
 
 // Events posted to another thread's object hand over the data they carry, and what the poster wrote
 // before, through Qt's event queue. Qt is built without ThreadSanitizer and locks that queue with
@@ -25,11 +30,26 @@ extern "C" void __tsan_release(void* addr);
 
 namespace Vorlix::Util {
 
+#if defined(KW_HAND_OVER_VISIBLE)
+namespace Detail {
+// What was handed over to an object is taken over before any of its events is delivered, so the
+// application's event filters, which see an event before its receiver does, read it in order too.
+inline bool takeOverBeforeDelivery(void** data)
+{
+    __tsan_acquire(data[0]);
+    return false;
+}
+// Registered while the program loads, on its first thread.
+inline const bool takesOverBeforeDelivery =
+    QInternal::registerCallback(QInternal::EventNotifyCallback, &takeOverBeforeDelivery);
+} // namespace Detail
+#endif
+
 // On the posting thread, after the event is made and before it is posted to `receiver`.
-inline void handOverTo(QObject const* receiver)
+inline void handOverTo(void const* receiver)
 {
 #if defined(KW_HAND_OVER_VISIBLE)
-    __tsan_release(const_cast<QObject*>(receiver));
+    __tsan_release(const_cast<void*>(receiver));
 #else
     (void)receiver;
 #endif
@@ -37,10 +57,10 @@ inline void handOverTo(QObject const* receiver)
 
 // On the receiver's thread, before it reads an event posted to it, and in its destructor, before Qt
 // deletes the events still queued for it.
-inline void takeOverAt(QObject const* receiver)
+inline void takeOverAt(void const* receiver)
 {
 #if defined(KW_HAND_OVER_VISIBLE)
-    __tsan_acquire(const_cast<QObject*>(receiver));
+    __tsan_acquire(const_cast<void*>(receiver));
 #else
     (void)receiver;
 #endif
@@ -52,6 +72,67 @@ inline void postHandedOver(QObject* receiver, QEvent* event, int priority = Qt::
 {
     handOverTo(receiver);
     QCoreApplication::postEvent(receiver, event, priority);
+}
+
+// QThread::wait orders everything the thread did before it returns, through a wait condition inside Qt
+// that race checkers cannot see. handOverAtEnd, called before the thread starts, hands over when it
+// finishes; waitTakingOver waits for it and takes over.
+inline void handOverAtEnd(QThread* thread)
+{
+    QObject::connect(thread, &QThread::finished, thread, [thread] { handOverTo(thread); }, Qt::DirectConnection);
+}
+
+inline bool waitTakingOver(QThread* thread)
+{
+    const bool ended = thread->wait();
+    takeOverAt(thread);
+    return ended;
+}
+
+// A function queued to another thread's object. Qt moves it into an object of its own on the caller's
+// thread, calls it on the receiver's, and whichever of the two lets go last deletes it, ordered by
+// reference counts inside Qt. The wrapper shows that order: its last move hands the function over,
+// the call takes it over before reading it and hands it back after, and its end takes it back.
+template <class F> class HandedOverCall
+{
+public:
+    explicit HandedOverCall(F function)
+        : m_function(std::move(function))
+    { }
+
+    HandedOverCall(HandedOverCall&& other)
+        : m_function(std::move(other.m_function))
+    {
+        other.m_live = false;
+        handOverTo(this);
+    }
+
+    HandedOverCall(const HandedOverCall&) = delete;
+    HandedOverCall& operator=(const HandedOverCall&) = delete;
+    HandedOverCall& operator=(HandedOverCall&&) = delete;
+
+    ~HandedOverCall()
+    {
+        if (m_live)
+            takeOverAt(this);
+    }
+
+    void operator()()
+    {
+        takeOverAt(this);
+        m_function();
+        handOverTo(this);
+    }
+
+private:
+    F m_function;
+    bool m_live = true;
+};
+
+// QMetaObject::invokeMethod for a function run on `context`'s thread, from any thread.
+template <class F> bool invokeHandedOver(QObject* context, F&& function, Qt::ConnectionType type = Qt::QueuedConnection)
+{
+    return QMetaObject::invokeMethod(context, HandedOverCall<std::decay_t<F>>(std::forward<F>(function)), type);
 }
 
 } // namespace Vorlix::Util

@@ -3,7 +3,7 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
-#include <QMutexLocker>
+#include <Util/HandOver.h>
 
 #include <exception>
 
@@ -22,7 +22,7 @@ void Controller::TaskQueue::Engine::report(double progress)
     bool stored = false;
     bool cancelled = false;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         if (progress >= 0.0 && progress <= 1.0 && progress != m_progress) {
             m_progress = progress;
             stored = true;
@@ -37,21 +37,23 @@ void Controller::TaskQueue::Engine::report(double progress)
 
 void Controller::TaskQueue::Engine::cancel()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_cancelled = true;
 }
 
 double Controller::TaskQueue::Engine::progress() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_progress;
 }
 
 void Controller::TaskQueue::Engine::customEvent(QEvent*)
 {
+    // The run was handed over from the GUI thread.
+    Vorlix::Util::takeOverAt(this);
     bool cancelled = false;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         cancelled = m_cancelled;
     }
     if (!cancelled && m_executor) {
@@ -69,7 +71,7 @@ void Controller::TaskQueue::Engine::customEvent(QEvent*)
     // the end is marked the engine may go at any time, so nothing touches it after the lock is let go
     // (the GUI thread reads the mark under the same lock).
     moveToThread(m_scheduler.thread());
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_finished = true;
     m_scheduler.schedule();
 }
@@ -82,7 +84,7 @@ void Controller::TaskQueue::Engine::scheduled()
     bool cancelled = false;
     bool finished = false;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         progress = m_progress;
         cancelled = m_cancelled;
         finished = m_finished;
@@ -93,7 +95,7 @@ void Controller::TaskQueue::Engine::scheduled()
         m_delivered = true;
         // A hook of the progress delivery may just have cancelled the task.
         {
-            QMutexLocker locker(&m_mutex);
+            std::lock_guard<std::mutex> locker(m_mutex);
             cancelled = m_cancelled;
         }
         if (cancelled)

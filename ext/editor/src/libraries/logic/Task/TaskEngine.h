@@ -2,8 +2,9 @@
 
 #include "Task/TaskQueue.h"
 
-#include <QMutex>
 #include <QObject>
+
+#include <mutex>
 
 namespace Task {
 
@@ -35,7 +36,8 @@ private:
     TaskQueue& m_queue;
     Task::Object::Executor* const m_executor;
     Vorlix::Util::Scheduler<Engine> m_scheduler;
-    mutable QMutex m_mutex;
+    // The standard library's mutex, which race checkers see, rather than Qt's futex-based one.
+    mutable std::mutex m_mutex;
     bool m_cancelled = false;
     bool m_finished = false;
     double m_progress = 0.0;

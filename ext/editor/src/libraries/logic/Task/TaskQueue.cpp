@@ -46,7 +46,7 @@ Controller::TaskQueue::~TaskQueue()
         threads.insert(entry.second);
     for (QThread* thread : threads) {
         thread->quit();
-        thread->wait();
+        Vorlix::Util::waitTakingOver(thread);
     }
     m_idleThreads.clear();
 
@@ -195,7 +195,7 @@ void Controller::TaskQueue::startTask(Task::Object* task)
     started.state = Task::Object::Started;
     doChange(task, &started);
 
-    QCoreApplication::postEvent(engine, new QEvent(QEvent::User));
+    Vorlix::Util::postHandedOver(engine, new QEvent(QEvent::User));
     m_controller.updateBusyStatus();
 }
 
@@ -209,6 +209,7 @@ QThread* Controller::TaskQueue::obtainThreadFor(Task::Object const*)
     }
     auto* thread = new QThread(this);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    Vorlix::Util::handOverAtEnd(thread);
     thread->setObjectName(QStringLiteral("Task::Controller: ") + QLatin1String(Task::TaskTypeStr(m_type)));
     thread->start(threadPriorityFor(m_type));
     return thread;
@@ -226,7 +227,7 @@ void Controller::TaskQueue::freeThread(Engine* engine)
     } else {
         // Its work is done, so this returns at once; the thread deletes itself later.
         thread->quit();
-        thread->wait();
+        Vorlix::Util::waitTakingOver(thread);
     }
 }
 
