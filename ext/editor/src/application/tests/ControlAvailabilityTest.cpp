@@ -146,7 +146,9 @@ QMap<QString, QAction*> probes(C& controller, QObject& owner)
 }
 
 // One control per condition, read after each pass.
-class Availability : public ::testing::Test
+// A bus of its own: a program of another test joining a shared session's bus changes the start state and
+// so adds passes of its own.
+class Availability : public ShellTest::Fixture
 {
 protected:
     Availability()
