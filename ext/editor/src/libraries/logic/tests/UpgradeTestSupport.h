@@ -5,6 +5,8 @@
 #include "Project/AbstractAdaptor.h"
 #include "Project/ArchiveUtils.h"
 
+#include <testsupport/LogLines.h>
+
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
@@ -127,28 +129,13 @@ template <class Adaptor> QDomDocument adapted(QString const& before)
     return document;
 }
 
-// Collects the error lines logged while it lives.
-class ErrorLog : public google::LogSink
+// The error lines logged while it lives.
+class ErrorLog : public Klipwerk::Test::LogLines
 {
 public:
-    ErrorLog() { google::AddLogSink(this); }
-    ~ErrorLog() override { google::RemoveLogSink(this); }
+    std::vector<std::string> lines() const { return linesFrom(google::GLOG_ERROR); }
 
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity < google::GLOG_ERROR)
-            return;
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        m_lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        return m_lines;
-    }
-
+    // How many error lines are `line` exactly.
     int count(std::string const& line) const
     {
         int found = 0;
@@ -156,10 +143,6 @@ public:
             found += each == line ? 1 : 0;
         return found;
     }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
 };
 
 } // namespace UpgradeTest
