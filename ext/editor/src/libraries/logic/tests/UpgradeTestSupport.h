@@ -3,7 +3,13 @@
 // Helpers of the upgrade tests: archive documents written out in full, compared element for element.
 
 #include "Project/AbstractAdaptor.h"
+#include "Project/AdaptOldVersions.h"
 #include "Project/ArchiveUtils.h"
+#include "Serialize/IDeserializer.h"
+#include "Serialize/IParser.h"
+#include "Serialize/LocalContentExtractor.h"
+#include "Serialize/ObjectStorage.h"
+#include "Serialize/XmlArchive.h"
 
 #include <testsupport/LogLines.h>
 
@@ -15,6 +21,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -144,5 +151,23 @@ public:
         return found;
     }
 };
+
+// The archive text of a project of `version` brought up to date and read; no error may be logged on the way.
+inline std::unique_ptr<Serialize::ISerializable> loadUpgraded(QByteArray text, int version)
+{
+    ErrorLog const log;
+    Project::adaptOldVersions(version, text);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    QMap<QString, QByteArray> const noContent;
+    Serialize::LocalContentExtractor extractor(noContent);
+    Serialize::ObjectStorage storage;
+    std::unique_ptr<Serialize::IParser> const parser(Serialize::MakeParser(text, extractor, storage));
+    Serialize::ISerializable* root = nullptr;
+    {
+        std::unique_ptr<Serialize::IDeserializer> const reader(Serialize::IDeserializer::MakeDeserializer(*parser));
+        *reader& root;
+    }
+    return std::unique_ptr<Serialize::ISerializable>(root);
+}
 
 } // namespace UpgradeTest
