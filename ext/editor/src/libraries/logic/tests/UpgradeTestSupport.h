@@ -7,6 +7,7 @@
 #include "Project/ArchiveUtils.h"
 #include "Serialize/IDeserializer.h"
 #include "Serialize/IParser.h"
+#include "Serialize/ISerializable.h"
 #include "Serialize/LocalContentExtractor.h"
 #include "Serialize/ObjectStorage.h"
 #include "Serialize/XmlArchive.h"
