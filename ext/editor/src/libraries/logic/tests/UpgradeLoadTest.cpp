@@ -67,7 +67,19 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
 
-    Serialize::ISerializable* root = UpgradeTest::loadUpgraded(text, 2).release();
+    UpgradeTest::ErrorLog const log;
+    Project::adaptOldVersions(2, text);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+
+    QMap<QString, QByteArray> const noContent;
+    Serialize::LocalContentExtractor extractor(noContent);
+    Serialize::ObjectStorage storage;
+    std::unique_ptr<Serialize::IParser> const parser(Serialize::MakeParser(text, extractor, storage));
+    Serialize::ISerializable* root = nullptr;
+    {
+        std::unique_ptr<Serialize::IDeserializer> const reader(Serialize::IDeserializer::MakeDeserializer(*parser));
+        *reader& root;
+    }
     std::unique_ptr<Timeline::Object> const timeline(dynamic_cast<Timeline::Object*>(root));
     ASSERT_NE(timeline, nullptr) << nameOf(root);
     EXPECT_EQ(timeline->width, 1280);
