@@ -154,6 +154,7 @@ public:
 };
 
 // The archive text of a project of `version` brought up to date and read; no error may be logged on the way.
+// The strings and pictures the reader made go with it: for records that are checked without them.
 inline std::unique_ptr<Serialize::ISerializable> loadUpgraded(QByteArray text, int version)
 {
     ErrorLog const log;
