@@ -5,6 +5,8 @@
 // file as the tool's includes its start-up. Sides alternate; the best of two runs counts.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "BenchSupport.h"
 
 #include <MediaFileReader.h>
@@ -111,9 +113,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     Vorlix::Core::CoreManager::Instance().Initialize({}, Vorlix::Core::PluginManager());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BenchSupport::printSideBySide(QString("decoding and deinterlacing %1 s of 1080i").arg(kSeconds));
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv,
+        [&] { BenchSupport::printSideBySide(QString("decoding and deinterlacing %1 s of 1080i").arg(kSeconds)); });
 }

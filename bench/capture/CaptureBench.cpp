@@ -14,6 +14,8 @@
 //   drift_ms_min the offset's slope, in ms per minute
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "BenchSupport.h"
 
 #include <chrono>
@@ -210,8 +212,5 @@ int main(int argc, char** argv)
     self() = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     if (argc == 4 && std::strcmp(argv[1], "--driver") == 0)
         return runDriver(argv[2], argv[3]);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

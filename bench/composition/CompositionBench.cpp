@@ -7,6 +7,11 @@
 // are skipped where melt is not installed (apt-get install melt).
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+#include "CompositionTestSupport.h"
+#include "MediaTestSupport.h"
+#include "ToolRate.h"
+
 #include "BenchSupport.h"
 
 #include "Animation/Item.h"
@@ -122,37 +127,6 @@ Clips const& clipsOf(Size size)
     return made.emplace(size.height, clips).first->second;
 }
 
-bool waitFor(std::function<bool()> const& condition, int timeoutMs = 60000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
-class Files : public Media::View<Media::File>
-{
-public:
-    Files()
-        : PubSub::Agent("Files")
-    { }
-    Media::File* open(QString const& path)
-    {
-        m_paths.push_back(std::make_unique<Types::String>(path));
-        auto* file = new Media::File;
-        file->path = m_paths.back().get();
-        file->isOpening = true;
-        doAdd(file, false);
-        return file;
-    }
-
-private:
-    std::vector<std::unique_ptr<Types::String>> m_paths;
-};
-
 // The timeline's part: the composition, its ranges and their links.
 class Builder : public Composition::CompositionView,
                 public Composition::RangeView,
@@ -200,7 +174,7 @@ struct Scene
     Transition::SettingsFactory transitionSettings;
     Media::SourceController sources;
     Composition::Controller compositions;
-    Files files;
+    MediaTest::FileRequester files;
     Builder builder;
     Player player;
     Media::Video output;
@@ -220,7 +194,7 @@ struct Scene
             return;
         Media::File* main = files.open(clips.main);
         Media::File* upper = files.open(clips.pip);
-        if (!waitFor([&] { return main->isOpened && upper->isOpened; }))
+        if (!CompositionTest::waitFor([&] { return main->isOpened && upper->isOpened; }, 60000))
             return;
         output.width = size.width;
         output.height = size.height;
@@ -261,7 +235,7 @@ struct Scene
         builder.Sources::addConnection(builder.range(&composition, 0, 10000, 32, 0), &pip);
         request.source = &output;
         player.doAdd(&request, false);
-        ready = waitFor([&] { return request.isAvailable && request.impl; });
+        ready = CompositionTest::waitFor([&] { return request.isAvailable && request.impl; }, 60000);
     }
 
     ~Scene()
@@ -367,35 +341,16 @@ void BM_EngineRender10s(benchmark::State& state)
     }
 }
 
-double runOnce(QString const& program, QStringList const& arguments)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QProcess tool;
-    tool.setStandardOutputFile(QProcess::nullDevice());
-    tool.start(program, arguments);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(900000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
-}
-
 // Runs the tool over the whole 10 s and, for its start-up, over the first kLead frames; `arguments`
 // gives the command for a number of frames.
 void runTool(benchmark::State& state, char const* name, QString const& program,
     std::function<QStringList(int frames)> const& arguments)
 {
-    double whole = 0, lead = 0;
-    for (auto _ : state) {
-        double const leadOnce = runOnce(program, arguments(kLead));
-        double const wholeOnce = runOnce(program, arguments(kFrames));
-        if (leadOnce < 0 || wholeOnce < 0) {
-            state.SkipWithError((program + " failed").toUtf8().constData());
-            return;
-        }
-        lead += leadOnce;
-        whole += wholeOnce;
-    }
+    auto const runs = BenchSupport::timeToolRuns(state, program, arguments, kLead, kFrames, 900000);
+    if (!runs)
+        return;
+    double const whole = runs->whole;
+    double const lead = runs->lead;
     double const passes = static_cast<double>(state.iterations());
     int const threads = static_cast<int>(state.range(2));
     Measured const tool {steadyRate(whole / passes, lead / passes), lead / passes, threads, loadAverage()};
@@ -491,30 +446,26 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerRounds();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    // Each round: the engine against the fastest form of each tool, steady rates after start-up.
-    for (auto const& [height, rounds] : rates()) {
-        for (auto const& [round, rows] : rounds) {
-            auto const engine = rows.find("engine");
-            if (engine == rows.end() || engine->second.empty() || engine->second.front().fps <= 0)
-                continue;
-            double const ours = engine->second.front().fps;
-            std::printf("%dp round %d (load %.1f): composition engine %.1f fps (%.2fx real time, start-up %.2f s)",
-                height, round, engine->second.front().load, ours, ours / kRate, engine->second.front().startup);
-            for (char const* tool : {"ffmpeg", "melt"}) {
-                auto const found = rows.find(tool);
-                Measured const top = found == rows.end() ? Measured {} : best(found->second);
-                if (top.fps > 0)
-                    std::printf(", best %s %.1f fps at %d threads (start-up %.2f s, ratio %.2f)", tool, top.fps,
-                        top.threads, top.startup, ours / top.fps);
+    return BenchSupport::runBenchmarks(argc, argv, [&] {
+        // Each round: the engine against the fastest form of each tool, steady rates after start-up.
+        for (auto const& [height, rounds] : rates()) {
+            for (auto const& [round, rows] : rounds) {
+                auto const engine = rows.find("engine");
+                if (engine == rows.end() || engine->second.empty() || engine->second.front().fps <= 0)
+                    continue;
+                double const ours = engine->second.front().fps;
+                std::printf("%dp round %d (load %.1f): composition engine %.1f fps (%.2fx real time, start-up %.2f s)",
+                    height, round, engine->second.front().load, ours, ours / kRate, engine->second.front().startup);
+                for (char const* tool : {"ffmpeg", "melt"}) {
+                    auto const found = rows.find(tool);
+                    Measured const top = found == rows.end() ? Measured {} : best(found->second);
+                    if (top.fps > 0)
+                        std::printf(", best %s %.1f fps at %d threads (start-up %.2f s, ratio %.2f)", tool, top.fps,
+                            top.threads, top.startup, ours / top.fps);
+                }
+                std::printf("\n");
             }
-            std::printf("\n");
         }
-    }
-    current().reset();
-    benchmark::Shutdown();
-    return 0;
+        current().reset();
+    });
 }

@@ -10,6 +10,9 @@
 // load of the machine (shown with each row).
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+#include "ToolRate.h"
+
 #include "BenchSupport.h"
 
 #include <algorithm>
@@ -269,21 +272,6 @@ void BM_Ours(benchmark::State& state, const Kind& kind, bool chainPart, int roun
     state.counters["load1"] = load;
 }
 
-double runOnce(const QStringList& arguments)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QProcess tool;
-    tool.setStandardOutputFile(QProcess::nullDevice());
-    tool.start("ffmpeg", arguments);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        std::fprintf(stderr, "ffmpeg: %s\n", tool.readAllStandardError().constData());
-        return -1;
-    }
-    return clock.nsecsElapsed() / 1e9;
-}
-
 // The tool's graph: the picture decoded once, converted once to `format` and looped at 30 fps through
 // the chain (converted after the loop, every frame would pay a conversion the native forms are meant
 // to leave out). In BGRA the result goes back to BGRA as ours does; in the native forms it stays as
@@ -309,24 +297,17 @@ void BM_Tool(benchmark::State& state, const Kind& kind, std::string format, int 
         state.SkipWithError((kind.name + ": no chain to run").c_str());
         return;
     }
-    double whole = 0;
-    double lead = 0;
-    for (auto _ : state) {
-        const double leadOnce = runOnce(toolArguments(kind, chain, format, threads, kLead));
-        const double wholeOnce = runOnce(toolArguments(kind, chain, format, threads, kToolFrames));
-        if (leadOnce < 0 || wholeOnce < 0) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-        lead += leadOnce;
-        whole += wholeOnce;
-    }
-    const double fps = whole > lead ? (kToolFrames - kLead) / (whole - lead) : 0;
+    const auto runs = BenchSupport::timeToolRuns(
+        state, "ffmpeg", [&](int frames) { return toolArguments(kind, chain, format, threads, frames); }, kLead,
+        kToolFrames);
+    if (!runs)
+        return;
+    const double fps = runs->steadyFps(kLead, kToolFrames);
     const double load = loadAverage();
     rates()[round][kind.name]["tool " + format + " " + std::to_string(threads)] = {fps, load};
     state.counters["fps"] = fps;
     state.counters["load1"] = load;
-    state.counters["startup_s"] = lead / static_cast<double>(state.iterations());
+    state.counters["startup_s"] = runs->lead / static_cast<double>(state.iterations());
 }
 
 // The tool's forms: the same BGRA pixels, then planar RGB and YUV 4:2:0, the formats its filters
@@ -456,11 +437,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     registerRows();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    summarise();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv, summarise);
 }

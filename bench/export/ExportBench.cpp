@@ -27,12 +27,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "BenchSupport.h"
 
 #include <libApplication/Application.h>
 #include <libApplication/SettingsManager.h>
 #include <mediahub/ExportServices.h>
 
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 
@@ -175,15 +178,8 @@ bool serveUntil(const std::function<bool()>& condition, int timeoutMs)
 }
 
 // The editor's controllers in the application's start-up order, and the timeline on them.
-struct Timeline
+struct Timeline : CompositionTest::ExportControllers
 {
-    MediaTest::Rig rig;
-    Resource::Controller resources;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
     Media::Video settings;
     Media::Audio sound;
@@ -445,35 +441,33 @@ int main(int argc, char** argv)
     self = QCoreApplication::applicationFilePath();
     videoBitrate = presetBitrate();
     registerRounds();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& [round, ours] : ourRows) {
-        const Row best = fastest(round);
-        if (!best.outcome.ok)
-            continue;
-        std::printf("round %d (load %.1f), encoder threads %d: timeline export %.2f s (cpu %.1f s), peak %.0f MB; "
-                    "fastest ffmpeg (filter threads %d) %.2f s (cpu %.1f s), peak %.0f MB; speed ratio (ffmpeg time "
-                    "/ ours) %.2f, peak ratio (ours / ffmpeg) %.2f\n",
-            round, ours.load, threads, ours.seconds, ours.cpuSeconds, ours.peakMB, best.filterThreads,
-            best.outcome.seconds, best.outcome.cpuSeconds, best.outcome.peakMB, best.outcome.seconds / ours.seconds,
-            ours.peakMB / best.outcome.peakMB);
-    }
-    // Every side at its best round, so that each form of ffmpeg and the export are sampled as often.
-    Outcome oursBest;
-    for (const auto& [round, ours] : ourRows)
-        oursBest = !oursBest.ok || ours.seconds < oursBest.seconds ? ours : oursBest;
-    Row toolBest;
-    for (const auto& [round, rows] : ffmpegRows) {
-        for (const Row& row : rows)
-            toolBest = !toolBest.outcome.ok || row.outcome.seconds < toolBest.outcome.seconds ? row : toolBest;
-    }
-    if (oursBest.ok && toolBest.outcome.ok)
-        std::printf("best of the rounds: timeline export %.2f s (load %.1f), ffmpeg (filter threads %d) %.2f s (load "
-                    "%.1f); speed ratio %.2f\n",
-            oursBest.seconds, oursBest.load, toolBest.filterThreads, toolBest.outcome.seconds, toolBest.outcome.load,
-            toolBest.outcome.seconds / oursBest.seconds);
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv, [&] {
+        for (const auto& [round, ours] : ourRows) {
+            const Row best = fastest(round);
+            if (!best.outcome.ok)
+                continue;
+            std::printf(
+                "round %d (load %.1f), encoder threads %d: timeline export %.2f s (cpu %.1f s), peak %.0f MB; "
+                "fastest ffmpeg (filter threads %d) %.2f s (cpu %.1f s), peak %.0f MB; speed ratio (ffmpeg time "
+                "/ ours) %.2f, peak ratio (ours / ffmpeg) %.2f\n",
+                round, ours.load, threads, ours.seconds, ours.cpuSeconds, ours.peakMB, best.filterThreads,
+                best.outcome.seconds, best.outcome.cpuSeconds, best.outcome.peakMB, best.outcome.seconds / ours.seconds,
+                ours.peakMB / best.outcome.peakMB);
+        }
+        // Every side at its best round, so that each form of ffmpeg and the export are sampled as often.
+        Outcome oursBest;
+        for (const auto& [round, ours] : ourRows)
+            oursBest = !oursBest.ok || ours.seconds < oursBest.seconds ? ours : oursBest;
+        Row toolBest;
+        for (const auto& [round, rows] : ffmpegRows) {
+            for (const Row& row : rows)
+                toolBest = !toolBest.outcome.ok || row.outcome.seconds < toolBest.outcome.seconds ? row : toolBest;
+        }
+        if (oursBest.ok && toolBest.outcome.ok)
+            std::printf(
+                "best of the rounds: timeline export %.2f s (load %.1f), ffmpeg (filter threads %d) %.2f s (load "
+                "%.1f); speed ratio %.2f\n",
+                oursBest.seconds, oursBest.load, toolBest.filterThreads, toolBest.outcome.seconds,
+                toolBest.outcome.load, toolBest.outcome.seconds / oursBest.seconds);
+    });
 }

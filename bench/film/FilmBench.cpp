@@ -9,6 +9,8 @@
 // The footage is made once and kept in $KW_BENCH_CACHE (by default a folder under the temporary directory).
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "BenchSupport.h"
 
 #include "gui/FilmMaker/FilmAnalyze.h"
@@ -256,9 +258,5 @@ int main(int argc, char** argv)
     Vorlix::App::Application::SetSettingsManager(Vorlix::App::SettingsManager::AtPath(settings.filePath("s.ini")));
     Vorlix::Core::CoreManager::Instance().Initialize({}, Vorlix::Core::PluginManager());
     registerPasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printSummary();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv, printSummary);
 }

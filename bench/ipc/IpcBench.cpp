@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -143,9 +145,5 @@ int main(int argc, char** argv)
     FLAGS_minloglevel = google::GLOG_ERROR;
     google::InitGoogleLogging(argv[0]);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_bus.reset();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv, [&] { g_bus.reset(); });
 }

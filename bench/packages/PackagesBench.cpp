@@ -32,6 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "BenchSupport.h"
 
 #include <quazip/quazip.h>
@@ -416,8 +418,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     Vorlix::App::Application::SetLookAndFeel(std::make_shared<Vorlix::App::LookAndFeelManager>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -8,6 +8,9 @@
 // Rounds alternate the tool and ours, so that both meet the same load of the machine.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+#include "ToolRate.h"
+
 #include "BenchSupport.h"
 
 #include <cstdio>
@@ -114,19 +117,6 @@ void BM_Ours(benchmark::State& state, std::string name, const Settings& settings
     state.counters["fps"] = fps;
 }
 
-double runOnce(const QStringList& arguments)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QProcess tool;
-    tool.setStandardOutputFile(QProcess::nullDevice());
-    tool.start("ffmpeg", arguments);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
-}
-
 // The tool's graph for `name` ("lut3d" or "screen") over `frames` frames.
 QStringList toolArguments(const std::string& name, const std::string& format, int threads, int frames)
 {
@@ -148,19 +138,11 @@ QStringList toolArguments(const std::string& name, const std::string& format, in
 
 void BM_Tool(benchmark::State& state, std::string name, std::string format, int threads, int round)
 {
-    double whole = 0;
-    double lead = 0;
-    for (auto _ : state) {
-        const double leadOnce = runOnce(toolArguments(name, format, threads, kLead));
-        const double wholeOnce = runOnce(toolArguments(name, format, threads, kFrames));
-        if (leadOnce < 0 || wholeOnce < 0) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-        lead += leadOnce;
-        whole += wholeOnce;
-    }
-    const double fps = whole > lead ? (kFrames - kLead) / (whole - lead) : 0;
+    const auto runs = BenchSupport::timeToolRuns(
+        state, "ffmpeg", [&](int frames) { return toolArguments(name, format, threads, frames); }, kLead, kFrames);
+    if (!runs)
+        return;
+    const double fps = runs->steadyFps(kLead, kFrames);
     rates()[round]["tool " + name + " " + format + " " + std::to_string(threads)] = {fps, loadAverage()};
     state.counters["fps"] = fps;
 }
@@ -274,31 +256,28 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     registerRows();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    for (int round = 1; round <= 2; ++round) {
-        auto& row = rates()[round];
-        for (const auto& [ours, tool] : kinds) {
-            const auto mine = row.find(std::string("ours ") + ours);
-            if (mine == row.end())
-                continue;
-            double best = 0;
-            std::string bestName;
-            for (const auto& [name, rate] : row)
-                if (name.rfind(std::string("tool ") + tool + " ", 0) == 0 && rate.first > best) {
-                    best = rate.first;
-                    bestName = name;
-                }
-            std::printf("round %d %-11s ours %7.1f fps (load %.1f); the tool's %s best %7.1f fps (%s), ratio %.2f%s\n",
-                round, ours, mine->second.first, mine->second.second, tool, best, bestName.c_str(),
-                best > 0 ? mine->second.first / best : 0.0, mine->second.first < 30 ? "  BELOW 30" : "");
+    return BenchSupport::runBenchmarks(argc, argv, [&] {
+        for (int round = 1; round <= 2; ++round) {
+            auto& row = rates()[round];
+            for (const auto& [ours, tool] : kinds) {
+                const auto mine = row.find(std::string("ours ") + ours);
+                if (mine == row.end())
+                    continue;
+                double best = 0;
+                std::string bestName;
+                for (const auto& [name, rate] : row)
+                    if (name.rfind(std::string("tool ") + tool + " ", 0) == 0 && rate.first > best) {
+                        best = rate.first;
+                        bestName = name;
+                    }
+                std::printf(
+                    "round %d %-11s ours %7.1f fps (load %.1f); the tool's %s best %7.1f fps (%s), ratio %.2f%s\n",
+                    round, ours, mine->second.first, mine->second.second, tool, best, bestName.c_str(),
+                    best > 0 ? mine->second.first / best : 0.0, mine->second.first < 30 ? "  BELOW 30" : "");
+            }
         }
-    }
-    for (const auto& [name, rate] : rates()[0])
-        std::printf("kind %-26s %7.1f fps (load %.1f)%s\n", name.c_str() + 5, rate.first, rate.second,
-            rate.first < 30 ? "  BELOW 30" : "");
-    benchmark::Shutdown();
-    return 0;
+        for (const auto& [name, rate] : rates()[0])
+            std::printf("kind %-26s %7.1f fps (load %.1f)%s\n", name.c_str() + 5, rate.first, rate.second,
+                rate.first < 30 ? "  BELOW 30" : "");
+    });
 }

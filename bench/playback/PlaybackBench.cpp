@@ -4,6 +4,10 @@
 // between the picture shown and the audio clock at the end.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+#include "CompositionTestSupport.h"
+#include "MediaTestSupport.h"
+
 #include "Composition/CompositionView.h"
 #include "Composition/Controller.h"
 #include "Composition/Marker.h"
@@ -73,37 +77,6 @@ QString generate(QString const& name, QStringList const& input)
         return {};
     return path;
 }
-
-bool waitFor(std::function<bool()> const& condition, int timeoutMs = 60000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
-class Files : public Media::View<Media::File>
-{
-public:
-    Files()
-        : PubSub::Agent("Files")
-    { }
-    Media::File* open(QString const& path)
-    {
-        m_paths.push_back(std::make_unique<Types::String>(path));
-        auto* file = new Media::File;
-        file->path = m_paths.back().get();
-        file->isOpening = true;
-        doAdd(file, false);
-        return file;
-    }
-
-private:
-    std::vector<std::unique_ptr<Types::String>> m_paths;
-};
 
 class Builder : public Composition::CompositionView,
                 public Composition::RangeView,
@@ -236,13 +209,13 @@ void BM_Playback60s(benchmark::State& state)
     Media::SourceController sources;
     Composition::Controller compositions;
     Playback::Controller playbacks;
-    Files files;
+    MediaTest::FileRequester files;
     Builder builder;
     Panel panel;
 
     Media::File* pictureFile = files.open(picture);
     Media::File* soundFile = files.open(sound);
-    if (!waitFor([&] { return pictureFile->isOpened && soundFile->isOpened; })) {
+    if (!CompositionTest::waitFor([&] { return pictureFile->isOpened && soundFile->isOpened; }, 60000)) {
         state.SkipWithError("cannot open the media");
         return;
     }
@@ -279,7 +252,7 @@ void BM_Playback60s(benchmark::State& state)
     auto* window = new Vorlix::Player::Adapter::VideoPlaybackOpenglWindow(&host);
     layout->addWidget(QWidget::createWindowContainer(window, &host));
     host.show();
-    waitFor([&] { return window->isInitialized(); }, 10000);
+    CompositionTest::waitFor([&] { return window->isInitialized(); }, 10000);
 
     Vorlix::RefPtr<Vorlix::Player::IAudioOutputDevice> device = Vorlix::Player::CreateAudioOutputDevice();
     Vorlix::RefPtr<ClockedAudio> audio(new ClockedAudio(device->GetRenderer()));
@@ -302,7 +275,7 @@ void BM_Playback60s(benchmark::State& state)
         &videoOutput, counting.get());
     panel.Connection::View<Device::Output<Media::Audio>, Vorlix::Player::IAudioRenderer>::addConnection(
         &audioOutput, audio.get());
-    if (!waitFor([&] { return !record.isWaiting; })) {
+    if (!CompositionTest::waitFor([&] { return !record.isWaiting; }, 60000)) {
         state.SkipWithError("the composition did not build");
         return;
     }
@@ -312,7 +285,7 @@ void BM_Playback60s(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         panel.setState(&record, Playback::Object::Playing);
-        waitFor([&] { return record.state == Playback::Object::Stopped; }, (kSeconds + 30) * 1000);
+        CompositionTest::waitFor([&] { return record.state == Playback::Object::Stopped; }, (kSeconds + 30) * 1000);
         seconds = clock.nsecsElapsed() / 1e9;
     }
     std::lock_guard<std::mutex> lock(counting->m_mutex);
@@ -328,7 +301,7 @@ void BM_Playback60s(benchmark::State& state)
     panel.VideoOutputs::doRemove(&videoOutput);
     panel.AudioOutputs::doRemove(&audioOutput);
     builder.CompositionView::doRemove(&composition);
-    waitFor([&] { return !playbacks.busy(); }, 10000);
+    CompositionTest::waitFor([&] { return !playbacks.busy(); }, 10000);
 }
 
 } // namespace
@@ -340,9 +313,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -5,6 +5,8 @@
 // start-up (the tool's process, our controllers). Sides alternate, and the best of two runs counts.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "BenchSupport.h"
 
 #include "PubSub/Publisher.h"
@@ -170,9 +172,5 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     Vorlix::App::Application::SetSettingsManager(Vorlix::App::SettingsManager::AtPath(settings.filePath("s.ini")));
     Vorlix::Core::CoreManager::Instance().Initialize({}, Vorlix::Core::PluginManager());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printSummary();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv, printSummary);
 }

@@ -5,6 +5,8 @@
 // Each pass's wall time is reported for both sides; sides alternate, and the best of two runs counts.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "BenchSupport.h"
 
 #include "PubSub/Publisher.h"
@@ -247,9 +249,5 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     Vorlix::App::Application::SetSettingsManager(Vorlix::App::SettingsManager::AtPath(settings.filePath("s.ini")));
     Vorlix::Core::CoreManager::Instance().Initialize({}, Vorlix::Core::PluginManager());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printSummary();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv, printSummary);
 }

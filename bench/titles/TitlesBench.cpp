@@ -7,6 +7,8 @@
 // frames/s of both and the ratio of their times.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "Load.h"
 
 #include <algorithm>
@@ -279,11 +281,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerRows();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    summarise();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv, summarise);
 }

@@ -15,6 +15,7 @@
 //                          elsewhere; no floor of the panel's apply, which reloads nothing.
 //   DirectFadeEditHot      the floor's edit back to back without the wait, on warmer caches than a user's edit.
 // Times are wall-clock per edit.
+#include "TimelineClient.h"
 #include "Tools/GeneralSettingsEditor.h"
 
 #include "Editor/Controller.h"
@@ -46,28 +47,12 @@ constexpr int kClips = 2000;
 constexpr long long kLength = 4000;
 using Clock = std::chrono::steady_clock;
 
-class Client : public Timeline::View
+class Client : public TimelineTest::Proposer
 {
 public:
     Client()
         : PubSub::Agent("ToolsBench")
     { }
-    Timeline::Object const* addTimeline()
-    {
-        Message::View<Timeline::Object>::SetterChain chain(
-            static_cast<Message::View<Timeline::Object>*>(this), nullptr);
-        return chain.edited();
-    }
-    void propose(Timeline::Object const* timeline, std::function<void(Timeline::Object&)> const& edit)
-    {
-        auto chain = timelineChange(timeline);
-        edit(*chain);
-    }
-    void select(Timeline::Object const* timeline, std::set<Timeline::Clip const*> const& clips)
-    {
-        auto chain = Selection::View<Timeline::Clip>::change(timeline->selection);
-        chain->items = clips;
-    }
 };
 
 // The deferred work after an edit: composition rebuild, publishing, the engine's scheduled calls.

@@ -12,6 +12,7 @@
 //   SelectAllPlainPage    its floor: that with the plain page
 // Each step ends when the event loop has nothing left to do (posted events and 0 ms timers drained), so
 // every side waits for the same work. Times are wall-clock per selection change.
+#include "TimelineClient.h"
 #include "Tools/AbstractTimelineTool.h"
 #include "Tools/ToolsetWidget.h"
 
@@ -58,23 +59,12 @@ namespace {
 constexpr int kClips = 2000;
 constexpr long long kLength = 4000;
 
-class Client : public Timeline::View
+class Client : public TimelineTest::Proposer
 {
 public:
     Client()
         : PubSub::Agent("ToolsetBench")
     { }
-    Timeline::Object const* addTimeline()
-    {
-        Message::View<Timeline::Object>::SetterChain chain(
-            static_cast<Message::View<Timeline::Object>*>(this), nullptr);
-        return chain.edited();
-    }
-    void select(Timeline::Object const* timeline, std::set<Timeline::Clip const*> const& clips)
-    {
-        auto chain = Selection::View<Timeline::Clip>::change(timeline->selection);
-        chain->items = clips;
-    }
 };
 
 // Runs the event loop until a pass finds nothing to do: the engine's and the page's deferred calls

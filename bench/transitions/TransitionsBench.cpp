@@ -8,6 +8,9 @@
 // both meet the same load of the machine (shown with each row).
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+#include "ToolRate.h"
+
 #include "Load.h"
 
 #include <algorithm>
@@ -135,19 +138,6 @@ void BM_Transition(benchmark::State& state, std::string name, const Settings& se
     state.counters["load1"] = load;
 }
 
-double runOnce(const QStringList& arguments)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QProcess tool;
-    tool.setStandardOutputFile(QProcess::nullDevice());
-    tool.start("ffmpeg", arguments);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
-}
-
 // The tool's xfade over kFrames frames of one span; each picture is decoded once and looped.
 void BM_Xfade(benchmark::State& state, std::string kind, std::string format, int threads, int round)
 {
@@ -162,24 +152,15 @@ void BM_Xfade(benchmark::State& state, std::string kind, std::string format, int
                 .arg(p.aPath, p.bPath, looped, QString::fromStdString(kind), duration),
             "-map", "[out]", "-frames:v", QString::number(frames), "-f", "null", "-"};
     };
-    double whole = 0;
-    double lead = 0;
-    for (auto _ : state) {
-        const double leadOnce = runOnce(arguments(kLead));
-        const double wholeOnce = runOnce(arguments(kFrames));
-        if (leadOnce < 0 || wholeOnce < 0) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-        lead += leadOnce;
-        whole += wholeOnce;
-    }
-    const double fps = whole > lead ? (kFrames - kLead) / (whole - lead) : 0;
+    const auto runs = BenchSupport::timeToolRuns(state, "ffmpeg", arguments, kLead, kFrames);
+    if (!runs)
+        return;
+    const double fps = runs->steadyFps(kLead, kFrames);
     const double load = loadAverage();
     rates()[round]["xfade " + kind + " " + format + " " + std::to_string(threads)] = {fps, load};
     state.counters["fps"] = fps;
     state.counters["load1"] = load;
-    state.counters["startup_s"] = lead / static_cast<double>(state.iterations());
+    state.counters["startup_s"] = runs->lead / static_cast<double>(state.iterations());
 }
 
 // Kinds with a counterpart: xfade's name and our preset (a hard wipe to the left has none).
@@ -253,40 +234,37 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     registerRows();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    for (int round = 1; round <= 2; ++round) {
-        auto& row = rates()[round];
-        for (const auto& [kind, ours] : counterparts()) {
-            const auto mine = row.find("ours " + ours);
-            if (mine == row.end())
-                continue;
-            double best = 0;
-            std::string bestName;
-            double sameBest = 0;
-            for (const auto& [name, rate] : row) {
-                if (name.rfind("xfade " + kind + " ", 0) != 0)
+    return BenchSupport::runBenchmarks(argc, argv, [&] {
+        for (int round = 1; round <= 2; ++round) {
+            auto& row = rates()[round];
+            for (const auto& [kind, ours] : counterparts()) {
+                const auto mine = row.find("ours " + ours);
+                if (mine == row.end())
                     continue;
-                if (rate.first > best) {
-                    best = rate.first;
-                    bestName = name;
+                double best = 0;
+                std::string bestName;
+                double sameBest = 0;
+                for (const auto& [name, rate] : row) {
+                    if (name.rfind("xfade " + kind + " ", 0) != 0)
+                        continue;
+                    if (rate.first > best) {
+                        best = rate.first;
+                        bestName = name;
+                    }
+                    if (name.find(" gbrap ") != std::string::npos)
+                        sameBest = std::max(sameBest, rate.first);
                 }
-                if (name.find(" gbrap ") != std::string::npos)
-                    sameBest = std::max(sameBest, rate.first);
+                std::printf(
+                    "round %d %-10s ours %7.1f fps (load %.1f); xfade best %7.1f fps (%s), ratio %.2f; xfade on "
+                    "the same RGBA pixels %7.1f fps, ratio %.2f\n",
+                    round, kind.c_str(), mine->second.first, mine->second.second, best, bestName.c_str(),
+                    best > 0 ? mine->second.first / best : 0.0, sameBest,
+                    sameBest > 0 ? mine->second.first / sameBest : 0.0);
             }
-            std::printf("round %d %-10s ours %7.1f fps (load %.1f); xfade best %7.1f fps (%s), ratio %.2f; xfade on "
-                        "the same RGBA pixels %7.1f fps, ratio %.2f\n",
-                round, kind.c_str(), mine->second.first, mine->second.second, best, bestName.c_str(),
-                best > 0 ? mine->second.first / best : 0.0, sameBest,
-                sameBest > 0 ? mine->second.first / sameBest : 0.0);
         }
-    }
-    for (int round : {0, 3})
-        for (const auto& [name, rate] : rates()[round])
-            std::printf("%s %-34s %7.1f fps (load %.1f)%s\n", round == 0 ? "kind   " : "shipped", name.c_str() + 5,
-                rate.first, rate.second, round == 3 && rate.first < 30 ? "  BELOW 30" : "");
-    benchmark::Shutdown();
-    return 0;
+        for (int round : {0, 3})
+            for (const auto& [name, rate] : rates()[round])
+                std::printf("%s %-34s %7.1f fps (load %.1f)%s\n", round == 0 ? "kind   " : "shipped", name.c_str() + 5,
+                    rate.first, rate.second, round == 3 && rate.first < 30 ? "  BELOW 30" : "");
+    });
 }

@@ -7,6 +7,8 @@
 // machine, and the best of three runs counts (one for the slow stretching rows).
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "Load.h"
 
 #include <algorithm>
@@ -224,24 +226,20 @@ int main(int argc, char** argv)
             ->Iterations(row.runs)
             ->Unit(benchmark::kSecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    for (const Row& row : rows()) {
-        const auto ours = times().find("ours " + row.name);
-        const auto tool = times().find("tool " + row.name);
-        if (ours == times().end() || tool == times().end())
-            continue;
-        std::printf("%-18s ours %6.2f s (%6.1fx real time, load %.1f); tool %6.2f s (%6.1fx, load %.1f); ",
-            row.name.c_str(), ours->second.first, kSeconds / ours->second.first, ours->second.second,
-            tool->second.first, kSeconds / tool->second.first, tool->second.second);
-        const double ratio = tool->second.first / ours->second.first;
-        if (row.unlike)
-            std::printf("no ratio: %s\n", row.unlike);
-        else
-            std::printf("ratio %.2f%s\n", ratio, ratio < 0.8 ? "  BELOW 0.8" : "");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv, [&] {
+        for (const Row& row : rows()) {
+            const auto ours = times().find("ours " + row.name);
+            const auto tool = times().find("tool " + row.name);
+            if (ours == times().end() || tool == times().end())
+                continue;
+            std::printf("%-18s ours %6.2f s (%6.1fx real time, load %.1f); tool %6.2f s (%6.1fx, load %.1f); ",
+                row.name.c_str(), ours->second.first, kSeconds / ours->second.first, ours->second.second,
+                tool->second.first, kSeconds / tool->second.first, tool->second.second);
+            const double ratio = tool->second.first / ours->second.first;
+            if (row.unlike)
+                std::printf("no ratio: %s\n", row.unlike);
+            else
+                std::printf("ratio %.2f%s\n", ratio, ratio < 0.8 ? "  BELOW 0.8" : "");
+        }
+    });
 }

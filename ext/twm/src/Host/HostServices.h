@@ -3,67 +3,7 @@
 #include <memory>
 #include <string>
 
-namespace Hypodermic {
-class ContainerBuilder;
-}
-namespace Vorlix::App {
-class ICustomizationManager;
-class ILookAndFeelManager;
-class IPowerManager;
-class LinksManager;
-class SettingsManager;
-} // namespace Vorlix::App
-namespace Vorlix::Time {
-class ISystemClock;
-}
-namespace Vorlix::Tarnwell {
-class AudioController;
-class CaptureSettingsController;
-class ConvertationSettings;
-class DeviceMonitor;
-class DurationLimiter;
-class ExternalStimulusHandler;
-class GlobalHotkeyManager;
-class HotkeySettings;
-class ICaptureControllerEx;
-class IPCController;
-class PathsSettings;
-class ProductSettings;
-class ProjectManager;
-class Scheduler;
-class SchedulerSettings;
-class SettingsController;
-class SocialSettings;
-class UiSettings;
-class UserSettingsController;
-} // namespace Vorlix::Tarnwell
-namespace Vorlix::Tarnwell::Tracking {
-class StatisticsManager;
-}
-namespace Vorlix::Tarnwell::UI {
-class CaptureDockMenu;
-class CaptureTrayIcon;
-class IProjectSelector;
-class MainMenuBar;
-class ParentProvider;
-} // namespace Vorlix::Tarnwell::UI
-namespace Vorlix::TW::Service::AreaSelector {
-class Selector;
-}
-namespace Vorlix::TW::Service::DesktopCanvas {
-class Canvas;
-}
-namespace Vorlix::TW::Service::ScreenPrompt {
-class ScreenPromptManager;
-}
-namespace Vorlix::TW::UI {
-class WindowPositionHelper;
-}
-namespace Vorlix::TW::Module::Capturing {
-class AudioDeviceObserver;
-class CameraObserver;
-class SoundErrorHandler;
-} // namespace Vorlix::TW::Module::Capturing
+#include "Module/Capturing/Predeclare.h"
 
 namespace Vorlix::TW::Host {
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 
@@ -26,7 +27,7 @@
 
 #include <libApplication/Application.h>
 
-class ExportDialogFixture : public ExportTest::ExportJob
+class ExportDialogFixture : public ExportTest::ExportJob, protected CompositionTest::ExportControllers
 {
 protected:
     void SetUp() override
@@ -105,13 +106,6 @@ protected:
 
     Ui_ExportDialog& ui() { return *dialog->ui(); }
 
-    MediaTest::Rig rig;
-    Resource::Controller resources;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
     CompositionTest::ClipTimeline clipTimeline;
     Media::Source<Media::Video> videoSource;

@@ -1,5 +1,6 @@
 // The main window's file-open handler over the real bus, with the timeline and media controllers opening
 // generated media and the failed-files alert answered as a user would.
+#include "../../libraries/logic/tests/TimelineClient.h"
 #include "ModalDriver.h"
 #include "ShellTestSupport.h"
 
@@ -184,19 +185,12 @@ private:
 
 // The editor's views: adds a timeline, files and clips as the media panel and a loaded project do, and
 // records which clips each change of a timeline took out.
-class Project : public Timeline::View
+class Project : public TimelineTest::Proposer
 {
 public:
     Project()
         : PubSub::Agent("FileOpenHandlerTest::Project")
     { }
-
-    Timeline::Object const* addTimeline()
-    {
-        Message::View<Timeline::Object>::SetterChain chain(
-            static_cast<Message::View<Timeline::Object>*>(this), nullptr);
-        return chain.edited();
-    }
 
     void addFile(Timeline::Object const* timeline, QString const& path)
     {

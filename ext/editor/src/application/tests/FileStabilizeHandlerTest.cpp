@@ -1,6 +1,7 @@
 // The main window's clip stabilization handler on a real timeline with the media, composition and file-preview
 // controllers, its setup dialog driven by its signals, and a stand-in stabilizer on the bus that answers runs
 // with files it writes itself.
+#include "../../libraries/logic/tests/TimelineClient.h"
 #include "EmbeddedPlayerLender.h"
 #include "ShellTestSupport.h"
 
@@ -235,19 +236,12 @@ private:
 };
 
 // A timeline with one video clip and its linked sound, as a loaded project brings them.
-class Project : public Timeline::View
+class Project : public TimelineTest::Proposer
 {
 public:
     Project()
         : PubSub::Agent("FileStabilizeHandlerTest::Project")
     { }
-
-    Timeline::Object const* addTimeline()
-    {
-        Message::View<Timeline::Object>::SetterChain chain(
-            static_cast<Message::View<Timeline::Object>*>(this), nullptr);
-        return chain.edited();
-    }
 
     Clip const* addVideo(
         Timeline::Object const* timeline, QString const& path, Timeline::ClipTiming timing, long long clipSource)

@@ -8,6 +8,7 @@
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/CollectionProbe.h"
 #include "EditorCollection/GlobalItem.h"
+#include "EditorCollection/PresetRows.h"
 #include "PubSub/Subscriber.h"
 #include "Types/Image.h"
 #include "Types/PictureShelf.h"
@@ -48,50 +49,12 @@ bool collectionExists(std::string const& collectionId)
     return false;
 }
 
-// Publishes the video rows in order, applying the lists.
-class VideoRows
-{
-public:
-    VideoRows(std::set<std::string> const& disabled, std::set<std::string> const& featured)
-        : m_disabled(disabled)
-        , m_featured(featured)
-    { }
+using Rows = EditorCollection::PresetRows<Effect::Object>;
 
-    template <class Record>
-    void row(std::string const& name, std::string const& description, std::string const& category)
-    {
-        row<Record>(name, description, category, [](Record&) {});
-    }
-
-    template <class Record, class Parameters>
-    void row(
-        std::string const& name, std::string const& description, std::string const& category, Parameters parameters)
-    {
-        auto record = std::make_unique<Record>();
-        record->tag = name;
-        record->description = description;
-        parameters(*record);
-        std::unique_ptr<Types::Image> picture(Registrator::preview(name));
-        EditorCollection::RegisterItemRequest<Effect::Object> request(
-            CollectionID::EFFECTS_VIDEO, record.get(), picture.get(), {category}, kVideoStatus);
-        // Left-out rows free their record and preview here.
-        if (m_disabled.count(record->tag))
-            return;
-        if (m_featured.count(record->tag))
-            request.categories.insert(FEATURED);
-        // From here on they are the collection's.
-        record.release();
-        picture.release();
-        send(request);
-    }
-
-private:
-    std::set<std::string> const& m_disabled;
-    std::set<std::string> const& m_featured;
-};
+Rows::Send const sendRow = [](EditorCollection::RegisterItemRequest<Effect::Object> const& request) { send(request); };
 
 // The video presets, in the order the collection lists them.
-void publishVideoTable(VideoRows& rows)
+void publishVideoTable(Rows& rows)
 {
     rows.row<Sharpen>(Preset::SharpenLow, Preset::SharpenLow_Desc, ADJUST, [](auto& r) { r.level = 0.4; });
     rows.row<Sharpen>(Preset::SharpenHigh, Preset::SharpenHigh_Desc, ADJUST, [](auto& r) { r.level = 0.8; });
@@ -536,25 +499,11 @@ void publishVideoTable(VideoRows& rows)
     rows.row<FixVertVideo>(Preset::FixVertVideo, Preset::FixVertVideo_Desc, ADJUST);
 }
 
-// One audio row: a default record of its class under the preset's name.
-template <class Record, class Parameters>
-void audioRow(std::string const& name, std::string const& description, Parameters parameters)
-{
-    auto record = std::make_unique<Record>();
-    record->tag = name;
-    record->description = description;
-    parameters(*record);
-    std::unique_ptr<Types::Image> picture(Registrator::preview(name));
-    EditorCollection::RegisterItemRequest<Effect::Object> request(
-        CollectionID::EFFECTS_AUDIO, record.get(), picture.get(), {}, kAudioStatus);
-    record.release();
-    picture.release();
-    send(request);
-}
-
 void publishAudioTable()
 {
-    audioRow<AudioRadio>(Preset::Radio, Preset::Radio_Desc, [](AudioRadio& r) {
+    // Audio rows have no category and no list leaves one out.
+    Rows rows(CollectionID::EFFECTS_AUDIO, kAudioStatus, Registrator::preview, sendRow);
+    rows.row<AudioRadio>(Preset::Radio, Preset::Radio_Desc, {}, [](AudioRadio& r) {
         r.gainUp = 20;
         r.gainDown = 50;
         r.lBound = 200;
@@ -562,28 +511,28 @@ void publishAudioTable()
         r.crackleP = 8;
         r.noise = 0.05;
     });
-    audioRow<AudioEcho>(Preset::Echo, Preset::Echo_Desc, [](AudioEcho& r) {
+    rows.row<AudioEcho>(Preset::Echo, Preset::Echo_Desc, {}, [](AudioEcho& r) {
         r.Add(300, 0.5);
         r.Add(600, 0.2);
     });
-    audioRow<AudioMuffle>(Preset::Muffle, Preset::Muffle_Desc, [](AudioMuffle& r) {
+    rows.row<AudioMuffle>(Preset::Muffle, Preset::Muffle_Desc, {}, [](AudioMuffle& r) {
         r.gainUp = 10;
         r.gainDown = 50;
         r.mean = 500;
         r.dispersion = 3.0;
     });
-    audioRow<AudioPhone>(Preset::Phone, Preset::Phone_Desc, [](AudioPhone& r) {
+    rows.row<AudioPhone>(Preset::Phone, Preset::Phone_Desc, {}, [](AudioPhone& r) {
         r.gainUp = 20;
         r.gainDown = 50;
         r.lBound = 200;
         r.rBound = 8000;
     });
     // The higher the voice, the smaller the factor.
-    audioRow<AudioPitch>(Preset::PitchVeryHigh, Preset::PitchVeryHigh_Desc, [](AudioPitch& r) { r.pitch = 0.67; });
-    audioRow<AudioPitch>(Preset::PitchHigh, Preset::PitchHigh_Desc, [](AudioPitch& r) { r.pitch = 0.8; });
-    audioRow<AudioPitch>(Preset::PitchLow, Preset::PitchLow_Desc, [](AudioPitch& r) { r.pitch = 1.25; });
-    audioRow<AudioPitch>(Preset::PitchVeryLow, Preset::PitchVeryLow_Desc, [](AudioPitch& r) { r.pitch = 1.5; });
-    audioRow<AudioRobot>(Preset::Robot, Preset::Robot_Desc, [](AudioRobot& r) {
+    rows.row<AudioPitch>(Preset::PitchVeryHigh, Preset::PitchVeryHigh_Desc, {}, [](AudioPitch& r) { r.pitch = 0.67; });
+    rows.row<AudioPitch>(Preset::PitchHigh, Preset::PitchHigh_Desc, {}, [](AudioPitch& r) { r.pitch = 0.8; });
+    rows.row<AudioPitch>(Preset::PitchLow, Preset::PitchLow_Desc, {}, [](AudioPitch& r) { r.pitch = 1.25; });
+    rows.row<AudioPitch>(Preset::PitchVeryLow, Preset::PitchVeryLow_Desc, {}, [](AudioPitch& r) { r.pitch = 1.5; });
+    rows.row<AudioRobot>(Preset::Robot, Preset::Robot_Desc, {}, [](AudioRobot& r) {
         r.level = 1.0;
         r.pitch = 1.1;
     });
@@ -614,7 +563,7 @@ void Registrator::registerVideoEffects(std::set<std::string> const& disabled, st
         CollectionID::EFFECTS_VIDEO, Configuration::effectCategories, FEATURED));
     if (!collectionExists(CollectionID::EFFECTS_VIDEO))
         return;
-    VideoRows rows(disabled, featured);
+    Rows rows(CollectionID::EFFECTS_VIDEO, kVideoStatus, preview, sendRow, disabled, featured, FEATURED);
     publishVideoTable(rows);
 }
 

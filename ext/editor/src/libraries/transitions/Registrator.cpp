@@ -6,6 +6,7 @@
 #include "CatalogueLists.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/CollectionProbe.h"
+#include "EditorCollection/PresetRows.h"
 #include "Types/Image.h"
 #include "Types/PictureShelf.h"
 
@@ -13,7 +14,6 @@
 
 #include <glog/logging.h>
 
-#include <memory>
 #include <typeinfo>
 
 namespace Transition {
@@ -35,49 +35,7 @@ Types::PictureShelf& pictures()
     return shelf;
 }
 
-// Publishes the rows of the table in order, applying the lists.
-class Rows
-{
-public:
-    Rows(Registrator const& publisher, std::set<std::string> const& disabled, std::set<std::string> const& featured)
-        : m_publisher(publisher)
-        , m_disabled(disabled)
-        , m_featured(featured)
-    { }
-
-    template <class Record>
-    void row(std::string const& name, std::string const& description, std::string const& category)
-    {
-        row<Record>(name, description, category, [](Record&) {});
-    }
-
-    template <class Record, class Parameters>
-    void row(
-        std::string const& name, std::string const& description, std::string const& category, Parameters parameters)
-    {
-        auto record = std::make_unique<Record>();
-        record->tag = name;
-        record->description = description;
-        parameters(*record);
-        std::unique_ptr<Types::Image> preview(pictures().take(QString::fromStdString(name)));
-        EditorCollection::RegisterItemRequest<Transition::Object> request(
-            CollectionID::TRANSITIONS, record.get(), preview.get(), {category}, kStatus);
-        // Left-out rows free their record and preview here.
-        if (m_disabled.count(record->tag))
-            return;
-        if (m_featured.count(record->tag))
-            request.categories.insert(FEATURED);
-        // From here on they are the collection's.
-        record.release();
-        preview.release();
-        m_publisher.publish(request);
-    }
-
-private:
-    Registrator const& m_publisher;
-    std::set<std::string> const& m_disabled;
-    std::set<std::string> const& m_featured;
-};
+using Rows = EditorCollection::PresetRows<Transition::Object>;
 
 // The presets, in the order the collection lists them.
 void publishTable(Rows& rows)
@@ -396,7 +354,10 @@ void Registrator::registerTransitions(std::set<std::string> const& disabled, std
         CollectionID::TRANSITIONS, Configuration::transitionCategories, FEATURED));
 
     if (CollectionProbe(kProbeAgent, CollectionID::TRANSITIONS).found) {
-        Rows rows(*this, disabled, featured);
+        Rows rows(
+            CollectionID::TRANSITIONS, kStatus,
+            [](std::string const& name) { return pictures().take(QString::fromStdString(name)); },
+            [this](auto const& request) { publish(request); }, disabled, featured, FEATURED);
         publishTable(rows);
     } else {
         LOG(WARNING) << "No \"" << CollectionID::TRANSITIONS

@@ -4,41 +4,9 @@
 
 #include <memory>
 
-namespace Vorlix::App {
-class ILinksManager;
-class IPowerManager;
-class ISettingsManager;
-} // namespace Vorlix::App
-namespace Vorlix::Tarnwell {
-class AudioController;
-class DeviceMonitor;
-class GlobalHotkeyManager;
-class ICaptureControllerEx;
-class ICaptureSchedulerSettings;
-class ICaptureSettingsController;
-class IExternalStimulusHandler;
-class IProjectManager;
-class IUiSettings;
-class PathsSettings;
-} // namespace Vorlix::Tarnwell
-namespace Vorlix::Tarnwell::UI {
-class ParentProvider;
-}
-namespace Vorlix::TW::Service::AreaSelector {
-class ISelector;
-}
-namespace Vorlix::TW::Service::ScreenPrompt {
-class ScreenPromptManager;
-}
-namespace Vorlix::TW::UI {
-class WindowPositionHelper;
-}
+#include "Module/Capturing/Predeclare.h"
 
 namespace Vorlix::TW::Module::Capturing {
-
-class AudioDeviceObserver;
-class CameraObserver;
-class Factory;
 
 // The module's shared services, made by the factory and read by the states and the presets. Every pointer is
 // set (never null) for the factory's life.

@@ -6,55 +6,9 @@
 
 #include <memory>
 
-namespace Vorlix::App {
-class ICustomizationManager;
-class ILinksManager;
-class ILookAndFeelManager;
-class IPowerManager;
-class ISettingsManager;
-} // namespace Vorlix::App
-namespace Vorlix::Time {
-class ISystemClock;
-}
-namespace Vorlix::Tarnwell {
-class AudioController;
-class DeviceMonitor;
-class GlobalHotkeyManager;
-class HotkeySettings;
-class ICaptureControllerEx;
-class ICaptureDurationLimitSettings;
-class ICaptureSchedulerSettings;
-class ICaptureSettingsController;
-class IExternalStimulusHandler;
-class IProjectManager;
-class IScheduler;
-class IUiSettings;
-class PathsSettings;
-class ProductSettings;
-} // namespace Vorlix::Tarnwell
-namespace Vorlix::Tarnwell::UI {
-class ParentProvider;
-}
-namespace Vorlix::TW::Service::AreaSelector {
-class ISelector;
-}
-namespace Vorlix::TW::Service::ScreenPrompt {
-class ScreenPromptManager;
-}
-namespace Vorlix::TW::UI {
-class WindowPositionHelper;
-}
+#include "Module/Capturing/Predeclare.h"
 
 namespace Vorlix::TW::Module::Capturing {
-
-class AudioDeviceObserver;
-class CameraObserver;
-class Capturing;
-class Configuring;
-class IChecker;
-class IPreparer;
-class IPresetHandler;
-class PresetFactory;
 
 namespace UI {
 class Controller;

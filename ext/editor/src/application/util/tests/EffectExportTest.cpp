@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 
@@ -33,17 +34,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-double meanDifference(QByteArray const& a, QByteArray const& b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return 1e9;
-    double sum = 0;
-    for (int i = 0; i < a.size(); ++i)
-        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
-    return sum / a.size();
-}
-
-class EffectExport : public ExportJob
+class EffectExport : public ExportJob, protected CompositionTest::ExportControllers
 {
 protected:
     void SetUp() override
@@ -116,13 +107,6 @@ protected:
                 "-pix_fmt", "rgb24"});
     }
 
-    MediaTest::Rig rig;
-    Resource::Controller resources;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
     Media::Audio sound;
     std::vector<std::unique_ptr<Media::Video>> pictures;
@@ -157,16 +141,7 @@ TEST_F(EffectExport, AnExportedPresetDecodesAsTheCompositionEngineRendersIt)
     Export::PresetProvider provider;
     ASSERT_TRUE(choose(provider, "MOV ProRes 422 / PCM"));
     QString const output = filePath("sepia.mov");
-    QStringList events;
-    {
-        Export::Transcoder job;
-        QObject::connect(&job, &Export::Transcoder::failed, [&] { events << "failed"; });
-        QObject::connect(&job, &Export::Transcoder::stopped, [&] { events << "stopped"; });
-        QString initError;
-        ASSERT_TRUE(job.initialize({exported, output, &provider}, initError)) << initError.toStdString();
-        ASSERT_TRUE(CompositionTest::waitFor([&] { return events.contains("stopped"); }, 120000));
-    }
-    ASSERT_EQ(events, QStringList({"stopped"}));
+    ASSERT_EQ(exportComposition(exported, output, provider), QStringList({"stopped"}));
 
     for (int index : {0, 12, 24}) {
         SCOPED_TRACE(index);
@@ -174,7 +149,7 @@ TEST_F(EffectExport, AnExportedPresetDecodesAsTheCompositionEngineRendersIt)
         QByteArray const written = decoded(output, index);
         ASSERT_EQ(engine.size(), kWidth * kHeight * 3);
         ASSERT_EQ(written.size(), engine.size());
-        EXPECT_LT(meanDifference(engine, written), 3.0);
-        EXPECT_GT(meanDifference(rendered(plain, index), written), 10.0);
+        EXPECT_LT(difference(engine, written), 3.0);
+        EXPECT_GT(difference(rendered(plain, index), written), 10.0);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 
@@ -28,23 +29,6 @@ using namespace ExportTest;
 using Export::PresetProvider;
 
 namespace {
-
-QByteArray thumbnail(const QString& path, int frame)
-{
-    return decode(path,
-        {"-vf", QString("select=eq(n\\,%1),scale=80:60").arg(frame), "-vsync", "0", "-frames:v", "1", "-f", "rawvideo",
-            "-pix_fmt", "gray"});
-}
-
-double difference(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return 1e9;
-    double sum = 0;
-    for (int i = 0; i < a.size(); ++i)
-        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
-    return sum / a.size();
-}
 
 double rate(const QString& fraction)
 {
@@ -68,16 +52,12 @@ void PrintTo(const Expected& expected, std::ostream* out)
     *out << expected.preset;
 }
 
-class ExportTimeline : public ExportJob
+class ExportTimeline : public ExportJob, protected CompositionTest::ExportControllers
 {
 protected:
     void SetUp() override
     {
         ExportJob::SetUp();
-        settings.width = 320;
-        settings.height = 240;
-        settings.frameRateN = 25;
-        settings.frameRateD = 1;
         sound.sampleRate = 44100;
         sound.channelLayout = Vorlix::Conf::ChannelLayoutStereo;
         sound.sampleFormat = Vorlix::Conf::SampleFormatS16;
@@ -138,15 +118,8 @@ protected:
         return count;
     }
 
-    MediaTest::Rig rig;
-    Resource::Controller resources;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
-    Media::Video settings;
+    Media::Video settings = CompositionTest::outputVideo(320, 240);
     Media::Audio sound;
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     std::vector<std::unique_ptr<Media::Source<Media::Audio>>> audioSources;
@@ -287,16 +260,7 @@ TEST_F(ExportTimeline, EveryFrameOfAThirtyFramesASecondTimelineIsTheClips)
     PresetProvider provider;
     ASSERT_TRUE(choose(provider, "MP4 H.264 / AAC"));
     const QString output = filePath("thirty.mp4");
-    QStringList events;
-    {
-        Export::Transcoder job;
-        QObject::connect(&job, &Export::Transcoder::failed, [&] { events << "failed"; });
-        QObject::connect(&job, &Export::Transcoder::stopped, [&] { events << "stopped"; });
-        QString initError;
-        ASSERT_TRUE(job.initialize({composition, output, &provider}, initError)) << initError.toStdString();
-        ASSERT_TRUE(CompositionTest::waitFor([&] { return events.contains("stopped"); }, 120000));
-    }
-    ASSERT_EQ(events, QStringList({"stopped"}));
+    ASSERT_EQ(exportComposition(composition, output, provider), QStringList({"stopped"}));
     const QStringList grey {
         "-vf", "scale=80:60", "-vsync", "0", "-frames:v", "30", "-f", "rawvideo", "-pix_fmt", "gray"};
     const QByteArray wanted = decode(input, grey);

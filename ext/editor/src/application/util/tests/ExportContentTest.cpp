@@ -7,27 +7,6 @@
 using namespace ExportTest;
 using Export::PresetProvider;
 
-namespace {
-
-QByteArray thumbnail(const QString& path, int frame)
-{
-    return decode(path,
-        {"-vf", QString("select=eq(n\\,%1),scale=80:60").arg(frame), "-vsync", "0", "-frames:v", "1", "-f", "rawvideo",
-            "-pix_fmt", "gray"});
-}
-
-double difference(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return 1e9;
-    double sum = 0;
-    for (int i = 0; i < a.size(); ++i)
-        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
-    return sum / a.size();
-}
-
-} // namespace
-
 // The burnt-in frame index of the source is where it belongs in the export.
 TEST_F(ExportJob, ExportedFramesAreTheSourceFramesAtTheirTimes)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,25 @@ inline const char* const testPresets = R"([
   {"name": "Test no streams", "tags": ["test_only"], "extension": "mp4", "format": {"container": "mp4"},
    "streams": []}
 ])";
+
+// Frame `frame` of the file at `path` as an 80 x 60 grey picture.
+inline QByteArray thumbnail(const QString& path, int frame)
+{
+    return decode(path,
+        {"-vf", QString("select=eq(n\\,%1),scale=80:60").arg(frame), "-vsync", "0", "-frames:v", "1", "-f", "rawvideo",
+            "-pix_fmt", "gray"});
+}
+
+// The mean difference of two grey pictures, per pixel; huge when their sizes differ or they are empty.
+inline double difference(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return 1e9;
+    double sum = 0;
+    for (int i = 0; i < a.size(); ++i)
+        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
+    return sum / a.size();
+}
 
 class ExportJob : public Klipwerk::Test::TempDir
 {
@@ -100,6 +121,24 @@ protected:
             }
         }
         return false;
+    }
+
+    // Exports `composition` with the provider's current preset to its end: the job's "failed" and "stopped"
+    // events in order, or why it did not start.
+    static QStringList exportComposition(
+        Composition::Object* composition, const QString& output, Export::PresetProvider& provider)
+    {
+        QStringList events;
+        Export::Transcoder job;
+        QObject::connect(&job, &Export::Transcoder::failed, [&] { events << "failed"; });
+        QObject::connect(&job, &Export::Transcoder::stopped, [&] { events << "stopped"; });
+        QSignalSpy stopped(&job, &Export::Transcoder::stopped);
+        QString initError;
+        if (!job.initialize({composition, output, &provider}, initError))
+            return {"not started: " + initError};
+        if (stopped.isEmpty())
+            stopped.wait(120000);
+        return events;
     }
 
     static void describe(CompositionOwner& owner, int width, int height, int rate)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 
@@ -45,16 +46,9 @@ int inkIn(QByteArray const& grey)
     return ink;
 }
 
-class ExportTitle : public ExportJob
+class ExportTitle : public ExportJob, protected CompositionTest::ExportControllers
 {
 protected:
-    MediaTest::Rig rig;
-    Resource::Controller resources;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
     Media::Video settings;
     std::unique_ptr<Media::Source<Media::Video>> picture;
@@ -105,16 +99,7 @@ TEST_F(ExportTitle, TitleTextShowsInTheExportedFramesOnlyWhileItsClipLasts)
     Export::PresetProvider provider;
     ASSERT_TRUE(choose(provider, "Test keep size"));
     QString const output = filePath("title.mp4");
-    QStringList events;
-    {
-        Export::Transcoder job;
-        QObject::connect(&job, &Export::Transcoder::failed, [&] { events << "failed"; });
-        QObject::connect(&job, &Export::Transcoder::stopped, [&] { events << "stopped"; });
-        QString initError;
-        ASSERT_TRUE(job.initialize({composition, output, &provider}, initError)) << initError.toStdString();
-        ASSERT_TRUE(CompositionTest::waitFor([&] { return events.contains("stopped"); }, 120000));
-    }
-    ASSERT_EQ(events, QStringList({"stopped"}));
+    ASSERT_EQ(exportComposition(composition, output, provider), QStringList({"stopped"}));
 
     auto frame = [&](int index) {
         return decode(output,

@@ -1,6 +1,7 @@
 // What the crop and picture-in-picture tools write is what the composition engine shows: their
 // transforms go into a clip's crop and move envelopes and come out in a composition snapshot.
 
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 #include "SnapshotTestSupport.h"
@@ -64,15 +65,11 @@ Animation::TransformationEnvelope keyed(QTransform const& transform)
 }
 
 // The editor's engine with a 160 x 90 project, and the player's editing scene of the same size.
-struct Engine
+struct Engine : CompositionTest::Controllers
 {
     Engine()
         : helper(new QGraphicsScene, nullptr)
     {
-        output.width = 160;
-        output.height = 90;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
         helper.scene()->setSceneRect(0, 0, 160, 90);
     }
 
@@ -88,7 +85,7 @@ struct Engine
         source->to = 2000;
         source->sourceDuration = file->length;
         edit(*source);
-        sources.emplace_back(source);
+        videoSources.emplace_back(source);
         Composition::Range* range = timeline.range(composition, 0, 2000, level);
         timeline.link(range, source);
         return range;
@@ -102,15 +99,9 @@ struct Engine
         return snapshots.composition(composition->video, 1000, Composition::CompositionSnapshotRequest::Output);
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController mediaSources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
-    Media::Video output;
-    std::vector<std::unique_ptr<Media::Source<Media::Video>>> sources;
+    Media::Video output = CompositionTest::outputVideo(160, 90);
+    std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     std::vector<std::unique_ptr<Animation::TransformationEnvelope>> envelopes;
     ClipTimeline timeline;
     VideoPlayer player;

@@ -8,6 +8,8 @@
 #include "Types/Image.h"
 
 #include <glog/logging.h>
+#include <testsupport/LogLines.h>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -65,22 +67,6 @@ public:
     }
 
     Names messages;
-};
-
-// Collects the warnings logged while it lives.
-class Warnings : public google::LogSink
-{
-public:
-    Warnings() { google::AddLogSink(this); }
-    ~Warnings() override { google::RemoveLogSink(this); }
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity == google::GLOG_WARNING)
-            lines.emplace_back(message, length);
-    }
-
-    Names lines;
 };
 
 class EffectCatalogue : public ::testing::Test
@@ -501,12 +487,14 @@ TEST(EffectCatalogueWithoutCollections, SendsOnlyTheCategoriesAndWarnsUntilTheCo
     Traffic const traffic;
     Effect::Registrator registrator;
     {
-        Warnings const warnings;
+        Klipwerk::Test::LogLines const log;
         registrator.registerVideoEffects();
         registrator.registerAudioEffects();
-        ASSERT_EQ(warnings.lines.size(), 2u);
-        EXPECT_NE(warnings.lines[0].find("\"Effects\""), std::string::npos) << warnings.lines[0];
-        EXPECT_NE(warnings.lines[1].find("\"EffectsAudio\""), std::string::npos) << warnings.lines[1];
+        ASSERT_EQ(log.lines(google::GLOG_WARNING).size(), 2u);
+        EXPECT_NE(log.lines(google::GLOG_WARNING)[0].find("\"Effects\""), std::string::npos)
+            << log.lines(google::GLOG_WARNING)[0];
+        EXPECT_NE(log.lines(google::GLOG_WARNING)[1].find("\"EffectsAudio\""), std::string::npos)
+            << log.lines(google::GLOG_WARNING)[1];
     }
     EXPECT_EQ(traffic.messages,
         (Names {"categories " + EditorCollection::CollectionID::EFFECTS_VIDEO,

@@ -1,3 +1,4 @@
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "EffectTestSupport.h"
 #include "MediaTestSupport.h"
@@ -68,7 +69,7 @@ std::set<uint32_t> const directKinds {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16,
 
 // The editor's controllers in start-up order, and the catalogue registered into its collection
 // with the shipped lists, as the program publishes it.
-class EffectComposition : public ::testing::Test
+class EffectComposition : public ::testing::Test, protected CompositionTest::Controllers
 {
 protected:
     EffectComposition() { registrator.registerVideoEffects(); }
@@ -131,12 +132,6 @@ protected:
         return picture;
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
     EditorCollection::Controller<Effect::Object> collections;
     Browser browser;

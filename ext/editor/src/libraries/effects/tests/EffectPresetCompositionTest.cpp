@@ -1,3 +1,4 @@
+#include "CompositionRig.h"
 #include "EffectTestSupport.h"
 // Presets of the sound and of the colour grades on a clip, through the composition engine.
 
@@ -88,7 +89,7 @@ struct Sound
     }
 };
 
-class EffectPresetComposition : public ::testing::Test
+class EffectPresetComposition : public ::testing::Test, protected CompositionTest::Controllers
 {
 protected:
     EffectPresetComposition()
@@ -195,12 +196,6 @@ protected:
         return rows;
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
     EditorCollection::Controller<Effect::Object> collections;
     Browser videoEffects {EditorCollection::CollectionID::EFFECTS_VIDEO};

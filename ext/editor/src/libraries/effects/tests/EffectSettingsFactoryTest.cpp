@@ -22,6 +22,8 @@
 #include "PubSub/Subscriber.h"
 
 #include <glog/logging.h>
+#include <testsupport/LogLines.h>
+
 #include <gtest/gtest.h>
 #include <libSettings/SettingsEffects.h>
 #include <libSettings/SettingsTransform.h>
@@ -41,22 +43,6 @@ using EffectTests::Requester;
 namespace Proc = Vorlix::Proc;
 using Values = std::vector<double>;
 using Record = std::unique_ptr<Effect::Object>;
-
-// Counts the warnings logged while it lives.
-class Warnings : public google::LogSink
-{
-public:
-    Warnings() { google::AddLogSink(this); }
-    ~Warnings() override { google::RemoveLogSink(this); }
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity == google::GLOG_WARNING)
-            lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> lines;
-};
 
 template <class T> std::function<Record()> record(std::function<void(T&)> edit = {})
 {
@@ -395,10 +381,10 @@ TEST(EffectSettingsFactory, IdsOfNoConvertedKindGetNoAnswer)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         Record const effect = c.make();
-        Warnings const warnings;
+        Klipwerk::Test::LogLines const log;
         Requester const requester(effect.get());
         EXPECT_TRUE(requester.answers.empty());
-        EXPECT_TRUE(warnings.lines.empty());
+        EXPECT_TRUE(log.lines(google::GLOG_WARNING).empty());
     }
 }
 
@@ -427,11 +413,12 @@ TEST(EffectSettingsFactory, ARecordWhoseTypeIdNamesAnotherClassGetsNoAnswerAndIs
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         Record const effect = c.make();
-        Warnings const warnings;
+        Klipwerk::Test::LogLines const log;
         Requester const requester(effect.get());
         EXPECT_TRUE(requester.answers.empty());
-        ASSERT_EQ(warnings.lines.size(), 1u);
-        EXPECT_NE(warnings.lines[0].find(effect->GetNameInArchive()), std::string::npos) << warnings.lines[0];
+        ASSERT_EQ(log.lines(google::GLOG_WARNING).size(), 1u);
+        EXPECT_NE(log.lines(google::GLOG_WARNING)[0].find(effect->GetNameInArchive()), std::string::npos)
+            << log.lines(google::GLOG_WARNING)[0];
     }
 }
 

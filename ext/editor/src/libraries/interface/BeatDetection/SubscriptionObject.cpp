@@ -2,8 +2,6 @@
 
 namespace BeatDetection {
 
-SubscriptionObject::SubscriptionObject() = default;
-
 SubscriptionObject::~SubscriptionObject() = default;
 
 } // namespace BeatDetection

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "PubSub/Object.h"
+#include "PubSub/Identity.h"
 
 namespace BeatDetection {
 
 // The routing identity of one beat detection: its request and its notifications are routed to the
 // address of this object, so a requester hears only about the detection it started.
-class SubscriptionObject : public virtual PubSub::Object
+class SubscriptionObject : public PubSub::Identity
 {
 public:
-    SubscriptionObject();
-    SubscriptionObject(SubscriptionObject const&) = delete;
-    SubscriptionObject& operator=(SubscriptionObject const&) = delete;
     ~SubscriptionObject() override;
 };
 

@@ -2,8 +2,6 @@
 
 namespace VideoAnalysis {
 
-SubscriptionObject::SubscriptionObject() = default;
-
 SubscriptionObject::~SubscriptionObject() = default;
 
 } // namespace VideoAnalysis

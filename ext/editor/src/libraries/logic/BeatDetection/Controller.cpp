@@ -17,7 +17,6 @@ namespace BeatDetection {
 
 Controller::Controller()
     : PubSub::Agent("BeatDetection::Controller")
-    , m_finalizer(this, &Controller::finalize, 0)
 {
     subscribeAll(typeid(SubscriptionObject).name());
 }
@@ -26,7 +25,7 @@ Controller::Controller()
 // reach the report that ends it, and the task controller waits for its workers when it goes.
 Controller::~Controller()
 {
-    for (BeatDetector* detector : qAsConst(m_detectors))
+    for (BeatDetector* detector : qAsConst(m_workers))
         detector->resume();
 }
 
@@ -72,14 +71,12 @@ void Controller::addTask(SubscriptionObject const* subscription, BeatDetector* d
     task->priority = 1;
     task->state = Task::Object::Waiting;
     task->executor = detector;
-    m_subscriptions.insert(task, subscription);
-    m_detectors.insert(task, detector);
-    doAdd(task, false);
+    addRequested(task, subscription, detector);
 }
 
 Task::Object const* Controller::taskOf(SubscriptionObject const* subscription) const
 {
-    for (auto it = m_subscriptions.cbegin(); it != m_subscriptions.cend(); ++it) {
+    for (auto it = m_requesters.cbegin(); it != m_requesters.cend(); ++it) {
         if (it.value() == subscription)
             return it.key();
     }
@@ -100,7 +97,7 @@ void Controller::notify(CancelRequest const& request)
     if (!task)
         return;
     // A paused analysis must run on to reach the report that stops it.
-    m_detectors.value(task)->resume();
+    m_workers.value(task)->resume();
     Task::Object edited(*task);
     edited.state = Task::Object::Cancelled;
     doChange(task, &edited);
@@ -114,26 +111,26 @@ void Controller::notify(PauseRequest const& request)
     if (!m_active.contains(request.object))
         return;
     if (Task::Object const* task = taskOf(request.object))
-        m_detectors.value(task)->pause();
+        m_workers.value(task)->pause();
 }
 
 void Controller::notify(ResumeRequest const& request)
 {
     if (Task::Object const* task = taskOf(request.object))
-        m_detectors.value(task)->resume();
+        m_workers.value(task)->resume();
 }
 
 void Controller::progressChanged(Task::Object const* task)
 {
-    SubscriptionObject const* subscription = m_subscriptions.value(task);
+    SubscriptionObject const* subscription = m_requesters.value(task);
     if (subscription && m_active.contains(subscription))
         publish(DetectionNotification(subscription, DetectionNotification::Running, task->progress));
 }
 
 void Controller::taskFinished(Task::Object const* task)
 {
-    BeatDetector const* detector = m_detectors.value(task);
-    SubscriptionObject const* subscription = m_subscriptions.value(task);
+    BeatDetector const* detector = m_workers.value(task);
+    SubscriptionObject const* subscription = m_requesters.value(task);
     if (detector && subscription) {
         std::map<long long, double> beats = detector->beats();
         Object* result = nullptr;
@@ -148,26 +145,13 @@ void Controller::taskFinished(Task::Object const* task)
         // The requester's helper takes the result over.
         publish(DetectionNotification(subscription, DetectionNotification::Finished, 1.0, result));
     }
-    m_finalizer.schedule();
+    forgetEnded();
 }
 
 void Controller::taskCancelled(Task::Object const*)
 {
     // The cancelled notification went out with the cancel itself.
-    m_finalizer.schedule();
-}
-
-void Controller::finalize()
-{
-    Task::cleanupEnded(m_subscriptions, [this](Task::Object const* task) { cleanup(task); });
-}
-
-void Controller::cleanup(Task::Object const* task)
-{
-    m_detectors.remove(task);
-    m_subscriptions.remove(task);
-    // The task controller deletes the task and its detector.
-    doRemove(task);
+    forgetEnded();
 }
 
 } // namespace BeatDetection

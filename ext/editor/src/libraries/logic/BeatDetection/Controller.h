@@ -6,11 +6,8 @@
 #include "BeatDetection/DetectionNotification.h"
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
-#include "Task/View.h"
+#include "Task/RequestedTasks.h"
 
-#include <Util/Scheduler.h>
-
-#include <QMap>
 #include <QSet>
 
 #include <map>
@@ -32,7 +29,7 @@ class BeatDetector;
 // onset analyzer, whose progress and end go back to the requester, routed by its subscription object.
 // An audio description's stream is asked for first; the task follows once it is served. GUI thread only.
 class Controller
-    : public Task::View,
+    : public Task::RequestedTasks<SubscriptionObject, BeatDetector>,
       public PubSub::Subscriber<DetectRequest, CancelRequest, PauseRequest, ResumeRequest, DetectBeatsFromFileRequest>,
       public PubSub::Publisher<DetectionNotification>
 {
@@ -62,15 +59,9 @@ private:
     void streamServed(SubscriptionObject const* subscription);
     void addTask(SubscriptionObject const* subscription, BeatDetector* detector, int type);
     Task::Object const* taskOf(SubscriptionObject const* subscription) const;
-    void finalize();
-    void cleanup(Task::Object const* task);
-
-    QMap<Task::Object const*, SubscriptionObject const*> m_subscriptions;
-    QMap<Task::Object const*, BeatDetector*> m_detectors;
     QSet<SubscriptionObject const*> m_active;
     // Audio requests whose stream is on its way; withdrawing one ends its stream request.
     std::map<SubscriptionObject const*, std::unique_ptr<Requester>> m_waiting;
-    Vorlix::Util::Scheduler<Controller> m_finalizer;
 };
 
 } // namespace BeatDetection

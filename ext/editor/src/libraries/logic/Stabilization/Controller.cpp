@@ -36,7 +36,6 @@ void removeStaleTemporaryFiles()
 Controller::Controller(ICreatorFileStabilizer* factory)
     : PubSub::Agent("Stabilization::Controller")
     , m_factory(factory)
-    , m_reaper(this, &Controller::reapFinished, 0)
 {
     subscribeAll(typeid(Types::String).name());
     removeStaleTemporaryFiles();
@@ -58,14 +57,12 @@ void Controller::notify(FileStabilizeRequest const& request)
     task->state = Task::Object::Waiting;
     task->progress = 0.0;
     task->executor = stabilizer;
-    m_sources.insert(task, request.object);
-    m_stabilizers.insert(task, stabilizer);
-    doAdd(task, false);
+    addRequested(task, request.object, stabilizer);
 }
 
 void Controller::notify(FileStabilizeCancelRequest const& request)
 {
-    for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
+    for (auto it = m_requesters.cbegin(); it != m_requesters.cend(); ++it) {
         if (it.value() != request.object)
             continue;
         Task::Object edited(*it.key());
@@ -77,14 +74,14 @@ void Controller::notify(FileStabilizeCancelRequest const& request)
 
 void Controller::progressChanged(Task::Object const* task)
 {
-    Types::String const* source = m_sources.value(task);
+    Types::String const* source = m_requesters.value(task);
     if (source)
         publish(FileStabilizeNotification(source, task->progress, nullptr, FileStabilizeNotification::Progress, 0));
 }
 
 void Controller::taskFinished(Task::Object const* task)
 {
-    if (FileStabilizer const* stabilizer = m_stabilizers.value(task)) {
+    if (FileStabilizer const* stabilizer = m_workers.value(task)) {
         Types::String const output(stabilizer->filePathOutput());
         int const result = stabilizer->result();
         int status = FileStabilizeNotification::Reused;
@@ -96,33 +93,20 @@ void Controller::taskFinished(Task::Object const* task)
             status = FileStabilizeNotification::Produced;
         publishEnd(task, 1.0, &output, status, stabilizer->errorCode());
     }
-    m_reaper.schedule();
+    forgetEnded();
 }
 
 void Controller::taskCancelled(Task::Object const* task)
 {
     publishEnd(task, task->progress, nullptr, FileStabilizeNotification::Cancelled, 0);
-    m_reaper.schedule();
+    forgetEnded();
 }
 
 void Controller::publishEnd(
     Task::Object const* task, double progress, Types::String const* output, int status, int code)
 {
-    if (Types::String const* source = m_sources.value(task))
+    if (Types::String const* source = m_requesters.value(task))
         publish(FileStabilizeNotification(source, progress, output, status, code));
-}
-
-void Controller::reapFinished()
-{
-    Task::cleanupEnded(m_sources, [this](Task::Object const* task) { cleanup(task); });
-}
-
-void Controller::cleanup(Task::Object const* task)
-{
-    m_sources.remove(task);
-    m_stabilizers.remove(task);
-    // The task controller deletes the task and its executor.
-    doRemove(task);
 }
 
 } // namespace Stabilization

@@ -3,11 +3,8 @@
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
 #include "Stabilization/FileStabilizeRequest.h"
-#include "Task/View.h"
+#include "Task/RequestedTasks.h"
 
-#include <Util/Scheduler.h>
-
-#include <QMap>
 #include <QObject>
 
 namespace Stabilization {
@@ -18,7 +15,7 @@ class ICreatorFileStabilizer;
 // Runs the stabilization requests of the bus as "Computing" tasks and reports their progress and end,
 // routed by the path object of the source file. It never touches media itself. GUI thread only.
 class Controller : public QObject,
-                   public Task::View,
+                   public Task::RequestedTasks<Types::String, FileStabilizer const>,
                    public PubSub::Subscriber<FileStabilizeRequest, FileStabilizeCancelRequest>,
                    public PubSub::Publisher<FileStabilizeNotification>
 {
@@ -42,14 +39,9 @@ protected:
     void progressChanged(Task::Object const* task) override;
 
 private:
-    void reapFinished();
-    void cleanup(Task::Object const* task);
     void publishEnd(Task::Object const* task, double progress, Types::String const* output, int status, int code);
 
-    QMap<Task::Object const*, Types::String const*> m_sources;
-    QMap<Task::Object const*, FileStabilizer const*> m_stabilizers;
     ICreatorFileStabilizer* m_factory;
-    Vorlix::Util::Scheduler<Controller> m_reaper;
 };
 
 } // namespace Stabilization

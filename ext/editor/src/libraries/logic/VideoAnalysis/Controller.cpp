@@ -10,7 +10,6 @@ namespace VideoAnalysis {
 
 Controller::Controller()
     : PubSub::Agent("VideoAnalysis::Controller")
-    , m_finalizer(this, &Controller::finalize, 0)
 {
     subscribeAll(typeid(SubscriptionObject).name());
 }
@@ -29,9 +28,7 @@ void Controller::notify(FileSceneDetectRequest const& request)
     // Below the beat detections that share the queue.
     task->priority = 0;
     task->executor = executor;
-    m_subscriptions.insert(task, subscription);
-    m_executors.insert(task, executor);
-    doAdd(task, false);
+    addRequested(task, subscription, executor);
 }
 
 void Controller::notify(CancelRequest const& request)
@@ -41,7 +38,7 @@ void Controller::notify(CancelRequest const& request)
         return;
     // A task already cancelled or finished for the same subscription is only waiting to be forgotten.
     Task::Object const* task = nullptr;
-    for (auto it = m_subscriptions.cbegin(); it != m_subscriptions.cend() && !task; ++it) {
+    for (auto it = m_requesters.cbegin(); it != m_requesters.cend() && !task; ++it) {
         if (it.value() == subscription && it.key()->state != Task::Object::Cancelled
             && it.key()->state != Task::Object::Finished)
             task = it.key();
@@ -59,39 +56,26 @@ void Controller::notify(CancelRequest const& request)
 
 void Controller::progressChanged(Task::Object const* task)
 {
-    SubscriptionObject const* subscription = m_subscriptions.value(task, nullptr);
+    SubscriptionObject const* subscription = m_requesters.value(task, nullptr);
     if (subscription && m_active.contains(subscription))
         publish(SceneDetectionNotification(subscription, SceneMap(), task->progress, Progress::Running));
 }
 
 void Controller::taskFinished(Task::Object const* task)
 {
-    if (VideoAnalysisImpl const* executor = m_executors.value(task, nullptr)) {
-        SubscriptionObject const* subscription = m_subscriptions.value(task, nullptr);
+    if (VideoAnalysisImpl const* executor = m_workers.value(task, nullptr)) {
+        SubscriptionObject const* subscription = m_requesters.value(task, nullptr);
         m_active.remove(subscription);
         m_cancelled.remove(subscription);
         publish(SceneDetectionNotification(
             subscription, toMilliseconds(executor->statistics()), 100.0, Progress::Finished));
     }
-    m_finalizer.schedule();
+    forgetEnded();
 }
 
 void Controller::taskCancelled(Task::Object const*)
 {
-    m_finalizer.schedule();
-}
-
-void Controller::finalize()
-{
-    Task::cleanupEnded(m_subscriptions, [this](Task::Object const* task) { cleanup(task); });
-}
-
-void Controller::cleanup(Task::Object const* task)
-{
-    m_executors.remove(task);
-    m_subscriptions.remove(task);
-    // The task controller deletes the task and its executor.
-    doRemove(task);
+    forgetEnded();
 }
 
 SceneMap Controller::toMilliseconds(std::map<long long, double> const& statisticsUs)

@@ -2,13 +2,10 @@
 
 #include "PubSub/Publisher.h"
 #include "PubSub/Subscriber.h"
-#include "Task/View.h"
+#include "Task/RequestedTasks.h"
 #include "VideoAnalysis/FileSceneDetectRequest.h"
 #include "VideoAnalysis/SceneDetectionNotification.h"
 
-#include <Util/Scheduler.h>
-
-#include <QMap>
 #include <QSet>
 
 namespace VideoAnalysis {
@@ -18,7 +15,7 @@ class VideoAnalysisImpl;
 // Measures, for every frame of a video file, how far it differs from the frame before, as an "Analyzing" task
 // per request, and answers with the map of those differences routed by the requester's subscription object.
 // Where scenes begin is the requester's decision. GUI thread only.
-class Controller : public Task::View,
+class Controller : public Task::RequestedTasks<SubscriptionObject, VideoAnalysisImpl const>,
                    public PubSub::Subscriber<FileSceneDetectRequest, CancelRequest>,
                    public PubSub::Publisher<SceneDetectionNotification>
 {
@@ -43,14 +40,8 @@ protected:
     void taskFinished(Task::Object const* task) override;
 
 private:
-    void finalize();
-    void cleanup(Task::Object const* task);
-
-    QMap<Task::Object const*, SubscriptionObject const*> m_subscriptions;
-    QMap<Task::Object const*, VideoAnalysisImpl const*> m_executors;
     QSet<SubscriptionObject const*> m_active;
     QSet<SubscriptionObject const*> m_cancelled;
-    Vorlix::Util::Scheduler<Controller> m_finalizer;
 };
 
 } // namespace VideoAnalysis

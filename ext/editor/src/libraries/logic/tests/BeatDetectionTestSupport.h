@@ -11,6 +11,8 @@
 #include "PubSub/Subscriber.h"
 #include "Task/View.h"
 
+#include <testsupport/LogLines.h>
+
 #include <glog/logging.h>
 #include <testsupport/TestMedia.h>
 
@@ -167,34 +169,17 @@ private:
 };
 
 // The lines logged at error severity while it lives.
-class ErrorLines : public google::LogSink
+class ErrorLines : public Klipwerk::Test::LogLines
 {
 public:
-    ErrorLines() { google::AddLogSink(this); }
-    ~ErrorLines() override { google::RemoveLogSink(this); }
-
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity < google::GLOG_ERROR)
-            return;
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        m_lines.emplace_back(message, length);
-    }
-
     bool contains(std::string const& text) const
     {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        for (std::string const& line : m_lines) {
+        for (std::string const& line : linesFrom(google::GLOG_ERROR)) {
             if (line.find(text) != std::string::npos)
                 return true;
         }
         return false;
     }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
 };
 
 } // namespace BeatTest

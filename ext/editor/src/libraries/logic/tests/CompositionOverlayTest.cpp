@@ -51,14 +51,6 @@ public:
 class CompositionOverlayTest : public ::testing::Test
 {
 protected:
-    CompositionOverlayTest()
-    {
-        output.width = 160;
-        output.height = 90;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-    }
-
     // A preset of one square of `side` at the frame's top left corner (the 160 x 90 frame is an eighth
     // of the reference frame).
     Media::OverlaySource* square(QRgb colour, double side, std::string const& videoResource = {})
@@ -113,7 +105,7 @@ protected:
     Media::SourceController mediaSources;
     Composition::Controller compositions;
     MediaTest::FileRequester files;
-    Media::Video output;
+    Media::Video output = CompositionTest::outputVideo(160, 90);
     std::vector<std::unique_ptr<Overlay::Preset>> presets;
     std::vector<std::unique_ptr<Media::OverlaySource>> sources;
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> clips;

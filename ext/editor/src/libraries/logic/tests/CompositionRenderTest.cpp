@@ -1,3 +1,4 @@
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 
@@ -158,17 +159,9 @@ protected:
 };
 
 // The editor's controllers, created in the order of the application's start-up.
-class CompositionRenderTest : public ::testing::Test
+class CompositionRenderTest : public ::testing::Test, protected CompositionTest::Controllers
 {
 protected:
-    CompositionRenderTest()
-    {
-        output.width = 160;
-        output.height = 90;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-    }
-
     Media::File* open(QString const& path)
     {
         Media::File* file = files.open(path);
@@ -247,14 +240,8 @@ protected:
         return peak;
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
-    Media::Video output;
+    Media::Video output = CompositionTest::outputVideo(160, 90);
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     std::vector<std::unique_ptr<Media::Source<Media::Audio>>> audioSources;
     ClipTimeline timeline;

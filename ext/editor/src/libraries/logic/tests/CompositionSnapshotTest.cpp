@@ -1,3 +1,4 @@
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 #include "SnapshotTestSupport.h"
@@ -48,17 +49,9 @@ public:
     void link(Composition::Range const* range, Media::OverlaySource const* source) { addConnection(range, source); }
 };
 
-class CompositionSnapshotTest : public ::testing::Test
+class CompositionSnapshotTest : public ::testing::Test, protected CompositionTest::Controllers
 {
 protected:
-    CompositionSnapshotTest()
-    {
-        output.width = 160;
-        output.height = 90;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-    }
-
     Composition::Range* clip(Composition::Object* composition, QString const& path, int level, long long from = 0,
         long long to = 2000)
     {
@@ -92,14 +85,8 @@ protected:
         EXPECT_EQ(colour.alpha(), expected.alpha());
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController mediaSources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
-    Media::Video output;
+    Media::Video output = CompositionTest::outputVideo(160, 90);
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> clips;
     ClipTimeline timeline;
     OverlayLinker overlays;

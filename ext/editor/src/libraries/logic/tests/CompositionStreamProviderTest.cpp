@@ -19,17 +19,9 @@ namespace {
 class CompositionStreamProviderTest : public ::testing::Test
 {
 protected:
-    CompositionStreamProviderTest()
-    {
-        small.width = 64;
-        small.height = 36;
-        small.frameRateN = 25;
-        small.frameRateD = 1;
-    }
-
     Connection::Synchronizer synchronizer;
     Composition::Controller controller;
-    Media::Video small;
+    Media::Video small = CompositionTest::outputVideo(64, 36);
     ClipTimeline timeline;
     VideoPlayer player;
     AudioPlayer listener;

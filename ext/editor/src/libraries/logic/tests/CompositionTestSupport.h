@@ -6,8 +6,11 @@
 #include "Composition/RangeView.h"
 #include "Connection/View.h"
 #include "Media/Source.h"
+#include "Media/Video.h"
 #include "Stream/View.h"
 #include "Transition/Object.h"
+
+#include "EventLoopWait.h"
 
 #include <corebase/RefCountable.h>
 #include <procbase/IStreamAudio.h>
@@ -25,15 +28,20 @@
 
 namespace CompositionTest {
 
+// The output a test composes for: width x height pictures at 25 frames a second.
+inline Media::Video outputVideo(int width, int height)
+{
+    Media::Video video;
+    video.width = width;
+    video.height = height;
+    video.frameRateN = 25;
+    video.frameRateD = 1;
+    return video;
+}
+
 inline bool waitFor(std::function<bool()> const& condition, int timeoutMs = 30000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
+    return TestLoop::waitUntil(condition, timeoutMs, 5);
 }
 
 // An overlay picture item's SVG text: a filled square of `side` units of the 1280 x 720 reference frame

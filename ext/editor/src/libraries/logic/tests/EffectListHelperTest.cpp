@@ -2,6 +2,7 @@
 #include "Effect/Cutaway.h"
 #include "Effect/Helper.h"
 #include "Effect/PictureInPicture.h"
+#include "EffectListTestSupport.h"
 #include "Serialize/Cloner.h"
 #include "TimelineControllerTestSupport.h"
 
@@ -34,28 +35,9 @@ public:
 };
 
 // The helper looks at nothing but an effect's id, so plain records of the given ids stand for the effects.
-class EffectListHelperTest : public ::testing::Test
+class EffectListHelperTest : public EffectTest::EffectListFixture
 {
 protected:
-    Effect::EffectList make(std::vector<std::uint32_t> const& ids)
-    {
-        Effect::EffectList list;
-        for (std::uint32_t id : ids) {
-            m_effects.push_back(std::make_unique<Effect::Object>());
-            m_effects.back()->id = id;
-            list.push_back(m_effects.back().get());
-        }
-        return list;
-    }
-
-    static std::vector<std::uint32_t> ids(Effect::EffectList const& list)
-    {
-        std::vector<std::uint32_t> result;
-        for (Effect::Object const* effect : list)
-            result.push_back(effect->id);
-        return result;
-    }
-
     // The effects of `from` with the given ids, in the order of the ids (each id occurs once in `from`).
     static Effect::EffectList pick(Effect::EffectList const& from, std::vector<std::uint32_t> const& ids)
     {
@@ -69,9 +51,6 @@ protected:
 
     Effect::Helper helper;
     Sender sender;
-
-private:
-    std::vector<std::unique_ptr<Effect::Object>> m_effects;
 };
 
 enum : std::uint32_t {

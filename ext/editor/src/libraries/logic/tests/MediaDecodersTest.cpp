@@ -10,6 +10,8 @@
 #include <mediahub/CoreManager.h>
 
 #include <glog/logging.h>
+#include <testsupport/LogLines.h>
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -25,25 +27,6 @@ Vorlix::Core::CoreManager& core()
 {
     return Vorlix::Core::CoreManager::Instance();
 }
-
-// Collects error lines while it lives.
-class ErrorCatcher : public google::LogSink
-{
-public:
-    ErrorCatcher() { google::AddLogSink(this); }
-    ~ErrorCatcher() override { google::RemoveLogSink(this); }
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (severity == google::GLOG_ERROR)
-            errors.emplace_back(message, length);
-    }
-    std::vector<std::string> errors;
-
-private:
-    std::mutex m_mutex;
-};
 
 // Throws Cancel from its n-th check on.
 class CancellingReporter : public Task::Object::Reporter
@@ -100,7 +83,7 @@ TEST(MediaDecodersTest, VideoPreviewsPerPositionWithMissingOnesLogged)
     spec.withAudio = false;
     QString const path = TestMedia::video(spec);
     ASSERT_FALSE(path.isEmpty());
-    ErrorCatcher catcher;
+    Klipwerk::Test::LogLines const catcher;
     auto decoder = decodeVideo(path, {0, 5000, 10000}, 7000);
     ASSERT_TRUE(decoder->streamDecoded());
     EXPECT_EQ(decoder->previewPositions(), (std::set<long long> {0, 5000, 10000}));
@@ -115,7 +98,7 @@ TEST(MediaDecodersTest, VideoPreviewsPerPositionWithMissingOnesLogged)
     EXPECT_FALSE(decoder->streamPreview(10000));
     EXPECT_THROW(decoder->streamPreview(1234), std::out_of_range);
     bool logged = false;
-    for (std::string const& line : catcher.errors)
+    for (std::string const& line : catcher.lines(google::GLOG_ERROR))
         logged = logged || line == "Can not read frame for preview stream at position 10000";
     EXPECT_TRUE(logged);
 }

@@ -2,6 +2,7 @@
 #include "Effect/Helper.h"
 #include "Effect/SettingsRequester.h"
 #include "Effect/Transpose.h"
+#include "EffectListTestSupport.h"
 #include "effects/SettingsFactory.h"
 
 #include <libSettings/SettingsEffects.h>
@@ -15,29 +16,8 @@
 namespace {
 
 // Effects of the given ids, owned by the fixture.
-class MediaSourceEffectListTest : public ::testing::Test
+class MediaSourceEffectListTest : public EffectTest::EffectListFixture
 {
-protected:
-    Effect::EffectList make(std::vector<std::uint32_t> const& ids)
-    {
-        Effect::EffectList list;
-        for (std::uint32_t id : ids) {
-            m_effects.push_back(std::make_unique<Effect::Object>());
-            m_effects.back()->id = id;
-            list.push_back(m_effects.back().get());
-        }
-        return list;
-    }
-
-    static std::vector<std::uint32_t> ids(Effect::EffectList const& list)
-    {
-        std::vector<std::uint32_t> result;
-        for (Effect::Object const* effect : list)
-            result.push_back(effect->id);
-        return result;
-    }
-
-    std::vector<std::unique_ptr<Effect::Object>> m_effects;
 };
 
 TEST_F(MediaSourceEffectListTest, WithoutTheCatalogueNothingMoves)

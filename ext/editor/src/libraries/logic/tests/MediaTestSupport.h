@@ -10,6 +10,8 @@
 #include "Task/Controller.h"
 #include "Types/String.h"
 
+#include "EventLoopWait.h"
+
 #include <procbase/IDataVideo.h>
 #include <testsupport/TestMedia.h>
 
@@ -33,20 +35,10 @@ using Klipwerk::Test::TestMedia;
 
 inline bool waitUntil(std::function<bool()> const& condition, int timeoutMs = 30000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    return TestLoop::waitUntil(condition, timeoutMs);
 }
 
-inline void settle()
-{
-    for (int pass = 0; pass < 5; ++pass)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+using TestLoop::settle;
 
 // Frame i is one colour that encodes i; lossless, 64x48.
 inline QString indexClip(int rate, int seconds)

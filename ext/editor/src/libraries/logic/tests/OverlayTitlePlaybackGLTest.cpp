@@ -33,15 +33,6 @@ namespace {
 
 using VideoOutput = Device::Output<Media::Video>;
 
-class FrameLinks : public Connection::View<VideoOutput, QFrame>
-{
-public:
-    FrameLinks()
-        : PubSub::Agent("TitleFrameLinks")
-    { }
-    void link(VideoOutput const* output, QFrame* frame) { addConnection(output, frame); }
-};
-
 class OverlayLinks : public Connection::View<Composition::Range, Media::OverlaySource>
 {
 public:
@@ -75,23 +66,17 @@ protected:
     void SetUp() override
     {
         KW_REQUIRE_DISPLAY();
-        output.width = 320;
-        output.height = 180;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-        frame = std::make_unique<QFrame>();
-        frame->setLayout(new QVBoxLayout);
+        frame = hostFrame(QSize(320, 180));
+        // The picture fills the frame, so the grab sees the title where the composition put it.
         frame->layout()->setContentsMargins(0, 0, 0, 0);
-        frame->resize(320, 180);
-        frame->show();
     }
-    Media::Video output;
+    Media::Video output = CompositionTest::outputVideo(320, 180);
     std::unique_ptr<Media::Source<Media::Video>> videoSource;
     std::unique_ptr<VideoOutput> videoOutput;
     Overlay::Preset preset;
     Media::OverlaySource title;
     ClipTimeline timeline;
-    FrameLinks frames;
+    FrameLinks frames {"TitleFrameLinks"};
     OverlayLinks overlays;
     Panel panel;
     DeviceTest::OutputOwner<Media::Video> videoOutputs;

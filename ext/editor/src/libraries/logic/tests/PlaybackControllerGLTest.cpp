@@ -28,16 +28,6 @@ namespace {
 
 using VideoOutput = Device::Output<Media::Video>;
 
-// The host frame of a player view's picture.
-class FrameLinks : public Connection::View<VideoOutput, QFrame>
-{
-public:
-    FrameLinks()
-        : PubSub::Agent("FrameLinks")
-    { }
-    void link(VideoOutput const* output, QFrame* frame) { addConnection(output, frame); }
-};
-
 // A player view over the OpenGL window and the SDL output that the device layer makes.
 class PlaybackControllerGLTest : public ::testing::Test, protected PlaybackTest::Controllers
 {
@@ -45,22 +35,15 @@ protected:
     void SetUp() override
     {
         KW_REQUIRE_DISPLAY();
-        output.width = 320;
-        output.height = 180;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-        frame = std::make_unique<QFrame>();
-        frame->setLayout(new QVBoxLayout);
-        frame->resize(320, 180);
-        frame->show();
+        frame = hostFrame(QSize(320, 180));
     }
-    Media::Video output;
+    Media::Video output = CompositionTest::outputVideo(320, 180);
     std::unique_ptr<Media::Source<Media::Video>> videoSource;
     std::unique_ptr<Media::Source<Media::Audio>> audioSource;
     std::unique_ptr<VideoOutput> videoOutput;
     std::unique_ptr<Device::Output<Media::Audio>> audioOutput;
     ClipTimeline timeline;
-    FrameLinks frames;
+    FrameLinks frames {"FrameLinks"};
     Panel panel;
     DeviceTest::OutputOwner<Media::Video> videoOutputs;
     DeviceTest::OutputOwner<Media::Audio> audioOutputs;

@@ -141,14 +141,6 @@ struct RendererKeeper
 class PlaybackControllerTest : public ::testing::Test, protected RendererKeeper, protected PlaybackTest::Controllers
 {
 protected:
-    PlaybackControllerTest()
-    {
-        output.width = 160;
-        output.height = 90;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-    }
-
     // The clip over the whole composition; `path` is a generated clip of at least that length.
     Composition::Object* composeClip(int seconds, QString const& path = {})
     {
@@ -205,7 +197,7 @@ protected:
         return waitFor([&] { return !record->isWaiting; });
     }
 
-    Media::Video output;
+    Media::Video output = CompositionTest::outputVideo(160, 90);
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     std::vector<std::unique_ptr<Media::Source<Media::Audio>>> audioSources;
     std::vector<std::unique_ptr<Device::Output<Media::Video>>> ownedVideoOutputs;

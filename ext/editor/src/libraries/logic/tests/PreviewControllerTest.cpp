@@ -1,3 +1,4 @@
+#include "CompositionRig.h"
 #include "MediaTestSupport.h"
 
 #include "Composition/Controller.h"
@@ -138,7 +139,7 @@ std::vector<Composition::Range const*> itemRanges(Composition::Object const* com
     return ranges;
 }
 
-class PreviewControllerTest : public ::testing::Test
+class PreviewControllerTest : public ::testing::Test, protected CompositionTest::Controllers
 {
 protected:
     static QString still(int width)
@@ -148,12 +149,6 @@ protected:
         return TestMedia::still(spec);
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     LinkReader links;
 };
 

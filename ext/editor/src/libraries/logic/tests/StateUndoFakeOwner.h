@@ -20,6 +20,7 @@
 #include "Timeline/RecordedStateRequest.h"
 #include "Timeline/SplitRequest.h"
 #include "Timeline/View.h"
+#include "TimelineClient.h"
 #include "Transition/Object.h"
 #include "Types/String.h"
 
@@ -262,20 +263,12 @@ private:
 };
 
 // The edits of a user: change requests to the owner, as any view makes them.
-class Editor : public Timeline::View
+class Editor : public TimelineTest::Proposer
 {
 public:
     Editor()
         : PubSub::Agent("StateUndoTest::Editor")
     { }
-
-    // A new timeline, added through its owner as any view asks for one.
-    Timeline::Object const* addTimeline()
-    {
-        Message::View<Timeline::Object>::SetterChain chain(
-            static_cast<Message::View<Timeline::Object>*>(this), nullptr);
-        return chain.edited();
-    }
 
     Message::View<Timeline::Object>::SetterChain edit(Timeline::Object const* timeline)
     {
@@ -284,11 +277,6 @@ public:
     Message::View<Timeline::Clip>::SetterChain editClip(Clip const* clip)
     {
         return Timeline::Details::ClipViewBase::change(clip);
-    }
-    void select(Timeline::Object const* timeline, std::set<Clip const*> const& clips)
-    {
-        auto edit = Selection::View<Timeline::Clip>::change(timeline->selection);
-        edit->items = clips;
     }
 };
 

@@ -3,6 +3,8 @@
 #include "Task/Object.h"
 #include "Task/View.h"
 
+#include "EventLoopWait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -21,21 +23,10 @@ namespace TaskTest {
 // Runs the GUI event loop until the condition holds or 20 s pass; true when it held.
 inline bool waitUntil(std::function<bool()> const& condition, int timeoutMs = 20000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    return TestLoop::waitUntil(condition, timeoutMs);
 }
 
-// Lets the event loop run what is due now (posted events and zero timers), a few passes deep.
-inline void settle()
-{
-    for (int pass = 0; pass < 5; ++pass)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+using TestLoop::settle;
 
 // A gate workers wait at until the test opens it.
 class Gate

@@ -8,6 +8,7 @@
 #include "Timeline/Controller.h"
 #include "Timeline/SelectionEngine.h"
 #include "Timeline/View.h"
+#include "TimelineClient.h"
 #include "TimelineTestSupport.h"
 #include "Types/String.h"
 
@@ -32,27 +33,13 @@ inline Clip* newClip(Clip::ClipType type = Clip::VideoClip, long long sourceDura
     return clip;
 }
 
-// A view that adds timelines and proposes edits of them the way the editor's views do.
-class Client : public Timeline::View
+// The editor's views as one: it also places clips, removes timelines and counts the changes it hears of.
+class Client : public Proposer
 {
 public:
     Client()
         : PubSub::Agent("TimelineTest::Client")
     { }
-
-    Object const* addTimeline(std::function<void(Object&)> const& setup = {})
-    {
-        Message::View<Object>::SetterChain chain(static_cast<Message::View<Object>*>(this), nullptr);
-        if (setup)
-            setup(*chain);
-        return chain.edited();
-    }
-
-    void propose(Object const* timeline, std::function<void(Object&)> const& edit)
-    {
-        auto chain = timelineChange(timeline);
-        edit(*chain);
-    }
 
     // One edit that places the clips (the timeline takes them) and sets the links.
     void place(Object const* timeline, std::vector<std::pair<Clip const*, ClipTiming>> const& clips,
@@ -64,12 +51,6 @@ public:
             for (auto const& [slave, link] : links)
                 edited.links[slave] = link;
         });
-    }
-
-    void select(Object const* timeline, std::set<Clip const*> const& clips)
-    {
-        auto chain = Selection::View<Clip>::change(timeline->selection);
-        chain->items = clips;
     }
 
     void removeTimeline(Object const* timeline) { Timeline::Details::ObjectViewBase::doRemove(timeline); }

@@ -3,7 +3,16 @@
 // Helpers of the upgrade tests: archive documents written out in full, compared element for element.
 
 #include "Project/AbstractAdaptor.h"
+#include "Project/AdaptOldVersions.h"
 #include "Project/ArchiveUtils.h"
+#include "Serialize/IDeserializer.h"
+#include "Serialize/IParser.h"
+#include "Serialize/ISerializable.h"
+#include "Serialize/LocalContentExtractor.h"
+#include "Serialize/ObjectStorage.h"
+#include "Serialize/XmlArchive.h"
+
+#include <testsupport/LogLines.h>
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
@@ -13,6 +22,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -127,28 +137,13 @@ template <class Adaptor> QDomDocument adapted(QString const& before)
     return document;
 }
 
-// Collects the error lines logged while it lives.
-class ErrorLog : public google::LogSink
+// The error lines logged while it lives.
+class ErrorLog : public Klipwerk::Test::LogLines
 {
 public:
-    ErrorLog() { google::AddLogSink(this); }
-    ~ErrorLog() override { google::RemoveLogSink(this); }
+    std::vector<std::string> lines() const { return linesFrom(google::GLOG_ERROR); }
 
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity < google::GLOG_ERROR)
-            return;
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        m_lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        return m_lines;
-    }
-
+    // How many error lines are `line` exactly.
     int count(std::string const& line) const
     {
         int found = 0;
@@ -156,10 +151,25 @@ public:
             found += each == line ? 1 : 0;
         return found;
     }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
 };
+
+// The archive text of a project of `version` brought up to date and read; no error may be logged on the way.
+// The strings and pictures the reader made go with it: for records that are checked without them.
+inline std::unique_ptr<Serialize::ISerializable> loadUpgraded(QByteArray text, int version)
+{
+    ErrorLog const log;
+    Project::adaptOldVersions(version, text);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    QMap<QString, QByteArray> const noContent;
+    Serialize::LocalContentExtractor extractor(noContent);
+    Serialize::ObjectStorage storage;
+    std::unique_ptr<Serialize::IParser> const parser(Serialize::MakeParser(text, extractor, storage));
+    Serialize::ISerializable* root = nullptr;
+    {
+        std::unique_ptr<Serialize::IDeserializer> const reader(Serialize::IDeserializer::MakeDeserializer(*parser));
+        *reader& root;
+    }
+    return std::unique_ptr<Serialize::ISerializable>(root);
+}
 
 } // namespace UpgradeTest

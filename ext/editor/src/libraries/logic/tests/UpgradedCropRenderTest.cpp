@@ -91,24 +91,6 @@ QByteArray version13Zoom(double left, double right, double bottom)
         .toUtf8();
 }
 
-// The archive brought up to date and read.
-std::unique_ptr<Serialize::ISerializable> loadUpgraded(QByteArray text)
-{
-    UpgradeTest::ErrorLog const log;
-    Project::adaptOldVersions(13, text);
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-    QMap<QString, QByteArray> const noContent;
-    Serialize::LocalContentExtractor extractor(noContent);
-    Serialize::ObjectStorage storage;
-    std::unique_ptr<Serialize::IParser> const parser(Serialize::MakeParser(text, extractor, storage));
-    Serialize::ISerializable* root = nullptr;
-    {
-        std::unique_ptr<Serialize::IDeserializer> const reader(Serialize::IDeserializer::MakeDeserializer(*parser));
-        *reader& root;
-    }
-    return std::unique_ptr<Serialize::ISerializable>(root);
-}
-
 // The crop to show: a clip's envelope (taken over), or a crop effect's transform as one key.
 std::unique_ptr<Animation::TransformationEnvelope const> cropOf(Serialize::ISerializable* root)
 {
@@ -155,7 +137,7 @@ TEST(UpgradedCrop, AnOldCropOrZoomRectangleShowsTheKeptPartFillingTheFrame)
     Proc::SettingsResizer const resizer {64, 48, 1, 1, Proc::SettingsResizer::Stretch, 4, 0};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<Serialize::ISerializable> const root = loadUpgraded(c.archive);
+        std::unique_ptr<Serialize::ISerializable> const root = UpgradeTest::loadUpgraded(c.archive, 13);
         std::unique_ptr<Animation::TransformationEnvelope const> const envelope = cropOf(root.get());
         ASSERT_NE(envelope, nullptr);
         Media::Source<Media::Video> source;

@@ -7,6 +7,8 @@
 #include "Types/Image.h"
 
 #include <glog/logging.h>
+#include <testsupport/LogLines.h>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -61,22 +63,6 @@ protected:
 
     EditorCollection::Controller<Transition::Object> controller;
     Browser browser;
-};
-
-// Collects the warnings logged while it lives.
-class Warnings : public google::LogSink
-{
-public:
-    Warnings() { google::AddLogSink(this); }
-    ~Warnings() override { google::RemoveLogSink(this); }
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity == google::GLOG_WARNING)
-            lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> lines;
 };
 
 Names packOf(Transition::TransitionsPack pack)
@@ -242,10 +228,11 @@ TEST(TransitionCatalogueWithoutCollection, RegistersNoPresetButStillAnswersPacks
     // No browser has created the collection: what the registrator would hand over could go nowhere.
     EditorCollection::Controller<Transition::Object> controller;
     Transition::Registrator registrator;
-    Warnings const warnings;
+    Klipwerk::Test::LogLines const log;
     registrator.registerTransitions();
-    ASSERT_EQ(warnings.lines.size(), 1u);
-    EXPECT_NE(warnings.lines[0].find("\"Transitions\""), std::string::npos) << warnings.lines[0];
+    ASSERT_EQ(log.lines(google::GLOG_WARNING).size(), 1u);
+    EXPECT_NE(log.lines(google::GLOG_WARNING)[0].find("\"Transitions\""), std::string::npos)
+        << log.lines(google::GLOG_WARNING)[0];
     EXPECT_EQ(packOf(Transition::Crossfades), (Names {"Crossfade"}));
 
     // A collection created later gets what a second registration brings.

@@ -1,3 +1,4 @@
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 
@@ -111,7 +112,7 @@ constexpr Pixel kGreen {0, 255, 0};
 constexpr Pixel kRedGreen {128, 128, 0};
 
 // The editor's controllers in start-up order, and the catalogue registered into its collection.
-class TransitionComposition : public ::testing::Test
+class TransitionComposition : public ::testing::Test, protected CompositionTest::Controllers
 {
 protected:
     TransitionComposition()
@@ -168,12 +169,6 @@ protected:
         return {p[2], p[1], p[0]};
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController sources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
     EditorCollection::Controller<Transition::Object> collections;
     Browser browser;

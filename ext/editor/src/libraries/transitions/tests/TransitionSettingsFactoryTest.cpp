@@ -10,6 +10,8 @@
 #include <libSettings/SettingsComposition.h>
 
 #include <glog/logging.h>
+#include <testsupport/LogLines.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,22 +47,6 @@ public:
     }
 
     std::vector<std::unique_ptr<Proc::Settings>> answers;
-};
-
-// Counts the warnings logged while it lives.
-class Warnings : public google::LogSink
-{
-public:
-    Warnings() { google::AddLogSink(this); }
-    ~Warnings() override { google::RemoveLogSink(this); }
-    void send(google::LogSeverity severity, char const*, char const*, int, google::LogMessageTime const&,
-        char const* message, size_t length) override
-    {
-        if (severity == google::GLOG_WARNING)
-            lines.emplace_back(message, length);
-    }
-
-    std::vector<std::string> lines;
 };
 
 long long thousandths(double value)
@@ -343,11 +329,12 @@ TEST(TransitionSettingsFactory, ARecordWhoseTypeIdNamesAnotherClassGetsNoAnswerA
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         Record const transition = c.make();
-        Warnings const warnings;
+        Klipwerk::Test::LogLines const log;
         Requester const requester(transition.get());
         EXPECT_TRUE(requester.answers.empty());
-        ASSERT_EQ(warnings.lines.size(), 1u);
-        EXPECT_NE(warnings.lines[0].find(transition->GetNameInArchive()), std::string::npos) << warnings.lines[0];
+        ASSERT_EQ(log.lines(google::GLOG_WARNING).size(), 1u);
+        EXPECT_NE(log.lines(google::GLOG_WARNING)[0].find(transition->GetNameInArchive()), std::string::npos)
+            << log.lines(google::GLOG_WARNING)[0];
     }
 }
 

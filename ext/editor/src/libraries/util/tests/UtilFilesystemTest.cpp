@@ -20,15 +20,6 @@ namespace {
 
 class UtilFilesystemTest : public UtilFixture
 {
-protected:
-    QString touch(const QString& relative)
-    {
-        const QString full = path() + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(full).absolutePath());
-        QFile file(full);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        return full;
-    }
 };
 
 TEST_F(UtilFilesystemTest, GroupPatternsLeaveDvdFilesOut)

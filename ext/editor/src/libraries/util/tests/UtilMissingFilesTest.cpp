@@ -16,15 +16,6 @@ namespace {
 class UtilMissingFilesTest : public UtilFixture
 {
 protected:
-    QString touch(const QString& relative)
-    {
-        const QString full = path() + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(full).absolutePath());
-        QFile file(full);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        return full;
-    }
-
     QString at(const QString& relative) const { return path() + QLatin1Char('/') + relative; }
 
     static void press(QMessageBox* box, const char* text) { BoxAnswerer::buttonWithText(box, text)->click(); }

@@ -8,6 +8,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -133,6 +136,16 @@ protected:
         Dialog::initialize(false);
         Vorlix::Gui::StandardDialogs::setBackend(nullptr);
         SettingsFixture::TearDown();
+    }
+
+    // An empty file at `relative` under the fixture's folder, its folders made; its full path.
+    QString touch(const QString& relative)
+    {
+        const QString full = path() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile file(full);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return full;
     }
 
     std::shared_ptr<FakeDialogs> dialogs;

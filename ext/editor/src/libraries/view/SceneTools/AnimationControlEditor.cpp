@@ -50,7 +50,7 @@ constexpr long long kPresetSpan = 1000;
 
 AnimationControlEditor::AnimationControlEditor(QWidget* parent)
     : PubSub::Agent("AnimationControlEditor")
-    , KeyFrameSceneTool(parent)
+    , KeyFrameSceneTool(&Timeline::Clip::moveEnvelope, parent)
     , m_panel(std::make_unique<Ui_AnimationControlPanel>())
     , m_pipTool(new PipSceneTool(PipSceneTool::Rotating, this))
 {
@@ -113,16 +113,6 @@ AnimationControlEditor::~AnimationControlEditor()
 void AnimationControlEditor::retranslate()
 {
     m_panel->retranslateUi(this);
-}
-
-KeyFrameSceneTool::Envelope const* AnimationControlEditor::envelopeOf(Timeline::Clip const& clip) const
-{
-    return clip.moveEnvelope;
-}
-
-void AnimationControlEditor::setEnvelope(Timeline::Clip& copy, std::unique_ptr<Envelope> envelope) const
-{
-    copy.moveEnvelope = envelope.release();
 }
 
 bool AnimationControlEditor::canAccept(ClipSet const& clips) const

@@ -45,8 +45,6 @@ public slots:
     void addPreset();
 
 protected:
-    Envelope const* envelopeOf(Timeline::Clip const& clip) const override;
-    void setEnvelope(Timeline::Clip& copy, std::unique_ptr<Envelope> envelope) const override;
     void updateAvailability() override { updateView(); }
     void buildKeyScene(Key const& key) override;
     QGraphicsObject* createPreviousKeyItem(Key const& previous) override;

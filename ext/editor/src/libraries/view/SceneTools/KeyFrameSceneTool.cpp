@@ -34,9 +34,10 @@ bool fuzzyEqual(QRectF const& a, QRectF const& b)
 
 } // namespace
 
-KeyFrameSceneTool::KeyFrameSceneTool(QWidget* parent)
+KeyFrameSceneTool::KeyFrameSceneTool(Envelope const* Timeline::Clip::*envelope, QWidget* parent)
     : PubSub::Agent("KeyFrameSceneTool")
     , AbstractSceneTool(parent)
+    , m_envelope(envelope)
 { }
 
 KeyFrameSceneTool::~KeyFrameSceneTool()
@@ -45,6 +46,16 @@ KeyFrameSceneTool::~KeyFrameSceneTool()
         unsubscribeAll(typeid(Envelope).name());
     forgetSelection();
     m_viewMarginGuard.reset();
+}
+
+KeyFrameSceneTool::Envelope const* KeyFrameSceneTool::envelopeOf(Timeline::Clip const& clip) const
+{
+    return clip.*m_envelope;
+}
+
+void KeyFrameSceneTool::setEnvelope(Timeline::Clip& copy, std::unique_ptr<Envelope> envelope) const
+{
+    copy.*m_envelope = envelope.release();
 }
 
 void KeyFrameSceneTool::startKeyEditing()

@@ -35,7 +35,7 @@ class ScopedFunctionCall;
 // How a tool plugs in:
 // - derive from this class (it is the AbstractSceneTool) and name the bus agent in the constructor;
 // - in the constructor, after building its own parts, call startKeyEditing() once;
-// - implement envelopeOf / setEnvelope (which of the clip's envelopes), updateAvailability (enables
+// - name the clip's envelope it edits to the constructor; implement updateAvailability (enables
 //   the tool's add buttons; called on every load, position and playback change), buildKeyScene
 //   (puts the key's items on the scene and loads the scene tool), createPreviousKeyItem (the faint
 //   copy of the neighbouring key; null for none), hasKeyItems / canApplyKey (whether the scene part
@@ -57,7 +57,8 @@ public:
     using EditRequest = Animation::KeyValueEditRequest<Envelope>;
     using ClearRequest = Animation::ClearRequest<Envelope>;
 
-    explicit KeyFrameSceneTool(QWidget* parent = nullptr);
+    // `envelope`: the member of the clip that holds the envelope the tool edits.
+    explicit KeyFrameSceneTool(Envelope const* Timeline::Clip::*envelope, QWidget* parent = nullptr);
     ~KeyFrameSceneTool() override;
 
     // Selects the key of the request (a request for another envelope, past the last key or without a
@@ -104,10 +105,9 @@ protected:
     // The construction steps of key editing; call once at the end of the derived constructor.
     void startKeyEditing();
 
-    // Which envelope of the clip the tool edits, and how a setter chain's copy of the clip takes a new
-    // one (the copy owns it).
-    virtual Envelope const* envelopeOf(Timeline::Clip const& clip) const = 0;
-    virtual void setEnvelope(Timeline::Clip& copy, std::unique_ptr<Envelope> envelope) const = 0;
+    // The envelope of the clip the tool edits; a setter chain's copy of the clip owns the new one it is given.
+    Envelope const* envelopeOf(Timeline::Clip const& clip) const;
+    void setEnvelope(Timeline::Clip& copy, std::unique_ptr<Envelope> envelope) const;
     // Enables or disables the tool's controls for adding keys.
     virtual void updateAvailability() = 0;
     // Builds the tool's scene part for the key, under the apply lock, with the scene client in use
@@ -141,5 +141,6 @@ private:
     QRectF m_storedSceneRect {0, 0, 0, 0};
     std::unique_ptr<Vorlix::Core::ScopedFunctionCall> m_viewMarginGuard;
     QPointer<QGraphicsObject> m_previousKeyItem;
+    Envelope const* Timeline::Clip::*m_envelope;
     bool m_started = false;
 };

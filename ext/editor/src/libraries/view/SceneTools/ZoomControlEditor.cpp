@@ -61,7 +61,7 @@ QTransform zoomedPreview()
 
 ZoomControlEditor::ZoomControlEditor(QWidget* parent)
     : PubSub::Agent("ZoomControlEditor")
-    , KeyFrameSceneTool(parent)
+    , KeyFrameSceneTool(&Timeline::Clip::cropEnvelope, parent)
     , m_panel(std::make_unique<Ui_ZoomControlPanel>())
     , m_cropTool(new CropSceneTool(CropSceneTool::KeepAspect, this))
 {
@@ -97,16 +97,6 @@ void ZoomControlEditor::retranslate()
     m_panel->retranslateUi(this);
     for (auto it = m_titleFunctions.cbegin(); it != m_titleFunctions.cend(); ++it)
         it.key()->setOriginalText(it.value()());
-}
-
-ZoomControlEditor::Envelope const* ZoomControlEditor::envelopeOf(Timeline::Clip const& clip) const
-{
-    return clip.cropEnvelope;
-}
-
-void ZoomControlEditor::setEnvelope(Timeline::Clip& copy, std::unique_ptr<Envelope> envelope) const
-{
-    copy.cropEnvelope = envelope.release();
 }
 
 bool ZoomControlEditor::canAccept(ClipSet const& clips) const

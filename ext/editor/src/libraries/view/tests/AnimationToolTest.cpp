@@ -1,5 +1,6 @@
 #include "SceneToolTestSupport.h"
 
+#include "../../logic/tests/CompositionRig.h"
 #include "../../logic/tests/CompositionTestSupport.h"
 #include "../../logic/tests/MediaTestSupport.h"
 #include "../../logic/tests/SnapshotTestSupport.h"
@@ -652,16 +653,8 @@ TEST_F(AnimationTool, TheAngleSpinBoxShowsTurnsWithinHalfATurnAndTurnsThePicture
 // The composition engine with a 160 x 90 project: a grey main clip under an overlay of red, green,
 // blue and yellow quarters (top left, top right, bottom left, bottom right) that the move envelope
 // places.
-struct OverlayOnTheEngine
+struct OverlayOnTheEngine : CompositionTest::Controllers
 {
-    OverlayOnTheEngine()
-    {
-        output.width = 160;
-        output.height = 90;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-    }
-
     static QString generated(char const* name, QString const& filter)
     {
         return Klipwerk::Test::TestMedia::generate(
@@ -680,7 +673,7 @@ struct OverlayOnTheEngine
         source->to = 2000;
         source->sourceDuration = file->length;
         source->moveEnvelope = move;
-        sources.emplace_back(source);
+        videoSources.emplace_back(source);
         Composition::Range* range = timeline.range(composition, 0, 2000, level);
         timeline.link(range, source);
         return range;
@@ -702,15 +695,9 @@ struct OverlayOnTheEngine
         return snapshots.composition(composition->video, ms, Composition::CompositionSnapshotRequest::Output);
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController mediaSources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
-    Media::Video output;
-    std::vector<std::unique_ptr<Media::Source<Media::Video>>> sources;
+    Media::Video output = CompositionTest::outputVideo(160, 90);
+    std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     CompositionTest::ClipTimeline timeline;
     CompositionTest::VideoPlayer player;
     CompositionTest::SnapshotRequester snapshots;

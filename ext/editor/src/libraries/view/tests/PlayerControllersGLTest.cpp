@@ -46,14 +46,6 @@ QString toneClip()
 class PlayerControllersTest : public ::testing::Test, protected PlaybackTest::Controllers
 {
 protected:
-    PlayerControllersTest()
-    {
-        output.width = 1920;
-        output.height = 1080;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-    }
-
     Composition::Object* composeClip()
     {
         Media::File* file = files.open(toneClip());
@@ -78,7 +70,7 @@ protected:
         return composition;
     }
 
-    Media::Video output;
+    Media::Video output = CompositionTest::outputVideo(1920, 1080);
     Media::Audio sound;
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     std::vector<std::unique_ptr<Media::Source<Media::Audio>>> audioSources;

@@ -7,6 +7,7 @@
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
 
+#include "../../logic/tests/TimelineClient.h"
 #include "../../logic/tests/TimelineFileTestSupport.h"
 #include "../../logic/tests/TimelineTestSupport.h"
 
@@ -38,25 +39,12 @@ using namespace TrackTypes;
 using TimelineTest::timing;
 
 // Adds a timeline and proposes its changes the way the editor's views do.
-class Client : public Timeline::View
+class Client : public TimelineTest::Proposer
 {
 public:
     Client()
         : PubSub::Agent("TimelineSceneTest::Client")
     { }
-
-    Timeline::Object const* addTimeline()
-    {
-        Message::View<Timeline::Object>::SetterChain chain(
-            static_cast<Message::View<Timeline::Object>*>(this), nullptr);
-        return chain.edited();
-    }
-
-    void propose(Timeline::Object const* timeline, std::function<void(Timeline::Object&)> const& edit)
-    {
-        auto chain = timelineChange(timeline);
-        edit(*chain);
-    }
 };
 
 // Lets deferred calls run.

@@ -528,10 +528,6 @@ protected:
         SoundServerFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        output.width = 160;
-        output.height = 90;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
         composition = composeClip();
         ASSERT_NE(composition, nullptr);
         record = show(composition);
@@ -599,7 +595,7 @@ protected:
         ASSERT_TRUE(playing());
     }
 
-    Media::Video output;
+    Media::Video output = CompositionTest::outputVideo(160, 90);
     std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     std::vector<std::unique_ptr<Media::Source<Media::Audio>>> audioSources;
     std::vector<std::unique_ptr<Device::Output<Media::Video>>> ownedVideoOutputs;

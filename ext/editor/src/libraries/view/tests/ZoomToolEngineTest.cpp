@@ -3,6 +3,7 @@
 
 #include "SceneToolTestSupport.h"
 
+#include "CompositionRig.h"
 #include "CompositionTestSupport.h"
 #include "MediaTestSupport.h"
 #include "SnapshotTestSupport.h"
@@ -105,16 +106,8 @@ public:
 };
 
 // The engine with a 160 x 96 project.
-struct Engine
+struct Engine : CompositionTest::Controllers
 {
-    Engine()
-    {
-        output.width = 160;
-        output.height = 96;
-        output.frameRateN = 25;
-        output.frameRateD = 1;
-    }
-
     Composition::Range* clip(Composition::Object* composition, QString const& path, Envelope const* crop)
     {
         Media::File* file = files.open(path);
@@ -126,7 +119,7 @@ struct Engine
         source->to = 2000;
         source->sourceDuration = file->length;
         source->cropEnvelope = crop;
-        sources.emplace_back(source);
+        videoSources.emplace_back(source);
         Composition::Range* range = timeline.range(composition, 0, 2000, 16);
         timeline.link(range, source);
         return range;
@@ -139,15 +132,9 @@ struct Engine
         return snapshots.composition(composition->video, time, Composition::CompositionSnapshotRequest::Output);
     }
 
-    MediaTest::Rig rig;
-    Effect::Helper effectHelper;
-    Effect::SettingsFactory effectSettings;
-    Transition::SettingsFactory transitionSettings;
-    Media::SourceController mediaSources;
-    Composition::Controller compositions;
     MediaTest::FileRequester files;
-    Media::Video output;
-    std::vector<std::unique_ptr<Media::Source<Media::Video>>> sources;
+    Media::Video output = CompositionTest::outputVideo(160, 96);
+    std::vector<std::unique_ptr<Media::Source<Media::Video>>> videoSources;
     CompositionTest::ClipTimeline timeline;
     CompositionTest::VideoPlayer player;
     CompositionTest::SnapshotRequester snapshots;

@@ -10,62 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Hypodermic {
-class ContainerBuilder;
-}
-namespace Vorlix::App {
-class CustomizationManager;
-class ILookAndFeelManager;
-class LinksManager;
-class SettingsManager;
-} // namespace Vorlix::App
-namespace Vorlix::Time {
-class ManualSystemClock;
-}
-namespace Vorlix::Tarnwell {
-class AudioController;
-class CaptureSettingsController;
-class ConvertationSettings;
-class DeviceMonitor;
-class ExternalStimulusHandler;
-class GlobalHotkeyManager;
-class HotkeySettings;
-class ICaptureControllerEx;
-class ProductSettings;
-class ProjectManager;
-class PathsSettings;
-class Scheduler;
-class SchedulerSettings;
-class DurationLimiter;
-class UiSettings;
-} // namespace Vorlix::Tarnwell
-namespace Vorlix::Tarnwell::Tracking {
-class StatisticsManager;
-}
-namespace Vorlix::Tarnwell::UI {
-class CaptureDockMenu;
-class CaptureTrayIcon;
-class MainMenuBar;
-class ParentProvider;
-} // namespace Vorlix::Tarnwell::UI
-namespace Vorlix::TW::Service::AreaSelector {
-class Selector;
-}
-namespace Vorlix::TW::Service::DesktopCanvas {
-class Canvas;
-}
-namespace Vorlix::TW::Service::ScreenPrompt {
-class ScreenPromptManager;
-}
-namespace Vorlix::TW::UI {
-class WindowPositionHelper;
-}
-namespace Vorlix::TW::Module::Capturing {
-class AudioDeviceObserver;
-class CameraObserver;
-class Factory;
-class SoundErrorHandler;
-} // namespace Vorlix::TW::Module::Capturing
+#include "Module/Capturing/Predeclare.h"
 
 namespace CapturingTest {
 
