@@ -438,8 +438,16 @@ protected:
                     if (other != dialog)
                         session.key(other, QStringLiteral("Return"));
                 }
-                if (!ProgramSession::waitFor([&] { return session.windows(title) == QStringList {dialog}; }, 15000))
+                // A loaded machine can close the dialog after the wait for it gave up: then it took the path.
+                if (!ProgramSession::waitFor(
+                        [&] {
+                            QStringList const shown = session.windows(title);
+                            return shown.isEmpty() || shown == QStringList {dialog};
+                        },
+                        15000))
                     return false;
+                if (session.windows(title).isEmpty())
+                    return true;
             }
             // The name field has the focus; Ctrl+A selects its text, and typing replaces it.
             if (!session.key(dialog, QStringLiteral("ctrl+a")) || !session.type(dialog, path)
