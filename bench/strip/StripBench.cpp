@@ -11,7 +11,11 @@
 //               and the view has painted.
 //   BareRemoveAll its floor: as many pixmap items taken out of the scene and deleted, the view painted. Four times
 //               the slides should cost about four times the time on both sides.
-// Times are wall-clock per step; the counters give the median and the p99 of the steps in milliseconds.
+// Times are wall-clock per step; the counters give the median and the p99 of the steps in milliseconds. Each side
+// shows once before its timed shows, from a heap whose free pages went back to the system, and first_ms gives
+// that show's time. The rows run in rounds (KW_BENCH_ROUNDS, 5 by default), each row's ratio to its floor taken
+// within its round.
+#include "Rounds.h"
 #include "StepTimes.h"
 
 #include "Slideshow/SlideCollectionScene.h"
@@ -39,6 +43,10 @@
 #include <QPixmap>
 #include <QStyleHints>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -57,6 +65,22 @@ constexpr int kSpacing = 10;
 using BenchSupport::report;
 using BenchSupport::settle;
 using BenchSupport::timed;
+
+// Timed shows per round, after the first one.
+constexpr int kShows = 10;
+
+// The first of a side's steps, untimed in its rows and reported apart: it grows the heap that the later ones
+// reuse. The heap's free pages go back to the system before it, so that the side that runs second does not
+// start on pages the first one left it.
+template <class Step, class Undo> double firstStep(Step const& step, Undo const& undo)
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    double const seconds = timed(step);
+    undo();
+    return seconds;
+}
 
 // Owns the slideshow as the slideshow controller does and applies every change it is asked for; it follows only
 // the slideshow, so that the times are the strip's own.
@@ -140,22 +164,28 @@ struct Strip
 void Show(benchmark::State& state)
 {
     Strip strip;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        double const seconds = timed([&] {
-            strip.owner.setSlides(true);
-            while (!strip.sorted())
-                QApplication::processEvents();
-            strip.widget.view()->viewport()->repaint();
-        });
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1e3);
+    auto const show = [&strip] {
+        strip.owner.setSlides(true);
+        while (!strip.sorted())
+            QApplication::processEvents();
+        strip.widget.view()->viewport()->repaint();
+    };
+    auto const hide = [&strip] {
         strip.owner.setSlides(false);
         settle();
+    };
+    double const first = firstStep(show, hide);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        double const seconds = timed(show);
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1e3);
+        hide();
     }
     report(state, ms);
+    state.counters["first_ms"] = first * 1e3;
 }
-BENCHMARK(Show)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(Show)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShows);
 
 // Rows of two from (10, 10), as the strip lays them out.
 void placeRows(QList<QGraphicsItem*> const& items)
@@ -193,26 +223,32 @@ void BareShow(benchmark::State& state)
     view.resize(kViewWidth, kViewHeight);
     view.show();
     settle();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        double const seconds = timed([&] {
-            QList<QGraphicsItem*> items;
-            for (QPixmap const& picture : pictures)
-                items.append(scene.addPixmap(picture));
-            placeRows(items);
-            scene.setSceneRect(
-                scene.itemsBoundingRect().adjusted(-10, -10, 10, 10).united(QRectF(view.viewport()->rect())));
-            settle();
-            view.viewport()->repaint();
-        });
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1e3);
+    auto const show = [&] {
+        QList<QGraphicsItem*> items;
+        for (QPixmap const& picture : pictures)
+            items.append(scene.addPixmap(picture));
+        placeRows(items);
+        scene.setSceneRect(
+            scene.itemsBoundingRect().adjusted(-10, -10, 10, 10).united(QRectF(view.viewport()->rect())));
+        settle();
+        view.viewport()->repaint();
+    };
+    auto const hide = [&scene] {
         scene.clear();
         settle();
+    };
+    double const first = firstStep(show, hide);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        double const seconds = timed(show);
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1e3);
+        hide();
     }
     report(state, ms);
+    state.counters["first_ms"] = first * 1e3;
 }
-BENCHMARK(BareShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BareShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShows);
 
 // The first tile dragged back and forth between the first and the second row.
 constexpr QPoint kDragA(40, 40);
@@ -356,8 +392,8 @@ BENCHMARK(BareRemoveAll)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->U
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runRounds(argc, argv,
+        {{"Show", "BareShow"}, {"DragStep", "BareDragStep"}, {"RemoveAll/1000", "BareRemoveAll/1000"},
+            {"RemoveAll/4000", "BareRemoveAll/4000"}},
+        {});
 }
