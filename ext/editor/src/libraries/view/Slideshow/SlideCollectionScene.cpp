@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,11 +203,15 @@ void SlideCollectionScene::updateInvitationItem()
 
 void SlideCollectionScene::slideAdded(Slideshow::Slide const* slide)
 {
-    if (!slide || m_slideItems.contains(slide))
+    if (!slide)
+        return;
+    // One walk of the map: the place found for the check takes the tile.
+    auto const at = m_slideItems.lowerBound(slide);
+    if (at != m_slideItems.end() && at.key() == slide)
         return;
     // Its requests are heard once it has the buttons that make them.
     auto* tile = new SlideItem(slide);
-    m_slideItems.insert(slide, tile);
+    m_slideItems.insert(at, slide, tile);
     if (m_inModelChange) {
         // Appended once the change is through, in the slideshow's order (the slides of a change come in another):
         // the nearest-point search would read every tile, and the sort that follows puts each tile where the model
@@ -226,22 +231,30 @@ void SlideCollectionScene::appendArrivingTiles()
     if (m_arrivingTiles.isEmpty())
         return;
     QList<SlideItem*> const arriving = std::exchange(m_arrivingTiles, {});
-    QSet<SlideItem*> waiting(arriving.begin(), arriving.end());
-    // Each goes in where it stands, so that the layout that follows moves it once, into its cell: a move of a
-    // tile in the scene is dear.
-    auto const append = [this](SlideItem* tile) { m_grid->insertItem({m_grid, tile->pos(), 0, -1}, tile, false); };
+    // The slideshow's order of the arriving tiles, from its slides sorted by address: a change brings up to all of
+    // them, and two searches in a flat list cost less than a lookup in the tile map and a set per tile.
+    std::vector<std::pair<Slideshow::Slide const*, int>> order;
     if (m_slideshow) {
-        for (Slideshow::Slide const* slide : m_slideshow->slides) {
-            SlideItem* tile = m_slideItems.value(slide);
-            if (tile && waiting.remove(tile))
-                append(tile);
-        }
+        order.reserve(m_slideshow->slides.size());
+        for (Slideshow::Slide const* slide : m_slideshow->slides)
+            order.emplace_back(slide, int(order.size()));
+        std::sort(order.begin(), order.end());
     }
     // Of slides the slideshow does not list: after the others, as they came.
-    for (SlideItem* tile : arriving) {
-        if (waiting.contains(tile))
-            append(tile);
-    }
+    int const unlisted = int(order.size());
+    auto const placeOf = [&order, unlisted](SlideItem const* tile) {
+        auto const it = std::lower_bound(order.begin(), order.end(), std::make_pair(tile->slide(), -1));
+        return it != order.end() && it->first == tile->slide() ? it->second : unlisted;
+    };
+    std::vector<std::pair<int, SlideItem*>> placed;
+    placed.reserve(std::size_t(arriving.size()));
+    for (SlideItem* tile : arriving)
+        placed.emplace_back(placeOf(tile), tile);
+    std::stable_sort(placed.begin(), placed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    // Each goes in where it stands, so that the layout that follows moves it once, into its cell: a move of a
+    // tile in the scene is dear.
+    for (auto const& [place, tile] : placed)
+        m_grid->insertItem({m_grid, tile->pos(), 0, -1}, tile, false);
 }
 
 void SlideCollectionScene::hearTile(SlideItem* tile)
