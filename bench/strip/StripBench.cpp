@@ -1,8 +1,10 @@
 // The slideshow wizard's photo strip with 1,000 slides beside a bare graphics scene of 1,000 pixmap items doing
 // the same work, in a view 400 wide (two tiles a row):
-//   Show        one change of the slideshow that brings all 1,000 slides, until the deferred sort has run and
-//               the view has painted: tiles made, put into the grid, sorted, laid out, the scene rectangle set.
-//   BareShow    its floor: 1,000 pixmap items added, placed in rows, the scene rectangle set, the view painted.
+//   Show        one change of the slideshow that brings all 1,000 slides, until the event loop is idle (the
+//               deferred sort has run) and the view has painted: tiles made, put into the grid, sorted, laid out,
+//               the scene rectangle set.
+//   BareShow    its floor: 1,000 pixmap items added, placed in rows, the scene rectangle set, the event loop run
+//               until idle, the view painted.
 //   DragStep    one mouse move of a tile drag in progress: the placeholder changes cell, the grid is laid out
 //               again and the view painted.
 //   BareDragStep its floor: the dragged item follows the cursor, its cell is found, the list reordered, the 1,000
@@ -62,6 +64,7 @@ constexpr int kTileWidth = 160;
 constexpr int kTileHeight = 90;
 constexpr int kSpacing = 10;
 
+using BenchSupport::drain;
 using BenchSupport::report;
 using BenchSupport::settle;
 using BenchSupport::timed;
@@ -166,13 +169,12 @@ void Show(benchmark::State& state)
     Strip strip;
     auto const show = [&strip] {
         strip.owner.setSlides(true);
-        while (!strip.sorted())
-            QApplication::processEvents();
+        drain();
         strip.widget.view()->viewport()->repaint();
     };
     auto const hide = [&strip] {
         strip.owner.setSlides(false);
-        settle();
+        drain();
     };
     double const first = firstStep(show, hide);
     std::vector<double> ms;
@@ -182,6 +184,10 @@ void Show(benchmark::State& state)
         ms.push_back(seconds * 1e3);
         hide();
     }
+    strip.owner.setSlides(true);
+    drain();
+    if (!strip.sorted())
+        state.SkipWithError("the tiles do not stand in the slideshow's order");
     report(state, ms);
     state.counters["first_ms"] = first * 1e3;
 }
@@ -230,12 +236,12 @@ void BareShow(benchmark::State& state)
         placeRows(items);
         scene.setSceneRect(
             scene.itemsBoundingRect().adjusted(-10, -10, 10, 10).united(QRectF(view.viewport()->rect())));
-        settle();
+        drain();
         view.viewport()->repaint();
     };
     auto const hide = [&scene] {
         scene.clear();
-        settle();
+        drain();
     };
     double const first = firstStep(show, hide);
     std::vector<double> ms;

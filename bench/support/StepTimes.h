@@ -1,10 +1,11 @@
 #pragma once
 
-// What the in-process step benchmarks share: a few turns of the event loop, a wall-clock timer for one step,
-// and the median and p99 of the steps as counters.
+// What the in-process step benchmarks share: a few turns of the event loop, the event loop run until it is idle,
+// a wall-clock timer for one step, and the median and p99 of the steps as counters.
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -17,6 +18,18 @@ inline void settle()
 {
     for (int i = 0; i < 4; ++i)
         QCoreApplication::processEvents();
+}
+
+// Runs the event loop until a pass finds nothing to do: deferred calls (posted events that start 0 ms timers)
+// have all run.
+inline void drain()
+{
+    for (int idle = 0; idle < 3;) {
+        if (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            idle = 0;
+        else
+            ++idle;
+    }
 }
 
 inline void report(benchmark::State& state, std::vector<double>& ms)

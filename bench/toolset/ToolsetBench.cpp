@@ -32,7 +32,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -45,6 +44,7 @@
 #include <QToolButton>
 
 #include "Rounds.h"
+#include "StepTimes.h"
 
 #include <algorithm>
 #include <array>
@@ -56,6 +56,8 @@
 
 namespace {
 
+using BenchSupport::drain;
+
 constexpr int kClips = 2000;
 constexpr long long kLength = 4000;
 
@@ -66,18 +68,6 @@ public:
         : PubSub::Agent("ToolsetBench")
     { }
 };
-
-// Runs the event loop until a pass finds nothing to do: the engine's and the page's deferred calls
-// (posted events that start 0 ms timers) have all run.
-void drain()
-{
-    for (int idle = 0; idle < 3;) {
-        if (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-            idle = 0;
-        else
-            ++idle;
-    }
-}
 
 // The plainest form of the tools page's work on a selection change, done as soon as the change is heard.
 // Its controls are plain widgets of the kinds and number the tools page shows: the general video panel's rows

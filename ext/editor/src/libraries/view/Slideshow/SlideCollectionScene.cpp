@@ -33,6 +33,23 @@ namespace {
 // How much narrower the scene is than the viewport while the vertical scroll bar shows.
 constexpr double SCROLLBAR_ALLOWANCE = 10.0;
 
+// Whether every item of the grid is a tile and the tiles' slides come in the order of `slides`.
+template <class Slides> bool tilesFollow(StickyGrid const& grid, Slides const& slides)
+{
+    auto slide = slides.begin();
+    for (QGraphicsItem* item : grid) {
+        QGraphicsObject* object = item->toGraphicsObject();
+        auto const* tile = object ? qobject_cast<SlideCollectionScene::SlideItem const*>(object) : nullptr;
+        if (!tile)
+            return false;
+        slide = std::find(slide, slides.end(), tile->slide());
+        if (slide == slides.end())
+            return false;
+        ++slide;
+    }
+    return true;
+}
+
 } // namespace
 
 SlideCollectionScene::SlideCollectionScene(SlideCollectionView* view)
@@ -328,6 +345,11 @@ void SlideCollectionScene::sortSlides()
 {
     if (!m_slideshow)
         return;
+    // The tiles a change brings are appended in the model's order, and with a view every change of the grid is
+    // laid out at once: tiles already in order stand where the sort would put them. One walk of the grid beside
+    // the slide list tells, with no table of positions.
+    if (m_view && tilesFollow(*m_grid, m_slideshow->slides))
+        return;
     QHash<QGraphicsItem*, int> position;
     position.reserve(int(m_slideshow->slides.size()));
     int k = 0;
@@ -337,8 +359,6 @@ void SlideCollectionScene::sortSlides()
     }
     auto const before
         = [&position](QGraphicsItem* a, QGraphicsItem* b) { return position.value(a, -1) < position.value(b, -1); };
-    // The tiles a change brings are appended in the model's order, and with a view every change of the grid is
-    // laid out at once: tiles already in order stand where the sort would put them.
     if (m_view && std::is_sorted(m_grid->begin(), m_grid->end(), before))
         return;
     m_grid->sortItems(before);
