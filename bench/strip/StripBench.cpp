@@ -3,8 +3,9 @@
 //   Show        one change of the slideshow that brings all 1,000 slides, until the event loop is idle (the
 //               deferred sort has run) and the view has painted: tiles made, put into the grid, sorted, laid out,
 //               the scene rectangle set.
-//   BareShow    its floor: 1,000 pixmap items added, placed in rows, the scene rectangle set, the event loop run
-//               until idle, the view painted.
+//   BareShow    its floor: 1,000 pixmap items, selectable, movable, hovered and with their names as tooltips
+//               as the tiles are, added, placed in rows, the scene rectangle set, the event loop run until idle,
+//               the view painted.
 //   DragStep    one mouse move of a tile drag in progress: the placeholder changes cell, the grid is laid out
 //               again and the view painted.
 //   BareDragStep its floor: the dragged item follows the cursor, its cell is found, the list reordered, the 1,000
@@ -43,6 +44,7 @@
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStringList>
 #include <QStyleHints>
 
 #ifdef __GLIBC__
@@ -223,6 +225,9 @@ std::vector<QPixmap> bareFixtures(int count = kSlides)
 void BareShow(benchmark::State& state)
 {
     std::vector<QPixmap> const pictures = bareFixtures();
+    QStringList names;
+    for (int i = 0; i < kSlides; ++i)
+        names.append(QString("photo %1.jpg").arg(i));
     QGraphicsScene scene;
     QGraphicsView view(&scene);
     view.setFrameShape(QFrame::NoFrame);
@@ -231,8 +236,15 @@ void BareShow(benchmark::State& state)
     settle();
     auto const show = [&] {
         QList<QGraphicsItem*> items;
-        for (QPixmap const& picture : pictures)
-            items.append(scene.addPixmap(picture));
+        for (int i = 0; i < kSlides; ++i) {
+            // What a user meets on a tile: its name as a tooltip, selection, moving and hover.
+            auto* item = new QGraphicsPixmapItem(pictures[std::size_t(i)]);
+            item->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable);
+            item->setAcceptHoverEvents(true);
+            item->setToolTip(names.at(i));
+            scene.addItem(item);
+            items.append(item);
+        }
         placeRows(items);
         scene.setSceneRect(
             scene.itemsBoundingRect().adjusted(-10, -10, 10, 10).united(QRectF(view.viewport()->rect())));
