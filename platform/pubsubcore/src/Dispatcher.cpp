@@ -175,6 +175,7 @@ void Dispatcher::enlist(SubscriberBase* subscriber)
         return;
     const std::uint64_t serial = ++d->lastSerial;
     d->enlisted.emplace(subscriber, serial);
+    subscriber->m_serial = serial;
     for (auto const& [messageType, handler] : subscriber->m_handlers) {
         for (Object const* object : subscriber->m_objects)
             d->index(subscriber, serial, messageType, &handler, object);
@@ -190,6 +191,7 @@ void Dispatcher::delist(SubscriberBase* subscriber)
     if (it == d->enlisted.end())
         return;
     d->enlisted.erase(it);
+    subscriber->m_serial = 0;
     for (auto const& [messageType, handler] : subscriber->m_handlers) {
         Route* route = d->findRoute(messageType);
         if (!route)
@@ -219,7 +221,7 @@ std::string_view Dispatcher::intern(std::string_view name)
 void Dispatcher::handlerAdded(SubscriberBase* subscriber, std::string_view messageType, Handler const* handler)
 {
     ++d->generation;
-    const std::uint64_t serial = d->serialOf(subscriber);
+    const std::uint64_t serial = subscriber->m_serial;
     if (!serial)
         return;
     for (Object const* object : subscriber->m_objects)
@@ -231,7 +233,7 @@ void Dispatcher::handlerAdded(SubscriberBase* subscriber, std::string_view messa
 void Dispatcher::objectSubscribed(SubscriberBase* subscriber, Object const* object)
 {
     ++d->generation;
-    const std::uint64_t serial = d->serialOf(subscriber);
+    const std::uint64_t serial = subscriber->m_serial;
     if (!serial)
         return;
     for (auto const& [messageType, handler] : subscriber->m_handlers)
@@ -241,7 +243,7 @@ void Dispatcher::objectSubscribed(SubscriberBase* subscriber, Object const* obje
 void Dispatcher::objectUnsubscribed(SubscriberBase* subscriber, Object const* object)
 {
     ++d->generation;
-    if (!d->serialOf(subscriber))
+    if (!subscriber->m_serial)
         return;
     for (auto const& entry : subscriber->m_handlers) {
         if (Route* route = d->findRoute(entry.first))
@@ -252,7 +254,7 @@ void Dispatcher::objectUnsubscribed(SubscriberBase* subscriber, Object const* ob
 void Dispatcher::typeSubscribed(SubscriberBase* subscriber, std::string const& objectType)
 {
     ++d->generation;
-    const std::uint64_t serial = d->serialOf(subscriber);
+    const std::uint64_t serial = subscriber->m_serial;
     if (!serial)
         return;
     for (auto const& [messageType, handler] : subscriber->m_handlers)
@@ -262,7 +264,7 @@ void Dispatcher::typeSubscribed(SubscriberBase* subscriber, std::string const& o
 void Dispatcher::typeUnsubscribed(SubscriberBase* subscriber, std::string const& objectType)
 {
     ++d->generation;
-    if (!d->serialOf(subscriber))
+    if (!subscriber->m_serial)
         return;
     for (auto const& entry : subscriber->m_handlers) {
         if (Route* route = d->findRoute(entry.first))

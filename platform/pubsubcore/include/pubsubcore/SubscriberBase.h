@@ -2,6 +2,7 @@
 
 #include "pubsubcore/Agent.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -51,6 +52,9 @@ private:
     std::map<std::string_view, Handler> m_handlers;
     std::set<Object const*> m_objects;
     std::set<std::string, std::less<>> m_objectTypes;
+    // The dispatcher's serial of this subscriber while it is enlisted, 0 otherwise: a change of its own records
+    // needs no look-up of it.
+    std::uint64_t m_serial = 0;
 };
 
 } // namespace Details
