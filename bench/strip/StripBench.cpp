@@ -71,8 +71,8 @@ using BenchSupport::report;
 using BenchSupport::settle;
 using BenchSupport::timed;
 
-// Timed shows per round, after the first one.
-constexpr int kShows = 10;
+// Timed shows per round, after the first one: enough that one show a busy machine holds up moves the mean little.
+constexpr int kShows = 30;
 
 // The first of a side's steps, untimed in its rows and reported apart: it grows the heap that the later ones
 // reuse. The heap's free pages go back to the system before it, so that the side that runs second does not
