@@ -7,8 +7,7 @@ namespace Vorlix::Tarnwell {
 CaptureGeneralSettings::CaptureGeneralSettings(std::shared_ptr<App::ISettingsManager> manager)
     : m_manager(std::move(manager))
 {
-    m_streamsWriteMode.Load(m_manager.get());
-    m_indicatorVisible.Load(m_manager.get());
+    Detail::LoadAll(m_manager.get(), m_streamsWriteMode, m_indicatorVisible);
 }
 
 CaptureGeneralSettings::~CaptureGeneralSettings() = default;
@@ -28,17 +27,6 @@ void CaptureGeneralSettings::SetStreamsWriteMode(StreamsWriteMode value)
     }
     if (changed)
         m_eventHandlers.PerformForEachEventHandler(&ICaptureGeneralSettingsObserver::OnStreamsWriteModeChanged, value);
-}
-
-bool CaptureGeneralSettings::IsIndicatorVisible() const
-{
-    return m_indicatorVisible.Get();
-}
-
-void CaptureGeneralSettings::SetIndicatorVisible(bool value)
-{
-    if (m_indicatorVisible.Set(m_manager.get(), value))
-        m_eventHandlers.PerformForEachEventHandler(&ICaptureGeneralSettingsObserver::OnIndicatorVisibleChanged, value);
 }
 
 } // namespace Vorlix::Tarnwell

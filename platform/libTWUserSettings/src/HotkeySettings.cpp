@@ -7,57 +7,11 @@ namespace Vorlix::Tarnwell {
 HotkeySettings::HotkeySettings(std::shared_ptr<App::ISettingsManager> manager)
     : m_manager(std::move(manager))
 {
-    m_globalHotkeyStartStopCapture.Load(m_manager.get());
-    m_globalHotkeyPauseResumeCapture.Load(m_manager.get());
-    m_globalHotkeyTakeScreenshot.Load(m_manager.get());
-    m_globalHotkeyShowHideOvelays.Load(m_manager.get());
+    Detail::LoadAll(m_manager.get(), m_globalHotkeyStartStopCapture, m_globalHotkeyPauseResumeCapture,
+        m_globalHotkeyTakeScreenshot, m_globalHotkeyShowHideOvelays);
 }
 
 HotkeySettings::~HotkeySettings() = default;
-
-std::string HotkeySettings::GetGlobalHotkeyStartStopCapture() const
-{
-    return m_globalHotkeyStartStopCapture.Get();
-}
-
-void HotkeySettings::SetGlobalHotkeyStartStopCapture(const std::string& value)
-{
-    if (m_globalHotkeyStartStopCapture.Set(m_manager.get(), value))
-        m_eventHandlers.PerformForEachEventHandler(&IHotkeySettingsObserver::OnGlobalHotkeyStartStopCaptureChanged, value);
-}
-
-std::string HotkeySettings::GetGlobalHotkeyPauseResumeCapture() const
-{
-    return m_globalHotkeyPauseResumeCapture.Get();
-}
-
-void HotkeySettings::SetGlobalHotkeyPauseResumeCapture(const std::string& value)
-{
-    if (m_globalHotkeyPauseResumeCapture.Set(m_manager.get(), value))
-        m_eventHandlers.PerformForEachEventHandler(&IHotkeySettingsObserver::OnGlobalHotkeyPauseResumeCaptureChanged, value);
-}
-
-std::string HotkeySettings::GetGlobalHotkeyTakeScreenshot() const
-{
-    return m_globalHotkeyTakeScreenshot.Get();
-}
-
-void HotkeySettings::SetGlobalHotkeyTakeScreenshot(const std::string& value)
-{
-    if (m_globalHotkeyTakeScreenshot.Set(m_manager.get(), value))
-        m_eventHandlers.PerformForEachEventHandler(&IHotkeySettingsObserver::OnGlobalHotkeyTakeScreenshotChanged, value);
-}
-
-std::string HotkeySettings::GetGlobalHotkeyShowHideOvelays() const
-{
-    return m_globalHotkeyShowHideOvelays.Get();
-}
-
-void HotkeySettings::SetGlobalHotkeyShowHideOvelays(const std::string& value)
-{
-    if (m_globalHotkeyShowHideOvelays.Set(m_manager.get(), value))
-        m_eventHandlers.PerformForEachEventHandler(&IHotkeySettingsObserver::OnGlobalHotkeyShowHideOverlaysChanged, value);
-}
 
 std::string HotkeySettings::GetHotkeyForFastPreset(const std::string& presetId) const
 {

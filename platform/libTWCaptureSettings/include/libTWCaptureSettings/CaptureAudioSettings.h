@@ -35,21 +35,37 @@ public:
     explicit CaptureAudioSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~CaptureAudioSettings() override;
 
-    AudIO::AudioQuality GetAudioQuality() const;
-    void SetAudioQuality(AudIO::AudioQuality value);
-    bool IsSystemAudioEnabled() const;
-    void SetSystemAudioEnabled(bool value);
+    AudIO::AudioQuality GetAudioQuality() const { return m_audioQuality.Get(); }
+    void SetAudioQuality(AudIO::AudioQuality value)
+    {
+        m_audioQuality.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureAudioSettingsObserver::OnAudioQualityChanged);
+    }
+    bool IsSystemAudioEnabled() const { return m_systemAudioEnabled.Get(); }
+    void SetSystemAudioEnabled(bool value)
+    {
+        m_systemAudioEnabled.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureAudioSettingsObserver::OnSystemAudioEnabledChanged);
+    }
     // Whether the microphones take part in a recording.
-    bool IsAudioDeviceEnabled() const;
-    void SetAudioDeviceEnabled(bool value);
+    bool IsAudioDeviceEnabled() const { return m_audioDeviceEnabled.Get(); }
+    void SetAudioDeviceEnabled(bool value)
+    {
+        m_audioDeviceEnabled.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureAudioSettingsObserver::OnAudioDeviceEnabledChanged);
+    }
     // The microphones a recording uses.
-    QStringList GetAudioDeviceUids() const;
-    void SetAudioDeviceUids(const QStringList& value);
+    QStringList GetAudioDeviceUids() const { return m_audioDeviceUids.Get(); }
+    void SetAudioDeviceUids(const QStringList& value)
+    {
+        m_audioDeviceUids.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureAudioSettingsObserver::OnAudioDeviceUidsChanged);
+    }
     // Recording volumes, 0 to 1 (values outside are clamped, a NaN counts as 0).
-    double GetSystemAudioVolume() const;
+    double GetSystemAudioVolume() const { return m_systemAudioVolume.Get(); }
     void SetSystemAudioVolume(double value);
     // The volume of the microphones.
-    double GetAudioDeviceVolume() const;
+    double GetAudioDeviceVolume() const { return m_audioDeviceVolume.Get(); }
     void SetAudioDeviceVolume(double value);
 
 private:

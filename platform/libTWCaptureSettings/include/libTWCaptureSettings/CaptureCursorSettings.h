@@ -42,32 +42,80 @@ public:
     explicit CaptureCursorSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~CaptureCursorSettings() override;
 
-    bool IsCursorEnabled() const;
-    void SetCursorEnabled(bool value);
-    bool IsCursorHighlightEnabled() const;
-    void SetCursorHighlightEnabled(bool value);
-    QColor GetCursorHighlightColor() const;
-    void SetCursorHighlightColor(const QColor& value);
-    int GetCursorHighlightSize() const;
-    void SetCursorHighlightSize(int value);
-    bool IsClicksHighlightEnabled() const;
-    void SetClicksHighlightEnabled(bool value);
-    QColor GetLeftClicksHighlightColor() const;
-    void SetLeftClicksHighlightColor(const QColor& value);
-    QColor GetRightClicksHighlightColor() const;
-    void SetRightClicksHighlightColor(const QColor& value);
-    bool IsUseClickSoundsEnabled() const;
-    void SetUseClickSounds(bool value);
-    QString GetCustomClickDownSound() const;
-    void SetCustomClickDownSound(const QString& value);
-    QStringList GetCustomClickDownSoundList() const;
-    void SetCustomClickDownSoundList(const QStringList& value);
+    bool IsCursorEnabled() const { return m_cursorEnabled.Get(); }
+    void SetCursorEnabled(bool value)
+    {
+        if (m_cursorEnabled.Set(
+                m_manager.get(), value, m_eventHandlers, &ICaptureCursorSettingsObserver::OnCursorEnabledChanged))
+            emit CursorEnabledChanged(value);
+    }
+    bool IsCursorHighlightEnabled() const { return m_cursorHighlightEnabled.Get(); }
+    void SetCursorHighlightEnabled(bool value)
+    {
+        if (m_cursorHighlightEnabled.Set(m_manager.get(), value, m_eventHandlers,
+                &ICaptureCursorSettingsObserver::OnCursorHighlightEnabledChanged))
+            emit CursorHighlightEnabledChanged(value);
+    }
+    QColor GetCursorHighlightColor() const { return m_cursorHighlightColor.Get(); }
+    void SetCursorHighlightColor(const QColor& value)
+    {
+        m_cursorHighlightColor.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureCursorSettingsObserver::OnCursorHighlightColorChanged);
+    }
+    int GetCursorHighlightSize() const { return m_cursorHighlightSize.Get(); }
+    void SetCursorHighlightSize(int value)
+    {
+        m_cursorHighlightSize.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureCursorSettingsObserver::OnCursorHighlightSizeChanged);
+    }
+    bool IsClicksHighlightEnabled() const { return m_clicksHighlightEnabled.Get(); }
+    void SetClicksHighlightEnabled(bool value)
+    {
+        if (m_clicksHighlightEnabled.Set(m_manager.get(), value, m_eventHandlers,
+                &ICaptureCursorSettingsObserver::OnClicksHighlightEnabledChanged))
+            emit ClicksHighlightEnabledChanged(value);
+    }
+    QColor GetLeftClicksHighlightColor() const { return m_leftClicksHighlightColor.Get(); }
+    void SetLeftClicksHighlightColor(const QColor& value)
+    {
+        m_leftClicksHighlightColor.Set(m_manager.get(), value, m_eventHandlers,
+            &ICaptureCursorSettingsObserver::OnLeftClicksHighlightColorChanged);
+    }
+    QColor GetRightClicksHighlightColor() const { return m_rightClicksHighlightColor.Get(); }
+    void SetRightClicksHighlightColor(const QColor& value)
+    {
+        m_rightClicksHighlightColor.Set(m_manager.get(), value, m_eventHandlers,
+            &ICaptureCursorSettingsObserver::OnRightClicksHighlightColorChanged);
+    }
+    bool IsUseClickSoundsEnabled() const { return m_useClickSoundsEnabled.Get(); }
+    void SetUseClickSounds(bool value)
+    {
+        if (m_useClickSoundsEnabled.Set(
+                m_manager.get(), value, m_eventHandlers, &ICaptureCursorSettingsObserver::OnUseClickSoundsChanged))
+            emit UseClickSoundsChanged(value);
+    }
+    QString GetCustomClickDownSound() const { return m_customClickDownSound.Get(); }
+    void SetCustomClickDownSound(const QString& value)
+    {
+        m_customClickDownSound.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureCursorSettingsObserver::OnCustomClickDownSoundChanged);
+    }
+    QStringList GetCustomClickDownSoundList() const { return m_customClickDownSoundList.Get(); }
+    void SetCustomClickDownSoundList(const QStringList& value)
+    {
+        m_customClickDownSoundList.Set(m_manager.get(), value, m_eventHandlers,
+            &ICaptureCursorSettingsObserver::OnCustomClickDownSoundListChanged);
+    }
     // Writes the defaults of what the effects page shows, at once: cursor shown, highlight and click rings off with
     // their first colours and size, click sounds off with the default sound. The user's sound files stay listed.
     void ResetCursorEffectsSettingsToDefaults();
 
-    double GetVolumeClick() const;
-    void SetVolumeClick(double value);
+    double GetVolumeClick() const { return m_volumeClick.Get(); }
+    void SetVolumeClick(double value)
+    {
+        m_volumeClick.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureCursorSettingsObserver::OnVolumeClickChanged);
+    }
 
 signals:
     void CursorEnabledChanged(bool value);

@@ -34,8 +34,12 @@ public:
 
     StreamsWriteMode GetStreamsWriteMode() const;
     void SetStreamsWriteMode(StreamsWriteMode value);
-    bool IsIndicatorVisible() const;
-    void SetIndicatorVisible(bool value);
+    bool IsIndicatorVisible() const { return m_indicatorVisible.Get(); }
+    void SetIndicatorVisible(bool value)
+    {
+        m_indicatorVisible.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureGeneralSettingsObserver::OnIndicatorVisibleChanged);
+    }
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

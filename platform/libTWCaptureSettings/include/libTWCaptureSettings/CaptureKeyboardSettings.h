@@ -32,8 +32,13 @@ public:
     explicit CaptureKeyboardSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~CaptureKeyboardSettings() override;
 
-    TypeRecordKeystrokes GetTypeRecordKeystrokes() const;
-    void SetTypeRecordKeystrokes(TypeRecordKeystrokes value);
+    TypeRecordKeystrokes GetTypeRecordKeystrokes() const { return m_typeRecordKeystrokes.Get(); }
+    void SetTypeRecordKeystrokes(TypeRecordKeystrokes value)
+    {
+        if (m_typeRecordKeystrokes.Set(m_manager.get(), value, m_eventHandlers,
+                &ICaptureKeyboardSettingsObserver::OnRecordKeystrokeTypeChanged))
+            emit TypeRecordKeystrokesChanged(value);
+    }
 
 signals:
     void TypeRecordKeystrokesChanged(Vorlix::Tarnwell::TypeRecordKeystrokes value);

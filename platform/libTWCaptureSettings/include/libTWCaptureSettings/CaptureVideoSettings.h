@@ -37,25 +37,58 @@ public:
     explicit CaptureVideoSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~CaptureVideoSettings() override;
 
-    VideoCodecId GetCodec() const;
-    void SetCodec(VideoCodecId value);
-    int GetCodecQuality() const;
-    void SetCodecQuality(int value);
-    double GetFrameRate() const;
-    void SetFrameRate(double value);
-    FrameSizeId GetFrameSizeId() const;
-    void SetFrameSizeId(FrameSizeId value);
-    ResizeMethod GetResizeMethod() const;
-    void SetResizeMethod(ResizeMethod value);
-    bool IsDownscaleHiDPIEnabled() const;
-    void SetDownscaleHiDPIEnabled(bool value);
-    VideoCaptureMethod GetVideoCaptureMethod() const;
-    void SetVideoCaptureMethod(VideoCaptureMethod value);
-    bool IsDesktopCompositionNeedDisabled() const;
-    void SetDesktopCompositionNeedDisabled(bool value);
+    VideoCodecId GetCodec() const { return m_codec.Get(); }
+    void SetCodec(VideoCodecId value)
+    {
+        m_codec.Set(m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnCodecChanged);
+    }
+    int GetCodecQuality() const { return m_codecQuality.Get(); }
+    void SetCodecQuality(int value)
+    {
+        m_codecQuality.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnCodecQualityChanged);
+    }
+    double GetFrameRate() const { return m_frameRate.Get(); }
+    void SetFrameRate(double value)
+    {
+        m_frameRate.Set(m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnFrameRateChanged);
+    }
+    FrameSizeId GetFrameSizeId() const { return m_frameSizeId.Get(); }
+    void SetFrameSizeId(FrameSizeId value)
+    {
+        m_frameSizeId.Set(m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnFrameSizeChanged);
+    }
+    ResizeMethod GetResizeMethod() const { return m_resizeMethod.Get(); }
+    void SetResizeMethod(ResizeMethod value)
+    {
+        m_resizeMethod.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnResizeMethodChanged);
+    }
+    bool IsDownscaleHiDPIEnabled() const { return m_downscaleHiDPIEnabled.Get(); }
+    void SetDownscaleHiDPIEnabled(bool value)
+    {
+        m_downscaleHiDPIEnabled.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnDownscaleHiDPIEnabledChanged);
+    }
+    VideoCaptureMethod GetVideoCaptureMethod() const { return m_videoCaptureMethod.Get(); }
+    void SetVideoCaptureMethod(VideoCaptureMethod value)
+    {
+        m_videoCaptureMethod.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnVideoCaptureMethodChanged);
+    }
+    bool IsDesktopCompositionNeedDisabled() const { return m_desktopCompositionNeedDisabled.Get(); }
+    void SetDesktopCompositionNeedDisabled(bool value)
+    {
+        m_desktopCompositionNeedDisabled.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnDesktopCompositionStateChanged);
+    }
     // The user's last capture area; null until one was chosen.
-    QRect GetUserCaptureSelectedArea() const;
-    void SetUserCaptureSelectedArea(const QRect& value);
+    QRect GetUserCaptureSelectedArea() const { return m_userCaptureSelectedArea.Get(); }
+    void SetUserCaptureSelectedArea(const QRect& value)
+    {
+        m_userCaptureSelectedArea.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureVideoSettingsObserver::OnUserCaptureSelectedAreaChanged);
+    }
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

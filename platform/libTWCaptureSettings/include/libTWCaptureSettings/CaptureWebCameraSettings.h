@@ -37,18 +37,43 @@ public:
     explicit CaptureWebCameraSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~CaptureWebCameraSettings() override;
 
-    bool IsWebCameraEnabled() const;
-    void SetWebCameraEnabled(bool value);
-    std::string GetWebCameraUid() const;
-    void SetWebCameraUid(const std::string& value);
-    double GetFrameRate() const;
-    void SetFrameRate(double value);
-    QSize GetOutputFrameSize() const;
-    void SetOutputFrameSize(const QSize& value);
-    PIPWebCamPos GetWebCameraPosition() const;
-    void SetCameraPosition(PIPWebCamPos value);
-    int GetResultPiPSize() const;
-    void SetResultPiPSize(int value);
+    bool IsWebCameraEnabled() const { return m_webCameraEnabled.Get(); }
+    void SetWebCameraEnabled(bool value)
+    {
+        if (m_webCameraEnabled.Set(
+                m_manager.get(), value, m_eventHandlers, &ICaptureWebCameraSettingsObserver::OnWebCameraEnableChanged))
+            emit WebCameraStateChanged(value);
+    }
+    std::string GetWebCameraUid() const { return m_webCameraUid.Get(); }
+    void SetWebCameraUid(const std::string& value)
+    {
+        m_webCameraUid.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureWebCameraSettingsObserver::OnWebCameraUIDChanged);
+    }
+    double GetFrameRate() const { return m_frameRate.Get(); }
+    void SetFrameRate(double value)
+    {
+        m_frameRate.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureWebCameraSettingsObserver::OnWebCameraFrameRateChanged);
+    }
+    QSize GetOutputFrameSize() const { return m_outputFrameSize.Get(); }
+    void SetOutputFrameSize(const QSize& value)
+    {
+        m_outputFrameSize.Set(m_manager.get(), value, m_eventHandlers,
+            &ICaptureWebCameraSettingsObserver::OnWebCameraOutputFrameSizeChanged);
+    }
+    PIPWebCamPos GetWebCameraPosition() const { return m_webCameraPosition.Get(); }
+    void SetCameraPosition(PIPWebCamPos value)
+    {
+        m_webCameraPosition.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureWebCameraSettingsObserver::OnPIPPositionChanged);
+    }
+    int GetResultPiPSize() const { return m_resultPiPSize.Get(); }
+    void SetResultPiPSize(int value)
+    {
+        m_resultPiPSize.Set(
+            m_manager.get(), value, m_eventHandlers, &ICaptureWebCameraSettingsObserver::OnPIPSizeChanged);
+    }
 
 signals:
     // The camera was switched on or off.

@@ -75,9 +75,25 @@ public:
         return true;
     }
 
+    // The same, telling every observer in `handlers` of a real change through `notify`.
+    template <class Handlers, class Notify>
+    bool Set(App::ISettingsManager* manager, const T& value, const Handlers& handlers, Notify notify)
+    {
+        if (!Set(manager, value))
+            return false;
+        handlers.PerformForEachEventHandler(notify, value);
+        return true;
+    }
+
 private:
     std::string m_key;
     T m_value;
 };
+
+// Reads every setting of a group from the manager.
+template <class... T> void LoadAll(const App::ISettingsManager* manager, Persisted<T>&... settings)
+{
+    (settings.Load(manager), ...);
+}
 
 } // namespace Vorlix::Tarnwell::Detail

@@ -31,12 +31,24 @@ public:
     explicit ConvertationSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~ConvertationSettings() override;
 
-    bool IsSwiftmereEnabled() const;
-    void SetSwiftmereEnabled(bool value);
-    bool IsDeleteProjectAfterConversion() const;
-    void SetDeleteProjectAfterConversion(bool value);
-    ConvertationFinishAction GetConvertationFinishAction() const;
-    void SetConvertationFinishAction(ConvertationFinishAction value);
+    bool IsSwiftmereEnabled() const { return m_swiftmereEnabled.Get(); }
+    void SetSwiftmereEnabled(bool value)
+    {
+        m_swiftmereEnabled.Set(
+            m_manager.get(), value, m_eventHandlers, &IConvertationSettingsObserver::OnSwiftmereEnabledChanged);
+    }
+    bool IsDeleteProjectAfterConversion() const { return m_deleteProjectAfterConversion.Get(); }
+    void SetDeleteProjectAfterConversion(bool value)
+    {
+        m_deleteProjectAfterConversion.Set(m_manager.get(), value, m_eventHandlers,
+            &IConvertationSettingsObserver::OnDeleteProjectAfterConversionChanged);
+    }
+    ConvertationFinishAction GetConvertationFinishAction() const { return m_convertationFinishAction.Get(); }
+    void SetConvertationFinishAction(ConvertationFinishAction value)
+    {
+        m_convertationFinishAction.Set(
+            m_manager.get(), value, m_eventHandlers, &IConvertationSettingsObserver::OnConvertationFinishActionChanged);
+    }
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

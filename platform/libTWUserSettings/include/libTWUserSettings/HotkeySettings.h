@@ -34,14 +34,30 @@ public:
     explicit HotkeySettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~HotkeySettings() override;
 
-    std::string GetGlobalHotkeyStartStopCapture() const;
-    void SetGlobalHotkeyStartStopCapture(const std::string& value);
-    std::string GetGlobalHotkeyPauseResumeCapture() const;
-    void SetGlobalHotkeyPauseResumeCapture(const std::string& value);
-    std::string GetGlobalHotkeyTakeScreenshot() const;
-    void SetGlobalHotkeyTakeScreenshot(const std::string& value);
-    std::string GetGlobalHotkeyShowHideOvelays() const;
-    void SetGlobalHotkeyShowHideOvelays(const std::string& value);
+    std::string GetGlobalHotkeyStartStopCapture() const { return m_globalHotkeyStartStopCapture.Get(); }
+    void SetGlobalHotkeyStartStopCapture(const std::string& value)
+    {
+        m_globalHotkeyStartStopCapture.Set(
+            m_manager.get(), value, m_eventHandlers, &IHotkeySettingsObserver::OnGlobalHotkeyStartStopCaptureChanged);
+    }
+    std::string GetGlobalHotkeyPauseResumeCapture() const { return m_globalHotkeyPauseResumeCapture.Get(); }
+    void SetGlobalHotkeyPauseResumeCapture(const std::string& value)
+    {
+        m_globalHotkeyPauseResumeCapture.Set(
+            m_manager.get(), value, m_eventHandlers, &IHotkeySettingsObserver::OnGlobalHotkeyPauseResumeCaptureChanged);
+    }
+    std::string GetGlobalHotkeyTakeScreenshot() const { return m_globalHotkeyTakeScreenshot.Get(); }
+    void SetGlobalHotkeyTakeScreenshot(const std::string& value)
+    {
+        m_globalHotkeyTakeScreenshot.Set(
+            m_manager.get(), value, m_eventHandlers, &IHotkeySettingsObserver::OnGlobalHotkeyTakeScreenshotChanged);
+    }
+    std::string GetGlobalHotkeyShowHideOvelays() const { return m_globalHotkeyShowHideOvelays.Get(); }
+    void SetGlobalHotkeyShowHideOvelays(const std::string& value)
+    {
+        m_globalHotkeyShowHideOvelays.Set(
+            m_manager.get(), value, m_eventHandlers, &IHotkeySettingsObserver::OnGlobalHotkeyShowHideOverlaysChanged);
+    }
     // The keys the program comes with (portable key-sequence notation); Reset of the shortcuts puts them back.
     static std::string GetDefaulGlobalStartStopHotkey();
     static std::string GetDefaulGlobalPauseResumeHotkey();

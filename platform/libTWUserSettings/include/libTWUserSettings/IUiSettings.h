@@ -62,21 +62,44 @@ public:
     ~UiSettings() override;
 
     bool IsShowCountdownWindow() const override { return m_showCountdown.Get(); }
-    void SetShowCountdownWindow(bool value) override;
+    void SetShowCountdownWindow(bool value) override
+    {
+        m_showCountdown.Set(m_manager.get(), value, m_eventHandlers, &IUiSettingsObserver::OnShowCountdownChanged);
+    }
     bool IsShowPanelDurationAndSize() const override { return m_showPanel.Get(); }
-    void SetShowPanelDurationAndSize(bool value) override;
+    void SetShowPanelDurationAndSize(bool value) override
+    {
+        m_showPanel.Set(
+            m_manager.get(), value, m_eventHandlers, &IUiSettingsObserver::OnShowDurationAndSizePanelChanged);
+    }
     bool IsSoundNotificationEnabled() const override { return m_soundNotification.Get(); }
-    void SetSoundNotificationEnabled(bool value) override;
+    void SetSoundNotificationEnabled(bool value) override
+    {
+        m_soundNotification.Set(
+            m_manager.get(), value, m_eventHandlers, &IUiSettingsObserver::OnSoundNotificationEnabledChanged);
+    }
     OpenActionForFastCapture GetOpenActionOnVideoFastCaptureFinish() const override { return m_openVideo.Get(); }
-    void SetOpenActionOnVideoFastCaptureFinish(OpenActionForFastCapture value) override;
+    void SetOpenActionOnVideoFastCaptureFinish(OpenActionForFastCapture value) override
+    {
+        m_openVideo.Set(
+            m_manager.get(), value, m_eventHandlers, &IUiSettingsObserver::OnOpenActionOnVideoFastCaptureFinishChanged);
+    }
     OpenActionForFastCapture GetOpenActionOnPhotoFastCaptureFinish() const override { return m_openPhoto.Get(); }
-    void SetOpenActionOnPhotoFastCaptureFinish(OpenActionForFastCapture value) override;
+    void SetOpenActionOnPhotoFastCaptureFinish(OpenActionForFastCapture value) override
+    {
+        m_openPhoto.Set(
+            m_manager.get(), value, m_eventHandlers, &IUiSettingsObserver::OnOpenActionOnPhotoFastCaptureFinishChanged);
+    }
     std::chrono::microseconds GetCountdownDuration() const override { return m_countdownDuration.Get(); }
-    void SetCountdownDuration(std::chrono::microseconds value) override;
+    void SetCountdownDuration(std::chrono::microseconds value) override
+    {
+        m_countdownDuration.Set(
+            m_manager.get(), value, m_eventHandlers, &IUiSettingsObserver::OnCountdownDurationChanged);
+    }
     QByteArray GetPanelGeometry() const override { return m_panelGeometry.Get(); }
-    void SetPanelGeometry(const QByteArray& value) override;
+    void SetPanelGeometry(const QByteArray& value) override { m_panelGeometry.Set(m_manager.get(), value); }
     QByteArray GetPanelState() const override { return m_panelState.Get(); }
-    void SetPanelState(const QByteArray& value) override;
+    void SetPanelState(const QByteArray& value) override { m_panelState.Set(m_manager.get(), value); }
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

@@ -37,16 +37,36 @@ public:
     QString GetDefaultResultsFolderPath() const;
     QString GetDefaultScreenshotsFolderPath() const;
 
-    QString GetResultsFolderPath() const;
-    void SetResultsFolderPath(const QString& value);
-    QString GetScreenshotsFolderPath() const;
-    void SetScreenshotsFolderPath(const QString& value);
-    QString GetScreenshotsFileExt() const;
-    void SetScreenshotsFileExt(const QString& value);
-    QString GetUserSelectedSavePath() const;
-    void SetUserSelectedSavePath(const QString& value);
-    QString GetUserSelectedScreenshotPath() const;
-    void SetUserSelectedScreenshotPath(const QString& value);
+    QString GetResultsFolderPath() const { return m_resultsFolderPath.Get(); }
+    void SetResultsFolderPath(const QString& value)
+    {
+        m_resultsFolderPath.Set(
+            m_manager.get(), value, m_eventHandlers, &IPathsSettingsObserver::ResultFolderPathChanged);
+    }
+    QString GetScreenshotsFolderPath() const { return m_screenshotsFolderPath.Get(); }
+    void SetScreenshotsFolderPath(const QString& value)
+    {
+        m_screenshotsFolderPath.Set(
+            m_manager.get(), value, m_eventHandlers, &IPathsSettingsObserver::ScreenshotFolderPathChanged);
+    }
+    QString GetScreenshotsFileExt() const { return m_screenshotsFileExt.Get(); }
+    void SetScreenshotsFileExt(const QString& value)
+    {
+        m_screenshotsFileExt.Set(
+            m_manager.get(), value, m_eventHandlers, &IPathsSettingsObserver::OnScreenshotFileExtChanged);
+    }
+    QString GetUserSelectedSavePath() const { return m_userSelectedSavePath.Get(); }
+    void SetUserSelectedSavePath(const QString& value)
+    {
+        m_userSelectedSavePath.Set(
+            m_manager.get(), value, m_eventHandlers, &IPathsSettingsObserver::UserSelectedSavePathChanged);
+    }
+    QString GetUserSelectedScreenshotPath() const { return m_userSelectedScreenshotPath.Get(); }
+    void SetUserSelectedScreenshotPath(const QString& value)
+    {
+        m_userSelectedScreenshotPath.Set(
+            m_manager.get(), value, m_eventHandlers, &IPathsSettingsObserver::UserSelectedScreenshotPathChanged);
+    }
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

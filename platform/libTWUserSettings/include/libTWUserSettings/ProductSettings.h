@@ -34,18 +34,41 @@ public:
     explicit ProductSettings(std::shared_ptr<App::ISettingsManager> manager = nullptr);
     ~ProductSettings() override;
 
-    bool IsAutoUpdateCheckEnabled() const;
-    void SetAutoUpdateCheckEnabled(bool value);
-    bool IsDownloadUpdatesInBackground() const;
-    void SetDownloadUpdatesInBackground(bool value);
-    bool IsAllowSendStatistics() const;
-    void SetAllowSendStatistics(bool value);
-    bool IsAutoStartEnabled() const;
-    void SetAutoStartEnabled(bool value);
-    std::string GetCurrentLocale() const;
-    void SetCurrentLocale(const std::string& value);
-    bool IsExtendedLogsEnabled() const;
-    void SetExtendedLogsEnabled(bool value);
+    bool IsAutoUpdateCheckEnabled() const { return m_autoUpdateCheckEnabled.Get(); }
+    void SetAutoUpdateCheckEnabled(bool value)
+    {
+        m_autoUpdateCheckEnabled.Set(
+            m_manager.get(), value, m_eventHandlers, &IProductSettingsObserver::AutoUpdateCheckEnabledChanged);
+    }
+    bool IsDownloadUpdatesInBackground() const { return m_downloadUpdatesInBackground.Get(); }
+    void SetDownloadUpdatesInBackground(bool value)
+    {
+        m_downloadUpdatesInBackground.Set(
+            m_manager.get(), value, m_eventHandlers, &IProductSettingsObserver::DownloadUpdatesInBackgroundChanged);
+    }
+    bool IsAllowSendStatistics() const { return m_allowSendStatistics.Get(); }
+    void SetAllowSendStatistics(bool value)
+    {
+        m_allowSendStatistics.Set(
+            m_manager.get(), value, m_eventHandlers, &IProductSettingsObserver::AllowSendStatisticsChanged);
+    }
+    bool IsAutoStartEnabled() const { return m_autoStartEnabled.Get(); }
+    void SetAutoStartEnabled(bool value)
+    {
+        m_autoStartEnabled.Set(
+            m_manager.get(), value, m_eventHandlers, &IProductSettingsObserver::AutoStartEnabledChanged);
+    }
+    std::string GetCurrentLocale() const { return m_currentLocale.Get(); }
+    void SetCurrentLocale(const std::string& value)
+    {
+        m_currentLocale.Set(m_manager.get(), value, m_eventHandlers, &IProductSettingsObserver::CurrentLocaleChanged);
+    }
+    bool IsExtendedLogsEnabled() const { return m_extendedLogsEnabled.Get(); }
+    void SetExtendedLogsEnabled(bool value)
+    {
+        m_extendedLogsEnabled.Set(
+            m_manager.get(), value, m_eventHandlers, &IProductSettingsObserver::ExtendedLogsEnabledChanged);
+    }
 
 private:
     std::shared_ptr<App::ISettingsManager> m_manager;

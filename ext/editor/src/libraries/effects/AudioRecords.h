@@ -13,15 +13,9 @@ namespace Effect {
 
 #define KW_AUDIO_RECORD(Class, typeId)                                                                                 \
 public:                                                                                                                \
-    using Creator = Serialize::Creator<Class>;                                                                         \
+    SERIALIZE_RECORD(Class);                                                                                           \
     static constexpr uint32_t TYPE_ID = typeId;                                                                        \
     static constexpr uint32_t UNIQUE_ID = VOICE_EFFECTS;                                                               \
-    Class();                                                                                                           \
-    Class(Class const& other);                                                                                         \
-    Class& operator=(Class const& other);                                                                              \
-    ~Class() override;                                                                                                 \
-    SERIALIZE_RECORD_OPERATIONS;                                                                                       \
-    template <class Archive> void InteractionWithArchive(Archive& archive);                                            \
     static Serialize::Registrator s_registrator
 
 // The group id of every voice effect: a clip has at most one of them.

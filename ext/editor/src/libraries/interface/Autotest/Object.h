@@ -36,16 +36,7 @@ using LogSettings = QFlags<LogSetting>;
 class Object : public Serialize::ISerializable, public PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Object);
 
     TestType testType = TestType::ExportTimeMeasure;
     ActionType currentAction = ActionType::ExitEditor;

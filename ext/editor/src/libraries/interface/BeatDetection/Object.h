@@ -13,18 +13,10 @@ namespace BeatDetection {
 class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
+    SERIALIZE_RECORD(Object);
 
-    Object();
-    Object(Object const& other);
     Object(Object&& other);
-    Object& operator=(Object const& other);
     Object& operator=(Object&& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     long long interval = 2000; // ms
     std::map<long long, double> beats; // time in the clip's source to strength

@@ -17,18 +17,9 @@ namespace Capture {
 class Audio : public Capture::Object<Audio>, public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Audio>;
+    SERIALIZE_RECORD(Audio);
 
     enum State : int { Idle = 0, Recording = 1, Failed = 2, Preparing = 3 };
-
-    Audio();
-    Audio(Audio const& other);
-    Audio& operator=(Audio const& other);
-    ~Audio() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     int state = Idle;
     std::string deviceId; // audio input device

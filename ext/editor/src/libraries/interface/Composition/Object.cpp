@@ -38,11 +38,6 @@ Object& Object::operator=(Object&& other)
 
 Object::~Object() = default;
 
-std::string Object::GetNameInArchive() const
-{
-    return "Composition::Object";
-}
-
 // Each current pointer comes just before its set.
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
@@ -56,20 +51,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "audios", audios);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Composition::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

@@ -20,11 +20,6 @@ Range& Range::operator=(Range const& other) = default;
 
 Range::~Range() = default;
 
-std::string Range::GetNameInArchive() const
-{
-    return "Range";
-}
-
 template <class Archive> void Range::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "parent", parent);
@@ -35,20 +30,7 @@ template <class Archive> void Range::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "enabled", enabled);
 }
 
-void Range::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Range::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Range::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Range, "Range")
 
 SERIALIZE_INSTANTIATE_BODY(Range);
 

@@ -19,20 +19,12 @@ namespace Connection {
 class RawObject : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<RawObject>;
+    SERIALIZE_RECORD(RawObject);
 
     using Targets = std::set<void const*>;
     using Links = std::map<void const*, Targets>;
 
-    RawObject();
-    RawObject(RawObject const& other);
-    RawObject& operator=(RawObject const& other);
     RawObject& operator=(RawObject&& other);
-    ~RawObject() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     // Compared as type indexes, never by the address of the type information, which can differ
     // from one shared library to another.

@@ -21,16 +21,7 @@ template <class T> class Output;
 template <> class Output<Media::Video> : public PubSub::Object, public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Output>;
-
-    Output();
-    Output(Output const& other);
-    Output& operator=(Output const& other);
-    ~Output() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Output);
 
     Playback::Object const* playback = nullptr;
     int width = 0; // pixels
@@ -45,16 +36,7 @@ public:
 template <> class Output<Media::Audio> : public PubSub::Object, public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Output>;
-
-    Output();
-    Output(Output const& other);
-    Output& operator=(Output const& other);
-    ~Output() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Output);
 
     Playback::Object const* playback = nullptr;
     double volume = 0.0; // 1.0 is 100 %

@@ -22,16 +22,7 @@ class Engine;
 class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Object);
 
     Timeline::Object const* timeline = nullptr;
     Worker* worker = nullptr;

@@ -12,7 +12,7 @@ namespace Effect {
 class AudioEqualizer : public AudioFilter, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<AudioEqualizer>;
+    SERIALIZE_RECORD(AudioEqualizer);
 
     static constexpr uint32_t TYPE_ID = 62;
 
@@ -63,18 +63,9 @@ public:
         SmallSpeakers,
     };
 
-    AudioEqualizer();
-    AudioEqualizer(AudioEqualizer const& other);
-    AudioEqualizer& operator=(AudioEqualizer const& other);
-    ~AudioEqualizer() override;
-
     // A default equalizer holding the ten bands of `preset` (none for a value outside the list),
     // with `preset` kept as given. Defined with the preset tables.
     static AudioEqualizer makePreset(Preset preset);
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     std::deque<BandEq> multiband; // in list order
     int32_t preset = Flat; // a Preset

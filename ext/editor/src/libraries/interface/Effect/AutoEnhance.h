@@ -11,20 +11,11 @@ namespace Effect {
 class AutoEnhance : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<AutoEnhance>;
+    SERIALIZE_RECORD(AutoEnhance);
 
     static constexpr uint32_t TYPE_ID = 1;
     // Shared with ManualEnhance: a clip has one colour correction.
     static constexpr uint32_t UNIQUE_ID = 32770;
-
-    AutoEnhance();
-    AutoEnhance(AutoEnhance const& other);
-    AutoEnhance& operator=(AutoEnhance const& other);
-    ~AutoEnhance() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     bool magicEnhance = false;
     bool autoContrast = false;

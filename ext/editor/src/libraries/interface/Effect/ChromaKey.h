@@ -11,18 +11,9 @@ namespace Effect {
 class ChromaKey : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<ChromaKey>;
+    SERIALIZE_RECORD(ChromaKey);
 
     static constexpr uint32_t TYPE_ID = 15;
-
-    ChromaKey();
-    ChromaKey(ChromaKey const& other);
-    ChromaKey& operator=(ChromaKey const& other);
-    ~ChromaKey() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     uint32_t color = 0xff00c800; // ARGB: opaque green
     int hueTolerance = 80; // 0..90

@@ -10,18 +10,9 @@ namespace Effect {
 class Crop : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Crop>;
+    SERIALIZE_RECORD(Crop);
 
     static constexpr uint32_t TYPE_ID = 31;
-
-    Crop();
-    Crop(Crop const& other);
-    Crop& operator=(Crop const& other);
-    ~Crop() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     Types::Transform transform; // identity
 

@@ -11,19 +11,10 @@ namespace Effect {
 class Cutaway : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Cutaway>;
+    SERIALIZE_RECORD(Cutaway);
 
     static constexpr uint32_t TYPE_ID = 14;
     static constexpr uint32_t UNIQUE_ID = 32769;
-
-    Cutaway();
-    Cutaway(Cutaway const& other);
-    Cutaway& operator=(Cutaway const& other);
-    ~Cutaway() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     static Serialize::Registrator s_registrator;
 };

@@ -11,20 +11,11 @@ namespace Effect {
 class ManualEnhance : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<ManualEnhance>;
+    SERIALIZE_RECORD(ManualEnhance);
 
     static constexpr uint32_t TYPE_ID = 23;
     // Shared with AutoEnhance: a clip has one colour correction.
     static constexpr uint32_t UNIQUE_ID = 32770;
-
-    ManualEnhance();
-    ManualEnhance(ManualEnhance const& other);
-    ManualEnhance& operator=(ManualEnhance const& other);
-    ~ManualEnhance() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     double gamma = 1.0; // factor
     int32_t highlights = 0;

@@ -13,20 +13,11 @@ namespace Effect {
 class FrameConceal : public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<FrameConceal>;
+    // A default one is half size, at the frame's origin.
+    SERIALIZE_RECORD(FrameConceal);
 
     enum Method : int32_t { Matte = 0, Blur = 1, Pixelate = 2 };
     enum Shape : int32_t { Rectangle = 0, Ellipse = 1 };
-
-    // Half size at the frame's origin.
-    FrameConceal();
-    FrameConceal(FrameConceal const& other);
-    FrameConceal& operator=(FrameConceal const& other);
-    ~FrameConceal() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     int32_t method = Pixelate;
     int32_t shape = Rectangle;
@@ -49,18 +40,9 @@ inline bool operator!=(FrameConceal const& a, FrameConceal const& b)
 class MaskConceal : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<MaskConceal>;
+    SERIALIZE_RECORD(MaskConceal);
 
     static constexpr uint32_t TYPE_ID = 63;
-
-    MaskConceal();
-    MaskConceal(MaskConceal const& other);
-    MaskConceal& operator=(MaskConceal const& other);
-    ~MaskConceal() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     std::deque<FrameConceal> frames;
     double pixelSize = 0.1; // of every pixelating frame, as a fraction of the picture

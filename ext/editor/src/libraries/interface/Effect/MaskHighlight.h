@@ -13,19 +13,10 @@ namespace Effect {
 class FrameHighlight : public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<FrameHighlight>;
+    // A default one is half size, at the frame's origin.
+    SERIALIZE_RECORD(FrameHighlight);
 
     enum Shape : int32_t { Rectangle = 0, Ellipse = 1 };
-
-    // Half size at the frame's origin.
-    FrameHighlight();
-    FrameHighlight(FrameHighlight const& other);
-    FrameHighlight& operator=(FrameHighlight const& other);
-    ~FrameHighlight() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     int32_t shape = Rectangle;
     Types::Transform transform; // frame-relative: the frame is the unit square
@@ -45,20 +36,11 @@ inline bool operator!=(FrameHighlight const& a, FrameHighlight const& b)
 class MaskHighlight : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<MaskHighlight>;
+    SERIALIZE_RECORD(MaskHighlight);
 
     static constexpr uint32_t TYPE_ID = 64;
 
     enum Method : int32_t { Matte = 0, Blur = 1 };
-
-    MaskHighlight();
-    MaskHighlight(MaskHighlight const& other);
-    MaskHighlight& operator=(MaskHighlight const& other);
-    ~MaskHighlight() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     std::deque<FrameHighlight> frames;
     int32_t method = Matte;

@@ -19,19 +19,10 @@ enum Type : int { Video = 0, Audio = 1 };
 class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
+    SERIALIZE_RECORD(Object);
 
     virtual Type type() const;
     virtual int impl() const;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     // Drag-and-drop types of effect records.
     static QString const videoMimeType;

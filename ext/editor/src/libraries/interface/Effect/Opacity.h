@@ -11,19 +11,11 @@ namespace Effect {
 class Opacity : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Opacity>;
+    SERIALIZE_RECORD(Opacity);
 
     static constexpr uint32_t TYPE_ID = 16;
 
-    Opacity();
     explicit Opacity(double opacity);
-    Opacity(Opacity const& other);
-    Opacity& operator=(Opacity const& other);
-    ~Opacity() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     double opacity = 1.0; // 0..1
 

@@ -11,20 +11,11 @@ namespace Effect {
 class PictureInPicture : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<PictureInPicture>;
+    // A default one is half size, centred.
+    SERIALIZE_RECORD(PictureInPicture);
 
     static constexpr uint32_t TYPE_ID = 12;
     static constexpr uint32_t UNIQUE_ID = 32769;
-
-    // Half size, centred.
-    PictureInPicture();
-    PictureInPicture(PictureInPicture const& other);
-    PictureInPicture& operator=(PictureInPicture const& other);
-    ~PictureInPicture() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     Types::Transform transform;
 

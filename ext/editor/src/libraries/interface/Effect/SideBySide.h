@@ -11,19 +11,10 @@ namespace Effect {
 class SideBySide : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<SideBySide>;
+    SERIALIZE_RECORD(SideBySide);
 
     static constexpr uint32_t TYPE_ID = 13;
     static constexpr uint32_t UNIQUE_ID = 32769;
-
-    SideBySide();
-    SideBySide(SideBySide const& other);
-    SideBySide& operator=(SideBySide const& other);
-    ~SideBySide() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     enum Side : int32_t { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 

@@ -9,18 +9,9 @@ namespace Effect {
 class Transpose : public VideoEffect, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Transpose>;
+    SERIALIZE_RECORD(Transpose);
 
     static constexpr uint32_t TYPE_ID = 35;
-
-    Transpose();
-    Transpose(Transpose const& other);
-    Transpose& operator=(Transpose const& other);
-    ~Transpose() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     int angle = 0; // degrees
 

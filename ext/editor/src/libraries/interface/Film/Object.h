@@ -22,19 +22,10 @@ namespace Film {
 class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
+    SERIALIZE_RECORD(Object);
 
     // The shortest film the wizard makes, in milliseconds.
     static constexpr long long MIN_DURATION = 5000;
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     std::map<Timeline::Object const*, Timeline::Object const*> timelineBindings;
     std::map<Timeline::Clip const*, Timeline::Clip const*> clipBindings;

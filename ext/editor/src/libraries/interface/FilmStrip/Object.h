@@ -20,16 +20,7 @@ namespace FilmStrip {
 class Object : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Object);
 
     Media::Source<Media::Video> const* source = nullptr;
     int width = 100; // thumbnail size in pixels

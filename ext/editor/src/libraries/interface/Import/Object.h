@@ -15,18 +15,9 @@ namespace Import {
 class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
+    SERIALIZE_RECORD(Object);
 
     enum Kind : int { Sound = 0, Music = 1, Video = 2, Background = 3 };
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     // Drag-and-drop type of import items.
     static QString const mimeType;

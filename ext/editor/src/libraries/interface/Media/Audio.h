@@ -12,22 +12,14 @@ namespace Media {
 class Audio : public Media::Object, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Audio>;
+    SERIALIZE_RECORD(Audio);
 
     // The media library's codes.
     using ChannelLayout = Vorlix::Conf::ChannelLayout;
     using SampleFormat = Vorlix::Conf::SampleFormat;
 
-    Audio();
-    Audio(Audio const& other);
     Audio(Audio&& other);
-    Audio& operator=(Audio const& other);
     Audio& operator=(Audio&& other);
-    ~Audio() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     // Project settings offer mono, stereo and 5.1; files may carry other layouts.
     ChannelLayout channelLayout = Vorlix::Conf::ChannelLayoutStereo;

@@ -21,27 +21,19 @@ namespace Media {
 class File : public Media::Object, public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<File>;
+    SERIALIZE_RECORD(File);
 
     // What a video and an audio track share.
     class Track : public virtual Serialize::ISerializable
     {
     public:
-        using Creator = Serialize::Creator<Track>;
+        SERIALIZE_RECORD(Track);
 
         class Video;
         class Audio;
 
-        Track();
-        Track(Track const& other);
         Track(Track&& other);
-        Track& operator=(Track const& other);
         Track& operator=(Track&& other);
-        ~Track() override;
-
-        SERIALIZE_RECORD_OPERATIONS;
-
-        template <class Archive> void InteractionWithArchive(Archive& archive);
 
         File const* file = nullptr;
         int index = 0; // stream index in the file (clips count tracks by list position instead)
@@ -51,16 +43,8 @@ public:
         static Serialize::Registrator s_registrator;
     };
 
-    File();
-    File(File const& other);
     File(File&& other);
-    File& operator=(File const& other);
     File& operator=(File&& other);
-    ~File() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     Types::String const* path = nullptr;
     long long size = 0; // bytes
@@ -80,18 +64,10 @@ public:
 class File::Track::Video : public File::Track, public Media::Video
 {
 public:
-    using Creator = Serialize::Creator<Video>;
+    SERIALIZE_RECORD(Video);
 
-    Video();
-    Video(Video const& other);
     Video(Video&& other);
-    Video& operator=(Video const& other);
     Video& operator=(Video&& other);
-    ~Video() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     bool isImage = false;
 
@@ -102,18 +78,10 @@ public:
 class File::Track::Audio : public File::Track, public Media::Audio
 {
 public:
-    using Creator = Serialize::Creator<Audio>;
+    SERIALIZE_RECORD(Audio);
 
-    Audio();
-    Audio(Audio const& other);
     Audio(Audio&& other);
-    Audio& operator=(Audio const& other);
     Audio& operator=(Audio&& other);
-    ~Audio() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     static Serialize::Registrator s_registrator;
 };

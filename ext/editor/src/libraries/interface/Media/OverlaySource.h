@@ -15,16 +15,7 @@ namespace Media {
 class OverlaySource : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<OverlaySource>;
-
-    OverlaySource();
-    OverlaySource(OverlaySource const& other);
-    OverlaySource& operator=(OverlaySource const& other);
-    ~OverlaySource() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(OverlaySource);
 
     Overlay::Preset const* overlay = nullptr;
     Animation::TransformationEnvelope const* moveEnvelope = nullptr;

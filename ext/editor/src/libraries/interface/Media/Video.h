@@ -10,21 +10,13 @@ namespace Media {
 class Video : public Media::Object, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Video>;
+    SERIALIZE_RECORD(Video);
 
     // How a picture of another shape is fitted.
     enum ResizeMode : int { Letterbox = 0, Stretch = 1, Crop = 2 };
 
-    Video();
-    Video(Video const& other);
     Video(Video&& other);
-    Video& operator=(Video const& other);
     Video& operator=(Video&& other);
-    ~Video() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     int width = 1920;
     int height = 1080;

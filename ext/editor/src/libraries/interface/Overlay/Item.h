@@ -14,20 +14,11 @@ namespace Overlay {
 class Item : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Item>;
+    // A copy copies every field; the copy, its transform and its pen take fresh object ids.
+    SERIALIZE_RECORD(Item);
 
     // Kinds that have an item editor; other values are kept as they are.
     enum Type : int { Text = 1, Svg = 2, Timer = 4, Video = 8 };
-
-    Item();
-    // Copies every field; the copy, its transform and its pen take fresh object ids.
-    Item(Item const& other);
-    Item& operator=(Item const& other);
-    ~Item() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     Type type = static_cast<Type>(0);
     std::string text; // rich text for text items

@@ -17,17 +17,8 @@ namespace Overlay {
 class Preset : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Preset>;
-
-    Preset();
-    // Copies every field, each item by its own copy; the copy takes a fresh object id.
-    Preset(Preset const& other);
-    Preset& operator=(Preset const& other);
-    ~Preset() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    // A copy copies every field, each item by its own copy, and takes a fresh object id.
+    SERIALIZE_RECORD(Preset);
 
     // Drag-and-drop type of presets.
     static QString const mimeType;

@@ -15,16 +15,7 @@ namespace Package {
 class Object : public PubSub::Object, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Object>;
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Object);
 
     std::deque<CollectionAddOn> overlays;
     std::string path; // folder the package is deployed to

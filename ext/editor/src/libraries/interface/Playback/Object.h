@@ -20,18 +20,9 @@ namespace Playback {
 class Object : public PubSub::Object, public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Object>;
+    SERIALIZE_RECORD(Object);
 
     enum State : int { Stopped = 0, Playing = 1 };
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     Media::Video const* video = nullptr;
     Media::Audio const* audio = nullptr;

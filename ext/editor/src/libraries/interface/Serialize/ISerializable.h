@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Serialize/ObjectFactory.h"
 #include "Serialize/ObjectId.h"
 
 #include <memory>
@@ -59,3 +60,14 @@ private:
     void Serialize(Serialize::ISerializer& serializer) const override;                                                 \
     void Deserialize(Serialize::IDeserializer& deserializer) override;                                                 \
     void Logging(Serialize::ILogger& logger) const override
+
+// Declares what every record class Class has alike: its creator, its default and copy construction,
+// copy assignment and destructor (defined in its .cpp), the record operations and the field visit.
+#define SERIALIZE_RECORD(Class)                                                                                        \
+    using Creator = Serialize::Creator<Class>;                                                                         \
+    Class();                                                                                                           \
+    Class(Class const& other);                                                                                         \
+    Class& operator=(Class const& other);                                                                              \
+    ~Class() override;                                                                                                 \
+    SERIALIZE_RECORD_OPERATIONS;                                                                                       \
+    template <class Archive> void InteractionWithArchive(Archive& archive)

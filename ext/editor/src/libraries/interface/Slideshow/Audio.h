@@ -17,16 +17,7 @@ namespace Slideshow {
 class Audio : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Audio>;
-
-    Audio();
-    Audio(Audio const& other);
-    Audio& operator=(Audio const& other);
-    ~Audio() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Audio);
 
     Types::String const* name = nullptr;
     Media::File const* file = nullptr;

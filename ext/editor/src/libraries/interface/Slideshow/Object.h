@@ -17,18 +17,10 @@ class Audio;
 class Object : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
+    SERIALIZE_RECORD(Object);
 
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
     // Takes over the other's slide and audio lists and leaves them empty.
     Object& operator=(Object&& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     // Removes every occurrence; the slide itself is not destroyed.
     void removeSlide(Slide const* slide);

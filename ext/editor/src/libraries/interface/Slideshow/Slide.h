@@ -18,16 +18,7 @@ namespace Slideshow {
 class Slide : public virtual Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Slide>;
-
-    Slide();
-    Slide(Slide const& other);
-    Slide& operator=(Slide const& other);
-    ~Slide() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Slide);
 
     Types::String const* name = nullptr;
     Media::File const* file = nullptr;

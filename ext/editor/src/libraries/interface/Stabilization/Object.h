@@ -14,19 +14,10 @@ namespace Stabilization {
 class Object : public Serialize::ISerializable, public virtual PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
+    SERIALIZE_RECORD(Object);
 
     // Zoom of the correction pass.
     enum OptZoom : int { ZoomDisabled = 0, ZoomStatic = 1, ZoomAdaptive = 2 };
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     // Analysis pass.
     int shakiness = 5; // 1 to 10

@@ -21,16 +21,7 @@ namespace State {
 template <class T> class LoadState : public Serialize::ISerializable, public PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<LoadState>;
-
-    LoadState();
-    LoadState(LoadState const& other);
-    LoadState& operator=(LoadState const& other);
-    ~LoadState() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(LoadState);
 
     T const* target = nullptr;
     Types::String const* path = nullptr;

@@ -19,16 +19,7 @@ namespace State {
 template <class T> class Object : public Serialize::ISerializable, public PubSub::Object
 {
 public:
-    using Creator = Serialize::Creator<Object>;
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Object);
 
     T const* target = nullptr;
     Types::String const* savePath = nullptr;

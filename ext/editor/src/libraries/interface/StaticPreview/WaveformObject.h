@@ -16,20 +16,12 @@ namespace StaticPreview {
 class WaveformObject : public Object, public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<WaveformObject>;
+    SERIALIZE_RECORD(WaveformObject);
 
-    WaveformObject();
     explicit WaveformObject(Types::Blob const* waveform);
-    WaveformObject(WaveformObject const& other);
-    WaveformObject& operator=(WaveformObject const& other);
-    ~WaveformObject() override;
 
     // The clone holds a new blob sharing this one's bytes.
     WaveformObject* clone() const override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     Types::Blob const* waveform = nullptr; // not owned
 

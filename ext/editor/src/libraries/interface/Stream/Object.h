@@ -14,16 +14,7 @@ namespace Stream {
 template <class M, class I> class Object : public PubSub::Object, public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Object>;
-
-    Object();
-    Object(Object const& other);
-    Object& operator=(Object const& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Object);
 
     M const* source = nullptr;
     bool isUsing = false;

@@ -65,11 +65,6 @@ Clip& Clip::operator=(Clip&& other)
 
 Clip::~Clip() = default;
 
-std::string Clip::GetNameInArchive() const
-{
-    return "Timeline::Clip";
-}
-
 // "broken" to "effects" come before "rhythm", "stabilization" and "mediaTrack": the order of the
 // project files, not of the fields.
 template <class Archive> void Clip::InteractionWithArchive(Archive& archive)
@@ -96,20 +91,7 @@ template <class Archive> void Clip::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "mediaTrack", mediaTrack);
 }
 
-void Clip::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Clip::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Clip::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Clip, "Timeline::Clip")
 
 SERIALIZE_INSTANTIATE_BODY(Clip);
 

@@ -39,11 +39,6 @@ ClipTiming& ClipTiming::operator=(ClipTiming&& other)
 
 ClipTiming::~ClipTiming() = default;
 
-std::string ClipTiming::GetNameInArchive() const
-{
-    return "Timeline::ClipTiming";
-}
-
 // Projects spell both fade keys without the t of "Duration"; so must we.
 template <class Archive> void ClipTiming::InteractionWithArchive(Archive& archive)
 {
@@ -59,20 +54,7 @@ template <class Archive> void ClipTiming::InteractionWithArchive(Archive& archiv
     Serialize::field(archive, "reversed", reversed);
 }
 
-void ClipTiming::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void ClipTiming::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void ClipTiming::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(ClipTiming, "Timeline::ClipTiming")
 
 SERIALIZE_INSTANTIATE_BODY(ClipTiming);
 

@@ -32,31 +32,13 @@ Link& Link::operator=(Link&& other)
 
 Link::~Link() = default;
 
-std::string Link::GetNameInArchive() const
-{
-    return "Timeline::Link";
-}
-
 template <class Archive> void Link::InteractionWithArchive(Archive& archive)
 {
     Serialize::field(archive, "master", master);
     Serialize::field(archive, "offset", offset);
 }
 
-void Link::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Link::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Link::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Link, "Timeline::Link")
 
 SERIALIZE_INSTANTIATE_BODY(Link);
 

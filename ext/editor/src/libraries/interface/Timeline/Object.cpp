@@ -49,11 +49,6 @@ Object& Object::operator=(Object&& other)
 
 Object::~Object() = default;
 
-std::string Object::GetNameInArchive() const
-{
-    return "Timeline::Object";
-}
-
 template <class Archive> void Object::InteractionWithArchive(Archive& archive)
 {
     Serialize::base<Media::Video>(archive, *this);
@@ -66,20 +61,7 @@ template <class Archive> void Object::InteractionWithArchive(Archive& archive)
     Serialize::field(archive, "mutedTracks", mutedTracks);
 }
 
-void Object::Serialize(Serialize::ISerializer& serializer) const
-{
-    Serialize::SerializeRecord(*this, serializer);
-}
-
-void Object::Deserialize(Serialize::IDeserializer& deserializer)
-{
-    Serialize::DeserializeRecord(*this, deserializer);
-}
-
-void Object::Logging(Serialize::ILogger& logger) const
-{
-    Serialize::LogRecord(*this, logger);
-}
+SERIALIZE_RECORD_DEFINITIONS(Object, "Timeline::Object")
 
 SERIALIZE_INSTANTIATE_BODY(Object);
 

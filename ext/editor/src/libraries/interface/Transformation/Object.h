@@ -10,18 +10,10 @@ namespace Transformation {
 class Object : public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Object>;
+    SERIALIZE_RECORD(Object);
 
-    Object();
-    Object(Object const& other);
     Object(Object&& other);
-    Object& operator=(Object const& other);
     Object& operator=(Object&& other);
-    ~Object() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     // Matrices fuzzily equal (as QTransform compares them), opacities exactly.
     bool operator==(Object const& other) const;

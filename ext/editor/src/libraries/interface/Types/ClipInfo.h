@@ -10,19 +10,10 @@ namespace Types {
 class ClipInfo : public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<ClipInfo>;
+    SERIALIZE_RECORD(ClipInfo);
 
     // Corner of a picture in picture; any other value is the top left.
     enum Position : int { TopLeft = 0, BottomRight = 1, TopRight = 2, BottomLeft = 4 };
-
-    ClipInfo();
-    ClipInfo(ClipInfo const& other);
-    ClipInfo& operator=(ClipInfo const& other);
-    ~ClipInfo() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     Timeline::Clip::ClipType type = Timeline::Clip::NoClip;
     int trackLevel = 0;

@@ -11,19 +11,10 @@ namespace Types {
 class Pen : public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Pen>;
-
-    Pen();
-    Pen(Pen const& other);
-    Pen& operator=(Pen const& other);
-    ~Pen() override;
+    SERIALIZE_RECORD(Pen);
 
     static Pen fromQPen(QPen const& pen);
     QPen toQPen() const;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     unsigned int color = 0xff000000u; // QRgb: alpha, red, green, blue from the top byte down
     int width = 0;

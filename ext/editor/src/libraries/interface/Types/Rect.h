@@ -9,16 +9,7 @@ namespace Types {
 class Rect : public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Rect>;
-
-    Rect();
-    Rect(Rect const& other);
-    Rect& operator=(Rect const& other);
-    ~Rect() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Rect);
 
     double left = 0;
     double top = 0;

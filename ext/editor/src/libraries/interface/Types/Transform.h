@@ -12,19 +12,10 @@ namespace Types {
 class Transform : public Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Transform>;
-
-    Transform();
-    Transform(Transform const& other);
-    Transform& operator=(Transform const& other);
-    ~Transform() override;
+    SERIALIZE_RECORD(Transform);
 
     static Transform fromQTransform(QTransform const& transform);
     QTransform toQTransform() const;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
 
     double m11 = 1;
     double m12 = 0;

@@ -13,16 +13,7 @@ namespace FilePreset {
 class Preset : public virtual Serialize::ISerializable
 {
 public:
-    using Creator = Serialize::Creator<Preset>;
-
-    Preset();
-    Preset(Preset const& other);
-    Preset& operator=(Preset const& other);
-    ~Preset() override;
-
-    SERIALIZE_RECORD_OPERATIONS;
-
-    template <class Archive> void InteractionWithArchive(Archive& archive);
+    SERIALIZE_RECORD(Preset);
 
     bool empty() const { return video2info.empty() && audio2info.empty(); }
 

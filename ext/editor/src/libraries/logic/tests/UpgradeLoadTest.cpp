@@ -65,23 +65,9 @@ TEST(UpgradeLoad, TheOldestProjectRunsThroughTheWholeChainAndLoadsAsACurrentTime
 {
     QFile file(QStringLiteral(KW_UPGRADE_TEST_DATA "/version2-project.xml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-
-    UpgradeTest::ErrorLog const log;
-    Project::adaptOldVersions(2, text);
-    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-
-    QMap<QString, QByteArray> const noContent;
-    Serialize::LocalContentExtractor extractor(noContent);
-    Serialize::ObjectStorage storage;
-    std::unique_ptr<Serialize::IParser> const parser(Serialize::MakeParser(text, extractor, storage));
-    Serialize::ISerializable* root = nullptr;
-    {
-        std::unique_ptr<Serialize::IDeserializer> const reader(Serialize::IDeserializer::MakeDeserializer(*parser));
-        *reader& root;
-    }
-    std::unique_ptr<Timeline::Object> const timeline(dynamic_cast<Timeline::Object*>(root));
-    ASSERT_NE(timeline, nullptr) << nameOf(root);
+    std::unique_ptr<UpgradeTest::Upgraded> const upgraded = UpgradeTest::loadUpgraded(file.readAll(), 2);
+    auto const* timeline = dynamic_cast<Timeline::Object const*>(upgraded->root.get());
+    ASSERT_NE(timeline, nullptr) << nameOf(upgraded->root.get());
     EXPECT_EQ(timeline->width, 1280);
     EXPECT_EQ(timeline->sampleRate, 48000);
     ASSERT_EQ(timeline->clips.size(), 4u);

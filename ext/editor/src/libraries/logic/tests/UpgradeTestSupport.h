@@ -153,23 +153,31 @@ public:
     }
 };
 
+// A project read after it was brought up to date: its root record and the storage of the strings and
+// pictures its records point to, which lives as long as the root does.
+struct Upgraded
+{
+    Serialize::ObjectStorage storage;
+    std::unique_ptr<Serialize::ISerializable> root;
+};
+
 // The archive text of a project of `version` brought up to date and read; no error may be logged on the way.
-// The strings and pictures the reader made go with it: for records that are checked without them.
-inline std::unique_ptr<Serialize::ISerializable> loadUpgraded(QByteArray text, int version)
+inline std::unique_ptr<Upgraded> loadUpgraded(QByteArray text, int version)
 {
     ErrorLog const log;
     Project::adaptOldVersions(version, text);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     QMap<QString, QByteArray> const noContent;
     Serialize::LocalContentExtractor extractor(noContent);
-    Serialize::ObjectStorage storage;
-    std::unique_ptr<Serialize::IParser> const parser(Serialize::MakeParser(text, extractor, storage));
+    auto upgraded = std::make_unique<Upgraded>();
+    std::unique_ptr<Serialize::IParser> const parser(Serialize::MakeParser(text, extractor, upgraded->storage));
     Serialize::ISerializable* root = nullptr;
     {
         std::unique_ptr<Serialize::IDeserializer> const reader(Serialize::IDeserializer::MakeDeserializer(*parser));
         *reader& root;
     }
-    return std::unique_ptr<Serialize::ISerializable>(root);
+    upgraded->root.reset(root);
+    return upgraded;
 }
 
 } // namespace UpgradeTest

@@ -137,8 +137,8 @@ TEST(UpgradedCrop, AnOldCropOrZoomRectangleShowsTheKeptPartFillingTheFrame)
     Proc::SettingsResizer const resizer {64, 48, 1, 1, Proc::SettingsResizer::Stretch, 4, 0};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<Serialize::ISerializable> const root = UpgradeTest::loadUpgraded(c.archive, 13);
-        std::unique_ptr<Animation::TransformationEnvelope const> const envelope = cropOf(root.get());
+        std::unique_ptr<UpgradeTest::Upgraded> const upgraded = UpgradeTest::loadUpgraded(c.archive, 13);
+        std::unique_ptr<Animation::TransformationEnvelope const> const envelope = cropOf(upgraded->root.get());
         ASSERT_NE(envelope, nullptr);
         Media::Source<Media::Video> source;
         source.from = 0;
