@@ -9,10 +9,16 @@
 //                2,000 rectangles in a plain scene. The counters give the median and the p99 of the edits
 //                in milliseconds, and the median of the repaint's share. EditRippleAsProposed is the trim with
 //                the ripple the controller makes of it, applied by the owner: the view's share of a ripple.
+//   EditTrimController the trim as the user makes it: the right handle of a main clip dragged by 500 ms and let
+//                go, from the press to the end of the repaint; the scene sends its edit request to the controller
+//                when the gesture ends. EditTrimControllerAlone is the controller taking that same request
+//                without a view.
 //   BareEditRipple the floor of EditTrimController: the same 2,000 clips as rectangles of a plain scene on their
-//                six rows, each edit moving every rectangle the trim ripples (about 1,600) by setX, and the same
+//                six rows, each edit moving every rectangle the trim ripples (about 1,800) by setX, and the same
 //                repaint of a 1600 x 400 view at the same zoom.
 // Times are wall-clock per step.
+#include "Timeline/ClipItem.h"
+#include "Timeline/ResizeDecoration.h"
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
@@ -27,13 +33,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QMouseEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -57,6 +66,12 @@ public:
     {
         auto chain = timelineChange(timeline);
         edit(*chain);
+    }
+    // What the timeline scene sends when a gesture ends: the changed clips alone, in one edit request.
+    void request(Timeline::Object const* timeline, std::function<void(Timeline::Edit&)> const& edit)
+    {
+        Timeline::Edit changes = timelineEdit(timeline);
+        edit(changes);
     }
 };
 
@@ -363,18 +378,103 @@ void editTrim(benchmark::State& state, bool controller, bool view)
     });
 }
 
+// Every clip that starts at or after the trimmed clip's end but the free music: what the controller's ripple shifts.
+std::vector<Timeline::Clip const*> rippledBy(Timeline::Object const* timeline, Timeline::Clip const* trimmed)
+{
+    long long const end = timeline->clips.at(trimmed).timestamp + timeline->clips.at(trimmed).duration;
+    std::vector<Timeline::Clip const*> rippled;
+    for (auto const& [other, timing] : timeline->clips) {
+        if (timing.track != TrackTypes::Music && timing.timestamp >= end)
+            rippled.push_back(other);
+    }
+    return rippled;
+}
+
+// The controller's pass without a view, taking the edit request the scene sends at the end of a trim: the trimmed
+// clip's new length and the new start of every clip it ripples.
+void editTrimRequested(benchmark::State& state)
+{
+    Edits2000 fixture(true, false);
+    Timeline::Clip const* clip = fixture.main[5];
+    std::vector<Timeline::Clip const*> const rippled = rippledBy(fixture.timeline, clip);
+    state.counters["moved"] = double(rippled.size());
+    timedEdits(state, fixture, [&](int step) {
+        long long const delta = step % 2 ? 500 : -500;
+        fixture.client.request(fixture.timeline, [&](Timeline::Edit& edit) {
+            Timeline::ClipTiming trimmed = *edit.timing(clip);
+            trimmed.duration += delta;
+            edit.setTiming(clip, trimmed);
+            for (Timeline::Clip const* other : rippled) {
+                Timeline::ClipTiming shifted = *edit.timing(other);
+                shifted.timestamp += delta;
+                edit.setTiming(other, shifted);
+            }
+        });
+    });
+}
+
+// The trim as the user makes it: the right handle of a main clip dragged by 500 ms and let go, which sends the
+// scene's edit request to the controller; timed from the press to the end of the repaint.
+void editTrimGesture(benchmark::State& state)
+{
+    Edits2000 fixture(true, true);
+    TimelineGraphicsView* view = fixture.widget->view();
+    // The handles of the shipped look, which the bench has no style sheet for.
+    QPixmap handle(8, 40);
+    handle.fill(Qt::white);
+    view->setLeftResizeHandle(handle);
+    view->setRightResizeHandle(handle);
+    TimelineScene* scene = fixture.widget->scene();
+    Timeline::Clip const* clip = fixture.main[5];
+    scene->clearSelection();
+    scene->itemOf(clip)->setSelected(true);
+    settle();
+    QGraphicsPixmapItem* right = scene->resizeDecoration()->rightHandle();
+    if (scene->editedItem() != scene->itemOf(clip) || !right->isVisible()) {
+        state.SkipWithError("the trimmed clip shows no handle");
+        return;
+    }
+    QWidget* viewport = view->viewport();
+    auto const mouse = [viewport](QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    // 500 ms at the view's scale.
+    int const pixels = view->mapFromScene(QPointF(500, 0)).x() - view->mapFromScene(QPointF(0, 0)).x();
+    auto const gesture = [&](int step) {
+        QPoint const from = view->mapFromScene(right->sceneBoundingRect().center());
+        QPoint const to = from + QPoint(step % 2 ? pixels : -pixels, 0);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+    // One untimed trim and back, counting the clips the first one moved.
+    std::map<Timeline::Clip const*, Timeline::ClipTiming> const before = fixture.timeline->clips;
+    gesture(0);
+    state.counters["moved"] = double(std::count_if(before.begin(), before.end(), [&](auto const& entry) {
+        auto const now = fixture.timeline->clips.find(entry.first);
+        return now != fixture.timeline->clips.end() && now->second.timestamp != entry.second.timestamp;
+    }));
+    gesture(1);
+    settle();
+    std::vector<long long> durations;
+    timedEdits(state, fixture, [&](int step) {
+        gesture(step);
+        durations.push_back(fixture.timeline->clips.at(clip).duration);
+    });
+    std::sort(durations.begin(), durations.end());
+    state.counters["shortest"] = durations.empty() ? 0 : double(durations.front());
+    state.counters["longest"] = durations.empty() ? 0 : double(durations.back());
+}
+
 // The trim with the ripple the controller makes of it, applied as proposed by an owner without controller: every
 // clip that starts at or after the trimmed end, but the free music, shifts with it; links keep their offsets.
 void editRipple(benchmark::State& state)
 {
     Edits2000 fixture(false, true);
     Timeline::Clip const* clip = fixture.main[5];
-    long long const end = fixture.timeline->clips.at(clip).timestamp + kLength;
-    std::vector<Timeline::Clip const*> rippled;
-    for (auto const& [other, timing] : fixture.timeline->clips) {
-        if (timing.track != TrackTypes::Music && timing.timestamp >= end)
-            rippled.push_back(other);
-    }
+    std::vector<Timeline::Clip const*> const rippled = rippledBy(fixture.timeline, clip);
     state.counters["moved"] = double(rippled.size());
     timedEdits(state, fixture, [&](int step) {
         long long const delta = step % 2 ? 500 : -500;
@@ -423,8 +523,8 @@ KW_EDIT_BENCH(EditMoveAsProposed, editMove(state, false, true))
 KW_EDIT_BENCH(EditMoveController, editMove(state, true, true))
 KW_EDIT_BENCH(EditMoveControllerAlone, editMove(state, true, false))
 KW_EDIT_BENCH(EditTrimAsProposed, editTrim(state, false, true))
-KW_EDIT_BENCH(EditTrimController, editTrim(state, true, true))
-KW_EDIT_BENCH(EditTrimControllerAlone, editTrim(state, true, false))
+KW_EDIT_BENCH(EditTrimController, editTrimGesture(state))
+KW_EDIT_BENCH(EditTrimControllerAlone, editTrimRequested(state))
 KW_EDIT_BENCH(EditRippleAsProposed, editRipple(state))
 KW_EDIT_BENCH(EditDeleteAsProposed, editDelete(state, false, true))
 KW_EDIT_BENCH(EditDeleteController, editDelete(state, true, true))
