@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
@@ -255,6 +256,8 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
     m_resizeBorder = context.border;
     m_spacing = context.spacing;
     if (m_synchronizer) {
+        // A trim on the main line moves every clip after it, and each restores its slaves.
+        std::optional<StickyLinksSynchronizer::RestoreBatch> batch(std::in_place, m_synchronizer);
         m_synchronizer->updateLayout(this);
         QSet<QGraphicsItem*> const linked = m_synchronizer->slaves(this);
         for (QGraphicsItem* slave : linked) {
@@ -273,6 +276,7 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
                 return offset;
             return QPointF(offset.x() - double(delta), offset.y());
         });
+        batch.reset();
         double const duration = double(context.timing.duration);
         double const spacing = double(context.spacing);
         double const low = context.border == LeftBorder ? spacing : 0.0;
