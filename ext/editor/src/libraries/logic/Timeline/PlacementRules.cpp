@@ -762,20 +762,17 @@ template <class Placed> long long trackDuration(std::vector<Placed> const& order
     return last + longest;
 }
 
-std::vector<Clip const*> slavesOf(Object const& timeline, Clip const* master)
-{
-    std::vector<Clip const*> slaves;
-    for (auto const& [slave, link] : timeline.links) {
-        if (link.master == master)
-            slaves.push_back(slave);
-    }
-    return slaves;
-}
-
 std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const& timeline)
 {
-    std::stable_sort(clips.begin(), clips.end(),
-        [&timeline](Clip const* a, Clip const* b) { return timeline.clips.at(a).track < timeline.clips.at(b).track; });
+    // A ripple sorts thousands: each clip's track is looked up once.
+    std::vector<std::pair<TrackTypes::TrackType, Clip const*>> keyed;
+    keyed.reserve(clips.size());
+    for (Clip const* clip : clips)
+        keyed.emplace_back(timeline.clips.at(clip).track, clip);
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        clips[i] = keyed[i].second;
     return clips;
 }
 
@@ -1101,7 +1098,12 @@ void PlacementRules::moved(Clip const* clip)
 
     if (newTrack != TrackTypes::MainVideo && newTrack != TrackTypes::OverlayVideo)
         return;
-    for (Clip const* slave : slavesOf(timeline, clip)) {
+    // From the slave index, in the link map's order: a ripple moves thousands of masters.
+    std::vector<Clip const*> slaves;
+    auto const range = m_pass->slaveIndex().of(clip);
+    for (auto it = range.first; it != range.second; ++it)
+        slaves.push_back(it->slave);
+    for (Clip const* slave : slaves) {
         // A slave may already be gone with another slave's heap.
         auto const found = timeline.clips.find(slave);
         if (found == timeline.clips.end())
