@@ -173,7 +173,14 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
             continue;
         if (!byArea.contains(area))
             areaOrder.append(area);
-        byArea[area].append({area->itemPoint(slave).index, slave});
+        byArea[area].append({-1, slave});
+    }
+    // A slave's place is looked up only where it shares the area with another slave of the master.
+    for (auto it = byArea.begin(); it != byArea.end(); ++it) {
+        if (it->size() > 1) {
+            for (auto& entry : *it)
+                entry.first = it.key()->itemPoint(entry.second).index;
+        }
     }
 
     const QRectF masterRect = master->sceneBoundingRect();
