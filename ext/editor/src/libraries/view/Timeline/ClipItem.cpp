@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 TimelineScene::ClipItem::ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip)
@@ -256,9 +255,11 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
     m_resizeBorder = context.border;
     m_spacing = context.spacing;
     if (m_synchronizer) {
-        // A trim on the main line moves every clip after it, and each restores its slaves.
-        std::optional<StickyLinksSynchronizer::RestoreBatch> batch(std::in_place, m_synchronizer);
-        m_synchronizer->updateLayout(this);
+        {
+            // A trim on the main line moves every clip after it, and each restores its slaves.
+            StickyLinksSynchronizer::RestoreBatch const batch(m_synchronizer);
+            m_synchronizer->updateLayout(this);
+        }
         QSet<QGraphicsItem*> const linked = m_synchronizer->slaves(this);
         for (QGraphicsItem* slave : linked) {
             auto* native = dynamic_cast<ClipItem*>(slave);
@@ -276,7 +277,6 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
                 return offset;
             return QPointF(offset.x() - double(delta), offset.y());
         });
-        batch.reset();
         double const duration = double(context.timing.duration);
         double const spacing = double(context.spacing);
         double const low = context.border == LeftBorder ? spacing : 0.0;
