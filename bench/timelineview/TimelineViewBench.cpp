@@ -14,8 +14,9 @@
 //                when the gesture ends. EditTrimControllerAlone is the controller taking that same request
 //                without a view.
 //   BareEditRipple the floor of EditTrimController: the same 2,000 clips as rectangles of a plain scene on their
-//                six rows, each edit moving every rectangle the trim ripples (about 1,800) by setX, and the same
-//                repaint of a 1600 x 400 view at the same zoom.
+//                six rows, each edit the same drag on a handle at the trimmed clip's end, whose release moves every
+//                rectangle the trim ripples (about 1,800) by setX, and the same repaint of a 1600 x 400 view at the
+//                same zoom.
 // Times are wall-clock per step.
 #include "Timeline/ClipItem.h"
 #include "Timeline/ResizeDecoration.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QMouseEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -413,6 +415,19 @@ void editTrimRequested(benchmark::State& state)
     });
 }
 
+// A press, one move with the button held and the release, as the viewport gets them from the mouse.
+void dragOnce(QWidget* viewport, QPoint const& from, QPoint const& to)
+{
+    auto const mouse = [viewport](QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
 // The trim as the user makes it: the right handle of a main clip dragged by 500 ms and let go, which sends the
 // scene's edit request to the controller; timed from the press to the end of the repaint.
 void editTrimGesture(benchmark::State& state)
@@ -435,19 +450,12 @@ void editTrimGesture(benchmark::State& state)
         return;
     }
     QWidget* viewport = view->viewport();
-    auto const mouse = [viewport](QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-            buttons, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    };
     // 500 ms at the view's scale.
     int const pixels = view->mapFromScene(QPointF(500, 0)).x() - view->mapFromScene(QPointF(0, 0)).x();
     auto const gesture = [&](int step) {
         QPoint const from = view->mapFromScene(right->sceneBoundingRect().center());
         QPoint const to = from + QPoint(step % 2 ? pixels : -pixels, 0);
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        mouse(QEvent::MouseMove, to, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        dragOnce(viewport, from, to);
     };
     // One untimed trim and back, counting the clips the first one moved.
     std::map<Timeline::Clip const*, Timeline::ClipTiming> const before = fixture.timeline->clips;
@@ -556,6 +564,31 @@ void BareEditMove(benchmark::State& state)
 }
 BENCHMARK(BareEditMove)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
+// The floor's handle at the trimmed clip's end: it takes the press, and its release moves it and every rippled
+// rectangle by the length of the drag.
+class RippleHandle : public QGraphicsRectItem
+{
+public:
+    RippleHandle(QRectF const& rect, std::vector<QGraphicsRectItem*> const& rippled)
+        : QGraphicsRectItem(rect)
+        , m_rippled(rippled)
+    { }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent*) override { }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        double const delta = event->scenePos().x() - event->buttonDownScenePos(Qt::LeftButton).x();
+        for (QGraphicsRectItem* item : m_rippled)
+            item->setX(item->x() + delta);
+        setX(x() + delta);
+    }
+
+private:
+    std::vector<QGraphicsRectItem*> const& m_rippled;
+};
+
 void BareEditRipple(benchmark::State& state)
 {
     // The clips of fillSixTracks at their places, one row per track.
@@ -603,14 +636,33 @@ void BareEditRipple(benchmark::State& state)
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
     settle();
+    // As wide and as high as the timeline's handle: 8 px, on the main row.
+    auto* handle = new RippleHandle(QRectF(-4 * 17, 0, 8 * 17, 40), rippled);
+    handle->setPos(double(trimmedEnd), row(TrackTypes::MainVideo) * 60 + 5);
+    handle->setZValue(1);
+    scene.addItem(handle);
+    settle();
     state.counters["moved"] = double(rippled.size());
+    int const pixels = view.mapFromScene(QPointF(500, 0)).x() - view.mapFromScene(QPointF(0, 0)).x();
+    // One untimed drag and back, which must move the rectangles.
+    double const was = rippled.front()->x();
+    QPoint const at = view.mapFromScene(handle->sceneBoundingRect().center());
+    dragOnce(view.viewport(), at, at - QPoint(pixels, 0));
+    bool const moves = rippled.front()->x() < was;
+    QPoint const back = view.mapFromScene(handle->sceneBoundingRect().center());
+    dragOnce(view.viewport(), back, back + QPoint(pixels, 0));
+    settle();
+    if (!moves) {
+        state.SkipWithError("the handle's drag moved no rectangle");
+        return;
+    }
     EditTimes times(state);
     int step = 0;
     for (auto _ : state) {
+        QPoint const from = view.mapFromScene(handle->sceneBoundingRect().center());
+        QPoint const to = from + QPoint(step++ % 2 ? pixels : -pixels, 0);
         auto const start = std::chrono::steady_clock::now();
-        double const delta = step++ % 2 ? 500 : -500;
-        for (QGraphicsRectItem* item : rippled)
-            item->setX(item->x() + delta);
+        dragOnce(view.viewport(), from, to);
         view.viewport()->repaint();
         times.add(start);
         state.PauseTiming();
