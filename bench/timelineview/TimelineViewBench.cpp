@@ -9,10 +9,17 @@
 //                2,000 rectangles in a plain scene. The counters give the median and the p99 of the edits
 //                in milliseconds, and the median of the repaint's share. EditRippleAsProposed is the trim with
 //                the ripple the controller makes of it, applied by the owner: the view's share of a ripple.
+//   EditTrimController the trim as the user makes it: the right handle of a main clip dragged by 500 ms and let
+//                go, from the press to the end of the repaint; the scene sends its edit request to the controller
+//                when the gesture ends. EditTrimControllerAlone is the controller taking that same request
+//                without a view.
 //   BareEditRipple the floor of EditTrimController: the same 2,000 clips as rectangles of a plain scene on their
-//                six rows, each edit moving every rectangle the trim ripples (about 1,600) by setX, and the same
-//                repaint of a 1600 x 400 view at the same zoom.
+//                six rows, each edit the same drag on a handle at the trimmed clip's end, whose release moves every
+//                rectangle the trim ripples (about 1,800) by setX, and the same repaint of a 1600 x 400 view at the
+//                same zoom.
 // Times are wall-clock per step.
+#include "Timeline/ClipItem.h"
+#include "Timeline/ResizeDecoration.h"
 #include "Timeline/TimelineGraphicsView.h"
 #include "Timeline/TimelineScene.h"
 #include "Timeline/TimelineWidget.h"
@@ -27,13 +34,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QMouseEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -57,6 +68,12 @@ public:
     {
         auto chain = timelineChange(timeline);
         edit(*chain);
+    }
+    // What the timeline scene sends when a gesture ends: the changed clips alone, in one edit request.
+    void request(Timeline::Object const* timeline, std::function<void(Timeline::Edit&)> const& edit)
+    {
+        Timeline::Edit changes = timelineEdit(timeline);
+        edit(changes);
     }
 };
 
@@ -363,18 +380,109 @@ void editTrim(benchmark::State& state, bool controller, bool view)
     });
 }
 
+// Every clip that starts at or after the trimmed clip's end but the free music: what the controller's ripple shifts.
+std::vector<Timeline::Clip const*> rippledBy(Timeline::Object const* timeline, Timeline::Clip const* trimmed)
+{
+    long long const end = timeline->clips.at(trimmed).timestamp + timeline->clips.at(trimmed).duration;
+    std::vector<Timeline::Clip const*> rippled;
+    for (auto const& [other, timing] : timeline->clips) {
+        if (timing.track != TrackTypes::Music && timing.timestamp >= end)
+            rippled.push_back(other);
+    }
+    return rippled;
+}
+
+// The controller's pass without a view, taking the edit request the scene sends at the end of a trim: the trimmed
+// clip's new length and the new start of every clip it ripples.
+void editTrimRequested(benchmark::State& state)
+{
+    Edits2000 fixture(true, false);
+    Timeline::Clip const* clip = fixture.main[5];
+    std::vector<Timeline::Clip const*> const rippled = rippledBy(fixture.timeline, clip);
+    state.counters["moved"] = double(rippled.size());
+    timedEdits(state, fixture, [&](int step) {
+        long long const delta = step % 2 ? 500 : -500;
+        fixture.client.request(fixture.timeline, [&](Timeline::Edit& edit) {
+            Timeline::ClipTiming trimmed = *edit.timing(clip);
+            trimmed.duration += delta;
+            edit.setTiming(clip, trimmed);
+            for (Timeline::Clip const* other : rippled) {
+                Timeline::ClipTiming shifted = *edit.timing(other);
+                shifted.timestamp += delta;
+                edit.setTiming(other, shifted);
+            }
+        });
+    });
+}
+
+// A press, one move with the button held and the release, as the viewport gets them from the mouse.
+void dragOnce(QWidget* viewport, QPoint const& from, QPoint const& to)
+{
+    auto const mouse = [viewport](QEvent::Type type, QPoint const& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// The trim as the user makes it: the right handle of a main clip dragged by 500 ms and let go, which sends the
+// scene's edit request to the controller; timed from the press to the end of the repaint.
+void editTrimGesture(benchmark::State& state)
+{
+    Edits2000 fixture(true, true);
+    TimelineGraphicsView* view = fixture.widget->view();
+    // The handles of the shipped look, which the bench has no style sheet for.
+    QPixmap handle(8, 40);
+    handle.fill(Qt::white);
+    view->setLeftResizeHandle(handle);
+    view->setRightResizeHandle(handle);
+    TimelineScene* scene = fixture.widget->scene();
+    Timeline::Clip const* clip = fixture.main[5];
+    scene->clearSelection();
+    scene->itemOf(clip)->setSelected(true);
+    settle();
+    QGraphicsPixmapItem* right = scene->resizeDecoration()->rightHandle();
+    if (scene->editedItem() != scene->itemOf(clip) || !right->isVisible()) {
+        state.SkipWithError("the trimmed clip shows no handle");
+        return;
+    }
+    QWidget* viewport = view->viewport();
+    // 500 ms at the view's scale.
+    int const pixels = view->mapFromScene(QPointF(500, 0)).x() - view->mapFromScene(QPointF(0, 0)).x();
+    auto const gesture = [&](int step) {
+        QPoint const from = view->mapFromScene(right->sceneBoundingRect().center());
+        QPoint const to = from + QPoint(step % 2 ? pixels : -pixels, 0);
+        dragOnce(viewport, from, to);
+    };
+    // One untimed trim and back, counting the clips the first one moved.
+    std::map<Timeline::Clip const*, Timeline::ClipTiming> const before = fixture.timeline->clips;
+    gesture(0);
+    state.counters["moved"] = double(std::count_if(before.begin(), before.end(), [&](auto const& entry) {
+        auto const now = fixture.timeline->clips.find(entry.first);
+        return now != fixture.timeline->clips.end() && now->second.timestamp != entry.second.timestamp;
+    }));
+    gesture(1);
+    settle();
+    std::vector<long long> durations;
+    timedEdits(state, fixture, [&](int step) {
+        gesture(step);
+        durations.push_back(fixture.timeline->clips.at(clip).duration);
+    });
+    std::sort(durations.begin(), durations.end());
+    state.counters["shortest"] = durations.empty() ? 0 : double(durations.front());
+    state.counters["longest"] = durations.empty() ? 0 : double(durations.back());
+}
+
 // The trim with the ripple the controller makes of it, applied as proposed by an owner without controller: every
 // clip that starts at or after the trimmed end, but the free music, shifts with it; links keep their offsets.
 void editRipple(benchmark::State& state)
 {
     Edits2000 fixture(false, true);
     Timeline::Clip const* clip = fixture.main[5];
-    long long const end = fixture.timeline->clips.at(clip).timestamp + kLength;
-    std::vector<Timeline::Clip const*> rippled;
-    for (auto const& [other, timing] : fixture.timeline->clips) {
-        if (timing.track != TrackTypes::Music && timing.timestamp >= end)
-            rippled.push_back(other);
-    }
+    std::vector<Timeline::Clip const*> const rippled = rippledBy(fixture.timeline, clip);
     state.counters["moved"] = double(rippled.size());
     timedEdits(state, fixture, [&](int step) {
         long long const delta = step % 2 ? 500 : -500;
@@ -423,8 +531,8 @@ KW_EDIT_BENCH(EditMoveAsProposed, editMove(state, false, true))
 KW_EDIT_BENCH(EditMoveController, editMove(state, true, true))
 KW_EDIT_BENCH(EditMoveControllerAlone, editMove(state, true, false))
 KW_EDIT_BENCH(EditTrimAsProposed, editTrim(state, false, true))
-KW_EDIT_BENCH(EditTrimController, editTrim(state, true, true))
-KW_EDIT_BENCH(EditTrimControllerAlone, editTrim(state, true, false))
+KW_EDIT_BENCH(EditTrimController, editTrimGesture(state))
+KW_EDIT_BENCH(EditTrimControllerAlone, editTrimRequested(state))
 KW_EDIT_BENCH(EditRippleAsProposed, editRipple(state))
 KW_EDIT_BENCH(EditDeleteAsProposed, editDelete(state, false, true))
 KW_EDIT_BENCH(EditDeleteController, editDelete(state, true, true))
@@ -455,6 +563,31 @@ void BareEditMove(benchmark::State& state)
     }
 }
 BENCHMARK(BareEditMove)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+// The floor's handle at the trimmed clip's end: it takes the press, and its release moves it and every rippled
+// rectangle by the length of the drag.
+class RippleHandle : public QGraphicsRectItem
+{
+public:
+    RippleHandle(QRectF const& rect, std::vector<QGraphicsRectItem*> const& rippled)
+        : QGraphicsRectItem(rect)
+        , m_rippled(rippled)
+    { }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent*) override { }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        double const delta = event->scenePos().x() - event->buttonDownScenePos(Qt::LeftButton).x();
+        for (QGraphicsRectItem* item : m_rippled)
+            item->setX(item->x() + delta);
+        setX(x() + delta);
+    }
+
+private:
+    std::vector<QGraphicsRectItem*> const& m_rippled;
+};
 
 void BareEditRipple(benchmark::State& state)
 {
@@ -503,14 +636,33 @@ void BareEditRipple(benchmark::State& state)
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
     settle();
+    // As wide and as high as the timeline's handle: 8 px, on the main row.
+    auto* handle = new RippleHandle(QRectF(-4 * 17, 0, 8 * 17, 40), rippled);
+    handle->setPos(double(trimmedEnd), row(TrackTypes::MainVideo) * 60 + 5);
+    handle->setZValue(1);
+    scene.addItem(handle);
+    settle();
     state.counters["moved"] = double(rippled.size());
+    int const pixels = view.mapFromScene(QPointF(500, 0)).x() - view.mapFromScene(QPointF(0, 0)).x();
+    // One untimed drag and back, which must move the rectangles.
+    double const was = rippled.front()->x();
+    QPoint const at = view.mapFromScene(handle->sceneBoundingRect().center());
+    dragOnce(view.viewport(), at, at - QPoint(pixels, 0));
+    bool const moves = rippled.front()->x() < was;
+    QPoint const back = view.mapFromScene(handle->sceneBoundingRect().center());
+    dragOnce(view.viewport(), back, back + QPoint(pixels, 0));
+    settle();
+    if (!moves) {
+        state.SkipWithError("the handle's drag moved no rectangle");
+        return;
+    }
     EditTimes times(state);
     int step = 0;
     for (auto _ : state) {
+        QPoint const from = view.mapFromScene(handle->sceneBoundingRect().center());
+        QPoint const to = from + QPoint(step++ % 2 ? pixels : -pixels, 0);
         auto const start = std::chrono::steady_clock::now();
-        double const delta = step++ % 2 ? 500 : -500;
-        for (QGraphicsRectItem* item : rippled)
-            item->setX(item->x() + delta);
+        dragOnce(view.viewport(), from, to);
         view.viewport()->repaint();
         times.add(start);
         state.PauseTiming();

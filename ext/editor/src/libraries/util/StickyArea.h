@@ -65,6 +65,8 @@ public:
     virtual StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) = 0;
     virtual StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items);
     virtual StickyPoint itemPoint(QGraphicsItem* item) = 0;
+    // The level of the item's point, without finding its place in the order.
+    virtual int itemLevel(QGraphicsItem* item) { return itemPoint(item).level; }
     virtual QGraphicsItem* itemAt(const StickyPoint& point) = 0;
     virtual void insertItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items);
     virtual void moveItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items);

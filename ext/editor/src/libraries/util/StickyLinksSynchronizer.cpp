@@ -173,7 +173,14 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
             continue;
         if (!byArea.contains(area))
             areaOrder.append(area);
-        byArea[area].append({area->itemPoint(slave).index, slave});
+        byArea[area].append({-1, slave});
+    }
+    // A slave's place is looked up only where it shares the area with another slave of the master.
+    for (auto it = byArea.begin(); it != byArea.end(); ++it) {
+        if (it->size() > 1) {
+            for (auto& entry : *it)
+                entry.first = it.key()->itemPoint(entry.second).index;
+        }
     }
 
     const QRectF masterRect = master->sceneBoundingRect();
@@ -198,7 +205,36 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
                 indicator->setVisible(visible);
             area->moveItem(p, slave);
         }
-        area->updateLayout(nullptr);
+        if (m_batches == 0)
+            area->updateLayout(nullptr);
+        else if (!m_unlaid.contains(area))
+            m_unlaid.append(area);
+    }
+}
+
+struct StickyLinksSynchronizer::RestoreBatch::Hold
+{
+    explicit Hold(const QList<StickyArea*>& areas)
+        : hold(areas)
+    { }
+    StickyArea::GeometryHold hold;
+};
+
+StickyLinksSynchronizer::RestoreBatch::RestoreBatch(StickyLinksSynchronizer* synchronizer)
+    : m_synchronizer(synchronizer)
+{
+    if (synchronizer && synchronizer->m_batches++ == 0)
+        m_hold = std::make_unique<Hold>(synchronizer->m_areas);
+}
+
+StickyLinksSynchronizer::RestoreBatch::~RestoreBatch()
+{
+    if (!m_synchronizer || --m_synchronizer->m_batches != 0)
+        return;
+    // Laying an area out may restore slaves of its own items: those areas come after, or are laid out at once.
+    while (m_synchronizer && !m_synchronizer->m_unlaid.isEmpty()) {
+        if (StickyArea* area = m_synchronizer->m_unlaid.takeFirst())
+            area->updateLayout(nullptr);
     }
 }
 

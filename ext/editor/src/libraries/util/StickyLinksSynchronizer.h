@@ -4,12 +4,14 @@
 #include <QMap>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QSet>
 #include <QSharedPointer>
 
 #include "StickyItemIndex.h"
 
 #include <functional>
+#include <memory>
 
 class QGraphicsItem;
 class StickyArea;
@@ -55,6 +57,22 @@ public:
     // link or indicator gets both as addLink gives them.
     void relink(QGraphicsItem* slave, QGraphicsItem* master, const QPointF& offset);
     void restoreSlaves(QGraphicsItem* master, const Correction& correction = Correction());
+    // While one lives, each area that restoring slaves moved items in is laid out once, when the outermost ends,
+    // instead of once per master: a line laying out thousands of masters restores the slaves of each. The areas'
+    // geometry is held meanwhile: their items move only through them.
+    class RestoreBatch
+    {
+    public:
+        explicit RestoreBatch(StickyLinksSynchronizer* synchronizer);
+        ~RestoreBatch();
+        RestoreBatch(const RestoreBatch&) = delete;
+        RestoreBatch& operator=(const RestoreBatch&) = delete;
+
+    private:
+        struct Hold;
+        QPointer<StickyLinksSynchronizer> m_synchronizer;
+        std::unique_ptr<Hold> m_hold;
+    };
     void ignoreRestore(QGraphicsItem* item);
     void storeLinks();
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
@@ -91,4 +109,6 @@ private:
     QSet<QGraphicsItem*> m_connectedItems;
     StickyItemIndex<QGraphicsItem*, QSharedPointer<QGraphicsItem>> m_indicators;
     QSet<QGraphicsItem*> m_ignored;
+    int m_batches = 0;
+    QList<QPointer<StickyArea>> m_unlaid;
 };

@@ -21,6 +21,7 @@ public:
     const_iterator end() const override { return items.cend(); }
     // The item's scene position and its place in the list, -1 when it is not there.
     StickyPoint itemPoint(QGraphicsItem* item) override;
+    int itemLevel(QGraphicsItem*) override { return 0; }
     // The item at the point's place, clamped to the list; none in an empty list.
     QGraphicsItem* itemAt(const StickyPoint& point) override;
 

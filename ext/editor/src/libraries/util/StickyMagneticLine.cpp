@@ -37,28 +37,36 @@ void StickyMagneticLine::geometryHoldChanged()
     forgetWidth();
 }
 
-StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(const QPointF& point, QGraphicsItem*)
+const std::vector<double>& StickyMagneticLine::edges()
 {
-    StickyPoint result {this, origin(), 0, 0};
-    if (items.isEmpty())
-        return result;
-
+    if (geometryHeld() && m_edgesKnown && m_edgesOriginX == origin().x())
+        return m_edges;
     // Placeholders take no room among the edges, so a drag snaps as if they were gone.
     // The distinct edges ascending; items' lengths are rarely negative, so the running sums mostly come sorted.
-    std::vector<double> edges;
-    edges.reserve(std::size_t(items.size()) + 1);
-    edges.push_back(origin().x());
+    m_edges.clear();
+    m_edges.reserve(std::size_t(items.size()) + 1);
+    m_edges.push_back(origin().x());
     double running = origin().x();
     for (QGraphicsItem* item : qAsConst(items)) {
         if (isPlaceholder(item))
             continue;
         running += itemDuration(item);
-        edges.push_back(running);
+        m_edges.push_back(running);
     }
-    if (!std::is_sorted(edges.begin(), edges.end()))
-        std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    if (!std::is_sorted(m_edges.begin(), m_edges.end()))
+        std::sort(m_edges.begin(), m_edges.end());
+    m_edges.erase(std::unique(m_edges.begin(), m_edges.end()), m_edges.end());
+    m_edgesKnown = geometryHeld();
+    m_edgesOriginX = origin().x();
+    return m_edges;
+}
 
+StickyArea::StickyPoint StickyMagneticLine::findStickyPoint(const QPointF& point, QGraphicsItem*)
+{
+    StickyPoint result {this, origin(), 0, 0};
+    if (items.isEmpty())
+        return result;
+    const std::vector<double>& edges = this->edges();
     auto chosen = std::upper_bound(edges.begin(), edges.end(), point.x());
     if (chosen != edges.begin())
         --chosen;
@@ -125,6 +133,7 @@ void StickyMagneticLine::arrange(const QList<QGraphicsItem*>& order)
         if (listed.contains(slot))
             slot = members.at(next++);
     }
+    forgetWidth();
 }
 
 void StickyMagneticLine::insertItemInternal(const StickyPoint& point, QGraphicsItem* item)

@@ -2,6 +2,8 @@
 
 #include "StickyListArea.h"
 
+#include <vector>
+
 // Items laid end to end without gaps from the origin, like a tape.
 class StickyMagneticLine : public StickyListArea
 {
@@ -31,10 +33,20 @@ protected:
     void geometryHoldChanged() override;
 
 private:
-    void forgetWidth() { m_widthKnown = false; }
+    void forgetWidth()
+    {
+        m_widthKnown = false;
+        m_edgesKnown = false;
+    }
+    // The distinct edges between the items, ascending.
+    const std::vector<double>& edges();
 
     // The width summed once while the geometry is held, with the origin it was summed from.
     mutable bool m_widthKnown = false;
     mutable double m_knownWidth = 0.0;
     mutable double m_knownOriginX = 0.0;
+    // The edges, kept the same way: every slave of a line laid out under a hold asks where it would hang.
+    std::vector<double> m_edges;
+    bool m_edgesKnown = false;
+    double m_edgesOriginX = 0.0;
 };

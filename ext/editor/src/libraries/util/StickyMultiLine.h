@@ -27,6 +27,7 @@ public:
 
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
     StickyPoint itemPoint(QGraphicsItem* item) override;
+    int itemLevel(QGraphicsItem* item) override { return levelOf(item); }
     void insertItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
     void moveItems(const StickyPoint& point, QGraphicsItem* item, const QList<QGraphicsItem*>& items) override;
     void alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& items) const override;

@@ -166,9 +166,16 @@ struct PlacementRules::TrackIndex
     bool follow(Object& live, Changes const& proposal)
     {
         for (auto const& [clip, change] : proposal.clips) {
+            auto const now = live.clips.find(clip);
+            // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
+            // is put right when next asked for.
+            if (change.before && now != live.clips.end() && change.before->track == now->second.track
+                && holds(clip, &now->second)) {
+                touched(now->second.track);
+                continue;
+            }
             if (change.before && !erase(clip, change.before->track))
                 return false;
-            auto const now = live.clips.find(clip);
             if (now != live.clips.end())
                 insert(clip, &now->second);
         }
@@ -185,6 +192,18 @@ struct PlacementRules::TrackIndex
     std::optional<SlaveIndex> slaves;
 
 private:
+    // Whether the index lists the clip on the track of `timing`, with that very timing.
+    bool holds(Clip const* clip, ClipTiming const* timing) const
+    {
+        auto const found = tracks.find(timing->track);
+        if (found == tracks.end())
+            return false;
+        auto const& listed = found->second.byAddress;
+        auto const at = std::lower_bound(listed.begin(), listed.end(), clip,
+            [](auto const& entry, Clip const* key) { return before(entry.first, key); });
+        return at != listed.end() && at->first == clip && at->second == timing;
+    }
+
     // A proposal that sets or takes out links or takes out clips changes the index; new timings of clips that stay
     // leave it as it is, as long as they stayed where they were.
     void followSlaves(Object& live, Changes const& proposal)
@@ -384,6 +403,7 @@ public:
         // The index holds where each link is, so a new offset alone leaves it as it is.
         if (found == timeline.links.end() || found->second.master != master)
             ++m_linkWrites;
+        ++m_linkTouches;
         linkWritten(slave);
         if (found != timeline.links.end()) {
             if (m_journal)
@@ -397,6 +417,7 @@ public:
     std::map<Clip const*, Link>::iterator eraseLink(std::map<Clip const*, Link>::iterator found)
     {
         linkWritten(found->first);
+        ++m_linkTouches;
         if (m_journal)
             m_journal->links.try_emplace(found->first, Changes::LinkChange {found->second, std::nullopt});
         ++erasures;
@@ -489,6 +510,20 @@ public:
     // Tracks whose levels, and tracks whose starts, the rules last settled in this pass, with the writes then.
     std::map<TrackTypes::TrackType, unsigned> leveled;
     std::map<TrackTypes::TrackType, unsigned> clamped;
+
+    // Every write of the pass to any clip, link or track: a rule that reads the whole timeline, ran at this count
+    // and wrote nothing, would write nothing again while the count stays.
+    unsigned writesAnywhere()
+    {
+        unsigned total = erasures + m_linkTouches;
+        for (auto const& entry : index(true)->tracks)
+            total += entry.second.writes;
+        return total;
+    }
+    // Tracks a layout left as it found them, and the last alignment of the overlays' slaves that left them, with
+    // the count then.
+    std::map<TrackTypes::TrackType, unsigned> laidOut;
+    std::optional<unsigned> overlaysAligned;
 
     // The clips of a track by timestamp; equal timestamps keep the order of `clips`. Kept from one call to the
     // next: after writes to the track only the clips that moved are put back in place.
@@ -596,6 +631,7 @@ public:
     void linked(Clip const* slave, Clip const* master)
     {
         ++m_linkWrites;
+        ++m_linkTouches;
         linkWritten(slave);
         unalignedMain.insert(master);
     }
@@ -678,6 +714,7 @@ private:
     unsigned m_slavesErasures = 0;
     unsigned m_linkWrites = 0;
     unsigned m_slavesLinkWrites = 0;
+    unsigned m_linkTouches = 0;
 };
 
 // The pass an operation works in: the one under way when it is for the same timeline, else a pass of its own that
@@ -725,20 +762,17 @@ template <class Placed> long long trackDuration(std::vector<Placed> const& order
     return last + longest;
 }
 
-std::vector<Clip const*> slavesOf(Object const& timeline, Clip const* master)
-{
-    std::vector<Clip const*> slaves;
-    for (auto const& [slave, link] : timeline.links) {
-        if (link.master == master)
-            slaves.push_back(slave);
-    }
-    return slaves;
-}
-
 std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const& timeline)
 {
-    std::stable_sort(clips.begin(), clips.end(),
-        [&timeline](Clip const* a, Clip const* b) { return timeline.clips.at(a).track < timeline.clips.at(b).track; });
+    // A ripple sorts thousands: each clip's track is looked up once.
+    std::vector<std::pair<TrackTypes::TrackType, Clip const*>> keyed;
+    keyed.reserve(clips.size());
+    for (Clip const* clip : clips)
+        keyed.emplace_back(timeline.clips.at(clip).track, clip);
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        clips[i] = keyed[i].second;
     return clips;
 }
 
@@ -1064,7 +1098,12 @@ void PlacementRules::moved(Clip const* clip)
 
     if (newTrack != TrackTypes::MainVideo && newTrack != TrackTypes::OverlayVideo)
         return;
-    for (Clip const* slave : slavesOf(timeline, clip)) {
+    // From the slave index, in the link map's order: a ripple moves thousands of masters.
+    std::vector<Clip const*> slaves;
+    auto const range = m_pass->slaveIndex().of(clip);
+    for (auto it = range.first; it != range.second; ++it)
+        slaves.push_back(it->slave);
+    for (Clip const* slave : slaves) {
         // A slave may already be gone with another slave's heap.
         auto const found = timeline.clips.find(slave);
         if (found == timeline.clips.end())
@@ -1130,11 +1169,8 @@ void PlacementRules::inserted(Clip const* clip)
     if (track != TrackTypes::NoTrack && track != TrackTypes::MainVideo) {
         levels(clip);
         // Companion audio of overlay clips follows their new levels too.
-        if (track == TrackTypes::OverlayVideo) {
-            SlaveIndex const& slaves = m_pass->slaveIndex();
-            for (Placed const& overlay : m_pass->order(TrackTypes::OverlayVideo))
-                align(overlay.clip, slaves, 0);
-        }
+        if (track == TrackTypes::OverlayVideo)
+            alignOverlaySlaves();
     }
 }
 
@@ -1217,12 +1253,24 @@ void PlacementRules::settleShiftedLevels()
                 m_pass->touch(each, timing).trackLevel = level;
         }
         // Companion audio of overlay clips follows their new levels too.
-        if (track == TrackTypes::OverlayVideo) {
-            SlaveIndex const& slaves = m_pass->slaveIndex();
-            for (Placed const& overlay : m_pass->order(TrackTypes::OverlayVideo))
-                align(overlay.clip, slaves, 0);
-        }
+        if (track == TrackTypes::OverlayVideo)
+            alignOverlaySlaves();
     }
+}
+
+void PlacementRules::alignOverlaySlaves()
+{
+    // Asked again for every overlay clip a ripple shifted, mostly with nothing written in between.
+    unsigned const writes = m_pass->writesAnywhere();
+    if (m_pass->overlaysAligned == writes)
+        return;
+    SlaveIndex const& slaves = m_pass->slaveIndex();
+    for (Placed const& overlay : m_pass->order(TrackTypes::OverlayVideo))
+        align(overlay.clip, slaves, 0);
+    if (m_pass->writesAnywhere() == writes)
+        m_pass->overlaysAligned = writes;
+    else
+        m_pass->overlaysAligned.reset();
 }
 
 void PlacementRules::layout(TrackTypes::TrackType track)
@@ -1254,6 +1302,12 @@ void PlacementRules::layout(TrackTypes::TrackType track)
     case TrackTypes::OverlayVideo:
     case TrackTypes::LinkedAudio:
     case TrackTypes::Titles: {
+        // A ripple asks again for every clip of the track it shifted, mostly with nothing written in between.
+        bool const mayKeep = track != TrackTypes::VideoAudio;
+        auto const kept = m_pass->laidOut.find(track);
+        unsigned const writes = mayKeep ? m_pass->writesAnywhere() : 0;
+        if (mayKeep && kept != m_pass->laidOut.end() && kept->second == writes)
+            break;
         // Placing these clips never moves the main track, so its order is taken once.
         Order const mainTrack = m_pass->order(TrackTypes::MainVideo);
         long long const end = trackDuration(mainTrack);
@@ -1278,6 +1332,10 @@ void PlacementRules::layout(TrackTypes::TrackType track)
         if (track == TrackTypes::VideoAudio) {
             m_pass->companionsLaidOut = true;
             m_pass->companionErasures = m_pass->erasures;
+        } else if (m_pass->writesAnywhere() == writes) {
+            m_pass->laidOut[track] = writes;
+        } else {
+            m_pass->laidOut.erase(track);
         }
         break;
     }

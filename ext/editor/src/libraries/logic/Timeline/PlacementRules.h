@@ -98,6 +98,8 @@ private:
     // `masterTiming`, when given, is the master's timing in the timeline.
     void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth,
         Timeline::ClipTiming const* masterTiming = nullptr);
+    // Every overlay clip's slaves put where their links say.
+    void alignOverlaySlaves();
     void eraseHeap(Timeline::Clip const* clip);
     // Companion audio with its master in the timeline takes the master's timing; false for any other clip.
     bool mirrorsItsMaster(Timeline::Clip const* clip, Timeline::ClipTiming& timing);

@@ -255,7 +255,11 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
     m_resizeBorder = context.border;
     m_spacing = context.spacing;
     if (m_synchronizer) {
-        m_synchronizer->updateLayout(this);
+        {
+            // A trim on the main line moves every clip after it, and each restores its slaves.
+            StickyLinksSynchronizer::RestoreBatch const batch(m_synchronizer);
+            m_synchronizer->updateLayout(this);
+        }
         QSet<QGraphicsItem*> const linked = m_synchronizer->slaves(this);
         for (QGraphicsItem* slave : linked) {
             auto* native = dynamic_cast<ClipItem*>(slave);

@@ -1385,7 +1385,7 @@ void TimelineScene::exportToModel()
             }
             Timeline::ClipTiming timing = item->timing();
             StickyArea* holder = m_linksSynchronizer->findArea(item);
-            timing.trackLevel = (holder ? holder : tape)->itemPoint(item).level;
+            timing.trackLevel = (holder ? holder : tape)->itemLevel(item);
             timing.track = it.key();
             if (!Timeline::sameTiming(m_timeline->clips.at(clip), timing))
                 edit.setTiming(clip, timing);

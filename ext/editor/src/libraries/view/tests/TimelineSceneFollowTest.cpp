@@ -1,6 +1,7 @@
 #include "TimelineSceneTestSupport.h"
 
 #include "Timeline/ClipMoveController.h"
+#include "Timeline/ResizeDecoration.h"
 
 #include "StickyLinksSynchronizer.h"
 #include "StickyListArea.h"
@@ -417,6 +418,42 @@ TEST_F(SeededEdits, AfterRipplesClicksFindWhatAFreshSceneFindsAndAShiftedClipDra
     ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
     ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
     ASSERT_NO_FATAL_FAILURE(expectClicksFindWhatAFreshSceneFinds());
+}
+
+// Trims dragged on a main clip's right handle: while the handle is held, every slave after the clip already stands
+// where its link puts it, on the master's new place; once let go, the items show what the model holds and what a
+// scene built afresh shows.
+TEST_F(SeededEdits, SlavesFollowADraggedTrimAndTheDroppedOneShowsWhatAFreshSceneShows)
+{
+    QPixmap handle(8, 40);
+    handle.fill(Qt::white);
+    widget.view()->setRightResizeHandle(handle);
+    std::mt19937 random(31);
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE(step);
+        Clip const* trimmed = mains[random() % 6];
+        scene()->clearSelection();
+        item(trimmed)->setSelected(true);
+        settle();
+        QGraphicsItem* right = scene()->resizeDecoration()->rightHandle();
+        ASSERT_TRUE(right->isVisible());
+        QPoint const from = widget.view()->mapFromScene(right->sceneBoundingRect().center());
+        // 20 px are a second; shorter or longer by half a second to two.
+        int const pixels = int(random() % 4 + 1) * 10 * (random() % 2 ? 1 : -1);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
+        long long const end = timeline->clips.at(trimmed).timestamp + timeline->clips.at(trimmed).duration;
+        for (auto const& [slave, link] : timeline->links) {
+            if (timeline->clips.at(link.master).timestamp < end || timeline->clips.at(slave).track == VideoAudio)
+                continue;
+            SCOPED_TRACE(testing::Message() << "slave on track " << int(timeline->clips.at(slave).track));
+            EXPECT_EQ(item(slave)->x(), item(link.master)->x() + double(link.offset));
+        }
+        mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    }
 }
 
 // The edited item follows the selection as the scene's own selected items give it, through selection changes,
