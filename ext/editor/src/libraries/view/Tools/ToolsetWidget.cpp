@@ -129,6 +129,8 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
     , m_syncScheduler(std::make_unique<Vorlix::Util::Scheduler<ToolsetWidget>>(this, &ToolsetWidget::scheduledSync, 0))
 {
     m_ui->setupUi(this);
+    for (VPageStack* stack : {m_ui->headersStack, m_ui->editorsStack, m_ui->pageStack})
+        stack->takePages();
     m_synchronizer = new ConnectionSynchronizer(m_ui->appliedCheckBox);
     m_synchronizer->updateState();
 
