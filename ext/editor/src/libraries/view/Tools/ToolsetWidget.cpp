@@ -123,6 +123,7 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
     : PubSub::Agent("ToolsetWidget")
     , QWidget(parent)
     , m_ui(std::make_unique<Ui_ToolsetWidget>())
+    , m_shelf(std::make_unique<QWidget>())
     , m_toolGroup(new QActionGroup(this))
     , m_idleAction(new QAction(this))
     , m_loadScheduler(std::make_unique<Vorlix::Util::Scheduler<ToolsetWidget>>(this, &ToolsetWidget::scheduledLoad, 0))
@@ -148,7 +149,10 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
     });
     connect(m_ui->backButton, &QAbstractButton::clicked, this, &ToolsetWidget::backToHeaders);
 
-    auto* censor = new CensorControlEditor(this);
+    // The panels with a page of their own wait outside the window until the toolset first shows: the window
+    // polishes every widget it holds when it first shows, and these are not seen before the toolset is.
+    QWidget* const shelf = m_shelf.get();
+    auto* censor = new CensorControlEditor(shelf);
     connect(this, &ToolsetWidget::playerHelperAppeared, censor, &CensorControlEditor::setPlayerHelper);
 
     m_idleAction->setCheckable(true);
@@ -178,22 +182,22 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
                 return timelineTool(
                     GeneralAudioTool, "generalA", new GeneralSettingsEditor(GeneralSettingsEditor::Audio, this));
             }},
-        {"color", [&] { return timelineTool(ColorTool, "color", new ColorControlEditor(this)); }},
-        {"cropNrotate", [&] { return sceneTool(CropRotateTool, "cropNrotate", new CropControlEditor(this)); }},
-        {"panNzoom", [&] { return sceneTool(PanZoomTool, "panNzoom", new ZoomControlEditor(this)); }},
-        {"chromaKey", [&] { return sceneTool(ChromaKeyTool, "chromaKey", new ChromaKeyControlEditor(this)); }},
-        {"animation", [&] { return sceneTool(AnimationTool, "animation", new AnimationControlEditor(this)); }},
+        {"color", [&] { return timelineTool(ColorTool, "color", new ColorControlEditor(shelf)); }},
+        {"cropNrotate", [&] { return sceneTool(CropRotateTool, "cropNrotate", new CropControlEditor(shelf)); }},
+        {"panNzoom", [&] { return sceneTool(PanZoomTool, "panNzoom", new ZoomControlEditor(shelf)); }},
+        {"chromaKey", [&] { return sceneTool(ChromaKeyTool, "chromaKey", new ChromaKeyControlEditor(shelf)); }},
+        {"animation", [&] { return sceneTool(AnimationTool, "animation", new AnimationControlEditor(shelf)); }},
         {"highlightconceal", [&] { return timelineTool(HighlightConcealTool, "highlightconceal", censor); }},
-        {"slowmotion", [&] { return timelineTool(SlowMotionTool, "slowmotion", new SlowMotionControlEditor(this)); }},
+        {"slowmotion", [&] { return timelineTool(SlowMotionTool, "slowmotion", new SlowMotionControlEditor(shelf)); }},
         {"stabilization",
-            [&] { return timelineTool(StabilizationTool, "stabilization", new StabilizeControlEditor(this)); }},
-        {"equalizer", [&] { return timelineTool(EqualizerTool, "equalizer", new EqualizerControlEditor(this)); }},
+            [&] { return timelineTool(StabilizationTool, "stabilization", new StabilizeControlEditor(shelf)); }},
+        {"equalizer", [&] { return timelineTool(EqualizerTool, "equalizer", new EqualizerControlEditor(shelf)); }},
         {"audioEffects",
-            [&] { return timelineTool(AudioEffectsTool, "audioEffects", new AudioEffectsControlEditor(this)); }},
+            [&] { return timelineTool(AudioEffectsTool, "audioEffects", new AudioEffectsControlEditor(shelf)); }},
         {"noiseRemoval",
-            [&] { return timelineTool(NoiseRemovalTool, "noiseRemoval", new NoiseRemovalControlEditor(this)); }},
+            [&] { return timelineTool(NoiseRemovalTool, "noiseRemoval", new NoiseRemovalControlEditor(shelf)); }},
         {"beatDetection",
-            [&] { return timelineTool(BeatDetectionTool, "beatDetection", new BeatDetectionControlEditor(this)); }},
+            [&] { return timelineTool(BeatDetectionTool, "beatDetection", new BeatDetectionControlEditor(shelf)); }},
     };
     std::vector<std::pair<Tool, ToolPanel*>> videoPanels;
     std::vector<std::pair<Tool, ToolPanel*>> audioPanels;
@@ -249,7 +253,6 @@ void ToolsetWidget::registerTool(
         page->setWidgetResizable(true);
         page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         page->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-        page->setWidget(panel);
         m_pages.insert(panel, page);
         m_ui->toolStack->addWidget(page);
         m_headers.insert(panel, header);
@@ -438,8 +441,18 @@ void ToolsetWidget::scheduledSync()
         it.value()->setApplied(it.key()->isApplied());
 }
 
+void ToolsetWidget::placePanels()
+{
+    if (!m_shelf)
+        return;
+    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it)
+        static_cast<QScrollArea*>(it.value())->setWidget(it.key());
+    m_shelf.reset();
+}
+
 void ToolsetWidget::showEvent(QShowEvent* event)
 {
+    placePanels();
     scheduledLoad();
     QWidget::showEvent(event);
 }
@@ -468,6 +481,6 @@ void ToolsetWidget::retranslateToolPage()
     QWidget* const page = m_ui->toolStack->currentWidget();
     if (!page)
         return;
-    if (auto* panel = page->findChild<ToolPanel*>())
+    if (ToolPanel* panel = m_pages.key(page))
         m_ui->editorHeader->setText(panel->headerText());
 }

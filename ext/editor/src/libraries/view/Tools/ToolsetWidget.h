@@ -117,6 +117,8 @@ private slots:
 
 private:
     void scheduledLoad();
+    // Moves the paged panels from the shelf into their pages; once.
+    void placePanels();
     void scheduledSync();
     void registerTool(
         Tool tool, ToolPanel* panel, QMap<Tool, ToolPanel*>& tools, QLayout* headers, QList<QAction*>& actions);
@@ -131,6 +133,8 @@ private:
     QList<QAction*> m_audioActions;
     QMap<ToolPanel*, ControlPanelHeader*> m_headers;
     QMap<ToolPanel*, QWidget*> m_pages;
+    // Holds the paged panels until they are placed; gone from then on.
+    std::unique_ptr<QWidget> m_shelf;
     QActionGroup* m_toolGroup = nullptr;
     QAction* m_idleAction = nullptr;
     bool m_switching = false;
