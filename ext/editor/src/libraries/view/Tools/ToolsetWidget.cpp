@@ -149,8 +149,8 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
     });
     connect(m_ui->backButton, &QAbstractButton::clicked, this, &ToolsetWidget::backToHeaders);
 
-    // The panels with a page of their own wait outside the window until the toolset first shows: the window
-    // polishes every widget it holds when it first shows, and these are not seen before the toolset is.
+    // The panels, with their headers and pages, wait outside the window until the toolset first shows: the
+    // window polishes and lays out every widget it holds when it first shows, and these are not seen before.
     QWidget* const shelf = m_shelf.get();
     auto* censor = new CensorControlEditor(shelf);
     connect(this, &ToolsetWidget::playerHelperAppeared, censor, &CensorControlEditor::setPlayerHelper);
@@ -175,12 +175,12 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
         {"generalV",
             [&] {
                 return timelineTool(
-                    GeneralVideoTool, "generalV", new GeneralSettingsEditor(GeneralSettingsEditor::Video, this));
+                    GeneralVideoTool, "generalV", new GeneralSettingsEditor(GeneralSettingsEditor::Video, shelf));
             }},
         {"generalA",
             [&] {
                 return timelineTool(
-                    GeneralAudioTool, "generalA", new GeneralSettingsEditor(GeneralSettingsEditor::Audio, this));
+                    GeneralAudioTool, "generalA", new GeneralSettingsEditor(GeneralSettingsEditor::Audio, shelf));
             }},
         {"color", [&] { return timelineTool(ColorTool, "color", new ColorControlEditor(shelf)); }},
         {"cropNrotate", [&] { return sceneTool(CropRotateTool, "cropNrotate", new CropControlEditor(shelf)); }},
@@ -211,8 +211,6 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
         registerTool(tool, panel, m_videoTools, m_ui->verticalLayout, m_videoActions);
     for (auto const& [tool, panel] : audioPanels)
         registerTool(tool, panel, m_audioTools, m_ui->verticalLayout_2, m_audioActions);
-    m_ui->verticalLayout->addStretch(1);
-    m_ui->verticalLayout_2->addStretch(1);
 
     for (AbstractTimelineTool* tool : m_timelineTools)
         connect(tool, &AbstractTimelineTool::editorChanged, this, &ToolsetWidget::checkAccessibility);
@@ -239,31 +237,35 @@ void ToolsetWidget::registerTool(
     connect(panel->menuAction(), &QAction::triggered, this, [this, tool] { showTool(tool); });
     actions.append(panel->menuAction());
     m_toolGroup->addAction(panel->activityAction());
-    if (tool == NoTool)
-        return;
+    connect(panel, &ToolPanel::completed, this, &ToolsetWidget::backToHeaders);
+    m_unplaced.append({tool, panel, headers});
+}
+
+void ToolsetWidget::placeTool(Tool tool, ToolPanel* panel, QLayout* headers)
+{
     if (tool == GeneralVideoTool || tool == GeneralAudioTool) {
         headers->addWidget(panel);
-    } else {
-        auto* header = new ControlPanelHeader(this);
-        headers->addWidget(header);
-        // Made in the stack it goes to: moving a page with its panel to another parent restyles all of it.
-        auto* page = new QScrollArea(m_ui->toolStack);
-        page->setFrameStyle(0);
-        page->setLineWidth(0);
-        page->setWidgetResizable(true);
-        page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        page->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-        m_pages.insert(panel, page);
-        m_ui->toolStack->addWidget(page);
-        m_headers.insert(panel, header);
-        connect(panel, &ToolPanel::headerTextChanged, header, &ControlPanelHeader::setText);
-        header->setText(panel->headerText());
-        header->setApplied(panel->isApplied());
-        QAction* const menuAction = panel->menuAction();
-        connect(header, &ControlPanelHeader::activated, menuAction, &QAction::trigger);
-        connect(header, &ControlPanelHeader::resetRequested, panel, &ToolPanel::clear);
+        return;
     }
-    connect(panel, &ToolPanel::completed, this, &ToolsetWidget::backToHeaders);
+    auto* header = new ControlPanelHeader(this);
+    headers->addWidget(header);
+    // Made in the stack it goes to: moving a page with its panel to another parent restyles all of it.
+    auto* page = new QScrollArea(m_ui->toolStack);
+    page->setFrameStyle(0);
+    page->setLineWidth(0);
+    page->setWidgetResizable(true);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    page->setWidget(panel);
+    m_pages.insert(panel, page);
+    m_ui->toolStack->addWidget(page);
+    m_headers.insert(panel, header);
+    connect(panel, &ToolPanel::headerTextChanged, header, &ControlPanelHeader::setText);
+    header->setText(panel->headerText());
+    header->setApplied(panel->isApplied());
+    QAction* const menuAction = panel->menuAction();
+    connect(header, &ControlPanelHeader::activated, menuAction, &QAction::trigger);
+    connect(header, &ControlPanelHeader::resetRequested, panel, &ToolPanel::clear);
 }
 
 ToolPanel* ToolsetWidget::findPanel(Tool tool) const
@@ -360,6 +362,7 @@ void ToolsetWidget::reset()
 
 void ToolsetWidget::showTool(Tool tool)
 {
+    placePanels();
     QScrollArea* area = nullptr;
     ToolPanel* panel = m_videoTools.value(tool);
     if (panel) {
@@ -445,8 +448,11 @@ void ToolsetWidget::placePanels()
 {
     if (!m_shelf)
         return;
-    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it)
-        static_cast<QScrollArea*>(it.value())->setWidget(it.key());
+    for (Unplaced const& entry : qAsConst(m_unplaced))
+        placeTool(entry.tool, entry.panel, entry.headers);
+    m_unplaced.clear();
+    m_ui->verticalLayout->addStretch(1);
+    m_ui->verticalLayout_2->addStretch(1);
     m_shelf.reset();
 }
 
