@@ -1,7 +1,7 @@
 #include "VStackedWidget.h"
 
 VStackedWidget::VStackedWidget(QWidget* parent)
-    : QStackedWidget(parent)
+    : VPageStack(parent)
 {
     connect(this, &QStackedWidget::currentChanged, this, &VStackedWidget::fitToContent);
 }

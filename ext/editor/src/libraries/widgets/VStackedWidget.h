@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStackedWidget>
+#include "VPageStack.h"
 
 // Stacked widget that can size itself to its current page.
-class VStackedWidget : public QStackedWidget
+class VStackedWidget : public VPageStack
 {
     Q_OBJECT
     Q_PROPERTY(bool autoFit READ autoFit WRITE setAutoFit)

@@ -22,6 +22,7 @@ CollectionWidget::CollectionWidget(QWidget* parent)
     , ui(new Ui_CollectionWidget)
 {
     ui->setupUi(this);
+    ui->widgetStack->takePages();
     ui->categories->setItemDelegate(new CategoryItemDelegate(ui->categories, collectionStyle()));
     m_filtersBoxAnimation = new QPropertyAnimation(ui->filtersBox, "maximumWidth", this);
     auto* hover = new Vorlix::Util::HoverGroup(this);

@@ -32,6 +32,7 @@ PlayerEditWidget::PlayerEditWidget(QWidget* parent)
     , m_form(std::make_unique<Ui_PlayerEditWidget>())
 {
     m_form->setupUi(this);
+    m_form->panelStackedWidget->takePages();
     m_playerService = new ExclusiveService(this);
     m_panels << m_form->overlayPresetEditor << m_form->pipEditor;
     for (AbstractPlayerPanel* panel : qAsConst(m_panels)) {

@@ -18,6 +18,7 @@ ConcealEditor::ConcealEditor(QWidget* parent)
     , m_modesUi(std::make_unique<Ui_ConcealModes>())
 {
     m_ui->setupUi(this);
+    m_ui->concealStackedWidget->takePages();
     pairWithSpinBox(m_ui->concealOpacitySlider, m_ui->concealOpacitySpin);
     pairWithSpinBox(m_ui->concealBorderSlider, m_ui->concealBorderSpin);
     pairWithSpinBox(m_ui->concealPixelSizeSlider, m_ui->concealPixelSizeSpin);

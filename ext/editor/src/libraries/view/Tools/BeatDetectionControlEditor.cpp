@@ -24,6 +24,7 @@ BeatDetectionControlEditor::BeatDetectionControlEditor(QWidget* parent)
     , ui(std::make_unique<Ui_BeatDetectionControlPanel>())
 {
     ui->setupUi(this);
+    ui->stackedWidget->takePages();
     ui->stackedWidget->setCurrentWidget(ui->detectPage);
     connect(ui->accuracySlider, &QSlider::valueChanged, this, &BeatDetectionControlEditor::onSliderChanged);
     connect(ui->accuracySpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,

@@ -45,6 +45,8 @@ CensorControlEditor::CensorControlEditor(QWidget* parent)
     , m_ui(std::make_unique<Ui_CensorControlPanel>())
 {
     m_ui->setupUi(this);
+    m_ui->modesStacked->takePages();
+    m_ui->panelStacked->takePages();
     m_idleAction = new QAction(this);
     m_group = new QActionGroup(this);
     m_concealClient = new ExclusiveClient(nullptr, this);

@@ -89,6 +89,7 @@ ColorControlEditor::ColorControlEditor(QWidget* parent)
     , m_ui(std::make_unique<Ui_ColorControlPanel>())
 {
     m_ui->setupUi(this);
+    m_ui->buttonsStack->takePages();
     m_ui->advancedColorsFrame->hide();
 
     QList<QCheckBox*> const checkBoxes {

@@ -123,12 +123,15 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
     : PubSub::Agent("ToolsetWidget")
     , QWidget(parent)
     , m_ui(std::make_unique<Ui_ToolsetWidget>())
+    , m_shelf(std::make_unique<QWidget>())
     , m_toolGroup(new QActionGroup(this))
     , m_idleAction(new QAction(this))
     , m_loadScheduler(std::make_unique<Vorlix::Util::Scheduler<ToolsetWidget>>(this, &ToolsetWidget::scheduledLoad, 0))
     , m_syncScheduler(std::make_unique<Vorlix::Util::Scheduler<ToolsetWidget>>(this, &ToolsetWidget::scheduledSync, 0))
 {
     m_ui->setupUi(this);
+    for (VPageStack* stack : {m_ui->headersStack, m_ui->editorsStack, m_ui->pageStack})
+        stack->takePages();
     m_synchronizer = new ConnectionSynchronizer(m_ui->appliedCheckBox);
     m_synchronizer->updateState();
 
@@ -146,7 +149,10 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
     });
     connect(m_ui->backButton, &QAbstractButton::clicked, this, &ToolsetWidget::backToHeaders);
 
-    auto* censor = new CensorControlEditor(this);
+    // The panels, with their headers and pages, wait outside the window until the toolset first shows: the
+    // window polishes and lays out every widget it holds when it first shows, and these are not seen before.
+    QWidget* const shelf = m_shelf.get();
+    auto* censor = new CensorControlEditor(shelf);
     connect(this, &ToolsetWidget::playerHelperAppeared, censor, &CensorControlEditor::setPlayerHelper);
 
     m_idleAction->setCheckable(true);
@@ -169,29 +175,29 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
         {"generalV",
             [&] {
                 return timelineTool(
-                    GeneralVideoTool, "generalV", new GeneralSettingsEditor(GeneralSettingsEditor::Video, this));
+                    GeneralVideoTool, "generalV", new GeneralSettingsEditor(GeneralSettingsEditor::Video, shelf));
             }},
         {"generalA",
             [&] {
                 return timelineTool(
-                    GeneralAudioTool, "generalA", new GeneralSettingsEditor(GeneralSettingsEditor::Audio, this));
+                    GeneralAudioTool, "generalA", new GeneralSettingsEditor(GeneralSettingsEditor::Audio, shelf));
             }},
-        {"color", [&] { return timelineTool(ColorTool, "color", new ColorControlEditor(this)); }},
-        {"cropNrotate", [&] { return sceneTool(CropRotateTool, "cropNrotate", new CropControlEditor(this)); }},
-        {"panNzoom", [&] { return sceneTool(PanZoomTool, "panNzoom", new ZoomControlEditor(this)); }},
-        {"chromaKey", [&] { return sceneTool(ChromaKeyTool, "chromaKey", new ChromaKeyControlEditor(this)); }},
-        {"animation", [&] { return sceneTool(AnimationTool, "animation", new AnimationControlEditor(this)); }},
+        {"color", [&] { return timelineTool(ColorTool, "color", new ColorControlEditor(shelf)); }},
+        {"cropNrotate", [&] { return sceneTool(CropRotateTool, "cropNrotate", new CropControlEditor(shelf)); }},
+        {"panNzoom", [&] { return sceneTool(PanZoomTool, "panNzoom", new ZoomControlEditor(shelf)); }},
+        {"chromaKey", [&] { return sceneTool(ChromaKeyTool, "chromaKey", new ChromaKeyControlEditor(shelf)); }},
+        {"animation", [&] { return sceneTool(AnimationTool, "animation", new AnimationControlEditor(shelf)); }},
         {"highlightconceal", [&] { return timelineTool(HighlightConcealTool, "highlightconceal", censor); }},
-        {"slowmotion", [&] { return timelineTool(SlowMotionTool, "slowmotion", new SlowMotionControlEditor(this)); }},
+        {"slowmotion", [&] { return timelineTool(SlowMotionTool, "slowmotion", new SlowMotionControlEditor(shelf)); }},
         {"stabilization",
-            [&] { return timelineTool(StabilizationTool, "stabilization", new StabilizeControlEditor(this)); }},
-        {"equalizer", [&] { return timelineTool(EqualizerTool, "equalizer", new EqualizerControlEditor(this)); }},
+            [&] { return timelineTool(StabilizationTool, "stabilization", new StabilizeControlEditor(shelf)); }},
+        {"equalizer", [&] { return timelineTool(EqualizerTool, "equalizer", new EqualizerControlEditor(shelf)); }},
         {"audioEffects",
-            [&] { return timelineTool(AudioEffectsTool, "audioEffects", new AudioEffectsControlEditor(this)); }},
+            [&] { return timelineTool(AudioEffectsTool, "audioEffects", new AudioEffectsControlEditor(shelf)); }},
         {"noiseRemoval",
-            [&] { return timelineTool(NoiseRemovalTool, "noiseRemoval", new NoiseRemovalControlEditor(this)); }},
+            [&] { return timelineTool(NoiseRemovalTool, "noiseRemoval", new NoiseRemovalControlEditor(shelf)); }},
         {"beatDetection",
-            [&] { return timelineTool(BeatDetectionTool, "beatDetection", new BeatDetectionControlEditor(this)); }},
+            [&] { return timelineTool(BeatDetectionTool, "beatDetection", new BeatDetectionControlEditor(shelf)); }},
     };
     std::vector<std::pair<Tool, ToolPanel*>> videoPanels;
     std::vector<std::pair<Tool, ToolPanel*>> audioPanels;
@@ -205,8 +211,6 @@ ToolsetWidget::ToolsetWidget(QWidget* parent)
         registerTool(tool, panel, m_videoTools, m_ui->verticalLayout, m_videoActions);
     for (auto const& [tool, panel] : audioPanels)
         registerTool(tool, panel, m_audioTools, m_ui->verticalLayout_2, m_audioActions);
-    m_ui->verticalLayout->addStretch(1);
-    m_ui->verticalLayout_2->addStretch(1);
 
     for (AbstractTimelineTool* tool : m_timelineTools)
         connect(tool, &AbstractTimelineTool::editorChanged, this, &ToolsetWidget::checkAccessibility);
@@ -233,32 +237,35 @@ void ToolsetWidget::registerTool(
     connect(panel->menuAction(), &QAction::triggered, this, [this, tool] { showTool(tool); });
     actions.append(panel->menuAction());
     m_toolGroup->addAction(panel->activityAction());
-    if (tool == NoTool)
-        return;
+    connect(panel, &ToolPanel::completed, this, &ToolsetWidget::backToHeaders);
+    m_unplaced.append({tool, panel, headers});
+}
+
+void ToolsetWidget::placeTool(Tool tool, ToolPanel* panel, QLayout* headers)
+{
     if (tool == GeneralVideoTool || tool == GeneralAudioTool) {
         headers->addWidget(panel);
-    } else {
-        auto* header = new ControlPanelHeader(this);
-        headers->addWidget(header);
-        // Made in the stack it goes to: moving a page with its panel to another parent restyles all of it.
-        auto* page = new QScrollArea(m_ui->toolStack);
-        page->setFrameStyle(0);
-        page->setLineWidth(0);
-        page->setWidgetResizable(true);
-        page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        page->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-        page->setWidget(panel);
-        m_pages.insert(panel, page);
-        m_ui->toolStack->addWidget(page);
-        m_headers.insert(panel, header);
-        connect(panel, &ToolPanel::headerTextChanged, header, &ControlPanelHeader::setText);
-        header->setText(panel->headerText());
-        header->setApplied(panel->isApplied());
-        QAction* const menuAction = panel->menuAction();
-        connect(header, &ControlPanelHeader::activated, menuAction, &QAction::trigger);
-        connect(header, &ControlPanelHeader::resetRequested, panel, &ToolPanel::clear);
+        return;
     }
-    connect(panel, &ToolPanel::completed, this, &ToolsetWidget::backToHeaders);
+    auto* header = new ControlPanelHeader(this);
+    headers->addWidget(header);
+    // Made in the stack it goes to: moving a page with its panel to another parent restyles all of it.
+    auto* page = new QScrollArea(m_ui->toolStack);
+    page->setFrameStyle(0);
+    page->setLineWidth(0);
+    page->setWidgetResizable(true);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    page->setWidget(panel);
+    m_pages.insert(panel, page);
+    m_ui->toolStack->addWidget(page);
+    m_headers.insert(panel, header);
+    connect(panel, &ToolPanel::headerTextChanged, header, &ControlPanelHeader::setText);
+    header->setText(panel->headerText());
+    header->setApplied(panel->isApplied());
+    QAction* const menuAction = panel->menuAction();
+    connect(header, &ControlPanelHeader::activated, menuAction, &QAction::trigger);
+    connect(header, &ControlPanelHeader::resetRequested, panel, &ToolPanel::clear);
 }
 
 ToolPanel* ToolsetWidget::findPanel(Tool tool) const
@@ -355,6 +362,7 @@ void ToolsetWidget::reset()
 
 void ToolsetWidget::showTool(Tool tool)
 {
+    placePanels();
     QScrollArea* area = nullptr;
     ToolPanel* panel = m_videoTools.value(tool);
     if (panel) {
@@ -436,8 +444,21 @@ void ToolsetWidget::scheduledSync()
         it.value()->setApplied(it.key()->isApplied());
 }
 
+void ToolsetWidget::placePanels()
+{
+    if (!m_shelf)
+        return;
+    for (Unplaced const& entry : qAsConst(m_unplaced))
+        placeTool(entry.tool, entry.panel, entry.headers);
+    m_unplaced.clear();
+    m_ui->verticalLayout->addStretch(1);
+    m_ui->verticalLayout_2->addStretch(1);
+    m_shelf.reset();
+}
+
 void ToolsetWidget::showEvent(QShowEvent* event)
 {
+    placePanels();
     scheduledLoad();
     QWidget::showEvent(event);
 }
@@ -466,6 +487,6 @@ void ToolsetWidget::retranslateToolPage()
     QWidget* const page = m_ui->toolStack->currentWidget();
     if (!page)
         return;
-    if (auto* panel = page->findChild<ToolPanel*>())
+    if (ToolPanel* panel = m_pages.key(page))
         m_ui->editorHeader->setText(panel->headerText());
 }

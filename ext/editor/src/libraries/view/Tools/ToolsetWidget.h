@@ -92,7 +92,8 @@ public:
     QList<AbstractSceneTool*> const& sceneTools() const { return m_sceneTools; }
     // The panel of a tool; null for NoTool.
     ToolPanel* panel(Tool tool) const;
-    // The overview header of a tool's panel; null for the general tools.
+    // The overview header of a tool's panel; null for the general tools, and for all until the toolset first
+    // shows or opens a tool.
     ControlPanelHeader* header(Tool tool) const;
     QAction* idleAction() const { return m_idleAction; }
 
@@ -117,6 +118,9 @@ private slots:
 
 private:
     void scheduledLoad();
+    // Moves the panels from the shelf into the tabs and their pages, with their headers; once.
+    void placePanels();
+    void placeTool(Tool tool, ToolPanel* panel, QLayout* headers);
     void scheduledSync();
     void registerTool(
         Tool tool, ToolPanel* panel, QMap<Tool, ToolPanel*>& tools, QLayout* headers, QList<QAction*>& actions);
@@ -131,6 +135,15 @@ private:
     QList<QAction*> m_audioActions;
     QMap<ToolPanel*, ControlPanelHeader*> m_headers;
     QMap<ToolPanel*, QWidget*> m_pages;
+    // Holds the panels until they are placed; gone from then on.
+    std::unique_ptr<QWidget> m_shelf;
+    struct Unplaced
+    {
+        Tool tool;
+        ToolPanel* panel;
+        QLayout* headers;
+    };
+    QList<Unplaced> m_unplaced;
     QActionGroup* m_toolGroup = nullptr;
     QAction* m_idleAction = nullptr;
     bool m_switching = false;

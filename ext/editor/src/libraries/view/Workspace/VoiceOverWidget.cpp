@@ -38,6 +38,7 @@ VoiceOverWidget::VoiceOverWidget(QWidget* parent)
     , m_messageTimer(new QTimer(this))
 {
     m_ui->setupUi(this);
+    m_ui->stackedWidget->takePages();
     m_ui->errorLabel->hide();
     m_countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
     m_messageTimer->setObjectName(QStringLiteral("messageTimer"));

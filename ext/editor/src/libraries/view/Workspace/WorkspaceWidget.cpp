@@ -41,6 +41,7 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     , m_ui(std::make_unique<Ui_WorkspaceWidget>())
 {
     m_ui->setupUi(this);
+    m_ui->stack->takePages();
 
     connect(m_ui->addMediaButton, &QAbstractButton::clicked, this, &WorkspaceWidget::addFilesRequested);
     connect(m_ui->addDirectoryButton, &QAbstractButton::clicked, this, &WorkspaceWidget::addDirectoryRequested);

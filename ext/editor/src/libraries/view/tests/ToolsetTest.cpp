@@ -255,6 +255,27 @@ TEST_F(Toolset, CompletionOfTheToolBeingSwitchedOffKeepsTheNewTool)
     EXPECT_TRUE(toolset->idleAction()->isChecked());
 }
 
+TEST_F(Toolset, AToolOpenedBeforeTheToolsetFirstShowsIsOnItsPageOnceShown)
+{
+    // As in the editor, where a menu can open a tool while the toolset's page was never shown.
+    toolset = std::make_unique<ToolsetWidget>();
+    toolset->resize(622, 611);
+    toolset->setSceneHelper(&sceneHelper);
+    toolset->setTimeline(timeline);
+    select({});
+    select({video});
+    toolset->gotoTool(ToolsetWidget::ColorTool);
+    settle();
+    toolset->show();
+    settle();
+    ToolPanel* color = toolset->panel(ToolsetWidget::ColorTool);
+    EXPECT_EQ(currentPage("editorsStack"), page("editorPage"));
+    EXPECT_EQ(child<QLabel>("editorHeader")->text(), "Color Controls");
+    EXPECT_TRUE(active(ToolsetWidget::ColorTool));
+    EXPECT_EQ(color->window(), toolset.get());
+    EXPECT_TRUE(color->isVisible());
+}
+
 TEST_F(Toolset, TakingTheSettingOffClearsTheTool)
 {
     enum Way { CheckBox, HeaderIndicator };

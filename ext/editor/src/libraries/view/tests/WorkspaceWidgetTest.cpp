@@ -265,6 +265,33 @@ TEST_F(Workspace, FormStacksItsEightPagesWithTheirTitlesAndContent)
     }
 }
 
+// Under a style sheet a page moved into its stack with its content is polished again, widget by widget: every
+// stack in the workspace has its pages made in it.
+TEST_F(Workspace, EveryStackHasItsPagesMadeInItNotMovedThereWithTheirContent)
+{
+    struct MoveLog : QObject
+    {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::ParentChange && watched->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(watched);
+                auto* stack = qobject_cast<QStackedWidget*>(widget->parentWidget());
+                if (stack && widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    moved.push_back(stack->objectName().toStdString() + "/" + widget->objectName().toStdString());
+            }
+            return false;
+        }
+        std::vector<std::string> moved;
+    } moves;
+    qApp->installEventFilter(&moves);
+    auto made = std::make_unique<WorkspaceWidget>();
+    qApp->removeEventFilter(&moves);
+    // Only the import page's buttons move, into its catalogue, where they stand for the user's files' tiles.
+    EXPECT_EQ(moves.moved, std::vector<std::string>({"widgetStack/addMediaWidget"}));
+    // The workspace's own, the toolset's, and the catalogues' and panels' ones within.
+    EXPECT_GE(made->findChildren<QStackedWidget*>().size(), 10);
+}
+
 TEST_F(Workspace, ImportButtonsCarryTheirTagsAndTellTheirClicks)
 {
     struct Button
