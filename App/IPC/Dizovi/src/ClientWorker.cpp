@@ -147,8 +147,6 @@ void ClientWorker::Handshake()
     m_failedHandshakes = 0;
     m_ready = true;
     UpdateMembers(members);
-    connect(m_impl, &ContextImpl::ReadyForSending, this, &ClientWorker::SendOutgoingMessages,
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
     connect(socket, &QLocalSocket::readyRead, this, &ClientWorker::ReadIncomingMessages);
     SendOutgoingMessages();
     ReadIncomingMessages();

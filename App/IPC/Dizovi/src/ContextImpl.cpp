@@ -5,6 +5,8 @@
 
 #include "Dizovi/SocketName.h"
 
+#include <Util/HandOver.h>
+
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +85,10 @@ void ContextImpl::InitClient()
     auto* worker = new ClientWorker(this);
     clientWorker = worker;
     worker->moveToThread(&clientThread);
+    Util::handOverAhead(worker, this, &ClientWorker::Connected, &ClientWorker::NotConnected,
+        &ClientWorker::Disconnected, &ClientWorker::Refused, &ClientWorker::MembersChanged, &ClientWorker::Error);
+    Util::handOverAhead(worker, context, &ClientWorker::GotMessage, &ClientWorker::GotResult);
+    Util::handOverAhead(this, worker, &ContextImpl::ReadyForClient, &ContextImpl::ReadyForSending);
     connect(worker, &ClientWorker::Connected, this, &ContextImpl::OnClientConnected, Qt::QueuedConnection);
     connect(worker, &ClientWorker::NotConnected, this, &ContextImpl::InitServer, Qt::QueuedConnection);
     connect(worker, &ClientWorker::Disconnected, this, &ContextImpl::InitServerAndDeferStatus, Qt::QueuedConnection);
@@ -92,6 +98,9 @@ void ContextImpl::InitClient()
     connect(worker, &ClientWorker::GotResult, context, &Context::GotResult, Qt::QueuedConnection);
     connect(worker, &ClientWorker::Error, this, &ContextImpl::OnWorkerError, Qt::QueuedConnection);
     connect(this, &ContextImpl::ReadyForClient, worker, &ClientWorker::Connect, Qt::QueuedConnection);
+    // Sends nothing before the handshake is done.
+    connect(this, &ContextImpl::ReadyForSending, worker, &ClientWorker::SendOutgoingMessages, Qt::QueuedConnection);
+    Util::handOverAtEnd(&clientThread);
     clientThread.start();
     emit ReadyForClient();
 }
@@ -109,11 +118,12 @@ void ContextImpl::InitServer()
     if (serverWorker) {
         serverWorker->disconnect(this);
         disconnect(this, nullptr, serverWorker, nullptr);
-        serverWorker->deleteLater();
+        Util::deleteHandedOver(serverWorker);
         serverWorker = nullptr;
     }
     if (!serverThread) {
         serverThread = std::make_unique<QThread>();
+        Util::handOverAtEnd(serverThread.get());
         connect(
             serverThread.get(), &QThread::finished, this, [] { LOG(INFO) << "The server thread has finished"; },
             Qt::DirectConnection);
@@ -122,6 +132,8 @@ void ContextImpl::InitServer()
     auto* worker = new ServerWorker(this);
     serverWorker = worker;
     worker->moveToThread(serverThread.get());
+    Util::handOverAhead(worker, this, &ServerWorker::Ready, &ServerWorker::Taken, &ServerWorker::Error);
+    Util::handOverAhead(this, worker, &ContextImpl::ReadyForServer);
     connect(worker, &ServerWorker::Ready, this, &ContextImpl::InitClient, Qt::QueuedConnection);
     connect(
         worker, &ServerWorker::Ready, this,
@@ -137,7 +149,7 @@ void ContextImpl::InitServer()
         if (closing || serverWorker.data() != worker)
             return false;
         serverWorker = nullptr;
-        worker->deleteLater();
+        Util::deleteHandedOver(worker);
         return true;
     };
     connect(
@@ -211,12 +223,13 @@ template <class Worker> void ContextImpl::DeleteWorker(QPointer<Worker>& worker)
     worker->disconnect(this);
     disconnect(this, nullptr, worker, nullptr);
     if (!worker->thread()->isRunning()) {
+        Util::takeOverAt(worker->thread());
         delete worker.data();
         return;
     }
     QEventLoop loop;
     connect(worker, &QObject::destroyed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->deleteLater();
+    Util::deleteHandedOver(worker);
     loop.exec();
 }
 
@@ -226,13 +239,13 @@ void ContextImpl::Cleanup()
     DeleteWorker(clientWorker);
     if (clientThread.isRunning()) {
         clientThread.quit();
-        clientThread.wait();
+        Util::waitTakingOver(&clientThread);
     }
     DeleteWorker(serverWorker);
     // The thread can run without a worker after a failed listen.
     if (serverThread && serverThread->isRunning()) {
         serverThread->quit();
-        serverThread->wait();
+        Util::waitTakingOver(serverThread.get());
     }
 }
 

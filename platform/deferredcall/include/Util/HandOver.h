@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <climits>
 #include <type_traits>
 #include <utility>
 
@@ -74,6 +75,27 @@ inline void postHandedOver(QObject* receiver, QEvent* event, int priority = Qt::
     QCoreApplication::postEvent(receiver, event, priority);
 }
 
+// Signals of `sender` queued to `receiver` on another thread copy their arguments, and carry what the
+// emitting thread wrote before, through Qt's event queue. Made before the queued connections of those
+// signals, these direct ones hand over to `receiver` on each emission ahead of Qt's posting; the
+// delivery takes over.
+template <class Sender, class... Signals> void handOverAhead(Sender* sender, QObject* receiver, Signals... emitted)
+{
+#if defined(KW_HAND_OVER_VISIBLE)
+    (QObject::connect(sender, emitted, receiver, [receiver] { handOverTo(receiver); }, Qt::DirectConnection), ...);
+#else
+    (void)sender, (void)receiver, ((void)emitted, ...);
+#endif
+}
+
+// QObject::deleteLater for an object of another thread, from any thread: what the caller did with the
+// object before is handed over to its deletion.
+inline void deleteHandedOver(QObject* object)
+{
+    handOverTo(object);
+    object->deleteLater();
+}
+
 // QThread::wait orders everything the thread did before it returns, through a wait condition inside Qt
 // that race checkers cannot see. handOverAtEnd, called before the thread starts, hands over when it
 // finishes; waitTakingOver waits for it and takes over.
@@ -82,9 +104,9 @@ inline void handOverAtEnd(QThread* thread)
     QObject::connect(thread, &QThread::finished, thread, [thread] { handOverTo(thread); }, Qt::DirectConnection);
 }
 
-inline bool waitTakingOver(QThread* thread)
+inline bool waitTakingOver(QThread* thread, unsigned long timeoutMs = ULONG_MAX)
 {
-    const bool ended = thread->wait();
+    const bool ended = thread->wait(timeoutMs);
     takeOverAt(thread);
     return ended;
 }
