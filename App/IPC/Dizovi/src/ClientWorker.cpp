@@ -4,6 +4,8 @@
 
 #include "Dizovi/Packet.h"
 
+#include <Util/HandOver.h>
+
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTimer>
@@ -95,7 +97,7 @@ void ClientWorker::HandshakeFailed(QString const& errorInfo)
 {
     // The context tries again with growing pauses; the first failure of a row is told, the others are not.
     if (m_failedHandshakes++ == 0)
-        emit Error(errorInfo);
+        TellError(errorInfo);
 }
 
 void ClientWorker::Handshake()
@@ -164,7 +166,7 @@ MessageId ClientWorker::PostMessage(QString const& recipient, QByteArray const& 
         LOG(ERROR) << "[" << m_impl->clientName.constData() << "] The message " << id << " of " << payload.size()
                    << " bytes is above the size limit";
         ++m_numOfSentMessagesWithoutResults;
-        emit GotResult(id, ErrorNotSent, QString());
+        TellResult(id, ErrorNotSent, QString());
         return id;
     }
     m_outgoing.push_back({id, name, CreatePacket(m_impl->contextName, commandMessage, body)});
@@ -216,7 +218,7 @@ void ClientWorker::SendOutgoingMessages()
         ++m_numOfSentMessagesWithoutResults;
         const qint64 written = m_socket->write(it->packet);
         if (written < it->packet.size())
-            emit GotResult(it->id, ErrorNotSent, QString());
+            TellResult(it->id, ErrorNotSent, QString());
         it = m_outgoing.erase(it);
     }
     // Hands the bytes to the system now rather than at the next turn of the event loop; never blocks.
@@ -234,23 +236,23 @@ void ClientWorker::ReadIncomingMessages()
             return;
         }
         if (!packet.IsComplete()) {
-            emit Error(QStringLiteral("Can't read a packet"));
+            TellError(QStringLiteral("Can't read a packet"));
             continue;
         }
         if (packet.command == commandMessage) {
             const BodyMessage message = ParseBodyMessage(packet.body);
-            emit GotMessage(QString::fromUtf8(message.name.constData()), message.payload);
+            TellMessage(message.name, message.payload);
         } else if (packet.command == commandStatus) {
             const BodyStatus members = ParseBodyStatus(packet.body);
             if (members.empty())
-                emit Error(QStringLiteral("Can't parse a body of the command ") + QString::fromLatin1(packet.command));
+                TellError(QStringLiteral("Can't parse a body of the command ") + QString::fromLatin1(packet.command));
             else
                 UpdateMembers(members);
         } else if (packet.command == commandResult) {
             const BodyResult result = ParseBodyResult(packet.body);
-            emit GotResult(result.id, result.code, result.description);
+            TellResult(result.id, result.code, result.description);
         } else {
-            emit Error(
+            TellError(
                 QStringLiteral("Unexpected command \"") + QString::fromLatin1(packet.command) + QLatin1Char('"'));
         }
     }
@@ -278,7 +280,38 @@ void ClientWorker::UpdateMembers(BodyStatus const& list)
         std::unique_lock<std::shared_mutex> lock(m_membersLock);
         m_members = list;
     }
-    emit MembersChanged(ToTexts(newNames), ToTexts(quitNames));
+    TellMembers(ToTexts(newNames), ToTexts(quitNames));
+}
+
+void ClientWorker::TellMembers(QStringList joined, QStringList quit)
+{
+    Util::invokeHandedOver(m_impl, [impl = m_impl, joined = std::move(joined), quit = std::move(quit)] {
+        impl->OnMembersChanged(joined, quit);
+    });
+}
+
+void ClientWorker::TellMessage(QByteArray const& from, QByteArray const& what)
+{
+    // Copies of their own, which share nothing with the packet this thread still holds.
+    Util::invokeHandedOver(m_impl,
+        [impl = m_impl, from = QString::fromUtf8(from.constData()), what = QByteArray(what.constData(), what.size())] {
+            emit impl->context->GotMessage(from, what);
+        });
+}
+
+void ClientWorker::TellResult(MessageId id, ErrorCode code, QString const& description)
+{
+    Util::invokeHandedOver(m_impl,
+        [impl = m_impl, id, code, description = QString(description.constData(), description.size())] {
+            emit impl->context->GotResult(id, code, description);
+        });
+}
+
+void ClientWorker::TellError(QString const& errorInfo)
+{
+    Util::invokeHandedOver(m_impl, [impl = m_impl, errorInfo = QString(errorInfo.constData(), errorInfo.size())] {
+        impl->OnWorkerError(errorInfo);
+    });
 }
 
 void ClientWorker::CancelMessagaesWithoutRecipient()

@@ -85,18 +85,13 @@ void ContextImpl::InitClient()
     auto* worker = new ClientWorker(this);
     clientWorker = worker;
     worker->moveToThread(&clientThread);
-    Util::handOverAhead(worker, this, &ClientWorker::Connected, &ClientWorker::NotConnected,
-        &ClientWorker::Disconnected, &ClientWorker::Refused, &ClientWorker::MembersChanged, &ClientWorker::Error);
-    Util::handOverAhead(worker, context, &ClientWorker::GotMessage, &ClientWorker::GotResult);
+    Util::handOverAhead(
+        worker, this, &ClientWorker::Connected, &ClientWorker::NotConnected, &ClientWorker::Disconnected, &ClientWorker::Refused);
     Util::handOverAhead(this, worker, &ContextImpl::ReadyForClient, &ContextImpl::ReadyForSending);
     connect(worker, &ClientWorker::Connected, this, &ContextImpl::OnClientConnected, Qt::QueuedConnection);
     connect(worker, &ClientWorker::NotConnected, this, &ContextImpl::InitServer, Qt::QueuedConnection);
     connect(worker, &ClientWorker::Disconnected, this, &ContextImpl::InitServerAndDeferStatus, Qt::QueuedConnection);
     connect(worker, &ClientWorker::Refused, this, &ContextImpl::RetryLater, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::MembersChanged, this, &ContextImpl::OnMembersChanged, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::GotMessage, context, &Context::GotMessage, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::GotResult, context, &Context::GotResult, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::Error, this, &ContextImpl::OnWorkerError, Qt::QueuedConnection);
     connect(this, &ContextImpl::ReadyForClient, worker, &ClientWorker::Connect, Qt::QueuedConnection);
     // Sends nothing before the handshake is done.
     connect(this, &ContextImpl::ReadyForSending, worker, &ClientWorker::SendOutgoingMessages, Qt::QueuedConnection);

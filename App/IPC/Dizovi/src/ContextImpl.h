@@ -41,6 +41,9 @@ public:
     // Joins again after a pause that grows with every attempt in a row.
     void RetryLater();
     void Cleanup();
+    // What the client worker tells, on this thread.
+    void OnMembersChanged(QStringList const& newMembers, QStringList const& quitMembers);
+    void OnWorkerError(QString const& errorInfo);
 
     template <class Function> void ForEachListener(Function&& function)
     {
@@ -93,8 +96,6 @@ signals:
 
 private:
     void OnClientConnected();
-    void OnMembersChanged(QStringList const& newMembers, QStringList const& quitMembers);
-    void OnWorkerError(QString const& errorInfo);
     template <class Worker> void DeleteWorker(QPointer<Worker>& worker);
 };
 
