@@ -78,9 +78,9 @@ void ClientWorker::Connect()
     m_socket->deleteLater();
     m_socket = nullptr;
     if (foreign)
-        emit Refused();
+        Tell(&ContextImpl::RetryLater);
     else
-        emit NotConnected();
+        Tell(&ContextImpl::InitServer);
 }
 
 void ClientWorker::SocketDisconnected()
@@ -88,9 +88,9 @@ void ClientWorker::SocketDisconnected()
     // A server that closes the connection before the member list has refused this client (its name is taken, or
     // it is not well): trying to take over the name would only meet it again.
     if (m_ready)
-        emit Disconnected();
+        Tell(&ContextImpl::InitServerAndDeferStatus);
     else
-        emit Refused();
+        Tell(&ContextImpl::RetryLater);
 }
 
 void ClientWorker::HandshakeFailed(QString const& errorInfo)
@@ -113,7 +113,7 @@ void ClientWorker::Handshake()
                        << qUtf8Printable(m_impl->socketName) << ": it runs as another user (uid " << peerUid << ")";
         socket->disconnect(this);
         socket->abort();
-        emit Refused();
+        Tell(&ContextImpl::RetryLater);
         return;
     }
 
@@ -152,7 +152,7 @@ void ClientWorker::Handshake()
     connect(socket, &QLocalSocket::readyRead, this, &ClientWorker::ReadIncomingMessages);
     SendOutgoingMessages();
     ReadIncomingMessages();
-    emit Connected();
+    Tell(&ContextImpl::OnClientConnected);
 }
 
 MessageId ClientWorker::PostMessage(QString const& recipient, QByteArray const& payload)
@@ -281,6 +281,11 @@ void ClientWorker::UpdateMembers(BodyStatus const& list)
         m_members = list;
     }
     TellMembers(ToTexts(newNames), ToTexts(quitNames));
+}
+
+void ClientWorker::Tell(void (ContextImpl::*handler)())
+{
+    Util::invokeHandedOver(m_impl, [impl = m_impl, handler] { (impl->*handler)(); });
 }
 
 void ClientWorker::TellMembers(QStringList joined, QStringList quit)

@@ -34,11 +34,6 @@ public:
 
 signals:
     void BeforeConnected();
-    void Connected();
-    void NotConnected();
-    void Disconnected();
-    // The server refused this client, or the socket or its server is another user's: try again later.
-    void Refused();
 
 public slots:
     void SendOutgoingMessages();
@@ -54,6 +49,9 @@ private:
     // What the context's thread is told of goes in the call that tells it, and this thread keeps no share of
     // it: Qt would copy a signal's texts and let go of them inside its own code, where race checkers cannot
     // see whether this thread or the context's frees them last.
+    // A refusal (by the server, or a socket or server of another user) is tried again later; a missing server
+    // is started here; a lost one is taken over after a pause.
+    void Tell(void (ContextImpl::*handler)());
     void TellMembers(QStringList joined, QStringList quit);
     void TellMessage(QByteArray const& from, QByteArray const& what);
     void TellResult(MessageId id, ErrorCode code, QString const& description);

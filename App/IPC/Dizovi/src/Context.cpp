@@ -66,7 +66,7 @@ MessageId Context::Say(QString const& recipient, QByteArray const& what)
     if (!worker)
         return 0;
     const MessageId id = worker->PostMessage(recipient, what);
-    emit m_impl->ReadyForSending();
+    m_impl->RequestSending();
     return id;
 }
 

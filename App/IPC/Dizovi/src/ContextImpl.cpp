@@ -62,7 +62,7 @@ void ContextImpl::InitClient()
     if (closing)
         return;
     if (clientWorker) {
-        emit ReadyForClient();
+        ConnectClient();
         return;
     }
     if (socketName.isEmpty())
@@ -85,19 +85,22 @@ void ContextImpl::InitClient()
     auto* worker = new ClientWorker(this);
     clientWorker = worker;
     worker->moveToThread(&clientThread);
-    Util::handOverAhead(
-        worker, this, &ClientWorker::Connected, &ClientWorker::NotConnected, &ClientWorker::Disconnected, &ClientWorker::Refused);
-    Util::handOverAhead(this, worker, &ContextImpl::ReadyForClient, &ContextImpl::ReadyForSending);
-    connect(worker, &ClientWorker::Connected, this, &ContextImpl::OnClientConnected, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::NotConnected, this, &ContextImpl::InitServer, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::Disconnected, this, &ContextImpl::InitServerAndDeferStatus, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::Refused, this, &ContextImpl::RetryLater, Qt::QueuedConnection);
-    connect(this, &ContextImpl::ReadyForClient, worker, &ClientWorker::Connect, Qt::QueuedConnection);
-    // Sends nothing before the handshake is done.
-    connect(this, &ContextImpl::ReadyForSending, worker, &ClientWorker::SendOutgoingMessages, Qt::QueuedConnection);
     Util::handOverAtEnd(&clientThread);
     clientThread.start();
-    emit ReadyForClient();
+    ConnectClient();
+}
+
+void ContextImpl::ConnectClient()
+{
+    ClientWorker* worker = clientWorker;
+    Util::invokeHandedOver(worker, [worker] { worker->Connect(); });
+}
+
+void ContextImpl::RequestSending()
+{
+    // The worker sends nothing before its handshake is done.
+    if (ClientWorker* worker = clientWorker)
+        Util::invokeHandedOver(worker, [worker] { worker->SendOutgoingMessages(); });
 }
 
 void ContextImpl::InitServer()
@@ -110,9 +113,8 @@ void ContextImpl::InitServer()
                      << "): " << (QFileInfo::exists(socketName) ? 1 : 0);
         return;
     }
+    // What an earlier worker still tells is not for the new one.
     if (serverWorker) {
-        serverWorker->disconnect(this);
-        disconnect(this, nullptr, serverWorker, nullptr);
         Util::deleteHandedOver(serverWorker);
         serverWorker = nullptr;
     }
@@ -127,43 +129,42 @@ void ContextImpl::InitServer()
     auto* worker = new ServerWorker(this);
     serverWorker = worker;
     worker->moveToThread(serverThread.get());
-    Util::handOverAhead(worker, this, &ServerWorker::Ready, &ServerWorker::Taken, &ServerWorker::Error);
-    Util::handOverAhead(this, worker, &ContextImpl::ReadyForServer);
-    connect(worker, &ServerWorker::Ready, this, &ContextImpl::InitClient, Qt::QueuedConnection);
-    connect(
-        worker, &ServerWorker::Ready, this,
-        [this] {
-            LOG(INFO) << "A server has been initialized on " << clientName.constData() << " ("
-                      << qUtf8Printable(socketName) << ")";
-        },
-        Qt::QueuedConnection);
-    // Only this thread asks for a worker's deletion, and it forgets the worker first: the pointer is never
-    // followed while the server thread may be deleting it. Another server on the name is joined at once; a
-    // server that cannot start is tried again later.
-    const auto dropWorker = [this, worker] {
-        if (closing || serverWorker.data() != worker)
-            return false;
-        serverWorker = nullptr;
-        Util::deleteHandedOver(worker);
-        return true;
-    };
-    connect(
-        worker, &ServerWorker::Taken, this,
-        [this, dropWorker] {
-            if (dropWorker())
-                InitClient();
-        },
-        Qt::QueuedConnection);
-    connect(
-        worker, &ServerWorker::Error, this,
-        [this, dropWorker] {
-            if (dropWorker())
-                RetryLater();
-        },
-        Qt::QueuedConnection);
-    connect(this, &ContextImpl::ReadyForServer, worker, &ServerWorker::Listen, Qt::QueuedConnection);
     serverThread->start();
-    emit ReadyForServer();
+    Util::invokeHandedOver(worker, [worker] { worker->Listen(); });
+}
+
+void ContextImpl::OnServerReady(ServerWorker* worker)
+{
+    if (serverWorker.data() != worker)
+        return;
+    InitClient();
+    LOG(INFO) << "A server has been initialized on " << clientName.constData() << " (" << qUtf8Printable(socketName)
+              << ")";
+}
+
+// Only this thread asks for a worker's deletion, and it forgets the worker first: the pointer is never followed
+// while the server thread may be deleting it.
+bool ContextImpl::DropServerWorker(ServerWorker* worker)
+{
+    if (closing || serverWorker.data() != worker)
+        return false;
+    serverWorker = nullptr;
+    Util::deleteHandedOver(worker);
+    return true;
+}
+
+void ContextImpl::OnServerTaken(ServerWorker* worker)
+{
+    // Another server on the name is joined at once.
+    if (DropServerWorker(worker))
+        InitClient();
+}
+
+void ContextImpl::OnServerError(ServerWorker* worker)
+{
+    // A server that cannot start is tried again later.
+    if (DropServerWorker(worker))
+        RetryLater();
 }
 
 void ContextImpl::InitServerAndDeferStatus()
@@ -203,7 +204,7 @@ void ContextImpl::OnMembersChanged(QStringList const& newMembers, QStringList co
         emit context->MemberJoined(name);
         ForEachListener([&name](Listener& listener) { listener.OnNewMember(name); });
     }
-    emit ReadyForSending();
+    RequestSending();
 }
 
 void ContextImpl::OnWorkerError(QString const& errorInfo)
@@ -215,15 +216,13 @@ template <class Worker> void ContextImpl::DeleteWorker(QPointer<Worker>& worker)
 {
     if (!worker)
         return;
-    worker->disconnect(this);
-    disconnect(this, nullptr, worker, nullptr);
     if (!worker->thread()->isRunning()) {
         Util::takeOverAt(worker->thread());
         delete worker.data();
         return;
     }
     QEventLoop loop;
-    connect(worker, &QObject::destroyed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    connect(worker, &QObject::destroyed, [&loop] { Util::invokeHandedOver(&loop, [&loop] { loop.quit(); }); });
     Util::deleteHandedOver(worker);
     loop.exec();
 }

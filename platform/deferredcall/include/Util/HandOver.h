@@ -75,20 +75,6 @@ inline void postHandedOver(QObject* receiver, QEvent* event, int priority = Qt::
     QCoreApplication::postEvent(receiver, event, priority);
 }
 
-// Signals without arguments of `sender`, queued to `receiver` on another thread, carry what the emitting
-// thread wrote before through Qt's event queue. Made before the queued connections of those signals,
-// these direct ones hand over to `receiver` on each emission ahead of Qt's posting; the delivery takes
-// over. (Arguments would be copied after the hand-over: what a call carries goes by invokeHandedOver.)
-template <class Sender, class... Signals> void handOverAhead(Sender* sender, QObject* receiver, Signals... emitted)
-{
-    static_assert(((QtPrivate::FunctionPointer<Signals>::ArgumentCount == 0) && ...), "signals without arguments");
-#if defined(KW_HAND_OVER_VISIBLE)
-    (QObject::connect(sender, emitted, receiver, [receiver] { handOverTo(receiver); }, Qt::DirectConnection), ...);
-#else
-    (void)sender, (void)receiver, ((void)emitted, ...);
-#endif
-}
-
 // QObject::deleteLater for an object of another thread, from any thread: what the caller did with the
 // object before is handed over to its deletion.
 inline void deleteHandedOver(QObject* object)
