@@ -112,7 +112,6 @@ public:
     HandedOverCall(HandedOverCall&& other)
         : m_function(std::move(other.m_function))
     {
-        other.m_live = false;
         handOverTo(this);
     }
 
@@ -120,11 +119,9 @@ public:
     HandedOverCall& operator=(const HandedOverCall&) = delete;
     HandedOverCall& operator=(HandedOverCall&&) = delete;
 
-    ~HandedOverCall()
-    {
-        if (m_live)
-            takeOverAt(this);
-    }
+    // Taken over before anything of it is read: a call Qt drops uncalled ends on the receiver's thread
+    // or wherever the receiver goes.
+    ~HandedOverCall() { takeOverAt(this); }
 
     void operator()()
     {
@@ -135,7 +132,6 @@ public:
 
 private:
     F m_function;
-    bool m_live = true;
 };
 
 // QMetaObject::invokeMethod for a function run on `context`'s thread, from any thread.
