@@ -7,7 +7,6 @@
 
 #include <Util/HandOver.h>
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -216,15 +215,15 @@ template <class Worker> void ContextImpl::DeleteWorker(QPointer<Worker>& worker)
 {
     if (!worker)
         return;
-    if (!worker->thread()->isRunning()) {
-        Util::takeOverAt(worker->thread());
+    QThread* const thread = worker->thread();
+    if (!thread->isRunning()) {
+        Util::takeOverAt(thread);
         delete worker.data();
         return;
     }
-    QEventLoop loop;
-    connect(worker, &QObject::destroyed, [&loop] { Util::invokeHandedOver(&loop, [&loop] { loop.quit(); }); });
+    // Deleted on its thread, at the latest as the thread finishes; the wait for the thread takes its end over.
+    connect(worker, &QObject::destroyed, [thread] { Util::handOverTo(thread); });
     Util::deleteHandedOver(worker);
-    loop.exec();
 }
 
 void ContextImpl::Cleanup()
