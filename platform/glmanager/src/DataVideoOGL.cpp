@@ -40,7 +40,8 @@ struct UploadState
         if (done)
             return;
         done = true;
-        const RefPtr<Proc::IDataVideo> picture = std::move(source);
+        // Read only: a write access would copy the pixels the other holders share first.
+        const RefPtr<const Proc::IDataVideo> picture = std::move(source);
         source.reset();
         if (!picture)
             return;

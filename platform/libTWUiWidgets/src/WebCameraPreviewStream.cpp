@@ -9,6 +9,8 @@
 #include <procbase/IDataVideo.h>
 #include <timekit/Clock.h>
 
+#include <Util/HandOver.h>
+
 #include <QPointer>
 
 #include <cmath>
@@ -91,7 +93,7 @@ private:
     {
         QPointer<WebCameraPreviewStream> owner(m_owner);
         const unsigned generation = m_generation;
-        QMetaObject::invokeMethod(
+        Vorlix::Util::invokeHandedOver(
             m_owner,
             [owner, generation] {
                 if (owner)
@@ -114,7 +116,7 @@ private:
             WebCameraPreviewStream* owner = m_owner;
             const unsigned generation = m_generation;
             // Queued on the owner, so nothing arrives after it is gone; the generation drops a stopped run's frames.
-            QMetaObject::invokeMethod(
+            Vorlix::Util::invokeHandedOver(
                 owner,
                 [owner, generation, frame] {
                     if (owner->m_generation == generation && owner->m_run && owner->m_preview)

@@ -3,18 +3,25 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <Util/HandOver.h>
+
 namespace Vorlix::Core {
 
 namespace {
 
+// The pool hands a task to its thread under Qt's futex locks, which race checkers cannot see: the
+// task is handed over when made and taken over when it runs.
 class Task final : public QRunnable
 {
 public:
     explicit Task(std::function<void()> task)
         : m_task(std::move(task))
-    { }
+    {
+        Vorlix::Util::handOverTo(this);
+    }
     void run() override
     {
+        Vorlix::Util::takeOverAt(this);
         if (m_task)
             m_task();
     }

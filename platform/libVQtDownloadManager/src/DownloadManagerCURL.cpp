@@ -2,10 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMetaObject>
 #include <QTemporaryFile>
 
 #include <curl/curl.h>
+
+#include <Util/HandOver.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -236,7 +237,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             undelivered.insert(path);
         }
-        QMetaObject::invokeMethod(
+        invokeHandedOver(
             q,
             [this, url, code, path] {
                 {

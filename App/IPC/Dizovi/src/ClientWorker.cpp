@@ -4,6 +4,8 @@
 
 #include "Dizovi/Packet.h"
 
+#include <Util/HandOver.h>
+
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTimer>
@@ -76,9 +78,9 @@ void ClientWorker::Connect()
     m_socket->deleteLater();
     m_socket = nullptr;
     if (foreign)
-        emit Refused();
+        Tell(&ContextImpl::RetryLater);
     else
-        emit NotConnected();
+        Tell(&ContextImpl::InitServer);
 }
 
 void ClientWorker::SocketDisconnected()
@@ -86,16 +88,16 @@ void ClientWorker::SocketDisconnected()
     // A server that closes the connection before the member list has refused this client (its name is taken, or
     // it is not well): trying to take over the name would only meet it again.
     if (m_ready)
-        emit Disconnected();
+        Tell(&ContextImpl::InitServerAndDeferStatus);
     else
-        emit Refused();
+        Tell(&ContextImpl::RetryLater);
 }
 
 void ClientWorker::HandshakeFailed(QString const& errorInfo)
 {
     // The context tries again with growing pauses; the first failure of a row is told, the others are not.
     if (m_failedHandshakes++ == 0)
-        emit Error(errorInfo);
+        TellError(errorInfo);
 }
 
 void ClientWorker::Handshake()
@@ -111,7 +113,7 @@ void ClientWorker::Handshake()
                        << qUtf8Printable(m_impl->socketName) << ": it runs as another user (uid " << peerUid << ")";
         socket->disconnect(this);
         socket->abort();
-        emit Refused();
+        Tell(&ContextImpl::RetryLater);
         return;
     }
 
@@ -147,12 +149,10 @@ void ClientWorker::Handshake()
     m_failedHandshakes = 0;
     m_ready = true;
     UpdateMembers(members);
-    connect(m_impl, &ContextImpl::ReadyForSending, this, &ClientWorker::SendOutgoingMessages,
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
     connect(socket, &QLocalSocket::readyRead, this, &ClientWorker::ReadIncomingMessages);
     SendOutgoingMessages();
     ReadIncomingMessages();
-    emit Connected();
+    Tell(&ContextImpl::OnClientConnected);
 }
 
 MessageId ClientWorker::PostMessage(QString const& recipient, QByteArray const& payload)
@@ -166,7 +166,7 @@ MessageId ClientWorker::PostMessage(QString const& recipient, QByteArray const& 
         LOG(ERROR) << "[" << m_impl->clientName.constData() << "] The message " << id << " of " << payload.size()
                    << " bytes is above the size limit";
         ++m_numOfSentMessagesWithoutResults;
-        emit GotResult(id, ErrorNotSent, QString());
+        TellResult(id, ErrorNotSent, QString());
         return id;
     }
     m_outgoing.push_back({id, name, CreatePacket(m_impl->contextName, commandMessage, body)});
@@ -218,7 +218,7 @@ void ClientWorker::SendOutgoingMessages()
         ++m_numOfSentMessagesWithoutResults;
         const qint64 written = m_socket->write(it->packet);
         if (written < it->packet.size())
-            emit GotResult(it->id, ErrorNotSent, QString());
+            TellResult(it->id, ErrorNotSent, QString());
         it = m_outgoing.erase(it);
     }
     // Hands the bytes to the system now rather than at the next turn of the event loop; never blocks.
@@ -236,23 +236,23 @@ void ClientWorker::ReadIncomingMessages()
             return;
         }
         if (!packet.IsComplete()) {
-            emit Error(QStringLiteral("Can't read a packet"));
+            TellError(QStringLiteral("Can't read a packet"));
             continue;
         }
         if (packet.command == commandMessage) {
             const BodyMessage message = ParseBodyMessage(packet.body);
-            emit GotMessage(QString::fromUtf8(message.name.constData()), message.payload);
+            TellMessage(message.name, message.payload);
         } else if (packet.command == commandStatus) {
             const BodyStatus members = ParseBodyStatus(packet.body);
             if (members.empty())
-                emit Error(QStringLiteral("Can't parse a body of the command ") + QString::fromLatin1(packet.command));
+                TellError(QStringLiteral("Can't parse a body of the command ") + QString::fromLatin1(packet.command));
             else
                 UpdateMembers(members);
         } else if (packet.command == commandResult) {
             const BodyResult result = ParseBodyResult(packet.body);
-            emit GotResult(result.id, result.code, result.description);
+            TellResult(result.id, result.code, result.description);
         } else {
-            emit Error(
+            TellError(
                 QStringLiteral("Unexpected command \"") + QString::fromLatin1(packet.command) + QLatin1Char('"'));
         }
     }
@@ -280,7 +280,43 @@ void ClientWorker::UpdateMembers(BodyStatus const& list)
         std::unique_lock<std::shared_mutex> lock(m_membersLock);
         m_members = list;
     }
-    emit MembersChanged(ToTexts(newNames), ToTexts(quitNames));
+    TellMembers(ToTexts(newNames), ToTexts(quitNames));
+}
+
+void ClientWorker::Tell(void (ContextImpl::*handler)())
+{
+    Util::invokeHandedOver(m_impl, [impl = m_impl, handler] { (impl->*handler)(); });
+}
+
+void ClientWorker::TellMembers(QStringList joined, QStringList quit)
+{
+    Util::invokeHandedOver(m_impl, [impl = m_impl, joined = std::move(joined), quit = std::move(quit)] {
+        impl->OnMembersChanged(joined, quit);
+    });
+}
+
+void ClientWorker::TellMessage(QByteArray const& from, QByteArray const& what)
+{
+    // Copies of their own, which share nothing with the packet this thread still holds.
+    Util::invokeHandedOver(m_impl,
+        [impl = m_impl, from = QString::fromUtf8(from.constData()), what = QByteArray(what.constData(), what.size())] {
+            emit impl->context->GotMessage(from, what);
+        });
+}
+
+void ClientWorker::TellResult(MessageId id, ErrorCode code, QString const& description)
+{
+    Util::invokeHandedOver(m_impl,
+        [impl = m_impl, id, code, description = QString(description.constData(), description.size())] {
+            emit impl->context->GotResult(id, code, description);
+        });
+}
+
+void ClientWorker::TellError(QString const& errorInfo)
+{
+    Util::invokeHandedOver(m_impl, [impl = m_impl, errorInfo = QString(errorInfo.constData(), errorInfo.size())] {
+        impl->OnWorkerError(errorInfo);
+    });
 }
 
 void ClientWorker::CancelMessagaesWithoutRecipient()

@@ -34,16 +34,6 @@ public:
 
 signals:
     void BeforeConnected();
-    void Connected();
-    void NotConnected();
-    void Disconnected();
-    // The server refused this client, or the socket or its server is another user's: try again later.
-    void Refused();
-    void MembersChanged(QStringList const& newMembers, QStringList const& oldMembers);
-    void GotMessage(QString const& from, QByteArray const& what);
-    void GotResult(
-        Vorlix::Dizovi::MessageId msgId, Vorlix::Dizovi::ErrorCode errorCode, QString const& errorDescription);
-    void Error(QString const& errorInfo);
 
 public slots:
     void SendOutgoingMessages();
@@ -56,6 +46,16 @@ private:
     void SocketDisconnected();
     bool IsMember(QByteArray const& name) const;
     void DropSocket();
+    // What the context's thread is told of goes in the call that tells it, and this thread keeps no share of
+    // it: Qt would copy a signal's texts and let go of them inside its own code, where race checkers cannot
+    // see whether this thread or the context's frees them last.
+    // A refusal (by the server, or a socket or server of another user) is tried again later; a missing server
+    // is started here; a lost one is taken over after a pause.
+    void Tell(void (ContextImpl::*handler)());
+    void TellMembers(QStringList joined, QStringList quit);
+    void TellMessage(QByteArray const& from, QByteArray const& what);
+    void TellResult(MessageId id, ErrorCode code, QString const& description);
+    void TellError(QString const& errorInfo);
 
     ContextImpl* const m_impl;
     QLocalSocket* m_socket = nullptr;

@@ -5,8 +5,9 @@
 
 #include <timekit/SteadyClock.h>
 
+#include <Util/HandOver.h>
+
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ Context::Context(QString const& context, QString const& client, std::shared_ptr<
         [impl](MessageId id, ErrorCode code, QString const& description) {
             impl->ForEachListener([&](Listener& l) { l.OnResult(id, code, description); });
             if (ClientWorker* worker = impl->clientWorker)
-                QTimer::singleShot(1, worker, &ClientWorker::DecNumOfSentMessagesWithoutResults);
+                Util::invokeHandedOver(worker, [worker] { worker->DecNumOfSentMessagesWithoutResults(); });
         },
         Qt::DirectConnection);
 
@@ -65,7 +66,7 @@ MessageId Context::Say(QString const& recipient, QByteArray const& what)
     if (!worker)
         return 0;
     const MessageId id = worker->PostMessage(recipient, what);
-    emit m_impl->ReadyForSending();
+    m_impl->RequestSending();
     return id;
 }
 

@@ -5,7 +5,8 @@
 
 #include "Dizovi/SocketName.h"
 
-#include <QEventLoop>
+#include <Util/HandOver.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -60,7 +61,7 @@ void ContextImpl::InitClient()
     if (closing)
         return;
     if (clientWorker) {
-        emit ReadyForClient();
+        ConnectClient();
         return;
     }
     if (socketName.isEmpty())
@@ -83,17 +84,22 @@ void ContextImpl::InitClient()
     auto* worker = new ClientWorker(this);
     clientWorker = worker;
     worker->moveToThread(&clientThread);
-    connect(worker, &ClientWorker::Connected, this, &ContextImpl::OnClientConnected, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::NotConnected, this, &ContextImpl::InitServer, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::Disconnected, this, &ContextImpl::InitServerAndDeferStatus, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::Refused, this, &ContextImpl::RetryLater, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::MembersChanged, this, &ContextImpl::OnMembersChanged, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::GotMessage, context, &Context::GotMessage, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::GotResult, context, &Context::GotResult, Qt::QueuedConnection);
-    connect(worker, &ClientWorker::Error, this, &ContextImpl::OnWorkerError, Qt::QueuedConnection);
-    connect(this, &ContextImpl::ReadyForClient, worker, &ClientWorker::Connect, Qt::QueuedConnection);
+    Util::handOverAtEnd(&clientThread);
     clientThread.start();
-    emit ReadyForClient();
+    ConnectClient();
+}
+
+void ContextImpl::ConnectClient()
+{
+    ClientWorker* worker = clientWorker;
+    Util::invokeHandedOver(worker, [worker] { worker->Connect(); });
+}
+
+void ContextImpl::RequestSending()
+{
+    // The worker sends nothing before its handshake is done.
+    if (ClientWorker* worker = clientWorker)
+        Util::invokeHandedOver(worker, [worker] { worker->SendOutgoingMessages(); });
 }
 
 void ContextImpl::InitServer()
@@ -106,14 +112,14 @@ void ContextImpl::InitServer()
                      << "): " << (QFileInfo::exists(socketName) ? 1 : 0);
         return;
     }
+    // What an earlier worker still tells is not for the new one.
     if (serverWorker) {
-        serverWorker->disconnect(this);
-        disconnect(this, nullptr, serverWorker, nullptr);
-        serverWorker->deleteLater();
+        Util::deleteHandedOver(serverWorker);
         serverWorker = nullptr;
     }
     if (!serverThread) {
         serverThread = std::make_unique<QThread>();
+        Util::handOverAtEnd(serverThread.get());
         connect(
             serverThread.get(), &QThread::finished, this, [] { LOG(INFO) << "The server thread has finished"; },
             Qt::DirectConnection);
@@ -122,41 +128,42 @@ void ContextImpl::InitServer()
     auto* worker = new ServerWorker(this);
     serverWorker = worker;
     worker->moveToThread(serverThread.get());
-    connect(worker, &ServerWorker::Ready, this, &ContextImpl::InitClient, Qt::QueuedConnection);
-    connect(
-        worker, &ServerWorker::Ready, this,
-        [this] {
-            LOG(INFO) << "A server has been initialized on " << clientName.constData() << " ("
-                      << qUtf8Printable(socketName) << ")";
-        },
-        Qt::QueuedConnection);
-    // Only this thread asks for a worker's deletion, and it forgets the worker first: the pointer is never
-    // followed while the server thread may be deleting it. Another server on the name is joined at once; a
-    // server that cannot start is tried again later.
-    const auto dropWorker = [this, worker] {
-        if (closing || serverWorker.data() != worker)
-            return false;
-        serverWorker = nullptr;
-        worker->deleteLater();
-        return true;
-    };
-    connect(
-        worker, &ServerWorker::Taken, this,
-        [this, dropWorker] {
-            if (dropWorker())
-                InitClient();
-        },
-        Qt::QueuedConnection);
-    connect(
-        worker, &ServerWorker::Error, this,
-        [this, dropWorker] {
-            if (dropWorker())
-                RetryLater();
-        },
-        Qt::QueuedConnection);
-    connect(this, &ContextImpl::ReadyForServer, worker, &ServerWorker::Listen, Qt::QueuedConnection);
     serverThread->start();
-    emit ReadyForServer();
+    Util::invokeHandedOver(worker, [worker] { worker->Listen(); });
+}
+
+void ContextImpl::OnServerReady(ServerWorker* worker)
+{
+    if (serverWorker.data() != worker)
+        return;
+    InitClient();
+    LOG(INFO) << "A server has been initialized on " << clientName.constData() << " (" << qUtf8Printable(socketName)
+              << ")";
+}
+
+// Only this thread asks for a worker's deletion, and it forgets the worker first: the pointer is never followed
+// while the server thread may be deleting it.
+bool ContextImpl::DropServerWorker(ServerWorker* worker)
+{
+    if (closing || serverWorker.data() != worker)
+        return false;
+    serverWorker = nullptr;
+    Util::deleteHandedOver(worker);
+    return true;
+}
+
+void ContextImpl::OnServerTaken(ServerWorker* worker)
+{
+    // Another server on the name is joined at once.
+    if (DropServerWorker(worker))
+        InitClient();
+}
+
+void ContextImpl::OnServerError(ServerWorker* worker)
+{
+    // A server that cannot start is tried again later.
+    if (DropServerWorker(worker))
+        RetryLater();
 }
 
 void ContextImpl::InitServerAndDeferStatus()
@@ -196,7 +203,7 @@ void ContextImpl::OnMembersChanged(QStringList const& newMembers, QStringList co
         emit context->MemberJoined(name);
         ForEachListener([&name](Listener& listener) { listener.OnNewMember(name); });
     }
-    emit ReadyForSending();
+    RequestSending();
 }
 
 void ContextImpl::OnWorkerError(QString const& errorInfo)
@@ -208,16 +215,15 @@ template <class Worker> void ContextImpl::DeleteWorker(QPointer<Worker>& worker)
 {
     if (!worker)
         return;
-    worker->disconnect(this);
-    disconnect(this, nullptr, worker, nullptr);
-    if (!worker->thread()->isRunning()) {
+    QThread* const thread = worker->thread();
+    if (!thread->isRunning()) {
+        Util::takeOverAt(thread);
         delete worker.data();
         return;
     }
-    QEventLoop loop;
-    connect(worker, &QObject::destroyed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->deleteLater();
-    loop.exec();
+    // Deleted on its thread, at the latest as the thread finishes; the wait for the thread takes its end over.
+    connect(worker, &QObject::destroyed, [thread] { Util::handOverTo(thread); });
+    Util::deleteHandedOver(worker);
 }
 
 void ContextImpl::Cleanup()
@@ -226,13 +232,13 @@ void ContextImpl::Cleanup()
     DeleteWorker(clientWorker);
     if (clientThread.isRunning()) {
         clientThread.quit();
-        clientThread.wait();
+        Util::waitTakingOver(&clientThread);
     }
     DeleteWorker(serverWorker);
     // The thread can run without a worker after a failed listen.
     if (serverThread && serverThread->isRunning()) {
         serverThread->quit();
-        serverThread->wait();
+        Util::waitTakingOver(serverThread.get());
     }
 }
 

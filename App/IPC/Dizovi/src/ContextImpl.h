@@ -41,6 +41,17 @@ public:
     // Joins again after a pause that grows with every attempt in a row.
     void RetryLater();
     void Cleanup();
+    // Asks the client worker to connect, or to send what is queued; from this thread.
+    void ConnectClient();
+    void RequestSending();
+    // What the workers tell, on this thread. A worker's deliveries may come after the context began closing,
+    // and a server worker's after it was replaced.
+    void OnClientConnected();
+    void OnMembersChanged(QStringList const& newMembers, QStringList const& quitMembers);
+    void OnWorkerError(QString const& errorInfo);
+    void OnServerReady(ServerWorker* worker);
+    void OnServerTaken(ServerWorker* worker);
+    void OnServerError(ServerWorker* worker);
 
     template <class Function> void ForEachListener(Function&& function)
     {
@@ -86,15 +97,8 @@ public:
     // Whether this context holds its (context, client) pair in the process-wide set.
     bool ownsPair = false;
 
-signals:
-    void ReadyForClient();
-    void ReadyForServer();
-    void ReadyForSending();
-
 private:
-    void OnClientConnected();
-    void OnMembersChanged(QStringList const& newMembers, QStringList const& quitMembers);
-    void OnWorkerError(QString const& errorInfo);
+    bool DropServerWorker(ServerWorker* worker);
     template <class Worker> void DeleteWorker(QPointer<Worker>& worker);
 };
 

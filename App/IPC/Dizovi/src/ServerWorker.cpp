@@ -5,6 +5,8 @@
 #include "Dizovi/Commands.h"
 #include "Dizovi/Packet.h"
 
+#include <Util/HandOver.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocalServer>
@@ -56,6 +58,11 @@ ServerWorker::~ServerWorker()
     RemoveSocketFile();
 }
 
+void ServerWorker::Tell(void (ContextImpl::*handler)(ServerWorker*))
+{
+    Util::invokeHandedOver(m_impl, [impl = m_impl, handler, worker = this] { (impl->*handler)(worker); });
+}
+
 void ServerWorker::RemoveSocketFile()
 {
     const QString& name = m_impl->socketName;
@@ -85,14 +92,14 @@ void ServerWorker::Listen()
     if (InspectSocketFile(name) == SocketFileState::Foreign) {
         if (!m_impl->refusalReported.exchange(true))
             LOG(ERROR) << "Can't listen on " << qUtf8Printable(name) << ": the file there is not a socket of this user";
-        emit Error();
+        Tell(&ContextImpl::OnServerError);
         return;
     }
     quint64 inode = 0;
     QString error;
     const qintptr descriptor = ListenOwnerOnly(name, &inode, &error);
     if (descriptor < 0 && error.isEmpty()) {
-        emit Taken();
+        Tell(&ContextImpl::OnServerTaken);
         return;
     }
     if (descriptor >= 0 && !m_server->listen(descriptor)) {
@@ -104,14 +111,14 @@ void ServerWorker::Listen()
         // Tried again and again with growing pauses; saying it once is enough.
         if (!m_impl->serverFailureReported.exchange(true))
             LOG(ERROR) << qUtf8Printable(error);
-        emit Error();
+        Tell(&ContextImpl::OnServerError);
         return;
     }
     m_impl->serverFailureReported = false;
     m_listening = true;
     m_socketInode = inode;
     m_impl->serverListenTime = SteadyNowNs();
-    emit Ready();
+    Tell(&ContextImpl::OnServerReady);
 }
 
 void ServerWorker::AddClient(QLocalSocket* socket)

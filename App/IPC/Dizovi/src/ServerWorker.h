@@ -30,19 +30,15 @@ public:
     void SendResult(QLocalSocket* socket, MessageId id, QByteArray const& code);
     void ProcessEvents();
 
-signals:
-    void Ready();
-    // Another server listens on the name.
-    void Taken();
-    // No server can be started now.
-    void Error();
-
 public slots:
     void SendStatus();
 
 private:
     void AnswerNoRecipient(QByteArray const& from, MessageId id);
     void RemoveSocketFile();
+    // Tells the context, on its thread, that this worker listens, that another server listens on the name, or
+    // that no server can be started now.
+    void Tell(void (ContextImpl::*handler)(ServerWorker*));
 
     ContextImpl* const m_impl;
     QLocalServer* m_server = nullptr;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <climits>
 #include <type_traits>
 #include <utility>
 
@@ -74,6 +75,14 @@ inline void postHandedOver(QObject* receiver, QEvent* event, int priority = Qt::
     QCoreApplication::postEvent(receiver, event, priority);
 }
 
+// QObject::deleteLater for an object of another thread, from any thread: what the caller did with the
+// object before is handed over to its deletion.
+inline void deleteHandedOver(QObject* object)
+{
+    handOverTo(object);
+    object->deleteLater();
+}
+
 // QThread::wait orders everything the thread did before it returns, through a wait condition inside Qt
 // that race checkers cannot see. handOverAtEnd, called before the thread starts, hands over when it
 // finishes; waitTakingOver waits for it and takes over.
@@ -82,9 +91,9 @@ inline void handOverAtEnd(QThread* thread)
     QObject::connect(thread, &QThread::finished, thread, [thread] { handOverTo(thread); }, Qt::DirectConnection);
 }
 
-inline bool waitTakingOver(QThread* thread)
+inline bool waitTakingOver(QThread* thread, unsigned long timeoutMs = ULONG_MAX)
 {
-    const bool ended = thread->wait();
+    const bool ended = thread->wait(timeoutMs);
     takeOverAt(thread);
     return ended;
 }
@@ -103,7 +112,6 @@ public:
     HandedOverCall(HandedOverCall&& other)
         : m_function(std::move(other.m_function))
     {
-        other.m_live = false;
         handOverTo(this);
     }
 
@@ -111,11 +119,9 @@ public:
     HandedOverCall& operator=(const HandedOverCall&) = delete;
     HandedOverCall& operator=(HandedOverCall&&) = delete;
 
-    ~HandedOverCall()
-    {
-        if (m_live)
-            takeOverAt(this);
-    }
+    // Taken over before anything of it is read: a call Qt drops uncalled ends on the receiver's thread
+    // or wherever the receiver goes.
+    ~HandedOverCall() { takeOverAt(this); }
 
     void operator()()
     {
@@ -126,7 +132,6 @@ public:
 
 private:
     F m_function;
-    bool m_live = true;
 };
 
 // QMetaObject::invokeMethod for a function run on `context`'s thread, from any thread.

@@ -12,6 +12,8 @@
 #include <libVorlixAudIO/AudioDeviceManager.h>
 #include <libVorlixAudIO/IAudioDeviceManagerObserver.h>
 
+#include <Util/HandOver.h>
+
 namespace Vorlix::Tarnwell {
 
 namespace {
@@ -220,7 +222,7 @@ public:
     template <class Call> void post(Call call)
     {
         QPointer<AudioController> target = owner;
-        QMetaObject::invokeMethod(
+        Vorlix::Util::invokeHandedOver(
             owner,
             [target, call] {
                 if (target)

@@ -11,6 +11,7 @@
 #include <testsupport/QtWarnings.h>
 
 #include <functional>
+#include <Util/HandOver.h>
 
 using namespace TitleTest;
 
@@ -80,19 +81,20 @@ void expectSameAtProbes(QImage const& expected, QImage const& actual, int tolera
 QImage onWorkerThread(std::function<QImage()> const& work)
 {
     QThread thread;
+    Vorlix::Util::handOverAtEnd(&thread);
     thread.start();
     QObject worker;
     worker.moveToThread(&thread);
     QImage image;
-    QMetaObject::invokeMethod(
+    Vorlix::Util::invokeHandedOver(
         &worker, [&] { image = work(); }, Qt::BlockingQueuedConnection);
     // Let the worker's loop run what the title posted to itself (repaint requests) before it ends, and
     // give the worker back.
     QThread* const caller = QThread::currentThread();
-    QMetaObject::invokeMethod(
+    Vorlix::Util::invokeHandedOver(
         &worker, [&] { worker.moveToThread(caller); }, Qt::BlockingQueuedConnection);
     thread.quit();
-    thread.wait();
+    Vorlix::Util::waitTakingOver(&thread);
     return image;
 }
 

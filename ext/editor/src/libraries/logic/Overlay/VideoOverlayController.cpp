@@ -13,7 +13,6 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
-#include <QMutexLocker>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -22,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -38,7 +38,8 @@ long long roundHalfUp(double x)
 class VideoOverlayController::Streams
 {
 public:
-    QMutex mutex {QMutex::Recursive};
+    // The standard library's lock rather than Qt's, whose futexes race checkers cannot see.
+    std::recursive_mutex mutex;
     std::map<std::string, Vorlix::RefPtr<Vorlix::Proc::IStreamVideo>> byName;
 };
 
@@ -102,7 +103,7 @@ public:
 
     void updatePixmap(long long time)
     {
-        QMutexLocker locker(&m_streams->mutex);
+        std::lock_guard<std::recursive_mutex> locker(m_streams->mutex);
         try {
             auto found = m_streams->byName.find(m_resource);
             if (found == m_streams->byName.end()) {
@@ -150,13 +151,13 @@ private:
 };
 
 VideoOverlayController* VideoOverlayController::s_instance = nullptr;
-QMutex VideoOverlayController::s_instanceMutex;
+std::mutex VideoOverlayController::s_instanceMutex;
 
 VideoOverlayController::VideoOverlayController(QObject* parent)
     : QObject(parent)
     , m_streams(std::make_shared<Streams>())
 {
-    QMutexLocker locker(&s_instanceMutex);
+    std::lock_guard<std::mutex> locker(s_instanceMutex);
     s_instance = this;
 }
 
@@ -164,14 +165,14 @@ VideoOverlayController::~VideoOverlayController()
 {
     std::map<VideoItem*, std::shared_ptr<Engine>> engines;
     {
-        QMutexLocker locker(&s_instanceMutex);
+        std::lock_guard<std::mutex> locker(s_instanceMutex);
         if (s_instance == this)
             s_instance = nullptr;
         engines.swap(m_engines);
     }
     // Each engine disconnects from its item and mediator as it goes, so none reaches this controller later.
     engines.clear();
-    QMutexLocker locker(&m_streams->mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_streams->mutex);
     m_streams->byName.clear();
 }
 
@@ -181,7 +182,7 @@ void VideoOverlayController::registerItem(VideoItem* item, std::string const& it
         return;
     std::shared_ptr<Streams> streams;
     {
-        QMutexLocker locker(&s_instanceMutex);
+        std::lock_guard<std::mutex> locker(s_instanceMutex);
         if (!s_instance)
             return;
         streams = s_instance->m_streams;
@@ -197,7 +198,7 @@ void VideoOverlayController::registerItem(VideoItem* item, std::string const& it
     engine->connect(engine);
 
     std::shared_ptr<Engine> replaced;
-    QMutexLocker locker(&s_instanceMutex);
+    std::lock_guard<std::mutex> locker(s_instanceMutex);
     if (!s_instance || s_instance->m_streams != streams)
         return;
     std::shared_ptr<Engine>& slot = s_instance->m_engines[item];
@@ -207,7 +208,7 @@ void VideoOverlayController::registerItem(VideoItem* item, std::string const& it
 
 void VideoOverlayController::setItemDuration(VideoItem* item, RelativeTimeMediator* mediator, int duration)
 {
-    QMutexLocker locker(&s_instanceMutex);
+    std::lock_guard<std::mutex> locker(s_instanceMutex);
     if (!s_instance)
         return;
     auto found = s_instance->m_engines.find(item);
@@ -293,7 +294,7 @@ void VideoOverlayController::useStream(
     Vorlix::RefPtr<Vorlix::Proc::IStreamVideo> cache;
     if (stream)
         cache = new StreamSeekCache(stream);
-    QMutexLocker locker(&m_streams->mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_streams->mutex);
     if (cache)
         m_streams->byName[name] = cache;
     else
@@ -302,33 +303,33 @@ void VideoOverlayController::useStream(
 
 void VideoOverlayController::releaseStream(std::string const& name)
 {
-    QMutexLocker locker(&m_streams->mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_streams->mutex);
     m_streams->byName.erase(name);
 }
 
 Vorlix::RefPtr<Vorlix::Proc::IStreamVideo> VideoOverlayController::stream(std::string const& name) const
 {
-    QMutexLocker locker(&m_streams->mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_streams->mutex);
     auto found = m_streams->byName.find(name);
     return found == m_streams->byName.end() ? nullptr : found->second;
 }
 
 bool VideoOverlayController::knows(std::string const& name) const
 {
-    QMutexLocker locker(&m_streams->mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_streams->mutex);
     return m_streams->byName.count(name) > 0;
 }
 
 int VideoOverlayController::engineCount() const
 {
-    QMutexLocker locker(&s_instanceMutex);
+    std::lock_guard<std::mutex> locker(s_instanceMutex);
     return static_cast<int>(m_engines.size());
 }
 
 void VideoOverlayController::forgetItem(VideoItem* item)
 {
     std::shared_ptr<Engine> gone;
-    QMutexLocker locker(&s_instanceMutex);
+    std::lock_guard<std::mutex> locker(s_instanceMutex);
     if (!s_instance)
         return;
     auto found = s_instance->m_engines.find(item);

@@ -3,11 +3,11 @@
 #include <corebase/RefCountable.h>
 #include <procbase/IStreamVideo.h>
 
-#include <QMutex>
 #include <QObject>
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -82,7 +82,7 @@ private:
     static void forgetItem(VideoItem* item);
 
     static VideoOverlayController* s_instance;
-    static QMutex s_instanceMutex;
+    static std::mutex s_instanceMutex;
 
     // Guarded by s_instanceMutex.
     std::map<VideoItem*, std::shared_ptr<Engine>> m_engines;

@@ -30,6 +30,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <Util/HandOver.h>
 
 namespace {
 
@@ -788,10 +789,11 @@ TEST_F(TitleScripts, BuildAndDrawOnWorkerThreadsWithoutThreadWarnings)
                 }
             }
         }));
+        Vorlix::Util::handOverAtEnd(threads.back().get());
         threads.back()->start();
     }
     for (auto& thread : threads)
-        thread->wait();
+        Vorlix::Util::waitTakingOver(thread.get());
     qInstallMessageHandler(previous);
     EXPECT_TRUE(threadWarnings.isEmpty()) << threadWarnings.join("\n").toStdString();
     // The picture rests where it was placed while the scene is drawn.

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 #include <testsupport/QtWarnings.h>
+#include <Util/HandOver.h>
 
 namespace {
 
@@ -684,10 +685,12 @@ TEST(TitleToolkitThreads, ScenesAreBuiltAndDrawnOnSeveralWorkerThreadsAtOnce)
             }
         }));
     }
-    for (auto& thread : threads)
+    for (auto& thread : threads) {
+        Vorlix::Util::handOverAtEnd(thread.get());
         thread->start();
+    }
     for (auto& thread : threads)
-        ASSERT_TRUE(thread->wait(60000));
+        ASSERT_TRUE(Vorlix::Util::waitTakingOver(thread.get(), 60000));
     for (int ink : inkPixels)
         EXPECT_GT(ink, 1000);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();

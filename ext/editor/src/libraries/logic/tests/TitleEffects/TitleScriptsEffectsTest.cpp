@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 #include <testsupport/QtWarnings.h>
+#include <Util/HandOver.h>
 
 namespace {
 
@@ -768,10 +769,11 @@ TEST(TitleScriptsWithEffects, BuildAndDrawOnWorkerThreadsAtOnceWithoutWarnings)
     std::vector<std::unique_ptr<QObject>> workers;
     for (Job& job : jobs) {
         threads.push_back(std::make_unique<QThread>());
+        Vorlix::Util::handOverAtEnd(threads.back().get());
         threads.back()->start();
         workers.push_back(std::make_unique<QObject>());
         workers.back()->moveToThread(threads.back().get());
-        QMetaObject::invokeMethod(
+        Vorlix::Util::invokeHandedOver(
             workers.back().get(),
             [&job, &preset, &done] {
                 {
@@ -799,10 +801,10 @@ TEST(TitleScriptsWithEffects, BuildAndDrawOnWorkerThreadsAtOnceWithoutWarnings)
     QThread* const caller = QThread::currentThread();
     for (size_t index = 0; index < threads.size(); ++index) {
         QObject* worker = workers[index].get();
-        QMetaObject::invokeMethod(
+        Vorlix::Util::invokeHandedOver(
             worker, [worker, caller] { worker->moveToThread(caller); }, Qt::BlockingQueuedConnection);
         threads[index]->quit();
-        threads[index]->wait();
+        Vorlix::Util::waitTakingOver(threads[index].get());
     }
 
     EXPECT_TRUE(collector.messages().isEmpty()) << collector.messages().join(QLatin1Char('\n')).toStdString();
