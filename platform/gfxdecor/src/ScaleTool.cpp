@@ -191,26 +191,35 @@ QPair<double, double> ScaleTool::factors(
     return {s, s};
 }
 
-bool ScaleTool::dragMoved(int index, QPointF const& scenePos)
+std::optional<ScaleTool::Drag> ScaleTool::dragAt(int index, QPointF const& scenePos) const
 {
     if (index < 0 || index >= m_sections.size())
-        return false;
+        return std::nullopt;
     Qt::WindowFrameSection const section = m_sections[index];
     bool invertible = false;
     QTransform const toFrame = m_start.frameToScene.inverted(&invertible);
     if (!invertible || m_start.rect.isNull())
-        return false;
+        return std::nullopt;
     QRectF const& rect = m_start.rect;
     QTransform const& toScene = m_start.frameToScene;
     QSizeF const sceneSize(QLineF(toScene.map(rect.topLeft()), toScene.map(rect.topRight())).length(),
         QLineF(toScene.map(rect.topLeft()), toScene.map(rect.bottomLeft())).length());
-    QPair<double, double> const f = factors(section, rect, toFrame.map(scenePos) - m_start.grab, sceneSize);
+    return Drag {section, factors(section, rect, toFrame.map(scenePos) - m_start.grab, sceneSize), toFrame};
+}
+
+bool ScaleTool::dragMoved(int index, QPointF const& scenePos)
+{
+    std::optional<Drag> const drag = dragAt(index, scenePos);
+    if (!drag)
+        return false;
+    QRectF const& rect = m_start.rect;
+    QPair<double, double> const f = drag->factors;
 
     // In KeepAspect an edge scales the other axis about the frame's middle line, which the opposite
     // edge's middle point lies on.
     QTransform const inFrame
-        = about(sectionPoint(rect, oppositeSection(section)), QTransform::fromScale(f.first, f.second));
-    QTransform const inScene = toFrame * inFrame * toScene;
+        = about(sectionPoint(rect, oppositeSection(drag->section)), QTransform::fromScale(f.first, f.second));
+    QTransform const inScene = drag->toFrame * inFrame * m_start.frameToScene;
     for (auto const& start : qAsConst(m_start.items))
         setSceneTransform(start.first, start.second * inScene);
     return !qFuzzyCompare(f.first, 1.0) || !qFuzzyCompare(f.second, 1.0);

@@ -57,18 +57,12 @@ void SizeTool::dragStarted(int index, QPointF const& scenePos)
 
 bool SizeTool::dragMoved(int index, QPointF const& scenePos)
 {
-    if (!m_item || index < 0 || index >= sections().size())
+    std::optional<Drag> const drag = m_item ? dragAt(index, scenePos) : std::nullopt;
+    if (!drag)
         return false;
-    Qt::WindowFrameSection const section = sections()[index];
-    bool invertible = false;
-    QTransform const toFrame = m_start.frameToScene.inverted(&invertible);
-    if (!invertible || m_start.rect.isNull())
-        return false;
+    Qt::WindowFrameSection const section = drag->section;
     QRectF const& rect = m_start.rect;
-    QTransform const& toScene = m_start.frameToScene;
-    QSizeF const sceneSize(QLineF(toScene.map(rect.topLeft()), toScene.map(rect.topRight())).length(),
-        QLineF(toScene.map(rect.topLeft()), toScene.map(rect.bottomLeft())).length());
-    QPair<double, double> const f = factors(section, rect, toFrame.map(scenePos) - m_start.grab, sceneSize);
+    QPair<double, double> const f = drag->factors;
     bool const horizontal = section != Qt::TopSection && section != Qt::BottomSection;
     bool const vertical = section != Qt::LeftSection && section != Qt::RightSection;
     bool const keep = aspectMode() == KeepAspect;

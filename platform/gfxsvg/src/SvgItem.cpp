@@ -1,6 +1,7 @@
 #include "gfxsvg/SvgItem.h"
 
 #include <gfxdecor/DrawUtils.h>
+#include <gfxdecor/ItemMoves.h>
 #include <gfxdecor/StylingObject.h>
 
 #include <QDomDocument>
@@ -573,11 +574,7 @@ void SvgItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 void SvgItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsObject::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !(flags() & QGraphicsItem::ItemIsMovable))
-        return;
-    // A click without a move is not a move.
-    QPointF const moved = event->scenePos() - event->buttonDownScenePos(Qt::LeftButton);
-    if (std::abs(moved.x()) > 1e-12 || std::abs(moved.y()) > 1e-12)
+    if (ItemMoves::releaseEndsMove(*this, *event))
         emit itemMoved();
 }
 

@@ -501,7 +501,8 @@ public:
         const std::string picture = "crop=" + text(l.w, l.h) + ":" + text(l.x, l.y);
         return "split[bg][fg];[bg]crop=" + text(l.shownW, l.shownH) + ":" + text(l.shownX, l.shownY) + ","
             + smallChain(l) + ",scale=" + text(width, height) + ":flags=bilinear[blurred];[fg]" + picture
-            + "[picture];[blurred][picture]overlay=" + text(l.x, l.y)
+            + "[picture];[blurred][picture]overlay="
+            + text(l.x, l.y)
             // Packed colour throughout: the default would take the picture through YUV and back.
             + ":format=rgb";
     }
@@ -579,8 +580,8 @@ private:
 
     static std::string smallChain(const Layout& l)
     {
-        return "scale=" + std::to_string(l.smallW) + ":" + std::to_string(l.smallH) + ":flags=bilinear,gblur=sigma="
-            + number(l.sigma);
+        return "scale=" + std::to_string(l.smallW) + ":" + std::to_string(l.smallH)
+            + ":flags=bilinear,gblur=sigma=" + number(l.sigma);
     }
 
     RefPtr<IDataVideo> fixed(const IDataVideo& source, const Layout& l)
@@ -626,7 +627,8 @@ private:
             .run(
                 l.smallW, l.smallH,
                 [&](int y, std::uint8_t*) {
-                    return static_cast<const std::uint8_t*>(small->data[0] + static_cast<std::ptrdiff_t>(y) * small->linesize[0]);
+                    return static_cast<const std::uint8_t*>(
+                        small->data[0] + static_cast<std::ptrdiff_t>(y) * small->linesize[0]);
                 },
                 nullptr, m_blurred.data(), static_cast<int>(smallRow), m_workspace);
         if (!m_enlarged || m_enlarged->sizes() != std::array<int, 4> {l.smallW, l.smallH, width, height})
@@ -634,7 +636,8 @@ private:
         const Kernels::Enlargement& enlarged = *m_enlarged;
         m_enlarged->across(m_blurred.data(), static_cast<int>(smallRow));
         // The enlarged copy with the picture laid over it, premultiplied by the alpha that gives.
-        RefPtr<FrameAV> result = ClipPixels::allocateBgra(width, height, source.GetFrameInfo().aspectX, source.GetFrameInfo().aspectY);
+        RefPtr<FrameAV> result
+            = ClipPixels::allocateBgra(width, height, source.GetFrameInfo().aspectX, source.GetFrameInfo().aspectY);
         std::uint8_t* out = result->GetPlaneData(0);
         const int outStride = result->GetLineSize(0);
         Parallel::forRows(height, width * 4LL, [&](int begin, int end) {
@@ -679,28 +682,15 @@ private:
 
 RefPtr<IEffectVideo> createColourEffect(unsigned classId)
 {
-    switch (classId) {
-    case SettingsEffectMagicEnhance::CLASS_ID:
-        return new MagicEnhanceEffect();
-    case SettingsEffectChromakey::CLASS_ID:
-        return new ChromakeyEffect();
-    case SettingsEffectColorSelect::CLASS_ID:
-        return new ColorSelectEffect();
-    case SettingsEffectColorMixBurn::CLASS_ID:
-        return new ColorMixBurnEffect();
-    case SettingsEffectRetroColors::CLASS_ID:
-        return new RetroColorsEffect();
-    case SettingsEffectInvert::CLASS_ID:
-        return new InvertEffect();
-    case SettingsEffectPosterize::CLASS_ID:
-        return new PosterizeEffect();
-    case SettingsEffectOpacity::CLASS_ID:
-        return new OpacityEffect();
-    case SettingsEffectFixVertVideo::CLASS_ID:
-        return new FixVertVideoEffect();
-    default:
-        return nullptr;
-    }
+    return EffectFrames::madeFor<EffectFrames::Made<SettingsEffectMagicEnhance, MagicEnhanceEffect>,
+        EffectFrames::Made<SettingsEffectChromakey, ChromakeyEffect>,
+        EffectFrames::Made<SettingsEffectColorSelect, ColorSelectEffect>,
+        EffectFrames::Made<SettingsEffectColorMixBurn, ColorMixBurnEffect>,
+        EffectFrames::Made<SettingsEffectRetroColors, RetroColorsEffect>,
+        EffectFrames::Made<SettingsEffectInvert, InvertEffect>,
+        EffectFrames::Made<SettingsEffectPosterize, PosterizeEffect>,
+        EffectFrames::Made<SettingsEffectOpacity, OpacityEffect>,
+        EffectFrames::Made<SettingsEffectFixVertVideo, FixVertVideoEffect>>(classId);
 }
 
 } // namespace Vorlix::Proc::CatalogueEffects

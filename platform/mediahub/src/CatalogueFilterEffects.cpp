@@ -142,8 +142,7 @@ public:
         : m_pixels(frame.GetPlaneData(0))
         , m_stride(frame.GetLineSize(0))
         , m_width(static_cast<int>(frame.GetWidth()))
-    {
-    }
+    { }
 
     const std::uint8_t* pixels(int y) const { return row(y); }
     bool opaque(int y) const { return Kernels::opaqueRow(row(y), m_width); }
@@ -165,7 +164,8 @@ private:
 };
 
 // The picture's colour blurred, its alpha kept (the chain's filter leaves the alpha plane alone).
-RefPtr<IDataVideo> blurred(const IDataVideo& source, const Kernels::RecursiveBlur& blur, Kernels::RecursiveBlur::Workspace& workspace)
+RefPtr<IDataVideo> blurred(
+    const IDataVideo& source, const Kernels::RecursiveBlur& blur, Kernels::RecursiveBlur::Workspace& workspace)
 {
     const StraightRows straight(source);
     RefPtr<FrameAV> result = frameLike(source);
@@ -230,7 +230,8 @@ void SharpenEffect::Process(RefPtr<IDataVideo>& frame)
                 load(++loaded);
             const std::uint8_t* rows[window];
             for (int i = 0; i < window; ++i)
-                rows[i] = luma.data() + static_cast<std::ptrdiff_t>(std::clamp(y - 2 + i, 0, height - 1) % window) * width;
+                rows[i]
+                    = luma.data() + static_cast<std::ptrdiff_t>(std::clamp(y - 2 + i, 0, height - 1) % window) * width;
             std::uint8_t* target = out + static_cast<std::ptrdiff_t>(y) * outStride;
             if (straight.opaque(y)) {
                 Kernels::sharpenRow(rows, colour[y % window], amount, sums.data(), target, width);
@@ -547,8 +548,8 @@ TapeEffect::Chain TapeEffect::parts(int width) const
 {
     Chain parts;
     // Red and blue go apart by `shift` of the width in all.
-    parts.shift = std::min(
-        255, static_cast<int>(std::lround(EffectFrames::safe(m_settings.shift, 0.0, 0.2, 0.0) * width / 2)));
+    parts.shift
+        = std::min(255, static_cast<int>(std::lround(EffectFrames::safe(m_settings.shift, 0.0, 0.2, 0.0) * width / 2)));
     // Smoothness 1 smears rows by a deviation of 1/250 of the width (a vertical deviation of 0
     // would blacken the picture).
     const double smear = EffectFrames::safe(m_settings.smoothness, 0.0, 10.0, 0.0) * width / 250.0;
@@ -690,8 +691,8 @@ std::string ColorBrushEffect::strokes(int width, int height, bool planar) const
     // The directional blur runs on one thread: on a quarter of the pixels it keeps in time.
     const std::string half = std::to_string(std::max(1, width / 2)) + ":" + std::to_string(std::max(1, height / 2));
     const std::string full = std::to_string(width) + ":" + std::to_string(height);
-    return "scale=" + half + ":flags=bilinear," + (planar ? "format=gbrp," : "") + "dblur=angle="
-        + std::to_string(angle) + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear";
+    return "scale=" + half + ":flags=bilinear," + (planar ? "format=gbrp," : "")
+        + "dblur=angle=" + std::to_string(angle) + ":radius=" + num(radius / 2) + ",scale=" + full + ":flags=bilinear";
 }
 
 std::string ColorBrushEffect::kindChain(int width, int height) const
@@ -882,32 +883,17 @@ namespace CatalogueEffects {
 
 RefPtr<IEffectVideo> createFilterEffect(unsigned classId)
 {
-    switch (classId) {
-    case SettingsEffectSharpen::CLASS_ID:
-        return new SharpenEffect();
-    case SettingsEffectBlurGaussian::CLASS_ID:
-        return new GaussianBlurEffect();
-    case SettingsEffectMotionBlur::CLASS_ID:
-        return new MotionBlurEffect();
-    case SettingsEffectAddNoize::CLASS_ID:
-        return new NoiseEffect();
-    case SettingsEffectFindEdges::CLASS_ID:
-        return new FindEdgesEffect();
-    case SettingsEffectErosion::CLASS_ID:
-        return new ErosionEffect();
-    case SettingsEffectFishEye::CLASS_ID:
-        return new FishEyeEffect();
-    case SettingsEffectTiltShiftKWM::CLASS_ID:
-        return new TiltShiftEffect();
-    case SettingsEffectVHS::CLASS_ID:
-        return new TapeEffect();
-    case SettingsEffectColorBrush::CLASS_ID:
-        return new ColorBrushEffect();
-    case SettingsEffectRetroArtefacts::CLASS_ID:
-        return new RetroArtefactsEffect();
-    default:
-        return nullptr;
-    }
+    return EffectFrames::madeFor<EffectFrames::Made<SettingsEffectSharpen, SharpenEffect>,
+        EffectFrames::Made<SettingsEffectBlurGaussian, GaussianBlurEffect>,
+        EffectFrames::Made<SettingsEffectMotionBlur, MotionBlurEffect>,
+        EffectFrames::Made<SettingsEffectAddNoize, NoiseEffect>,
+        EffectFrames::Made<SettingsEffectFindEdges, FindEdgesEffect>,
+        EffectFrames::Made<SettingsEffectErosion, ErosionEffect>,
+        EffectFrames::Made<SettingsEffectFishEye, FishEyeEffect>,
+        EffectFrames::Made<SettingsEffectTiltShiftKWM, TiltShiftEffect>,
+        EffectFrames::Made<SettingsEffectVHS, TapeEffect>,
+        EffectFrames::Made<SettingsEffectColorBrush, ColorBrushEffect>,
+        EffectFrames::Made<SettingsEffectRetroArtefacts, RetroArtefactsEffect>>(classId);
 }
 
 } // namespace CatalogueEffects

@@ -712,20 +712,11 @@ std::string colourFilterCubeText(int preset, int size)
 
 RefPtr<IEffectVideo> createLooks(unsigned classId)
 {
-    switch (classId) {
-    case SettingsEffectSubFrame::CLASS_ID:
-        return new SubFrameEffect();
-    case SettingsEffectLensFlare::CLASS_ID:
-        return new LensFlareEffect();
-    case SettingsEffectLightLeaks::CLASS_ID:
-        return new LightLeaksEffect();
-    case SettingsEffectVignetteFilter::CLASS_ID:
-        return new VignetteEffect();
-    case SettingsEffectColorFilter::CLASS_ID:
-        return new ColourFilterEffect();
-    default:
-        return nullptr;
-    }
+    return EffectFrames::madeFor<EffectFrames::Made<SettingsEffectSubFrame, SubFrameEffect>,
+        EffectFrames::Made<SettingsEffectLensFlare, LensFlareEffect>,
+        EffectFrames::Made<SettingsEffectLightLeaks, LightLeaksEffect>,
+        EffectFrames::Made<SettingsEffectVignetteFilter, VignetteEffect>,
+        EffectFrames::Made<SettingsEffectColorFilter, ColourFilterEffect>>(classId);
 }
 
 } // namespace Vorlix::Proc::PictureEffects

@@ -495,16 +495,9 @@ protected:
 
 RefPtr<IEffectVideo> createSprites(unsigned classId)
 {
-    switch (classId) {
-    case SettingsEffectFlyingObjects::CLASS_ID:
-        return new FlyingObjectsEffect();
-    case SettingsEffectBokehBlur::CLASS_ID:
-        return new BokehEffect();
-    case SettingsEffectPopArt::CLASS_ID:
-        return new PopArtEffect();
-    default:
-        return nullptr;
-    }
+    return EffectFrames::madeFor<EffectFrames::Made<SettingsEffectFlyingObjects, FlyingObjectsEffect>,
+        EffectFrames::Made<SettingsEffectBokehBlur, BokehEffect>,
+        EffectFrames::Made<SettingsEffectPopArt, PopArtEffect>>(classId);
 }
 
 } // namespace Vorlix::Proc::PictureEffects

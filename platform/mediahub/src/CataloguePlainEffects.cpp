@@ -433,22 +433,13 @@ namespace CatalogueEffects {
 RefPtr<IEffectVideo> createPlainEffect(unsigned classId)
 {
     using namespace PlainEffects;
-    switch (classId) {
-    case SettingsEffectMirror::CLASS_ID:
-        return new MirrorEffect();
-    case SettingsEffectStripes::CLASS_ID:
-        return new StripesEffect();
-    case SettingsEffectMosaic::CLASS_ID:
-        return new MosaicEffect();
-    case SettingsEffectColorMixExchange::CLASS_ID:
-        return new ColorMixExchangeEffect();
-    case SettingsEffectHalfTone::CLASS_ID:
-        return new HalfToneEffect();
-    case SettingsEffectDiffuse::CLASS_ID:
-        return new DiffuseEffect();
-    default:
-        break;
-    }
+    if (RefPtr<IEffectVideo> effect = EffectFrames::madeFor<EffectFrames::Made<SettingsEffectMirror, MirrorEffect>,
+            EffectFrames::Made<SettingsEffectStripes, StripesEffect>,
+            EffectFrames::Made<SettingsEffectMosaic, MosaicEffect>,
+            EffectFrames::Made<SettingsEffectColorMixExchange, ColorMixExchangeEffect>,
+            EffectFrames::Made<SettingsEffectHalfTone, HalfToneEffect>,
+            EffectFrames::Made<SettingsEffectDiffuse, DiffuseEffect>>(classId))
+        return effect;
     if (RefPtr<IEffectVideo> effect = createGeometry(classId))
         return effect;
     return createPaint(classId);

@@ -392,20 +392,10 @@ class FilmStripEffect final : public PlainEffectOf<SettingsEffectFilmStrip>
 
 RefPtr<IEffectVideo> createGeometry(unsigned classId)
 {
-    switch (classId) {
-    case SettingsEffectCameraShake::CLASS_ID:
-        return new CameraShakeEffect();
-    case SettingsEffectTwirl::CLASS_ID:
-        return new TwirlEffect();
-    case SettingsEffectVertigo::CLASS_ID:
-        return new VertigoEffect();
-    case SettingsEffectGlassMosaic::CLASS_ID:
-        return new GlassMosaicEffect();
-    case SettingsEffectFilmStrip::CLASS_ID:
-        return new FilmStripEffect();
-    default:
-        return nullptr;
-    }
+    return EffectFrames::madeFor<EffectFrames::Made<SettingsEffectCameraShake, CameraShakeEffect>,
+        EffectFrames::Made<SettingsEffectTwirl, TwirlEffect>, EffectFrames::Made<SettingsEffectVertigo, VertigoEffect>,
+        EffectFrames::Made<SettingsEffectGlassMosaic, GlassMosaicEffect>,
+        EffectFrames::Made<SettingsEffectFilmStrip, FilmStripEffect>>(classId);
 }
 
 } // namespace Vorlix::Proc::PlainEffects

@@ -13,6 +13,7 @@
 #include <procbase/FilterException.h>
 
 #include "ClipSamples.h"
+#include "EffectFrames.h"
 #include "Effects.h"
 #include "FrameAV.h"
 #include "FrameBuffers.h"
@@ -22,13 +23,7 @@ namespace Vorlix::Proc {
 
 namespace {
 
-template <class Record> const Record& recordOf(const Settings& settings)
-{
-    const auto* record = dynamic_cast<const Record*>(&settings);
-    if (!record)
-        VORLIX_THROW(FilterException, "Settings of another effect");
-    return *record;
-}
+using EffectFrames::recordOf;
 
 Matrix3x3 multiply(const Matrix3x3& a, const Matrix3x3& b)
 {

@@ -9,6 +9,7 @@
 #include <formatconf/PixFmt.h>
 
 #include "CompositionPixels.h"
+#include "EffectFrames.h"
 #include "FrameAV.h"
 #include "TransitionKinds.h"
 
@@ -16,13 +17,7 @@ namespace Vorlix::Proc {
 
 namespace {
 
-template <class Record> const Record& recordOf(const Settings& settings)
-{
-    const auto* record = dynamic_cast<const Record*>(&settings);
-    if (!record)
-        VORLIX_THROW(FilterException, "Settings of another effect");
-    return *record;
-}
+using EffectFrames::recordOf;
 
 // Progress clamped to 0..1; a progress that is not a number counts as the start.
 double progressOf(double progress)

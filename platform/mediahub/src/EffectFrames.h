@@ -17,6 +17,25 @@ class SlicedGraph;
 // Helpers of the catalogue's video effects, which work on premultiplied BGRA frames.
 namespace EffectFrames {
 
+// One entry of an effect factory: the effect made for the settings class.
+template <class Settings, class Effect> struct Made
+{
+    static bool into(unsigned classId, RefPtr<IEffectVideo>& effect)
+    {
+        if (classId != Settings::CLASS_ID)
+            return false;
+        effect = RefPtr<IEffectVideo>(new Effect());
+        return true;
+    }
+};
+// A new effect of the entry that lists the settings class `classId`; null when none does.
+template <class... Entries> RefPtr<IEffectVideo> madeFor(unsigned classId)
+{
+    RefPtr<IEffectVideo> effect;
+    (Entries::into(classId, effect) || ...);
+    return effect;
+}
+
 [[noreturn]] void throwForeignRecord();
 // The settings record as its own class; FilterException for a record of another class.
 template <class Record> const Record& recordOf(const Settings& settings)

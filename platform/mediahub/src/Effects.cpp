@@ -10,6 +10,7 @@
 #include <procbase/ProcessingError.h>
 
 #include "ClipEffects.h"
+#include "EffectFrames.h"
 #include "FrameAV.h"
 #include "FrameGraph.h"
 #include "ParallelRows.h"
@@ -27,13 +28,7 @@ namespace Vorlix::Proc {
 
 namespace {
 
-template <class Record> const Record& recordOf(const Settings& settings)
-{
-    const auto* record = dynamic_cast<const Record*>(&settings);
-    if (!record)
-        VORLIX_THROW(FilterException, "Settings of another effect");
-    return *record;
-}
+using EffectFrames::recordOf;
 
 void runGraph(FrameGraph& graph, RefPtr<IDataVideo>& frame)
 {

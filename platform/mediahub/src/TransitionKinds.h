@@ -13,6 +13,14 @@ namespace Vorlix::Proc::TransitionKinds {
 using TransitionPixels::Target;
 using TransitionPixels::View;
 
+inline constexpr double pi = 3.14159265358979323846;
+
+// A code within [0, count), else the first one.
+inline int codeOf(int code, int count)
+{
+    return code >= 0 && code < count ? code : 0;
+}
+
 // Dissolves, wipes and masks.
 void fadeInFadeOut(const SettingsTransitionFadeInFadeOut&, const Target&, const View&, const View&, double p);
 void flash(const SettingsTransitionFlash&, const Target&, const View&, const View&, double p);

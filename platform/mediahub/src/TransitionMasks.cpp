@@ -10,14 +10,6 @@ using namespace TransitionPixels;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-// A code within [0, count), else the first one.
-int codeOf(int code, int count)
-{
-    return code >= 0 && code < count ? code : 0;
-}
-
 // out = A * ca + B * cb + K * (1 - ca - cb) per channel, with weights of 16 bits.
 void blendThree(const Target& out, const View& a, const View& b, double ca, double cb, std::uint32_t k)
 {

@@ -6,13 +6,6 @@ using namespace TransitionPixels;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-int codeOf(int code, int count)
-{
-    return code >= 0 && code < count ? code : 0;
-}
-
 void fill(const Target& out, std::uint32_t value)
 {
     forEachRow(out, [&](int, std::uint32_t* row) { std::fill(row, row + out.w, value); });

@@ -6,13 +6,6 @@ using namespace TransitionPixels;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-int codeOf(int code, int count)
-{
-    return code >= 0 && code < count ? code : 0;
-}
-
 int weight8(double t)
 {
     return static_cast<int>(std::lround(clamp01(t) * 256.0));

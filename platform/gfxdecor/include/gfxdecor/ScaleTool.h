@@ -8,6 +8,8 @@
 #include <QTransform>
 #include <QVector>
 
+#include <optional>
+
 class QGraphicsItem;
 
 // Handles on frame sections (corners and edge middles) that scale the decorated items; the section
@@ -58,6 +60,17 @@ protected:
         QVector<QPair<QGraphicsItem*, QTransform>> items;
     };
     Start m_start;
+
+    // Where a drag of handle `index` to `scenePos` stands: the handle's section, the factors it asks for
+    // and the start frame's mapping from the scene.
+    struct Drag
+    {
+        Qt::WindowFrameSection section;
+        QPair<double, double> factors;
+        QTransform toFrame;
+    };
+    // None for a handle the tool does not have or a start frame that cannot be mapped back.
+    std::optional<Drag> dragAt(int index, QPointF const& scenePos) const;
 
 private:
     QList<Qt::WindowFrameSection> m_sections;

@@ -1,6 +1,7 @@
 // The main window's file-open handler over the real bus, with the timeline and media controllers opening
 // generated media and the failed-files alert answered as a user would.
 #include "../../libraries/logic/tests/TimelineClient.h"
+#include "../../libraries/logic/tests/TimelineMediaRig.h"
 #include "ModalDriver.h"
 #include "ShellTestSupport.h"
 
@@ -258,17 +259,9 @@ private:
 };
 
 // The controllers a main window works with, without compositions for the player.
-struct Rig
+struct Rig : MediaTest::TimelineRig
 {
     Rig() { Vorlix::Core::CoreManager::Instance().Initialize({}, Vorlix::Core::PluginManager()); }
-    Connection::Synchronizer links;
-    Task::Controller tasks;
-    Core::ExecutorFactory factory;
-    Media::Controller media {&factory, &factory, &factory};
-    Resource::Controller resources;
-    Composition::BaseController compositions;
-    Effect::Helper effects;
-    Timeline::Controller timelines;
 };
 
 class FileOpenHandlerTest : public ::testing::Test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaTestSupport.h"
+#include "TimelineMediaRig.h"
 
 #include "BeatDetection/Object.h"
 #include "Composition/BaseController.h"
@@ -41,16 +41,8 @@ inline ClipTiming timing(TrackType track, long long timestamp, long long duratio
 }
 
 // The editor's controllers that a film stage's output needs: the real media, composition and timeline owners.
-struct StageRig
+struct StageRig : MediaTest::TimelineRig
 {
-    Connection::Synchronizer links;
-    Task::Controller tasks;
-    Core::ExecutorFactory factory;
-    Media::Controller media {&factory, &factory, &factory};
-    Resource::Controller resources;
-    Composition::BaseController compositions;
-    Effect::Helper helper;
-    Timeline::Controller timelines;
     MediaTest::FileRequester files;
 
     // An opened file of the generated media; null when it did not open.

@@ -1,30 +1,12 @@
 #pragma once
 
+#include "Module/Common/Predeclare.h"
+
 #include <corebase/PropagateConstPtr.h>
 
 #include <memory>
 
 class QDialog;
-
-namespace Vorlix::App {
-class ICustomizationManager;
-class ILinksGenerator;
-class ILookAndFeelManager;
-class ISettingsManager;
-} // namespace Vorlix::App
-namespace Vorlix::Tarnwell {
-class DeviceMonitor;
-class GlobalHotkeyManager;
-class ICaptureSettingsController;
-class ISettingsWatcher;
-class IUserSettingsController;
-class SchedulerSettings;
-class SocialSettings;
-} // namespace Vorlix::Tarnwell
-namespace Vorlix::Tarnwell::UI {
-class ParentProvider;
-class SettingsDialog;
-} // namespace Vorlix::Tarnwell::UI
 
 namespace Vorlix::TW::Module::Common {
 

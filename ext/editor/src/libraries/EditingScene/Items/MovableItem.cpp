@@ -1,5 +1,7 @@
 #include "MovableItem.h"
 
+#include <gfxdecor/ItemMoves.h>
+
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 
@@ -22,11 +24,7 @@ void MovableItem::setHighlight(bool highlight)
 void MovableItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsObject::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !(flags() & QGraphicsItem::ItemIsMovable))
-        return;
-    // A click without a move is not a move.
-    QPointF const moved = event->scenePos() - event->buttonDownScenePos(Qt::LeftButton);
-    if (std::abs(moved.x()) > 1e-12 || std::abs(moved.y()) > 1e-12)
+    if (ItemMoves::releaseEndsMove(*this, *event))
         emit itemMoved();
 }
 

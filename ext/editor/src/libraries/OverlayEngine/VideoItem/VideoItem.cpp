@@ -1,6 +1,7 @@
 #include "VideoItem.h"
 
 #include <gfxdecor/DrawUtils.h>
+#include <gfxdecor/ItemMoves.h>
 #include <gfxdecor/StylingObject.h>
 
 #include <QGraphicsSceneMouseEvent>
@@ -82,10 +83,6 @@ void VideoItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 void VideoItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsObject::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !(flags() & QGraphicsItem::ItemIsMovable))
-        return;
-    // A click without a move is not a move.
-    QPointF const moved = event->scenePos() - event->buttonDownScenePos(Qt::LeftButton);
-    if (std::abs(moved.x()) > 1e-12 || std::abs(moved.y()) > 1e-12)
+    if (ItemMoves::releaseEndsMove(*this, *event))
         emit itemMoved();
 }

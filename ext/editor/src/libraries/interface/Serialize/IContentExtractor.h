@@ -1,11 +1,8 @@
 #pragma once
 
-class QString;
+#include "Types/Forward.h"
 
-namespace Types {
-class Image;
-class Blob;
-} // namespace Types
+class QString;
 
 namespace Serialize {
 

@@ -1,14 +1,9 @@
 #pragma once
 
 #include "Serialize/Markers.h"
+#include "Types/Forward.h"
 
 #include <string>
-
-namespace Types {
-class String;
-class Image;
-class Blob;
-} // namespace Types
 
 namespace Serialize {
 

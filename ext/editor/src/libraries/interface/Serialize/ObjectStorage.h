@@ -1,13 +1,9 @@
 #pragma once
 
+#include "Types/Forward.h"
+
 #include <cstddef>
 #include <memory>
-
-namespace Types {
-class String;
-class Image;
-class Blob;
-} // namespace Types
 
 namespace Serialize {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Serialize/Markers.h"
+#include "Types/Forward.h"
 
 #include <QString>
 
@@ -8,12 +9,6 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
-
-namespace Types {
-class String;
-class Image;
-class Blob;
-} // namespace Types
 
 // Maps value kinds to their archive texts; shared by the XML formatter and parser.
 namespace XMLHelper {

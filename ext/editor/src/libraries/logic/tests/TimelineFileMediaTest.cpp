@@ -1,5 +1,5 @@
-#include "MediaTestSupport.h"
 #include "TimelineFileTestSupport.h"
+#include "TimelineMediaRig.h"
 
 #include "Composition/BaseController.h"
 #include "Resource/Controller.h"
@@ -34,16 +34,8 @@ public:
 };
 
 // The real media controller opening generated files.
-struct MediaRig
+struct MediaRig : MediaTest::TimelineRig
 {
-    Connection::Synchronizer links;
-    Task::Controller tasks;
-    Core::ExecutorFactory factory;
-    Media::Controller media {&factory, &factory, &factory};
-    Resource::Controller resources;
-    Composition::BaseController compositions;
-    Effect::Helper helper;
-    Timeline::Controller controller;
     Importer importer;
 };
 
@@ -93,8 +85,8 @@ TEST(TimelineFileMedia, OpenedFilesBecomeClipsBeforeTheNextClip)
 
     // Each picture has its sound beside it, linked, and plays the file's own track.
     for (Clip const* clip : {main[1], main[2]}) {
-        ASSERT_NE(rig.controller.sourceProvider()->videoSourceOf(clip), nullptr);
-        EXPECT_EQ(rig.controller.sourceProvider()->videoSourceOf(clip)->source, clip->file->videoTracks.front());
+        ASSERT_NE(rig.timelines.sourceProvider()->videoSourceOf(clip), nullptr);
+        EXPECT_EQ(rig.timelines.sourceProvider()->videoSourceOf(clip)->source, clip->file->videoTracks.front());
         int companions = 0;
         for (auto const& [slave, link] : timeline->links) {
             if (link.master == clip && timeline->clips.at(slave).track == VideoAudio) {

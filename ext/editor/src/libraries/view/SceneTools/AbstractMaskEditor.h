@@ -446,3 +446,48 @@ std::unique_ptr<Types::Image const> AbstractMaskEditorT<Mask, Frame>::background
     return requestSnapshot(clip ? clip->range : nullptr, SceneEditor::clipEditTime(clip), false, std::move(excluded),
         std::move(extra), Composition::RangeSnapshotRequest::None);
 }
+
+// A mask tool made of two forms: the panel under the player and the modes strip the host shows, whose
+// square and round buttons pick a frame's shape and whose matte and blur buttons (0 and 1 in every mask's
+// method numbers) its method. The frame controls follow whether a frame is current.
+template <class Mask, class Frame, class PanelUi, class ModesUi>
+class MaskPanelEditorT : public AbstractMaskEditorT<Mask, Frame>
+{
+protected:
+    MaskPanelEditorT(QSet<int> const& ids, QWidget* parent)
+        : PubSub::Agent("MaskPanelEditorT")
+        , AbstractMaskEditorT<Mask, Frame>(ids, parent)
+        , m_ui(std::make_unique<PanelUi>())
+        , m_modesUi(std::make_unique<ModesUi>())
+    {
+        m_ui->setupUi(this);
+    }
+
+    // Sets the modes form up in `container` with its shape buttons and the matte and blur methods.
+    void setupModes(QWidget* container)
+    {
+        m_modesWidget = container;
+        m_modesUi->setupUi(container);
+        m_shapeGroup = this->shapeButtons(container, m_modesUi->square, m_modesUi->round);
+        m_methodGroup = new QButtonGroup(container);
+        m_methodGroup->addButton(m_modesUi->matte, 0);
+        m_methodGroup->addButton(m_modesUi->blur, 1);
+    }
+
+    // Both forms in the current language; for retranslate(), in the tool's .cpp where the forms are known.
+    void retranslateForms()
+    {
+        m_ui->retranslateUi(this);
+        if (m_modesWidget)
+            m_modesUi->retranslateUi(m_modesWidget);
+    }
+
+    void enableFrameUi(bool enable) override { this->enableWidgets(m_frameWidgets, enable); }
+
+    std::unique_ptr<PanelUi> m_ui;
+    std::unique_ptr<ModesUi> m_modesUi;
+    QPointer<QWidget> m_modesWidget;
+    QList<QPointer<QWidget>> m_frameWidgets;
+    QButtonGroup* m_shapeGroup = nullptr;
+    QButtonGroup* m_methodGroup = nullptr;
+};

@@ -13,11 +13,8 @@ enum Method { Matte = 0, Blur = 1, Pixelate = 2 };
 
 ConcealEditor::ConcealEditor(QWidget* parent)
     : PubSub::Agent("ConcealEditor")
-    , AbstractMaskEditorT({Effect::MaskConceal::TYPE_ID}, parent)
-    , m_ui(std::make_unique<Ui_ConcealPanel>())
-    , m_modesUi(std::make_unique<Ui_ConcealModes>())
+    , MaskPanelEditorT({Effect::MaskConceal::TYPE_ID}, parent)
 {
-    m_ui->setupUi(this);
     m_ui->concealStackedWidget->takePages();
     pairWithSpinBox(m_ui->concealOpacitySlider, m_ui->concealOpacitySpin);
     pairWithSpinBox(m_ui->concealBorderSlider, m_ui->concealBorderSpin);
@@ -45,12 +42,7 @@ ConcealEditor::~ConcealEditor() = default;
 
 void ConcealEditor::setupModesUi(QWidget* container)
 {
-    m_modesWidget = container;
-    m_modesUi->setupUi(container);
-    m_shapeGroup = shapeButtons(container, m_modesUi->square, m_modesUi->round);
-    m_methodGroup = new QButtonGroup(container);
-    m_methodGroup->addButton(m_modesUi->matte, Matte);
-    m_methodGroup->addButton(m_modesUi->blur, Blur);
+    setupModes(container);
     m_methodGroup->addButton(m_modesUi->pixelate, Pixelate);
     m_frameWidgets.append(container);
     connect(m_methodGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
@@ -69,9 +61,7 @@ void ConcealEditor::methodChosen(QAbstractButton* button, bool checked)
 
 void ConcealEditor::retranslate()
 {
-    m_ui->retranslateUi(this);
-    if (m_modesWidget)
-        m_modesUi->retranslateUi(m_modesWidget);
+    retranslateForms();
 }
 
 void ConcealEditor::loadPresetUi(Effect::MaskConceal const& mask)
@@ -95,9 +85,4 @@ void ConcealEditor::loadFrameUi(Effect::FrameConceal const& source)
     m_ui->outline->setChecked(frame.outline);
     checkButton(m_methodGroup, frame.method);
     checkButton(m_shapeGroup, frame.shape);
-}
-
-void ConcealEditor::enableFrameUi(bool enable)
-{
-    enableWidgets(m_frameWidgets, enable);
 }

@@ -15,7 +15,8 @@ class Ui_ConcealPanel;
 
 // Hides regions of a clip's picture: each frame has its own method (matte, blur, pixelate), shape,
 // opacity, smooth border and outline; the pixelation's pixel size is one for the whole mask.
-class ConcealEditor : public AbstractMaskEditorT<Effect::MaskConceal, Effect::FrameConceal>
+class ConcealEditor
+    : public MaskPanelEditorT<Effect::MaskConceal, Effect::FrameConceal, Ui_ConcealPanel, Ui_ConcealModes>
 {
     Q_OBJECT
 public:
@@ -29,15 +30,7 @@ protected:
     void loadPresetUi(Effect::MaskConceal const& mask) override;
     void storePresetUi(Effect::MaskConceal& mask) override;
     void loadFrameUi(Effect::FrameConceal const& frame) override;
-    void enableFrameUi(bool enable) override;
 
 private:
     void methodChosen(QAbstractButton* button, bool checked);
-
-    std::unique_ptr<Ui_ConcealPanel> m_ui;
-    std::unique_ptr<Ui_ConcealModes> m_modesUi;
-    QPointer<QWidget> m_modesWidget;
-    QList<QPointer<QWidget>> m_frameWidgets;
-    QButtonGroup* m_shapeGroup = nullptr;
-    QButtonGroup* m_methodGroup = nullptr;
 };

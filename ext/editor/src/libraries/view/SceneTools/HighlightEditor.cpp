@@ -5,19 +5,10 @@
 
 #include <QButtonGroup>
 
-namespace {
-
-enum Method { Matte = 0, Blur = 1 };
-
-} // namespace
-
 HighlightEditor::HighlightEditor(QWidget* parent)
     : PubSub::Agent("HighlightEditor")
-    , AbstractMaskEditorT({Effect::MaskHighlight::TYPE_ID}, parent)
-    , m_ui(std::make_unique<Ui_HighlightPanel>())
-    , m_modesUi(std::make_unique<Ui_HighlightModes>())
+    , MaskPanelEditorT({Effect::MaskHighlight::TYPE_ID}, parent)
 {
-    m_ui->setupUi(this);
     pairWithSpinBox(m_ui->highlightOpacitySlider, m_ui->highlightOpacitySpin);
     pairWithSpinBox(m_ui->highlightBorderSlider, m_ui->highlightBorderSpin);
     // Opacity and smooth border belong to the mask: the next apply reads them from the sliders.
@@ -38,12 +29,7 @@ HighlightEditor::~HighlightEditor() = default;
 
 void HighlightEditor::setupModesUi(QWidget* container)
 {
-    m_modesWidget = container;
-    m_modesUi->setupUi(container);
-    m_shapeGroup = shapeButtons(container, m_modesUi->square, m_modesUi->round);
-    m_methodGroup = new QButtonGroup(container);
-    m_methodGroup->addButton(m_modesUi->matte, Matte);
-    m_methodGroup->addButton(m_modesUi->blur, Blur);
+    setupModes(container);
     m_frameWidgets.append(m_modesUi->square);
     m_frameWidgets.append(m_modesUi->round);
     // The method belongs to the mask and is read at the next apply.
@@ -57,9 +43,7 @@ void HighlightEditor::setupModesUi(QWidget* container)
 
 void HighlightEditor::retranslate()
 {
-    m_ui->retranslateUi(this);
-    if (m_modesWidget)
-        m_modesUi->retranslateUi(m_modesWidget);
+    retranslateForms();
 }
 
 void HighlightEditor::loadPresetUi(Effect::MaskHighlight const& mask)
@@ -85,9 +69,4 @@ void HighlightEditor::loadFrameUi(Effect::FrameHighlight const& source)
     Effect::FrameHighlight const frame = source;
     m_ui->outline->setChecked(frame.outline);
     checkButton(m_shapeGroup, frame.shape);
-}
-
-void HighlightEditor::enableFrameUi(bool enable)
-{
-    enableWidgets(m_frameWidgets, enable);
 }

@@ -14,7 +14,8 @@ class Ui_HighlightPanel;
 
 // Puts an accent on regions of a clip's picture: the frames mark the regions (each with its shape
 // and outline); method, opacity and smooth border belong to the whole mask.
-class HighlightEditor : public AbstractMaskEditorT<Effect::MaskHighlight, Effect::FrameHighlight>
+class HighlightEditor
+    : public MaskPanelEditorT<Effect::MaskHighlight, Effect::FrameHighlight, Ui_HighlightPanel, Ui_HighlightModes>
 {
     Q_OBJECT
 public:
@@ -28,13 +29,4 @@ protected:
     void loadPresetUi(Effect::MaskHighlight const& mask) override;
     void storePresetUi(Effect::MaskHighlight& mask) override;
     void loadFrameUi(Effect::FrameHighlight const& frame) override;
-    void enableFrameUi(bool enable) override;
-
-private:
-    std::unique_ptr<Ui_HighlightPanel> m_ui;
-    std::unique_ptr<Ui_HighlightModes> m_modesUi;
-    QPointer<QWidget> m_modesWidget;
-    QList<QPointer<QWidget>> m_frameWidgets;
-    QButtonGroup* m_shapeGroup = nullptr;
-    QButtonGroup* m_methodGroup = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "TimelineBusRecorder.h"
 #include "TimelineSceneTestSupport.h"
 
-#include "../../logic/tests/MediaTestSupport.h"
+#include "../../logic/tests/TimelineMediaRig.h"
 #include "../../util/tests/DragData.h"
 
 #include "Timeline/ClipIndicators.h"
@@ -395,7 +395,7 @@ TEST_F(DropFixture, UnreadableArchivesPublishNothing)
 }
 
 // The real media controller opens what the drop asked for.
-class MediaDropFixture : public ::testing::Test
+class MediaDropFixture : public ::testing::Test, public MediaTest::TimelineRig
 {
 protected:
     MediaDropFixture()
@@ -409,14 +409,6 @@ protected:
     }
     ~MediaDropFixture() override { widget.setTimeline(nullptr); }
 
-    Connection::Synchronizer links;
-    Task::Controller tasks;
-    Core::ExecutorFactory factory;
-    Media::Controller media {&factory, &factory, &factory};
-    Resource::Controller resources;
-    Composition::BaseController compositions;
-    Effect::Helper helper;
-    Timeline::Controller controller;
     Client client;
     Timeline::Object const* timeline;
     TimelineWidget widget;

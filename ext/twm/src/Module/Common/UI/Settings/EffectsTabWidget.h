@@ -1,17 +1,12 @@
 #pragma once
 
+#include "Module/Common/Predeclare.h"
 #include "Module/Common/UI/Settings/ISettingsTab.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
-
-namespace Vorlix::Tarnwell {
-class CaptureCursorSettings;
-class CaptureKeyboardSettings;
-class ISettingsWatcher;
-} // namespace Vorlix::Tarnwell
 
 namespace Vorlix::Tarnwell::UI {
 

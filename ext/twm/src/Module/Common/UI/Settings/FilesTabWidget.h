@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Module/Common/Predeclare.h"
 #include "Module/Common/UI/Settings/ISettingsTab.h"
 
 #include <QWidget>
@@ -8,16 +9,6 @@
 #include <memory>
 
 class QComboBox;
-
-namespace Vorlix::App {
-class ISettingsManager;
-}
-namespace Vorlix::Tarnwell {
-class ConvertationSettings;
-class ISettingsWatcher;
-class IUiSettings;
-class PathsSettings;
-} // namespace Vorlix::Tarnwell
 
 namespace Vorlix::Tarnwell::UI {
 

@@ -1,20 +1,11 @@
 #pragma once
 
+#include "Module/Common/Predeclare.h"
 #include "Module/Common/UI/Settings/ISettingsTab.h"
 
 #include <libTWUtilCommon/VFrame.h>
 
 #include <memory>
-
-namespace Vorlix::App {
-class ILookAndFeelManager;
-}
-namespace Vorlix::Tarnwell {
-class CaptureGeneralSettings;
-class ISettingsWatcher;
-class IUiSettings;
-class ProductSettings;
-} // namespace Vorlix::Tarnwell
 
 namespace Vorlix::Tarnwell::UI {
 

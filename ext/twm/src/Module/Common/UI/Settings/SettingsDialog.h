@@ -1,27 +1,12 @@
 #pragma once
 
+#include "Module/Common/Predeclare.h"
 #include "Module/Common/SettingDialogPage.h"
 
 #include <QDialog>
 
 #include <array>
 #include <memory>
-
-namespace Vorlix::App {
-class ICustomizationManager;
-class ILinksGenerator;
-class ILookAndFeelManager;
-class ISettingsManager;
-} // namespace Vorlix::App
-namespace Vorlix::Tarnwell {
-class DeviceMonitor;
-class GlobalHotkeyManager;
-class ICaptureSettingsController;
-class ISettingsWatcher;
-class IUserSettingsController;
-class SchedulerSettings;
-class SocialSettings;
-} // namespace Vorlix::Tarnwell
 
 namespace Vorlix::Tarnwell::UI {
 

@@ -2,35 +2,12 @@
 
 // The pages of the settings dialog. They only keep what the dialog hands them for now; their controls come later.
 
+#include "Module/Common/Predeclare.h"
 #include "Module/Common/UI/Settings/ISettingsTab.h"
 
 #include <QWidget>
 
 #include <memory>
-
-namespace Vorlix::App {
-class ILinksGenerator;
-class ILookAndFeelManager;
-class ISettingsManager;
-} // namespace Vorlix::App
-namespace Vorlix::Tarnwell {
-class CaptureAudioSettings;
-class CaptureCursorSettings;
-class CaptureGeneralSettings;
-class CaptureKeyboardSettings;
-class CaptureVideoSettings;
-class CaptureWebCameraSettings;
-class ConvertationSettings;
-class DeviceMonitor;
-class GlobalHotkeyManager;
-class HotkeySettings;
-class ISettingsWatcher;
-class IUiSettings;
-class PathsSettings;
-class ProductSettings;
-class SchedulerSettings;
-class SocialSettings;
-} // namespace Vorlix::Tarnwell
 
 namespace Vorlix::Tarnwell::UI {
 

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "Module/Common/Predeclare.h"
 #include "Module/Common/UI/Settings/ISettingsTab.h"
 
 #include <QWidget>
 
 #include <memory>
-
-namespace Vorlix::Tarnwell {
-class GlobalHotkeyManager;
-class HotkeySettings;
-class ISettingsWatcher;
-} // namespace Vorlix::Tarnwell
 
 namespace Vorlix::Tarnwell::UI {
 

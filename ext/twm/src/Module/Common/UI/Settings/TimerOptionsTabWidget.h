@@ -1,21 +1,12 @@
 #pragma once
 
+#include "Module/Common/Predeclare.h"
 #include "Module/Common/UI/Settings/ISettingsTab.h"
 
 #include <libTWUtilCommon/VFrame.h>
 
 #include <functional>
 #include <memory>
-
-namespace Vorlix::App {
-class ILookAndFeelManager;
-}
-namespace Vorlix::Tarnwell {
-class ConvertationSettings;
-class ISettingsWatcher;
-class PathsSettings;
-class SchedulerSettings;
-} // namespace Vorlix::Tarnwell
 
 namespace Vorlix::Tarnwell::UI {
 
