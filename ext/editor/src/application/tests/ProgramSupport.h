@@ -432,16 +432,32 @@ protected:
 
     // File > Add Media File (Ctrl+O): the path typed into the file dialog's name field and opened, until
     // the outcome shows. Keys that went astray in the dialog can open some other file of the folder: a
-    // box for it is closed, and a file not added as expected is added again. False when the outcome
-    // never came.
+    // box for it is closed, and a file not added as expected is added again; a dialog that kept its
+    // place however often the path was typed is closed, and a fresh one, its name field focused, takes
+    // the path. False when the outcome never came.
     bool addMediaFile(QString const& window, QString const& path, Outcome expected = Outcome::Added)
     {
+        QString const title = QStringLiteral("^Open Media Files$");
         QString const modified = QStringLiteral("^Klipwerk - .* \\*$");
         QString const failed = QStringLiteral("^Can't open files$");
         for (int attempt = 0; attempt < 3; ++attempt) {
             QString const dialog = openAddMedia(window);
-            if (dialog.isEmpty() || !openInFileDialog(dialog, QStringLiteral("^Open Media Files$"), path))
+            if (dialog.isEmpty())
                 return false;
+            if (!openInFileDialog(dialog, title, path)) {
+                std::fprintf(stderr, "the file dialog kept its place: opening it again\n");
+                // Escape takes a warning over the dialog first (the dialog ignores keys meanwhile), then the dialog.
+                if (!ProgramSession::waitFor(
+                        [&] {
+                            QStringList const shown = session.windows(title);
+                            for (QString const& each : shown)
+                                session.key(each, QStringLiteral("Escape"));
+                            return shown.isEmpty();
+                        },
+                        15000))
+                    return false;
+                continue;
+            }
             QString box;
             ProgramSession::waitFor(
                 [&] {
