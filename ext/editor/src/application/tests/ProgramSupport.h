@@ -458,11 +458,14 @@ protected:
                     return false;
                 continue;
             }
+            // Judged from what the wait saw: a search while the dialog's windows go can come back empty.
             QString box;
+            bool took = false;
             ProgramSession::waitFor(
                 [&] {
                     box = session.windows(failed).value(0);
-                    return !box.isEmpty() || (expected == Outcome::Added && !session.windows(modified).isEmpty());
+                    took = expected == Outcome::Added && !session.windows(modified).isEmpty();
+                    return !box.isEmpty() || took;
                 },
                 30000);
             if (expected == Outcome::CannotBeOpened) {
@@ -472,7 +475,7 @@ protected:
                 continue;
             }
             if (box.isEmpty())
-                return !session.windows(modified).isEmpty();
+                return took;
             std::fprintf(stderr, "the file dialog opened another file: adding the media again\n");
             if (!session.key(box, QStringLiteral("Return")) || !session.waitForNoWindow(failed, 15000))
                 return false;
