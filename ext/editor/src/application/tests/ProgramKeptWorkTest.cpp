@@ -37,54 +37,6 @@ protected:
         return project;
     }
 
-    // File > Add Media File by its key, pressed again while no dialog comes: a key that arrives just
-    // as a tutorial page goes is not always seen. A dialog that comes late, once the window lies under
-    // it, is taken as it is. The dialog's id; empty when it never came.
-    QString openAddMedia(QString const& window)
-    {
-        QString dialog;
-        ProgramSession::waitFor(
-            [&] {
-                dialog = session.windows(QStringLiteral("^Open Media Files$")).value(0);
-                if (!dialog.isEmpty())
-                    return true;
-                if (!waitUntilReady(window, 10000) || !session.key(window, QStringLiteral("ctrl+o")))
-                    return false;
-                dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 5000);
-                return !dialog.isEmpty();
-            },
-            45000);
-        return dialog;
-    }
-
-    // The path typed into the dialog and opened, until the project holds it (the window's title marks it
-    // modified). Keys that went astray in the dialog can open some other file of the folder, which the
-    // editor reports as a file it cannot open: that box is closed and the file added again. False when
-    // the project never took it.
-    bool addMedia(QString const& window, QString const& path)
-    {
-        QString const modified = QStringLiteral("^Klipwerk - .* \\*$");
-        QString const failed = QStringLiteral("^Can't open files$");
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            QString const dialog = openAddMedia(window);
-            if (dialog.isEmpty() || !openInFileDialog(dialog, QStringLiteral("^Open Media Files$"), path))
-                return false;
-            QString box;
-            ProgramSession::waitFor(
-                [&] {
-                    box = session.windows(failed).value(0);
-                    return !box.isEmpty() || !session.windows(modified).isEmpty();
-                },
-                30000);
-            if (box.isEmpty())
-                return !session.windows(modified).isEmpty();
-            std::fprintf(stderr, "the file dialog opened another file: adding the media again\n");
-            if (!session.key(box, QStringLiteral("Return")) || !session.waitForNoWindow(failed, 15000))
-                return false;
-        }
-        return false;
-    }
-
     QString errors(QProcess* editor)
     {
         m_log += QString::fromLocal8Bit(editor->readAllStandardError());
@@ -176,7 +128,7 @@ TEST_F(EditorKeptWork, AFreshHomeGetsItsFirstAutosave)
     QString const window = session.waitForWindow(QStringLiteral("^Klipwerk - New Project *$"));
     ASSERT_FALSE(window.isEmpty()) << errors(editor).toStdString();
     ASSERT_TRUE(waitForTutorialPage(window));
-    ASSERT_TRUE(addMedia(window, barsClip())) << errors(editor).toStdString();
+    ASSERT_TRUE(addMediaFile(window, barsClip())) << errors(editor).toStdString();
 
     QString const autosave = session.home() + QStringLiteral("/Videos/Vorlix Klipwerk/Projects/autosave.klwp");
     EXPECT_TRUE(ProgramSession::waitFor(
@@ -346,7 +298,7 @@ TEST_F(EditorKeptWork, AQuitWhileTheFileDialogWarnsClosesTheDialogsFirst)
     ASSERT_FALSE(window.isEmpty()) << errors(editor).toStdString();
     // A modified project, so that the quit asks about it.
     ASSERT_TRUE(waitForTutorialPage(window));
-    ASSERT_TRUE(addMedia(window, barsClip())) << errors(editor).toStdString();
+    ASSERT_TRUE(addMediaFile(window, barsClip())) << errors(editor).toStdString();
 
     // File > Add Media File with a path that does not exist: the dialog warns over itself.
     QString const dialog = openAddMedia(window);

@@ -406,20 +406,81 @@ protected:
             timeoutMs);
     }
 
-    // File > Add Media File (Ctrl+O): the path typed into the file dialog's name field and opened.
-    // False when the dialog did not come or did not go.
-    bool addMediaFile(QString const& window, QString const& path)
+    // File > Add Media File by its key, pressed again while no dialog comes: a key that arrives just
+    // as a tutorial page goes is not always seen. A dialog that comes late, once the window lies under
+    // it, is taken as it is. The dialog's id; empty when it never came.
+    QString openAddMedia(QString const& window)
     {
-        // A tutorial page that comes up just after the window settled takes the keys: then the dialog
-        // does not come, and the next try finds the page and closes it first.
         QString dialog;
-        for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
-            if (!waitUntilReady(window) || !session.key(window, QStringLiteral("ctrl+o")))
+        ProgramSession::waitFor(
+            [&] {
+                dialog = session.windows(QStringLiteral("^Open Media Files$")).value(0);
+                if (!dialog.isEmpty())
+                    return true;
+                if (!waitUntilReady(window, 10000) || !session.key(window, QStringLiteral("ctrl+o")))
+                    return false;
+                dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 5000);
+                return !dialog.isEmpty();
+            },
+            45000);
+        return dialog;
+    }
+
+    // What adding a file is to end in: the project holds it (the window's title marks it modified), or
+    // the editor says it cannot open it (the box stays for the caller).
+    enum class Outcome { Added, CannotBeOpened };
+
+    // File > Add Media File (Ctrl+O): the path typed into the file dialog's name field and opened, until
+    // the outcome shows. Keys that went astray in the dialog can open some other file of the folder: a
+    // box for it is closed, and a file not added as expected is added again; a dialog that kept its
+    // place however often the path was typed is closed, and a fresh one, its name field focused, takes
+    // the path. False when the outcome never came.
+    bool addMediaFile(QString const& window, QString const& path, Outcome expected = Outcome::Added)
+    {
+        QString const title = QStringLiteral("^Open Media Files$");
+        QString const modified = QStringLiteral("^Klipwerk - .* \\*$");
+        QString const failed = QStringLiteral("^Can't open files$");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QString const dialog = openAddMedia(window);
+            if (dialog.isEmpty())
                 return false;
-            // The file dialog's first opening is slow in a sanitized build on a loaded machine.
-            dialog = session.waitForWindow(QStringLiteral("^Open Media Files$"), 15000);
+            if (!openInFileDialog(dialog, title, path)) {
+                std::fprintf(stderr, "the file dialog kept its place: opening it again\n");
+                // Escape takes a warning over the dialog first (the dialog ignores keys meanwhile), then the dialog.
+                if (!ProgramSession::waitFor(
+                        [&] {
+                            QStringList const shown = session.windows(title);
+                            for (QString const& each : shown)
+                                session.key(each, QStringLiteral("Escape"));
+                            return shown.isEmpty();
+                        },
+                        15000))
+                    return false;
+                continue;
+            }
+            // Judged from what the wait saw: a search while the dialog's windows go can come back empty.
+            QString box;
+            bool took = false;
+            ProgramSession::waitFor(
+                [&] {
+                    box = session.windows(failed).value(0);
+                    took = expected == Outcome::Added && !session.windows(modified).isEmpty();
+                    return !box.isEmpty() || took;
+                },
+                30000);
+            if (expected == Outcome::CannotBeOpened) {
+                if (!box.isEmpty())
+                    return true;
+                std::fprintf(stderr, "the editor did not report the file: adding it again\n");
+                continue;
+            }
+            if (box.isEmpty())
+                return took;
+            std::fprintf(stderr, "the file dialog opened another file: adding the media again\n");
+            if (!session.key(box, QStringLiteral("Return")) || !session.waitForNoWindow(failed, 15000))
+                return false;
         }
-        return !dialog.isEmpty() && openInFileDialog(dialog, QStringLiteral("^Open Media Files$"), path);
+        return false;
     }
 
     // Types the path into the name field of the open file dialog and opens it; false when the dialog

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <sys/ptrace.h>
@@ -247,12 +248,18 @@ void recordHeldUp(bool holdsTheServer)
     const auto sync = Vorlix::Tarnwell::Synthetic::MeasureSync(file, pattern.bursts());
     ASSERT_TRUE(sync.error.isEmpty()) << sync.error.toStdString();
     const double seconds = durationOf(file);
-    std::printf("%d frames over %.2f s, %d beeps: sound %.1f ms after the picture\n", sync.frames, seconds,
+    const std::vector<double> stamps = Vorlix::Tarnwell::Synthetic::VideoPacketTimes(file);
+    std::printf("%d frames over %.2f s (video from %.3f to %.3f s), %d beeps: sound %.1f ms after the picture\n",
+        sync.frames, seconds, stamps.empty() ? -1.0 : stamps.front(), stamps.empty() ? -1.0 : stamps.back(),
         sync.matched, sync.offsetMs);
     EXPECT_GE(seconds, 30.0);
-    EXPECT_NEAR(sync.frames, seconds * 30, 2) << "frames lost or doubled";
-    const std::string wrong = Vorlix::Tarnwell::Synthetic::GapsOutOfStep(
-        Vorlix::Tarnwell::Synthetic::VideoPacketTimes(file), 30);
+    // The file lasts as long as its longer stream: the sound runs from the Record click to the Stop, the picture from
+    // the first grab after the click to the last before the Stop, a few intervals less on a loaded machine. Frames
+    // are counted over the picture's own span.
+    const auto [first, last] = std::minmax_element(stamps.begin(), stamps.end());
+    const double span = stamps.empty() ? 0.0 : *last - *first;
+    EXPECT_NEAR(sync.frames, span * 30 + 1, 2) << "frames lost or doubled";
+    const std::string wrong = Vorlix::Tarnwell::Synthetic::GapsOutOfStep(stamps, 30);
     EXPECT_TRUE(wrong.empty()) << "gaps out of step:" << wrong;
     EXPECT_GE(sync.matched, 20) << "beeps handed over: " << pattern.bursts().size();
     // In step: each beep lands on the frame nearest to it. A grab held up on a loaded machine shows the screen a
