@@ -44,6 +44,27 @@ void pause()
     QThread::msleep(20);
 }
 
+// The windows an xdotool search finds. Its exit code is 1 both when nothing matches and when a window went
+// away under the search (an X error), and a search cut short by a loaded machine says nothing either: only a
+// clean answer counts, or a closing window would pass for none being there.
+QStringList searchWindows(const QProcessEnvironment& environment, const QStringList& arguments)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + arguments);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            continue;
+        }
+        if (process.exitStatus() != QProcess::NormalExit || process.readAllStandardError().contains("X Error"))
+            continue;
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
 } // namespace
 
 ProgramSession::ProgramSession(QSize screen)
@@ -198,16 +219,12 @@ QString ProgramSession::run(const QString& program, const QStringList& arguments
 
 QStringList ProgramSession::windows(const QString& namePattern) const
 {
-    const QString found = run(QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern});
-    return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return searchWindows(m_environment, {QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern});
 }
 
 QStringList ProgramSession::windowsOfClass(const QString& className) const
 {
-    const QString found = run(QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), className});
-    return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return searchWindows(m_environment, {QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), className});
 }
 
 bool ProgramSession::chooseFromMenu(
