@@ -2,8 +2,6 @@
 #include <libTWApp/SystemPower.h>
 
 #include <QDBusUnixFileDescriptor>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -45,14 +44,14 @@ public:
 
     QList<Call> calls() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_calls;
     }
 
     // The read end of the last inhibitor handed out, or -1.
     int lastInhibitor() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_readEnds.isEmpty() ? -1 : m_readEnds.last();
     }
 
@@ -64,7 +63,7 @@ public slots:
             return {};
         QDBusUnixFileDescriptor const handed(ends[1]);
         ::close(ends[1]);
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.append({QStringLiteral("Inhibit"), {what, who, why, mode}});
         m_readEnds.append(ends[0]);
         return handed;
@@ -77,11 +76,11 @@ public slots:
 private:
     void record(QString const& method, bool interactive)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.append({method, {interactive ? QStringLiteral("true") : QStringLiteral("false")}});
     }
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // seen by ThreadSanitizer, unlike QMutex
     QList<Call> m_calls;
     QList<int> m_readEnds;
 };
@@ -191,25 +190,25 @@ class FakeSessionPowerManager : public QObject
 public:
     QList<Call> calls() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_calls;
     }
 
 public slots:
     uint Inhibit(QString const& who, QString const& why)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.append({QStringLiteral("Inhibit"), {who, why}});
         return 41;
     }
     void UnInhibit(uint cookie)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.append({QStringLiteral("UnInhibit"), {QString::number(cookie)}});
     }
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // seen by ThreadSanitizer, unlike QMutex
     QList<Call> m_calls;
 };
 

@@ -25,7 +25,15 @@ public:
         m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
             QStringLiteral("Update"), this, SLOT(heard(QDBusMessage)));
     }
-    ~LauncherListener() override { QDBusConnection::disconnectFromBus(QStringLiteral("listener")); }
+    // Unhooked, and the connection's watch on its deletion dropped, before the connection closes on Qt's
+    // bus thread, which would let go of it there while it is being deleted here.
+    ~LauncherListener() override
+    {
+        m_bus.disconnect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+            QStringLiteral("Update"), this, SLOT(heard(QDBusMessage)));
+        disconnect(this, &QObject::destroyed, nullptr, nullptr);
+        QDBusConnection::disconnectFromBus(QStringLiteral("listener"));
+    }
     bool connected() const { return m_bus.isConnected(); }
 
     struct Update

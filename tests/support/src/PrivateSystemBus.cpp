@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QStandardPaths>
 
+#include <Util/HandOver.h>
+
 namespace Klipwerk::Test {
 
 QString PrivateSystemBus::connectionName() const
@@ -40,7 +42,10 @@ bool PrivateSystemBus::start()
 bool PrivateSystemBus::serve(QObject* service, QString const& path, QString const& name)
 {
     service->moveToThread(&m_thread);
-    m_thread.start();
+    if (!m_thread.isRunning()) {
+        Vorlix::Util::handOverAtEnd(&m_thread);
+        m_thread.start();
+    }
     QDBusConnection connection = QDBusConnection::connectToBus(m_address, connectionName());
     m_connected = true;
     if (!connection.isConnected()) {
@@ -52,16 +57,25 @@ bool PrivateSystemBus::serve(QObject* service, QString const& path, QString cons
         m_error = QStringLiteral("the service could not be registered");
         return false;
     }
+    m_served.append({path, service});
     return true;
 }
 
 PrivateSystemBus::~PrivateSystemBus()
 {
-    if (m_connected)
+    if (m_connected) {
+        // The connection closes on Qt's bus thread, which then lets go of every object still exported,
+        // after their owners may have deleted them; they are let go here first.
+        QDBusConnection connection(connectionName());
+        for (auto const& [path, service] : m_served) {
+            connection.unregisterObject(path);
+            QObject::disconnect(service, &QObject::destroyed, nullptr, nullptr);
+        }
         QDBusConnection::disconnectFromBus(connectionName());
+    }
     if (m_thread.isRunning()) {
         m_thread.quit();
-        m_thread.wait();
+        Vorlix::Util::waitTakingOver(&m_thread);
     }
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.terminate();

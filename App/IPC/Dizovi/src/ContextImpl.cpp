@@ -119,10 +119,11 @@ void ContextImpl::InitServer()
     }
     if (!serverThread) {
         serverThread = std::make_unique<QThread>();
-        Util::handOverAtEnd(serverThread.get());
+        // Logged before the end is handed over, so the wait for the thread orders the log too.
         connect(
             serverThread.get(), &QThread::finished, this, [] { LOG(INFO) << "The server thread has finished"; },
             Qt::DirectConnection);
+        Util::handOverAtEnd(serverThread.get());
     }
 
     auto* worker = new ServerWorker(this);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QThread>
@@ -40,6 +42,7 @@ private:
     QString m_error;
     QThread m_thread;
     bool m_connected = false;
+    QList<QPair<QString, QObject*>> m_served;
 };
 
 } // namespace Klipwerk::Test

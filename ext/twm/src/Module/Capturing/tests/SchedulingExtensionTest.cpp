@@ -11,13 +11,12 @@
 
 #include <QDateTime>
 #include <QMessageBox>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 #include <testsupport/PrivateSystemBus.h>
 
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -309,12 +308,12 @@ class FakeLoginManager : public QObject
 public:
     QStringList calls() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_calls;
     }
     void clear()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.clear();
     }
 
@@ -327,11 +326,11 @@ public slots:
 private:
     void record(QString const& call)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.append(call);
     }
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // seen by ThreadSanitizer, unlike QMutex
     QStringList m_calls;
 };
 
