@@ -151,7 +151,9 @@ int runEditor(int& argc, char** argv)
 
     Transition::Register();
     Effect::Register();
-    Overlay::Register();
+    // The title, callout and sticker catalogues are not in the first picture: they fill right after it, before the
+    // start sequence (a project, a package) can use them.
+    QObject::connect(window, &MainWindow::firstPaintDone, &application, [] { Overlay::Register(); });
     Import::Register();
 
     if (!application.IsStarted())

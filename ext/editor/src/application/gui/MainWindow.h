@@ -69,6 +69,8 @@ public:
     bool isSettingsRestored() const { return m_settingsRestored; }
 
 signals:
+    // Once, from the event loop right after the window's first paint.
+    void firstPaintDone();
     void windowReady();
     void windowClosed();
     void projectLoaded(QString path);

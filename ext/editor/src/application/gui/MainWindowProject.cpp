@@ -87,6 +87,7 @@ void MainWindow::paintEvent(QPaintEvent* event)
         if (m_dialogsAfterPaint)
             QTimer::singleShot(0, this, &MainWindow::makeDialogs);
         QTimer::singleShot(0, this, &MainWindow::openPreviewSamples);
+        QTimer::singleShot(0, this, &MainWindow::firstPaintDone);
     }
     if (s_startScheduled || !m_settingsRestored)
         return;

@@ -52,10 +52,11 @@
 #include <testsupport/TestMedia.h>
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,6 +68,7 @@
 #include <sys/stat.h>
 
 #include <deque>
+#include <vector>
 
 using namespace ShellTest;
 
@@ -389,6 +391,36 @@ TEST_F(MainWindowTest, AFileHandedOverDuringAQuestionIsAddedAtOnce)
     }});
     window->restoreProject();
     EXPECT_TRUE(cancelled);
+}
+
+TEST_F(MainWindowTest, TheFirstPaintIsAnnouncedOnceRightAfterIt)
+{
+    makeWindow();
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } watch;
+    window->installEventFilter(&watch);
+    std::vector<int> paintsAtAnnouncement;
+    QObject::connect(
+        window.get(), &MainWindow::firstPaintDone, &watch, [&] { paintsAtAnnouncement.push_back(watch.paints); });
+    settle();
+    EXPECT_TRUE(paintsAtAnnouncement.empty()) << "not before the window shows";
+    window->show();
+    ASSERT_TRUE(spinUntil([&] { return !paintsAtAnnouncement.empty(); }));
+    EXPECT_GE(paintsAtAnnouncement.front(), 1);
+    int const before = watch.paints;
+    window->update();
+    ASSERT_TRUE(spinUntil([&] { return watch.paints > before; }));
+    settle();
+    EXPECT_EQ(paintsAtAnnouncement.size(), 1u);
+    window->removeEventFilter(&watch);
 }
 
 TEST_F(MainWindowTest, AToolTheEditorStartedLeavingCallsTheWindowBack)
