@@ -8,7 +8,6 @@ namespace Capture {
 
 CountDownController::CountDownController()
     : PubSub::Agent("Capture::CountDownController")
-    , m_pad(Settings::countDownImagePath())
 {
     observerAdder().subscribeAll(objectTypeName());
 }
@@ -32,6 +31,11 @@ void CountDownController::countDownChanged(Capture::CountDown const* countDown, 
 
 void CountDownController::setOverlayImage(int value)
 {
+    // Read when the first count-down shows: most sessions never record a voice-over.
+    if (!m_padRead) {
+        m_padRead = true;
+        m_pad = Types::Image(Settings::countDownImagePath());
+    }
     m_image = m_pad;
     // A pad that did not load gives an empty picture, which still goes out.
     if (!m_image.isNull()) {

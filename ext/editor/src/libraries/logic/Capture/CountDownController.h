@@ -30,6 +30,7 @@ private:
     void resetOverlayImage();
 
     Types::Image m_pad;
+    bool m_padRead = false;
     // The overlay request points at this, so it lives as long as the controller.
     Types::Image m_image;
 };

@@ -28,6 +28,18 @@ QRect inkBox(QImage const& image, QImage const& pad)
     return box;
 }
 
+// The picture that the controller sends for one count-down of 3; it fails the case when none is sent.
+QImage firstPicture()
+{
+    OverlayWatcher watcher;
+    CountDownPage page;
+    page.show(3);
+    EXPECT_EQ(watcher.images.size(), 1u);
+    bool const sent = !watcher.images.empty() && watcher.images[0].has_value();
+    EXPECT_TRUE(sent);
+    return sent ? *watcher.images[0] : QImage();
+}
+
 } // namespace
 
 TEST(CaptureCountDownControllerTest, EachValueIsDrawnInTheMiddleOfThePadAndRemovalClearsTheOverlay)
@@ -72,13 +84,16 @@ TEST(CaptureCountDownControllerTest, WithoutAPadAnEmptyPictureIsStillSent)
     qCleanupResources_Capture();
     {
         Capture::CountDownController controller;
-        OverlayWatcher watcher;
-        CountDownPage page;
-        page.show(3);
-        ASSERT_EQ(watcher.images.size(), 1u);
-        ASSERT_TRUE(watcher.images[0].has_value());
-        EXPECT_TRUE(watcher.images[0]->isNull());
+        EXPECT_TRUE(firstPicture().isNull());
     }
     qInitResources_Capture();
     EXPECT_FALSE(QPixmap(Settings::countDownImagePath()).isNull());
+}
+
+TEST(CaptureCountDownControllerTest, ThePadIsReadWhenTheFirstCountDownShows)
+{
+    qCleanupResources_Capture();
+    Capture::CountDownController controller;
+    qInitResources_Capture();
+    EXPECT_FALSE(firstPicture().isNull());
 }
