@@ -140,9 +140,9 @@ ImportPreviewProvider::ImportPreviewProvider(QObject* parent, SampleOpening open
 
 ImportPreviewProvider::~ImportPreviewProvider() = default;
 
-PanZoomPreviewProvider::PanZoomPreviewProvider(QObject* parent)
+PanZoomPreviewProvider::PanZoomPreviewProvider(QObject* parent, SampleOpening opening)
     : PubSub::Agent("PanZoomPreviewProvider")
-    , PreviewProvider(parent, {Settings::panZoomPreviewImagePath()}, 2000)
+    , PreviewProvider(parent, {Settings::panZoomPreviewImagePath()}, 2000, opening)
 { }
 
 PanZoomPreviewProvider::~PanZoomPreviewProvider() = default;

@@ -102,7 +102,7 @@ class PanZoomPreviewProvider : public PreviewProvider<Animation::TransformationE
 {
     Q_OBJECT
 public:
-    explicit PanZoomPreviewProvider(QObject* parent);
+    explicit PanZoomPreviewProvider(QObject* parent, SampleOpening opening = SampleOpening::Now);
     ~PanZoomPreviewProvider() override;
     void setTarget(Animation::TransformationEnvelope const* target);
 };

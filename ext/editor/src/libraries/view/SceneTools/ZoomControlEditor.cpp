@@ -302,7 +302,17 @@ void ZoomControlEditor::createPresets()
         m_presetGroup->buttons().first()->setChecked(true);
 
     delete m_previewProvider;
-    m_previewProvider = new PanZoomPreviewProvider(this);
+    // Its sample opens when the tool shows: the tool waits hidden from the start.
+    m_previewProvider = new PanZoomPreviewProvider(this, SampleOpening::Later);
+    if (isVisible())
+        m_previewProvider->openSamples();
+}
+
+void ZoomControlEditor::showEvent(QShowEvent* event)
+{
+    KeyFrameSceneTool::showEvent(event);
+    if (m_previewProvider)
+        m_previewProvider->openSamples();
 }
 
 ZoomControlEditor::Envelope const* ZoomControlEditor::previewAnimation(QAbstractButton* button) const
@@ -315,6 +325,7 @@ void ZoomControlEditor::previewPreset()
 {
     if (!m_presetGroup || !m_previewProvider)
         return;
+    m_previewProvider->openSamples();
     QAbstractButton* button = m_presetGroup->checkedButton();
     if (Envelope const* animation = previewAnimation(button))
         m_previewProvider->setTarget(animation);

@@ -72,6 +72,7 @@ public slots:
     void addPreset();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void updateAvailability() override { updatePresetAvailability(); }
     void buildKeyScene(Key const& key) override;
     QGraphicsObject* createPreviousKeyItem(Key const& previous) override;

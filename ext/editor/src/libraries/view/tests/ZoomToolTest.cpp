@@ -11,9 +11,11 @@
 #include "EditorStylingObject.h"
 #include "Effect/Crop.h"
 #include "FrameItem.h"
+#include "Media/File.h"
 #include "PixmapItem.h"
 #include "Playback/Details/ObjectViewBase.h"
 #include "Playback/Object.h"
+#include "Preview/Controller.h"
 #include "PreviewProviders.h"
 #include "State/Controller.h"
 #include "Timeline/PanZoomPresetSelectedNotification.h"
@@ -649,6 +651,19 @@ TEST_F(ZoomTool, AnAddedMovementSpansUpToTwoSecondsBeforeTheClipsEndAndTheNextKe
         EXPECT_NEAR(keys[*end].step, row.added->second, 1e-12);
         EXPECT_EQ(tool.selectedKey(), end);
     }
+}
+
+TEST_F(ZoomTool, ThePresetPreviewsSampleStartsToOpenWhenTheToolFirstShows)
+{
+    Preview::Controller<Animation::TransformationEnvelope> previews;
+    ZoomControlEditor tool;
+    settle();
+    ASSERT_NE(tool.previewProvider(), nullptr);
+    ASSERT_EQ(tool.previewProvider()->preview()->files.size(), 1u);
+    Media::File const* sample = tool.previewProvider()->preview()->files.front();
+    EXPECT_FALSE(sample->isOpening || sample->isOpened);
+    tool.show();
+    EXPECT_TRUE(sample->isOpening || sample->isOpened);
 }
 
 TEST_F(ZoomTool, AddAnimationStaysOnDuringThePreviewAndStopsIt)
