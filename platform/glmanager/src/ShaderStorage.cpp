@@ -80,6 +80,7 @@ struct ShaderStorage::Impl
 {
     Quad quad;
     std::unique_ptr<QOpenGLShaderProgram> frameProgram;
+    bool frameProgramTried = false;
     bool valid = false;
 };
 
@@ -91,18 +92,8 @@ ShaderStorage::~ShaderStorage() = default;
 
 bool ShaderStorage::Create()
 {
-    auto program = std::make_unique<QOpenGLShaderProgram>();
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, FrameVertexShader)
-        || !program->addShaderFromSourceCode(QOpenGLShader::Fragment, FrameFragmentShader) || !program->link()) {
-        LOG(ERROR) << "OpenGL: frame program: " << program->log().toStdString();
-        return false;
-    }
     if (!d->quad.Create())
         return false;
-    program->bind();
-    program->setUniformValue("frame", 0);
-    program->release();
-    d->frameProgram = std::move(program);
     d->valid = true;
     return true;
 }
@@ -119,6 +110,21 @@ const Quad& ShaderStorage::FrameQuad() const
 
 QOpenGLShaderProgram* ShaderStorage::FrameProgram() const
 {
+    // Compiled when first drawn with, not at start-up: the driver's shader compiler takes megabytes the moment it
+    // first runs, which a program that has shown no picture yet does not need.
+    if (d->valid && !d->frameProgramTried) {
+        d->frameProgramTried = true;
+        auto program = std::make_unique<QOpenGLShaderProgram>();
+        if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, FrameVertexShader)
+            || !program->addShaderFromSourceCode(QOpenGLShader::Fragment, FrameFragmentShader) || !program->link()) {
+            LOG(ERROR) << "OpenGL: frame program: " << program->log().toStdString();
+            return nullptr;
+        }
+        program->bind();
+        program->setUniformValue("frame", 0);
+        program->release();
+        d->frameProgram = std::move(program);
+    }
     return d->frameProgram.get();
 }
 

@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QThread>
 
+#include <QOpenGLShaderProgram>
+
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <framealloc/DataVideoFF.h>
 #include <glmanager/DataVideoOGL.h>
 #include <glmanager/OglManager.h>
+#include <glmanager/ShaderStorage.h>
 #include <testsupport/Display.h>
 
 using namespace Vorlix;
@@ -26,12 +30,16 @@ public:
     template <class F>
     explicit FunctionTask(F function, OglCapability required = OglCapabilityBasic)
         : IOglTask(required, true)
-        , m_function(function)
-    { }
-    void Run(OglCapability capability, const ShaderStorage&) override { m_function(capability); }
+    {
+        if constexpr (std::is_invocable_v<F, OglCapability>)
+            m_function = [function](OglCapability capability, const ShaderStorage&) { function(capability); };
+        else
+            m_function = function;
+    }
+    void Run(OglCapability capability, const ShaderStorage& shaders) override { m_function(capability, shaders); }
 
 private:
-    std::function<void(OglCapability)> m_function;
+    std::function<void(OglCapability, const ShaderStorage&)> m_function;
 };
 
 std::shared_ptr<OglManager> initializedManager()
@@ -81,6 +89,29 @@ TEST(OglManager, RunsTasksOnItsOwnThreadWithTheContextCurrent)
     manager->DoBackgroundTask(after);
     after->WaitForComplete();
     EXPECT_TRUE(after->WasRun());
+}
+
+// The frame program is there, linked, for the first task that draws with it, and the same one after.
+TEST(OglManager, GivesTheFirstTaskThatAsksALinkedFrameProgram)
+{
+    KW_REQUIRE_DISPLAY();
+    std::shared_ptr<OglManager> manager = initializedManager();
+    ASSERT_TRUE(manager->IsInitialized());
+    QOpenGLShaderProgram* first = nullptr;
+    QOpenGLShaderProgram* again = nullptr;
+    bool linked = false;
+    RefPtr<IOglTask> task(new FunctionTask(
+        [&](OglCapability, const ShaderStorage& shaders) {
+            first = shaders.FrameProgram();
+            linked = first && first->isLinked();
+            again = shaders.FrameProgram();
+        },
+        OglCapabilityShaders));
+    ASSERT_TRUE(manager->DoBackgroundTask(task));
+    task->WaitForComplete();
+    ASSERT_TRUE(task->WasRun());
+    EXPECT_TRUE(linked);
+    EXPECT_EQ(again, first);
 }
 
 // Ended as at exit, with no event loop left to run: nothing the shared context made stays behind.

@@ -34,12 +34,13 @@ public:
     ShaderStorage(const ShaderStorage&) = delete;
     ShaderStorage& operator=(const ShaderStorage&) = delete;
 
-    // Compiles the programs with the context current; false when shaders are unavailable.
+    // Makes the shared geometry with the context current; false when that fails. Each program is compiled when
+    // first asked for, on the OpenGL thread with the context current.
     bool Create();
     bool IsValid() const;
 
     const Quad& FrameQuad() const;
-    // Draws a texture on unit 0 as it is.
+    // Draws a texture on unit 0 as it is; null when it does not compile.
     QOpenGLShaderProgram* FrameProgram() const;
 
 private:

@@ -6,6 +6,7 @@
 #include "EditorCollection/Controller.h"
 #include "PubSub/Subscriber.h"
 #include "Types/Image.h"
+#include "Types/PictureShelf.h"
 
 #include <glog/logging.h>
 #include <testsupport/LogLines.h>
@@ -156,7 +157,8 @@ TEST_F(EffectCatalogue, ShippedListsPublishTwentySixVideoPresetsInTableOrderSixO
         // Looked up under the preset's name; no picture ships with the catalogue itself.
         Types::Image const* preview = effects.item2preview.at(item);
         ASSERT_NE(preview, nullptr);
-        EXPECT_EQ(preview->size(), QImage(QStringLiteral(":/effects/") + expected[i].tag).size());
+        QByteArray const shipped = Types::PictureShelf(QStringLiteral(":/effects/")).file(QString::fromUtf8(expected[i].tag));
+        EXPECT_EQ(preview->size(), QImage::fromData(shipped).size());
     }
     EXPECT_TRUE(audio.container->items.empty());
 }

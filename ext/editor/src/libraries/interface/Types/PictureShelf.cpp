@@ -1,12 +1,14 @@
 #include "Types/PictureShelf.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QIODevice>
 #include <QImage>
 #include <QResource>
+#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace Types {
@@ -18,13 +20,10 @@ constexpr int kInfoHeader = 40;
 constexpr int kAlphaHeader = 108;
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kBitFields = 3;
-
-template <class T> T field(uchar const* at)
-{
-    T value;
-    std::memcpy(&value, at, sizeof(T));
-    return qFromLittleEndian(value);
-}
+constexpr int kIndexFields = 6;
+// Under names no preset has.
+constexpr char kPictures[] = ".pictures";
+constexpr char kIndex[] = ".index";
 
 template <class T> void put(QByteArray& bytes, T value)
 {
@@ -32,56 +31,9 @@ template <class T> void put(QByteArray& bytes, T value)
     bytes.append(reinterpret_cast<char const*>(&value), int(sizeof(T)));
 }
 
-// The pixels of a bitmap that `write` made, over the bytes it lies in; a null image for any other data.
-QImage inPlace(uchar const* data, qint64 size)
-{
-    if (size < kFileHeader + kInfoHeader || data[0] != 'B' || data[1] != 'M')
-        return {};
-    auto const offset = field<std::uint32_t>(data + 10);
-    uchar const* info = data + kFileHeader;
-    auto const infoSize = field<std::uint32_t>(info);
-    auto const width = field<std::int32_t>(info + 4);
-    auto const height = field<std::int32_t>(info + 8);
-    auto const bits = field<std::uint16_t>(info + 14);
-    auto const compression = field<std::uint32_t>(info + 16);
-    // Top-down rows of four bytes a pixel: QImage's own layout, in its own alignment.
-    if (bits != 32 || width <= 0 || height >= 0 || (offset & 3) != 0 || (reinterpret_cast<quintptr>(data) & 3) != 0)
-        return {};
-    qint64 const rows = -qint64(height);
-    if (offset + rows * width * 4 > size)
-        return {};
-    QImage::Format format = QImage::Format_Invalid;
-    if (compression == kRgb && infoSize == kInfoHeader)
-        format = QImage::Format_RGB32;
-    else if (compression == kBitFields && infoSize == kAlphaHeader && field<std::uint32_t>(info + 40) == 0x00ff0000u
-        && field<std::uint32_t>(info + 44) == 0x0000ff00u && field<std::uint32_t>(info + 48) == 0x000000ffu
-        && field<std::uint32_t>(info + 52) == 0xff000000u)
-        format = QImage::Format_ARGB32;
-    if (format == QImage::Format_Invalid)
-        return {};
-    return QImage(data + offset, width, int(rows), width * 4, format);
-}
-
-} // namespace
-
-PictureShelf::PictureShelf(QString folder)
-    : m_folder(std::move(folder))
-{ }
-
-Image* PictureShelf::take(QString const& name) const
-{
-    QString const path = m_folder + name;
-    QResource const resource(path);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        QImage const pixels = inPlace(resource.data(), resource.size());
-        // An opaque picture becomes the pixmap as it is; one with alpha is premultiplied into a copy.
-        if (!pixels.isNull())
-            return new Image(QPixmap::fromImage(pixels, Qt::NoOpaqueDetection));
-    }
-    return new Image(path);
-}
-
-bool PictureShelf::write(QImage const& picture, QIODevice& out)
+// Writes the picture as a top-down 32-bit bitmap, QImage's own layout, which any image reader opens; `alpha` tells
+// whether it kept an alpha channel (a picture without a pixel short of opaque is written without).
+bool writeBitmap(QImage const& picture, QIODevice& out, bool& alpha)
 {
     if (picture.isNull())
         return false;
@@ -92,6 +44,7 @@ bool PictureShelf::write(QImage const& picture, QIODevice& out)
         for (int x = 0; x < pixels.width() && opaque; ++x)
             opaque = qAlpha(row[x]) == 255;
     }
+    alpha = !opaque;
     std::uint32_t const infoSize = opaque ? kInfoHeader : kAlphaHeader;
     // The pixels start on a four-byte boundary, as QImage's rows do.
     std::uint32_t const offset = (kFileHeader + infoSize + 3) & ~3u;
@@ -126,6 +79,108 @@ bool PictureShelf::write(QImage const& picture, QIODevice& out)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+PictureShelf::PictureShelf(QString folder)
+    : m_folder(std::move(folder))
+{
+    QResource const pictures(m_folder + QLatin1String(kPictures));
+    QResource const index(m_folder + QLatin1String(kIndex));
+    if (!pictures.isValid() || !index.isValid() || pictures.compressionAlgorithm() != QResource::NoCompression)
+        return;
+    m_pictures = pictures.data();
+    qint64 const size = pictures.size();
+    // One line a picture: "<file offset> <file bytes> <pixels offset> <width> <height> <alpha> <name>".
+    for (QByteArray const& line : index.uncompressedData().split('\n')) {
+        QList<QByteArray> const fields = line.split(' ');
+        if (fields.size() <= kIndexFields)
+            continue;
+        Entry entry;
+        entry.file = fields[0].toLongLong();
+        entry.bytes = fields[1].toLongLong();
+        entry.pixels = fields[2].toLongLong();
+        entry.width = fields[3].toInt();
+        entry.height = fields[4].toInt();
+        entry.alpha = fields[5] == "1";
+        qint64 const end = entry.pixels + qint64(entry.width) * 4 * entry.height;
+        if (entry.file < 0 || entry.width <= 0 || entry.height <= 0 || entry.pixels < entry.file
+            || entry.file + entry.bytes > size || end > entry.file + entry.bytes)
+            continue;
+        // The name is the rest of the line, blanks and all.
+        int at = 0;
+        for (int i = 0; i < kIndexFields; ++i)
+            at = line.indexOf(' ', at) + 1;
+        m_entries.insert(QString::fromUtf8(line.mid(at)), entry);
+    }
+}
+
+Image* PictureShelf::take(QString const& name) const
+{
+    auto const found = m_entries.constFind(name);
+    if (found == m_entries.cend())
+        return new Image(m_folder + name);
+    Entry const& entry = *found;
+    uchar const* pixels = m_pictures + entry.pixels;
+    // QImage's rows are four-byte aligned: the shelf is where the resource array lies, which the compiler aligns.
+    if ((reinterpret_cast<quintptr>(pixels) & 3) != 0)
+        return new Image(QPixmap::fromImage(QImage::fromData(file(name))));
+    QImage const image(pixels, entry.width, entry.height, entry.width * 4,
+        entry.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // An opaque picture becomes the pixmap as it is; one with alpha is premultiplied into a copy.
+    return new Image(QPixmap::fromImage(image, Qt::NoOpaqueDetection));
+}
+
+QByteArray PictureShelf::file(QString const& name) const
+{
+    auto const found = m_entries.constFind(name);
+    if (found == m_entries.cend())
+        return {};
+    return QByteArray::fromRawData(reinterpret_cast<char const*>(m_pictures + found->file), int(found->bytes));
+}
+
+bool PictureShelf::Writer::add(QString const& name, QImage const& picture)
+{
+    if (picture.isNull() || name.contains('\n'))
+        return false;
+    QBuffer out(&m_pictures);
+    out.open(QIODevice::WriteOnly | QIODevice::Append);
+    qint64 const file = m_pictures.size();
+    bool alpha = false;
+    if (!writeBitmap(picture, out, alpha))
+        return false;
+    qint64 const bytes = m_pictures.size() - file;
+    qint64 const pixels = m_pictures.size() - qint64(picture.width()) * 4 * picture.height();
+    m_index += QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                   .arg(file)
+                   .arg(bytes)
+                   .arg(pixels)
+                   .arg(picture.width())
+                   .arg(picture.height())
+                   .arg(alpha ? 1 : 0)
+                   .arg(name)
+                   .toUtf8();
+    ++m_count;
+    return true;
+}
+
+bool PictureShelf::Writer::finish(QDir const& folder, QString const& listName, QString const& prefix) const
+{
+    // Every file a multiple of four bytes long, so that each starts aligned after its size in the resources.
+    QByteArray index = m_index;
+    index.append(QByteArray((4 - index.size() % 4) % 4, '\n'));
+    auto const save = [&folder](QString const& name, QByteArray const& bytes) {
+        QSaveFile out(folder.filePath(name));
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    };
+    QString const list = QStringLiteral("<RCC>\n  <qresource prefix=\"%1\">\n"
+                                        "    <file alias=\"%2\">pictures.bin</file>\n"
+                                        "    <file alias=\"%3\">pictures.index</file>\n"
+                                        "  </qresource>\n</RCC>\n")
+                             .arg(prefix, QLatin1String(kPictures), QLatin1String(kIndex));
+    return save(QStringLiteral("pictures.bin"), m_pictures) && save(QStringLiteral("pictures.index"), index)
+        && save(listName, list.toUtf8());
 }
 
 } // namespace Types

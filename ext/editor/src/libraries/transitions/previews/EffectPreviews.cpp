@@ -1,8 +1,8 @@
 // Renders the preview picture of every video effect preset through the effects' own processing: a
 // generated still run for half a second of clip time. A preset that the settings factory does not
 // answer yet gets no picture; one it answers but nothing processes fails the run (with
-// --allow-missing it is only reported). Writes "<preset name>.bmp" and a resource list mapping
-// ":/effects/<preset name>" to it into the folder given as the first argument.
+// --allow-missing it is only reported). Shelves them (see Types::PictureShelf) for ":/effects/", with
+// their resource list, into the folder given as the first argument.
 
 #include "effects/Registrator.h"
 #include "effects/SettingsFactory.h"
@@ -26,7 +26,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -158,11 +157,6 @@ Outcome previewOf(Effect::Object const& effect, QImage const& picture, QImage& r
     return Outcome::Made;
 }
 
-QString escaped(QString text)
-{
-    return text.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,7 +181,7 @@ int main(int argc, char** argv)
     registrator.registerVideoEffects({}, {});
 
     QImage const picture = still();
-    QString list = QStringLiteral("<RCC>\n  <qresource prefix=\"/effects\">\n");
+    Types::PictureShelf::Writer shelf;
     int made = 0;
     int failed = 0;
     for (Effect::Object const* effect : catalogue.container->items) {
@@ -198,20 +192,14 @@ int main(int argc, char** argv)
         if (outcome != Outcome::Made)
             continue;
         QString const name = QString::fromStdString(effect->tag);
-        QString const file = name + QStringLiteral(".bmp");
-        QSaveFile out(folder.filePath(file));
-        if (!out.open(QIODevice::WriteOnly) || !Types::PictureShelf::write(preview, out) || !out.commit()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+        if (!shelf.add(name, preview)) {
+            std::fprintf(stderr, "cannot shelve \"%s\"\n", qPrintable(name));
             return 1;
         }
-        list += QStringLiteral("    <file alias=\"%1\">%2</file>\n").arg(escaped(name), escaped(file));
         ++made;
     }
-    list += QStringLiteral("  </qresource>\n</RCC>\n");
-
-    QSaveFile resources(folder.filePath(QStringLiteral("effects.qrc")));
-    if (!resources.open(QIODevice::WriteOnly) || resources.write(list.toUtf8()) < 0 || !resources.commit()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(resources.fileName()));
+    if (!shelf.finish(folder, QStringLiteral("effects.qrc"), QStringLiteral("/effects"))) {
+        std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder.path()));
         return 1;
     }
     std::printf("effect previews: %d pictures of %zu presets\n", made, catalogue.container->items.size());

@@ -1,6 +1,6 @@
 // Renders the preview picture of every transition preset through the transitions' own processing:
-// two generated stills mixed at mid-span; fails for a preset it cannot mix. Writes "<preset name>.bmp"
-// and a resource list mapping ":/transitions/<preset name>" to it into the folder given as the only
+// two generated stills mixed at mid-span; fails for a preset it cannot mix. Shelves them (see
+// Types::PictureShelf) for ":/transitions/", with their resource list, into the folder given as the only
 // argument.
 
 #include "transitions/Registrator.h"
@@ -24,7 +24,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -129,11 +128,6 @@ QImage previewOf(Transition::Object const& transition, QImage const& outgoing, Q
     return imageOf(*layers[0]);
 }
 
-QString escaped(QString text)
-{
-    return text.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,7 +152,7 @@ int main(int argc, char** argv)
 
     QImage const outgoing = outgoingStill();
     QImage const incoming = incomingStill();
-    QString list = QStringLiteral("<RCC>\n  <qresource prefix=\"/transitions\">\n");
+    Types::PictureShelf::Writer shelf;
     for (Transition::Object const* transition : catalogue.container->items) {
         QString const name = QString::fromStdString(transition->tag);
         QImage const picture = previewOf(*transition, outgoing, incoming);
@@ -167,19 +161,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no processing mixes \"%s\"\n", transition->tag.c_str());
             return 1;
         }
-        QString const file = name + QStringLiteral(".bmp");
-        QSaveFile out(folder.filePath(file));
-        if (!out.open(QIODevice::WriteOnly) || !Types::PictureShelf::write(picture, out) || !out.commit()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+        if (!shelf.add(name, picture)) {
+            std::fprintf(stderr, "cannot shelve \"%s\"\n", qPrintable(name));
             return 1;
         }
-        list += QStringLiteral("    <file alias=\"%1\">%2</file>\n").arg(escaped(name), escaped(file));
     }
-    list += QStringLiteral("  </qresource>\n</RCC>\n");
-
-    QSaveFile resources(folder.filePath(QStringLiteral("transitions.qrc")));
-    if (!resources.open(QIODevice::WriteOnly) || resources.write(list.toUtf8()) < 0 || !resources.commit()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(resources.fileName()));
+    if (!shelf.finish(folder, QStringLiteral("transitions.qrc"), QStringLiteral("/transitions"))) {
+        std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder.path()));
         return 1;
     }
     std::printf("transition previews: %zu pictures\n", catalogue.container->items.size());

@@ -5,6 +5,7 @@
 #include "Transition/Details/TransitionsPackMessages.h"
 #include "Transition/TransitionsPackRequester.h"
 #include "Types/Image.h"
+#include "Types/PictureShelf.h"
 
 #include <glog/logging.h>
 #include <testsupport/LogLines.h>
@@ -13,6 +14,9 @@
 
 #include <QImage>
 #include <QResource>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <deque>
 #include <set>
@@ -24,6 +28,13 @@ namespace {
 using Container = EditorCollection::Container<Transition::Object>;
 using Names = std::vector<std::string>;
 using Categories = std::set<std::string>;
+
+// The shipped previews, as an image reader sees them.
+Types::PictureShelf const& shelf()
+{
+    static Types::PictureShelf const pictures(QStringLiteral(":/transitions/"));
+    return pictures;
+}
 
 // What the collection browsers do before the catalogues register: create the collection.
 class Browser : public EditorCollection::View<Transition::Object>
@@ -115,7 +126,7 @@ TEST_F(TransitionCatalogue, ShippedListsLetElevenPresetsInTableOrderAllDraggable
         Types::Image const* preview = transitions.item2preview.at(item);
         ASSERT_NE(preview, nullptr);
         EXPECT_FALSE(preview->isNull());
-        EXPECT_EQ(preview->size(), QImage(QStringLiteral(":/transitions/") + expected[i].tag).size());
+        EXPECT_EQ(preview->size(), QImage::fromData(shelf().file(QString::fromUtf8(expected[i].tag))).size());
     }
 }
 
@@ -129,13 +140,41 @@ TEST_F(TransitionCatalogue, PreviewsAreTheShippedPixelsInPlace)
     ASSERT_FALSE(transitions.items.empty());
     for (Transition::Object const* item : transitions.items) {
         SCOPED_TRACE(item->tag);
-        QResource const resource(QStringLiteral(":/transitions/") + QString::fromStdString(item->tag));
-        ASSERT_TRUE(resource.isValid());
+        QByteArray const file = shelf().file(QString::fromStdString(item->tag));
+        ASSERT_FALSE(file.isEmpty());
         QImage const pixels = transitions.item2preview.at(item)->toImage();
         uchar const* bits = pixels.constBits();
-        EXPECT_TRUE(bits >= resource.data() && bits < resource.data() + resource.size());
-        QImage const read(resource.absoluteFilePath());
+        auto const* start = reinterpret_cast<uchar const*>(file.constData());
+        EXPECT_TRUE(bits >= start && bits < start + file.size());
+        QImage const read = QImage::fromData(file);
+        ASSERT_FALSE(read.isNull());
         EXPECT_EQ(pixels.convertToFormat(QImage::Format_ARGB32), read.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+// Registering reads none of the pictures: with the pages they lie on closed to reading, every preset still gets
+// its picture's size, and the pixels are there once the pages open again.
+TEST_F(TransitionCatalogue, RegisteringReadsNoPictureBeforeItIsDrawn)
+{
+    QResource const pictures(QStringLiteral(":/transitions/.pictures"));
+    ASSERT_TRUE(pictures.isValid());
+    long const page = sysconf(_SC_PAGESIZE);
+    auto const first = (reinterpret_cast<quintptr>(pictures.data()) + page - 1) & ~quintptr(page - 1);
+    auto const end = (reinterpret_cast<quintptr>(pictures.data()) + quintptr(pictures.size())) & ~quintptr(page - 1);
+    ASSERT_GT(end, first);
+    auto* const closed = reinterpret_cast<void*>(first);
+    ASSERT_EQ(mprotect(closed, end - first, PROT_NONE), 0);
+    Transition::Registrator registrator;
+    registrator.registerTransitions({}, {});
+    ASSERT_EQ(mprotect(closed, end - first, PROT_READ), 0);
+    Container const& transitions = *browser.container;
+    ASSERT_FALSE(transitions.items.empty());
+    for (Transition::Object const* item : transitions.items) {
+        SCOPED_TRACE(item->tag);
+        QImage const read = QImage::fromData(shelf().file(QString::fromStdString(item->tag)));
+        Types::Image const* preview = transitions.item2preview.at(item);
+        EXPECT_EQ(preview->size(), read.size());
+        EXPECT_EQ(preview->toImage().convertToFormat(QImage::Format_ARGB32), read.convertToFormat(QImage::Format_ARGB32));
     }
 }
 
