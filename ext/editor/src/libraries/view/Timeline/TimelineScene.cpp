@@ -1806,8 +1806,7 @@ void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     // A gesture moves items through the tapes, which only Qt's notifications follow.
     restoreMoveNotifications();
-    if (m_anchorsStale)
-        updateMouseAnchors();
+    // Anchors are made when the gesture starts, or when first asked for: the press itself snaps to none.
     m_rubberBand->hide();
     m_rubberBand->setRect(QRectF());
     // The context menu comes through its own event; the middle button pans the view.
