@@ -1813,14 +1813,18 @@ void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
         return;
     QGraphicsScene::mousePressEvent(event);
-    if (QGraphicsItem* grabber = mouseGrabberItem()) {
+    QGraphicsItem* const grabber = mouseGrabberItem();
+    if (grabber) {
         m_grabOffset = m_resizeDecoration->resizeInProgress()
             ? qint64(event->scenePos().x()) - m_resizeDecoration->resizeTimestamp()
             : qint64(grabber->mapFromScene(event->scenePos()).x());
     }
     if (event->button() != Qt::LeftButton)
         return;
-    QGraphicsItem* top = itemAt(event->scenePos(), m_view ? m_view->transform() : QTransform());
+    // A trim handle that took the press is what was clicked, not a clip: no second search of every item.
+    bool const onHandle
+        = grabber && (grabber == m_resizeDecoration->leftHandle() || grabber == m_resizeDecoration->rightHandle());
+    QGraphicsItem* top = onHandle ? grabber : itemAt(event->scenePos(), m_view ? m_view->transform() : QTransform());
     auto* clicked = dynamic_cast<ClipItem*>(top);
     if (!clicked && top)
         clicked = dynamic_cast<ClipItem*>(top->parentItem());
