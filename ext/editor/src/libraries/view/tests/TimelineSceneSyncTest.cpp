@@ -3,6 +3,7 @@
 #include "Timeline/ClipItemKinds.h"
 #include "Timeline/ClipMoveController.h"
 #include "Timeline/ResizeDecoration.h"
+#include "Timeline/TimelineRuler.h"
 #include "Timeline/TapeItem.h"
 #include "Timeline/TrackHeaderItem.h"
 #include "Timeline/TransformationEnvelopeDecoration.h"
@@ -543,6 +544,17 @@ TEST_F(SyncFixture, MarkerClampsForcesScrollsAndHighlightsBothEnds)
     EXPECT_EQ(item(second)->highlight() & 1, 1) << "starts at the marker";
     scene()->markerUserChange(5000);
     EXPECT_EQ(item(first)->highlight() & 1, 0);
+}
+
+TEST_F(SyncFixture, TheRulerFollowsThePlayHeadOfTheCompositionAChangeBrings)
+{
+    ASSERT_EQ(timeline->composition, nullptr);
+    Clip* video = makeClip();
+    put({{video, timing(MainVideo, 0, 8000)}});
+    ASSERT_NE(timeline->composition, nullptr) << "the first clip brings the composition";
+    scene()->markerUserChange(3000);
+    ASSERT_EQ(markerPosition(), 3000);
+    EXPECT_EQ(widget.ruler()->position(), 3000);
 }
 
 TEST_F(SyncFixture, AHeldScrollSliderStopsTheViewFollowingTheMarker)
