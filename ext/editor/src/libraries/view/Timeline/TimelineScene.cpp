@@ -853,8 +853,11 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         if (item && entry.timing->track == TrackTypes::MainVideo
             && item->storedTiming().transitionHalf != entry.timing->transitionHalf)
             transitionChanged = true;
-        // A ripple moves thousands of items: each hears of its move from here, not from Qt.
-        if (item && m_followingModel && item->scenePositionChangesSent()) {
+        // A ripple moves thousands of items: each hears of its move from here, not from Qt. After the scene's own edit
+        // they mostly stand where the model puts them already: those keep Qt's notifications, which the next gesture
+        // would only have to give back to them.
+        if (item && m_followingModel && item->scenePositionChangesSent()
+            && item->pos().x() != double(entry.timing->timestamp)) {
             item->setScenePositionChangesSent(false);
             m_quietItems.insert(item);
         }
