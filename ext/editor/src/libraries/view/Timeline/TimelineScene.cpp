@@ -983,10 +983,8 @@ bool TimelineScene::inModelOrder(StickyMagneticLine const* line, Timeline::Objec
     long long previous = 0;
     bool first = true;
     for (QGraphicsItem* member : line->itemList()) {
-        if (member->type() != ClipItem::Type)
-            continue;
-        auto const* item = static_cast<ClipItem const*>(member);
-        if (!item->clip())
+        auto const* item = ClipItem::of(member);
+        if (!item || !item->clip())
             continue;
         auto const found = after->clips.find(item->clip());
         if (found == after->clips.end() || found->second.track != TrackTypes::MainVideo
@@ -1346,7 +1344,7 @@ void TimelineScene::exportToModel()
     StickyLinksSynchronizer::LinkMap const links = m_linksSynchronizer->linkMap();
     std::set<Timeline::Clip const*> linked;
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
-        if (auto const* item = dynamic_cast<ClipItem const*>(it.key()))
+        if (auto const* item = ClipItem::of(it.key()))
             linked.insert(item->clip());
     }
     // Only what differs from the model goes into the edit: one request for the whole gesture.
@@ -1359,7 +1357,7 @@ void TimelineScene::exportToModel()
     for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
         StickyArea* tape = it->tape;
         for (QGraphicsItem* member : *tape) {
-            auto* item = dynamic_cast<ClipItem*>(member);
+            auto* item = ClipItem::of(member);
             Timeline::Clip const* clip = item ? item->clip() : nullptr;
             if (!clip || !m_timeline->clips.count(clip))
                 continue;
@@ -1371,7 +1369,7 @@ void TimelineScene::exportToModel()
             auto const modelLink = m_timeline->links.find(clip);
             if (linked.count(clip)) {
                 StickyLinksSynchronizer::LinkDescription const link = links.value(item);
-                auto const* master = dynamic_cast<ClipItem const*>(link.master);
+                auto const* master = ClipItem::of(link.master);
                 Timeline::Clip const* masterClip = master ? master->clip() : nullptr;
                 // A slave goes with its master.
                 if (!masterClip || !edit.timing(masterClip)) {
