@@ -98,11 +98,11 @@ quint64 squaredDistance(qint64 a, qint64 b)
 }
 
 // The anchor of one set nearest to the time; the earlier on equal distance, the time itself without one.
-qint64 nearestIn(std::set<qint64> const* anchors, qint64 time)
+qint64 nearestIn(std::vector<qint64> const* anchors, qint64 time)
 {
     if (!anchors || anchors->empty())
         return time;
-    auto const after = anchors->lower_bound(time);
+    auto const after = std::lower_bound(anchors->begin(), anchors->end(), time);
     if (after == anchors->begin())
         return *after;
     qint64 const before = *std::prev(after);
@@ -1697,7 +1697,7 @@ void TimelineScene::refreshMouseAnchors() const
         makeMouseAnchors(19, {});
 }
 
-std::map<TrackTypes::TrackType, std::set<qint64>> const& TimelineScene::mouseAnchors() const
+std::map<TrackTypes::TrackType, std::vector<qint64>> const& TimelineScene::mouseAnchors() const
 {
     refreshMouseAnchors();
     return m_mouseAnchors;
@@ -1710,6 +1710,8 @@ void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Cli
     if (!m_timeline)
         return;
     std::set<Timeline::Clip const*> excluded;
+    // A main clip's right trim shifts the whole main track: none of its clips attracts.
+    TrackTypes::TrackType excludedTrack = TrackTypes::NoTrack;
     std::set<TrackTypes::TrackType> taking;
     // What is being edited does not attract itself.
     if (m_moveController->dragInProgress()) {
@@ -1724,8 +1726,7 @@ void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Cli
             auto const timing = m_timeline->clips.find(item->clip());
             if (timing != m_timeline->clips.end() && timing->second.track == TrackTypes::MainVideo
                 && m_resizeDecoration->clipContext().border == ClipItem::RightBorder) {
-                for (auto const& entry : m_timeline->trackTiming(TrackTypes::MainVideo))
-                    excluded.insert(entry.second);
+                excludedTrack = TrackTypes::MainVideo;
                 taking.insert(TrackTypes::MainVideo);
             }
         }
@@ -1736,29 +1737,39 @@ void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Cli
         excluded.insert(m_cropDecoration->target()->clip());
     if (m_moveDecoration->editInProgress())
         excluded.insert(m_moveDecoration->target()->clip());
+    // Gathered in a row per track and sorted once: a set's node for each of thousands of anchors costs far more.
+    std::vector<qint64>* anchors = nullptr;
+    TrackTypes::TrackType anchorsTrack = TrackTypes::NoTrack;
     for (auto const& [clip, timing] : m_timeline->clips) {
-        if (excluded.count(clip) || (exclude && exclude(clip)))
+        if (timing.track == excludedTrack || excluded.count(clip) || (exclude && exclude(clip)))
             continue;
-        taking.insert(timing.track);
-        std::set<qint64>& anchors = m_mouseAnchors[timing.track];
+        if (!anchors || timing.track != anchorsTrack) {
+            taking.insert(timing.track);
+            anchors = &m_mouseAnchors[timing.track];
+            anchorsTrack = timing.track;
+        }
         if (kinds & (1 | 8))
-            anchors.insert(timing.timestamp);
+            anchors->push_back(timing.timestamp);
         if (kinds & (2 | 4 | 8))
-            anchors.insert(timing.timestamp + timing.duration);
+            anchors->push_back(timing.timestamp + timing.duration);
     }
     if ((kinds & 16) && m_ruler) {
         for (TrackTypes::TrackType track : taking) {
-            std::set<qint64>& anchors = m_mouseAnchors[track];
+            std::vector<qint64>& row = m_mouseAnchors[track];
             for (auto const& beat : m_ruler->beats)
-                anchors.insert(beat.first);
+                row.push_back(beat.first);
         }
+    }
+    for (auto& [track, row] : m_mouseAnchors) {
+        std::sort(row.begin(), row.end());
+        row.erase(std::unique(row.begin(), row.end()), row.end());
     }
 }
 
 qint64 TimelineScene::findNearestAnchor(TrackTypes::TrackType track, qint64 time) const
 {
     refreshMouseAnchors();
-    auto const anchorsOf = [this](TrackTypes::TrackType of) -> std::set<qint64> const* {
+    auto const anchorsOf = [this](TrackTypes::TrackType of) -> std::vector<qint64> const* {
         auto const found = m_mouseAnchors.find(of);
         return found == m_mouseAnchors.end() ? nullptr : &found->second;
     };
