@@ -333,11 +333,10 @@ void StickyLinksSynchronizer::resetLinks()
 
 void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
 {
-    QList<QGraphicsItem*> items {item};
-    for (QGraphicsItem* slave : m_slavesOf.value(item))
-        items.append(slave);
-    // While an item moves, its indicator and those of its slaves show the master they would get.
-    for (QGraphicsItem* it : qAsConst(items)) {
+    // While an item moves, its indicator and those of its slaves show the master they would get. The slaves as they
+    // are now: no list is made for each of a ripple's thousands of moves.
+    const QSet<QGraphicsItem*> slaves = m_slavesOf.value(item);
+    const auto update = [this](QGraphicsItem* it) {
         const LinkDescription better = findBetterMaster(it);
         if (!better.master) {
             m_indicators.remove(it);
@@ -346,7 +345,10 @@ void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
         } else {
             setIndicator(it, createLinkIndicator(better.master, it));
         }
-    }
+    };
+    update(item);
+    for (QGraphicsItem* slave : slaves)
+        update(slave);
 }
 
 QSharedPointer<QGraphicsItem> StickyLinksSynchronizer::slaveIndicator(QGraphicsItem* item) const
