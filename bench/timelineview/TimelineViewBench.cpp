@@ -75,6 +75,14 @@ public:
         Timeline::Edit changes = timelineEdit(timeline);
         edit(changes);
     }
+
+protected:
+    // The bench's own view reads nothing of a change: it takes it as a change set, without a copy of the timeline.
+    using Timeline::View::timelineChanged;
+    void timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes) override
+    {
+        followChanges(timeline, changes);
+    }
 };
 
 void settle()

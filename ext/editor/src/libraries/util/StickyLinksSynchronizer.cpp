@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -162,33 +163,33 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
     if (found == m_slavesOf.constEnd() || m_ignored.contains(master))
         return;
 
-    // Per area, in ascending order of each slave's place in it.
-    QList<StickyArea*> areaOrder;
-    QMap<StickyArea*, QList<QPair<int, QGraphicsItem*>>> byArea;
+    // Per area in the order first met, in ascending order of each slave's place in it. A master has a slave or two on
+    // as many areas, and a ripple restores thousands of masters: a short row searched in place, not a map.
+    std::vector<std::pair<StickyArea*, std::vector<std::pair<int, QGraphicsItem*>>>> byArea;
     for (QGraphicsItem* slave : *found) {
         if (m_ignored.contains(slave))
             continue;
         StickyArea* area = findArea(slave);
         if (!area)
             continue;
-        if (!byArea.contains(area))
-            areaOrder.append(area);
-        byArea[area].append({-1, slave});
+        auto it = std::find_if(byArea.begin(), byArea.end(), [area](const auto& entry) { return entry.first == area; });
+        if (it == byArea.end())
+            it = byArea.insert(byArea.end(), {area, {}});
+        it->second.emplace_back(-1, slave);
     }
     // A slave's place is looked up only where it shares the area with another slave of the master.
-    for (auto it = byArea.begin(); it != byArea.end(); ++it) {
-        if (it->size() > 1) {
-            for (auto& entry : *it)
-                entry.first = it.key()->itemPoint(entry.second).index;
+    for (auto& [area, list] : byArea) {
+        if (list.size() > 1) {
+            for (auto& entry : list)
+                entry.first = area->itemPoint(entry.second).index;
         }
     }
 
     const QRectF masterRect = master->sceneBoundingRect();
     const double masterWidth = master->boundingRect().width();
-    for (StickyArea* area : qAsConst(areaOrder)) {
-        auto& list = byArea[area];
+    for (auto& [area, list] : byArea) {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& entry : qAsConst(list)) {
+        for (const auto& entry : list) {
             QGraphicsItem* slave = entry.second;
             LinkDescription& link = m_links[slave];
             QPointF offset = link.offset;
@@ -332,11 +333,10 @@ void StickyLinksSynchronizer::resetLinks()
 
 void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
 {
-    QList<QGraphicsItem*> items {item};
-    for (QGraphicsItem* slave : m_slavesOf.value(item))
-        items.append(slave);
-    // While an item moves, its indicator and those of its slaves show the master they would get.
-    for (QGraphicsItem* it : qAsConst(items)) {
+    // While an item moves, its indicator and those of its slaves show the master they would get. The slaves as they
+    // are now: no list is made for each of a ripple's thousands of moves.
+    const QSet<QGraphicsItem*> slaves = m_slavesOf.value(item);
+    const auto update = [this](QGraphicsItem* it) {
         const LinkDescription better = findBetterMaster(it);
         if (!better.master) {
             m_indicators.remove(it);
@@ -345,7 +345,10 @@ void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
         } else {
             setIndicator(it, createLinkIndicator(better.master, it));
         }
-    }
+    };
+    update(item);
+    for (QGraphicsItem* slave : slaves)
+        update(slave);
 }
 
 QSharedPointer<QGraphicsItem> StickyLinksSynchronizer::slaveIndicator(QGraphicsItem* item) const

@@ -207,16 +207,31 @@ void StickyMultiLine::addSpan(QGraphicsItem* item) const
     const int level = levelOf(item);
     const Span span {Traits::start(item), Traits::end(item), item};
     Row& row = m_rows[level];
-    const auto at = row.insert(span).first;
+    countJoined(row, row.insert(span).first);
+    m_spanOf[item] = {level, span};
+    m_membersOf[level].insert(item);
+}
+
+void StickyMultiLine::countLeaving(const Row& row, Row::const_iterator at) const
+{
+    const auto next = std::next(at);
+    if (at != row.begin() && unsettledPair(*std::prev(at), *at))
+        --m_unsettledPairs;
+    if (next != row.end() && unsettledPair(*at, *next))
+        --m_unsettledPairs;
+    if (at != row.begin() && next != row.end() && unsettledPair(*std::prev(at), *next))
+        ++m_unsettledPairs;
+}
+
+void StickyMultiLine::countJoined(const Row& row, Row::const_iterator at) const
+{
     const auto next = std::next(at);
     if (at != row.begin() && next != row.end() && unsettledPair(*std::prev(at), *next))
         --m_unsettledPairs;
-    if (at != row.begin() && unsettledPair(*std::prev(at), span))
+    if (at != row.begin() && unsettledPair(*std::prev(at), *at))
         ++m_unsettledPairs;
-    if (next != row.end() && unsettledPair(span, *next))
+    if (next != row.end() && unsettledPair(*at, *next))
         ++m_unsettledPairs;
-    m_spanOf[item] = {level, span};
-    m_membersOf[level].insert(item);
 }
 
 void StickyMultiLine::removeSpan(QGraphicsItem* item) const
@@ -227,13 +242,7 @@ void StickyMultiLine::removeSpan(QGraphicsItem* item) const
     const auto rowAt = m_rows.find(found->second.first);
     Row& row = rowAt->second;
     const auto at = row.find(found->second.second);
-    const auto next = std::next(at);
-    if (at != row.begin() && unsettledPair(*std::prev(at), *at))
-        --m_unsettledPairs;
-    if (next != row.end() && unsettledPair(*at, *next))
-        --m_unsettledPairs;
-    if (at != row.begin() && next != row.end() && unsettledPair(*std::prev(at), *next))
-        ++m_unsettledPairs;
+    countLeaving(row, at);
     row.erase(at);
     if (row.empty())
         m_rows.erase(rowAt);
@@ -257,9 +266,22 @@ void StickyMultiLine::followItem(QGraphicsItem* item)
 {
     if (!m_rowsKnown)
         return;
-    removeSpan(item);
-    if (contains(item))
-        addSpan(item);
+    const auto found = m_spanOf.find(item);
+    if (found != m_spanOf.end() && found->second.first == levelOf(item) && contains(item)) {
+        // On its own row the span moves in place, in the node it had: a ripple shifts thousands of items.
+        using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
+        Row& row = m_rows.find(found->second.first)->second;
+        const auto at = row.find(found->second.second);
+        countLeaving(row, at);
+        auto node = row.extract(at);
+        node.value() = Span {Traits::start(item), Traits::end(item), item};
+        found->second.second = node.value();
+        countJoined(row, row.insert(std::move(node)).position);
+    } else {
+        removeSpan(item);
+        if (contains(item))
+            addSpan(item);
+    }
     followStoredLevel(item);
 }
 

@@ -79,6 +79,9 @@ private:
     void forgetRows() const;
     void addSpan(QGraphicsItem* item) const;
     void removeSpan(QGraphicsItem* item) const;
+    // The count of unsettled neighbours as the span at `at` is about to leave its row, and once it joined it.
+    void countLeaving(const Row& row, Row::const_iterator at) const;
+    void countJoined(const Row& row, Row::const_iterator at) const;
     // Brings the kept rows up to date with one item's place and level.
     void followItem(QGraphicsItem* item);
     void followStoredLevel(QGraphicsItem* item) const;

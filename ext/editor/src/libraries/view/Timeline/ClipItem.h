@@ -39,6 +39,12 @@ public:
     // across the kinds' bases costs several times more.
     enum { Type = UserType + 1 };
     int type() const override { return Type; }
+    // The clip item an item of the scene is, else null.
+    static ClipItem const* of(QGraphicsItem const* item)
+    {
+        return item && item->type() == Type ? static_cast<ClipItem const*>(item) : nullptr;
+    }
+    static ClipItem* of(QGraphicsItem* item) { return item && item->type() == Type ? static_cast<ClipItem*>(item) : nullptr; }
 
     ClipItem(StickyLinksSynchronizer* synchronizer, Timeline::Clip const* clip);
     ~ClipItem() override;

@@ -318,10 +318,9 @@ void TimelineRuler::contextMenuEvent(QContextMenuEvent* event)
     QFrame::contextMenuEvent(event);
 }
 
-void TimelineRuler::timelineChanged(
-    Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after)
+void TimelineRuler::timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes)
 {
-    Timeline::View::timelineChanged(timeline, before, after);
+    followChanges(timeline, changes);
     followComposition();
 }
 

@@ -101,8 +101,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
     using Timeline::View::timelineChanged;
-    void timelineChanged(
-        Timeline::Object const* timeline, Timeline::Object const* before, Timeline::Object const* after) override;
+    // Heard as a change set: the ruler needs no copy of the timeline as it was.
+    void timelineChanged(Timeline::Object const* timeline, Timeline::Changes const& changes) override;
     using Ruler::View::rulerChanged;
     void rulerChanged(Ruler::Object const* ruler) override;
     using Composition::MarkerView::markerAdded;

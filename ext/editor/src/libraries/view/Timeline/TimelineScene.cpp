@@ -98,11 +98,11 @@ quint64 squaredDistance(qint64 a, qint64 b)
 }
 
 // The anchor of one set nearest to the time; the earlier on equal distance, the time itself without one.
-qint64 nearestIn(std::set<qint64> const* anchors, qint64 time)
+qint64 nearestIn(std::vector<qint64> const* anchors, qint64 time)
 {
     if (!anchors || anchors->empty())
         return time;
-    auto const after = anchors->lower_bound(time);
+    auto const after = std::lower_bound(anchors->begin(), anchors->end(), time);
     if (after == anchors->begin())
         return *after;
     qint64 const before = *std::prev(after);
@@ -853,8 +853,11 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         if (item && entry.timing->track == TrackTypes::MainVideo
             && item->storedTiming().transitionHalf != entry.timing->transitionHalf)
             transitionChanged = true;
-        // A ripple moves thousands of items: each hears of its move from here, not from Qt.
-        if (item && m_followingModel && item->scenePositionChangesSent()) {
+        // A ripple moves thousands of items: each hears of its move from here, not from Qt. After the scene's own edit
+        // they mostly stand where the model puts them already: those keep Qt's notifications, which the next gesture
+        // would only have to give back to them.
+        if (item && m_followingModel && item->scenePositionChangesSent()
+            && item->pos().x() != double(entry.timing->timestamp)) {
             item->setScenePositionChangesSent(false);
             m_quietItems.insert(item);
         }
@@ -980,10 +983,8 @@ bool TimelineScene::inModelOrder(StickyMagneticLine const* line, Timeline::Objec
     long long previous = 0;
     bool first = true;
     for (QGraphicsItem* member : line->itemList()) {
-        if (member->type() != ClipItem::Type)
-            continue;
-        auto const* item = static_cast<ClipItem const*>(member);
-        if (!item->clip())
+        auto const* item = ClipItem::of(member);
+        if (!item || !item->clip())
             continue;
         auto const found = after->clips.find(item->clip());
         if (found == after->clips.end() || found->second.track != TrackTypes::MainVideo
@@ -1343,7 +1344,7 @@ void TimelineScene::exportToModel()
     StickyLinksSynchronizer::LinkMap const links = m_linksSynchronizer->linkMap();
     std::set<Timeline::Clip const*> linked;
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
-        if (auto const* item = dynamic_cast<ClipItem const*>(it.key()))
+        if (auto const* item = ClipItem::of(it.key()))
             linked.insert(item->clip());
     }
     // Only what differs from the model goes into the edit: one request for the whole gesture.
@@ -1356,7 +1357,7 @@ void TimelineScene::exportToModel()
     for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
         StickyArea* tape = it->tape;
         for (QGraphicsItem* member : *tape) {
-            auto* item = dynamic_cast<ClipItem*>(member);
+            auto* item = ClipItem::of(member);
             Timeline::Clip const* clip = item ? item->clip() : nullptr;
             if (!clip || !m_timeline->clips.count(clip))
                 continue;
@@ -1368,7 +1369,7 @@ void TimelineScene::exportToModel()
             auto const modelLink = m_timeline->links.find(clip);
             if (linked.count(clip)) {
                 StickyLinksSynchronizer::LinkDescription const link = links.value(item);
-                auto const* master = dynamic_cast<ClipItem const*>(link.master);
+                auto const* master = ClipItem::of(link.master);
                 Timeline::Clip const* masterClip = master ? master->clip() : nullptr;
                 // A slave goes with its master.
                 if (!masterClip || !edit.timing(masterClip)) {
@@ -1696,7 +1697,7 @@ void TimelineScene::refreshMouseAnchors() const
         makeMouseAnchors(19, {});
 }
 
-std::map<TrackTypes::TrackType, std::set<qint64>> const& TimelineScene::mouseAnchors() const
+std::map<TrackTypes::TrackType, std::vector<qint64>> const& TimelineScene::mouseAnchors() const
 {
     refreshMouseAnchors();
     return m_mouseAnchors;
@@ -1709,6 +1710,8 @@ void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Cli
     if (!m_timeline)
         return;
     std::set<Timeline::Clip const*> excluded;
+    // A main clip's right trim shifts the whole main track: none of its clips attracts.
+    TrackTypes::TrackType excludedTrack = TrackTypes::NoTrack;
     std::set<TrackTypes::TrackType> taking;
     // What is being edited does not attract itself.
     if (m_moveController->dragInProgress()) {
@@ -1723,8 +1726,7 @@ void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Cli
             auto const timing = m_timeline->clips.find(item->clip());
             if (timing != m_timeline->clips.end() && timing->second.track == TrackTypes::MainVideo
                 && m_resizeDecoration->clipContext().border == ClipItem::RightBorder) {
-                for (auto const& entry : m_timeline->trackTiming(TrackTypes::MainVideo))
-                    excluded.insert(entry.second);
+                excludedTrack = TrackTypes::MainVideo;
                 taking.insert(TrackTypes::MainVideo);
             }
         }
@@ -1735,29 +1737,39 @@ void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Cli
         excluded.insert(m_cropDecoration->target()->clip());
     if (m_moveDecoration->editInProgress())
         excluded.insert(m_moveDecoration->target()->clip());
+    // Gathered in a row per track and sorted once: a set's node for each of thousands of anchors costs far more.
+    std::vector<qint64>* anchors = nullptr;
+    TrackTypes::TrackType anchorsTrack = TrackTypes::NoTrack;
     for (auto const& [clip, timing] : m_timeline->clips) {
-        if (excluded.count(clip) || (exclude && exclude(clip)))
+        if (timing.track == excludedTrack || excluded.count(clip) || (exclude && exclude(clip)))
             continue;
-        taking.insert(timing.track);
-        std::set<qint64>& anchors = m_mouseAnchors[timing.track];
+        if (!anchors || timing.track != anchorsTrack) {
+            taking.insert(timing.track);
+            anchors = &m_mouseAnchors[timing.track];
+            anchorsTrack = timing.track;
+        }
         if (kinds & (1 | 8))
-            anchors.insert(timing.timestamp);
+            anchors->push_back(timing.timestamp);
         if (kinds & (2 | 4 | 8))
-            anchors.insert(timing.timestamp + timing.duration);
+            anchors->push_back(timing.timestamp + timing.duration);
     }
     if ((kinds & 16) && m_ruler) {
         for (TrackTypes::TrackType track : taking) {
-            std::set<qint64>& anchors = m_mouseAnchors[track];
+            std::vector<qint64>& row = m_mouseAnchors[track];
             for (auto const& beat : m_ruler->beats)
-                anchors.insert(beat.first);
+                row.push_back(beat.first);
         }
+    }
+    for (auto& [track, row] : m_mouseAnchors) {
+        std::sort(row.begin(), row.end());
+        row.erase(std::unique(row.begin(), row.end()), row.end());
     }
 }
 
 qint64 TimelineScene::findNearestAnchor(TrackTypes::TrackType track, qint64 time) const
 {
     refreshMouseAnchors();
-    auto const anchorsOf = [this](TrackTypes::TrackType of) -> std::set<qint64> const* {
+    auto const anchorsOf = [this](TrackTypes::TrackType of) -> std::vector<qint64> const* {
         auto const found = m_mouseAnchors.find(of);
         return found == m_mouseAnchors.end() ? nullptr : &found->second;
     };
@@ -1806,22 +1818,25 @@ void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     // A gesture moves items through the tapes, which only Qt's notifications follow.
     restoreMoveNotifications();
-    if (m_anchorsStale)
-        updateMouseAnchors();
+    // Anchors are made when the gesture starts, or when first asked for: the press itself snaps to none.
     m_rubberBand->hide();
     m_rubberBand->setRect(QRectF());
     // The context menu comes through its own event; the middle button pans the view.
     if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
         return;
     QGraphicsScene::mousePressEvent(event);
-    if (QGraphicsItem* grabber = mouseGrabberItem()) {
+    QGraphicsItem* const grabber = mouseGrabberItem();
+    if (grabber) {
         m_grabOffset = m_resizeDecoration->resizeInProgress()
             ? qint64(event->scenePos().x()) - m_resizeDecoration->resizeTimestamp()
             : qint64(grabber->mapFromScene(event->scenePos()).x());
     }
     if (event->button() != Qt::LeftButton)
         return;
-    QGraphicsItem* top = itemAt(event->scenePos(), m_view ? m_view->transform() : QTransform());
+    // A trim handle that took the press is what was clicked, not a clip: no second search of every item.
+    bool const onHandle
+        = grabber && (grabber == m_resizeDecoration->leftHandle() || grabber == m_resizeDecoration->rightHandle());
+    QGraphicsItem* top = onHandle ? grabber : itemAt(event->scenePos(), m_view ? m_view->transform() : QTransform());
     auto* clicked = dynamic_cast<ClipItem*>(top);
     if (!clicked && top)
         clicked = dynamic_cast<ClipItem*>(top->parentItem());

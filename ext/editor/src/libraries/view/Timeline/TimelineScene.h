@@ -248,8 +248,8 @@ public:
     void updateMouseAnchors(int kinds = 19, std::function<bool(Timeline::Clip const*)> const& exclude = {});
     // The anchor to snap to, `time` itself when there is none; the main video track's anchor wins ties.
     qint64 findNearestAnchor(TrackTypes::TrackType track, qint64 time) const;
-    // Made anew first when the model or the ruler changed since they were last made.
-    std::map<TrackTypes::TrackType, std::set<qint64>> const& mouseAnchors() const;
+    // Made anew first when the model or the ruler changed since they were last made; each track's ascending.
+    std::map<TrackTypes::TrackType, std::vector<qint64>> const& mouseAnchors() const;
     // The track whose anchors apply to the current drag, 0 for none.
     TrackTypes::TrackType currentAnchorTrack() const;
     // The position snapped to the nearest anchor within the anchor area, else unchanged.
@@ -473,7 +473,7 @@ private:
     QSet<QString> m_videoExtensions;
     QSet<QString> m_musicExtensions;
     QSet<QString> m_supportedExtensions;
-    mutable std::map<TrackTypes::TrackType, std::set<qint64>> m_mouseAnchors;
+    mutable std::map<TrackTypes::TrackType, std::vector<qint64>> m_mouseAnchors;
     qint64 m_grabOffset = 0;
     bool m_inMouseMove = false;
     QMap<MenuAction, QAction*> m_actions;

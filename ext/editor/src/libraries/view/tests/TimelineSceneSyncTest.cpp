@@ -3,6 +3,7 @@
 #include "Timeline/ClipItemKinds.h"
 #include "Timeline/ClipMoveController.h"
 #include "Timeline/ResizeDecoration.h"
+#include "Timeline/TimelineRuler.h"
 #include "Timeline/TapeItem.h"
 #include "Timeline/TrackHeaderItem.h"
 #include "Timeline/TransformationEnvelopeDecoration.h"
@@ -489,8 +490,8 @@ TEST_F(SyncFixture, AnchorsSnapWithinTheAnchorAreaAndTheMainTrackWinsTies)
     put({{video, timing(MainVideo, 0, 10000)}, {music, timing(Music, 1000, 2000)}, {other, timing(Music, 20000, 500)}});
     scene()->updateMouseAnchors(19);
     auto const& anchors = scene()->mouseAnchors();
-    EXPECT_EQ(anchors.at(Music), (std::set<qint64> {1000, 3000, 20000, 20500}));
-    EXPECT_EQ(anchors.at(MainVideo), (std::set<qint64> {0, 10000}));
+    EXPECT_EQ(anchors.at(Music), (std::vector<qint64> {1000, 3000, 20000, 20500}));
+    EXPECT_EQ(anchors.at(MainVideo), (std::vector<qint64> {0, 10000}));
     struct Row
     {
         qint64 time;
@@ -524,10 +525,10 @@ TEST_F(SyncFixture, TheRulerBeatsReachOnlyTracksThatTookPart)
         chain->beats = {{2500, true}, {7500, false}};
     }
     auto const& anchors = scene()->mouseAnchors();
-    EXPECT_EQ(anchors.at(MainVideo), (std::set<qint64> {0, 2500, 7500, 10000}));
+    EXPECT_EQ(anchors.at(MainVideo), (std::vector<qint64> {0, 2500, 7500, 10000}));
     EXPECT_EQ(anchors.count(Music), 0u);
     scene()->updateMouseAnchors(4, [](Timeline::Clip const* clip) { return clip->type != Clip::VideoClip; });
-    EXPECT_EQ(anchors.at(MainVideo), std::set<qint64> {10000});
+    EXPECT_EQ(anchors.at(MainVideo), std::vector<qint64> {10000});
 }
 
 TEST_F(SyncFixture, MarkerClampsForcesScrollsAndHighlightsBothEnds)
@@ -543,6 +544,17 @@ TEST_F(SyncFixture, MarkerClampsForcesScrollsAndHighlightsBothEnds)
     EXPECT_EQ(item(second)->highlight() & 1, 1) << "starts at the marker";
     scene()->markerUserChange(5000);
     EXPECT_EQ(item(first)->highlight() & 1, 0);
+}
+
+TEST_F(SyncFixture, TheRulerFollowsThePlayHeadOfTheCompositionAChangeBrings)
+{
+    ASSERT_EQ(timeline->composition, nullptr);
+    Clip* video = makeClip();
+    put({{video, timing(MainVideo, 0, 8000)}});
+    ASSERT_NE(timeline->composition, nullptr) << "the first clip brings the composition";
+    scene()->markerUserChange(3000);
+    ASSERT_EQ(markerPosition(), 3000);
+    EXPECT_EQ(widget.ruler()->position(), 3000);
 }
 
 TEST_F(SyncFixture, AHeldScrollSliderStopsTheViewFollowingTheMarker)
