@@ -59,3 +59,25 @@ TEST_F(ProcessQuery, LinkBesideTheCallerCountsItsTargetsProcesses)
     EXPECT_FALSE(Vorlix::Core::IsProcessRunning(linkName, marker));
     QFile::remove(link);
 }
+
+// The caller's own check may find nothing to read of a process that ends meanwhile and let it pass (a process
+// whose environment cannot be read counts as of the caller's session): one that has ended is not running.
+TEST_F(ProcessQuery, AProcessThatEndsWhileItIsCheckedIsNotRunning)
+{
+    const QString sleepPath = QFileInfo(QStandardPaths::findExecutable("sleep")).canonicalFilePath();
+    ASSERT_FALSE(sleepPath.isEmpty());
+    const std::string marker = std::to_string(2000 + ::getpid() % 1000) + ".25";
+    QProcess sleeper;
+    sleeper.start(sleepPath, {QString::fromStdString(marker)});
+    ASSERT_TRUE(sleeper.waitForStarted());
+
+    int checked = 0;
+    const auto endsWhileChecked = [&](const std::string&) {
+        ++checked;
+        sleeper.kill();
+        sleeper.waitForFinished();
+        return true;
+    };
+    EXPECT_FALSE(Vorlix::Core::IsProcessRunning("sleep", marker, endsWhileChecked));
+    EXPECT_EQ(checked, 1);
+}

@@ -86,6 +86,9 @@ ProgramSession::ProgramSession(QSize screen, const QStringList& serverArguments)
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root() + QStringLiteral("/config"));
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
     m_environment.insert(QStringLiteral("TMPDIR"), root() + QStringLiteral("/tmp"));
+    // Data, cache and state follow the session's home, whatever folders the test itself was given.
+    for (const char* folder : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        m_environment.remove(QString::fromLatin1(folder));
     m_environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));

@@ -1,4 +1,5 @@
 #include <testsupport/ProgramSession.h>
+#include <testsupport/ScopedEnvironment.h>
 #include <testsupport/TempDir.h>
 #include <testsupport/TestMedia.h>
 
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,31 @@ TEST(ProgramSessionTest, GrabsUnderOneNameAtOnceEachGetTheirOwnScreen)
     QImage const saved(folder.filePath(name + QStringLiteral(".png")));
     EXPECT_TRUE(saved.size() == QSize(320, 200) || saved.size() == QSize(200, 320));
     EXPECT_TRUE(folder.entryList({name + QStringLiteral("*.part.png")}).isEmpty());
+}
+
+// The user's own data, cache and state folders, when the test itself was given them, are never its programs':
+// two sessions at once (and the user) would meet in them, in the editor's record of running sessions, say.
+TEST(ProgramSessionTest, ItsProgramsKeepTheirDataCacheAndStateInTheSession)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is needed";
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    ScopedEnvironment data("XDG_DATA_HOME", outside.filePath(QStringLiteral("data")));
+    ScopedEnvironment cache("XDG_CACHE_HOME", outside.filePath(QStringLiteral("cache")));
+    ScopedEnvironment state("XDG_STATE_HOME", outside.filePath(QStringLiteral("state")));
+    ProgramSession session(QSize(320, 200));
+    ASSERT_TRUE(session.isReady()) << session.error().toStdString();
+    QStringList const folders = session
+                                    .run(QStringLiteral("sh"),
+                                        {QStringLiteral("-c"),
+                                            QStringLiteral("echo \"${XDG_DATA_HOME:-$HOME/.local/share}\"; "
+                                                           "echo \"${XDG_CACHE_HOME:-$HOME/.cache}\"; "
+                                                           "echo \"${XDG_STATE_HOME:-$HOME/.local/state}\"")})
+                                    .split(QLatin1Char('\n'));
+    ASSERT_EQ(folders.size(), 3);
+    for (QString const& folder : folders)
+        EXPECT_TRUE(folder.startsWith(session.root() + QLatin1Char('/'))) << folder.toStdString();
 }
 
 // A command run by kw-own-display (as every GL test case is) finds an X server of its own: a live one

@@ -124,7 +124,8 @@ bool IsOfThisSession(const std::string& procFolder)
     if (procFolder == "/proc/" + std::to_string(::getpid()))
         return true;
     const std::vector<std::string> environment = Core::Details::ReadEnvironment(procFolder);
-    // Without its environment a process cannot be told apart: it counts, as it always did.
+    // Without its environment a running process cannot be told apart: it counts, as it always did (the search
+    // drops one that has ended meanwhile).
     if (environment.empty())
         return true;
     return Dizovi::SocketFolderFor(EnvironmentValue(environment, "XDG_RUNTIME_DIR"),

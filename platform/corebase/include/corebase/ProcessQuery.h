@@ -107,7 +107,7 @@ inline std::string LinkTargetBesideSelf(const std::string& processName)
 // its first argument, or the target of a link of that name in the calling program's own folder) with
 // `argument` among its arguments; an empty `argument` matches any. Processes of other users are not
 // considered: they must not keep this user's programs from starting. When `accept` is given, only the processes
-// it accepts (given their /proc folder) count.
+// it accepts (given their /proc folder) and that still run once accepted count.
 inline bool IsProcessRunning(const std::string& processName, const std::string& argument,
     const std::function<bool(const std::string& procFolder)>& accept = {})
 {
@@ -145,7 +145,8 @@ inline bool IsProcessRunning(const std::string& processName, const std::string& 
         bool argumentMatches = argument.empty();
         for (std::size_t index = 1; index < arguments.size() && !argumentMatches; ++index)
             argumentMatches = arguments[index] == argument;
-        found = argumentMatches && (!accept || accept(folder));
+        // What `accept` reads may be gone because the process ended meanwhile: it counts only if it still runs.
+        found = argumentMatches && (!accept || (accept(folder) && !Details::ReadCommandLine(folder).empty()));
     }
     ::closedir(proc);
     return found;

@@ -2,8 +2,9 @@
 
 // Runs a windowed program the way a user meets it, for program tests.
 //
-//     Klipwerk::Test::ProgramSession session;            // its own Xvfb, HOME, XDG_CONFIG_HOME,
-//     ASSERT_TRUE(session.isReady()) << session.error(); // XDG_RUNTIME_DIR (0700) and TMPDIR
+//     Klipwerk::Test::ProgramSession session;            // its own Xvfb, HOME (data, cache and state
+//     ASSERT_TRUE(session.isReady()) << session.error(); // below it), XDG_CONFIG_HOME, XDG_RUNTIME_DIR
+//                                                        // (0700) and TMPDIR
 //     QProcess* app = session.start(KW_KLIPWERK_APP, {"p.klwp"});
 //     QString window = session.waitForWindow("^Klipwerk - p");
 //     session.key(window, "ctrl+s");                      // xdotool windowfocus, then key (XTEST)

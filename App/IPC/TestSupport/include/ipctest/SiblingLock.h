@@ -2,8 +2,9 @@
 
 namespace Klipwerk::Test {
 
-// Held by tests that start programs under the siblings' names: the running check sees every process of the
-// user, so such tests must not overlap, not even across test executables or runs.
+// Held by tests that start programs under the siblings' names in a session other test processes may share (the
+// runtime folder of a whole run, or of repeated copies of one test), where their running checks would see them;
+// held across test executables and runs. Programs of a ProgramSession run in a session of their own and need none.
 class SiblingLock
 {
 public:

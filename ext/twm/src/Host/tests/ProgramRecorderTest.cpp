@@ -2,7 +2,6 @@
 
 #include "RecorderProcesses.h"
 
-#include <ipctest/SiblingLock.h>
 #include <testsupport/ProgramSession.h>
 #include <testsupport/PulseDaemon.h>
 #include <testsupport/X11Rig.h>
@@ -112,9 +111,6 @@ protected:
         return false;
     }
 
-    // Other tests run programs under the recorder's name, which the editor and the bus tests would take for
-    // this one.
-    Klipwerk::Test::SiblingLock lock;
     ProgramSession session {kScreen};
     Klipwerk::Test::PulseDaemon pulse;
 };

@@ -1,7 +1,6 @@
 // A recording made in the recorder program as a user makes one, while its GUI thread is held up now and then.
 
 #include <SyncPattern.h>
-#include <ipctest/SiblingLock.h>
 #include <testsupport/ProgramSession.h>
 #include <testsupport/PulseDaemon.h>
 #include <testsupport/X11Rig.h>
@@ -279,9 +278,6 @@ TEST(RecorderProgramRecording, AGuiThreadOrServerHeldUpNowAndThenCostsNoFrameAnd
         bool holdsTheServer;
     };
     const Case cases[] = {{"GUI thread stopped", false}, {"X server held", true}};
-    // Other tests run programs under the recorder's name, which the editor and the bus tests would take for this
-    // one.
-    Klipwerk::Test::SiblingLock lock;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         recordHeldUp(c.holdsTheServer);
