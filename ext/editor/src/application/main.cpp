@@ -151,10 +151,14 @@ int runEditor(int& argc, char** argv)
 
     Transition::Register();
     Effect::Register();
-    // The title, callout and sticker catalogues are not in the first picture: they fill right after it, before the
-    // start sequence (a project, a package) can use them.
-    QObject::connect(window, &MainWindow::firstPaintDone, &application, [] { Overlay::Register(); });
-    Import::Register();
+    // The title, callout and sticker catalogues, and the import items (the first picture shows the import page's
+    // buttons in their place), are not in the first picture: they fill right after it, before the start sequence (a
+    // project, a package) can use them. The import categories are listed on that page from the start.
+    QObject::connect(window, &MainWindow::firstPaintDone, &application, [] {
+        Overlay::Register();
+        Import::RegisterItems();
+    });
+    Import::RegisterCategories();
 
     if (!application.IsStarted())
         application.Start();

@@ -2,6 +2,7 @@
 
 #include "ImportResourceMonitor.h"
 #include "Registrator.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +10,18 @@ namespace Import {
 
 void Register()
 {
-    Registrator::instance().registerImports();
+    RegisterCategories();
+    RegisterItems();
+}
+
+void RegisterItems()
+{
+    Registrator::instance().registerItems(Settings::stockImportsPath());
+}
+
+void RegisterCategories()
+{
+    Registrator::instance().registerCategories();
     // Fetches the missing media of the items from the event loop on; nothing else refers to it, and
     // it deletes itself when the application is about to quit.
     auto* monitor = new ResourceMonitor;

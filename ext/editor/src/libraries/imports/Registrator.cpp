@@ -48,9 +48,18 @@ void Registrator::registerImports()
 
 void Registrator::registerImports(QString const& folder)
 {
+    registerCategories();
+    registerItems(folder);
+}
+
+void Registrator::registerCategories()
+{
     publish(EditorCollection::RegisterCategoriesRequest<Import::Object>(
         CollectionID::IMPORTS, {USER_FILES, SAMPLE_AUDIO, SAMPLE_MUSIC, SAMPLE_VIDEO, BACKGROUNDS}, USER_FILES));
+}
 
+void Registrator::registerItems(QString const& folder)
+{
     // A registration that finds no collection is lost, and with it the item and preview that nobody
     // would free: then the bundles are not read at all.
     if (!EditorCollection::CollectionProbe<Import::Object>("ImportCollectionProbe", CollectionID::IMPORTS).found) {

@@ -35,6 +35,9 @@ public:
     // The same with the bundles at or below `folder`. Items keep the categories of their bundle; a
     // tag on the new list gets the "new" badge, and no other list is consulted.
     void registerImports(QString const& folder);
+    // The two halves of registerImports, for a start that lists the categories before it reads the bundles.
+    void registerCategories();
+    void registerItems(QString const& folder);
 };
 
 } // namespace Import

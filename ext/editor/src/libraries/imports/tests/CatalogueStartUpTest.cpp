@@ -201,3 +201,32 @@ TEST_F(CatalogueStartUp, CataloguesFillAllSevenCollectionsInOrderAndStockImports
 }
 
 } // namespace
+
+namespace {
+
+// The program lists the import categories with its window and reads the stock bundles, whose items and previews the
+// first picture does not show, right after that picture.
+TEST_F(CatalogueStartUp, ImportCategoriesListBeforeTheStockBundlesAreRead)
+{
+    Import::RegisterCategories();
+    auto const& stock = imports[CollectionID::IMPORTS];
+    EXPECT_EQ(stock.categories,
+        (std::deque<std::string> {"user_files", "sample_audio", "sample_music", "sample_video", "backgrounds"}));
+    EXPECT_EQ(stock.defaultCategory, "user_files");
+    EXPECT_TRUE(stock.items.empty());
+    EXPECT_TRUE(stock.item2preview.empty());
+
+    Import::RegisterItems();
+    EXPECT_EQ(stock.items.size(), 8u);
+    for (Import::Object const* item : stock.items) {
+        EXPECT_EQ(stock.item2status.at(item) & ~EditorCollection::NewBadge, 6) << item->tag;
+        EXPECT_TRUE(stock.item2preview.at(item) && !stock.item2preview.at(item)->isNull()) << item->tag;
+    }
+    EXPECT_EQ(stock.categories.size(), 5u) << "the items bring no category of their own";
+
+    // The quit ends the monitor the categories came with.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 
 #include "Collection/CollectionItemBase.h"
 
+#include <QPixmap>
 #include <QSize>
+#include <QString>
 
 namespace EditorCollection {
 
@@ -18,8 +20,17 @@ public:
     // The tile's own size instead of the style's.
     QSize previewSize() const override;
 
+    // The picture of the file, read once, when the tile is first drawn or its preview asked for: a tile of a
+    // category not shown costs nothing to decode.
+    void setPreviewFile(QString const& file);
+    void setPreview(QPixmap preview) override;
+    QPixmap preview() const override;
+
 private:
     QSize m_size {-1, -1};
+    QString m_previewFile;
+    mutable QPixmap m_filePicture;
+    mutable bool m_fileRead = false;
 };
 
 } // namespace EditorCollection

@@ -49,6 +49,8 @@ public:
     struct ItemDesc
     {
         QPixmap preview;
+        // A built-in picture, read when its tile is first drawn; in place of preview.
+        QString previewFile;
         std::map<std::string, QPixmap> localizedPreviews;
         QSize size;
         std::string nameTag;
@@ -57,7 +59,7 @@ public:
         std::set<std::string> categories;
         std::set<std::string> locales;
         QString collection;
-        CollectionItemBase* item = nullptr;
+        CollectionItemPromo* item = nullptr;
         std::string statisticsKey;
         // The scene that holds item, so that its going away can clear the link.
         CollectionSceneBase* owner = nullptr;
@@ -75,7 +77,8 @@ public:
     void removeScene(CollectionSceneBase* scene);
     void registerBuiltIn();
     void updateItems(QString const& collection);
-    CollectionItemBase* createItem(ItemDesc const& description, CollectionSceneBase* scene);
+    CollectionItemPromo* createItem(ItemDesc const& description, CollectionSceneBase* scene);
+    static void showPreview(CollectionItemPromo* tile, ItemDesc const& description);
 
     void OnLocaleChanged(std::string const& locale) override;
     void OnThemeChanged(std::string const& theme) override;
@@ -226,7 +229,7 @@ void CollectionSceneController::Impl::registerBuiltIn()
         if (Configuration::disabledPresets.count(row.nameTag))
             continue;
         ItemDesc description;
-        description.preview = QPixmap(QStringLiteral(":/Imports/%1").arg(QString::fromUtf8(row.nameTag)));
+        description.previewFile = QStringLiteral(":/Imports/%1").arg(QString::fromUtf8(row.nameTag));
         description.size = QSize(144, 81);
         description.nameTag = row.nameTag;
         description.descriptionTag = row.descriptionTag;
@@ -257,15 +260,25 @@ void CollectionSceneController::Impl::updateItems(QString const& collection)
         }
         description.item->setEnabled(description.locales.count(locale) > 0);
         auto const localized = description.localizedPreviews.find(locale);
-        description.item->setPreview(
-            localized != description.localizedPreviews.end() ? localized->second : description.preview);
+        if (localized != description.localizedPreviews.end())
+            description.item->setPreview(localized->second);
+        else
+            showPreview(description.item, description);
     }
 }
 
-CollectionItemBase* CollectionSceneController::Impl::createItem(ItemDesc const& description, CollectionSceneBase* scene)
+void CollectionSceneController::Impl::showPreview(CollectionItemPromo* tile, ItemDesc const& description)
+{
+    if (description.previewFile.isEmpty())
+        tile->setPreview(description.preview);
+    else
+        tile->setPreviewFile(description.previewFile);
+}
+
+CollectionItemPromo* CollectionSceneController::Impl::createItem(ItemDesc const& description, CollectionSceneBase* scene)
 {
     auto* const tile = new CollectionItemPromo(scene->style());
-    tile->setPreview(description.preview);
+    showPreview(tile, description);
     tile->setSize(description.size);
     tile->setNameTag(description.nameTag);
     tile->setDescriptionTag(description.descriptionTag);

@@ -5,6 +5,7 @@
 #include "Collection/CataloguePages.h"
 #include "Collection/CategoryItemDelegate.h"
 #include "Collection/CollectionItemBase.h"
+#include "Collection/CollectionItemPromo.h"
 #include "Collection/CollectionSceneBase.h"
 #include "Collection/CollectionScenes.h"
 #include "Collection/CollectionView.h"
@@ -33,8 +34,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QListWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -246,6 +249,44 @@ TEST_F(CollectionControllerTest, ImportPageListsTheFourTryMoreTilesFirstUnderThe
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown.front(), tile);
     }
+}
+
+// A tile of a category nobody opened costs no decoding: the picture is read from its file when the tile is first
+// drawn, once.
+TEST(CollectionItemPromo, ReadsItsPictureFileWhenFirstDrawnAndKeepsIt)
+{
+    QTemporaryDir dir;
+    QString const file = dir.path() + "/tile.png";
+    auto const write = [&](QColor const& colour) {
+        QImage picture(16, 9, QImage::Format_RGB32);
+        picture.fill(colour);
+        return picture.save(file);
+    };
+    auto const drawn = [](QGraphicsScene& scene) {
+        QImage shot(16, 9, QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        QPainter painter(&shot);
+        scene.render(&painter, QRectF(0, 0, 16, 9), QRectF(0, 0, 16, 9));
+        return QColor(shot.pixel(8, 4));
+    };
+    PlainStyle style;
+    QGraphicsScene scene;
+    auto* tile = new EditorCollection::CollectionItemPromo(&style);
+    tile->setSize(QSize(16, 9));
+    scene.addItem(tile);
+    ASSERT_TRUE(write(Qt::red));
+    tile->setPreviewFile(file);
+    ASSERT_TRUE(write(Qt::green));
+    EXPECT_EQ(drawn(scene), QColor(Qt::green)) << "read when drawn, not when handed the file";
+    ASSERT_TRUE(write(Qt::blue));
+    EXPECT_EQ(drawn(scene), QColor(Qt::green)) << "read once";
+    EXPECT_EQ(tile->preview().toImage().pixelColor(8, 4), QColor(Qt::green));
+
+    // A picture handed in later takes the file's place.
+    QPixmap yellow(16, 9);
+    yellow.fill(Qt::yellow);
+    tile->setPreview(yellow);
+    EXPECT_EQ(drawn(scene), QColor(Qt::yellow));
 }
 
 TEST_F(CollectionControllerTest, OtherCollectionsGetNoBuiltInTiles)
