@@ -62,6 +62,8 @@
 
 #include <malloc.h>
 
+#include <optional>
+
 namespace {
 
 int runEditor(int& argc, char** argv)
@@ -128,7 +130,9 @@ int runEditor(int& argc, char** argv)
     EditorCollection::PersistentItemController<Import::Object> userImports;
     VideoAnalysis::Controller videoAnalysis;
     FilmStrip::Controller filmStrips;
-    Package::Controller packages;
+    // Made once the built-in catalogues are registered (after the first paint): the deployed packages it loads
+    // add their categories after the stock ones.
+    std::optional<Package::Controller> packages;
 
     QStringList const recent = Filesystem::recentProjects();
     states.lastProject = Types::String(recent.isEmpty() ? QString() : recent.first());
@@ -154,9 +158,11 @@ int runEditor(int& argc, char** argv)
     // The title, callout and sticker catalogues, and the import items (the first picture shows the import page's
     // buttons in their place), are not in the first picture: they fill right after it, before the start sequence (a
     // project, a package) can use them. The import categories are listed on that page from the start.
-    QObject::connect(window, &MainWindow::firstPaintDone, &application, [] {
+    QObject::connect(window, &MainWindow::firstPaintDone, &application, [&packages] {
         Overlay::Register();
         Import::RegisterItems();
+        if (!packages)
+            packages.emplace();
     });
     Import::RegisterCategories();
 
