@@ -101,12 +101,13 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_freeStanding, &FreeStandingPlayerWorker::freestandingPlayerChanged, m_embedded,
         &EmbeddedPlayerWorker::freestandingPlayerChanged);
 
-    m_transitionPreview = new TransitionPreviewProvider(this);
-    m_titlePreview = new TitlePreviewProvider(this);
-    m_calloutPreview = new CalloutPreviewProvider(this);
-    m_stickerPreview = new CalloutPreviewProvider(this);
-    m_effectPreview = new EffectPreviewProvider(this);
-    m_importPreview = new ImportPreviewProvider(this);
+    // The catalogues' sample files open once the window is drawn (see openPreviewSamples).
+    m_transitionPreview = new TransitionPreviewProvider(this, SampleOpening::Later);
+    m_titlePreview = new TitlePreviewProvider(this, SampleOpening::Later);
+    m_calloutPreview = new CalloutPreviewProvider(this, SampleOpening::Later);
+    m_stickerPreview = new CalloutPreviewProvider(this, SampleOpening::Later);
+    m_effectPreview = new EffectPreviewProvider(this, SampleOpening::Later);
+    m_importPreview = new ImportPreviewProvider(this, SampleOpening::Later);
     new AudioCaptureObserver(this);
     m_emptyCompositionProvider = new CompositionProvider(this);
     m_projectCompositionProvider = new CompositionProvider(this);

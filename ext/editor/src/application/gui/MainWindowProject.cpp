@@ -86,6 +86,7 @@ void MainWindow::paintEvent(QPaintEvent* event)
         LOG(INFO) << "Main window painted";
         if (m_dialogsAfterPaint)
             QTimer::singleShot(0, this, &MainWindow::makeDialogs);
+        QTimer::singleShot(0, this, &MainWindow::openPreviewSamples);
     }
     if (s_startScheduled || !m_settingsRestored)
         return;

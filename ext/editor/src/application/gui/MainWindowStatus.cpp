@@ -29,6 +29,7 @@
 #include "Filesystem.h"
 #include "Format.h"
 #include "Media/File.h"
+#include "PreviewProviders.h"
 #include "PubSub/Publisher.h"
 #include "Settings.h"
 #include "Statistics/Notifications.h"
@@ -78,10 +79,12 @@ void MainWindow::deferredInit()
 {
     m_ui->workspaceWidget->init();
     // Nothing can open the dialogs before the start sequence, which waits for the first paint.
-    if (isVisible() && m_firstPaint)
+    if (isVisible() && m_firstPaint) {
         m_dialogsAfterPaint = true;
-    else
+    } else {
         makeDialogs();
+        openPreviewSamples();
+    }
     connect(m_projectInfoTimer, &QTimer::timeout, this, &MainWindow::updateProjectInfo, Qt::UniqueConnection);
     retranslate();
 }
@@ -101,6 +104,16 @@ void MainWindow::makeDialogs()
     m_exportDialog->audioObserve(timeline);
     QString const name = m_timelineProvider->projectName();
     m_exportDialog->setProjectName(name.isEmpty() ? Settings::projectNameDefault() : name);
+}
+
+void MainWindow::openPreviewSamples()
+{
+    m_transitionPreview->openSamples();
+    m_titlePreview->openSamples();
+    m_calloutPreview->openSamples();
+    m_stickerPreview->openSamples();
+    m_effectPreview->openSamples();
+    m_importPreview->openSamples();
 }
 
 void MainWindow::updateWindowTitle()

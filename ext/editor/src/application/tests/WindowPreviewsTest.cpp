@@ -17,7 +17,12 @@
 #include "Transition/Object.h"
 #include "Types/String.h"
 
+#include <QEvent>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +165,51 @@ TEST_F(WindowPreviews, ATargetChangeShowsThePreviewFromItsStartAndNoneFallsBack)
     EXPECT_FALSE(provider->inUse);
     EXPECT_TRUE(project->inUse);
     EXPECT_EQ(panel()->composition(), project->composition());
+}
+
+TEST_F(WindowPreviews, TheCataloguesSamplesStartToOpenOnlyOnceTheShownWindowIsDrawn)
+{
+    window.reset();
+    settle();
+    window = std::make_unique<MainWindow>();
+    Vorlix::App::Application::SetMainWindow(window.get());
+    std::vector<Media::File const*> samples;
+    auto collect = [&](auto const& providers) {
+        for (auto const* provider : providers)
+            samples.insert(samples.end(), provider->preview()->files.begin(), provider->preview()->files.end());
+    };
+    collect(window->findChildren<TransitionPreviewProvider*>());
+    collect(window->findChildren<TitlePreviewProvider*>());
+    collect(window->findChildren<CalloutPreviewProvider*>());
+    collect(window->findChildren<EffectPreviewProvider*>());
+    collect(window->findChildren<ImportPreviewProvider*>());
+    ASSERT_EQ(samples.size(), 7u);
+    auto started = [&] {
+        return std::count_if(
+            samples.begin(), samples.end(), [](Media::File const* file) { return file->isOpening || file->isOpened; });
+    };
+
+    // What had started by the time the window's first paint began.
+    struct PaintWatch : QObject
+    {
+        std::function<long()> count;
+        long atPaint = -1;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && atPaint < 0)
+                atPaint = count();
+            return false;
+        }
+    } watch;
+    watch.count = started;
+    window->installEventFilter(&watch);
+    window->show();
+    ASSERT_TRUE(spinUntil([&] { return watch.atPaint >= 0; }));
+    EXPECT_EQ(watch.atPaint, 0);
+    EXPECT_TRUE(spinUntil([&] {
+        return std::all_of(samples.begin(), samples.end(), [](Media::File const* file) { return file->isOpened; });
+    }));
+    window->removeEventFilter(&watch);
 }
 
 TEST_F(WindowPreviews, ADestroyedProviderIsForgottenEvenWhileShown)

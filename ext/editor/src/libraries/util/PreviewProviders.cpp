@@ -27,7 +27,8 @@ public:
 } // namespace
 
 template <class T>
-PreviewProvider<T>::PreviewProvider(QObject* parent, std::vector<std::string> const& samples, long long durationMs)
+PreviewProvider<T>::PreviewProvider(
+    QObject* parent, std::vector<std::string> const& samples, long long durationMs, SampleOpening opening)
     : CompositionProvider(parent)
 {
     for (std::string const& sample : samples) {
@@ -38,9 +39,18 @@ PreviewProvider<T>::PreviewProvider(QObject* parent, std::vector<std::string> co
         m_record.files.push_back(file);
     }
     m_record.duration = durationMs;
+    if (opening == SampleOpening::Now)
+        openSamples();
+    Registrator().publish(CompositionProviderRegisterRequest(this, false));
+}
+
+template <class T> void PreviewProvider<T>::openSamples()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
     this->doAdd(&m_record, false);
     m_handedOver = this->knows(&m_record);
-    Registrator().publish(CompositionProviderRegisterRequest(this, false));
 }
 
 template <class T> PreviewProvider<T>::~PreviewProvider()
@@ -83,9 +93,10 @@ template class PreviewProvider<Effect::Object>;
 template class PreviewProvider<Import::Object>;
 template class PreviewProvider<Animation::TransformationEnvelope>;
 
-TransitionPreviewProvider::TransitionPreviewProvider(QObject* parent)
+TransitionPreviewProvider::TransitionPreviewProvider(QObject* parent, SampleOpening opening)
     : PubSub::Agent("TransitionPreviewProvider")
-    , PreviewProvider(parent, {Settings::transitionPreviewImageAPath(), Settings::transitionPreviewImageBPath()}, 2000)
+    , PreviewProvider(
+          parent, {Settings::transitionPreviewImageAPath(), Settings::transitionPreviewImageBPath()}, 2000, opening)
 { }
 
 TransitionPreviewProvider::~TransitionPreviewProvider() = default;
@@ -95,23 +106,24 @@ void TransitionPreviewProvider::setTarget(Transition::Object const* target)
     changeTarget(target);
 }
 
-TitlePreviewProvider::TitlePreviewProvider(QObject* parent)
+TitlePreviewProvider::TitlePreviewProvider(QObject* parent, SampleOpening opening)
     : PubSub::Agent("TitlePreviewProvider")
-    , PreviewProvider(parent, {Settings::titlePreviewImagePath()}, Timeline::Clip::DEFAULT_TITLE_CLIP_DURATION)
+    , PreviewProvider(parent, {Settings::titlePreviewImagePath()}, Timeline::Clip::DEFAULT_TITLE_CLIP_DURATION, opening)
 { }
 
 TitlePreviewProvider::~TitlePreviewProvider() = default;
 
-CalloutPreviewProvider::CalloutPreviewProvider(QObject* parent)
+CalloutPreviewProvider::CalloutPreviewProvider(QObject* parent, SampleOpening opening)
     : PubSub::Agent("CalloutPreviewProvider")
-    , PreviewProvider(parent, {Settings::calloutPreviewImagePath()}, Timeline::Clip::DEFAULT_CALLOUT_CLIP_DURATION)
+    , PreviewProvider(
+          parent, {Settings::calloutPreviewImagePath()}, Timeline::Clip::DEFAULT_CALLOUT_CLIP_DURATION, opening)
 { }
 
 CalloutPreviewProvider::~CalloutPreviewProvider() = default;
 
-EffectPreviewProvider::EffectPreviewProvider(QObject* parent)
+EffectPreviewProvider::EffectPreviewProvider(QObject* parent, SampleOpening opening)
     : PubSub::Agent("EffectPreviewProvider")
-    , PreviewProvider(parent, {Settings::effectPreviewImagePath()}, 4000)
+    , PreviewProvider(parent, {Settings::effectPreviewImagePath()}, 4000, opening)
 { }
 
 EffectPreviewProvider::~EffectPreviewProvider() = default;
@@ -121,9 +133,9 @@ void EffectPreviewProvider::setTarget(Effect::Object const* target)
     changeTarget(target);
 }
 
-ImportPreviewProvider::ImportPreviewProvider(QObject* parent)
+ImportPreviewProvider::ImportPreviewProvider(QObject* parent, SampleOpening opening)
     : PubSub::Agent("ImportPreviewProvider")
-    , PreviewProvider(parent, {Settings::audioPreviewImagePath()}, 4000)
+    , PreviewProvider(parent, {Settings::audioPreviewImagePath()}, 4000, opening)
 { }
 
 ImportPreviewProvider::~ImportPreviewProvider() = default;

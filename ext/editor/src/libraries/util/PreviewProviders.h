@@ -16,13 +16,21 @@ class String;
 // keeps one preview record in the model; the preview controller builds the record's composition
 // from its sample pictures, duration and target, and the provider plays it from its start whenever
 // it comes back.
+// When the sample files start to open: at once, or when openSamples() is called (the main window opens
+// its catalogues' samples after its first paint, which shows none of them).
+enum class SampleOpening { Now, Later };
+
 template <class T> class PreviewProvider : public CompositionProvider, public virtual Preview::View<T>
 {
 public:
     using Record = Preview::Object<T>;
 
-    PreviewProvider(QObject* parent, std::vector<std::string> const& samples, long long durationMs);
+    PreviewProvider(QObject* parent, std::vector<std::string> const& samples, long long durationMs,
+        SampleOpening opening = SampleOpening::Now);
     ~PreviewProvider() override;
+
+    // Hands the record with its sample files to the preview side; once only.
+    void openSamples();
 
     // The preview record that the workspace's pages change the target of.
     Record const* preview() const;
@@ -37,6 +45,7 @@ private:
     std::deque<std::unique_ptr<Types::String>> m_paths;
     // Whether the preview side took the record, and with it the sample files.
     bool m_handedOver = false;
+    bool m_opened = false;
 };
 
 extern template class PreviewProvider<Transition::Object>;
@@ -49,7 +58,7 @@ class TransitionPreviewProvider : public PreviewProvider<Transition::Object>
 {
     Q_OBJECT
 public:
-    explicit TransitionPreviewProvider(QObject* parent);
+    explicit TransitionPreviewProvider(QObject* parent, SampleOpening opening = SampleOpening::Now);
     ~TransitionPreviewProvider() override;
     void setTarget(Transition::Object const* target);
 };
@@ -58,7 +67,7 @@ class TitlePreviewProvider : public PreviewProvider<Overlay::Preset>
 {
     Q_OBJECT
 public:
-    explicit TitlePreviewProvider(QObject* parent);
+    explicit TitlePreviewProvider(QObject* parent, SampleOpening opening = SampleOpening::Now);
     ~TitlePreviewProvider() override;
 };
 
@@ -67,7 +76,7 @@ class CalloutPreviewProvider : public PreviewProvider<Overlay::Preset>
 {
     Q_OBJECT
 public:
-    explicit CalloutPreviewProvider(QObject* parent);
+    explicit CalloutPreviewProvider(QObject* parent, SampleOpening opening = SampleOpening::Now);
     ~CalloutPreviewProvider() override;
 };
 
@@ -75,7 +84,7 @@ class EffectPreviewProvider : public PreviewProvider<Effect::Object>
 {
     Q_OBJECT
 public:
-    explicit EffectPreviewProvider(QObject* parent);
+    explicit EffectPreviewProvider(QObject* parent, SampleOpening opening = SampleOpening::Now);
     ~EffectPreviewProvider() override;
     void setTarget(Effect::Object const* target);
 };
@@ -84,7 +93,7 @@ class ImportPreviewProvider : public PreviewProvider<Import::Object>
 {
     Q_OBJECT
 public:
-    explicit ImportPreviewProvider(QObject* parent);
+    explicit ImportPreviewProvider(QObject* parent, SampleOpening opening = SampleOpening::Now);
     ~ImportPreviewProvider() override;
 };
 
