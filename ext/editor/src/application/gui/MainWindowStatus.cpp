@@ -114,7 +114,7 @@ void MainWindow::openPreviewSamples()
     m_calloutPreview->openSamplesWhenPlayed();
     m_stickerPreview->openSamplesWhenPlayed();
     m_effectPreview->openSamplesWhenPlayed();
-    m_importPreview->openSamples();
+    m_importPreview->openSamplesWhenPlayed();
 }
 
 void MainWindow::updateWindowTitle()

@@ -175,7 +175,6 @@ TEST_F(WindowPreviews, CatalogueSamplesWaitForTheFirstPaintAndParseWhenTheirPrev
     settle();
     window = std::make_unique<MainWindow>();
     Vorlix::App::Application::SetMainWindow(window.get());
-    // The import preview's still opens once the window is drawn; the catalogues' samples when played.
     std::vector<Media::File const*> samples;
     auto collect = [&](auto const& providers) {
         for (auto const* provider : providers)
@@ -185,13 +184,10 @@ TEST_F(WindowPreviews, CatalogueSamplesWaitForTheFirstPaintAndParseWhenTheirPrev
     collect(window->findChildren<TitlePreviewProvider*>());
     collect(window->findChildren<CalloutPreviewProvider*>());
     collect(window->findChildren<EffectPreviewProvider*>());
-    ASSERT_EQ(samples.size(), 6u);
-    auto* importProvider = window->findChild<ImportPreviewProvider*>();
-    ASSERT_NE(importProvider, nullptr);
-    ASSERT_EQ(importProvider->preview()->files.size(), 1u);
-    Media::File const* still = importProvider->preview()->files.front();
+    collect(window->findChildren<ImportPreviewProvider*>());
+    ASSERT_EQ(samples.size(), 7u);
     auto started = [](Media::File const* file) { return file->isOpening || file->isOpened; };
-    auto anyStarted = [&] { return std::count_if(samples.begin(), samples.end(), started) + (started(still) ? 1 : 0); };
+    auto anyStarted = [&] { return std::count_if(samples.begin(), samples.end(), started); };
 
     // What had started by the time the window's first paint began.
     struct PaintWatch : QObject
@@ -214,14 +210,13 @@ TEST_F(WindowPreviews, CatalogueSamplesWaitForTheFirstPaintAndParseWhenTheirPrev
     // Handed over after the paint: the catalogues' previews wait there for their first target.
     ASSERT_TRUE(spinUntil([&] { return transitions.engineCount() == 1 && overlays.engineCount() == 3
                                     && effects.engineCount() == 1 && imports.engineCount() == 1; }));
-    EXPECT_TRUE(started(still));
-    EXPECT_EQ(std::count_if(samples.begin(), samples.end(), started), 0);
+    EXPECT_EQ(anyStarted(), 0);
 
     auto* provider = window->findChild<TransitionPreviewProvider*>();
     Transition::Object dissolve;
     provider->setTarget(&dissolve);
     EXPECT_TRUE(std::all_of(provider->preview()->files.begin(), provider->preview()->files.end(), started));
-    EXPECT_EQ(std::count_if(samples.begin(), samples.end(), started), 2);
+    EXPECT_EQ(anyStarted(), 2);
     ASSERT_TRUE(spinUntil([&] { return provider->preview()->composition != nullptr; }));
     EXPECT_EQ(panel()->composition(), provider->preview()->composition);
     EXPECT_EQ(position(), 0);

@@ -260,14 +260,24 @@ TEST_F(PreviewControllerTest, EffectGoesOnTheFirstSampleAlone)
     }
 }
 
-TEST_F(PreviewControllerTest, ImportedSoundShowsTheSampleImage)
+class ImportedSound : public PreviewControllerTest, public ::testing::WithParamInterface<bool>
+{ };
+
+// With the sample opened at once, or with the sound, which then waits for it.
+TEST_P(ImportedSound, ShowsTheSampleImage)
 {
+    bool const whenPlayed = GetParam();
     Preview::Controller<Import::Object> controller;
     PreviewClient<Import::Object> client;
     Media::File* image = client.sample(still(320));
-    auto* record = client.ask({image}, 4000);
+    Preview::Object<Import::Object> start;
+    start.samplesWhenPlayed = whenPlayed;
+    auto* record = client.ask({image}, 4000, start);
     EXPECT_EQ(record->composition, nullptr);
-    ASSERT_TRUE(MediaTest::waitUntil([&] { return image->isOpened; }));
+    if (whenPlayed)
+        EXPECT_FALSE(image->isOpening || image->isOpened);
+    else
+        ASSERT_TRUE(MediaTest::waitUntil([&] { return image->isOpened; }));
 
     Klipwerk::Test::AudioSpec spec;
     spec.durationSec = 1.5;
@@ -315,6 +325,9 @@ TEST_F(PreviewControllerTest, ImportedSoundShowsTheSampleImage)
     EXPECT_EQ(engine->currentItemFile(), nullptr);
     EXPECT_TRUE(itemRanges(composition).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(PreviewControllerTest, ImportedSound, ::testing::Values(false, true),
+    [](auto const& info) { return info.param ? "SampleOpenedWithTheSound" : "SampleOpenedFirst"; });
 
 TEST_F(PreviewControllerTest, FileTargetShowsOnlyTheTracksItNames)
 {
