@@ -223,6 +223,16 @@ TEST_F(WindowPreviews, CatalogueSamplesWaitForTheFirstPaintAndParseWhenTheirPrev
     EXPECT_EQ(panel()->playback()->state, Playback::Object::Playing);
 }
 
+TEST_F(WindowPreviews, ATargetBeforeTheSamplesWereHandedOverPlaysThem)
+{
+    EffectPreviewProvider provider(window.get(), SampleOpening::Later);
+    Effect::Object sepia;
+    provider.setTarget(&sepia);
+    EXPECT_EQ(samplesOf(&provider), QStringList {"effectPreview.png"});
+    ASSERT_TRUE(spinUntil([&] { return provider.preview()->composition != nullptr; }));
+    EXPECT_EQ(panel()->composition(), provider.preview()->composition);
+}
+
 TEST_F(WindowPreviews, ADestroyedProviderIsForgottenEvenWhileShown)
 {
     auto provider = std::make_unique<PanZoomPreviewProvider>(window.get());
