@@ -141,7 +141,7 @@ private:
     void publishAppEvent(int event);
     // The dialogs the window opens on request, which the first picture does not show.
     void makeDialogs();
-    // Starts opening the sample files that the catalogues' previews play, which the first picture does not show.
+    // Hands the catalogues' previews over, which the first picture does not show; their samples open when played.
     void openPreviewSamples();
     // Asks whether to save a modified project and saves it when told; false when the command must
     // stop (cancelled, or the save did not happen).

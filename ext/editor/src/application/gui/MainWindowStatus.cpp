@@ -108,12 +108,13 @@ void MainWindow::makeDialogs()
 
 void MainWindow::openPreviewSamples()
 {
-    m_transitionPreview->openSamples();
-    m_titlePreview->openSamples();
-    m_calloutPreview->openSamples();
-    m_stickerPreview->openSamples();
-    m_effectPreview->openSamples();
-    m_importPreview->openSamples();
+    // Parsed when a preview first plays: most sessions browse few catalogues, if any.
+    m_transitionPreview->openSamplesWhenPlayed();
+    m_titlePreview->openSamplesWhenPlayed();
+    m_calloutPreview->openSamplesWhenPlayed();
+    m_stickerPreview->openSamplesWhenPlayed();
+    m_effectPreview->openSamplesWhenPlayed();
+    m_importPreview->openSamplesWhenPlayed();
 }
 
 void MainWindow::updateWindowTitle()

@@ -203,6 +203,7 @@ TEST_F(CollectionCheck, AStreamThatDoesNotComeInTimeSkipsTheItemInsteadOfWaiting
     ASSERT_GT(names, 1u);
     QString const folder = filePath("out") + "/";
     // The samples are open, so only the streams are left to wait for.
+    transitionProvider->openSamples();
     ASSERT_TRUE(spinUntil([&] {
         auto const& files = transitionProvider->preview()->files;
         return !files.empty()

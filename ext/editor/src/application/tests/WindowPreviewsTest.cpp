@@ -133,6 +133,7 @@ TEST_F(WindowPreviews, EachProviderPlaysItsSamplesForItsLength)
         EXPECT_EQ(row.actualMs, row.durationMs);
     }
     // The drawn pictures open as media.
+    transitionsProviders[0]->openSamples();
     ASSERT_TRUE(spinUntil([&] { return samplesOpen(transitionsProviders[0]) && samplesOpen(&panZoom); }));
     EXPECT_EQ(transitionsProviders[0]->preview()->files[0]->videoTracks.at(0)->width, 800);
 }
@@ -141,6 +142,7 @@ TEST_F(WindowPreviews, ATargetChangeShowsThePreviewFromItsStartAndNoneFallsBack)
 {
     auto* provider = window->findChild<TransitionPreviewProvider*>();
     ASSERT_NE(provider, nullptr);
+    provider->openSamples();
     ASSERT_TRUE(spinUntil([&] { return samplesOpen(provider); }));
     CompositionProvider* project = window->projectCompositionProvider();
 
@@ -167,7 +169,7 @@ TEST_F(WindowPreviews, ATargetChangeShowsThePreviewFromItsStartAndNoneFallsBack)
     EXPECT_EQ(panel()->composition(), project->composition());
 }
 
-TEST_F(WindowPreviews, TheCataloguesSamplesStartToOpenOnlyOnceTheShownWindowIsDrawn)
+TEST_F(WindowPreviews, CatalogueSamplesWaitForTheFirstPaintAndParseWhenTheirPreviewFirstPlays)
 {
     window.reset();
     settle();
@@ -184,10 +186,8 @@ TEST_F(WindowPreviews, TheCataloguesSamplesStartToOpenOnlyOnceTheShownWindowIsDr
     collect(window->findChildren<EffectPreviewProvider*>());
     collect(window->findChildren<ImportPreviewProvider*>());
     ASSERT_EQ(samples.size(), 7u);
-    auto started = [&] {
-        return std::count_if(
-            samples.begin(), samples.end(), [](Media::File const* file) { return file->isOpening || file->isOpened; });
-    };
+    auto started = [](Media::File const* file) { return file->isOpening || file->isOpened; };
+    auto anyStarted = [&] { return std::count_if(samples.begin(), samples.end(), started); };
 
     // What had started by the time the window's first paint began.
     struct PaintWatch : QObject
@@ -201,15 +201,36 @@ TEST_F(WindowPreviews, TheCataloguesSamplesStartToOpenOnlyOnceTheShownWindowIsDr
             return false;
         }
     } watch;
-    watch.count = started;
+    watch.count = anyStarted;
     window->installEventFilter(&watch);
     window->show();
     ASSERT_TRUE(spinUntil([&] { return watch.atPaint >= 0; }));
-    EXPECT_EQ(watch.atPaint, 0);
-    EXPECT_TRUE(spinUntil([&] {
-        return std::all_of(samples.begin(), samples.end(), [](Media::File const* file) { return file->isOpened; });
-    }));
     window->removeEventFilter(&watch);
+    EXPECT_EQ(watch.atPaint, 0);
+    // Handed over after the paint: the catalogues' previews wait there for their first target.
+    ASSERT_TRUE(spinUntil([&] { return transitions.engineCount() == 1 && overlays.engineCount() == 3
+                                    && effects.engineCount() == 1 && imports.engineCount() == 1; }));
+    EXPECT_EQ(anyStarted(), 0);
+
+    auto* provider = window->findChild<TransitionPreviewProvider*>();
+    Transition::Object dissolve;
+    provider->setTarget(&dissolve);
+    EXPECT_TRUE(std::all_of(provider->preview()->files.begin(), provider->preview()->files.end(), started));
+    EXPECT_EQ(anyStarted(), 2);
+    ASSERT_TRUE(spinUntil([&] { return provider->preview()->composition != nullptr; }));
+    EXPECT_EQ(panel()->composition(), provider->preview()->composition);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(panel()->playback()->state, Playback::Object::Playing);
+}
+
+TEST_F(WindowPreviews, ATargetBeforeTheSamplesWereHandedOverPlaysThem)
+{
+    EffectPreviewProvider provider(window.get(), SampleOpening::Later);
+    Effect::Object sepia;
+    provider.setTarget(&sepia);
+    EXPECT_EQ(samplesOf(&provider), QStringList {"effectPreview.png"});
+    ASSERT_TRUE(spinUntil([&] { return provider.preview()->composition != nullptr; }));
+    EXPECT_EQ(panel()->composition(), provider.preview()->composition);
 }
 
 TEST_F(WindowPreviews, ADestroyedProviderIsForgottenEvenWhileShown)

@@ -46,9 +46,27 @@ PreviewProvider<T>::PreviewProvider(
 
 template <class T> void PreviewProvider<T>::openSamples()
 {
-    if (m_opened)
+    if (!m_opened) {
+        handOver(false);
         return;
+    }
+    Record const* record = preview();
+    if (!record->samplesWhenPlayed || !this->knows(record))
+        return;
+    auto chain = this->change(record);
+    chain->samplesWhenPlayed = false;
+}
+
+template <class T> void PreviewProvider<T>::openSamplesWhenPlayed()
+{
+    if (!m_opened)
+        handOver(true);
+}
+
+template <class T> void PreviewProvider<T>::handOver(bool whenPlayed)
+{
     m_opened = true;
+    m_record.samplesWhenPlayed = whenPlayed;
     this->doAdd(&m_record, false);
     m_handedOver = this->knows(&m_record);
 }
@@ -82,6 +100,9 @@ template <class T> void PreviewProvider<T>::previewChanged(Record const* record,
 
 template <class T> void PreviewProvider<T>::changeTarget(T const* target)
 {
+    // A target before the hand-over would go to a new record without the samples.
+    if (!m_opened)
+        handOver(true);
     // Of the observed record; of a new empty one, added on commit, when there is none.
     auto chain = this->change(nullptr);
     chain->target = target;

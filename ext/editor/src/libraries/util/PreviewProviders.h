@@ -29,8 +29,10 @@ public:
         SampleOpening opening = SampleOpening::Now);
     ~PreviewProvider() override;
 
-    // Hands the record with its sample files to the preview side; once only.
+    // Hands the record with its sample files to the preview side, once, and has the samples open now.
     void openSamples();
+    // Hands the record over, once; its samples open when the preview first plays (or openSamples()).
+    void openSamplesWhenPlayed();
 
     // The preview record that the workspace's pages change the target of.
     Record const* preview() const;
@@ -41,6 +43,8 @@ protected:
     void changeTarget(T const* target);
 
 private:
+    void handOver(bool whenPlayed);
+
     Record m_record;
     std::deque<std::unique_ptr<Types::String>> m_paths;
     // Whether the preview side took the record, and with it the sample files.

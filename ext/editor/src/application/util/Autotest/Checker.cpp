@@ -162,6 +162,8 @@ void CollectionChecker::check(
 
     EditorCollection::ItemFetcher<T> fetcher;
     std::deque<T const*> const items = fetcher.fetchItems(collectionId, std::string());
+    if (!items.empty())
+        provider->openSamples();
     if (!items.empty() && !waitUntil([provider] { return samplesSettled(provider->preview()); }, m_streamWait))
         LOG(ERROR) << "The preview samples did not open within " << m_streamWait.count() << " ms";
     for (T const* item : items) {

@@ -45,6 +45,8 @@ public:
     int64_t duration = 0; // ms
     T const* target = nullptr;
     Composition::Object const* composition = nullptr;
+    // The sample files open with the first target instead of when the record is added, or when this is cleared.
+    bool samplesWhenPlayed = false;
 
     static Serialize::Registrator s_registrator;
 };

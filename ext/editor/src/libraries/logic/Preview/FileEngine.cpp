@@ -63,15 +63,33 @@ template <class T> void FileEngine<T>::init(PreviewType* owned)
         chain->height = 450;
     }
     owned->composition = nullptr;
-    for (Media::File const* file : owned->files) {
+    if (!owned->samplesWhenPlayed || owned->target)
+        openSamples(owned->files);
+    // A target named already waits for the first change.
+    Preview::View<T>::doAdd(owned, true);
+}
+
+template <class T> void FileEngine<T>::openSamples(std::deque<Media::File const*> const& files)
+{
+    if (samplesOpening)
+        return;
+    samplesOpening = true;
+    for (Media::File const* file : files) {
         if (!file)
             continue;
         auto* stored = const_cast<Media::File*>(file);
         stored->isOpening = true;
         FileView::doAdd(stored, false);
     }
-    // A target named already waits for the first change.
-    Preview::View<T>::doAdd(owned, true);
+}
+
+template <class T> bool FileEngine<T>::samplesSettled() const
+{
+    for (Media::File const* file : record->files) {
+        if (file && !file->isOpened && !file->isFailed)
+            return false;
+    }
+    return true;
 }
 
 template <class T> void FileEngine<T>::openItem(T const* target, long long duration)
@@ -91,6 +109,8 @@ template <class T> void FileEngine<T>::changeRequested(PreviewType* stored, Prev
     bool const newTarget = edited->target != stored->target;
     if (newTarget && itemFile)
         flush();
+    if (edited->target || !edited->samplesWhenPlayed)
+        openSamples(edited->files);
     if (edited->target) {
         if (newTarget)
             openItem(edited->target, edited->duration);
@@ -113,24 +133,32 @@ template <class T> void FileEngine<T>::fileOpened(Media::File const* file)
 {
     if (!record || !file)
         return;
-    if (file == itemFile) {
-        initComposition(file);
-        return;
-    }
-    if constexpr (std::is_same_v<T, Import::Object>) {
-        for (Media::File const* sample : record->files) {
-            if (sample == file && file->composition && file->composition->video) {
-                sampleFile = file;
-                break;
+    if (file != itemFile) {
+        if constexpr (std::is_same_v<T, Import::Object>) {
+            for (Media::File const* sample : record->files) {
+                if (sample == file && file->composition && file->composition->video) {
+                    sampleFile = file;
+                    break;
+                }
             }
         }
     }
+    composeWhenSettled();
 }
 
 template <class T> void FileEngine<T>::fileFailed(Media::File const* file)
 {
     QString const path = file && file->path ? QString(*file->path) : QString();
     LOG(ERROR) << "Cant not open file for preview: " << path.toUtf8().constData();
+    if (record)
+        composeWhenSettled();
+}
+
+template <class T> void FileEngine<T>::composeWhenSettled()
+{
+    // An item without a picture shows a sample's: the item waits for the samples it may open beside.
+    if (itemFile && itemFile->isOpened && samplesSettled())
+        initComposition(itemFile);
 }
 
 template <class T> void FileEngine<T>::initComposition(Media::File const* file)

@@ -50,6 +50,10 @@ protected:
 
 private:
 
+    // Hands the sample files to the media controller, once.
+    void openSamples(std::deque<Media::File const*> const& files);
+    bool samplesSettled() const;
+    void composeWhenSettled();
     void openItem(T const* target, long long duration);
     void addRangeFor(Media::Source<Media::Video>* source, long long length);
     void addRangeFor(Media::Source<Media::Audio>* source, long long length);
@@ -61,6 +65,7 @@ private:
     Media::File* itemFile = nullptr;
     std::unique_ptr<Composition::Object> m_composition;
     Media::File const* sampleFile = nullptr;
+    bool samplesOpening = false;
     std::map<Media::File const*, std::unique_ptr<Media::Source<Media::Video>>> videoSourcesByFile;
     std::map<Media::File const*, std::unique_ptr<Media::Source<Media::Audio>>> audioSourcesByFile;
     std::deque<std::unique_ptr<Composition::Range>> m_ranges;

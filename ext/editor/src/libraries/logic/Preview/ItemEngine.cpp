@@ -125,7 +125,9 @@ template <class T> ItemEngine<T>::~ItemEngine()
 template <class T> void ItemEngine<T>::init(PreviewType* owned)
 {
     record = owned;
-    MediaProvider::init(owned->files);
+    MediaProvider::init();
+    if (!owned->samplesWhenPlayed || owned->target)
+        openFiles(owned->files);
     owned->composition = composition();
     // No item yet: the first one comes with the first change.
     Preview::View<T>::doAdd(owned, true);
@@ -145,6 +147,8 @@ template <class T> bool ItemEngine<T>::isCompositionValid() const
 
 template <class T> void ItemEngine<T>::changeRequested(PreviewType* stored, PreviewType* edited)
 {
+    if (edited->target || !edited->samplesWhenPlayed)
+        openFiles(edited->files);
     if (edited->target && isCompositionValid()) {
         processChanges(edited);
         edited->composition = composition();
@@ -152,6 +156,17 @@ template <class T> void ItemEngine<T>::changeRequested(PreviewType* stored, Prev
         edited->composition = nullptr;
     }
     Preview::View<T>::changeRequested(stored, edited);
+}
+
+template <class T> void ItemEngine<T>::fileOpened(Media::File const* file)
+{
+    MediaProvider::fileOpened(file);
+    // A target asked for while the samples opened plays once the last one has.
+    if (!record || !record->target || record->composition || !isCompositionValid())
+        return;
+    processChanges(record);
+    auto chain = Preview::View<T>::change(record);
+    chain->composition = composition();
 }
 
 template <class T> void ItemEngine<T>::removeRequested(PreviewType* stored)

@@ -23,6 +23,7 @@ protected:
     void addRequested(PreviewType*) override { }
     void changeRequested(PreviewType* record, PreviewType* edited) override;
     void removeRequested(PreviewType* record) override;
+    void fileOpened(Media::File const* file) override;
 
     void mapSourceRange(Media::File const* file, long long& from, long long& to) const override;
     void mapDestRange(Media::File const* file, long long& from, long long& to) const override;

@@ -23,7 +23,7 @@ MediaProvider::~MediaProvider()
     teardown();
 }
 
-void MediaProvider::init(std::deque<Media::File const*> const& files)
+void MediaProvider::init()
 {
     m_composition = std::make_unique<Composition::Object>();
     Composition::Object* composition = m_composition.get();
@@ -41,6 +41,13 @@ void MediaProvider::init(std::deque<Media::File const*> const& files)
         chain->width = 800;
         chain->height = 450;
     }
+}
+
+void MediaProvider::openFiles(std::deque<Media::File const*> const& files)
+{
+    if (m_filesOpening)
+        return;
+    m_filesOpening = true;
     for (Media::File const* file : files) {
         if (!file)
             continue;

@@ -38,7 +38,11 @@ public:
     MediaProvider();
     ~MediaProvider() override;
 
-    void init(std::deque<Media::File const*> const& files);
+    // Makes the composition; the files open with openFiles().
+    void init();
+    // Hands the files to the media controller, once.
+    void openFiles(std::deque<Media::File const*> const& files);
+    bool filesOpening() const { return m_filesOpening; }
     QList<Composition::Range const*> fileRanges(Media::File const* file) const;
     void reconnect();
 
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<Composition::Object> m_composition;
     std::deque<std::unique_ptr<Composition::Range>> m_ranges;
     std::unique_ptr<AbstractConnector> connector;
+    bool m_filesOpening = false;
 };
 
 } // namespace Preview

@@ -58,9 +58,9 @@ public:
         return file;
     }
 
-    Record* ask(std::vector<Media::File*> const& files, long long duration)
+    Record* ask(std::vector<Media::File*> const& files, long long duration, Record const& start = {})
     {
-        m_records.push_back(std::make_unique<Record>());
+        m_records.push_back(std::make_unique<Record>(start));
         Record* record = m_records.back().get();
         for (Media::File* file : files)
             record->files.push_back(file);
@@ -205,6 +205,34 @@ TEST_F(PreviewControllerTest, TransitionOfTwoStillsHasTheClipAndTransitionRanges
     EXPECT_EQ(controller.engineCount(), 0u);
 }
 
+TEST_F(PreviewControllerTest, SamplesOpenWhenPlayedAndTheTargetAskedMeanwhilePlaysOnceTheyOpened)
+{
+    Preview::Controller<Transition::Object> controller;
+    PreviewClient<Transition::Object> client;
+    Media::File* first = client.sample(still(160));
+    Media::File* second = client.sample(still(200));
+    Preview::Object<Transition::Object> wanted;
+    wanted.samplesWhenPlayed = true;
+    auto* record = client.ask({first, second}, 2000, wanted);
+    ASSERT_EQ(controller.engineCount(), 1u);
+    EXPECT_FALSE(first->isOpening || first->isOpened);
+    EXPECT_FALSE(second->isOpening || second->isOpened);
+
+    Transition::Object transition;
+    client.show(record, &transition);
+    EXPECT_TRUE(first->isOpening || first->isOpened);
+    EXPECT_TRUE(second->isOpening || second->isOpened);
+    int const changes = client.changes;
+    ASSERT_TRUE(MediaTest::waitUntil([&] { return record->composition != nullptr; }));
+    EXPECT_EQ(client.changes, changes + 1);
+    EXPECT_EQ(record->composition, controller.engineOf(record)->composition());
+    EXPECT_EQ(record->target, &transition);
+    int linked = 0;
+    for (Composition::Range const* range : itemRanges(record->composition))
+        linked += links.linked(range, &transition) ? 1 : 0;
+    EXPECT_EQ(linked, 1);
+}
+
 TEST_F(PreviewControllerTest, EffectGoesOnTheFirstSampleAlone)
 {
     Preview::Controller<Effect::Object> controller;
@@ -232,14 +260,24 @@ TEST_F(PreviewControllerTest, EffectGoesOnTheFirstSampleAlone)
     }
 }
 
-TEST_F(PreviewControllerTest, ImportedSoundShowsTheSampleImage)
+class ImportedSound : public PreviewControllerTest, public ::testing::WithParamInterface<bool>
+{ };
+
+// With the sample opened at once, or with the sound, which then waits for it.
+TEST_P(ImportedSound, ShowsTheSampleImage)
 {
+    bool const whenPlayed = GetParam();
     Preview::Controller<Import::Object> controller;
     PreviewClient<Import::Object> client;
     Media::File* image = client.sample(still(320));
-    auto* record = client.ask({image}, 4000);
+    Preview::Object<Import::Object> start;
+    start.samplesWhenPlayed = whenPlayed;
+    auto* record = client.ask({image}, 4000, start);
     EXPECT_EQ(record->composition, nullptr);
-    ASSERT_TRUE(MediaTest::waitUntil([&] { return image->isOpened; }));
+    if (whenPlayed)
+        EXPECT_FALSE(image->isOpening || image->isOpened);
+    else
+        ASSERT_TRUE(MediaTest::waitUntil([&] { return image->isOpened; }));
 
     Klipwerk::Test::AudioSpec spec;
     spec.durationSec = 1.5;
@@ -287,6 +325,9 @@ TEST_F(PreviewControllerTest, ImportedSoundShowsTheSampleImage)
     EXPECT_EQ(engine->currentItemFile(), nullptr);
     EXPECT_TRUE(itemRanges(composition).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(PreviewControllerTest, ImportedSound, ::testing::Values(false, true),
+    [](auto const& info) { return info.param ? "SampleOpenedWithTheSound" : "SampleOpenedFirst"; });
 
 TEST_F(PreviewControllerTest, FileTargetShowsOnlyTheTracksItNames)
 {
