@@ -22,6 +22,22 @@ QString sizeText(const QSize& size)
     return QString("%1x%2").arg(size.width()).arg(size.height());
 }
 
+// What a child still running is doing, from its stat line: its name (still this program's when it never got to
+// run its own), state and the call it sleeps in.
+QString processState(qint64 pid)
+{
+    if (pid <= 0)
+        return {};
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    QFile wchan(QString("/proc/%1/wchan").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    QString text = " (still running: " + QString::fromLocal8Bit(stat.readAll()).section(' ', 1, 2);
+    if (wchan.open(QIODevice::ReadOnly))
+        text += " in " + QString::fromLocal8Bit(wchan.readAll());
+    return text + ")";
+}
+
 // A name unique to the arguments, so different specs never share a file.
 QString cachedName(const QString& stem, const QStringList& arguments, const QString& extension)
 {
@@ -110,7 +126,8 @@ QString TestMedia::generate(const QString& fileName, const QStringList& argument
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
     ffmpeg.start("ffmpeg", args);
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
-        LOG(ERROR) << "ffmpeg failed for " << fileName.toStdString() << ": " << ffmpeg.readAll().toStdString();
+        LOG(ERROR) << "ffmpeg failed for " << fileName.toStdString() << ": " << ffmpeg.readAll().toStdString()
+                   << processState(ffmpeg.processId()).toStdString();
         QFile::remove(partial);
         return {};
     }
