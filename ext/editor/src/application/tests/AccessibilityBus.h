@@ -45,11 +45,6 @@ inline QDBusArgument const& operator>>(QDBusArgument const& argument, Accessible
 
 namespace Klipwerk::Test::Program {
 
-// On the accessibility bus Qt registers a program with the registry by a call that blocks its GUI thread (up to the
-// bus's 25 s call time-out on a loaded machine) before the first window paints: a wait for that paint allows for it
-// and still catches a program that never paints.
-constexpr int kFirstPaintOnTheBusMs = 60000;
-
 // An accessible as a screen reader speaks it.
 struct Accessible
 {
