@@ -265,6 +265,7 @@ public:
     {
         m_stop.store(true);
         // Streams that wait for data give up, so the run sees the request soon.
+        std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& encoder : m_encoders)
             encoder->terminate();
     }
@@ -315,6 +316,7 @@ private:
                 error = std::current_exception();
         }
         close(error == nullptr);
+        releaseInputs();
         if (error)
             notify([&](IProcessingEvents& handler) { handler.OnException(error); });
         else
@@ -324,6 +326,20 @@ private:
             m_running = false;
         }
         m_finished.notify_all();
+    }
+
+    // The encoders, their streams and the sources behind them go here, before the end is told: the run's own
+    // hold on the processor outlives the wait for it, and its last release would end them on this thread after
+    // their owner had moved on (a capture's display closed, the process exiting).
+    void releaseInputs()
+    {
+        std::vector<RefPtr<Export::Encoder>> encoders;
+        RefPtr<Muxer> muxer;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            encoders.swap(m_encoders);
+            muxer.swap(m_muxer);
+        }
     }
 
     void process()

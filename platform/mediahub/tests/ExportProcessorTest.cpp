@@ -42,6 +42,11 @@ public:
     explicit CountingVideo(long long duration)
         : m_duration(duration)
     { }
+    ~CountingVideo() override
+    {
+        if (onDestroyed)
+            onDestroyed();
+    }
     void Initialize(const Core::Property&) override { }
     Core::Property GetSettings() const override { return {}; }
     long long GetDuration() const override { return m_duration; }
@@ -72,6 +77,7 @@ public:
     RefPtr<const Conf::IFormatCodecVideo> GetFormatCodec() const override { return nullptr; }
 
     std::function<void()> onRead;
+    std::function<void()> onDestroyed;
 
 private:
     long long m_duration;
@@ -436,6 +442,24 @@ TEST_F(ExportProcessor, StopEndsTheRunWithAReadableFileAndPathsStayLocalFiles)
     EXPECT_LT(duration, 600.0);
     Core::RemoveFile(ioPath(path));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+// Once the wait for the run is over, its inputs are gone, though the processor is still held: none is released
+// later on the run's thread, behind the back of whoever waited (a capture that closes its display next).
+TEST_F(ExportProcessor, TheInputsAreReleasedBeforeTheWaitForTheRunEnds)
+{
+    std::atomic<bool> released {false};
+    auto* video = new CountingVideo(400000);
+    video->onDestroyed = [&released] { released = true; };
+    RefPtr<Proc::IStreamProcessor> processor = Proc::CreateStreamProcessor(
+        {Core::GetEncoderFactory()->CreateEncoderVideo(video, codec("mpeg4"))},
+        muxer("matroska", filePath("released.mkv").toStdString()));
+    processor->SetEventsHandler(&events);
+    processor->Start();
+    processor->WaitUntilStopped();
+    EXPECT_TRUE(released);
+    EXPECT_EQ(events.events().back(), "stop");
+    processor->Stop();
 }
 
 // A still picture: one frame, from a one-frame stream stamped anywhere, written as the picture file itself

@@ -5,13 +5,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QDeadlineTimer>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <glog/logging.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Klipwerk::Test {
 
@@ -20,6 +31,71 @@ namespace {
 QString sizeText(const QSize& size)
 {
     return QString("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// What a child still running is doing, from its stat line: its name (still this program's when it never got to
+// run its own), state and the call it sleeps in.
+QString processState(qint64 pid)
+{
+    if (pid <= 0)
+        return {};
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    QFile wchan(QString("/proc/%1/wchan").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    QString text = " (still running: " + QString::fromLocal8Bit(stat.readAll()).section(' ', 1, 2);
+    if (wchan.open(QIODevice::ReadOnly))
+        text += " in " + QString::fromLocal8Bit(wchan.readAll());
+    return text + ")";
+}
+
+// Runs ffmpeg to its end within the time; empty when it succeeded, else what went wrong. Started by posix_spawn, not
+// QProcess: Qt starts a child by a bare clone that the thread sanitizer does not see, and such a child, before it
+// runs the program, can spin for ever on a lock of the sanitizer that another thread held at that moment.
+QString runFfmpeg(const QStringList& arguments, const QString& logPath, int timeoutMs)
+{
+    std::vector<QByteArray> words {QByteArray("ffmpeg")};
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const QByteArray log = QFile::encodeName(logPath);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return QString("not started: ") + QString::fromLocal8Bit(std::strerror(spawned));
+    const QDeadlineTimer deadline(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return QString("lost: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (deadline.hasExpired()) {
+            const QString state = processState(pid);
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            QFile::remove(logPath);
+            return "timed out" + state;
+        }
+        // No event tells a child's end here; it is asked again soon.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    QFile output(logPath);
+    const QString said = output.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(output.readAll()) : QString();
+    output.remove();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QString("ended with status %1: ").arg(status) + said;
+    return {};
 }
 
 // A name unique to the arguments, so different specs never share a file.
@@ -106,11 +182,9 @@ QString TestMedia::generate(const QString& fileName, const QStringList& argument
     QStringList args {"-hide_banner", "-loglevel", "error", "-y"};
     args << arguments << partial;
 
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start("ffmpeg", args);
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
-        LOG(ERROR) << "ffmpeg failed for " << fileName.toStdString() << ": " << ffmpeg.readAll().toStdString();
+    const QString failure = runFfmpeg(args, partial + ".log", 120000);
+    if (!failure.isEmpty()) {
+        LOG(ERROR) << "ffmpeg failed for " << fileName.toStdString() << ": " << failure.toStdString();
         QFile::remove(partial);
         return {};
     }

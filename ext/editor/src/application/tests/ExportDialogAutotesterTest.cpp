@@ -255,6 +255,7 @@ TEST_F(ExportAutotest, TheStartStepExportsOverAnExistingFileWithNoQuestionNoResu
         if (!qobject_cast<TranscodingDialog*>(modal))
             return false;
         ++progressSeen;
+        ModalDriver::leaveToEnd(modal);
         return true;
     }});
     runner.step(ActionType::StartExport);

@@ -231,6 +231,7 @@ protected:
             if (!qobject_cast<TranscodingDialog*>(modal))
                 return false;
             ++*seen;
+            ModalDriver::leaveToEnd(modal);
             return true;
         };
     }
@@ -356,7 +357,8 @@ TEST_F(ExportDialogRoad, OnTheOnlineTabASignedInUserGetsTheUploadAndOthersTheRes
         }
         ModalDriver driver(std::move(steps));
         emit dialog->sharingWidget()->exportClicked();
-        ASSERT_TRUE(CompositionTest::waitFor([&] { return driver.done(); }, 60000));
+        ASSERT_TRUE(CompositionTest::waitFor([&] { return driver.done(); }, 60000))
+            << driver.unexpected.join(", ").toStdString();
         EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(", ").toStdString();
         EXPECT_EQ(progressSeen, 1);
         EXPECT_EQ(

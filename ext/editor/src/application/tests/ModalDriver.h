@@ -14,11 +14,15 @@
 
 // Acts on the modal windows that come while it lives. The current step is offered the active modal window on every
 // poll until it returns true; a box run again counts as a new window. A window that comes when no step is left, that
-// no step finishes with in 10 s, or that stays 10 s after its step, is rejected and named in unexpected.
+// no step finishes with in 10 s, or that stays 10 s after its step, is rejected and named in unexpected; a window
+// its step left to end by itself (a progress dialog, slow on a loaded machine) may stay as long as its work takes.
 class ModalDriver
 {
 public:
     using Step = std::function<bool(QWidget* modal)>;
+
+    // Called by a step on the window it takes: the window is left to end by itself.
+    static void leaveToEnd(QWidget* modal) { modal->setProperty("kwLeftToEnd", QVariant(true)); }
 
     explicit ModalDriver(std::deque<Step> steps)
         : m_steps(std::move(steps))
@@ -48,6 +52,8 @@ private:
     {
         m_last = modal;
         m_lastRun = run;
+        m_lastLeftToEnd = modal->property("kwLeftToEnd").toBool();
+        modal->setProperty("kwLeftToEnd", QVariant());
         m_clock.start();
     }
 
@@ -66,7 +72,7 @@ private:
             return;
         int const run = runOf(modal);
         if (modal == m_last && run == m_lastRun) {
-            if (m_clock.hasExpired(10000))
+            if (!m_lastLeftToEnd && m_clock.hasExpired(10000))
                 giveUp(modal, run, " stayed");
             return;
         }
@@ -93,6 +99,7 @@ private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
     int m_lastRun = -1;
+    bool m_lastLeftToEnd = false;
     QPointer<QWidget> m_seen;
     int m_seenRun = -1;
     QElapsedTimer m_clock;

@@ -297,7 +297,7 @@ TEST_F(EditorKeptWork, AQuitWhileTheFileDialogWarnsClosesTheDialogsFirst)
     QString const window = session.waitForWindow(QStringLiteral("^Klipwerk - New Project *$"));
     ASSERT_FALSE(window.isEmpty()) << errors(editor).toStdString();
     // A modified project, so that the quit asks about it.
-    ASSERT_TRUE(waitForTutorialPage(window));
+    ASSERT_TRUE(waitForTutorialPage(window)) << errors(editor).toStdString();
     ASSERT_TRUE(addMediaFile(window, barsClip())) << errors(editor).toStdString();
 
     // File > Add Media File with a path that does not exist: the dialog warns over itself.

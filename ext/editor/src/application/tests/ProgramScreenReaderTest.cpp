@@ -141,7 +141,7 @@ TEST_F(ScreenReader, ACataloguePageListsItsTilesByTheirCaptions)
     QString const window = session.waitForWindow(QStringLiteral("^Klipwerk - New Project"));
     ASSERT_FALSE(window.isEmpty()) << editor->readAllStandardError().toStdString();
     // The welcome page of a first start, closed.
-    ASSERT_TRUE(waitForTutorialPage(window));
+    ASSERT_TRUE(waitForTutorialPage(window)) << editor->readAllStandardError().toStdString();
     ASSERT_TRUE(waitUntilReady(window));
     std::optional<Accessible> const program = editorOnBus();
     ASSERT_TRUE(program);

@@ -225,8 +225,21 @@ TEST_F(RecorderProgram, AWholeScreenRecordingWithoutATrayStopsAtAClickOnStop)
             return !configuring.isEmpty();
         },
         30000));
+    // Clicked once settled, where it lies and what it shows the same on two looks in a row: a panel still laid
+    // out or placed takes the click elsewhere.
+    QRect panel;
+    QImage shown;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            QRect const area = session.geometry(configuring);
+            QImage const shot = session.grab(QStringLiteral("configuring")).copy(area);
+            bool const settled = area.isValid() && area == panel && shot == shown;
+            panel = area;
+            shown = shot;
+            return settled;
+        },
+        30000));
     // The record button, right of the sound controls, below the menu bar.
-    QRect const panel = session.geometry(configuring);
     ASSERT_TRUE(session.click(configuring, QPoint(panel.width() - 13, 21 + (panel.height() - 21) / 2)));
     ASSERT_TRUE(ProgramSession::waitFor([&] { return logSays(recorder, log, "UI state 5"); }, 30000))
         << log.toStdString();

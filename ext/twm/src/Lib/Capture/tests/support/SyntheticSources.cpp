@@ -320,7 +320,12 @@ public:
             if (!m_camera->m_options.paced)
                 return;
             const double rate = m_rate.Value() > 0 ? m_rate.Value() : 30.0;
-            while (!m_stopping) {
+            // The stop flag is read under the lock it is set under.
+            auto const stopping = [this] {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                return m_stopping;
+            };
+            while (!stopping()) {
                 m_stream->Push(greyFrame(m_size, m_chronometer->GetCurrentTimeStamp()));
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_wake.wait_for(lock, std::chrono::microseconds(static_cast<long long>(1000000 / rate)),
