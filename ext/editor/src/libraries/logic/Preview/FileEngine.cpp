@@ -63,6 +63,7 @@ template <class T> void FileEngine<T>::init(PreviewType* owned)
         chain->height = 450;
     }
     owned->composition = nullptr;
+    unopenedSamples = owned->files;
     if (!owned->samplesWhenPlayed || owned->target)
         openSamples(owned->files);
     // A target named already waits for the first change.
@@ -74,6 +75,7 @@ template <class T> void FileEngine<T>::openSamples(std::deque<Media::File const*
     if (samplesOpening)
         return;
     samplesOpening = true;
+    unopenedSamples.clear();
     for (Media::File const* file : files) {
         if (!file)
             continue;
@@ -288,6 +290,9 @@ template <class T> void FileEngine<T>::flush()
 
 template <class T> void FileEngine<T>::teardown()
 {
+    for (Media::File const* file : unopenedSamples)
+        delete file;
+    unopenedSamples.clear();
     if (m_composition) {
         CompositionView::doRemove(m_composition.get());
         CompositionView::forget(m_composition.get());

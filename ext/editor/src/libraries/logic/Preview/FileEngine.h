@@ -66,6 +66,8 @@ private:
     std::unique_ptr<Composition::Object> m_composition;
     Media::File const* sampleFile = nullptr;
     bool samplesOpening = false;
+    // The record's samples while no one else owns them: deleted with the engine if never opened.
+    std::deque<Media::File const*> unopenedSamples;
     std::map<Media::File const*, std::unique_ptr<Media::Source<Media::Video>>> videoSourcesByFile;
     std::map<Media::File const*, std::unique_ptr<Media::Source<Media::Audio>>> audioSourcesByFile;
     std::deque<std::unique_ptr<Composition::Range>> m_ranges;

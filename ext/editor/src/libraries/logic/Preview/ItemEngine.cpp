@@ -125,7 +125,7 @@ template <class T> ItemEngine<T>::~ItemEngine()
 template <class T> void ItemEngine<T>::init(PreviewType* owned)
 {
     record = owned;
-    MediaProvider::init();
+    MediaProvider::init(owned->files);
     if (!owned->samplesWhenPlayed || owned->target)
         openFiles(owned->files);
     owned->composition = composition();

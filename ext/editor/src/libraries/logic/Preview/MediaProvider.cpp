@@ -23,8 +23,9 @@ MediaProvider::~MediaProvider()
     teardown();
 }
 
-void MediaProvider::init()
+void MediaProvider::init(std::deque<Media::File const*> const& files)
 {
+    m_unopened = files;
     m_composition = std::make_unique<Composition::Object>();
     Composition::Object* composition = m_composition.get();
     CompositionView::doAdd(composition, false);
@@ -48,6 +49,7 @@ void MediaProvider::openFiles(std::deque<Media::File const*> const& files)
     if (m_filesOpening)
         return;
     m_filesOpening = true;
+    m_unopened.clear();
     for (Media::File const* file : files) {
         if (!file)
             continue;
@@ -160,6 +162,9 @@ void MediaProvider::setConnector(std::unique_ptr<AbstractConnector> next)
 
 void MediaProvider::teardown()
 {
+    for (Media::File const* file : m_unopened)
+        delete file;
+    m_unopened.clear();
     if (m_composition) {
         CompositionView::doRemove(m_composition.get());
         CompositionView::forget(m_composition.get());

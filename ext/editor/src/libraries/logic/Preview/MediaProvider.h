@@ -38,9 +38,9 @@ public:
     MediaProvider();
     ~MediaProvider() override;
 
-    // Makes the composition; the files open with openFiles().
-    void init();
-    // Hands the files to the media controller, once.
+    // Makes the composition; the files, held until then, open with openFiles().
+    void init(std::deque<Media::File const*> const& files);
+    // Hands the files to the media controller, once; it owns them from then on.
     void openFiles(std::deque<Media::File const*> const& files);
     bool filesOpening() const { return m_filesOpening; }
     QList<Composition::Range const*> fileRanges(Media::File const* file) const;
@@ -74,6 +74,8 @@ private:
     std::deque<std::unique_ptr<Composition::Range>> m_ranges;
     std::unique_ptr<AbstractConnector> connector;
     bool m_filesOpening = false;
+    // The record's files while no one else owns them: deleted with the engine if never opened.
+    std::deque<Media::File const*> m_unopened;
 };
 
 } // namespace Preview
