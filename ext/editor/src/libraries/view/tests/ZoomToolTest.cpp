@@ -45,6 +45,35 @@ using Envelope = Animation::TransformationEnvelope;
 using Key = Envelope::Key;
 using EditRequest = Animation::KeyValueEditRequest<Envelope>;
 
+// Stands in for the media controller, which owns the files it is given and deletes them when they are removed.
+class MediaOwner : public Media::View<Media::File>
+{
+public:
+    MediaOwner()
+        : PubSub::Agent("ZoomTool::MediaOwner")
+    {
+        ownerAdder().subscribeAll(objectTypeName());
+    }
+    ~MediaOwner() override
+    {
+        ownerAdder().unsubscribeAll(objectTypeName());
+        std::vector<Media::File const*> held;
+        for (auto const& entry : knownObjects())
+            held.push_back(entry.first);
+        for (Media::File const* file : held) {
+            forget(file);
+            delete file;
+        }
+    }
+
+protected:
+    void removeRequested(Media::File* file) override
+    {
+        Media::View<Media::File>::removeRequested(file);
+        delete file;
+    }
+};
+
 Transformation::Object value(QTransform const& matrix, int opacity = 100)
 {
     Transformation::Object result;
@@ -655,6 +684,7 @@ TEST_F(ZoomTool, AnAddedMovementSpansUpToTwoSecondsBeforeTheClipsEndAndTheNextKe
 
 TEST_F(ZoomTool, ThePresetPreviewsSampleStartsToOpenWhenTheToolFirstShows)
 {
+    MediaOwner media;
     Preview::Controller<Animation::TransformationEnvelope> previews;
     ZoomControlEditor tool;
     settle();
