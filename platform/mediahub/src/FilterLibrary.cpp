@@ -1,37 +1,19 @@
 #include "FilterLibrary.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
-#include <dlfcn.h>
+#include <corebase/LateLibrary.h>
 
 namespace Vorlix::Proc::Av {
 
 namespace {
 
-constexpr const char* kSoname = "libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR);
-
-[[noreturn]] void missing(const char* error)
+template <typename Function> void resolve(void* library, const char* name, Function& function)
 {
-    std::fprintf(stderr, "%s: error while loading shared libraries: %s\n", program_invocation_short_name,
-        error ? error : kSoname);
-    std::fflush(stderr);
-    std::_Exit(127);
-}
-
-template <typename Function> void resolve(void* handle, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function)
-        missing(dlerror());
+    function = reinterpret_cast<Function>(Core::LibraryFunctionOrExit(library, name));
 }
 
 FilterLibrary open()
 {
-    void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        missing(dlerror());
+    void* handle = Core::OpenLibraryOrExit("libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR));
     FilterLibrary library {};
 #define KW_RESOLVE(name) resolve(handle, #name, library.name)
     KW_RESOLVE(avfilter_get_by_name);
