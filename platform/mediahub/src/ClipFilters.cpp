@@ -1,5 +1,6 @@
 #include "ClipFilters.h"
 #include "ChainNumber.h"
+#include "FilterLibrary.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,9 +14,6 @@
 #include <procbase/ProcessingError.h>
 
 extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
 }
 
@@ -218,7 +216,7 @@ class TempoGraph
 public:
     TempoGraph(const Conf::SampleInfo& info, double factor)
     {
-        m_graph = avfilter_graph_alloc();
+        m_graph = Av::filters().avfilter_graph_alloc();
         if (!m_graph)
             VORLIX_THROW(ProcessingError, "Out of memory for a filter graph");
         m_graph->nb_threads = 1;
@@ -238,11 +236,11 @@ public:
             rest /= step;
         }
         chain += (chain.empty() ? "" : ",") + std::string("atempo=") + chainNumber(rest, 6);
-        int result = avfilter_graph_create_filter(
-            &m_source, avfilter_get_by_name("abuffer"), "in", arguments.c_str(), nullptr, m_graph);
+        int result = Av::filters().avfilter_graph_create_filter(
+            &m_source, Av::filters().avfilter_get_by_name("abuffer"), "in", arguments.c_str(), nullptr, m_graph);
         if (result >= 0)
-            result = avfilter_graph_create_filter(
-                &m_sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr, m_graph);
+            result = Av::filters().avfilter_graph_create_filter(
+                &m_sink, Av::filters().avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr, m_graph);
         if (result >= 0) {
             const AVSampleFormat formats[] = {AV_SAMPLE_FMT_DBLP, AV_SAMPLE_FMT_NONE};
             result = av_opt_set_int_list(m_sink, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
@@ -250,12 +248,12 @@ public:
         if (result >= 0)
             result = linkFilterChain(m_graph, m_source, m_sink, chain);
         if (result < 0) {
-            avfilter_graph_free(&m_graph);
+            Av::filters().avfilter_graph_free(&m_graph);
             Av::fail("Cannot build the tempo chain " + chain, result);
         }
         m_info = info;
     }
-    ~TempoGraph() { avfilter_graph_free(&m_graph); }
+    ~TempoGraph() { Av::filters().avfilter_graph_free(&m_graph); }
     TempoGraph(const TempoGraph&) = delete;
     TempoGraph& operator=(const TempoGraph&) = delete;
 
@@ -271,7 +269,7 @@ public:
             RefPtr<IDataAudio> silence = DataAudioFF::CreateBySampleCount(m_info, tail);
             silence->Clear();
             push(silence.get());
-            if (av_buffersrc_add_frame_flags(m_source, nullptr, 0) < 0)
+            if (Av::filters().av_buffersrc_add_frame_flags(m_source, nullptr, 0) < 0)
                 VORLIX_THROW(ProcessingError, "The tempo chain cannot end");
             return;
         }
@@ -290,7 +288,7 @@ public:
             for (int i = 0; i < frame->nb_samples; ++i)
                 data[i] = ClipSamples::get(*block, channel, static_cast<unsigned>(i));
         }
-        result = av_buffersrc_add_frame_flags(m_source, frame.get(), 0);
+        result = Av::filters().av_buffersrc_add_frame_flags(m_source, frame.get(), 0);
         if (result < 0)
             Av::fail("The tempo chain refused audio", result);
     }
@@ -301,7 +299,7 @@ public:
         bool any = false;
         for (;;) {
             Av::FramePtr frame(av_frame_alloc());
-            if (av_buffersink_get_frame(m_sink, frame.get()) < 0)
+            if (Av::filters().av_buffersink_get_frame(m_sink, frame.get()) < 0)
                 return any;
             any = true;
             for (int channel = 0; channel < m_info.GetChannels() && channel < frame->ch_layout.nb_channels; ++channel) {

@@ -9,13 +9,11 @@
 #include <procbase/FilterException.h>
 
 #include "ClipEffects.h"
+#include "FilterLibrary.h"
 #include "FrameAV.h"
 #include "FrameGraph.h"
 
 extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
 }
 #include "ParallelRows.h"
@@ -96,7 +94,7 @@ class SlicedGraph
 public:
     SlicedGraph(const std::string& chain, const AVFrame& frame)
     {
-        m_graph = avfilter_graph_alloc();
+        m_graph = Av::filters().avfilter_graph_alloc();
         if (!m_graph)
             VORLIX_THROW(FilterException, "Out of memory for a filter graph");
         m_graph->nb_threads = chainThreads;
@@ -104,11 +102,11 @@ public:
         const std::string arguments = "video_size=" + std::to_string(frame.width) + "x" + std::to_string(frame.height)
             + ":pix_fmt=" + std::to_string(frame.format)
             + ":time_base=1/1000000:pixel_aspect=" + std::to_string(sar.num) + "/" + std::to_string(sar.den);
-        int result = avfilter_graph_create_filter(
-            &m_source, avfilter_get_by_name("buffer"), "in", arguments.c_str(), nullptr, m_graph);
+        int result = Av::filters().avfilter_graph_create_filter(
+            &m_source, Av::filters().avfilter_get_by_name("buffer"), "in", arguments.c_str(), nullptr, m_graph);
         if (result >= 0)
-            result = avfilter_graph_create_filter(
-                &m_sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, m_graph);
+            result = Av::filters().avfilter_graph_create_filter(
+                &m_sink, Av::filters().avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, m_graph);
         if (result >= 0) {
             const AVPixelFormat formats[] = {AV_PIX_FMT_BGRA, AV_PIX_FMT_NONE};
             result = av_opt_set_int_list(m_sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
@@ -116,22 +114,22 @@ public:
         if (result >= 0)
             result = linkFilterChain(m_graph, m_source, m_sink, chain);
         if (result < 0) {
-            avfilter_graph_free(&m_graph);
+            Av::filters().avfilter_graph_free(&m_graph);
             Av::fail("Cannot build the filter chain " + chain, result);
         }
     }
-    ~SlicedGraph() { avfilter_graph_free(&m_graph); }
+    ~SlicedGraph() { Av::filters().avfilter_graph_free(&m_graph); }
     SlicedGraph(const SlicedGraph&) = delete;
     SlicedGraph& operator=(const SlicedGraph&) = delete;
 
     // The picture the chain makes of `frame`, null when it gives none.
     Av::FramePtr process(AVFrame* frame)
     {
-        const int pushed = av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
+        const int pushed = Av::filters().av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
         if (pushed < 0)
             Av::fail("The filter chain refused a frame", pushed);
         Av::FramePtr output(av_frame_alloc());
-        if (!output || av_buffersink_get_frame(m_sink, output.get()) < 0)
+        if (!output || Av::filters().av_buffersink_get_frame(m_sink, output.get()) < 0)
             return nullptr;
         return output;
     }

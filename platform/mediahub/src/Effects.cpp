@@ -11,13 +11,13 @@
 
 #include "ClipEffects.h"
 #include "EffectFrames.h"
+#include "FilterLibrary.h"
 #include "FrameAV.h"
 #include "FrameGraph.h"
 #include "ParallelRows.h"
 #include "Scaler.h"
 
 extern "C" {
-#include <libavfilter/avfilter.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -126,12 +126,12 @@ int allocStabilizer(const SettingsEffectStabilizer& settings, bool analysis, AVF
     AVFilterContext** filter, std::string* badOption)
 {
     const char* name = analysis ? "vidstabdetect" : "vidstabtransform";
-    const AVFilter* kind = avfilter_get_by_name(name);
+    const AVFilter* kind = Av::filters().avfilter_get_by_name(name);
     if (!kind) {
         *badOption = name;
         return AVERROR_FILTER_NOT_FOUND;
     }
-    *filter = avfilter_graph_alloc_filter(graph, kind, name);
+    *filter = Av::filters().avfilter_graph_alloc_filter(graph, kind, name);
     if (!*filter)
         return AVERROR(ENOMEM);
     for (const StabilizerOption& option : stabilizerOptions(settings, analysis)) {
@@ -322,13 +322,13 @@ void StabilizerEffect::SetSettings(const Settings& settings)
             VORLIX_THROW(FilterException, "The stabilizer has no motion file");
         // Both filters check every value now, before a long analysis could end in a refused transform.
         for (const bool analysis : {true, false}) {
-            AVFilterGraph* graph = avfilter_graph_alloc();
+            AVFilterGraph* graph = Av::filters().avfilter_graph_alloc();
             if (!graph)
                 VORLIX_THROW(ProcessingError, "Out of memory for a filter graph");
             AVFilterContext* filter = nullptr;
             std::string badOption;
             const int result = allocStabilizer(record, analysis, graph, &filter, &badOption);
-            avfilter_graph_free(&graph);
+            Av::filters().avfilter_graph_free(&graph);
             if (result < 0)
                 VORLIX_THROW(
                     FilterException, "Stabilizer setting " + badOption + " cannot be used: " + Av::errorText(result));
@@ -352,7 +352,7 @@ void StabilizerEffect::Process(RefPtr<IDataVideo>& frame)
             [settings](AVFilterGraph* graph, AVFilterContext** filter) {
                 std::string badOption;
                 const int result = allocStabilizer(settings, settings.analysis, graph, filter, &badOption);
-                return result < 0 ? result : avfilter_init_str(*filter, nullptr);
+                return result < 0 ? result : Av::filters().avfilter_init_str(*filter, nullptr);
             });
     }
     if (!m_settings.analysis) {

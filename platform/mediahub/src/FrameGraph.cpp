@@ -1,5 +1,7 @@
 #include "FrameGraph.h"
 
+#include "FilterLibrary.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -8,9 +10,6 @@
 #include <procbase/ProcessingError.h>
 
 extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
 }
 
@@ -18,20 +17,20 @@ namespace Vorlix::Proc {
 
 int linkFilterChain(AVFilterGraph* graph, AVFilterContext* source, AVFilterContext* sink, const std::string& chain)
 {
-    AVFilterInOut* outputs = avfilter_inout_alloc();
-    AVFilterInOut* inputs = avfilter_inout_alloc();
+    AVFilterInOut* outputs = Av::filters().avfilter_inout_alloc();
+    AVFilterInOut* inputs = Av::filters().avfilter_inout_alloc();
     int result = AVERROR(ENOMEM);
     if (outputs && inputs) {
         outputs->name = av_strdup("in");
         outputs->filter_ctx = source;
         inputs->name = av_strdup("out");
         inputs->filter_ctx = sink;
-        result = avfilter_graph_parse_ptr(graph, chain.c_str(), &inputs, &outputs, nullptr);
+        result = Av::filters().avfilter_graph_parse_ptr(graph, chain.c_str(), &inputs, &outputs, nullptr);
         if (result >= 0)
-            result = avfilter_graph_config(graph, nullptr);
+            result = Av::filters().avfilter_graph_config(graph, nullptr);
     }
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    Av::filters().avfilter_inout_free(&inputs);
+    Av::filters().avfilter_inout_free(&outputs);
     return result;
 }
 
@@ -52,7 +51,7 @@ FrameGraph::~FrameGraph()
 
 void FrameGraph::reset()
 {
-    avfilter_graph_free(&m_graph);
+    Av::filters().avfilter_graph_free(&m_graph);
     m_source = nullptr;
     m_sink = nullptr;
     m_format = -1;
@@ -64,7 +63,7 @@ void FrameGraph::configure(const AVFrame* frame)
         && frame->sample_aspect_ratio.num == m_aspect.num && frame->sample_aspect_ratio.den == m_aspect.den)
         return;
     reset();
-    m_graph = avfilter_graph_alloc();
+    m_graph = Av::filters().avfilter_graph_alloc();
     if (!m_graph)
         VORLIX_THROW(ProcessingError, "Out of memory for a filter graph");
     m_graph->nb_threads = m_threads;
@@ -72,11 +71,11 @@ void FrameGraph::configure(const AVFrame* frame)
     const std::string arguments = "video_size=" + std::to_string(frame->width) + "x" + std::to_string(frame->height)
         + ":pix_fmt=" + std::to_string(frame->format) + ":time_base=1/1000000:pixel_aspect=" + std::to_string(sar.num)
         + "/" + std::to_string(sar.den);
-    int result = avfilter_graph_create_filter(
-        &m_source, avfilter_get_by_name("buffer"), "in", arguments.c_str(), nullptr, m_graph);
+    int result = Av::filters().avfilter_graph_create_filter(
+        &m_source, Av::filters().avfilter_get_by_name("buffer"), "in", arguments.c_str(), nullptr, m_graph);
     if (result >= 0)
-        result = avfilter_graph_create_filter(
-            &m_sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, m_graph);
+        result = Av::filters().avfilter_graph_create_filter(
+            &m_sink, Av::filters().avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, m_graph);
     if (result >= 0) {
         std::vector<AVPixelFormat> formats;
         for (int code = 0; code <= PixFmt::BGRA; ++code) {
@@ -94,11 +93,11 @@ void FrameGraph::configure(const AVFrame* frame)
         if (result >= 0 && !filter)
             result = AVERROR(EINVAL);
         if (result >= 0)
-            result = avfilter_link(m_source, 0, filter, 0);
+            result = Av::filters().avfilter_link(m_source, 0, filter, 0);
         if (result >= 0)
-            result = avfilter_link(filter, 0, m_sink, 0);
+            result = Av::filters().avfilter_link(filter, 0, m_sink, 0);
         if (result >= 0)
-            result = avfilter_graph_config(m_graph, nullptr);
+            result = Av::filters().avfilter_graph_config(m_graph, nullptr);
     } else if (result >= 0) {
         result = linkFilterChain(m_graph, m_source, m_sink, m_description);
     }
@@ -116,12 +115,13 @@ void FrameGraph::push(const AVFrame* frame)
 {
     if (!frame) {
         // A chain that cannot take the end any more has nothing left to give either.
-        if (m_graph && av_buffersrc_add_frame_flags(m_source, nullptr, 0) < 0)
+        if (m_graph && Av::filters().av_buffersrc_add_frame_flags(m_source, nullptr, 0) < 0)
             reset();
         return;
     }
     configure(frame);
-    const int result = av_buffersrc_add_frame_flags(m_source, const_cast<AVFrame*>(frame), AV_BUFFERSRC_FLAG_KEEP_REF);
+    const int result
+        = Av::filters().av_buffersrc_add_frame_flags(m_source, const_cast<AVFrame*>(frame), AV_BUFFERSRC_FLAG_KEEP_REF);
     if (result < 0)
         Av::fail("The filter chain refused a frame", result);
 }
@@ -131,12 +131,13 @@ Av::FramePtr FrameGraph::pull()
     if (!m_graph)
         return nullptr;
     Av::FramePtr frame(av_frame_alloc());
-    const int result = av_buffersink_get_frame(m_sink, frame.get());
+    const int result = Av::filters().av_buffersink_get_frame(m_sink, frame.get());
     if (result < 0)
         return nullptr;
     // Filters may change the time base (the deinterlacer halves it): back to microseconds.
     if (frame->pts != AV_NOPTS_VALUE)
-        frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(m_sink), AVRational {1, 1000000});
+        frame->pts
+            = av_rescale_q(frame->pts, Av::filters().av_buffersink_get_time_base(m_sink), AVRational {1, 1000000});
     return frame;
 }
 

@@ -14,9 +14,6 @@
 #include <procbase/ProcessingError.h>
 
 extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
 }
 
@@ -24,6 +21,7 @@ extern "C" {
 
 #include "AvCommon.h"
 #include "ClipSamples.h"
+#include "FilterLibrary.h"
 #include "FrameGraph.h"
 
 namespace Vorlix::Proc {
@@ -54,7 +52,7 @@ public:
         , m_latency(latency)
         , m_skip(latency)
     {
-        m_graph = avfilter_graph_alloc();
+        m_graph = Av::filters().avfilter_graph_alloc();
         if (!m_graph)
             VORLIX_THROW(ProcessingError, "Out of memory for a filter graph");
         m_graph->nb_threads = 1;
@@ -66,11 +64,11 @@ public:
         const std::string arguments = "sample_rate=" + std::to_string(m_rate)
             + ":sample_fmt=" + av_get_sample_fmt_name(m_format) + ":channel_layout=" + layoutName + ":time_base=1/"
             + std::to_string(m_rate);
-        int result = avfilter_graph_create_filter(
-            &m_source, avfilter_get_by_name("abuffer"), "in", arguments.c_str(), nullptr, m_graph);
+        int result = Av::filters().avfilter_graph_create_filter(
+            &m_source, Av::filters().avfilter_get_by_name("abuffer"), "in", arguments.c_str(), nullptr, m_graph);
         if (result >= 0)
-            result = avfilter_graph_create_filter(
-                &m_sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr, m_graph);
+            result = Av::filters().avfilter_graph_create_filter(
+                &m_sink, Av::filters().avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr, m_graph);
         if (result >= 0) {
             const AVSampleFormat formats[] = {m_format, AV_SAMPLE_FMT_NONE};
             result = av_opt_set_int_list(m_sink, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
@@ -82,11 +80,11 @@ public:
         if (result >= 0)
             result = linkFilterChain(m_graph, m_source, m_sink, chain);
         if (result < 0) {
-            avfilter_graph_free(&m_graph);
+            Av::filters().avfilter_graph_free(&m_graph);
             Av::fail("Cannot build the sound chain " + chain, result);
         }
     }
-    ~GraphProcessor() override { avfilter_graph_free(&m_graph); }
+    ~GraphProcessor() override { Av::filters().avfilter_graph_free(&m_graph); }
     GraphProcessor(const GraphProcessor&) = delete;
     GraphProcessor& operator=(const GraphProcessor&) = delete;
 
@@ -111,7 +109,7 @@ public:
             else
                 std::copy(plane, plane + count, reinterpret_cast<double*>(frame->extended_data[channel]));
         }
-        result = av_buffersrc_add_frame_flags(m_source, frame.get(), 0);
+        result = Av::filters().av_buffersrc_add_frame_flags(m_source, frame.get(), 0);
         if (result < 0)
             Av::fail("A sound chain refused audio", result);
     }
@@ -123,7 +121,7 @@ public:
             const std::vector<double> silence(m_latency, 0.0);
             push(std::vector<const double*>(static_cast<std::size_t>(m_channels), silence.data()), m_latency);
         }
-        if (av_buffersrc_add_frame_flags(m_source, nullptr, 0) < 0)
+        if (Av::filters().av_buffersrc_add_frame_flags(m_source, nullptr, 0) < 0)
             VORLIX_THROW(ProcessingError, "A sound chain cannot end");
     }
 
@@ -131,7 +129,7 @@ public:
     {
         for (;;) {
             Av::FramePtr frame(av_frame_alloc());
-            if (av_buffersink_get_frame(m_sink, frame.get()) < 0)
+            if (Av::filters().av_buffersink_get_frame(m_sink, frame.get()) < 0)
                 return;
             const auto count = static_cast<std::size_t>(frame->nb_samples);
             const std::size_t skip = std::min(m_skip, count);
@@ -680,7 +678,7 @@ std::string pitchChain(double factor, int rate)
 {
     if (factor == 1.0)
         return {};
-    if (avfilter_get_by_name("rubberband"))
+    if (Av::filters().avfilter_get_by_name("rubberband"))
         return "rubberband=pitch=" + number(factor);
     // Without the stretcher: play faster or slower, then restore the tempo (atempo takes 0.5 to 100).
     std::string chain = "asetrate=" + std::to_string(std::lround(rate * factor)) + ",aresample=" + std::to_string(rate);

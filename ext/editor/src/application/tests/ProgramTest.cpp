@@ -125,6 +125,20 @@ TEST_F(EditorProgram, ReportsArgumentsItIgnoresAndStarts)
         << log.toStdString();
 }
 
+// The filter library (with the speech voices and the rest it pulls in) and the XQuery engine are opened
+// when first used: an editor that has only started holds neither.
+TEST_F(EditorProgram, StartsWithoutTheFilterLibraryOrTheQueryEngine)
+{
+    QProcess* editor = startEditor({});
+    ASSERT_FALSE(session.waitForWindow("^Klipwerk - New Project *$").isEmpty())
+        << editor->readAllStandardError().toStdString();
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(editor->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    QString const mapped = QString::fromLocal8Bit(maps.readAll());
+    for (QString const library : {QStringLiteral("/libavfilter.so"), QStringLiteral("/libQt5XmlPatterns.so")})
+        EXPECT_FALSE(mapped.contains(library)) << library.toStdString();
+}
+
 TEST_F(EditorProgram, ReportsProjectsItCannotRead)
 {
     QString const folder = session.home() + "/folder.klwp";

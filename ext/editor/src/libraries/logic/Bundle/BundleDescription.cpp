@@ -1,12 +1,10 @@
 #include "Bundle/BundleDescription.h"
 
 #include "Bundle/IContentReader.h"
+#include "XQuery/XQuery.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QStringList>
-#include <QUrl>
-#include <QXmlQuery>
 #include <QXmlStreamReader>
 
 namespace Bundle {
@@ -110,17 +108,8 @@ QString BundleDescription::DoQuery(QString const& query) const
     if (answerPlainPath(query, bytes, answer))
         return answer;
 
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlQuery xquery(QXmlQuery::XQuery10);
-    if (!xquery.setFocus(&buffer))
-        return QString();
-    xquery.setQuery(query, QUrl());
-    if (!xquery.isValid())
-        return QString();
     QStringList results;
-    if (!xquery.evaluateTo(&results) || results.isEmpty())
+    if (!XQuery::evaluate(bytes, query, results) || results.isEmpty())
         return QString();
     return results.first();
 }

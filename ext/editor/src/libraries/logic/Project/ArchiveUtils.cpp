@@ -1,16 +1,13 @@
 #include "Project/ArchiveUtils.h"
 
 #include "Types/Transform.h"
+#include "XQuery/XQuery.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QStringList>
-#include <QUrl>
-#include <QXmlNamePool>
-#include <QXmlQuery>
 
 namespace Archive {
 
@@ -33,17 +30,10 @@ QDomElement makeValue(QDomDocument& document, QString const& name, QString const
 
 qint64 getMaxObjectId(QByteArray const& document)
 {
-    QByteArray bytes = document;
-    QBuffer device(&bytes);
     qint64 maximum = 1;
-    if (!device.open(QIODevice::ReadOnly))
-        return maximum;
-    QXmlQuery query(QXmlQuery::XQuery10, QXmlNamePool());
-    if (!query.setFocus(&device))
-        return maximum;
-    query.setQuery(QStringLiteral("for $node in //*[@objectId] return string(data($node/@objectId))"));
     QStringList results;
-    if (!query.isValid() || !query.evaluateTo(&results))
+    if (!XQuery::evaluate(
+            document, QStringLiteral("for $node in //*[@objectId] return string(data($node/@objectId))"), results))
         return maximum;
     for (QString const& result : results)
         maximum = qMax(maximum, extractValue(result, qint64(0)));
