@@ -135,8 +135,8 @@ TEST_F(EditorProgram, StartsWithoutTheFilterLibraryOrTheQueryEngine)
     QFile maps(QStringLiteral("/proc/%1/maps").arg(editor->processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     QString const mapped = QString::fromLocal8Bit(maps.readAll());
-    for (QString const library : {QStringLiteral("/libavfilter.so"), QStringLiteral("/libQt5XmlPatterns.so")})
-        EXPECT_FALSE(mapped.contains(library)) << library.toStdString();
+    for (char const* library : {"/libavfilter.so", "/libQt5XmlPatterns.so"})
+        EXPECT_FALSE(mapped.contains(QLatin1String(library))) << library;
 }
 
 TEST_F(EditorProgram, ReportsProjectsItCannotRead)
