@@ -702,4 +702,25 @@ TEST(CataloguePages, ALocatedItemMakesItsPageAndIsSelectedInTheSameDelivery)
     EXPECT_EQ(callouts->titleScene()->selectedItems().size(), 1);
 }
 
+// Shown on its own, not through the workspace, a page makes its content as it shows and shows it laid out in the
+// same pass, before the event loop runs: its first picture is whole.
+TEST(CataloguePages, APageShownOnItsOwnShowsItsContentLaidOutAtOnce)
+{
+    StickerCollectionWidget page;
+    page.resize(640, 400);
+    page.show();
+    ASSERT_TRUE(page.isMade());
+    auto* view = child<CollectionView>(page, "collectionView");
+    auto* list = child<QListWidget>(page, "categories");
+    ASSERT_TRUE(view && list);
+    for (QWidget* part : {static_cast<QWidget*>(view), static_cast<QWidget*>(list)}) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_TRUE(part->isVisible());
+        QRect const placed(part->mapTo(&page, QPoint(0, 0)), part->size());
+        EXPECT_FALSE(placed.isEmpty());
+        EXPECT_TRUE(page.rect().contains(placed));
+    }
+    EXPECT_GT(view->width(), page.width() / 2) << "the tiles take the room left by the filters";
+}
+
 } // namespace
