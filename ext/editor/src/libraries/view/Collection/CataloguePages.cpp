@@ -1,19 +1,11 @@
 #include "Collection/CataloguePages.h"
 
+#include "Collection/CollectionHolder.h"
 #include "Collection/CollectionScenes.h"
 #include "Collection/CollectionView.h"
 #include "EditorCollection/CollectionID.h"
 
 #include <QVariant>
-
-namespace {
-
-void nameView(CollectionWidget* page, char const* tutorialId)
-{
-    page->collectionView()->setProperty("tutorialID", QString::fromLatin1(tutorialId));
-}
-
-} // namespace
 
 ImportCollectionWidget::ImportCollectionWidget(QWidget* parent)
     : CollectionWidget(parent)
@@ -25,6 +17,11 @@ ImportCollectionWidget::ImportCollectionWidget(QWidget* parent)
 }
 
 ImportCollectionWidget::~ImportCollectionWidget() = default;
+
+void ImportCollectionWidget::followPreview(Preview::Object<Import::Object> const* preview)
+{
+    EditorCollection::followPreview(m_scene, preview);
+}
 
 void ImportCollectionWidget::registerWidget(std::string const& category, QWidget* widget)
 {
@@ -43,55 +40,72 @@ void ImportCollectionWidget::updateCategoryFilter()
     CollectionWidget::updateCategoryFilter();
 }
 
-TransitionCollectionWidget::TransitionCollectionWidget(QWidget* parent)
-    : CollectionWidget(parent)
+
+template <class Scene, class Item>
+HeldCataloguePage<Scene, Item>::HeldCataloguePage(QWidget* parent, std::string const& collectionId,
+    char const* tilesName, char const* tutorialId, std::string favoritesKey)
+    : CollectionWidget(parent, OnFirstShow)
+    , m_collectionId(collectionId)
+    , m_tutorialId(tutorialId)
+    , m_favoritesKey(std::move(favoritesKey))
+    , m_holder(std::make_unique<EditorCollection::CollectionHolder<Scene>>(collectionId, [this] { make(); }))
 {
-    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Transitions"));
-    nameView(this, "transitionCollectionWidget");
-    m_scene = new EditorCollection::TransitionScene(collectionView(), collectionStyle());
-    setScene(m_scene);
-    enableFavorites("favorite transitions descr");
+    setTilesName(tilesName);
 }
+
+template <class Scene, class Item> HeldCataloguePage<Scene, Item>::~HeldCataloguePage()
+{
+    deleteScene();
+}
+
+template <class Scene, class Item> Scene* HeldCataloguePage<Scene, Item>::heldScene() const
+{
+    const_cast<HeldCataloguePage*>(this)->make();
+    return m_holder->scene();
+}
+
+template <class Scene, class Item>
+void HeldCataloguePage<Scene, Item>::followPreview(Preview::Object<Item> const* preview)
+{
+    m_holder->follow(preview);
+}
+
+// The scene on the page's view and the held container, then the list of its categories.
+template <class Scene, class Item> void HeldCataloguePage<Scene, Item>::makeContent()
+{
+    collectionView()->setProperty("tutorialID", QString::fromLatin1(m_tutorialId));
+    auto* scene = new Scene(collectionView(), collectionStyle(), m_holder->container(), m_collectionId);
+    setScene(scene);
+    m_holder->setScene(scene);
+    enableFavorites(m_favoritesKey);
+}
+
+template class HeldCataloguePage<EditorCollection::TransitionScene, Transition::Object>;
+template class HeldCataloguePage<EditorCollection::TitleScene, Overlay::Preset>;
+template class HeldCataloguePage<EditorCollection::EffectScene, Effect::Object>;
+
+TransitionCollectionWidget::TransitionCollectionWidget(QWidget* parent)
+    : HeldCataloguePage(parent, EditorCollection::CollectionID::TRANSITIONS,
+          QT_TRANSLATE_NOOP("CollectionWidget", "Transitions"), "transitionCollectionWidget",
+          "favorite transitions descr")
+{ }
 
 TitleCollectionWidget::TitleCollectionWidget(QWidget* parent)
-    : CollectionWidget(parent)
-{
-    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Titles"));
-    nameView(this, "titleCollectionWidget");
-    m_scene
-        = new EditorCollection::TitleScene(collectionView(), collectionStyle(), EditorCollection::CollectionID::TITLES);
-    setScene(m_scene);
-    enableFavorites("favorite titles descr");
-}
+    : HeldCataloguePage(parent, EditorCollection::CollectionID::TITLES, QT_TRANSLATE_NOOP("CollectionWidget", "Titles"),
+          "titleCollectionWidget", "favorite titles descr")
+{ }
 
 CalloutCollectionWidget::CalloutCollectionWidget(QWidget* parent)
-    : CollectionWidget(parent)
-{
-    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Callouts"));
-    nameView(this, "calloutCollectionWidget");
-    m_scene = new EditorCollection::TitleScene(
-        collectionView(), collectionStyle(), EditorCollection::CollectionID::CALLOUTS);
-    setScene(m_scene);
-    enableFavorites("favorite callouts descr");
-}
+    : HeldCataloguePage(parent, EditorCollection::CollectionID::CALLOUTS,
+          QT_TRANSLATE_NOOP("CollectionWidget", "Callouts"), "calloutCollectionWidget", "favorite callouts descr")
+{ }
 
 StickerCollectionWidget::StickerCollectionWidget(QWidget* parent)
-    : CollectionWidget(parent)
-{
-    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Stickers"));
-    nameView(this, "stickerCollectionWidget");
-    m_scene = new EditorCollection::TitleScene(
-        collectionView(), collectionStyle(), EditorCollection::CollectionID::STICKERS);
-    setScene(m_scene);
-    enableFavorites("favorite sticker descr");
-}
+    : HeldCataloguePage(parent, EditorCollection::CollectionID::STICKERS,
+          QT_TRANSLATE_NOOP("CollectionWidget", "Stickers"), "stickerCollectionWidget", "favorite sticker descr")
+{ }
 
 EffectCollectionWidget::EffectCollectionWidget(QWidget* parent)
-    : CollectionWidget(parent)
-{
-    setTilesName(QT_TRANSLATE_NOOP("CollectionWidget", "Effects"));
-    nameView(this, "effectCollectionWidget");
-    m_scene = new EditorCollection::EffectScene(collectionView(), collectionStyle(), Effect::Video);
-    setScene(m_scene);
-    enableFavorites("favorite effects descr");
-}
+    : HeldCataloguePage(parent, EditorCollection::CollectionID::EFFECTS_VIDEO,
+          QT_TRANSLATE_NOOP("CollectionWidget", "Effects"), "effectCollectionWidget", "favorite effects descr")
+{ }

@@ -4,6 +4,7 @@
 
 #include <QMap>
 
+#include <memory>
 #include <string>
 
 namespace EditorCollection {
@@ -11,7 +12,23 @@ class EffectScene;
 class ImportScene;
 class TitleScene;
 class TransitionScene;
+template <class Scene> class CollectionHolder;
 } // namespace EditorCollection
+namespace Preview {
+template <class T> class Object;
+}
+namespace Effect {
+class Object;
+}
+namespace Import {
+class Object;
+}
+namespace Overlay {
+class Preset;
+}
+namespace Transition {
+class Object;
+}
 
 // The catalogue pages of the workspace: each creates the scene of its catalogue on its view and keeps
 // it (the workspace binds it to its preview object). All but the import page offer favourites.
@@ -25,6 +42,7 @@ public:
     ~ImportCollectionWidget() override;
 
     EditorCollection::ImportScene* importScene() const { return m_scene; }
+    void followPreview(Preview::Object<Import::Object> const* preview);
 
     // The widget joins the page stack (not shown yet); one registered earlier for the category leaves
     // the stack but is not deleted.
@@ -38,63 +56,70 @@ private:
     QMap<std::string, QWidget*> m_widgets;
 };
 
-class TransitionCollectionWidget : public CollectionWidget
+// A catalogue page that makes its collection's container at once, so that registrations find it, and its
+// widgets and scene when first shown or asked for the scene, which then follows the last preview handed in.
+template <class Scene, class Item> class HeldCataloguePage : public CollectionWidget
+{
+public:
+    Scene* heldScene() const;
+    void followPreview(Preview::Object<Item> const* preview);
+
+protected:
+    // `tilesName`: a source text of CollectionWidget; `tutorialId` names the tile view.
+    HeldCataloguePage(QWidget* parent, std::string const& collectionId, char const* tilesName, char const* tutorialId,
+        std::string favoritesKey);
+    ~HeldCataloguePage() override;
+    void makeContent() override;
+
+private:
+    std::string m_collectionId;
+    char const* m_tutorialId;
+    std::string m_favoritesKey;
+    std::unique_ptr<EditorCollection::CollectionHolder<Scene>> m_holder;
+};
+
+class TransitionCollectionWidget : public HeldCataloguePage<EditorCollection::TransitionScene, Transition::Object>
 {
     Q_OBJECT
 public:
     explicit TransitionCollectionWidget(QWidget* parent = nullptr);
 
-    EditorCollection::TransitionScene* transitionScene() const { return m_scene; }
-
-private:
-    EditorCollection::TransitionScene* m_scene = nullptr;
+    EditorCollection::TransitionScene* transitionScene() const { return heldScene(); }
 };
 
-class TitleCollectionWidget : public CollectionWidget
+class TitleCollectionWidget : public HeldCataloguePage<EditorCollection::TitleScene, Overlay::Preset>
 {
     Q_OBJECT
 public:
     explicit TitleCollectionWidget(QWidget* parent = nullptr);
 
-    EditorCollection::TitleScene* titleScene() const { return m_scene; }
-
-private:
-    EditorCollection::TitleScene* m_scene = nullptr;
+    EditorCollection::TitleScene* titleScene() const { return heldScene(); }
 };
 
-class CalloutCollectionWidget : public CollectionWidget
+class CalloutCollectionWidget : public HeldCataloguePage<EditorCollection::TitleScene, Overlay::Preset>
 {
     Q_OBJECT
 public:
     explicit CalloutCollectionWidget(QWidget* parent = nullptr);
 
-    EditorCollection::TitleScene* titleScene() const { return m_scene; }
-
-private:
-    EditorCollection::TitleScene* m_scene = nullptr;
+    EditorCollection::TitleScene* titleScene() const { return heldScene(); }
 };
 
-class StickerCollectionWidget : public CollectionWidget
+class StickerCollectionWidget : public HeldCataloguePage<EditorCollection::TitleScene, Overlay::Preset>
 {
     Q_OBJECT
 public:
     explicit StickerCollectionWidget(QWidget* parent = nullptr);
 
-    EditorCollection::TitleScene* titleScene() const { return m_scene; }
-
-private:
-    EditorCollection::TitleScene* m_scene = nullptr;
+    EditorCollection::TitleScene* titleScene() const { return heldScene(); }
 };
 
 // Video effects.
-class EffectCollectionWidget : public CollectionWidget
+class EffectCollectionWidget : public HeldCataloguePage<EditorCollection::EffectScene, Effect::Object>
 {
     Q_OBJECT
 public:
     explicit EffectCollectionWidget(QWidget* parent = nullptr);
 
-    EditorCollection::EffectScene* effectScene() const { return m_scene; }
-
-private:
-    EditorCollection::EffectScene* m_scene = nullptr;
+    EditorCollection::EffectScene* effectScene() const { return heldScene(); }
 };

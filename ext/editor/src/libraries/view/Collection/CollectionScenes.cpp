@@ -10,6 +10,13 @@ EffectScene::EffectScene(QGraphicsView* view, CollectionStyle const* style, Effe
     , m_type(type)
 { }
 
+EffectScene::EffectScene(
+    QGraphicsView* view, CollectionStyle const* style, ContainerType const* held, std::string const& collectionId)
+    : PubSub::Agent("EffectScene")
+    , TCollectionScene(view, style, collectionId, held)
+    , m_type(collectionId == CollectionID::EFFECTS_AUDIO ? Effect::Audio : Effect::Video)
+{ }
+
 EffectScene::~EffectScene() = default;
 
 QString EffectScene::mimeType() const
@@ -34,6 +41,12 @@ TitleScene::TitleScene(QGraphicsView* view, CollectionStyle const* style, std::s
     , TCollectionScene(view, style, collectionId)
 { }
 
+TitleScene::TitleScene(
+    QGraphicsView* view, CollectionStyle const* style, ContainerType const* held, std::string const& collectionId)
+    : PubSub::Agent("TitleScene")
+    , TCollectionScene(view, style, collectionId, held)
+{ }
+
 TitleScene::~TitleScene() = default;
 
 QString TitleScene::mimeType() const
@@ -44,6 +57,12 @@ QString TitleScene::mimeType() const
 TransitionScene::TransitionScene(QGraphicsView* view, CollectionStyle const* style)
     : PubSub::Agent("TransitionScene")
     , TCollectionScene(view, style, CollectionID::TRANSITIONS)
+{ }
+
+TransitionScene::TransitionScene(
+    QGraphicsView* view, CollectionStyle const* style, ContainerType const* held, std::string const& collectionId)
+    : PubSub::Agent("TransitionScene")
+    , TCollectionScene(view, style, collectionId, held)
 { }
 
 TransitionScene::~TransitionScene() = default;

@@ -45,6 +45,9 @@ class EffectScene : public TCollectionScene<Effect::Object, EffectDescriber>
 
 public:
     EffectScene(QGraphicsView* view, CollectionStyle const* style, Effect::Type type);
+    // On a container made before the scene; the collection id chooses the type.
+    EffectScene(QGraphicsView* view, CollectionStyle const* style, ContainerType const* held,
+        std::string const& collectionId);
     ~EffectScene() override;
 
     Effect::Type type() const { return m_type; }
@@ -73,6 +76,9 @@ class TitleScene : public TCollectionScene<Overlay::Preset, TitleDescriber>
 
 public:
     TitleScene(QGraphicsView* view, CollectionStyle const* style, std::string const& collectionId);
+    // On a container made before the scene.
+    TitleScene(QGraphicsView* view, CollectionStyle const* style, ContainerType const* held,
+        std::string const& collectionId);
     ~TitleScene() override;
 
     QString mimeType() const override;
@@ -84,6 +90,9 @@ class TransitionScene : public TCollectionScene<Transition::Object, TransitionDe
 
 public:
     TransitionScene(QGraphicsView* view, CollectionStyle const* style);
+    // On a container made before the scene.
+    TransitionScene(QGraphicsView* view, CollectionStyle const* style, ContainerType const* held,
+        std::string const& collectionId);
     ~TransitionScene() override;
 
     QString mimeType() const override;

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QGraphicsItem>
+#include <QLayout>
 #include <QListWidget>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -17,11 +18,36 @@
 
 #include <algorithm>
 
-CollectionWidget::CollectionWidget(QWidget* parent)
+CollectionWidget::CollectionWidget(QWidget* parent, Making making)
     : QWidget(parent)
-    , ui(new Ui_CollectionWidget)
 {
+    if (making == Now)
+        makeWidgets();
+}
+
+void CollectionWidget::make()
+{
+    if (ui)
+        return;
+    makeWidgets();
+    makeContent();
+    // Widgets made on a page that shows already show at once, laid out, as the form's own would.
+    if (!isVisible())
+        return;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
+    if (layout())
+        layout()->activate();
+}
+
+void CollectionWidget::makeWidgets()
+{
+    ui = new Ui_CollectionWidget;
     ui->setupUi(this);
+    if (m_tilesName)
+        setTilesName(m_tilesName);
     ui->widgetStack->takePages();
     ui->categories->setItemDelegate(new CategoryItemDelegate(ui->categories, collectionStyle()));
     m_filtersBoxAnimation = new QPropertyAnimation(ui->filtersBox, "maximumWidth", this);
@@ -35,10 +61,15 @@ CollectionWidget::CollectionWidget(QWidget* parent)
 
 CollectionWidget::~CollectionWidget()
 {
+    deleteScene();
+    delete ui;
+}
+
+void CollectionWidget::deleteScene()
+{
     // The scene saves its favourites as it goes; it must go before the view it shows on.
     delete m_scene;
     m_scene = nullptr;
-    delete ui;
 }
 
 void CollectionWidget::setScene(EditorCollection::CollectionSceneBase* scene)
@@ -68,39 +99,46 @@ void CollectionWidget::enableFavorites(std::string const& descriptionKey)
 
 CollectionView* CollectionWidget::collectionView() const
 {
+    const_cast<CollectionWidget*>(this)->make();
     return ui->collectionView;
 }
 
 CollectionStyle const* CollectionWidget::collectionStyle() const
 {
-    return ui->collectionView;
+    return collectionView();
 }
 
 void CollectionWidget::setTilesName(char const* sourceText)
 {
     m_tilesName = sourceText;
-    ui->collectionView->setAccessibleName(sourceText ? tr(sourceText) : QString());
+    if (ui)
+        ui->collectionView->setAccessibleName(sourceText ? tr(sourceText) : QString());
 }
 
 void CollectionWidget::addWidget(QWidget* widget)
 {
+    make();
     if (widget)
         ui->widgetStack->addWidget(widget);
 }
 
 void CollectionWidget::removeWidget(QWidget* widget)
 {
+    make();
     if (widget)
         ui->widgetStack->removeWidget(widget);
 }
 
 void CollectionWidget::showWidget(QWidget* widget)
 {
+    make();
     ui->widgetStack->setCurrentWidget(widget ? widget : ui->collectionPage);
 }
 
 std::string CollectionWidget::selectedCategory() const
 {
+    if (!ui)
+        return {};
     QList<QListWidgetItem*> const selected = ui->categories->selectedItems();
     if (selected.isEmpty())
         return {};
@@ -127,6 +165,9 @@ void CollectionWidget::setFilterEnabled(bool enabled)
 
 void CollectionWidget::updateView()
 {
+    // The values the style sheet sets before the widgets are made wait for them.
+    if (!ui)
+        return;
     ui->filtersBox->setMaximumWidth(m_filtersExpanded ? m_filtersBlockWidth : 0);
     ui->nameFilterWidget->setVisible(m_nameFilterEnabled);
     ui->description->setVisible(!ui->description->text().isEmpty());
@@ -136,7 +177,7 @@ void CollectionWidget::updateView()
 
 void CollectionWidget::updateCategoryFilter()
 {
-    if (!m_scene)
+    if (!m_scene || !ui)
         return;
     m_scene->applyCategoryFilter(selectedCategory());
     ui->collectionView->verticalScrollBar()->setValue(0);
@@ -159,6 +200,7 @@ void CollectionWidget::updateNameFilter(QString const& text)
 
 void CollectionWidget::selectCategory(QString const& id)
 {
+    make();
     for (int row = 0; row < ui->categories->count(); ++row) {
         QListWidgetItem* item = ui->categories->item(row);
         if (item->data(CategoryRole::Id).isValid() && item->data(CategoryRole::Id).toString() == id) {
@@ -170,6 +212,7 @@ void CollectionWidget::selectCategory(QString const& id)
 
 void CollectionWidget::selectDefaultCategory()
 {
+    make();
     for (int row = 0; row < ui->categories->count(); ++row) {
         QListWidgetItem* item = ui->categories->item(row);
         if (item->data(CategoryRole::Default).toBool()) {
@@ -183,6 +226,7 @@ void CollectionWidget::highlightItem(QGraphicsItem* item)
 {
     if (!item)
         return;
+    make();
     ui->collectionView->ensureVisible(item, 50, 50);
     if (QGraphicsScene* scene = item->scene())
         scene->clearSelection();
@@ -191,7 +235,7 @@ void CollectionWidget::highlightItem(QGraphicsItem* item)
 
 void CollectionWidget::updateCategoriesList()
 {
-    if (!m_scene)
+    if (!m_scene || !ui)
         return;
     auto const categories = m_scene->categories();
     auto const newCategories = m_scene->newCategories();
@@ -228,6 +272,7 @@ void CollectionWidget::updateCategoriesList()
 
 void CollectionWidget::switchFilters()
 {
+    make();
     m_filtersExpanded = !m_filtersExpanded;
     ui->switchFilters->setProperty("styleHint", m_filtersExpanded ? "hide" : "show");
     ui->switchFilters->style()->unpolish(ui->switchFilters);
@@ -246,17 +291,25 @@ void CollectionWidget::startFiltersBoxAnimation()
 
 void CollectionWidget::setDescription(QString const& text)
 {
+    make();
     ui->description->setText(text);
     updateView();
 }
 
 void CollectionWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    // Widgets made later are made in the language then chosen.
+    if (event->type() == QEvent::LanguageChange && ui) {
         if (m_scene)
             m_scene->retranslate();
         ui->retranslateUi(this);
         setTilesName(m_tilesName);
     }
     QWidget::changeEvent(event);
+}
+
+void CollectionWidget::showEvent(QShowEvent* event)
+{
+    make();
+    QWidget::showEvent(event);
 }

@@ -18,7 +18,8 @@ class CollectionSceneBase;
 // The page of one catalogue: a collapsible filters box (categories with "All" and "Favorites", a
 // name search), the strip with the button that folds it, and a stack whose first page shows the
 // category description above the tile view. Catalogue pages derive from it, create their scene on
-// collectionView() with collectionStyle() and hand it over with setScene.
+// collectionView() with collectionStyle() and hand it over with setScene. A page made with `OnFirstShow` makes
+// its widgets, and through makeContent() its scene, when it is first shown or first asked for them.
 class CollectionWidget : public QWidget
 {
     Q_OBJECT
@@ -27,8 +28,14 @@ class CollectionWidget : public QWidget
     Q_PROPERTY(bool filterEnabled READ filterEnabled WRITE setFilterEnabled)
 
 public:
-    explicit CollectionWidget(QWidget* parent = nullptr);
+    enum Making { Now, OnFirstShow };
+
+    explicit CollectionWidget(QWidget* parent = nullptr, Making making = Now);
     ~CollectionWidget() override;
+
+    // Makes the widgets and the content of a page made `OnFirstShow`, if not made yet.
+    void make();
+    bool isMade() const { return ui != nullptr; }
 
     // Takes the scene over (it goes with the widget) and follows its signals; the list fills when the
     // scene reports its categories.
@@ -74,12 +81,18 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The page's own part of make(), once the widgets are there.
+    virtual void makeContent() { }
+    // The scene goes before the rest of the page.
+    void deleteScene();
 
 private:
+    void makeWidgets();
     void updateView();
     void startFiltersBoxAnimation();
 
-    Ui_CollectionWidget* ui;
+    Ui_CollectionWidget* ui = nullptr;
     bool m_filtersExpanded = true;
     int m_filtersBlockWidth = 50;
     bool m_nameFilterEnabled = true;

@@ -79,6 +79,7 @@ class TCollectionScene : public View<T>,
                          public PubSub::Subscriber<LocateItemRequest<T>>
 {
 public:
+    using Item = T;
     using Tile = CollectionItem<T, Describer>;
     using ContainerType = Container<T>;
     using ContainerView = ContainerViewBase<ContainerType>;
@@ -94,13 +95,27 @@ public:
         chain->collectionId = collectionId;
     }
 
+    // On the collection's container made before the scene (none when no controller took it), which stays when
+    // the scene goes. Its holder hands the scene the locate requests for its items: a scene made in the
+    // delivery of one would not hear it.
+    TCollectionScene(
+        QGraphicsView* view, CollectionStyle const* style, std::string const& collectionId, ContainerType const* held)
+        : View<T>()
+        , CollectionSceneBase(view, QString::fromUtf8(collectionId.c_str(), int(collectionId.size())), style, view)
+        , m_heldContainer(true)
+    {
+        if (held)
+            ContainerView::observe(held);
+    }
+
     ~TCollectionScene() override
     {
         // The preview must not keep pointing at an item that goes with the container.
         PreviewType const* preview = previewObject();
         if (preview && preview->target && isOwnObject(preview->target))
             setPreviewTarget(nullptr);
-        if (ContainerType const* c = container())
+        ContainerType const* c = container();
+        if (c && !m_heldContainer)
             ContainerView::doRemove(c);
     }
 
@@ -233,7 +248,8 @@ protected:
                 addObjectItem(object, previewOf(object));
             else
                 m_held.push_back(object);
-            PubSub::Details::SubscriberBase::subscribe(object);
+            if (!m_heldContainer)
+                PubSub::Details::SubscriberBase::subscribe(object);
         }
     }
 
@@ -245,7 +261,8 @@ protected:
             // Still alive here: the controller deletes removed items only after telling its observers.
             if (preview && preview->target == object)
                 setPreviewTarget(nullptr);
-            PubSub::Details::SubscriberBase::unsubscribe(object);
+            if (!m_heldContainer)
+                PubSub::Details::SubscriberBase::unsubscribe(object);
             removeObjectItem(object);
         }
     }
@@ -386,6 +403,19 @@ private:
     // Items whose tiles wait, in the order they came, until the tiles are made.
     std::vector<T const*> m_held;
     bool m_tilesMade = false;
+    // The container is another's, made before the scene.
+    bool m_heldContainer = false;
 };
+
+// The scene follows one preview object, the last one handed in; none leaves it without.
+template <class Scene> void followPreview(Scene* scene, Preview::Object<typename Scene::Item> const* preview)
+{
+    if (!scene)
+        return;
+    if (auto const* earlier = scene->previewObject())
+        scene->previewForget(earlier);
+    if (preview)
+        scene->previewObserve(preview);
+}
 
 } // namespace EditorCollection

@@ -3,6 +3,7 @@
 #include "ui_WorkspaceWidget.h"
 
 #include "AppEvents/Messages.h"
+#include "Collection/CataloguePages.h"
 #include "Collection/CollectionScenes.h"
 
 #include <QAction>
@@ -69,47 +70,43 @@ void WorkspaceWidget::init()
     m_ui->voiceOverWidget->init();
 }
 
-template <class T, class Scene> void WorkspaceWidget::bindPreview(Preview::Object<T> const* preview, Scene* scene)
+// The page's scene, made now or when the page is first shown, follows the last preview handed in.
+template <class T, class Catalogue>
+void WorkspaceWidget::bindPreview(Preview::Object<T> const* preview, Catalogue* page)
 {
     if (preview)
         Preview::View<T>::observe(preview);
-    if (!scene)
-        return;
-    // A scene follows one preview object, the last one handed in.
-    if (Preview::Object<T> const* earlier = scene->previewObject())
-        scene->previewForget(earlier);
-    if (preview)
-        scene->previewObserve(preview);
+    page->followPreview(preview);
 }
 
 void WorkspaceWidget::setTransitionPreview(Preview::Object<Transition::Object> const* preview)
 {
-    bindPreview(preview, m_ui->transitionCollection->transitionScene());
+    bindPreview(preview, m_ui->transitionCollection);
 }
 
 void WorkspaceWidget::setTitlePreview(Preview::Object<Overlay::Preset> const* preview)
 {
-    bindPreview(preview, m_ui->tileCollection->titleScene());
+    bindPreview(preview, m_ui->tileCollection);
 }
 
 void WorkspaceWidget::setCalloutPreview(Preview::Object<Overlay::Preset> const* preview)
 {
-    bindPreview(preview, m_ui->calloutCollection->titleScene());
+    bindPreview(preview, m_ui->calloutCollection);
 }
 
 void WorkspaceWidget::setStickerPreview(Preview::Object<Overlay::Preset> const* preview)
 {
-    bindPreview(preview, m_ui->stickerCollection->titleScene());
+    bindPreview(preview, m_ui->stickerCollection);
 }
 
 void WorkspaceWidget::setEffectPreview(Preview::Object<Effect::Object> const* preview)
 {
-    bindPreview(preview, m_ui->effectsCollection->effectScene());
+    bindPreview(preview, m_ui->effectsCollection);
 }
 
 void WorkspaceWidget::setImportPreview(Preview::Object<Import::Object> const* preview)
 {
-    bindPreview(preview, m_ui->addMediaCollection->importScene());
+    bindPreview(preview, m_ui->addMediaCollection);
 }
 
 void WorkspaceWidget::setPlayback(Playback::Object const* playback)
@@ -182,6 +179,10 @@ template <class T> void WorkspaceWidget::endPreviews()
 
 void WorkspaceWidget::openPage(PageEntry const& entry)
 {
+    // A catalogue page made on its first show is made before it shows, so that it shows whole.
+    QWidget* page = m_ui->stack->widget(entry.page);
+    if (auto* catalogue = page ? page->findChild<CollectionWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
+        catalogue->make();
     // A real change of the page is told by the stack, before anything else.
     m_ui->stack->setCurrentIndex(entry.page);
     if (entry.endedPreviews & Transitions)

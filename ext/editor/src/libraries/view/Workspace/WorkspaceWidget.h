@@ -121,7 +121,7 @@ private:
 
     void openPage(PageEntry const& entry);
     template <class T> void endPreviews();
-    template <class T, class Scene> void bindPreview(Preview::Object<T> const* preview, Scene* scene);
+    template <class T, class Catalogue> void bindPreview(Preview::Object<T> const* preview, Catalogue* page);
 
     std::unique_ptr<Ui_WorkspaceWidget> m_ui;
     ToolsetWidget::Tool m_tool = ToolsetWidget::NoTool;

@@ -569,13 +569,15 @@ TEST(ModelCatalogueTest, EveryCataloguePageNamesItsCategoriesInWords)
     struct Page
     {
         char const* what;
-        CollectionWidget const& widget;
+        CollectionWidget& widget;
         int categories;
     };
     Page const pages[] = {{"media", media, 5}, {"transitions", transitionPage, 5}, {"titles", titles, 6},
         {"callouts", callouts, 4}, {"stickers", stickers, 6}, {"effects", effectPage, 6}};
     for (Page const& page : pages) {
         SCOPED_TRACE(page.what);
+        // As when first shown: all pages but the media page make their widgets then.
+        page.widget.make();
         auto* const list = page.widget.findChild<QListWidget*>("categories");
         ASSERT_NE(list, nullptr);
         int categories = 0;

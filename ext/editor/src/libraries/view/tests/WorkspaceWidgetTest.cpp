@@ -5,6 +5,7 @@
 
 #include "Collection/CataloguePages.h"
 #include "Collection/CollectionScenes.h"
+#include "Collection/CollectionView.h"
 #include "PreviewProviders.h"
 #include "Tools/ToolPanel.h"
 
@@ -13,6 +14,7 @@
 #include "AppEvents/Messages.h"
 #include "EditorCollection/CollectionID.h"
 #include "EditorCollection/Controller.h"
+#include "EditorCollection/ItemFetcher.h"
 #include "EditorCollection/Messages.h"
 #include "Effect/Object.h"
 #include "Import/Object.h"
@@ -27,6 +29,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -103,6 +106,27 @@ public:
     ImportRegistrar()
         : PubSub::Agent("WorkspaceWidgetTest::ImportRegistrar")
     { }
+};
+
+// Registers one item in one category of a collection, as a catalogue's registrar does, and locates items.
+template <class T>
+class Registrar : public PubSub::Publisher<EditorCollection::RegisterCategoriesRequest<T>,
+                      EditorCollection::RegisterItemRequest<T>, EditorCollection::LocateItemRequest<T>>
+{
+public:
+    Registrar()
+        : PubSub::Agent("WorkspaceWidgetTest::Registrar")
+    { }
+    // The item is the collection's controller's.
+    T const* registerOne(std::string const& collection, std::string const& category)
+    {
+        this->publish(EditorCollection::RegisterCategoriesRequest<T>(collection, {"other", category}, category));
+        auto* item = new T;
+        item->tag = collection + " item";
+        this->publish(EditorCollection::RegisterItemRequest<T>(collection, item, nullptr, {category}, 0x07));
+        return item;
+    }
+    void locate(T const* item) { this->publish(EditorCollection::LocateItemRequest<T>(item)); }
 };
 
 // The workspace as the main window sets it up: the preview controllers own the providers' records,
@@ -285,6 +309,10 @@ TEST_F(Workspace, EveryStackHasItsPagesMadeInItNotMovedThereWithTheirContent)
     } moves;
     qApp->installEventFilter(&moves);
     auto made = std::make_unique<WorkspaceWidget>();
+    // The catalogue pages make their content when first opened.
+    for (auto open : {&WorkspaceWidget::gotoTransitionsPage, &WorkspaceWidget::gotoTitlesPage,
+             &WorkspaceWidget::gotoCalloutsPage, &WorkspaceWidget::gotoStickersPage, &WorkspaceWidget::gotoEffectsPage})
+        (made.get()->*open)();
     qApp->removeEventFilter(&moves);
     // Only the import page's buttons move, into its catalogue, where they stand for the user's files' tiles.
     EXPECT_EQ(moves.moved, std::vector<std::string>({"widgetStack/addMediaWidget"}));
@@ -576,6 +604,123 @@ TEST_F(Workspace, UserFilesShowTheFourButtonsInPlaceOfTiles)
     EXPECT_EQ(pages->currentWidget(), child<QWidget>(*collection, "collectionPage"));
     collection->selectCategory("user_files");
     EXPECT_EQ(pages->currentWidget(), panel);
+}
+
+// The catalogue pages but the import page make their widgets and scene when first opened. Their collections are
+// there from the start: what is registered before a page shows is filed in its collection alone, also among the
+// three catalogues of one item type, and shows when the page opens.
+TEST(CataloguePages, AreMadeWhenFirstOpenedAndShowWhatWasRegisteredForThemBefore)
+{
+    EditorCollection::Controller<Transition::Object> transitionCollections;
+    EditorCollection::Controller<Overlay::Preset> overlayCollections;
+    EditorCollection::Controller<Effect::Object> effectCollections;
+    Registrar<Transition::Object> transitions;
+    Registrar<Overlay::Preset> overlays;
+    Registrar<Effect::Object> effects;
+    WorkspaceWidget workspace;
+    struct Page
+    {
+        char const* content;
+        std::string collection;
+        void (WorkspaceWidget::*open)();
+        std::function<void(std::string const&, std::string const&)> registerOne;
+        std::function<std::size_t(std::string const&)> filed; // the collection's items, fetched as a check does
+    };
+    auto const registrar = [](auto& registrar) {
+        return [&registrar](std::string const& collection, std::string const& category) {
+            registrar.registerOne(collection, category);
+        };
+    };
+    auto const fetch = [](auto type) {
+        return [](std::string const& collection) {
+            return EditorCollection::ItemFetcher<typename decltype(type)::type>().fetchItems(collection, {}).size();
+        };
+    };
+    using namespace EditorCollection;
+    std::vector<Page> const pages = {
+        {"transitionCollection", CollectionID::TRANSITIONS, &WorkspaceWidget::gotoTransitionsPage,
+            registrar(transitions), fetch(std::common_type<Transition::Object> {})},
+        {"tileCollection", CollectionID::TITLES, &WorkspaceWidget::gotoTitlesPage, registrar(overlays),
+            fetch(std::common_type<Overlay::Preset> {})},
+        {"calloutCollection", CollectionID::CALLOUTS, &WorkspaceWidget::gotoCalloutsPage, registrar(overlays),
+            fetch(std::common_type<Overlay::Preset> {})},
+        {"stickerCollection", CollectionID::STICKERS, &WorkspaceWidget::gotoStickersPage, registrar(overlays),
+            fetch(std::common_type<Overlay::Preset> {})},
+        {"effectsCollection", CollectionID::EFFECTS_VIDEO, &WorkspaceWidget::gotoEffectsPage, registrar(effects),
+            fetch(std::common_type<Effect::Object> {})},
+    };
+    for (Page const& page : pages)
+        page.registerOne(page.collection, page.collection + " featured");
+    for (Page const& page : pages) {
+        SCOPED_TRACE(page.content);
+        auto* catalogue = child<CollectionWidget>(workspace, page.content);
+        ASSERT_TRUE(catalogue);
+        EXPECT_FALSE(catalogue->isMade());
+        EXPECT_FALSE(catalogue->findChild<QWidget*>()) << "no widgets before it opens";
+        EXPECT_EQ(page.filed(page.collection), 1u);
+
+        (workspace.*page.open)();
+        ASSERT_TRUE(catalogue->isMade());
+        ASSERT_TRUE(catalogue->scene());
+        EXPECT_EQ(catalogue->collectionView()->scene(), catalogue->scene());
+        EXPECT_EQ(catalogue->selectedCategory(), page.collection + " featured");
+        auto* list = child<QListWidget>(*catalogue, "categories");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->count(), 4) << "All, Favorites and the two registered";
+        QList<EditorCollection::CollectionItemBase*> const tiles = catalogue->scene()->currentItems();
+        ASSERT_EQ(tiles.size(), 1);
+        EXPECT_EQ(tiles.first()->tag(), page.collection + " item");
+    }
+}
+
+// A title located on a page not opened yet is shown in the same delivery: the page is made, its category
+// chosen and its tile selected.
+TEST(CataloguePages, ALocatedItemMakesItsPageAndIsSelectedInTheSameDelivery)
+{
+    EditorCollection::Controller<Overlay::Preset> overlayCollections;
+    Registrar<Overlay::Preset> overlays;
+    WorkspaceWidget workspace;
+    overlays.registerOne(EditorCollection::CollectionID::TITLES, "basic");
+    Overlay::Preset const* callout = overlays.registerOne(EditorCollection::CollectionID::CALLOUTS, "shapes");
+    auto* callouts = child<CalloutCollectionWidget>(workspace, "calloutCollection");
+    auto* titles = child<TitleCollectionWidget>(workspace, "tileCollection");
+    ASSERT_TRUE(callouts && titles);
+
+    overlays.locate(callout);
+    EXPECT_TRUE(callouts->isMade());
+    EXPECT_FALSE(titles->isMade()) << "a page without the item stays as it was";
+    EXPECT_EQ(callouts->selectedCategory(), "shapes");
+    ASSERT_TRUE(callouts->titleScene());
+    EditorCollection::CollectionItemBase* tile = callouts->titleScene()->currentItem();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->tag(), EditorCollection::CollectionID::CALLOUTS + " item");
+
+    // Once made, the page answers through its scene alone: one selection, the same tile.
+    callouts->titleScene()->clearSelection();
+    overlays.locate(callout);
+    EXPECT_EQ(callouts->titleScene()->currentItem(), tile);
+    EXPECT_EQ(callouts->titleScene()->selectedItems().size(), 1);
+}
+
+// Shown on its own, not through the workspace, a page makes its content as it shows and shows it laid out in the
+// same pass, before the event loop runs: its first picture is whole.
+TEST(CataloguePages, APageShownOnItsOwnShowsItsContentLaidOutAtOnce)
+{
+    StickerCollectionWidget page;
+    page.resize(640, 400);
+    page.show();
+    ASSERT_TRUE(page.isMade());
+    auto* view = child<CollectionView>(page, "collectionView");
+    auto* list = child<QListWidget>(page, "categories");
+    ASSERT_TRUE(view && list);
+    for (QWidget* part : {static_cast<QWidget*>(view), static_cast<QWidget*>(list)}) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_TRUE(part->isVisible());
+        QRect const placed(part->mapTo(&page, QPoint(0, 0)), part->size());
+        EXPECT_FALSE(placed.isEmpty());
+        EXPECT_TRUE(page.rect().contains(placed));
+    }
+    EXPECT_GT(view->width(), page.width() / 2) << "the tiles take the room left by the filters";
 }
 
 } // namespace
