@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,13 +288,15 @@ TEST_F(SlideshowControllerTest, RemovingOneSlideshowDeletesOnlyItsOwnItems)
         return first->slides.size() == 1 && second->slides.size() == 2 && first->audios.size() == 1
             && second->audios.size() == 1 && settled(first) && settled(second);
     }));
-    std::deque<Slideshow::Slide const*> const slides = second->slides;
+    // The engines are keyed by address.
+    QList<Slideshow::Slide const*> slides(second->slides.begin(), second->slides.end());
+    std::sort(slides.begin(), slides.end(), std::less<Slideshow::Slide const*>());
     Slideshow::Audio const* audio = second->audios.front();
 
     wizard.remove(first);
     settle();
     EXPECT_EQ(controller.firstObject(), second);
-    EXPECT_EQ(controller.slideEngines().keys(), QList<Slideshow::Slide const*>(slides.begin(), slides.end()));
+    EXPECT_EQ(controller.slideEngines().keys(), slides);
     EXPECT_EQ(controller.audioEngines().keys(), (QList<Slideshow::Audio const*> {audio}));
     EXPECT_EQ(Wizard::nameOf(second->slides[0]), QFileInfo(numberedStill(1)).fileName());
     EXPECT_TRUE(second->slides[0]->file->isOpened);
