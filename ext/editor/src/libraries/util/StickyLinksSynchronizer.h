@@ -79,7 +79,8 @@ public:
     void resetLinks();
     void updateIndicator(QGraphicsItem* item);
 
-    LinkMap linkMap() const { return m_links; }
+    // The live links: a copy held while links change would copy every link on their first change.
+    const LinkMap& linkMap() const { return m_links; }
     // A slave's master and indicator, either null; for walks over many slaves.
     struct LinkedItem
     {

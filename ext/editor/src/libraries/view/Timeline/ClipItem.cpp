@@ -281,7 +281,7 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
         double const spacing = double(context.spacing);
         double const low = context.border == LeftBorder ? spacing : 0.0;
         double const high = context.border == LeftBorder ? duration : duration - spacing;
-        StickyLinksSynchronizer::LinkMap const links = m_synchronizer->linkMap();
+        StickyLinksSynchronizer::LinkMap const& links = m_synchronizer->linkMap();
         for (QGraphicsItem* slave : linked) {
             double const offset = links.contains(slave) ? links.value(slave).offset.x() : 0.0;
             double const opacity = offset < low || offset > high ? 0.5 : 1.0;

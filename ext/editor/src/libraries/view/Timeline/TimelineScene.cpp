@@ -1341,7 +1341,8 @@ void TimelineScene::exportToModel()
     Vorlix::Util::ScopedFlagInvert const exporting(m_exporting);
     if (m_tracks.isEmpty() || !m_timeline)
         return;
-    StickyLinksSynchronizer::LinkMap const links = m_linksSynchronizer->linkMap();
+    // Read before the edit is sent, which changes the links as the scene follows it.
+    StickyLinksSynchronizer::LinkMap const& links = m_linksSynchronizer->linkMap();
     std::set<Timeline::Clip const*> linked;
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
         if (auto const* item = ClipItem::of(it.key()))
