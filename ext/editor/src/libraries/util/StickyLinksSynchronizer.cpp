@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -333,6 +334,25 @@ void StickyLinksSynchronizer::resetLinks()
 
 void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
 {
+    updateIndicators(item, true);
+}
+
+void StickyLinksSynchronizer::followMove(QGraphicsItem* item, bool restore)
+{
+    // A slave that its master's restore moves is shown again with the master's slaves right after: a line laying out
+    // thousands of masters would find every slave's master twice.
+    const auto link = m_restoring ? m_links.constFind(item) : m_links.constEnd();
+    const bool itself = link == m_links.constEnd() || link->master != m_restoring;
+    if (restore) {
+        QGraphicsItem* const outer = std::exchange(m_restoring, item);
+        restoreSlaves(item);
+        m_restoring = outer;
+    }
+    updateIndicators(item, itself);
+}
+
+void StickyLinksSynchronizer::updateIndicators(QGraphicsItem* item, bool itself)
+{
     // While an item moves, its indicator and those of its slaves show the master they would get. The slaves as they
     // are now: no list is made for each of a ripple's thousands of moves.
     const QSet<QGraphicsItem*> slaves = m_slavesOf.value(item);
@@ -346,7 +366,8 @@ void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
             setIndicator(it, createLinkIndicator(better.master, it));
         }
     };
-    update(item);
+    if (itself)
+        update(item);
     for (QGraphicsItem* slave : slaves)
         update(slave);
 }

@@ -116,11 +116,8 @@ void TimelineScene::ClipItem::scenePositionChanged(QPointF const& at)
     if (!m_synchronizer)
         return;
     TimelineScene const* owner = sceneKept();
-    if (!(owner && owner->followingModel())) {
-        if (!m_resizing)
-            m_synchronizer->restoreSlaves(this);
-        m_synchronizer->updateIndicator(this);
-    }
+    if (!(owner && owner->followingModel()))
+        m_synchronizer->followMove(this, !m_resizing);
 }
 
 Timeline::ClipTiming TimelineScene::ClipItem::timing() const
