@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,8 +164,44 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
     if (found == m_slavesOf.constEnd() || m_ignored.contains(master))
         return;
 
+    const QRectF masterRect = master->sceneBoundingRect();
+    const double masterWidth = master->boundingRect().width();
+    const auto restore = [&](StickyArea* area, QGraphicsItem* slave) {
+        LinkDescription& link = m_links[slave];
+        QPointF offset = link.offset;
+        if (correction)
+            offset = correction(slave, offset);
+        link.offset = offset;
+
+        const double x = masterRect.left() + offset.x() - slave->boundingRect().x();
+        const StickyArea::StickyPoint p = area->findStickyPoint(QPointF(x, slave->scenePos().y()), slave);
+        // Shown only while the offset lies within the master's width.
+        const bool visible = offset.x() >= 0 && offset.x() < masterWidth;
+        slave->setVisible(visible);
+        if (const auto* indicator = m_indicators.get(slave))
+            (*indicator)->setVisible(visible);
+        area->moveItem(p, slave);
+    };
+    const auto layOut = [this](StickyArea* area) {
+        if (m_batches == 0)
+            area->updateLayout(nullptr);
+        else if (!m_unlaid.contains(area))
+            m_unlaid.append(area);
+    };
+    // Most masters have one slave: a ripple restores thousands of them, each without a row of areas.
+    if (found->size() == 1) {
+        QGraphicsItem* const slave = *found->constBegin();
+        if (m_ignored.contains(slave))
+            return;
+        if (StickyArea* area = findArea(slave)) {
+            restore(area, slave);
+            layOut(area);
+        }
+        return;
+    }
+
     // Per area in the order first met, in ascending order of each slave's place in it. A master has a slave or two on
-    // as many areas, and a ripple restores thousands of masters: a short row searched in place, not a map.
+    // as many areas: a short row searched in place, not a map.
     std::vector<std::pair<StickyArea*, std::vector<std::pair<int, QGraphicsItem*>>>> byArea;
     for (QGraphicsItem* slave : *found) {
         if (m_ignored.contains(slave))
@@ -185,31 +222,11 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
         }
     }
 
-    const QRectF masterRect = master->sceneBoundingRect();
-    const double masterWidth = master->boundingRect().width();
     for (auto& [area, list] : byArea) {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& entry : list) {
-            QGraphicsItem* slave = entry.second;
-            LinkDescription& link = m_links[slave];
-            QPointF offset = link.offset;
-            if (correction)
-                offset = correction(slave, offset);
-            link.offset = offset;
-
-            const double x = masterRect.left() + offset.x() - slave->boundingRect().x();
-            const StickyArea::StickyPoint p = area->findStickyPoint(QPointF(x, slave->scenePos().y()), slave);
-            // Shown only while the offset lies within the master's width.
-            const bool visible = offset.x() >= 0 && offset.x() < masterWidth;
-            slave->setVisible(visible);
-            if (const auto indicator = m_indicators.value(slave))
-                indicator->setVisible(visible);
-            area->moveItem(p, slave);
-        }
-        if (m_batches == 0)
-            area->updateLayout(nullptr);
-        else if (!m_unlaid.contains(area))
-            m_unlaid.append(area);
+        for (const auto& entry : list)
+            restore(area, entry.second);
+        layOut(area);
     }
 }
 
@@ -333,6 +350,25 @@ void StickyLinksSynchronizer::resetLinks()
 
 void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
 {
+    updateIndicators(item, true);
+}
+
+void StickyLinksSynchronizer::followMove(QGraphicsItem* item, bool restore)
+{
+    // A slave that its master's restore moves is shown again with the master's slaves right after: a line laying out
+    // thousands of masters would find every slave's master twice.
+    const auto link = m_restoring ? m_links.constFind(item) : m_links.constEnd();
+    const bool itself = link == m_links.constEnd() || link->master != m_restoring;
+    if (restore) {
+        QGraphicsItem* const outer = std::exchange(m_restoring, item);
+        restoreSlaves(item);
+        m_restoring = outer;
+    }
+    updateIndicators(item, itself);
+}
+
+void StickyLinksSynchronizer::updateIndicators(QGraphicsItem* item, bool itself)
+{
     // While an item moves, its indicator and those of its slaves show the master they would get. The slaves as they
     // are now: no list is made for each of a ripple's thousands of moves.
     const QSet<QGraphicsItem*> slaves = m_slavesOf.value(item);
@@ -346,7 +382,8 @@ void StickyLinksSynchronizer::updateIndicator(QGraphicsItem* item)
             setIndicator(it, createLinkIndicator(better.master, it));
         }
     };
-    update(item);
+    if (itself)
+        update(item);
     for (QGraphicsItem* slave : slaves)
         update(slave);
 }

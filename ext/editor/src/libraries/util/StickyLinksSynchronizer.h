@@ -78,8 +78,12 @@ public:
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
     void resetLinks();
     void updateIndicator(QGraphicsItem* item);
+    // What a moved item does: with `restore`, its slaves go back to their offsets; then its indicator and theirs show
+    // the master they would get. A slave the restore moves shows its own with its master's, once.
+    void followMove(QGraphicsItem* item, bool restore);
 
-    LinkMap linkMap() const { return m_links; }
+    // The live links: a copy held while links change would copy every link on their first change.
+    const LinkMap& linkMap() const { return m_links; }
     // A slave's master and indicator, either null; for walks over many slaves.
     struct LinkedItem
     {
@@ -98,6 +102,7 @@ protected:
 private:
     void dropLink(QGraphicsItem* slave);
     void setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator);
+    void updateIndicators(QGraphicsItem* item, bool itself);
 
     QList<StickyArea*> m_areas;
     QSet<StickyArea*> m_masterAreas;
@@ -110,5 +115,7 @@ private:
     StickyItemIndex<QGraphicsItem*, QSharedPointer<QGraphicsItem>> m_indicators;
     QSet<QGraphicsItem*> m_ignored;
     int m_batches = 0;
+    // The item whose slaves followMove is restoring.
+    QGraphicsItem* m_restoring = nullptr;
     QList<QPointer<StickyArea>> m_unlaid;
 };

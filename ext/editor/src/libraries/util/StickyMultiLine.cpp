@@ -178,6 +178,7 @@ bool StickyMultiLine::unsettledPair(const Span& before, const Span& after)
 void StickyMultiLine::forgetRows() const
 {
     m_rowsKnown = false;
+    m_rowsDropped = false;
     m_rows.clear();
     m_spanOf.clear();
     m_membersOf.clear();
@@ -185,8 +186,53 @@ void StickyMultiLine::forgetRows() const
     m_offStoredLevel.clear();
 }
 
+void StickyMultiLine::dropRows() const
+{
+    // Rows not known are empty, or dropped already.
+    if (m_rowsKnown) {
+        m_rowsKnown = false;
+        m_rowsDropped = true;
+    }
+}
+
+bool StickyMultiLine::reuseRows() const
+{
+    // The same items, each listed once: a tape that a ripple shifted keeps its rows, and only the spans that moved
+    // or changed level are taken out and put back.
+    if (m_spanOf.size() != std::size_t(items.size()))
+        return false;
+    std::vector<QGraphicsItem*> listed(items.cbegin(), items.cend());
+    std::sort(listed.begin(), listed.end(), std::less<QGraphicsItem*>());
+    auto kept = m_spanOf.cbegin();
+    for (QGraphicsItem* item : listed) {
+        if (kept->first != item)
+            return false;
+        ++kept;
+    }
+    using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
+    std::vector<QGraphicsItem*> changed;
+    for (const auto& [item, entry] : m_spanOf) {
+        if (entry.first != levelOf(item) || entry.second.start != Traits::start(item)
+            || entry.second.end != Traits::end(item))
+            changed.push_back(item);
+    }
+    for (QGraphicsItem* item : changed) {
+        removeSpan(item);
+        addSpan(item);
+    }
+    m_offStoredLevel.clear();
+    for (QGraphicsItem* item : listed)
+        followStoredLevel(item);
+    return true;
+}
+
 bool StickyMultiLine::buildRows() const
 {
+    if (m_rowsDropped && reuseRows()) {
+        m_rowsDropped = false;
+        m_rowsKnown = true;
+        return true;
+    }
     forgetRows();
     for (QGraphicsItem* item : qAsConst(items)) {
         if (m_spanOf.count(item)) {
@@ -288,7 +334,7 @@ void StickyMultiLine::followItem(QGraphicsItem* item)
 void StickyMultiLine::geometryHoldChanged()
 {
     StickyFreeLine::geometryHoldChanged();
-    forgetRows();
+    dropRows();
 }
 
 void StickyMultiLine::updateLevelCache(bool keepRows)
@@ -379,7 +425,7 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
         for (QGraphicsItem* member : qAsConst(items))
             member->setY(levelY(levelOf(member)));
     }
-    forgetRows();
+    dropRows();
 }
 
 void StickyMultiLine::storeKeyState()

@@ -77,6 +77,9 @@ private:
     static bool unsettledPair(const Span& before, const Span& after);
     bool buildRows() const;
     void forgetRows() const;
+    // Stops using the rows but keeps them, for the next build to check against the items instead of starting anew.
+    void dropRows() const;
+    bool reuseRows() const;
     void addSpan(QGraphicsItem* item) const;
     void removeSpan(QGraphicsItem* item) const;
     // The count of unsettled neighbours as the span at `at` is about to leave its row, and once it joined it.
@@ -87,6 +90,7 @@ private:
     void followStoredLevel(QGraphicsItem* item) const;
 
     mutable bool m_rowsKnown = false;
+    mutable bool m_rowsDropped = false; // the rows were known when last used, and kept since
     mutable std::map<int, Row> m_rows;
     mutable std::map<QGraphicsItem*, std::pair<int, Span>> m_spanOf;
     mutable std::map<int, std::set<QGraphicsItem*>> m_membersOf; // each kept row's items by address

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using StickyTest::box;
 
 namespace {
@@ -233,6 +235,65 @@ TEST_F(Links, IndicatorPreviewsTheMasterAnItemWouldGet)
     music.insertItem(music.findStickyPoint(QPointF(20, 0), s), s, false); // independent: no master
     sync.updateIndicator(s);
     EXPECT_FALSE(sync.slaveIndicator(s));
+}
+
+// A rectangle that tells the synchronizer of each of its moves, as a timeline's clip does.
+class Follower : public QGraphicsRectItem
+{
+public:
+    Follower(StickyLinksSynchronizer& sync, double w, double h)
+        : QGraphicsRectItem(0, 0, w, h)
+        , m_sync(sync)
+    {
+        setFlag(ItemSendsGeometryChanges);
+    }
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override
+    {
+        if (change == ItemPositionHasChanged)
+            m_sync.followMove(this, true);
+        return QGraphicsRectItem::itemChange(change, value);
+    }
+
+private:
+    StickyLinksSynchronizer& m_sync;
+};
+
+TEST_F(Links, SlavesAMovedMasterTakesAlongShowTheMasterTheyGetWhereTheyLand)
+{
+    auto* master = new Follower(sync, 100, 40);
+    scene.addItem(master);
+    main.insertItem({&main, QPointF(), 0, -1}, master, false);
+    main.updateLayout(nullptr); // after m1 and m2: at 200
+    std::vector<Follower*> slaves;
+    for (double offset : {10.0, 60.0, 130.0}) {
+        auto* item = new Follower(sync, 30, 20);
+        scene.addItem(item);
+        audio.insertItem(audio.findStickyPoint(QPointF(200 + offset, 0), item), item, false);
+        sync.addLink(item, master, QPointF(offset, 0));
+        slaves.push_back(item);
+    }
+    main.moveItem({&main, QPointF(), 0, 0}, master); // first: the line lays it out at 0, m1 and m2 after it
+    main.updateLayout(nullptr);
+    ASSERT_EQ(master->pos().x(), 0.0);
+
+    // Each slave stands at its offset; its indicator starts where it stands and ends on the master under it.
+    struct Case
+    {
+        double x;
+        QGraphicsItem* under;
+    };
+    const Case cases[] = {{10, master}, {60, master}, {130, m1}};
+    for (std::size_t k = 0; k < slaves.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(slaves[k]->pos(), QPointF(cases[k].x, 100));
+        const auto indicator = sync.slaveIndicator(slaves[k]);
+        ASSERT_TRUE(indicator);
+        EXPECT_EQ(static_cast<QGraphicsLineItem*>(indicator.data())->line(),
+            QLineF(cases[k].x, 100, cases[k].x, cases[k].under->scenePos().y()));
+        EXPECT_EQ(sync.findBetterMaster(slaves[k]).master, cases[k].under);
+    }
 }
 
 TEST(StickyLinksSynchronizerLifetime, IndicatorsMayOutliveTheirScene)

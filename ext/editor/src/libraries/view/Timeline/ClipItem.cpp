@@ -116,11 +116,8 @@ void TimelineScene::ClipItem::scenePositionChanged(QPointF const& at)
     if (!m_synchronizer)
         return;
     TimelineScene const* owner = sceneKept();
-    if (!(owner && owner->followingModel())) {
-        if (!m_resizing)
-            m_synchronizer->restoreSlaves(this);
-        m_synchronizer->updateIndicator(this);
-    }
+    if (!(owner && owner->followingModel()))
+        m_synchronizer->followMove(this, !m_resizing);
 }
 
 Timeline::ClipTiming TimelineScene::ClipItem::timing() const
@@ -281,7 +278,7 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
         double const spacing = double(context.spacing);
         double const low = context.border == LeftBorder ? spacing : 0.0;
         double const high = context.border == LeftBorder ? duration : duration - spacing;
-        StickyLinksSynchronizer::LinkMap const links = m_synchronizer->linkMap();
+        StickyLinksSynchronizer::LinkMap const& links = m_synchronizer->linkMap();
         for (QGraphicsItem* slave : linked) {
             double const offset = links.contains(slave) ? links.value(slave).offset.x() : 0.0;
             double const opacity = offset < low || offset > high ? 0.5 : 1.0;

@@ -1341,12 +1341,8 @@ void TimelineScene::exportToModel()
     Vorlix::Util::ScopedFlagInvert const exporting(m_exporting);
     if (m_tracks.isEmpty() || !m_timeline)
         return;
-    StickyLinksSynchronizer::LinkMap const links = m_linksSynchronizer->linkMap();
-    std::set<Timeline::Clip const*> linked;
-    for (auto it = links.cbegin(); it != links.cend(); ++it) {
-        if (auto const* item = ClipItem::of(it.key()))
-            linked.insert(item->clip());
-    }
+    // Read before the edit is sent, which changes the links as the scene follows it.
+    StickyLinksSynchronizer::LinkMap const& links = m_linksSynchronizer->linkMap();
     // Only what differs from the model goes into the edit: one request for the whole gesture.
     Timeline::Edit edit = timelineEdit(m_timeline);
     auto const remove = [&](Timeline::Clip const* clip) {
@@ -1359,7 +1355,8 @@ void TimelineScene::exportToModel()
         for (QGraphicsItem* member : *tape) {
             auto* item = ClipItem::of(member);
             Timeline::Clip const* clip = item ? item->clip() : nullptr;
-            if (!clip || !m_timeline->clips.count(clip))
+            auto const stored = clip ? m_timeline->clips.find(clip) : m_timeline->clips.end();
+            if (stored == m_timeline->clips.end())
                 continue;
             // Hidden items are clips on their way out.
             if (!item->isVisible()) {
@@ -1367,8 +1364,8 @@ void TimelineScene::exportToModel()
                 continue;
             }
             auto const modelLink = m_timeline->links.find(clip);
-            if (linked.count(clip)) {
-                StickyLinksSynchronizer::LinkDescription const link = links.value(item);
+            if (auto const found = links.constFind(item); found != links.cend()) {
+                StickyLinksSynchronizer::LinkDescription const& link = *found;
                 auto const* master = ClipItem::of(link.master);
                 Timeline::Clip const* masterClip = master ? master->clip() : nullptr;
                 // A slave goes with its master.
@@ -1388,7 +1385,7 @@ void TimelineScene::exportToModel()
             StickyArea* holder = m_linksSynchronizer->findArea(item);
             timing.trackLevel = (holder ? holder : tape)->itemLevel(item);
             timing.track = it.key();
-            if (!Timeline::sameTiming(m_timeline->clips.at(clip), timing))
+            if (!Timeline::sameTiming(stored->second, timing))
                 edit.setTiming(clip, timing);
         }
     }
