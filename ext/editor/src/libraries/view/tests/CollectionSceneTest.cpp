@@ -611,8 +611,9 @@ TEST_F(TypedScene, APageNobodyShowedMakesItsTilesOnlyWhenShownOrAskedAndThenInOr
         QList<CollectionItemBase*> const tiles = callouts.allItems();
         ASSERT_EQ(tiles.size(), 3);
         EXPECT_FALSE(callouts.items().isEmpty());
-        if (trigger == Shown)
+        if (trigger == Shown) {
             EXPECT_EQ(namesOf(callouts.currentItems()), (QStringList {"Callout 1", "Callout 2", "Callout 10"}));
+        }
         settle();
         EXPECT_EQ(namesOf(callouts.currentItems()), (QStringList {"Callout 1", "Callout 2", "Callout 10"}));
         EXPECT_EQ(callouts.currentItems().at(1)->pos().x(), 11 + 100 + 5);
