@@ -11,7 +11,10 @@ find_package(OpenGL REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
-    libavformat libavcodec libavutil libswresample libswscale libavfilter)
+    libavformat libavcodec libavutil libswresample libswscale)
+# The filter library's headers only: the media layer opens the library when the first filter is made, so
+# nothing links it (a build without --as-needed, such as a sanitized one, would load it at start).
+pkg_check_modules(AVFILTER REQUIRED libavfilter)
 # Audio inputs: the sound server's client library with its threaded main loop.
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 # Sign-in tokens: the desktop's Secret Service through its synchronous client library.
