@@ -911,24 +911,25 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
     for (Clip const* each : changed)
         scaleLinks(each);
     // Clips that stay on the main track are packed once together: one by one, each would repack the track.
-    std::set<Clip const*> stayMain;
-    for (Clip const* each : changed) {
-        if (timeline.clips.at(each).track == TrackTypes::MainVideo && storedTrack(each) == TrackTypes::MainVideo)
-            stayMain.insert(each);
+    // Flags beside the clips, as a ripple changes thousands.
+    std::vector<char> stayMain(changed.size());
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        stayMain[i] = timeline.clips.at(changed[i]).track == TrackTypes::MainVideo
+            && storedTrack(changed[i]) == TrackTypes::MainVideo;
     }
     bool mainPlaced = false;
-    for (Clip const* each : changed) {
-        if (!stayMain.count(each)) {
-            moved(each);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (!stayMain[i]) {
+            moved(changed[i]);
             continue;
         }
         if (mainPlaced)
             continue;
         mainPlaced = true;
         std::vector<Clip const*> onMain;
-        for (Clip const* other : changed) {
-            if (stayMain.count(other) && timeline.clips.count(other))
-                onMain.push_back(other);
+        for (std::size_t j = 0; j < changed.size(); ++j) {
+            if (stayMain[j] && timeline.clips.count(changed[j]))
+                onMain.push_back(changed[j]);
         }
         placeMainTrackClips(onMain);
     }
@@ -1457,15 +1458,21 @@ void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedCl
     Object& timeline = m_pass->timeline;
     for (Clip const* clip : movedClips)
         timingLimits(clip);
-    std::set<Clip const*> const movedSet(movedClips.begin(), movedClips.end());
+    // Asked only of clips that start together: a sorted row, not a tree of a ripple's thousands.
+    std::vector<Clip const*> movedSorted(movedClips);
+    if (!std::is_sorted(movedSorted.begin(), movedSorted.end(), before))
+        std::sort(movedSorted.begin(), movedSorted.end(), before);
+    auto const isMoved = [&movedSorted](Clip const* clip) {
+        return std::binary_search(movedSorted.begin(), movedSorted.end(), clip, before);
+    };
     Order order = m_pass->order(TrackTypes::MainVideo);
     // A moved clip goes before a clip that starts where it does, as a single insert does.
-    std::stable_sort(order.begin(), order.end(), [&movedSet](Placed const& a, Placed const& b) {
+    std::stable_sort(order.begin(), order.end(), [&isMoved](Placed const& a, Placed const& b) {
         long long const ta = a.timing->timestamp;
         long long const tb = b.timing->timestamp;
         if (ta != tb)
             return ta < tb;
-        return movedSet.count(a.clip) && !movedSet.count(b.clip);
+        return isMoved(a.clip) && !isMoved(b.clip);
     });
     packMainTrack(order);
 
