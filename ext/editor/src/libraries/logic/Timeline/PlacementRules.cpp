@@ -1466,14 +1466,18 @@ void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedCl
         return std::binary_search(movedSorted.begin(), movedSorted.end(), clip, before);
     };
     Order order = m_pass->order(TrackTypes::MainVideo);
-    // A moved clip goes before a clip that starts where it does, as a single insert does.
-    std::stable_sort(order.begin(), order.end(), [&isMoved](Placed const& a, Placed const& b) {
-        long long const ta = a.timing->timestamp;
-        long long const tb = b.timing->timestamp;
-        if (ta != tb)
-            return ta < tb;
-        return isMoved(a.clip) && !isMoved(b.clip);
-    });
+    // A moved clip goes before a clip that starts where it does, as a single insert does. The order is by start
+    // already, so only clips that start together change places, keeping theirs among themselves.
+    auto const earlier = [](Placed const& a, Placed const& b) { return a.timing->timestamp < b.timing->timestamp; };
+    if (!std::is_sorted(order.begin(), order.end(), earlier))
+        std::stable_sort(order.begin(), order.end(), earlier);
+    for (auto run = order.begin(); run != order.end();) {
+        auto const end = std::find_if(run, order.end(),
+            [start = run->timing->timestamp](Placed const& placed) { return placed.timing->timestamp != start; });
+        if (std::distance(run, end) > 1)
+            std::stable_partition(run, end, [&isMoved](Placed const& placed) { return isMoved(placed.clip); });
+        run = end;
+    }
     packMainTrack(order);
 
     SlaveIndex const& slaves = m_pass->slaveIndex();
