@@ -3,6 +3,7 @@
 #include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
+#include "Timeline/Util/AscendingSeek.h"
 #include "Timeline/Util/Levels.h"
 
 #include <algorithm>
@@ -165,8 +166,10 @@ struct PlacementRules::TrackIndex
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
     bool follow(Object& live, Changes const& proposal)
     {
+        // The proposal and the timeline are both in address order: the timeline is walked forward once.
+        auto at = live.clips.begin();
         for (auto const& [clip, change] : proposal.clips) {
-            auto const now = live.clips.find(clip);
+            auto const now = Util::seek(live.clips, at, clip);
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
             // is put right when next asked for.
             if (change.before && now != live.clips.end() && change.before->track == now->second.track
@@ -214,13 +217,15 @@ private:
             slaves.reset();
             return;
         }
+        auto clipAt = live.clips.begin();
+        auto linkAt = live.links.begin();
         for (auto const& [clip, change] : proposal.clips) {
-            auto const now = live.clips.find(clip);
+            auto const now = Util::seek(live.clips, clipAt, clip);
             if (change.before && now == live.clips.end()) {
                 slaves.reset();
                 return;
             }
-            auto const link = live.links.find(clip);
+            auto const link = Util::seek(live.links, linkAt, clip);
             if (link == live.links.end())
                 continue;
             auto const range = slaves->of(link->second.master);
@@ -270,8 +275,11 @@ public:
             if (dangling(entry.first))
                 found.insert(entry.first);
         }
+        // A ripple's thousands are mostly still there: the timeline is walked forward with the change.
+        auto at = timeline.clips.begin();
         for (auto const& [clip, change] : m_journal->clips) {
-            if (change.before && dangling(clip))
+            if (change.before && Util::seek(timeline.clips, at, clip) == timeline.clips.end()
+                && timeline.links.count(clip))
                 found.insert(clip);
         }
         return {found.begin(), found.end()};
@@ -868,8 +876,9 @@ void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
 {
     std::vector<Clip const*> changed;
     std::vector<Clip const*> inserted;
+    auto at = timeline->clips.begin();
     for (auto const& [clip, change] : changes.clips) {
-        auto const now = timeline->clips.find(clip);
+        auto const now = Util::seek(timeline->clips, at, clip);
         if (now == timeline->clips.end())
             continue;
         if (!change.before)
