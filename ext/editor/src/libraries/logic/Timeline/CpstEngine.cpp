@@ -7,6 +7,7 @@
 #include "Timeline/Object.h"
 #include "Timeline/SourceProvider.h"
 #include "Timeline/TransitionEngine.h"
+#include "Timeline/Util/AscendingSeek.h"
 #include "Util/Scheduler.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ SourceProvider::VideoSource tailFreezeOf(SourceProvider::VideoSource source)
     return source;
 }
 
+using Timeline::Util::seek;
 using Companions = std::map<Timeline::Clip const*, Timeline::Clip const*>;
 
 // The first companion audio (track 48) of a clip, in the order of the link map; the index is made when first asked
@@ -63,21 +65,6 @@ Companions firstCompanionsOf(Timeline::Object const& timeline, std::set<Timeline
         }
     }
     return first;
-}
-
-// The entry of `key` in an ordered map searched for keys in ascending order: from `at`, where the last search left
-// off, a few steps forward when it lies close, else one search. `at` is left on the entry or where it would go.
-template <class Map, class Iterator> Iterator seek(Map& map, Iterator& at, typename Map::key_type const& key)
-{
-    auto const less = map.key_comp();
-    for (int steps = 0; at != map.end() && less(at->first, key); ++steps) {
-        if (steps == 4) {
-            at = map.lower_bound(key);
-            break;
-        }
-        ++at;
-    }
-    return at != map.end() && !less(key, at->first) ? at : Iterator(map.end());
 }
 
 // Whether an ordered set asked for keys in ascending order holds `key`: from `at`, where the last question left off,

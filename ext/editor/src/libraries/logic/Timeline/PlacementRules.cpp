@@ -3,6 +3,7 @@
 #include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
+#include "Timeline/Util/AscendingSeek.h"
 #include "Timeline/Util/Levels.h"
 
 #include <algorithm>
@@ -165,8 +166,10 @@ struct PlacementRules::TrackIndex
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
     bool follow(Object& live, Changes const& proposal)
     {
+        // The proposal and the timeline are both in address order: the timeline is walked forward once.
+        auto at = live.clips.begin();
         for (auto const& [clip, change] : proposal.clips) {
-            auto const now = live.clips.find(clip);
+            auto const now = Util::seek(live.clips, at, clip);
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
             // is put right when next asked for.
             if (change.before && now != live.clips.end() && change.before->track == now->second.track
@@ -214,13 +217,15 @@ private:
             slaves.reset();
             return;
         }
+        auto clipAt = live.clips.begin();
+        auto linkAt = live.links.begin();
         for (auto const& [clip, change] : proposal.clips) {
-            auto const now = live.clips.find(clip);
+            auto const now = Util::seek(live.clips, clipAt, clip);
             if (change.before && now == live.clips.end()) {
                 slaves.reset();
                 return;
             }
-            auto const link = live.links.find(clip);
+            auto const link = Util::seek(live.links, linkAt, clip);
             if (link == live.links.end())
                 continue;
             auto const range = slaves->of(link->second.master);
@@ -270,8 +275,11 @@ public:
             if (dangling(entry.first))
                 found.insert(entry.first);
         }
+        // A ripple's thousands are mostly still there: the timeline is walked forward with the change.
+        auto at = timeline.clips.begin();
         for (auto const& [clip, change] : m_journal->clips) {
-            if (change.before && dangling(clip))
+            if (change.before && Util::seek(timeline.clips, at, clip) == timeline.clips.end()
+                && timeline.links.count(clip))
                 found.insert(clip);
         }
         return {found.begin(), found.end()};
@@ -868,8 +876,9 @@ void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
 {
     std::vector<Clip const*> changed;
     std::vector<Clip const*> inserted;
+    auto at = timeline->clips.begin();
     for (auto const& [clip, change] : changes.clips) {
-        auto const now = timeline->clips.find(clip);
+        auto const now = Util::seek(timeline->clips, at, clip);
         if (now == timeline->clips.end())
             continue;
         if (!change.before)
@@ -911,24 +920,25 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
     for (Clip const* each : changed)
         scaleLinks(each);
     // Clips that stay on the main track are packed once together: one by one, each would repack the track.
-    std::set<Clip const*> stayMain;
-    for (Clip const* each : changed) {
-        if (timeline.clips.at(each).track == TrackTypes::MainVideo && storedTrack(each) == TrackTypes::MainVideo)
-            stayMain.insert(each);
+    // Flags beside the clips, as a ripple changes thousands.
+    std::vector<char> stayMain(changed.size());
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        stayMain[i] = timeline.clips.at(changed[i]).track == TrackTypes::MainVideo
+            && storedTrack(changed[i]) == TrackTypes::MainVideo;
     }
     bool mainPlaced = false;
-    for (Clip const* each : changed) {
-        if (!stayMain.count(each)) {
-            moved(each);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (!stayMain[i]) {
+            moved(changed[i]);
             continue;
         }
         if (mainPlaced)
             continue;
         mainPlaced = true;
         std::vector<Clip const*> onMain;
-        for (Clip const* other : changed) {
-            if (stayMain.count(other) && timeline.clips.count(other))
-                onMain.push_back(other);
+        for (std::size_t j = 0; j < changed.size(); ++j) {
+            if (stayMain[j] && timeline.clips.count(changed[j]))
+                onMain.push_back(changed[j]);
         }
         placeMainTrackClips(onMain);
     }
@@ -1457,16 +1467,26 @@ void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedCl
     Object& timeline = m_pass->timeline;
     for (Clip const* clip : movedClips)
         timingLimits(clip);
-    std::set<Clip const*> const movedSet(movedClips.begin(), movedClips.end());
+    // Asked only of clips that start together: a sorted row, not a tree of a ripple's thousands.
+    std::vector<Clip const*> movedSorted(movedClips);
+    if (!std::is_sorted(movedSorted.begin(), movedSorted.end(), before))
+        std::sort(movedSorted.begin(), movedSorted.end(), before);
+    auto const isMoved = [&movedSorted](Clip const* clip) {
+        return std::binary_search(movedSorted.begin(), movedSorted.end(), clip, before);
+    };
     Order order = m_pass->order(TrackTypes::MainVideo);
-    // A moved clip goes before a clip that starts where it does, as a single insert does.
-    std::stable_sort(order.begin(), order.end(), [&movedSet](Placed const& a, Placed const& b) {
-        long long const ta = a.timing->timestamp;
-        long long const tb = b.timing->timestamp;
-        if (ta != tb)
-            return ta < tb;
-        return movedSet.count(a.clip) && !movedSet.count(b.clip);
-    });
+    // A moved clip goes before a clip that starts where it does, as a single insert does. The order is by start
+    // already, so only clips that start together change places, keeping theirs among themselves.
+    auto const earlier = [](Placed const& a, Placed const& b) { return a.timing->timestamp < b.timing->timestamp; };
+    if (!std::is_sorted(order.begin(), order.end(), earlier))
+        std::stable_sort(order.begin(), order.end(), earlier);
+    for (auto run = order.begin(); run != order.end();) {
+        auto const end = std::find_if(run, order.end(),
+            [start = run->timing->timestamp](Placed const& placed) { return placed.timing->timestamp != start; });
+        if (std::distance(run, end) > 1)
+            std::stable_partition(run, end, [&isMoved](Placed const& placed) { return isMoved(placed.clip); });
+        run = end;
+    }
     packMainTrack(order);
 
     SlaveIndex const& slaves = m_pass->slaveIndex();

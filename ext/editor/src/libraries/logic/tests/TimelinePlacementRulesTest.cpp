@@ -100,6 +100,44 @@ TEST_F(TimelineRules, InsertAtStartOfMainClipGoesBefore)
     EXPECT_EQ(checkInvariants(stored), "");
 }
 
+// Main track 0-3000 (a), 3000-5000 (b), 5000-6000 (c); one of b and c moved to where the other starts goes before
+// it, whichever of the two comes first otherwise.
+TEST_F(TimelineRules, MainClipMovedOntoAnotherClipsStartGoesBefore)
+{
+    struct Case
+    {
+        const char* name;
+        bool movesC; // else b moves
+        long long wantB, wantC;
+    };
+    Case const cases[] = {
+        {"the last clip onto the middle one", true, 4000, 3000},
+        {"the middle clip onto the last one", false, 3000, 5000},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimelineFixture fixture;
+        Clip const* a = fixture.newClip();
+        Clip const* b = fixture.newClip();
+        Clip const* last = fixture.newClip();
+        Object edited = fixture.stored;
+        edited.clips[a] = timing(MainVideo, 0, 3000);
+        edited.clips[b] = timing(MainVideo, 3000, 2000);
+        edited.clips[last] = timing(MainVideo, 5000, 1000);
+        fixture.commit(edited);
+        edited = fixture.stored;
+        if (c.movesC)
+            edited.clips[last].timestamp = 3000;
+        else
+            edited.clips[b].timestamp = 5000;
+        fixture.commit(edited);
+        EXPECT_EQ(fixture.at(a).timestamp, 0);
+        EXPECT_EQ(fixture.at(b).timestamp, c.wantB);
+        EXPECT_EQ(fixture.at(last).timestamp, c.wantC);
+        EXPECT_EQ(checkInvariants(fixture.stored), "");
+    }
+}
+
 // Main track 0-3000 (a), 3000-6000 (b); a clip of `track` proposed at `start`.
 struct LinkCase
 {
