@@ -20,6 +20,21 @@ pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 # Sign-in tokens: the desktop's Secret Service through its synchronous client library.
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
+# libcurl is opened when first used, so nothing links it (a build without
+# --as-needed would load it at start): its target gives the headers and the soname the build would link.
+function(kw_late_library target library)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+    string(REGEX MATCH "SONAME +([^ \n]+)" found "${dump}")
+    if(failed OR NOT CMAKE_MATCH_1)
+        message(FATAL_ERROR "No soname found in ${library}")
+    endif()
+    string(TOUPPER "${target}" upper)
+    add_library(late::${target} INTERFACE IMPORTED)
+    target_include_directories(late::${target} INTERFACE ${ARGN})
+    target_compile_definitions(late::${target} INTERFACE "KW_${upper}_SONAME=\"${CMAKE_MATCH_1}\"")
+endfunction()
+kw_late_library(curl "${CURL_LIBRARIES}" ${CURL_INCLUDE_DIRS})
+
 find_package(GTest REQUIRED)
 if(KW_BENCHMARKS)
     find_package(benchmark REQUIRED)
