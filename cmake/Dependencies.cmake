@@ -17,8 +17,25 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
 pkg_check_modules(AVFILTER REQUIRED libavfilter)
 # Audio inputs: the sound server's client library with its threaded main loop.
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
-# Sign-in tokens: the desktop's Secret Service through its synchronous client library.
-pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# Sign-in tokens: the desktop's Secret Service through its synchronous client library, and the session bus.
+pkg_check_modules(LIBSECRET REQUIRED libsecret-1)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+
+# libcurl and the Secret Service client are opened when first used, so nothing links them (a build without
+# --as-needed would load them at start): their targets give the headers and the soname the build would link.
+function(kw_late_library target library)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+    string(REGEX MATCH "SONAME +([^ \n]+)" found "${dump}")
+    if(failed OR NOT CMAKE_MATCH_1)
+        message(FATAL_ERROR "No soname found in ${library}")
+    endif()
+    string(TOUPPER "${target}" upper)
+    add_library(late::${target} INTERFACE IMPORTED)
+    target_include_directories(late::${target} INTERFACE ${ARGN})
+    target_compile_definitions(late::${target} INTERFACE "KW_${upper}_SONAME=\"${CMAKE_MATCH_1}\"")
+endfunction()
+kw_late_library(curl "${CURL_LIBRARIES}" ${CURL_INCLUDE_DIRS})
+kw_late_library(secret "${pkgcfg_lib_LIBSECRET_secret-1}" ${LIBSECRET_INCLUDE_DIRS})
 
 find_package(GTest REQUIRED)
 if(KW_BENCHMARKS)

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <Util/HandOver.h>
+#include <corebase/LateLibrary.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -23,10 +24,51 @@ namespace {
 char const* const allowedProtocols = "http,https";
 int const maximumRedirects = 5;
 
-void initialiseCurlOnce()
+// The functions of libcurl the manager calls, under their own names. The library (and the many it pulls in)
+// is opened at the first download, not with the program.
+struct CurlLibrary
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    decltype(&::curl_global_init) curl_global_init;
+    decltype(&::curl_easy_init) curl_easy_init;
+    decltype(&::curl_easy_setopt) curl_easy_setopt;
+    decltype(&::curl_easy_cleanup) curl_easy_cleanup;
+    decltype(&::curl_multi_init) curl_multi_init;
+    decltype(&::curl_multi_add_handle) curl_multi_add_handle;
+    decltype(&::curl_multi_remove_handle) curl_multi_remove_handle;
+    decltype(&::curl_multi_perform) curl_multi_perform;
+    decltype(&::curl_multi_poll) curl_multi_poll;
+    decltype(&::curl_multi_wakeup) curl_multi_wakeup;
+    decltype(&::curl_multi_info_read) curl_multi_info_read;
+    decltype(&::curl_multi_cleanup) curl_multi_cleanup;
+};
+
+CurlLibrary openCurl()
+{
+    void* handle = Vorlix::Core::OpenLibraryOrExit(KW_CURL_SONAME);
+    CurlLibrary library {};
+#define KW_RESOLVE(name) Vorlix::Core::ResolveOrExit(handle, #name, library.name)
+    KW_RESOLVE(curl_global_init);
+    KW_RESOLVE(curl_easy_init);
+    KW_RESOLVE(curl_easy_setopt);
+    KW_RESOLVE(curl_easy_cleanup);
+    KW_RESOLVE(curl_multi_init);
+    KW_RESOLVE(curl_multi_add_handle);
+    KW_RESOLVE(curl_multi_remove_handle);
+    KW_RESOLVE(curl_multi_perform);
+    KW_RESOLVE(curl_multi_poll);
+    KW_RESOLVE(curl_multi_wakeup);
+    KW_RESOLVE(curl_multi_info_read);
+    KW_RESOLVE(curl_multi_cleanup);
+#undef KW_RESOLVE
+    library.curl_global_init(CURL_GLOBAL_DEFAULT);
+    return library;
+}
+
+// Opened and initialised once, by the first caller.
+CurlLibrary const& curl()
+{
+    static CurlLibrary const library = openCurl();
+    return library;
 }
 
 bool isFetchable(QUrl const& url)
@@ -72,11 +114,11 @@ public:
         }
         wake.notify_all();
         if (multi)
-            curl_multi_wakeup(multi);
+            curl().curl_multi_wakeup(multi);
         if (worker.joinable())
             worker.join();
         if (multi)
-            curl_multi_cleanup(multi);
+            curl().curl_multi_cleanup(multi);
         // Reports still queued die with the manager; nobody will take their files.
         for (QString const& path : undelivered)
             QFile::remove(path);
@@ -88,8 +130,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (!worker.joinable()) {
-                initialiseCurlOnce();
-                multi = curl_multi_init();
+                multi = curl().curl_multi_init();
                 worker = std::thread([this] { run(); });
             }
             jobs.push_back(Job {nextId++, url, folder, limits});
@@ -106,7 +147,7 @@ public:
         }
         wake.notify_all();
         if (multi)
-            curl_multi_wakeup(multi);
+            curl().curl_multi_wakeup(multi);
     }
 
     bool isCancelled(quint64 id)
@@ -153,31 +194,32 @@ public:
         path = file.fileName();
 
         Sink sink {&file, 0, job.limits.maximumSize};
-        CURL* easy = curl_easy_init();
+        CurlLibrary const& library = curl();
+        CURL* easy = library.curl_easy_init();
         if (!easy)
             return CURLE_OUT_OF_MEMORY;
         QByteArray const address = job.url.toEncoded();
-        curl_easy_setopt(easy, CURLOPT_URL, address.constData());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowedProtocols);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(maximumRedirects));
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(job.limits.connectSeconds));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(job.limits.stallSeconds));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.limits.maximumSize));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::write);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+        library.curl_easy_setopt(easy, CURLOPT_URL, address.constData());
+        library.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowedProtocols);
+        library.curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
+        library.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        library.curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(maximumRedirects));
+        library.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        library.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        library.curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+        library.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        library.curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(job.limits.connectSeconds));
+        library.curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        library.curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(job.limits.stallSeconds));
+        library.curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.limits.maximumSize));
+        library.curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::write);
+        library.curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
 
         int code = CURLE_OK;
-        curl_multi_add_handle(multi, easy);
+        library.curl_multi_add_handle(multi, easy);
         for (;;) {
             int running = 0;
-            CURLMcode const progress = curl_multi_perform(multi, &running);
+            CURLMcode const progress = library.curl_multi_perform(multi, &running);
             if (progress != CURLM_OK) {
                 code = CURLE_RECV_ERROR;
                 break;
@@ -185,7 +227,7 @@ public:
             if (running == 0) {
                 int left = 0;
                 code = CURLE_RECV_ERROR;
-                while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                while (CURLMsg* message = library.curl_multi_info_read(multi, &left)) {
                     if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
                         code = message->data.result;
                 }
@@ -195,14 +237,14 @@ public:
                 code = CURLE_ABORTED_BY_CALLBACK;
                 break;
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            library.curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
             if (isCancelled(job.id)) {
                 code = CURLE_ABORTED_BY_CALLBACK;
                 break;
             }
         }
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        library.curl_multi_remove_handle(multi, easy);
+        library.curl_easy_cleanup(easy);
 
         if (sink.tooLarge)
             code = CURLE_FILESIZE_EXCEEDED;

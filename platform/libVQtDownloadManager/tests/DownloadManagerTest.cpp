@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -51,6 +55,14 @@ QStringList filesIn(QString const& folder)
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     names.sort();
     return names;
+}
+
+bool curlLoaded()
+{
+    void* handle = dlopen(KW_CURL_SONAME, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
 }
 
 class DownloadManager : public Klipwerk::Test::TempDir
@@ -141,6 +153,27 @@ TEST_F(DownloadManager, EveryTransferEndsOnceInRequestOrderWithItsUrlAndOnlyComp
     // Refused addresses are never asked for; a refused redirect is not followed.
     EXPECT_EQ(server.hits("/to-file"), 1);
     EXPECT_EQ(server.hits("/hop0"), 1);
+}
+
+// libcurl and the libraries it pulls in stay out of a process until it downloads something.
+TEST_F(DownloadManager, OpensLibcurlAtTheFirstDownloadNotWhenMade)
+{
+    // In a process of its own: other tests of this one may have downloaded before.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            bool const atStart = curlLoaded();
+            server.serve("/a", "fetched");
+            DownloadManagerCURL manager;
+            Reports reports(manager);
+            bool const whenMade = curlLoaded();
+            manager.download(server.url("/a"), path());
+            bool const fetched = reports.waitFor(1) && reports.list[0].code == 0;
+            std::fprintf(stderr, "loaded at start %d, when made %d, after a download (%d) %d\n", int(atStart),
+                int(whenMade), int(fetched), int(curlLoaded()));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "loaded at start 0, when made 0, after a download \\(1\\) 1");
 }
 
 TEST_F(DownloadManager, CancelAbortsTheRunningAndWaitingTransfersEachReportedOnceAndLaterOnesRun)

@@ -6,6 +6,7 @@
 #include <testsupport/TestMedia.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,9 +22,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 namespace Klipwerk::Test::Program {
+
+// Those of the libraries (parts of their file names, such as "/libcurl") that the running process has mapped.
+inline QStringList mappedOf(QProcess const& process, std::initializer_list<char const*> libraries)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    QString const mapped = maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
+    QStringList found;
+    for (char const* library : libraries) {
+        if (mapped.isEmpty() || mapped.contains(QLatin1String(library)))
+            found << QLatin1String(library);
+    }
+    return found;
+}
 
 // What ffprobe tells of a file's streams (type, size, rate, sample rate, length) and its format; empty when it
 // cannot read the file.

@@ -139,6 +139,17 @@ TEST_F(EditorProgram, StartsWithoutTheFilterLibraryOrTheQueryEngine)
         EXPECT_FALSE(mapped.contains(QLatin1String(library))) << library;
 }
 
+// libcurl and the Secret Service client, with the libraries they pull in, are opened at the first download
+// and the first use of the keyring: an editor that has only started holds neither.
+TEST_F(EditorProgram, StartsWithoutTheDownloadLibraryOrTheKeyringClient)
+{
+    QProcess* editor = startEditor({});
+    ASSERT_FALSE(session.waitForWindow("^Klipwerk - New Project *$").isEmpty())
+        << editor->readAllStandardError().toStdString();
+    QStringList const mapped = mappedOf(*editor, {"/libcurl", "/libsecret-1.so"});
+    EXPECT_TRUE(mapped.isEmpty()) << mapped.join(' ').toStdString();
+}
+
 TEST_F(EditorProgram, ReportsProjectsItCannotRead)
 {
     QString const folder = session.home() + "/folder.klwp";

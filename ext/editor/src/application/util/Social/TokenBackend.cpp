@@ -1,6 +1,7 @@
 // Before any Qt header: the GLib headers use the word Qt defines as "signals".
 #include <gio/gio.h>
-#include <libsecret/secret.h>
+
+#include "Social/SecretLibrary.h"
 
 #include "Social/TokenBackend.h"
 
@@ -58,7 +59,8 @@ public:
     {
         QByteArray const name = key.toUtf8();
         GError* error = nullptr;
-        gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "key", name.constData(), nullptr);
+        gchar* secret
+            = secretLibrary().secret_password_lookup_sync(schema(), nullptr, &error, "key", name.constData(), nullptr);
         if (error) {
             logFailure("read", error);
             return Read::Failed;
@@ -66,7 +68,7 @@ public:
         if (!secret)
             return Read::Missing;
         value = QString::fromUtf8(secret);
-        secret_password_free(secret);
+        secretLibrary().secret_password_free(secret);
         return Read::Found;
     }
 
@@ -76,8 +78,8 @@ public:
         QByteArray const secret = value.toUtf8();
         QByteArray const label = "Klipwerk sign-in: " + name;
         GError* error = nullptr;
-        gboolean const ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-            secret.constData(), nullptr, &error, "key", name.constData(), nullptr);
+        gboolean const ok = secretLibrary().secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT,
+            label.constData(), secret.constData(), nullptr, &error, "key", name.constData(), nullptr);
         if (error || !ok) {
             logFailure("write", error);
             return false;
@@ -89,7 +91,7 @@ public:
     {
         QByteArray const name = key.toUtf8();
         GError* error = nullptr;
-        secret_password_clear_sync(schema(), nullptr, &error, "key", name.constData(), nullptr);
+        secretLibrary().secret_password_clear_sync(schema(), nullptr, &error, "key", name.constData(), nullptr);
         if (error) {
             logFailure("removal", error);
             return false;

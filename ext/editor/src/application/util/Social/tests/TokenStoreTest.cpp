@@ -1,7 +1,7 @@
 // The token store: the Secret Service under a private session bus, the owner-only file where there is
 // none, and tokens that earlier versions left in plain text in the product settings.
 // Before any Qt header: the GLib headers use the word Qt defines as "signals".
-#include <libsecret/secret.h>
+#include "Social/SecretLibrary.h"
 
 #include "LogCapture.h"
 #include "Social/SocialIntegration.h"
@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 using namespace Klipwerk::Test;
@@ -38,6 +42,14 @@ Entry const kEntries[] = {
     {"a key with spaces/slashes:colons", "ünïcode ✓ and \"quotes\"\nand a line"},
     {"short", "fake-short-Sv7"},
 };
+
+bool secretLibraryLoaded()
+{
+    void* handle = dlopen(KW_SECRET_SONAME, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
 
 mode_t modeOf(QString const& path)
 {
@@ -230,6 +242,26 @@ TEST(TokenStoreChild, FallsBackToThePrivateFile)
     EXPECT_TRUE(QFileInfo::exists(Detail::defaultFileFolder() + QStringLiteral("/tokens.json")));
 }
 
+// The Secret Service client and the libraries it pulls in stay out of a process until the keyring is used.
+TEST(TokenStoreKeyring, OpensItsLibraryAtTheFirstUseNotWhenMade)
+{
+    // In a process of its own: other tests of this one may have used the keyring before.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            bool const atStart = secretLibraryLoaded();
+            std::unique_ptr<TokenBackend> keyring = Detail::makeKeyringBackend();
+            bool const whenMade = secretLibraryLoaded();
+            // There is no session bus here: the read fails, after the library was opened.
+            QString value;
+            bool const failed = keyring->read(QStringLiteral("key"), value) == TokenBackend::Read::Failed;
+            std::fprintf(stderr, "loaded at start %d, when made %d, after a failed read (%d) %d\n", int(atStart),
+                int(whenMade), int(failed), int(secretLibraryLoaded()));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "loaded at start 0, when made 0, after a failed read \\(1\\) 1");
+}
+
 TEST_F(TokenStore, KeyringHoldsOneEntryPerKeyUnderASessionBus)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
@@ -280,11 +312,12 @@ TEST(TokenStoreChild, UsesTheKeyring)
         {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}}, 0, nullptr, nullptr,
         nullptr, nullptr, nullptr, nullptr, nullptr};
     GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(&schema, nullptr, &error, "key", kEntries[0].key, nullptr);
+    gchar* secret = Detail::secretLibrary().secret_password_lookup_sync(
+        &schema, nullptr, &error, "key", kEntries[0].key, nullptr);
     ASSERT_EQ(error, nullptr);
     ASSERT_NE(secret, nullptr);
     EXPECT_STREQ(secret, kEntries[0].value);
-    secret_password_free(secret);
+    Detail::secretLibrary().secret_password_free(secret);
 }
 
 } // namespace
