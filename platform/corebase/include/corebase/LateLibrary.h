@@ -7,4 +7,10 @@ namespace Vorlix::Core {
 void* OpenLibraryOrExit(const char* file);
 void* LibraryFunctionOrExit(void* library, const char* name);
 
+// Sets `function` to the library's function of that name.
+template <typename Function> void ResolveOrExit(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(LibraryFunctionOrExit(library, name));
+}
+
 } // namespace Vorlix::Core
