@@ -10,11 +10,14 @@ find_package(X11 REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
-    libavformat libavcodec libavutil libswresample libswscale)
-# The filter library's headers only: the media layer opens the library when the first filter is made, so
-# nothing links it (a build without --as-needed, such as a sanitized one, would load it at start).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavutil libswresample libswscale)
+# The codec, container and filter libraries are opened when first used (media read or written, the first
+# filter made), so the editor takes their headers only: a build without --as-needed, such as a sanitized
+# one, would load them at start. Programs and tests that call them directly link FFMPEG_MEDIA.
+pkg_check_modules(FFMPEG_MEDIA REQUIRED IMPORTED_TARGET libavformat libavcodec)
 pkg_check_modules(AVFILTER REQUIRED libavfilter)
+add_library(FfmpegLateHeaders INTERFACE)
+target_include_directories(FfmpegLateHeaders INTERFACE ${FFMPEG_MEDIA_INCLUDE_DIRS} ${AVFILTER_INCLUDE_DIRS})
 # Audio inputs: the sound server's client library with its threaded main loop.
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 # Sign-in tokens: the desktop's Secret Service through its synchronous client library, and the session bus.

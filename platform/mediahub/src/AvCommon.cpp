@@ -1,5 +1,7 @@
 #include "AvCommon.h"
 
+#include "CodecLibraries.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -186,12 +188,12 @@ int64_t fromMicro(long long micro, AVRational timeBase)
 
 void FormatContextDeleter::operator()(AVFormatContext* context) const
 {
-    avformat_close_input(&context);
+    Av::formats().avformat_close_input(&context);
 }
 
 void CodecContextDeleter::operator()(AVCodecContext* context) const
 {
-    avcodec_free_context(&context);
+    Av::codecs().avcodec_free_context(&context);
 }
 
 void FrameDeleter::operator()(AVFrame* frame) const
@@ -201,7 +203,7 @@ void FrameDeleter::operator()(AVFrame* frame) const
 
 void PacketDeleter::operator()(AVPacket* packet) const
 {
-    av_packet_free(&packet);
+    Av::codecs().av_packet_free(&packet);
 }
 
 FormatContextPtr openInput(const std::string& path, bool probe)
@@ -221,13 +223,13 @@ FormatContextPtr openInput(const std::string& path, bool probe)
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* context = nullptr;
-    const int opened = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    const int opened = Av::formats().avformat_open_input(&context, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0)
         fail("Cannot open " + path, opened);
     FormatContextPtr result(context);
     if (probe) {
-        const int found = avformat_find_stream_info(context, nullptr);
+        const int found = Av::formats().avformat_find_stream_info(context, nullptr);
         if (found < 0)
             fail("Cannot read the streams of " + path, found);
     }

@@ -4,6 +4,7 @@
 #include <procbase/ProcessingError.h>
 
 #include "AvCommon.h"
+#include "CodecLibraries.h"
 #include "DecoderAudio.h"
 #include "DecoderVideo.h"
 #include "RawStream.h"
@@ -27,14 +28,15 @@ RefPtr<RawStream> rawOf(const RefPtr<IStreamRaw>& raw, int mediaType)
 std::vector<std::string> CodecFactory::GetCodecNames(const std::string& codecId, bool encoders, bool decoders) const
 {
     std::vector<std::string> names;
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
+    const AVCodecDescriptor* descriptor = Av::codecs().avcodec_descriptor_get_by_name(codecId.c_str());
     if (!descriptor)
         return names;
     void* iterator = nullptr;
-    while (const AVCodec* codec = av_codec_iterate(&iterator)) {
+    while (const AVCodec* codec = Av::codecs().av_codec_iterate(&iterator)) {
         if (codec->id != descriptor->id)
             continue;
-        if ((encoders && av_codec_is_encoder(codec)) || (decoders && av_codec_is_decoder(codec)))
+        if ((encoders && Av::codecs().av_codec_is_encoder(codec))
+            || (decoders && Av::codecs().av_codec_is_decoder(codec)))
             names.emplace_back(codec->name);
     }
     return names;
@@ -45,10 +47,10 @@ std::vector<std::string> CodecFactory::GetEncoderNames(const std::string& codecI
     std::vector<std::string> names = GetCodecNames(codecId, true, false);
     if (container.empty() || names.empty())
         return names;
-    const AVOutputFormat* format = av_guess_format(container.c_str(), nullptr, nullptr);
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
+    const AVOutputFormat* format = Av::formats().av_guess_format(container.c_str(), nullptr, nullptr);
+    const AVCodecDescriptor* descriptor = Av::codecs().avcodec_descriptor_get_by_name(codecId.c_str());
     // 1 is a plain yes; a muxer that cannot tell (a negative answer) does not count as taking it.
-    if (!format || !descriptor || avformat_query_codec(format, descriptor->id, FF_COMPLIANCE_NORMAL) != 1)
+    if (!format || !descriptor || Av::formats().avformat_query_codec(format, descriptor->id, FF_COMPLIANCE_NORMAL) != 1)
         names.clear();
     return names;
 }

@@ -7,10 +7,6 @@
 
 #include <corebase/Exception.h>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 namespace Vorlix::Core {
 
 CoreManager& CoreManager::Instance()
@@ -37,9 +33,8 @@ void CoreManager::Initialize(const std::function<void()>& onReady, const PluginM
         if (!m_initialized) {
             if (!m_filterFactory || !m_codecFactory || !m_effectFactory)
                 VORLIX_THROW(RuntimeException, "The media core has no processing factories");
-            // The demuxers and codecs the service is built on must be there.
-            if (avformat_version() == 0)
-                VORLIX_THROW(RuntimeException, "The media core found no container library");
+            // The codec and container libraries are opened when media is first read or written, not here:
+            // the editor starts without them (a missing one ends the process there, as the loader would).
             m_initialized = true;
         }
     }

@@ -1,5 +1,7 @@
 #include "DecoderBase.h"
 
+#include "CodecLibraries.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -19,25 +21,25 @@ template <class Interface, class Data> DecoderBase<Interface, Data>::~DecoderBas
 template <class Interface, class Data> void DecoderBase<Interface, Data>::openDecoder()
 {
     const AVCodecParameters* par = m_raw->info().parameters.get();
-    const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+    const AVCodec* decoder = Av::codecs().avcodec_find_decoder(par->codec_id);
     if (!decoder)
-        VORLIX_THROW_CODE(ProcessingError, std::string("No decoder for ") + avcodec_get_name(par->codec_id),
-            AVERROR_DECODER_NOT_FOUND);
-    Av::CodecContextPtr context(avcodec_alloc_context3(decoder));
+        VORLIX_THROW_CODE(ProcessingError,
+            std::string("No decoder for ") + Av::codecs().avcodec_get_name(par->codec_id), AVERROR_DECODER_NOT_FOUND);
+    Av::CodecContextPtr context(Av::codecs().avcodec_alloc_context3(decoder));
     if (!context)
         VORLIX_THROW(ProcessingError, "Out of memory for a decoder");
-    int result = avcodec_parameters_to_context(context.get(), par);
+    int result = Av::codecs().avcodec_parameters_to_context(context.get(), par);
     if (result < 0)
         Av::fail("Cannot set up the " + m_kind + " decoder", result);
     context->pkt_timebase = m_raw->info().timeBase;
     configure(*context);
-    result = avcodec_open2(context.get(), decoder, nullptr);
+    result = Av::codecs().avcodec_open2(context.get(), decoder, nullptr);
     if (result < 0)
         Av::fail("Cannot open the " + m_kind + " decoder", result);
     validate(*context);
     m_decoder = std::move(context);
     if (!m_packet)
-        m_packet.reset(av_packet_alloc());
+        m_packet.reset(Av::codecs().av_packet_alloc());
     if (!m_frame)
         m_frame.reset(av_frame_alloc());
 }
@@ -90,11 +92,11 @@ template <class Interface, class Data> void DecoderBase<Interface, Data>::seekTo
     const RawStreamInfo& info = m_raw->info();
     const int64_t timestamp = info.startTime + Av::fromMicro(target, info.timeBase);
     // Pictures are read again from the start; the picture demuxers do not all seek back reliably.
-    if (info.isImage || av_seek_frame(m_format.get(), info.index, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
+    if (info.isImage || Av::formats().av_seek_frame(m_format.get(), info.index, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
         m_format.reset();
         ensureOpen();
     }
-    avcodec_flush_buffers(m_decoder.get());
+    Av::codecs().avcodec_flush_buffers(m_decoder.get());
     m_draining = false;
     m_ended = false;
     m_position = target;
@@ -112,7 +114,7 @@ template <class Interface, class Data> bool DecoderBase<Interface, Data>::prepar
 template <class Interface, class Data> bool DecoderBase<Interface, Data>::receive()
 {
     for (;;) {
-        const int received = avcodec_receive_frame(m_decoder.get(), m_frame.get());
+        const int received = Av::codecs().avcodec_receive_frame(m_decoder.get(), m_frame.get());
         if (received == 0)
             return true;
         if (received == AVERROR_EOF)
@@ -124,19 +126,19 @@ template <class Interface, class Data> bool DecoderBase<Interface, Data>::receiv
         }
         if (m_draining)
             return false;
-        const int read = av_read_frame(m_format.get(), m_packet.get());
+        const int read = Av::formats().av_read_frame(m_format.get(), m_packet.get());
         if (read < 0) {
             // The end of the file, or a damaged rest of it: hand out what the decoder holds.
             m_draining = true;
-            avcodec_send_packet(m_decoder.get(), nullptr);
+            Av::codecs().avcodec_send_packet(m_decoder.get(), nullptr);
             continue;
         }
         if (m_packet->stream_index == m_raw->info().index) {
-            const int sent = avcodec_send_packet(m_decoder.get(), m_packet.get());
+            const int sent = Av::codecs().avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged packet costs its picture or block, not the stream.
             (void)sent;
         }
-        av_packet_unref(m_packet.get());
+        Av::codecs().av_packet_unref(m_packet.get());
     }
 }
 

@@ -19,6 +19,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "CodecLibraries.h"
 #include "FrameAV.h"
 #include "Scaler.h"
 
@@ -94,15 +95,15 @@ const AVCodec* lookupEncoder(const Core::Property& settings, AVMediaType type)
     const std::string id = textOf(settings, Conf::IFormatCodec::TAG_CODEC_ID);
     const AVCodec* codec = nullptr;
     if (!name.empty())
-        codec = avcodec_find_encoder_by_name(name.c_str());
+        codec = Av::codecs().avcodec_find_encoder_by_name(name.c_str());
     if (!codec && !id.empty()) {
         if (const char* preferred = preferredEncoder(id))
-            codec = avcodec_find_encoder_by_name(preferred);
+            codec = Av::codecs().avcodec_find_encoder_by_name(preferred);
         if (!codec)
-            codec = avcodec_find_encoder_by_name(id.c_str());
+            codec = Av::codecs().avcodec_find_encoder_by_name(id.c_str());
         if (!codec) {
-            if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(id.c_str()))
-                codec = avcodec_find_encoder(descriptor->id);
+            if (const AVCodecDescriptor* descriptor = Av::codecs().avcodec_descriptor_get_by_name(id.c_str()))
+                codec = Av::codecs().avcodec_find_encoder(descriptor->id);
         }
     }
     return codec && codec->type == type ? codec : nullptr;
@@ -181,7 +182,7 @@ void Encoder::openCodec(const AVCodec* codec)
                 av_dict_set_int(&options, option.GetName().c_str(), *number, 0);
         }
     }
-    const int opened = avcodec_open2(context, codec, &options);
+    const int opened = Av::codecs().avcodec_open2(context, codec, &options);
     av_dict_free(&options);
     check(opened, "Cannot open the encoder");
 }
@@ -213,12 +214,12 @@ void Encoder::applyEncodeOptions(const Core::Property& encode, AVDictionary** op
 
 bool Encoder::encode(const AVFrame* frame, std::vector<Av::PacketPtr>& packets)
 {
-    const int sent = avcodec_send_frame(m_context.get(), frame);
+    const int sent = Av::codecs().avcodec_send_frame(m_context.get(), frame);
     if (sent < 0 && sent != AVERROR_EOF)
         Av::fail("Encoding failed", sent);
     for (;;) {
-        Av::PacketPtr packet(av_packet_alloc());
-        const int received = avcodec_receive_packet(m_context.get(), packet.get());
+        Av::PacketPtr packet(Av::codecs().av_packet_alloc());
+        const int received = Av::codecs().avcodec_receive_packet(m_context.get(), packet.get());
         if (received == AVERROR(EAGAIN))
             return true;
         if (received == AVERROR_EOF)
@@ -361,7 +362,7 @@ public:
         if (frame.width == 0 || frame.height == 0)
             refuse("The video to export has no picture size");
 
-        m_context.reset(avcodec_alloc_context3(codec));
+        m_context.reset(Av::codecs().avcodec_alloc_context3(codec));
         AVCodecContext* context = m_context.get();
         context->width = static_cast<int>(frame.width);
         context->height = static_cast<int>(frame.height);
@@ -586,7 +587,7 @@ public:
             sampleFormat = wanted != AV_SAMPLE_FMT_NONE ? wanted : AV_SAMPLE_FMT_S16;
         }
 
-        m_context.reset(avcodec_alloc_context3(codec));
+        m_context.reset(Av::codecs().avcodec_alloc_context3(codec));
         AVCodecContext* context = m_context.get();
         context->sample_rate = rate;
         context->sample_fmt = sampleFormat;

@@ -23,6 +23,8 @@ extern "C" {
 
 #include "ExportEncoder.h"
 
+#include "CodecLibraries.h"
+
 namespace Vorlix::Proc {
 
 namespace {
@@ -178,13 +180,14 @@ const AVOutputFormat* findMuxer(const std::string& container)
 {
     if (container.empty())
         return nullptr;
-    if (const AVOutputFormat* format = av_guess_format(container.c_str(), nullptr, nullptr))
+    if (const AVOutputFormat* format = Av::formats().av_guess_format(container.c_str(), nullptr, nullptr))
         return format;
     // A picture format ("png") names no muxer of its own. The piped picture muxer writes each picture
     // into the output as it is, where the sequence muxer would read the file name as a pattern.
-    const AVOutputFormat* byExtension = av_guess_format(nullptr, ("picture." + container).c_str(), nullptr);
+    const AVOutputFormat* byExtension
+        = Av::formats().av_guess_format(nullptr, ("picture." + container).c_str(), nullptr);
     if (byExtension && std::string(byExtension->name) == "image2")
-        return av_guess_format("image2pipe", nullptr, nullptr);
+        return Av::formats().av_guess_format("image2pipe", nullptr, nullptr);
     return nullptr;
 }
 
@@ -390,7 +393,7 @@ private:
                 notify([&](IProcessingEvents& handler) { handler.OnProgress(percent, position, total, 0, remaining); });
             }
         }
-        checkWrite(av_write_trailer(m_context.get()), "Cannot finish the output file");
+        checkWrite(Av::formats().av_write_trailer(m_context.get()), "Cannot finish the output file");
         m_trailerWritten = true;
     }
 
@@ -501,7 +504,7 @@ private:
         }
         if (!m_headerWritten)
             refuse("Nothing to export");
-        checkWrite(av_write_trailer(m_context.get()), "Cannot finish the output file");
+        checkWrite(Av::formats().av_write_trailer(m_context.get()), "Cannot finish the output file");
         m_trailerWritten = true;
     }
 
@@ -538,7 +541,8 @@ private:
         const bool seekable = output.Seek(0, SEEK_CUR) >= 0;
         m_writer.output = &output;
         m_writer.holding = m_muxer->live();
-        m_context->pb = avio_alloc_context(buffer, size, 1, &m_writer, nullptr, writeStream, seekable ? seekStream : nullptr);
+        m_context->pb = Av::formats().avio_alloc_context(
+            buffer, size, 1, &m_writer, nullptr, writeStream, seekable ? seekStream : nullptr);
         if (!m_context->pb) {
             av_free(buffer);
             refuse("Cannot allocate the output buffer");
@@ -568,15 +572,15 @@ private:
         // The path goes to the file protocol alone, whatever it looks like.
         const std::string url = "file:" + std::filesystem::absolute(m_muxer->path()).string();
         AVFormatContext* context = nullptr;
-        check(avformat_alloc_output_context2(&context, m_muxer->format(), nullptr, url.c_str()),
+        check(Av::formats().avformat_alloc_output_context2(&context, m_muxer->format(), nullptr, url.c_str()),
             "Cannot create the output file");
         m_context.reset(context);
         context->protocol_whitelist = av_strdup("file");
         for (const auto& encoder : m_encoders) {
-            AVStream* stream = avformat_new_stream(context, nullptr);
+            AVStream* stream = Av::formats().avformat_new_stream(context, nullptr);
             if (!stream)
                 refuse("Cannot add a stream to the output file");
-            check(avcodec_parameters_from_context(stream->codecpar, encoder->context()),
+            check(Av::codecs().avcodec_parameters_from_context(stream->codecpar, encoder->context()),
                 "Cannot describe a stream of the output file");
             stream->time_base = encoder->context()->time_base;
             if (encoder->context()->codec_type == AVMEDIA_TYPE_VIDEO) {
@@ -595,7 +599,8 @@ private:
         } else {
             AVDictionary* whitelist = nullptr;
             av_dict_set(&whitelist, "protocol_whitelist", "file", 0);
-            const int opened = avio_open2(&context->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &whitelist);
+            const int opened
+                = Av::formats().avio_open2(&context->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &whitelist);
             av_dict_free(&whitelist);
             checkOpen(opened);
         }
@@ -607,7 +612,7 @@ private:
             }
         }
         addMetadata(*context, m_muxer->settings(), &options);
-        const int written = avformat_write_header(context, &options);
+        const int written = Av::formats().avformat_write_header(context, &options);
         av_dict_free(&options);
         checkWrite(written, "Cannot write the header of the output file");
         m_writer.headerDone = true;
@@ -623,8 +628,10 @@ private:
     void writePacket(int index, AVPacket& packet)
     {
         packet.stream_index = index;
-        av_packet_rescale_ts(&packet, m_encoders[index]->context()->time_base, m_context->streams[index]->time_base);
-        checkWrite(av_interleaved_write_frame(m_context.get(), &packet), "Cannot write to the output file");
+        Av::codecs().av_packet_rescale_ts(
+            &packet, m_encoders[index]->context()->time_base, m_context->streams[index]->time_base);
+        checkWrite(
+            Av::formats().av_interleaved_write_frame(m_context.get(), &packet), "Cannot write to the output file");
     }
 
     void close(bool finished)
@@ -632,18 +639,18 @@ private:
         if (!m_context)
             return;
         if (m_headerWritten && !m_trailerWritten && finished)
-            av_write_trailer(m_context.get());
+            Av::formats().av_write_trailer(m_context.get());
         if (m_context->flags & AVFMT_FLAG_CUSTOM_IO) {
             if (m_context->pb) {
-                avio_flush(m_context->pb);
+                Av::formats().avio_flush(m_context->pb);
                 // A header still held (nothing followed it) goes out now.
                 if (m_writer.holding)
                     m_writer.release();
                 av_freep(&m_context->pb->buffer);
-                avio_context_free(&m_context->pb);
+                Av::formats().avio_context_free(&m_context->pb);
             }
         } else if (m_context->pb) {
-            avio_closep(&m_context->pb);
+            Av::formats().avio_closep(&m_context->pb);
         }
         if (m_streamOpen)
             m_output->Close();

@@ -6,16 +6,11 @@ namespace Vorlix::Proc::Av {
 
 namespace {
 
-template <typename Function> void resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(Core::LibraryFunctionOrExit(library, name));
-}
-
 FilterLibrary open()
 {
     void* handle = Core::OpenLibraryOrExit("libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR));
     FilterLibrary library {};
-#define KW_RESOLVE(name) resolve(handle, #name, library.name)
+#define KW_RESOLVE(name) Core::ResolveOrExit(handle, #name, library.name)
     KW_RESOLVE(avfilter_get_by_name);
     KW_RESOLVE(avfilter_graph_alloc);
     KW_RESOLVE(avfilter_graph_alloc_filter);

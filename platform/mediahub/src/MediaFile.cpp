@@ -12,6 +12,7 @@
 #include "mediahub/MediaInput.h"
 
 #include "AvCommon.h"
+#include "CodecLibraries.h"
 #include "ParserFactory.h"
 #include "RawStream.h"
 
@@ -37,7 +38,7 @@ void copyTags(const AVDictionary* tags, Core::Property& metadata)
 int displayRotation(const AVStream* stream)
 {
     size_t size = 0;
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    const uint8_t* matrix = Av::formats().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
     if (!matrix || size < 9 * sizeof(int32_t))
         return 0;
     const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
@@ -50,7 +51,7 @@ int displayRotation(const AVStream* stream)
 bool isEncrypted(const AVStream* stream)
 {
     size_t size = 0;
-    if (av_stream_get_side_data(stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, &size))
+    if (Av::formats().av_stream_get_side_data(stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, &size))
         return true;
     const uint32_t tag = stream->codecpar->codec_tag;
     return tag == MKTAG('e', 'n', 'c', 'v') || tag == MKTAG('e', 'n', 'c', 'a') || tag == MKTAG('d', 'r', 'm', 's')
@@ -62,7 +63,7 @@ bool isImageStream(const AVFormatContext* context, const AVStream* stream)
     const std::string demuxer = context->iformat->name;
     if (demuxer == "image2" || (demuxer.size() > 5 && demuxer.compare(demuxer.size() - 5, 5, "_pipe") == 0))
         return true;
-    const AVCodecDescriptor* codec = avcodec_descriptor_get(stream->codecpar->codec_id);
+    const AVCodecDescriptor* codec = Av::codecs().avcodec_descriptor_get(stream->codecpar->codec_id);
     const bool stillCodec = codec && (codec->props & AV_CODEC_PROP_INTRA_ONLY) && codec->type == AVMEDIA_TYPE_VIDEO;
     return stillCodec && stream->nb_frames == 1;
 }
@@ -72,7 +73,7 @@ RefPtr<const Conf::IFormatCodec> describeVideo(const AVFormatContext* context, A
     const AVCodecParameters* par = stream->codecpar;
     RefPtr<Conf::IFormatCodecVideo> codec = Conf::IFormatCodecVideo::Create();
     Core::Property tree = codec->GetProperty();
-    tree.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, std::string(avcodec_get_name(par->codec_id)));
+    tree.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, std::string(Av::codecs().avcodec_get_name(par->codec_id)));
     tree.SetChild(Conf::IFormatCodec::TAG_BITRATE, static_cast<long long>(par->bit_rate));
     tree.SetChild(Conf::IFormatCodecVideo::TAG_IMAGE_FLAG, info.isImage);
     Core::Property& metadata = tree[Conf::IFormat::TAG_METADATA];
@@ -83,13 +84,13 @@ RefPtr<const Conf::IFormatCodec> describeVideo(const AVFormatContext* context, A
         metadata.RemoveChild("rotate");
     codec->SetProperty(tree);
 
-    AVRational sar = av_guess_sample_aspect_ratio(const_cast<AVFormatContext*>(context), stream, nullptr);
+    AVRational sar = Av::formats().av_guess_sample_aspect_ratio(const_cast<AVFormatContext*>(context), stream, nullptr);
     if (sar.num <= 0 || sar.den <= 0)
         sar = AVRational {1, 1};
     av_reduce(&sar.num, &sar.den, sar.num, sar.den, 1 << 20);
     codec->InitByFrameAspect(static_cast<unsigned>(std::max(0, par->width)),
         static_cast<unsigned>(std::max(0, par->height)), sar.num, sar.den);
-    AVRational rate = av_guess_frame_rate(const_cast<AVFormatContext*>(context), stream, nullptr);
+    AVRational rate = Av::formats().av_guess_frame_rate(const_cast<AVFormatContext*>(context), stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0)
         rate = AVRational {25, 1};
     info.frameRate = rate;
@@ -103,7 +104,7 @@ RefPtr<const Conf::IFormatCodec> describeAudio(AVStream* stream)
     const AVCodecParameters* par = stream->codecpar;
     RefPtr<Conf::IFormatCodecAudio> codec = Conf::IFormatCodecAudio::Create();
     Core::Property tree = codec->GetProperty();
-    tree.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, std::string(avcodec_get_name(par->codec_id)));
+    tree.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, std::string(Av::codecs().avcodec_get_name(par->codec_id)));
     tree.SetChild(Conf::IFormatCodec::TAG_BITRATE, static_cast<long long>(par->bit_rate));
     copyTags(stream->metadata, tree[Conf::IFormat::TAG_METADATA]);
     codec->SetProperty(tree);
@@ -126,7 +127,8 @@ RefPtr<const Conf::IFormatCodec> describeOther(AVStream* stream)
     Core::Property tree = codec->GetProperty();
     tree.SetName("other");
     if (stream->codecpar->codec_id != AV_CODEC_ID_NONE)
-        tree.SetChild(Conf::IFormatCodec::TAG_CODEC_ID, std::string(avcodec_get_name(stream->codecpar->codec_id)));
+        tree.SetChild(
+            Conf::IFormatCodec::TAG_CODEC_ID, std::string(Av::codecs().avcodec_get_name(stream->codecpar->codec_id)));
     codec->SetProperty(tree);
     return codec;
 }
@@ -177,7 +179,7 @@ private:
 RefPtr<IParser> parse(const std::string& path, Av::FormatContextPtr context)
 {
     AVFormatContext* ctx = context.get();
-    const int found = avformat_find_stream_info(ctx, nullptr);
+    const int found = Av::formats().avformat_find_stream_info(ctx, nullptr);
     if (found < 0)
         Av::fail("Cannot read the streams of " + path, found);
 
@@ -198,8 +200,9 @@ RefPtr<IParser> parse(const std::string& path, Av::FormatContextPtr context)
         info.duration
             = stream->duration != AV_NOPTS_VALUE ? Av::toMicro(stream->duration, stream->time_base) : duration;
         info.headerStreams = !(ctx->ctx_flags & AVFMTCTX_NOHEADER);
-        info.parameters.reset(avcodec_parameters_alloc(), [](AVCodecParameters* p) { avcodec_parameters_free(&p); });
-        avcodec_parameters_copy(info.parameters.get(), stream->codecpar);
+        info.parameters.reset(Av::codecs().avcodec_parameters_alloc(),
+            [](AVCodecParameters* p) { Av::codecs().avcodec_parameters_free(&p); });
+        Av::codecs().avcodec_parameters_copy(info.parameters.get(), stream->codecpar);
 
         const bool attachedPicture = stream->disposition & AV_DISPOSITION_ATTACHED_PIC;
         RefPtr<const Conf::IFormatCodec> codec;
@@ -219,11 +222,12 @@ RefPtr<IParser> parse(const std::string& path, Av::FormatContextPtr context)
     }
     // Protected samples show only on their packets: look at the first few.
     if (!encrypted) {
-        Av::PacketPtr packet(av_packet_alloc());
-        for (int read = 0; read < 32 && !encrypted && av_read_frame(ctx, packet.get()) >= 0; ++read) {
+        Av::PacketPtr packet(Av::codecs().av_packet_alloc());
+        for (int read = 0; read < 32 && !encrypted && Av::formats().av_read_frame(ctx, packet.get()) >= 0; ++read) {
             size_t size = 0;
-            encrypted = av_packet_get_side_data(packet.get(), AV_PKT_DATA_ENCRYPTION_INFO, &size) != nullptr;
-            av_packet_unref(packet.get());
+            encrypted
+                = Av::codecs().av_packet_get_side_data(packet.get(), AV_PKT_DATA_ENCRYPTION_INFO, &size) != nullptr;
+            Av::codecs().av_packet_unref(packet.get());
         }
     }
     if (duration <= 0) {
@@ -234,7 +238,8 @@ RefPtr<IParser> parse(const std::string& path, Av::FormatContextPtr context)
     RefPtr<Conf::IFormatFile> format = Conf::IFormatFile::Create();
     Core::Property tree = format->GetProperty();
     tree.SetChild(Conf::IFormatFile::TAG_CONTAINER, std::string(ctx->iformat->name));
-    tree.SetChild(Conf::IFormatFile::TAG_FORMAT_FILE_SIZE, static_cast<long long>(ctx->pb ? avio_size(ctx->pb) : 0));
+    tree.SetChild(Conf::IFormatFile::TAG_FORMAT_FILE_SIZE,
+        static_cast<long long>(ctx->pb ? Av::formats().avio_size(ctx->pb) : 0));
     tree.SetChild(Conf::IFormatFile::TAG_ENCRYPTION, std::string(encrypted ? "cenc" : ""));
     if (const AVDictionaryEntry* entry = av_dict_get(ctx->metadata, Conf::IFormatFile::VORLIX_METADATA_KEY, nullptr, 0))
         tree.SetChild(Conf::IFormatFile::TAG_VORLIX_SPECIFIC, std::string(entry->value));

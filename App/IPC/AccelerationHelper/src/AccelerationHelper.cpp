@@ -2,6 +2,7 @@
 
 #include <codecpolicy/IPolicyEx.h>
 #include <codecpolicy/PolicyRegistry.h>
+#include <corebase/LateLibrary.h>
 
 #include <algorithm>
 #include <map>
@@ -9,6 +10,8 @@
 
 extern "C" {
 #include <libavcodec/codec_desc.h>
+#include <libavcodec/version_major.h>
+#include <libavutil/macros.h>
 }
 
 #include <dlfcn.h>
@@ -89,11 +92,23 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The codec library is opened when a name is first asked for, not with the program.
+const AVCodecDescriptor* CodecDescriptor(AVCodecID id)
+{
+    static const auto descriptorOf = [] {
+        decltype(&::avcodec_descriptor_get) function = nullptr;
+        Core::ResolveOrExit(Core::OpenLibraryOrExit("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR)),
+            "avcodec_descriptor_get", function);
+        return function;
+    }();
+    return descriptorOf(id);
+}
+
 } // namespace
 
 std::string IPlatform::GetCodecName(int codecId) const
 {
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(static_cast<AVCodecID>(codecId));
+    const AVCodecDescriptor* descriptor = CodecDescriptor(static_cast<AVCodecID>(codecId));
     return descriptor && descriptor->name ? std::string(descriptor->name) : std::string();
 }
 

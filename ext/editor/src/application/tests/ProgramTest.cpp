@@ -150,6 +150,30 @@ TEST_F(EditorProgram, StartsWithoutTheDownloadLibraryOrTheKeyringClient)
     EXPECT_TRUE(mapped.isEmpty()) << mapped.join(' ').toStdString();
 }
 
+// The codec and container libraries (with the many they pull in) are opened when media is first read: the
+// editor paints its window without them. Its samples open right after the paint, so the loader's own
+// account of the files it opens, in order with the editor's log, tells what came before.
+TEST_F(EditorProgram, PaintsItsWindowBeforeOpeningTheCodecAndContainerLibraries)
+{
+    session.setEnvironment("LD_DEBUG", "files");
+    session.setEnvironment("GLOG_minloglevel", "0");
+    QProcess* editor = startEditor({});
+    QString log;
+    ASSERT_TRUE(ProgramSession::waitFor(
+        [&] {
+            log += QString::fromLocal8Bit(editor->readAllStandardError());
+            return log.contains("Main window painted");
+        },
+        60000))
+        << log.right(4000).toStdString();
+    QString const ownLines = QStringLiteral("^\\s*%1:\\s").arg(editor->processId());
+    QStringList const beforePaint
+        = log.left(log.indexOf("Main window painted")).split('\n').filter(QRegularExpression(ownLines));
+    ASSERT_FALSE(beforePaint.filter("file=libQt5Core.so").isEmpty()) << "the loader's account";
+    for (char const* library : {"file=libavcodec.so", "file=libavformat.so"})
+        EXPECT_TRUE(beforePaint.filter(QLatin1String(library)).isEmpty()) << library;
+}
+
 TEST_F(EditorProgram, ReportsProjectsItCannotRead)
 {
     QString const folder = session.home() + "/folder.klwp";
