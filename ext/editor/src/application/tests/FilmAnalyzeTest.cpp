@@ -206,6 +206,22 @@ TEST_F(FilmAnalyzeStageTest, ProgressIsWeightedByFileLength)
     EXPECT_EQ(analyzed()->clips.size(), 2u);
 }
 
+// A picture's file has no length: its running detection must not read as the end of the analysis, which the
+// wizard takes 100 for (nor must detections whose files are not open yet).
+TEST_F(FilmAnalyzeStageTest, ADetectionOfAFileWithoutLengthIsNotReportedAsTheEnd)
+{
+    QSignalSpy progress(&pipeline.analyze, &FilmAnalyze::progressChanged);
+    QString const picture = still(Qt::cyan);
+    pages.addVideo(imported(), picture);
+    ASSERT_TRUE(waitUntil([&] { return scenes.requests.size() == 1; }));
+    scenes.progress(picture, 0.5);
+    ASSERT_TRUE(waitUntil([&] { return heard(progress, 50); }));
+    EXPECT_FALSE(heard(progress, 100));
+    scenes.finish(picture, {});
+    ASSERT_TRUE(waitUntil([&] { return heard(progress, 100); }));
+    EXPECT_EQ(analyzed()->clips.size(), 1u);
+}
+
 TEST_F(FilmAnalyzeStageTest, RemovingTheFileOfTheLastRunningDetectionStillEndsTheAnalysis)
 {
     struct Case

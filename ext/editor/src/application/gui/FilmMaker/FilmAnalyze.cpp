@@ -198,15 +198,20 @@ void FilmAnalyze::updateProgress()
 {
     long long weighted = 0;
     long long lengths = 0;
+    long long plain = 0;
     auto const add = [&](Media::File const* file, AbstractAnalyzeHelper const& helper) {
         weighted += file->length * helper.currentProgress();
         lengths += file->length;
+        plain += helper.currentProgress();
     };
     for (auto const& entry : m_sceneDetections)
         add(entry.first, *entry.second);
     for (auto const& entry : m_beatDetections)
         add(entry.first, *entry.second);
-    int const progress = lengths == 0 ? 100 : int(weighted / lengths);
+    // 100 ends the analysis for the wizard: only when nothing is pending. Detections whose files are not open
+    // yet (no length known) count alike.
+    std::size_t const pending = m_sceneDetections.size() + m_beatDetections.size();
+    int const progress = pending == 0 ? 100 : lengths == 0 ? int(plain / static_cast<long long>(pending)) : int(weighted / lengths);
     emit progressChanged(progress);
 }
 
