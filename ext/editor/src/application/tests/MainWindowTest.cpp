@@ -543,8 +543,11 @@ TEST_F(MainWindowTest, ACancelledSaveEndsTheCommandAndTheCloseKeepsTheProject)
 {
     QString const media = colourClip();
     ASSERT_FALSE(media.isEmpty());
+    // The start step (the start dialog, the autosave's question) is over before the case begins.
+    Settings::setDontShowStartDialog(true);
     makeWindow();
     window->show();
+    ASSERT_TRUE(ShellTest::waitForStart(*window));
     window->addFile(media);
     ASSERT_TRUE(spinUntil([&] { return !provider()->timeline()->clips.empty(); }));
     ASSERT_TRUE(provider()->isModified());

@@ -326,7 +326,13 @@ TEST_F(ReadableDialogs, TheKeyboardShortcutsShowEveryKeyWholeInOneColumn)
 class ReadableWindow : public ProgramLook
 {
 protected:
-    ReadableWindow() { Settings::setProjectPath(path()); }
+    ReadableWindow()
+    {
+        Settings::setProjectPath(path());
+        // The start dialog is modal and comes half a second after the first paint: off, as a user can switch it,
+        // or a case still waiting for its media then would wait for an answer nobody gives.
+        Settings::setDontShowStartDialog(true);
+    }
     ~ReadableWindow() override
     {
         window.reset();
@@ -340,6 +346,8 @@ protected:
         window->restoreSettings();
         window->resize(1280, 707);
         window->show();
+        // The start step (the new project) comes before the case, not in the middle of it.
+        EXPECT_TRUE(ShellTest::waitForStart(*window));
         settle(20);
     }
     Ui_MainWindow* form() const { return window->form(); }

@@ -44,6 +44,25 @@ struct WindowRig
     Media::SourceController sources;
 };
 
+// Waits for the program's start step, which follows the shown window's first paint by half a second. A modal
+// window it opens fails the case and is closed, where it would wait for ever. The bound only catches a hang.
+inline bool waitForStart(MainWindow& window)
+{
+    bool started = false;
+    QObject context;
+    QObject::connect(&window, &MainWindow::windowReady, &context, [&] { started = true; });
+    QTimer guard;
+    guard.setInterval(100);
+    QObject::connect(&guard, &QTimer::timeout, &context, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window at the start: " << modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    guard.start();
+    return spinUntil([&] { return started; }, 60000);
+}
+
 // The real main window over the rig, with file dialogs that answer nothing.
 class WindowFixture : public Fixture
 {
@@ -70,24 +89,8 @@ protected:
     }
 
     // Lets the program's start step run, which follows the shown window's first paint (an autosave's
-    // question, the new project), so that it does not come in the middle of a case. A modal window it
-    // opens fails the case and is closed, where it would wait for ever. The bound only catches a hang.
-    bool waitForStart()
-    {
-        bool started = false;
-        QObject context;
-        QObject::connect(window.get(), &MainWindow::windowReady, &context, [&] { started = true; });
-        QTimer guard;
-        guard.setInterval(100);
-        QObject::connect(&guard, &QTimer::timeout, &context, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ADD_FAILURE() << "a modal window at the start: " << modal->metaObject()->className();
-                modal->close();
-            }
-        });
-        guard.start();
-        return spinUntil([&] { return started; }, 60000);
-    }
+    // question, the new project), so that it does not come in the middle of a case.
+    bool waitForStart() { return ShellTest::waitForStart(*window); }
 
     WindowRig rig;
     std::unique_ptr<MainWindow> window;
