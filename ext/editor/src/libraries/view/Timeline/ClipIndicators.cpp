@@ -83,8 +83,17 @@ void TimelineScene::TransitionItem::mouseDoubleClickEvent(QGraphicsSceneMouseEve
 TimelineScene::LinkItem::LinkItem(QGraphicsItem* linked)
     : m_linked(linked)
 {
-    setFlag(ItemIgnoresTransformations);
+    // Not by ignoring the view's transformations: the scene maps each such item anew on every walk, and a
+    // timeline has hundreds of bars.
     setZValue(-5);
+}
+
+void TimelineScene::LinkItem::setPixelUnits(QSizeF const& units)
+{
+    if (units == m_units.units())
+        return;
+    prepareGeometryChange();
+    m_units.set(units);
 }
 
 void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
@@ -109,7 +118,7 @@ void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
     m_length = length;
 }
 
-QRectF TimelineScene::LinkItem::boundingRect() const
+QRectF TimelineScene::LinkItem::pixelRect() const
 {
     TimelineStyle const& look = TimelineItems::styleOf(this);
     double const h = look.paintedRectHorIndent();
@@ -117,11 +126,20 @@ QRectF TimelineScene::LinkItem::boundingRect() const
     return QRectF(h + 1, -v, 2, 2 * v + m_length);
 }
 
+QRectF TimelineScene::LinkItem::boundingRect() const
+{
+    return m_units.rectOf(pixelRect());
+}
+
 void TimelineScene::LinkItem::paint(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
 {
     if (auto* clip = dynamic_cast<ClipItem*>(m_linked))
         m_color = clip->linkColor();
-    painter->fillRect(boundingRect(), m_color);
+    // Only the transform changes: hundreds of bars are painted on each ripple.
+    QTransform const scene = painter->transform();
+    TimelineItems::paintInPixels(painter);
+    painter->fillRect(pixelRect(), m_color);
+    painter->setTransform(scene);
 }
 
 TimelineScene::AdjustmentsIndicator::AdjustmentsIndicator(Timeline::Clip const* clip, QGraphicsItem* parent)

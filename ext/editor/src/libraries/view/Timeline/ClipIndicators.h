@@ -34,7 +34,7 @@ private:
     ClipItem* m_holder;
 };
 
-// The bar between a linked clip and its master, in device pixels.
+// The bar between a linked clip and its master: its width in device pixels at every zoom, its length the link's.
 class TimelineScene::LinkItem : public QGraphicsItem, public TimelineScene::BaseItem<TimelineScene::LinkItem>
 {
 public:
@@ -45,6 +45,8 @@ public:
     explicit LinkItem(QGraphicsItem* linked);
 
     void updateLink(QGraphicsItem* master);
+    // The scene's units of one device pixel, given on every zoom step.
+    void setPixelUnits(QSizeF const& units);
     QLineF line() const { return m_line; }
     QGraphicsItem* linkedItem() const { return m_linked; }
 
@@ -52,8 +54,12 @@ public:
     void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
 
 private:
+    // The bar in device pixels from its origin.
+    QRectF pixelRect() const;
+
     QColor m_color;
     QLineF m_line;
+    TimelineItems::PixelUnits m_units;
     // The line's length, which every paint asks the bounds for.
     double m_length = 0;
     QGraphicsItem* m_linked;

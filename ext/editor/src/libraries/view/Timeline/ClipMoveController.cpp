@@ -185,8 +185,10 @@ TimelineScene::ClipLinksSynchronizer::ClipLinksSynchronizer(QObject* parent)
 QGraphicsItem* TimelineScene::ClipLinksSynchronizer::createLinkIndicator(QGraphicsItem* master, QGraphicsItem* slave)
 {
     auto* link = new LinkItem(slave);
-    if (QGraphicsScene* scene = slave->scene())
+    if (QGraphicsScene* scene = slave->scene()) {
         scene->addItem(link);
+        link->setPixelUnits(TimelineItems::itemSizeOf(link, QSizeF(1, 1)));
+    }
     link->updateLink(master);
     return link;
 }

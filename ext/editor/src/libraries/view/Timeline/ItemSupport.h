@@ -77,9 +77,11 @@ class PixelUnits
 public:
     QSizeF units() const { return m_units; }
     void set(QSizeF const& units) { m_units = units; }
-    QRectF rectOf(QSizeF const& pixels) const
+    QRectF rectOf(QSizeF const& pixels) const { return rectOf(QRectF(QPointF(), pixels)); }
+    QRectF rectOf(QRectF const& pixels) const
     {
-        return QRectF(0, 0, pixels.width() * m_units.width(), pixels.height() * m_units.height());
+        return QRectF(pixels.x() * m_units.width(), pixels.y() * m_units.height(), pixels.width() * m_units.width(),
+            pixels.height() * m_units.height());
     }
 
 private:

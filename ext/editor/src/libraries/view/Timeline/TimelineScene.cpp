@@ -1545,8 +1545,27 @@ void TimelineScene::setScaleFactor(double scaleFactor)
     // A zoom step changes nothing the model gives: only what follows the scale.
     for (ClipItem* item : QSet<ClipItem*>(m_scaleFollowers))
         item->updateScale();
+    updateLinkUnits();
     if (m_markerItem->isVisible())
         centerOn(m_markerItem);
+}
+
+void TimelineScene::updateLinkUnits()
+{
+    // Every bar stands in the scene's own units: one size for all.
+    QSizeF units;
+    bool known = false;
+    for (auto it = m_linksSynchronizer->linkMap().cbegin(); it != m_linksSynchronizer->linkMap().cend(); ++it) {
+        QGraphicsItem* indicator = m_linksSynchronizer->linkOf(it.key()).indicator;
+        if (!indicator || indicator->type() != LinkItem::Type)
+            continue;
+        auto* bar = static_cast<LinkItem*>(indicator);
+        if (!known) {
+            units = TimelineItems::itemSizeOf(bar, QSizeF(1, 1));
+            known = true;
+        }
+        bar->setPixelUnits(units);
+    }
 }
 
 void TimelineScene::setFollowsScale(ClipItem* item, bool follows)

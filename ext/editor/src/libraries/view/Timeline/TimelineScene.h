@@ -403,6 +403,8 @@ private:
         Timeline::Changes const& changes, std::function<void()> const& followModel);
     // Tells the quiet items of moves they have not heard of.
     void catchUpQuietItems();
+    // Gives the link bars the scene's units of a device pixel after a zoom step.
+    void updateLinkUnits();
     void processClipsRemoved(std::vector<Timeline::Clip const*> const& removed);
     // The clips the change added, shown or not, in track, level and time order.
     std::deque<Timeline::Clip const*> processClipsAdded(

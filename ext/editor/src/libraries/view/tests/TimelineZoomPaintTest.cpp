@@ -2,6 +2,7 @@
 
 #include "Timeline/ClipIndicators.h"
 #include "Timeline/ClipItemKinds.h"
+#include "Timeline/ClipMoveController.h"
 #include "Timeline/ItemSupport.h"
 
 #include "Transition/Object.h"
@@ -12,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 
@@ -378,6 +380,33 @@ TEST_F(ZoomPaintFixture, AScrollShiftsThePictureAndNothingElse)
     EXPECT_EQ(differing, 0);
     bar->setValue(bar->value() - shift);
     EXPECT_EQ(differingRightOfHeaders(picture(), before), 0);
+}
+
+// A link bar keeps its width in device pixels at every zoom: it is drawn there, and found there by the mouse.
+TEST_F(ZoomPaintFixture, ALinkBarKeepsItsPixelWidthAtEveryZoom)
+{
+    QColor const bar(250, 130, 10);
+    widget.view()->setAudioLinkColor(bar);
+    Clip* video = makeClip(Clip::VideoClip, 8000);
+    Clip* music = makeClip(Clip::AudioClip, 8000);
+    // The bar crosses the empty row of the video's own sound.
+    put({{video, timing(MainVideo, 0, 8000, 8000)}, {music, timing(Music, 1000, 4000, 4000)}},
+        {{music, linkTo(video, 1000)}});
+    auto* link = dynamic_cast<TimelineScene::LinkItem*>(
+        widget.scene()->linksSynchronizer()->linkOf(item(music)).indicator);
+    ASSERT_NE(link, nullptr);
+    TimelineStyle const& look = TimelineItems::styleOf(link);
+    for (int index : {widget.defaultScale() + 2, widget.defaultScale() - 1, 0, widget.defaultScale()}) {
+        scaleTo(index);
+        QRectF const shown = widget.view()->viewportTransform().mapRect(link->sceneBoundingRect());
+        QPointF const origin = widget.view()->viewportTransform().map(link->scenePos());
+        EXPECT_NEAR(shown.width(), 2, 0.01) << index;
+        EXPECT_NEAR(shown.left() - origin.x(), look.paintedRectHorIndent() + 1, 0.01) << index;
+        QPoint const middle(int(std::floor(shown.left())) + 1, int(shown.center().y()));
+        EXPECT_EQ(picture().pixelColor(middle), bar) << index;
+        EXPECT_TRUE(widget.view()->items(middle).contains(link)) << index;
+        EXPECT_FALSE(widget.view()->items(middle + QPoint(4, 0)).contains(link)) << index;
+    }
 }
 
 // A badge that shows after the clip was laid out follows later zoom steps, and is drawn whole even
