@@ -1,5 +1,7 @@
 #include "Timeline/Changes.h"
 
+#include "Timeline/Util/AscendingSeek.h"
+
 #include <utility>
 
 namespace Timeline {
@@ -42,17 +44,24 @@ template <class Map, class Changed> void undoIn(Map& map, Changed const& changes
     }
 }
 
+// The proposal, the map and the change set are all in key order: the map is walked forward once, and each change
+// goes at the end of the set, as a ripple proposes thousands.
 template <class Map, class Proposed, class Changed> void put(Map& map, Proposed const& proposed, Changed& changes)
 {
+    auto at = map.begin();
     for (auto const& [key, value] : proposed) {
-        auto const found = map.find(key);
-        auto& change = changes[key];
+        auto const found = Util::seek(map, at, key);
+        auto& change = changes.try_emplace(changes.end(), key)->second;
         if (found != map.end())
             change.before = found->second;
-        if (value)
-            map.insert_or_assign(key, *value);
-        else if (found != map.end())
-            map.erase(found);
+        if (!value) {
+            if (found != map.end())
+                at = map.erase(found);
+        } else if (found != map.end()) {
+            found->second = *value;
+        } else {
+            at = map.emplace_hint(at, key, *value);
+        }
     }
 }
 

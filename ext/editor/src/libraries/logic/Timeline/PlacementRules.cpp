@@ -840,16 +840,16 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
     forgetIndex(edited);
     Pass pass(*edited, current, nullptr);
     Scope const scope(*this, pass);
-    std::vector<Clip const*> changed;
+    std::vector<Changed> changed;
     std::vector<Clip const*> inserted;
     auto stored = current->clips.begin();
-    for (auto const& [clip, timing] : edited->clips) {
+    for (auto& [clip, timing] : edited->clips) {
         while (stored != current->clips.end() && before(stored->first, clip))
             ++stored;
         if (stored == current->clips.end() || stored->first != clip)
             inserted.push_back(clip);
         else if (!sameTiming(stored->second, timing))
-            changed.push_back(clip);
+            changed.push_back(Changed {clip, &timing, &stored->second});
     }
     run(std::move(changed), std::move(inserted));
 }
@@ -874,7 +874,8 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
 
 void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
 {
-    std::vector<Clip const*> changed;
+    std::vector<Changed> changed;
+    changed.reserve(changes.clips.size());
     std::vector<Clip const*> inserted;
     auto at = timeline->clips.begin();
     for (auto const& [clip, change] : changes.clips) {
@@ -884,14 +885,14 @@ void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
         if (!change.before)
             inserted.push_back(clip);
         else if (!sameTiming(*change.before, now->second))
-            changed.push_back(clip);
+            changed.push_back(Changed {clip, &now->second, &*change.before});
     }
     run(std::move(changed), std::move(inserted));
     pass.finish();
     pass.keepSlaveIndex();
 }
 
-void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip const*> insertedClips)
+void PlacementRules::run(std::vector<Changed> changed, std::vector<Clip const*> insertedClips)
 {
     Object& timeline = m_pass->timeline;
     // Links of clips the edit no longer holds go first. After a pass there are none, so when the index is kept
@@ -914,33 +915,52 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
     for (auto const& [slave, was] : m_pass->droppedCompanionLinks())
         m_pass->link(slave, was.master) = was;
 
-    changed = byTrack(std::move(changed), timeline);
+    // Nothing has taken out a clip yet: each changed clip's track is read where its timing is.
+    std::stable_sort(changed.begin(), changed.end(),
+        [](Changed const& a, Changed const& b) { return a.timing->track < b.timing->track; });
     insertedClips = byTrack(std::move(insertedClips), timeline);
 
-    for (Clip const* each : changed)
-        scaleLinks(each);
-    // Clips that stay on the main track are packed once together: one by one, each would repack the track.
-    // Flags beside the clips, as a ripple changes thousands.
-    std::vector<char> stayMain(changed.size());
-    for (std::size_t i = 0; i < changed.size(); ++i) {
-        stayMain[i] = timeline.clips.at(changed[i]).track == TrackTypes::MainVideo
-            && storedTrack(changed[i]) == TrackTypes::MainVideo;
+    // Only a new length of the whole source scales the links to a clip.
+    for (Changed const& each : changed) {
+        if (each.before->sourceDuration != 0 && each.timing->sourceDuration != each.before->sourceDuration)
+            scaleLinks(each.clip);
     }
+    // Clips that stay on the main track are packed once together: one by one, each would repack the track.
+    // Tracks before the edit beside the clips, as a ripple changes thousands.
+    std::vector<TrackTypes::TrackType> oldTracks(changed.size());
+    std::vector<char> stays(changed.size());
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        oldTracks[i] = m_pass->inPlace() ? changed[i].before->track : storedTrack(changed[i].clip);
+        stays[i] = changed[i].timing->track == TrackTypes::MainVideo && oldTracks[i] == TrackTypes::MainVideo;
+    }
+    auto const stayMain = [&stays](std::size_t i) { return stays[i] != 0; };
+    // The timings found stay where they are until a rule takes out a clip; after that each is looked up again.
+    unsigned const found = m_pass->erasures;
+    auto const timingOf = [this, &timeline, found](Changed const& each) -> ClipTiming* {
+        if (m_pass->erasures == found)
+            return each.timing;
+        auto const now = timeline.clips.find(each.clip);
+        return now == timeline.clips.end() ? nullptr : &now->second;
+    };
     bool mainPlaced = false;
     for (std::size_t i = 0; i < changed.size(); ++i) {
-        if (!stayMain[i]) {
-            moved(changed[i]);
+        if (!stayMain(i)) {
+            if (ClipTiming* const timing = timingOf(changed[i]))
+                moved(changed[i].clip, *timing, oldTracks[i]);
             continue;
         }
         if (mainPlaced)
             continue;
         mainPlaced = true;
-        std::vector<Clip const*> onMain;
+        std::vector<Changed> onMain;
+        onMain.reserve(changed.size());
         for (std::size_t j = 0; j < changed.size(); ++j) {
-            if (stayMain[j] && timeline.clips.count(changed[j]))
-                onMain.push_back(changed[j]);
+            if (!stayMain(j))
+                continue;
+            if (ClipTiming* const timing = timingOf(changed[j]))
+                onMain.push_back(Changed {changed[j].clip, timing, changed[j].before});
         }
-        placeMainTrackClips(onMain);
+        placeMainTrackClips(onMain, m_pass->erasures);
     }
     for (Clip const* each : insertedClips) {
         // An earlier rule may have taken it out with its master.
@@ -1048,7 +1068,11 @@ void PlacementRules::alignSlaves(Object* timeline, Clip const* masterClip)
 
 void PlacementRules::timingLimits(Clip const* clip)
 {
-    ClipTiming& timing = m_pass->timeline.clips.at(clip);
+    timingLimits(clip, m_pass->timeline.clips.at(clip));
+}
+
+void PlacementRules::timingLimits(Clip const* clip, ClipTiming& timing)
+{
     long long sourcePosition = timing.sourcePosition;
     long long duration = timing.duration;
     long long transitionHalf = timing.transitionHalf;
@@ -1092,19 +1116,24 @@ void PlacementRules::scaleLinks(Clip const* clip)
 
 void PlacementRules::moved(Clip const* clip)
 {
+    auto const found = m_pass->timeline.clips.find(clip);
+    if (found != m_pass->timeline.clips.end())
+        moved(clip, found->second, storedTrack(clip));
+}
+
+void PlacementRules::moved(Clip const* clip, ClipTiming& timing, TrackTypes::TrackType oldTrack)
+{
     Object& timeline = m_pass->timeline;
-    if (timeline.clips.count(clip) == 0)
-        return;
-    timingLimits(clip);
-    TrackTypes::TrackType const newTrack = timeline.clips.at(clip).track;
-    TrackTypes::TrackType const oldTrack = storedTrack(clip);
+    timingLimits(clip, timing);
+    // No rule takes out a clip before the slaves below: the timing stays where it is.
+    TrackTypes::TrackType const newTrack = timing.track;
     if (newTrack != oldTrack) {
         layout(oldTrack);
         layout(newTrack);
         master(clip, m_pass->order(TrackTypes::MainVideo));
-        updateEffects(clip, timeline.clips.at(clip));
+        updateEffects(clip, timing);
     }
-    inserted(clip);
+    inserted(clip, timing);
 
     if (newTrack != TrackTypes::MainVideo && newTrack != TrackTypes::OverlayVideo)
         return;
@@ -1134,9 +1163,13 @@ void PlacementRules::moved(Clip const* clip)
 
 void PlacementRules::inserted(Clip const* clip)
 {
+    inserted(clip, m_pass->timeline.clips.at(clip));
+}
+
+void PlacementRules::inserted(Clip const* clip, ClipTiming& timing)
+{
     Object& timeline = m_pass->timeline;
-    timingLimits(clip);
-    ClipTiming& timing = timeline.clips.at(clip);
+    timingLimits(clip, timing);
     TrackTypes::TrackType const track = timing.track;
 
     if (track == TrackTypes::VideoAudio) {
@@ -1177,7 +1210,7 @@ void PlacementRules::inserted(Clip const* clip)
         layout(track);
     }
     if (track != TrackTypes::NoTrack && track != TrackTypes::MainVideo) {
-        levels(clip);
+        levels(clip, timing);
         // Companion audio of overlay clips follows their new levels too.
         if (track == TrackTypes::OverlayVideo)
             alignOverlaySlaves();
@@ -1199,9 +1232,8 @@ void PlacementRules::eraseHeap(Clip const* clip)
     }
 }
 
-void PlacementRules::levels(Clip const* clip)
+void PlacementRules::levels(Clip const* clip, ClipTiming const& placed)
 {
-    ClipTiming const& placed = m_pass->timeline.clips.at(clip);
     m_pass->placedOn[placed.track] = clip;
     // Levels that placing a clip left as they were have no overlaps and are numbered from 0, so placing any other
     // clip leaves them too until the track is written: a track filled by many clips of one edit is not leveled
@@ -1462,13 +1494,16 @@ void PlacementRules::packMainTrack(Order const& order)
     pass.packedValid = true;
 }
 
-void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedClips)
+void PlacementRules::placeMainTrackClips(std::vector<Changed> const& movedClips, unsigned erasures)
 {
     Object& timeline = m_pass->timeline;
-    for (Clip const* clip : movedClips)
-        timingLimits(clip);
+    for (Changed const& each : movedClips)
+        timingLimits(each.clip, *each.timing);
     // Asked only of clips that start together: a sorted row, not a tree of a ripple's thousands.
-    std::vector<Clip const*> movedSorted(movedClips);
+    std::vector<Clip const*> movedSorted;
+    movedSorted.reserve(movedClips.size());
+    for (Changed const& each : movedClips)
+        movedSorted.push_back(each.clip);
     if (!std::is_sorted(movedSorted.begin(), movedSorted.end(), before))
         std::sort(movedSorted.begin(), movedSorted.end(), before);
     auto const isMoved = [&movedSorted](Clip const* clip) {
@@ -1490,17 +1525,19 @@ void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedCl
     packMainTrack(order);
 
     SlaveIndex const& slaves = m_pass->slaveIndex();
-    for (Clip const* clip : movedClips) {
+    for (Changed const& each : movedClips) {
+        Clip const* const clip = each.clip;
         auto const range = slaves.of(clip);
         for (auto it = range.first; it != range.second; ++it) {
-            // Heaps go in this walk: the slave is looked up again by name.
+            // Heaps go in this walk: once one went, the slave is looked up again by name.
             Clip const* slave = it->slave;
+            bool const held = slaves.erasures == m_pass->erasures;
             // A slave may already be gone with another slave's heap.
-            auto const found = timeline.clips.find(slave);
-            auto const link = timeline.links.find(slave);
+            auto const found = held ? it->timing : timeline.clips.find(slave);
+            auto const link = held ? it->link : timeline.links.find(slave);
             if (found == timeline.clips.end() || link == timeline.links.end() || link->second.master != clip)
                 continue;
-            ClipTiming const& masterTiming = timeline.clips.at(clip);
+            ClipTiming const& masterTiming = m_pass->erasures == erasures ? *each.timing : timeline.clips.at(clip);
             if (found->second.track == TrackTypes::VideoAudio) {
                 ClipTiming const mirror = mirrored(masterTiming);
                 if (!sameTiming(found->second, mirror))
