@@ -166,17 +166,23 @@ struct PlacementRules::TrackIndex
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
     bool follow(Object& live, Changes const& proposal)
     {
-        // The proposal and the timeline are both in address order: the timeline is walked forward once.
+        // The proposal, the timeline and each track's clips are all in address order: each is walked forward once.
         auto at = live.clips.begin();
+        std::vector<Cursor> cursors;
         for (auto const& [clip, change] : proposal.clips) {
             auto const now = Util::seek(live.clips, at, clip);
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
             // is put right when next asked for.
-            if (change.before && now != live.clips.end() && change.before->track == now->second.track
-                && holds(clip, &now->second)) {
-                touched(now->second.track);
-                continue;
+            if (change.before && now != live.clips.end() && change.before->track == now->second.track) {
+                if (Cursor* const cursor = cursorOn(cursors, now->second.track);
+                    cursor && cursor->holds(clip, &now->second)) {
+                    cursor->track->stale = true;
+                    ++cursor->track->writes;
+                    continue;
+                }
             }
+            // The walks start again on lists that change.
+            cursors.clear();
             if (change.before && !erase(clip, change.before->track))
                 return false;
             if (now != live.clips.end())
@@ -195,16 +201,39 @@ struct PlacementRules::TrackIndex
     std::optional<SlaveIndex> slaves;
 
 private:
-    // Whether the index lists the clip on the track of `timing`, with that very timing.
-    bool holds(Clip const* clip, ClipTiming const* timing) const
+    // Where a walk in address order over one track's clips has come to.
+    struct Cursor
     {
-        auto const found = tracks.find(timing->track);
+        TrackTypes::TrackType on;
+        Track* track;
+        std::size_t at;
+
+        // Whether the track lists the clip with that very timing; asked in address order.
+        bool holds(Clip const* clip, ClipTiming const* timing)
+        {
+            auto const& listed = track->byAddress;
+            auto const lower = [](auto const& entry, Clip const* key) { return before(entry.first, key); };
+            for (int steps = 0; at < listed.size() && before(listed[at].first, clip); ++steps, ++at) {
+                if (steps == 4) {
+                    at = std::size_t(std::lower_bound(listed.begin() + std::ptrdiff_t(at), listed.end(), clip, lower)
+                        - listed.begin());
+                    break;
+                }
+            }
+            return at < listed.size() && listed[at].first == clip && listed[at].second == timing;
+        }
+    };
+    Cursor* cursorOn(std::vector<Cursor>& cursors, TrackTypes::TrackType on)
+    {
+        for (Cursor& cursor : cursors) {
+            if (cursor.on == on)
+                return &cursor;
+        }
+        auto const found = tracks.find(on);
         if (found == tracks.end())
-            return false;
-        auto const& listed = found->second.byAddress;
-        auto const at = std::lower_bound(listed.begin(), listed.end(), clip,
-            [](auto const& entry, Clip const* key) { return before(entry.first, key); });
-        return at != listed.end() && at->first == clip && at->second == timing;
+            return nullptr;
+        cursors.push_back(Cursor {on, &found->second, 0});
+        return &cursors.back();
     }
 
     // A proposal that sets or takes out links or takes out clips changes the index; new timings of clips that stay
@@ -253,12 +282,15 @@ public:
         , m_index(index)
         , m_kept(kept)
     {
-        // Completing in place, the clips the proposal took out; the rules' own erasures are counted as they go.
+        // Completing in place, the clips the proposal took out, ascending; the rules' own erasures are counted as they
+        // go. A ripple's thousands are mostly still there: the timeline is walked forward with the change.
         if (m_journal) {
+            auto at = timeline.clips.begin();
             for (auto const& [clip, change] : m_journal->clips) {
-                if (change.before && !timeline.clips.count(clip))
+                if (change.before && Util::seek(timeline.clips, at, clip) == timeline.clips.end())
                     m_gone.push_back(clip);
             }
+            m_proposalGone = m_gone.size();
         }
     }
 
@@ -275,12 +307,10 @@ public:
             if (dangling(entry.first))
                 found.insert(entry.first);
         }
-        // A ripple's thousands are mostly still there: the timeline is walked forward with the change.
-        auto at = timeline.clips.begin();
-        for (auto const& [clip, change] : m_journal->clips) {
-            if (change.before && Util::seek(timeline.clips, at, clip) == timeline.clips.end()
-                && timeline.links.count(clip))
-                found.insert(clip);
+        // The clips the proposal took out were found when the pass began.
+        for (std::size_t i = 0; i < m_proposalGone; ++i) {
+            if (!timeline.clips.count(m_gone[i]) && timeline.links.count(m_gone[i]))
+                found.insert(m_gone[i]);
         }
         return {found.begin(), found.end()};
     }
@@ -716,6 +746,7 @@ private:
     TrackIndex* m_index;
     bool m_kept;
     std::vector<Clip const*> m_gone;
+    std::size_t m_proposalGone = 0; // the first of m_gone, which the proposal took out
     std::optional<TrackIndex> m_own;
     std::optional<SlaveIndex> m_slaves;
     Clip const* m_leading = nullptr;
@@ -770,15 +801,38 @@ template <class Placed> long long trackDuration(std::vector<Placed> const& order
     return last + longest;
 }
 
+// Tracks ascending, the items of each track in the order they came. A ripple's thousands lie on a few tracks: one
+// walk per track instead of a sort.
+template <class Item, class TrackOf> void groupByTrack(std::vector<Item>& items, TrackOf const& trackOf)
+{
+    std::vector<TrackTypes::TrackType> tracks;
+    for (Item const& item : items) {
+        TrackTypes::TrackType const track = trackOf(item);
+        if (std::find(tracks.begin(), tracks.end(), track) == tracks.end())
+            tracks.push_back(track);
+    }
+    if (tracks.size() < 2)
+        return;
+    std::sort(tracks.begin(), tracks.end());
+    std::vector<Item> grouped;
+    grouped.reserve(items.size());
+    for (TrackTypes::TrackType const track : tracks) {
+        for (Item const& item : items) {
+            if (trackOf(item) == track)
+                grouped.push_back(item);
+        }
+    }
+    items.swap(grouped);
+}
+
 std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const& timeline)
 {
-    // A ripple sorts thousands: each clip's track is looked up once.
+    // Each clip's track is looked up once.
     std::vector<std::pair<TrackTypes::TrackType, Clip const*>> keyed;
     keyed.reserve(clips.size());
     for (Clip const* clip : clips)
         keyed.emplace_back(timeline.clips.at(clip).track, clip);
-    std::stable_sort(
-        keyed.begin(), keyed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    groupByTrack(keyed, [](auto const& entry) { return entry.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i)
         clips[i] = keyed[i].second;
     return clips;
@@ -916,8 +970,7 @@ void PlacementRules::run(std::vector<Changed> changed, std::vector<Clip const*> 
         m_pass->link(slave, was.master) = was;
 
     // Nothing has taken out a clip yet: each changed clip's track is read where its timing is.
-    std::stable_sort(changed.begin(), changed.end(),
-        [](Changed const& a, Changed const& b) { return a.timing->track < b.timing->track; });
+    groupByTrack(changed, [](Changed const& each) { return each.timing->track; });
     insertedClips = byTrack(std::move(insertedClips), timeline);
 
     // Only a new length of the whole source scales the links to a clip.
