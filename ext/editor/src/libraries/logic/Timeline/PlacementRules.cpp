@@ -482,9 +482,11 @@ public:
     // The change set as it stands after the rules: after-states filled, entries back at their value dropped.
     void finish()
     {
+        // The journal and the timeline are both in address order: the timeline is walked forward with it.
         auto const settle = [](auto& journal, auto const& live, auto const& same) {
+            auto at = live.begin();
             for (auto it = journal.begin(); it != journal.end();) {
-                auto const now = live.find(it->first);
+                auto const now = Util::seek(live, at, it->first);
                 if (now != live.end())
                     it->second.after = now->second;
                 else
