@@ -10,8 +10,8 @@ namespace {
 
 // One walk over two maps ordered by the same keys; `same` tells whether an entry both hold is unchanged. Each
 // entry is made empty at the end and its values copied straight into it: no temporary to move and destroy.
-template <class Map, class Change, class Same>
-void diff(Map const& before, Map const& after, std::map<Clip const*, Change>& changes, Same const& same)
+template <class Map, class Changed, class Same>
+void diff(Map const& before, Map const& after, Changed& changes, Same const& same)
 {
     auto b = before.begin();
     auto a = after.begin();
@@ -24,7 +24,7 @@ void diff(Map const& before, Map const& after, std::map<Clip const*, Change>& ch
             ++a;
         } else {
             if (!same(b->second, a->second)) {
-                Change& change = changes.try_emplace(changes.end(), a->first)->second;
+                auto& change = changes.try_emplace(changes.end(), a->first)->second;
                 change.before.emplace(b->second);
                 change.after.emplace(a->second);
             }
