@@ -1204,9 +1204,8 @@ void PlacementRules::moved(Clip const* clip, ClipTiming& timing, TrackTypes::Tra
             continue;
         ClipTiming const& masterTiming = timeline.clips.at(clip);
         if (found->second.track == TrackTypes::VideoAudio) {
-            ClipTiming const mirror = mirrored(masterTiming);
-            if (!sameTiming(found->second, mirror))
-                m_pass->touch(slave, found->second) = mirror;
+            if (!mirrors(found->second, masterTiming))
+                m_pass->touch(slave, found->second) = mirrored(masterTiming);
             continue;
         }
         long long const offset = timeline.links.at(slave).offset;
@@ -1237,9 +1236,8 @@ void PlacementRules::inserted(Clip const* clip, ClipTiming& timing)
         if (link != timeline.links.end()) {
             auto const masterTiming = timeline.clips.find(link->second.master);
             if (masterTiming != timeline.clips.end()) {
-                ClipTiming const mirror = mirrored(masterTiming->second);
-                if (!sameTiming(timing, mirror))
-                    m_pass->touch(clip, timing) = mirror;
+                if (!mirrors(timing, masterTiming->second))
+                    m_pass->touch(clip, timing) = mirrored(masterTiming->second);
             }
         }
         layout(TrackTypes::VideoAudio);
@@ -1476,9 +1474,8 @@ bool PlacementRules::mirrorsItsMaster(Clip const* clip, ClipTiming& timing)
         return false;
     // An overlay clip placed by its master may start later than the track limit; clamping its companion alone
     // would take the sound out of step with the picture.
-    ClipTiming const mirror = mirrored(masterTiming->second);
-    if (!sameTiming(timing, mirror))
-        m_pass->touch(clip, timing) = mirror;
+    if (!mirrors(timing, masterTiming->second))
+        m_pass->touch(clip, timing) = mirrored(masterTiming->second);
     return true;
 }
 
@@ -1594,9 +1591,8 @@ void PlacementRules::placeMainTrackClips(std::vector<Changed> const& movedClips,
                 continue;
             ClipTiming const& masterTiming = m_pass->erasures == erasures ? *each.timing : timeline.clips.at(clip);
             if (found->second.track == TrackTypes::VideoAudio) {
-                ClipTiming const mirror = mirrored(masterTiming);
-                if (!sameTiming(found->second, mirror))
-                    m_pass->touch(slave, found->second) = mirror;
+                if (!mirrors(found->second, masterTiming))
+                    m_pass->touch(slave, found->second) = mirrored(masterTiming);
                 continue;
             }
             long long const offset = link->second.offset;
