@@ -803,6 +803,24 @@ template <class Placed> long long trackDuration(std::vector<Placed> const& order
     return last + longest;
 }
 
+// Whether levels of clips by start, equal starts in address order, are numbered from 0 without a gap and no clip starts
+// before the one before it on its level ends.
+template <class Placed> bool levelsStand(std::vector<Placed> const& order)
+{
+    std::vector<long long> ends;
+    for (Placed const& placed : order) {
+        int const level = placed.timing->trackLevel;
+        if (level < 0 || level > kMaxCheckedLevel)
+            return false;
+        if (std::size_t(level) >= ends.size())
+            ends.resize(std::size_t(level) + 1, std::numeric_limits<long long>::min());
+        if (placed.timing->timestamp < ends[std::size_t(level)])
+            return false;
+        ends[std::size_t(level)] = placed.timing->timestamp + placed.timing->duration;
+    }
+    return std::find(ends.begin(), ends.end(), std::numeric_limits<long long>::min()) == ends.end();
+}
+
 // Tracks ascending, the items of each track in the order they came. A ripple's thousands lie on a few tracks: one
 // walk per track instead of a sort.
 template <class Item, class TrackOf> void groupByTrack(std::vector<Item>& items, TrackOf const& trackOf)
@@ -1293,6 +1311,12 @@ void PlacementRules::levels(Clip const* clip, ClipTiming const& placed)
     // again for each.
     if (m_pass->settled(placed.track, m_pass->leveled))
         return;
+    // Nor does the leveler change levels numbered from 0 without a gap that hold no two clips that overlap, as after
+    // a ripple that shifted the track's clips together: a walk by start tells, as it walks each level.
+    if (levelsStand(m_pass->order(placed.track))) {
+        m_pass->markSettled(placed.track, m_pass->leveled);
+        return;
+    }
     auto const& track = m_pass->onTrack(placed.track);
     std::vector<std::pair<Clip const*, ClipTiming const*>> clips(track.begin(), track.end());
     bool changed = false;
