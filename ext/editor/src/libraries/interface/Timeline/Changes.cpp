@@ -1,5 +1,7 @@
 #include "Timeline/Changes.h"
 
+#include "Timeline/Util/AscendingSeek.h"
+
 #include <utility>
 
 namespace Timeline {
@@ -8,8 +10,8 @@ namespace {
 
 // One walk over two maps ordered by the same keys; `same` tells whether an entry both hold is unchanged. Each
 // entry is made empty at the end and its values copied straight into it: no temporary to move and destroy.
-template <class Map, class Change, class Same>
-void diff(Map const& before, Map const& after, std::map<Clip const*, Change>& changes, Same const& same)
+template <class Map, class Changed, class Same>
+void diff(Map const& before, Map const& after, Changed& changes, Same const& same)
 {
     auto b = before.begin();
     auto a = after.begin();
@@ -22,7 +24,7 @@ void diff(Map const& before, Map const& after, std::map<Clip const*, Change>& ch
             ++a;
         } else {
             if (!same(b->second, a->second)) {
-                Change& change = changes.try_emplace(changes.end(), a->first)->second;
+                auto& change = changes.try_emplace(changes.end(), a->first)->second;
                 change.before.emplace(b->second);
                 change.after.emplace(a->second);
             }
@@ -42,17 +44,24 @@ template <class Map, class Changed> void undoIn(Map& map, Changed const& changes
     }
 }
 
+// The proposal, the map and the change set are all in key order: the map is walked forward once, and each change
+// goes at the end of the set, as a ripple proposes thousands.
 template <class Map, class Proposed, class Changed> void put(Map& map, Proposed const& proposed, Changed& changes)
 {
+    auto at = map.begin();
     for (auto const& [key, value] : proposed) {
-        auto const found = map.find(key);
-        auto& change = changes[key];
+        auto const found = Util::seek(map, at, key);
+        auto& change = changes.try_emplace(changes.end(), key)->second;
         if (found != map.end())
             change.before = found->second;
-        if (value)
-            map.insert_or_assign(key, *value);
-        else if (found != map.end())
-            map.erase(found);
+        if (!value) {
+            if (found != map.end())
+                at = map.erase(found);
+        } else if (found != map.end()) {
+            found->second = *value;
+        } else {
+            at = map.emplace_hint(at, key, *value);
+        }
     }
 }
 

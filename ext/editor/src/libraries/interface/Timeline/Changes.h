@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Timeline/ClipTiming.h"
+#include "Timeline/Details/ChangeAllocator.h"
 #include "Timeline/EditRequest.h"
 #include "Timeline/Link.h"
 #include "Timeline/Object.h"
@@ -50,8 +51,8 @@ public:
     // Puts the states from before the change back into the timeline.
     void undo(Object& timeline) const;
 
-    std::map<Clip const*, ClipChange> clips;
-    std::map<Clip const*, LinkChange> links;
+    Details::ChangeMap<Clip const*, ClipChange> clips;
+    Details::ChangeMap<Clip const*, LinkChange> links;
     std::optional<std::set<TrackTypes::TrackType>> hiddenTracksBefore;
     std::optional<std::set<TrackTypes::TrackType>> mutedTracksBefore;
     // Not owned; lives while the change is delivered.

@@ -2,6 +2,7 @@
 
 #include "Message/Types.h"
 #include "Timeline/ClipTiming.h"
+#include "Timeline/Details/ChangeAllocator.h"
 #include "Timeline/Link.h"
 
 #include <map>
@@ -15,8 +16,8 @@ class Clip;
 // The clips and links an edit asks for: the timing or link of each one it sets, none for each one it takes out.
 struct ProposedChanges
 {
-    std::map<Clip const*, std::optional<ClipTiming>> clips;
-    std::map<Clip const*, std::optional<Link>> links;
+    Details::ChangeMap<Clip const*, std::optional<ClipTiming>> clips;
+    Details::ChangeMap<Clip const*, std::optional<Link>> links;
 };
 
 // Asks the owner of a timeline to carry out proposed changes of its clips and links as one change, completed by the

@@ -41,6 +41,8 @@ void View::followChanges(Timeline::Object const* timeline, Timeline::Changes con
 {
     // Clips held before and after count for nothing, so the clips the change touched are enough.
     std::vector<Timeline::Clip const*> beforeClips, afterClips;
+    beforeClips.reserve(changes.clips.size());
+    afterClips.reserve(changes.clips.size());
     for (auto const& [clip, change] : changes.clips) {
         if (change.before)
             beforeClips.push_back(clip);

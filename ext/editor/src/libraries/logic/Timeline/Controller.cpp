@@ -213,9 +213,9 @@ void Controller::apply(Object* stored, ProposedChanges const& proposal)
     // The proposal goes into the stored timeline, each value it replaces kept in the change set.
     Changes changes = Changes::applyTo(*stored, proposal);
     std::vector<Clip const*> added;
+    // Only a clip that was not there before is looked up: a ripple's thousands were.
     for (auto const& [clip, change] : changes.clips) {
-        auto const now = stored->clips.find(clip);
-        if (!change.before && now != stored->clips.end() && !m_clipEngines.count(clip))
+        if (!change.before && stored->clips.count(clip) && !m_clipEngines.count(clip))
             added.push_back(clip);
     }
     try {

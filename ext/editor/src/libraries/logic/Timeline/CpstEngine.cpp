@@ -793,6 +793,16 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (was != m_linkedOf.end())
             relinked.insert(was->second);
     };
+    // A master the change put on the main track has itself and its neighbours, before and now, gathered already: a
+    // ripple moves thousands with their companions.
+    auto const placedOnMain = [&onMain](Timeline::Clip const* main) {
+        // In address order, as the change is.
+        auto const found = std::lower_bound(
+            onMain.begin(), onMain.end(), main, [](Placed const& placed, Timeline::Clip const* clip) {
+                return std::less<Timeline::Clip const*>()(placed.at->clip, clip);
+            });
+        return found != onMain.end() && found->at->clip == main;
+    };
     auto nowOf = nows.begin();
     auto linkedAt = m_linkedOf.begin();
     for (auto const& [clip, change] : changes.clips) {
@@ -806,7 +816,7 @@ Composition::Object const* Controller::CpstEngine::follow(
         // A companion that only moved, as every one after an insert on the main track does, stays its master's
         // first: only that master's unit is built again.
         if (was && is && link == changes.links.end()) {
-            if (unit != m_linkedOf.end())
+            if (unit != m_linkedOf.end() && !placedOnMain(unit->second))
                 around(unit->second);
             continue;
         }

@@ -166,17 +166,23 @@ struct PlacementRules::TrackIndex
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
     bool follow(Object& live, Changes const& proposal)
     {
-        // The proposal and the timeline are both in address order: the timeline is walked forward once.
+        // The proposal, the timeline and each track's clips are all in address order: each is walked forward once.
         auto at = live.clips.begin();
+        std::vector<Cursor> cursors;
         for (auto const& [clip, change] : proposal.clips) {
             auto const now = Util::seek(live.clips, at, clip);
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
             // is put right when next asked for.
-            if (change.before && now != live.clips.end() && change.before->track == now->second.track
-                && holds(clip, &now->second)) {
-                touched(now->second.track);
-                continue;
+            if (change.before && now != live.clips.end() && change.before->track == now->second.track) {
+                if (Cursor* const cursor = cursorOn(cursors, now->second.track);
+                    cursor && cursor->holds(clip, &now->second)) {
+                    cursor->track->stale = true;
+                    ++cursor->track->writes;
+                    continue;
+                }
             }
+            // The walks start again on lists that change.
+            cursors.clear();
             if (change.before && !erase(clip, change.before->track))
                 return false;
             if (now != live.clips.end())
@@ -195,16 +201,39 @@ struct PlacementRules::TrackIndex
     std::optional<SlaveIndex> slaves;
 
 private:
-    // Whether the index lists the clip on the track of `timing`, with that very timing.
-    bool holds(Clip const* clip, ClipTiming const* timing) const
+    // Where a walk in address order over one track's clips has come to.
+    struct Cursor
     {
-        auto const found = tracks.find(timing->track);
+        TrackTypes::TrackType on;
+        Track* track;
+        std::size_t at;
+
+        // Whether the track lists the clip with that very timing; asked in address order.
+        bool holds(Clip const* clip, ClipTiming const* timing)
+        {
+            auto const& listed = track->byAddress;
+            auto const lower = [](auto const& entry, Clip const* key) { return before(entry.first, key); };
+            for (int steps = 0; at < listed.size() && before(listed[at].first, clip); ++steps, ++at) {
+                if (steps == 4) {
+                    at = std::size_t(std::lower_bound(listed.begin() + std::ptrdiff_t(at), listed.end(), clip, lower)
+                        - listed.begin());
+                    break;
+                }
+            }
+            return at < listed.size() && listed[at].first == clip && listed[at].second == timing;
+        }
+    };
+    Cursor* cursorOn(std::vector<Cursor>& cursors, TrackTypes::TrackType on)
+    {
+        for (Cursor& cursor : cursors) {
+            if (cursor.on == on)
+                return &cursor;
+        }
+        auto const found = tracks.find(on);
         if (found == tracks.end())
-            return false;
-        auto const& listed = found->second.byAddress;
-        auto const at = std::lower_bound(listed.begin(), listed.end(), clip,
-            [](auto const& entry, Clip const* key) { return before(entry.first, key); });
-        return at != listed.end() && at->first == clip && at->second == timing;
+            return nullptr;
+        cursors.push_back(Cursor {on, &found->second, 0});
+        return &cursors.back();
     }
 
     // A proposal that sets or takes out links or takes out clips changes the index; new timings of clips that stay
@@ -253,12 +282,15 @@ public:
         , m_index(index)
         , m_kept(kept)
     {
-        // Completing in place, the clips the proposal took out; the rules' own erasures are counted as they go.
+        // Completing in place, the clips the proposal took out, ascending; the rules' own erasures are counted as they
+        // go. A ripple's thousands are mostly still there: the timeline is walked forward with the change.
         if (m_journal) {
+            auto at = timeline.clips.begin();
             for (auto const& [clip, change] : m_journal->clips) {
-                if (change.before && !timeline.clips.count(clip))
+                if (change.before && Util::seek(timeline.clips, at, clip) == timeline.clips.end())
                     m_gone.push_back(clip);
             }
+            m_proposalGone = m_gone.size();
         }
     }
 
@@ -275,12 +307,10 @@ public:
             if (dangling(entry.first))
                 found.insert(entry.first);
         }
-        // A ripple's thousands are mostly still there: the timeline is walked forward with the change.
-        auto at = timeline.clips.begin();
-        for (auto const& [clip, change] : m_journal->clips) {
-            if (change.before && Util::seek(timeline.clips, at, clip) == timeline.clips.end()
-                && timeline.links.count(clip))
-                found.insert(clip);
+        // The clips the proposal took out were found when the pass began.
+        for (std::size_t i = 0; i < m_proposalGone; ++i) {
+            if (!timeline.clips.count(m_gone[i]) && timeline.links.count(m_gone[i]))
+                found.insert(m_gone[i]);
         }
         return {found.begin(), found.end()};
     }
@@ -452,9 +482,11 @@ public:
     // The change set as it stands after the rules: after-states filled, entries back at their value dropped.
     void finish()
     {
+        // The journal and the timeline are both in address order: the timeline is walked forward with it.
         auto const settle = [](auto& journal, auto const& live, auto const& same) {
+            auto at = live.begin();
             for (auto it = journal.begin(); it != journal.end();) {
-                auto const now = live.find(it->first);
+                auto const now = Util::seek(live, at, it->first);
                 if (now != live.end())
                     it->second.after = now->second;
                 else
@@ -716,6 +748,7 @@ private:
     TrackIndex* m_index;
     bool m_kept;
     std::vector<Clip const*> m_gone;
+    std::size_t m_proposalGone = 0; // the first of m_gone, which the proposal took out
     std::optional<TrackIndex> m_own;
     std::optional<SlaveIndex> m_slaves;
     Clip const* m_leading = nullptr;
@@ -770,15 +803,56 @@ template <class Placed> long long trackDuration(std::vector<Placed> const& order
     return last + longest;
 }
 
+// Whether levels of clips by start, equal starts in address order, are numbered from 0 without a gap and no clip starts
+// before the one before it on its level ends.
+template <class Placed> bool levelsStand(std::vector<Placed> const& order)
+{
+    std::vector<long long> ends;
+    for (Placed const& placed : order) {
+        int const level = placed.timing->trackLevel;
+        if (level < 0 || level > kMaxCheckedLevel)
+            return false;
+        if (std::size_t(level) >= ends.size())
+            ends.resize(std::size_t(level) + 1, std::numeric_limits<long long>::min());
+        if (placed.timing->timestamp < ends[std::size_t(level)])
+            return false;
+        ends[std::size_t(level)] = placed.timing->timestamp + placed.timing->duration;
+    }
+    return std::find(ends.begin(), ends.end(), std::numeric_limits<long long>::min()) == ends.end();
+}
+
+// Tracks ascending, the items of each track in the order they came. A ripple's thousands lie on a few tracks: one
+// walk per track instead of a sort.
+template <class Item, class TrackOf> void groupByTrack(std::vector<Item>& items, TrackOf const& trackOf)
+{
+    std::vector<TrackTypes::TrackType> tracks;
+    for (Item const& item : items) {
+        TrackTypes::TrackType const track = trackOf(item);
+        if (std::find(tracks.begin(), tracks.end(), track) == tracks.end())
+            tracks.push_back(track);
+    }
+    if (tracks.size() < 2)
+        return;
+    std::sort(tracks.begin(), tracks.end());
+    std::vector<Item> grouped;
+    grouped.reserve(items.size());
+    for (TrackTypes::TrackType const track : tracks) {
+        for (Item const& item : items) {
+            if (trackOf(item) == track)
+                grouped.push_back(item);
+        }
+    }
+    items.swap(grouped);
+}
+
 std::vector<Clip const*> byTrack(std::vector<Clip const*> clips, Object const& timeline)
 {
-    // A ripple sorts thousands: each clip's track is looked up once.
+    // Each clip's track is looked up once.
     std::vector<std::pair<TrackTypes::TrackType, Clip const*>> keyed;
     keyed.reserve(clips.size());
     for (Clip const* clip : clips)
         keyed.emplace_back(timeline.clips.at(clip).track, clip);
-    std::stable_sort(
-        keyed.begin(), keyed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    groupByTrack(keyed, [](auto const& entry) { return entry.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i)
         clips[i] = keyed[i].second;
     return clips;
@@ -840,16 +914,16 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
     forgetIndex(edited);
     Pass pass(*edited, current, nullptr);
     Scope const scope(*this, pass);
-    std::vector<Clip const*> changed;
+    std::vector<Changed> changed;
     std::vector<Clip const*> inserted;
     auto stored = current->clips.begin();
-    for (auto const& [clip, timing] : edited->clips) {
+    for (auto& [clip, timing] : edited->clips) {
         while (stored != current->clips.end() && before(stored->first, clip))
             ++stored;
         if (stored == current->clips.end() || stored->first != clip)
             inserted.push_back(clip);
         else if (!sameTiming(stored->second, timing))
-            changed.push_back(clip);
+            changed.push_back(Changed {clip, &timing, &stored->second});
     }
     run(std::move(changed), std::move(inserted));
 }
@@ -874,7 +948,8 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
 
 void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
 {
-    std::vector<Clip const*> changed;
+    std::vector<Changed> changed;
+    changed.reserve(changes.clips.size());
     std::vector<Clip const*> inserted;
     auto at = timeline->clips.begin();
     for (auto const& [clip, change] : changes.clips) {
@@ -884,14 +959,14 @@ void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
         if (!change.before)
             inserted.push_back(clip);
         else if (!sameTiming(*change.before, now->second))
-            changed.push_back(clip);
+            changed.push_back(Changed {clip, &now->second, &*change.before});
     }
     run(std::move(changed), std::move(inserted));
     pass.finish();
     pass.keepSlaveIndex();
 }
 
-void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip const*> insertedClips)
+void PlacementRules::run(std::vector<Changed> changed, std::vector<Clip const*> insertedClips)
 {
     Object& timeline = m_pass->timeline;
     // Links of clips the edit no longer holds go first. After a pass there are none, so when the index is kept
@@ -914,33 +989,51 @@ void PlacementRules::run(std::vector<Clip const*> changed, std::vector<Clip cons
     for (auto const& [slave, was] : m_pass->droppedCompanionLinks())
         m_pass->link(slave, was.master) = was;
 
-    changed = byTrack(std::move(changed), timeline);
+    // Nothing has taken out a clip yet: each changed clip's track is read where its timing is.
+    groupByTrack(changed, [](Changed const& each) { return each.timing->track; });
     insertedClips = byTrack(std::move(insertedClips), timeline);
 
-    for (Clip const* each : changed)
-        scaleLinks(each);
-    // Clips that stay on the main track are packed once together: one by one, each would repack the track.
-    // Flags beside the clips, as a ripple changes thousands.
-    std::vector<char> stayMain(changed.size());
-    for (std::size_t i = 0; i < changed.size(); ++i) {
-        stayMain[i] = timeline.clips.at(changed[i]).track == TrackTypes::MainVideo
-            && storedTrack(changed[i]) == TrackTypes::MainVideo;
+    // Only a new length of the whole source scales the links to a clip.
+    for (Changed const& each : changed) {
+        if (each.before->sourceDuration != 0 && each.timing->sourceDuration != each.before->sourceDuration)
+            scaleLinks(each.clip);
     }
+    // Clips that stay on the main track are packed once together: one by one, each would repack the track.
+    // Tracks before the edit beside the clips, as a ripple changes thousands.
+    std::vector<TrackTypes::TrackType> oldTracks(changed.size());
+    std::vector<char> stays(changed.size());
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        oldTracks[i] = m_pass->inPlace() ? changed[i].before->track : storedTrack(changed[i].clip);
+        stays[i] = changed[i].timing->track == TrackTypes::MainVideo && oldTracks[i] == TrackTypes::MainVideo;
+    }
+    auto const stayMain = [&stays](std::size_t i) { return stays[i] != 0; };
+    // The timings found stay where they are until a rule takes out a clip; after that each is looked up again.
+    unsigned const found = m_pass->erasures;
+    auto const timingOf = [this, &timeline, found](Changed const& each) -> ClipTiming* {
+        if (m_pass->erasures == found)
+            return each.timing;
+        auto const now = timeline.clips.find(each.clip);
+        return now == timeline.clips.end() ? nullptr : &now->second;
+    };
     bool mainPlaced = false;
     for (std::size_t i = 0; i < changed.size(); ++i) {
-        if (!stayMain[i]) {
-            moved(changed[i]);
+        if (!stayMain(i)) {
+            if (ClipTiming* const timing = timingOf(changed[i]))
+                moved(changed[i].clip, *timing, oldTracks[i]);
             continue;
         }
         if (mainPlaced)
             continue;
         mainPlaced = true;
-        std::vector<Clip const*> onMain;
+        std::vector<Changed> onMain;
+        onMain.reserve(changed.size());
         for (std::size_t j = 0; j < changed.size(); ++j) {
-            if (stayMain[j] && timeline.clips.count(changed[j]))
-                onMain.push_back(changed[j]);
+            if (!stayMain(j))
+                continue;
+            if (ClipTiming* const timing = timingOf(changed[j]))
+                onMain.push_back(Changed {changed[j].clip, timing, changed[j].before});
         }
-        placeMainTrackClips(onMain);
+        placeMainTrackClips(onMain, m_pass->erasures);
     }
     for (Clip const* each : insertedClips) {
         // An earlier rule may have taken it out with its master.
@@ -1048,7 +1141,11 @@ void PlacementRules::alignSlaves(Object* timeline, Clip const* masterClip)
 
 void PlacementRules::timingLimits(Clip const* clip)
 {
-    ClipTiming& timing = m_pass->timeline.clips.at(clip);
+    timingLimits(clip, m_pass->timeline.clips.at(clip));
+}
+
+void PlacementRules::timingLimits(Clip const* clip, ClipTiming& timing)
+{
     long long sourcePosition = timing.sourcePosition;
     long long duration = timing.duration;
     long long transitionHalf = timing.transitionHalf;
@@ -1092,19 +1189,24 @@ void PlacementRules::scaleLinks(Clip const* clip)
 
 void PlacementRules::moved(Clip const* clip)
 {
+    auto const found = m_pass->timeline.clips.find(clip);
+    if (found != m_pass->timeline.clips.end())
+        moved(clip, found->second, storedTrack(clip));
+}
+
+void PlacementRules::moved(Clip const* clip, ClipTiming& timing, TrackTypes::TrackType oldTrack)
+{
     Object& timeline = m_pass->timeline;
-    if (timeline.clips.count(clip) == 0)
-        return;
-    timingLimits(clip);
-    TrackTypes::TrackType const newTrack = timeline.clips.at(clip).track;
-    TrackTypes::TrackType const oldTrack = storedTrack(clip);
+    timingLimits(clip, timing);
+    // No rule takes out a clip before the slaves below: the timing stays where it is.
+    TrackTypes::TrackType const newTrack = timing.track;
     if (newTrack != oldTrack) {
         layout(oldTrack);
         layout(newTrack);
         master(clip, m_pass->order(TrackTypes::MainVideo));
-        updateEffects(clip, timeline.clips.at(clip));
+        updateEffects(clip, timing);
     }
-    inserted(clip);
+    inserted(clip, timing);
 
     if (newTrack != TrackTypes::MainVideo && newTrack != TrackTypes::OverlayVideo)
         return;
@@ -1120,9 +1222,8 @@ void PlacementRules::moved(Clip const* clip)
             continue;
         ClipTiming const& masterTiming = timeline.clips.at(clip);
         if (found->second.track == TrackTypes::VideoAudio) {
-            ClipTiming const mirror = mirrored(masterTiming);
-            if (!sameTiming(found->second, mirror))
-                m_pass->touch(slave, found->second) = mirror;
+            if (!mirrors(found->second, masterTiming))
+                m_pass->touch(slave, found->second) = mirrored(masterTiming);
             continue;
         }
         long long const offset = timeline.links.at(slave).offset;
@@ -1134,9 +1235,13 @@ void PlacementRules::moved(Clip const* clip)
 
 void PlacementRules::inserted(Clip const* clip)
 {
+    inserted(clip, m_pass->timeline.clips.at(clip));
+}
+
+void PlacementRules::inserted(Clip const* clip, ClipTiming& timing)
+{
     Object& timeline = m_pass->timeline;
-    timingLimits(clip);
-    ClipTiming& timing = timeline.clips.at(clip);
+    timingLimits(clip, timing);
     TrackTypes::TrackType const track = timing.track;
 
     if (track == TrackTypes::VideoAudio) {
@@ -1149,9 +1254,8 @@ void PlacementRules::inserted(Clip const* clip)
         if (link != timeline.links.end()) {
             auto const masterTiming = timeline.clips.find(link->second.master);
             if (masterTiming != timeline.clips.end()) {
-                ClipTiming const mirror = mirrored(masterTiming->second);
-                if (!sameTiming(timing, mirror))
-                    m_pass->touch(clip, timing) = mirror;
+                if (!mirrors(timing, masterTiming->second))
+                    m_pass->touch(clip, timing) = mirrored(masterTiming->second);
             }
         }
         layout(TrackTypes::VideoAudio);
@@ -1177,7 +1281,7 @@ void PlacementRules::inserted(Clip const* clip)
         layout(track);
     }
     if (track != TrackTypes::NoTrack && track != TrackTypes::MainVideo) {
-        levels(clip);
+        levels(clip, timing);
         // Companion audio of overlay clips follows their new levels too.
         if (track == TrackTypes::OverlayVideo)
             alignOverlaySlaves();
@@ -1199,15 +1303,20 @@ void PlacementRules::eraseHeap(Clip const* clip)
     }
 }
 
-void PlacementRules::levels(Clip const* clip)
+void PlacementRules::levels(Clip const* clip, ClipTiming const& placed)
 {
-    ClipTiming const& placed = m_pass->timeline.clips.at(clip);
     m_pass->placedOn[placed.track] = clip;
     // Levels that placing a clip left as they were have no overlaps and are numbered from 0, so placing any other
     // clip leaves them too until the track is written: a track filled by many clips of one edit is not leveled
     // again for each.
     if (m_pass->settled(placed.track, m_pass->leveled))
         return;
+    // Nor does the leveler change levels numbered from 0 without a gap that hold no two clips that overlap, as after
+    // a ripple that shifted the track's clips together: a walk by start tells, as it walks each level.
+    if (levelsStand(m_pass->order(placed.track))) {
+        m_pass->markSettled(placed.track, m_pass->leveled);
+        return;
+    }
     auto const& track = m_pass->onTrack(placed.track);
     std::vector<std::pair<Clip const*, ClipTiming const*>> clips(track.begin(), track.end());
     bool changed = false;
@@ -1389,9 +1498,8 @@ bool PlacementRules::mirrorsItsMaster(Clip const* clip, ClipTiming& timing)
         return false;
     // An overlay clip placed by its master may start later than the track limit; clamping its companion alone
     // would take the sound out of step with the picture.
-    ClipTiming const mirror = mirrored(masterTiming->second);
-    if (!sameTiming(timing, mirror))
-        m_pass->touch(clip, timing) = mirror;
+    if (!mirrors(timing, masterTiming->second))
+        m_pass->touch(clip, timing) = mirrored(masterTiming->second);
     return true;
 }
 
@@ -1462,13 +1570,16 @@ void PlacementRules::packMainTrack(Order const& order)
     pass.packedValid = true;
 }
 
-void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedClips)
+void PlacementRules::placeMainTrackClips(std::vector<Changed> const& movedClips, unsigned erasures)
 {
     Object& timeline = m_pass->timeline;
-    for (Clip const* clip : movedClips)
-        timingLimits(clip);
+    for (Changed const& each : movedClips)
+        timingLimits(each.clip, *each.timing);
     // Asked only of clips that start together: a sorted row, not a tree of a ripple's thousands.
-    std::vector<Clip const*> movedSorted(movedClips);
+    std::vector<Clip const*> movedSorted;
+    movedSorted.reserve(movedClips.size());
+    for (Changed const& each : movedClips)
+        movedSorted.push_back(each.clip);
     if (!std::is_sorted(movedSorted.begin(), movedSorted.end(), before))
         std::sort(movedSorted.begin(), movedSorted.end(), before);
     auto const isMoved = [&movedSorted](Clip const* clip) {
@@ -1490,21 +1601,22 @@ void PlacementRules::placeMainTrackClips(std::vector<Clip const*> const& movedCl
     packMainTrack(order);
 
     SlaveIndex const& slaves = m_pass->slaveIndex();
-    for (Clip const* clip : movedClips) {
+    for (Changed const& each : movedClips) {
+        Clip const* const clip = each.clip;
         auto const range = slaves.of(clip);
         for (auto it = range.first; it != range.second; ++it) {
-            // Heaps go in this walk: the slave is looked up again by name.
+            // Heaps go in this walk: once one went, the slave is looked up again by name.
             Clip const* slave = it->slave;
+            bool const held = slaves.erasures == m_pass->erasures;
             // A slave may already be gone with another slave's heap.
-            auto const found = timeline.clips.find(slave);
-            auto const link = timeline.links.find(slave);
+            auto const found = held ? it->timing : timeline.clips.find(slave);
+            auto const link = held ? it->link : timeline.links.find(slave);
             if (found == timeline.clips.end() || link == timeline.links.end() || link->second.master != clip)
                 continue;
-            ClipTiming const& masterTiming = timeline.clips.at(clip);
+            ClipTiming const& masterTiming = m_pass->erasures == erasures ? *each.timing : timeline.clips.at(clip);
             if (found->second.track == TrackTypes::VideoAudio) {
-                ClipTiming const mirror = mirrored(masterTiming);
-                if (!sameTiming(found->second, mirror))
-                    m_pass->touch(slave, found->second) = mirror;
+                if (!mirrors(found->second, masterTiming))
+                    m_pass->touch(slave, found->second) = mirrored(masterTiming);
                 continue;
             }
             long long const offset = link->second.offset;

@@ -80,17 +80,30 @@ private:
     using Order = std::vector<Placed>;
     struct SlaveIndex;
     struct TrackIndex;
+    // A clip the edit changed, with where its timing is in the edited state and what it was before. The timing stays
+    // where it is while the pass takes out no clip.
+    struct Changed
+    {
+        Timeline::Clip const* clip;
+        Timeline::ClipTiming* timing;
+        Timeline::ClipTiming const* before;
+    };
 
     void complete(Pass& pass, Timeline::Object* timeline, Timeline::Changes& changes);
-    void run(std::vector<Timeline::Clip const*> changed, std::vector<Timeline::Clip const*> inserted);
+    void run(std::vector<Changed> changed, std::vector<Timeline::Clip const*> inserted);
     void moved(Timeline::Clip const* clip);
+    // The same with the clip's timing in the timeline and its track before the edit at hand.
+    void moved(Timeline::Clip const* clip, Timeline::ClipTiming& timing, TrackTypes::TrackType oldTrack);
     void inserted(Timeline::Clip const* clip);
+    void inserted(Timeline::Clip const* clip, Timeline::ClipTiming& timing);
     void removed(Timeline::Clip const* clip);
     void layout(TrackTypes::TrackType track);
     void timingLimits(Timeline::Clip const* clip);
+    void timingLimits(Timeline::Clip const* clip, Timeline::ClipTiming& timing);
     void scaleLinks(Timeline::Clip const* clip);
     // Main-track clips that changed but stayed on the track, placed together in one packing.
-    void placeMainTrackClips(std::vector<Timeline::Clip const*> const& moved);
+    // `erasures` is the pass's count of them when the clips' timings were found.
+    void placeMainTrackClips(std::vector<Changed> const& moved, unsigned erasures);
     void packMainTrack(Order const& order);
     // Companion audio written or linked since the track was last laid out, when nothing else can have moved it.
     void layoutWrittenCompanions();
@@ -103,7 +116,8 @@ private:
     void eraseHeap(Timeline::Clip const* clip);
     // Companion audio with its master in the timeline takes the master's timing; false for any other clip.
     bool mirrorsItsMaster(Timeline::Clip const* clip, Timeline::ClipTiming& timing);
-    void levels(Timeline::Clip const* clip);
+    // `placed` is the clip's timing in the timeline.
+    void levels(Timeline::Clip const* clip, Timeline::ClipTiming const& placed);
     // Levels again the tracks whose clips the pass moved onto each other without placing them.
     void settleShiftedLevels();
     void clearEmptiedTrackFlags();
