@@ -28,10 +28,19 @@ SDLManager::SDLManager()
 
 SDLManager::~SDLManager() = default;
 
-bool SDLManager::OnAudioDeviceCreate()
+void SDLManager::OnAudioDeviceCreate()
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     ++d->devices;
+}
+
+bool SDLManager::OnAudioDeviceOpen()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (d->devices == 0) {
+        LOG(ERROR) << "SDL audio device opened that was never announced";
+        return false;
+    }
     if (!d->initialised) {
         // SDL would otherwise take SIGINT and SIGTERM for an event queue nobody reads, and the
         // program could no longer be ended by a signal.

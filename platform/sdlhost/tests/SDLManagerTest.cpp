@@ -6,16 +6,23 @@
 
 using Vorlix::Player::SDLManager;
 
-// The audio subsystem is up exactly while a device exists, however many there are.
-TEST(SDLManager, AudioSubsystemLivesWhileDevicesExist)
+// The audio subsystem comes up when a device first opens and stays up exactly while devices exist, however
+// many there are.
+TEST(SDLManager, AudioSubsystemLivesFromTheFirstOpenWhileDevicesExist)
 {
     SDLManager* manager = SDLManager::Get();
     ASSERT_EQ(manager, SDLManager::Get());
     ASSERT_EQ(manager->GetAudioDeviceCount(), 0);
 
-    EXPECT_TRUE(manager->OnAudioDeviceCreate());
-    EXPECT_TRUE(manager->OnAudioDeviceCreate());
+    // Devices that never open leave SDL alone.
+    manager->OnAudioDeviceCreate();
+    manager->OnAudioDeviceCreate();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(manager->GetAudioDeviceCount(), 2);
+
+    EXPECT_TRUE(manager->OnAudioDeviceOpen());
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(manager->OnAudioDeviceOpen());
 
     manager->OnAudioDeviceDestroy();
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
@@ -24,19 +31,30 @@ TEST(SDLManager, AudioSubsystemLivesWhileDevicesExist)
     manager->OnAudioDeviceDestroy();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
-    // An unbalanced destroy is ignored rather than driving the count negative.
+    // An unbalanced destroy is ignored rather than driving the count negative, and an open nobody announced
+    // starts nothing that no destroy would end.
     manager->OnAudioDeviceDestroy();
     EXPECT_EQ(manager->GetAudioDeviceCount(), 0);
-    EXPECT_TRUE(manager->OnAudioDeviceCreate());
+    EXPECT_FALSE(manager->OnAudioDeviceOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // A device that goes without opening leaves nothing to shut down; the next one starts SDL afresh.
+    manager->OnAudioDeviceCreate();
+    manager->OnAudioDeviceDestroy();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    manager->OnAudioDeviceCreate();
+    EXPECT_TRUE(manager->OnAudioDeviceOpen());
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     manager->OnAudioDeviceDestroy();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 // Audio must leave the signals alone: a terminated editor ends even while it holds an output.
 TEST(SDLManager, SignalsKeepTheirDefaultActions)
 {
     SDLManager* manager = SDLManager::Get();
-    ASSERT_TRUE(manager->OnAudioDeviceCreate());
+    manager->OnAudioDeviceCreate();
+    ASSERT_TRUE(manager->OnAudioDeviceOpen());
     for (int signal : {SIGINT, SIGTERM}) {
         struct sigaction action = {};
         ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);

@@ -157,6 +157,8 @@ bool AudioRendererSDL::Initialize(IAudioDataProvider* provider)
     desc.flags = 1;
     desc.bufferBytes = d->ringSize;
     desc.format = &format;
+    if (!SDLManager::Get()->OnAudioDeviceOpen())
+        return false;
     RefPtr<ISoundBuffer> buffer = d->soundLib->CreateSoundBuffer(&desc, this);
     if (!buffer)
         return false;

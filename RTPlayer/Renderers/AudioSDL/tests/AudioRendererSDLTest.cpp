@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <rtaudiosdl/AudioOutputDevice.h>
@@ -123,6 +124,21 @@ INSTANTIATE_TEST_SUITE_P(Volumes, AudioPlaybackTest,
     [](const ::testing::TestParamInfo<PlaybackCase>& info) {
         return "Volume" + std::to_string(info.param.volume) + "Block" + std::to_string(info.param.blockSamples);
     });
+
+// SDL starts only when a renderer opens its device for data to play, not when the renderer is made (the
+// player makes one long before anything plays), and goes down with the last renderer.
+TEST_F(AudioRendererSDLTest, SdlStartsWhenTheDeviceOpensNotBefore)
+{
+    RampProvider provider(Rate, 441, Rate);
+    {
+        RefPtr<AudioRendererSDL> renderer(new AudioRendererSDL);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        ASSERT_TRUE(renderer->Initialize(&provider));
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_TRUE(AudioRendererSDLTestAccess::Buffer(*renderer)->IsOpen());
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
 
 TEST_F(AudioRendererSDLTest, VolumeMapsToMixVolume)
 {

@@ -206,5 +206,9 @@ int main(int argc, char** argv)
     // widget native once that widget asks for a native window (a dialog's window id does); those
     // siblings would then lie over the video window and hide its picture for good.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // No widget draws through OpenGL (the video windows are windows of their own): each widget window, the
+    // timeline's embedded track headers among them, then takes a plain visual instead of a search through
+    // every GL configuration of the display.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     return MainGuard::run([&] { return runEditor(argc, argv); });
 }
