@@ -21,6 +21,7 @@
 #include "Timeline/ClipOrder.h"
 #include "Timeline/Link.h"
 #include "Timeline/Object.h"
+#include "Timeline/Util/AscendingSeek.h"
 #include "Utility/ScopedFlagInvert.h"
 
 #include <libVQtUtil/LambdaQt4.h>
@@ -526,8 +527,10 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             lastTrack = track;
         }
     };
+    // Both maps go by address: the change's clips are found walking the timeline's along, not searched each.
+    auto at = after->clips.begin();
     for (auto const& [clip, change] : changes.clips) {
-        auto const now = after->clips.find(clip);
+        auto const now = Timeline::Util::seek(after->clips, at, clip);
         if (change.before)
             noteTrack(change.before->track);
         if (now != after->clips.end())
@@ -556,10 +559,20 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         auto const in = [](std::vector<Timeline::Clip const*> const& clips, Timeline::Clip const* clip) {
             return std::binary_search(clips.begin(), clips.end(), clip, std::less<Timeline::Clip const*>());
         };
+        // The slaves come in the lists' order: each list is walked along with them; masters are searched.
+        auto const walker = [](std::vector<Timeline::Clip const*> const& clips) {
+            return [&clips, next = clips.begin()](Timeline::Clip const* clip) mutable {
+                while (next != clips.end() && std::less<Timeline::Clip const*>()(*next, clip))
+                    ++next;
+                return next != clips.end() && *next == clip;
+            };
+        };
+        auto addedSlave = walker(added);
+        auto movedSlave = walker(moved);
         for (auto const& [slave, link] : after->links) {
-            if (in(added, slave) || in(added, link.master) || in(resized, link.master))
+            if (addedSlave(slave) || in(added, link.master) || in(resized, link.master))
                 relinked.insert(slave);
-            else if (in(moved, slave) || in(moved, link.master))
+            else if (movedSlave(slave) || in(moved, link.master))
                 redrawn.push_back(slave);
         }
     }
