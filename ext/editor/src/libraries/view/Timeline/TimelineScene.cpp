@@ -1065,8 +1065,8 @@ void TimelineScene::updatePlaybackHighlight()
         return;
     qint64 const position = marker->position;
     for (ClipItem* item : qAsConst(m_clipItems)) {
-        Timeline::ClipTiming const timing = item->timing();
-        bool const under = timing.timestamp <= position && position <= timing.timestamp + timing.duration;
+        qint64 const start = item->shownStart();
+        bool const under = start <= position && position <= start + item->shownDuration();
         int const bits = item->highlight();
         int const wanted = under ? bits | 1 : bits & ~1;
         if (wanted != bits)
