@@ -1395,7 +1395,8 @@ void TimelineScene::exportToModel()
                 edit.removeLink(clip);
             }
             Timeline::ClipTiming timing = item->timing();
-            StickyArea* holder = m_linksSynchronizer->findArea(item);
+            // An item is held by one tape: the one it is listed in, without asking every tape in turn.
+            StickyArea* holder = tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
             timing.trackLevel = (holder ? holder : tape)->itemLevel(item);
             timing.track = it.key();
             if (!Timeline::sameTiming(stored->second, timing))
