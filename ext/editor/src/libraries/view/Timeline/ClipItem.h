@@ -75,6 +75,10 @@ public:
     bool setTiming(Timeline::ClipTiming const& timing);
     // The stored timing with the item's x and width, truncated: what the user sees.
     Timeline::ClipTiming timing() const;
+    // Only the start and the length of that, without a copy of the timing: the scene asks every item on each move
+    // of the play head.
+    qint64 shownStart() const { return static_cast<qint64>(scenePos().x()); }
+    qint64 shownDuration() const { return static_cast<qint64>(m_rect.width()); }
     ResizeContext currentContext() const;
     QRectF paintedRect() const;
     QRectF marginArea() const;

@@ -21,6 +21,7 @@
 #include "Timeline/ClipOrder.h"
 #include "Timeline/Link.h"
 #include "Timeline/Object.h"
+#include "Timeline/Util/AscendingSeek.h"
 #include "Utility/ScopedFlagInvert.h"
 
 #include <libVQtUtil/LambdaQt4.h>
@@ -526,8 +527,10 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
             lastTrack = track;
         }
     };
+    // Both maps go by address: the change's clips are found walking the timeline's along, not searched each.
+    auto at = after->clips.begin();
     for (auto const& [clip, change] : changes.clips) {
-        auto const now = after->clips.find(clip);
+        auto const now = Timeline::Util::seek(after->clips, at, clip);
         if (change.before)
             noteTrack(change.before->track);
         if (now != after->clips.end())
@@ -556,10 +559,20 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         auto const in = [](std::vector<Timeline::Clip const*> const& clips, Timeline::Clip const* clip) {
             return std::binary_search(clips.begin(), clips.end(), clip, std::less<Timeline::Clip const*>());
         };
+        // The slaves come in the lists' order: each list is walked along with them; masters are searched.
+        auto const walker = [](std::vector<Timeline::Clip const*> const& clips) {
+            return [&clips, next = clips.begin()](Timeline::Clip const* clip) mutable {
+                while (next != clips.end() && std::less<Timeline::Clip const*>()(*next, clip))
+                    ++next;
+                return next != clips.end() && *next == clip;
+            };
+        };
+        auto addedSlave = walker(added);
+        auto movedSlave = walker(moved);
         for (auto const& [slave, link] : after->links) {
-            if (in(added, slave) || in(added, link.master) || in(resized, link.master))
+            if (addedSlave(slave) || in(added, link.master) || in(resized, link.master))
                 relinked.insert(slave);
-            else if (in(moved, slave) || in(moved, link.master))
+            else if (movedSlave(slave) || in(moved, link.master))
                 redrawn.push_back(slave);
         }
     }
@@ -1052,8 +1065,8 @@ void TimelineScene::updatePlaybackHighlight()
         return;
     qint64 const position = marker->position;
     for (ClipItem* item : qAsConst(m_clipItems)) {
-        Timeline::ClipTiming const timing = item->timing();
-        bool const under = timing.timestamp <= position && position <= timing.timestamp + timing.duration;
+        qint64 const start = item->shownStart();
+        bool const under = start <= position && position <= start + item->shownDuration();
         int const bits = item->highlight();
         int const wanted = under ? bits | 1 : bits & ~1;
         if (wanted != bits)
@@ -1382,7 +1395,8 @@ void TimelineScene::exportToModel()
                 edit.removeLink(clip);
             }
             Timeline::ClipTiming timing = item->timing();
-            StickyArea* holder = m_linksSynchronizer->findArea(item);
+            // An item is held by one tape: the one it is listed in, without asking every tape in turn.
+            StickyArea* holder = tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
             timing.trackLevel = (holder ? holder : tape)->itemLevel(item);
             timing.track = it.key();
             if (!Timeline::sameTiming(stored->second, timing))

@@ -546,6 +546,29 @@ TEST_F(SyncFixture, MarkerClampsForcesScrollsAndHighlightsBothEnds)
     EXPECT_EQ(item(first)->highlight() & 1, 0);
 }
 
+// The highlight goes by where the user sees an item, as a gesture has it before the model hears of it: the shown
+// start and length, cut to whole milliseconds.
+TEST_F(SyncFixture, ThePlayHeadHighlightsAnItemWhereItIsShown)
+{
+    Clip* shown = makeClip(Clip::AudioClip);
+    Clip* other = makeClip(Clip::AudioClip);
+    put({{shown, timing(Music, 0, 4000)}, {other, timing(Music, 20000, 4000)}});
+    item(shown)->setX(9000.75);
+    ASSERT_EQ(timeline->clips.at(shown).timestamp, 0) << "the model has not moved it";
+    struct Case
+    {
+        qint64 marker;
+        bool under;
+    };
+    for (Case const& c : {Case {2000, false}, Case {8999, false}, Case {9000, true}, Case {13000, true},
+             Case {13001, false}}) {
+        scene()->markerUserChange(c.marker);
+        ASSERT_EQ(markerPosition(), c.marker);
+        EXPECT_EQ(item(shown)->highlight() & 1, c.under ? 1 : 0) << "marker at " << c.marker;
+        EXPECT_EQ(item(other)->highlight() & 1, 0) << "marker at " << c.marker;
+    }
+}
+
 TEST_F(SyncFixture, TheRulerFollowsThePlayHeadOfTheCompositionAChangeBrings)
 {
     ASSERT_EQ(timeline->composition, nullptr);
