@@ -77,7 +77,8 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
     m_connectedItems.remove(item);
     m_ignored.remove(item);
     // As master: every slave loses its link record.
-    const auto slavesOfItem = m_slavesOf.take(item);
+    const QSet<QGraphicsItem*> slavesOfItem = m_slavesOf.value(item);
+    m_slavesOf.remove(item);
     for (QGraphicsItem* slave : slavesOfItem)
         m_links.remove(slave);
     // As slave: it leaves its master's slave set.
@@ -108,14 +109,25 @@ void StickyLinksSynchronizer::dropLink(QGraphicsItem* slave)
         return;
     QGraphicsItem* master = found->master;
     m_links.erase(found);
-    if (master) {
-        auto set = m_slavesOf.find(master);
-        if (set != m_slavesOf.end()) {
-            set->remove(slave);
-            if (set->isEmpty())
-                m_slavesOf.erase(set);
-        }
+    if (master)
+        dropSlave(master, slave);
+}
+
+void StickyLinksSynchronizer::dropSlave(QGraphicsItem* master, QGraphicsItem* slave)
+{
+    if (QSet<QGraphicsItem*>* set = m_slavesOf.get(master)) {
+        set->remove(slave);
+        if (set->isEmpty())
+            m_slavesOf.remove(master);
     }
+}
+
+void StickyLinksSynchronizer::addSlave(QGraphicsItem* master, QGraphicsItem* slave)
+{
+    if (QSet<QGraphicsItem*>* set = m_slavesOf.get(master))
+        set->insert(slave);
+    else
+        m_slavesOf.insert(master, QSet<QGraphicsItem*> {slave});
 }
 
 void StickyLinksSynchronizer::setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator)
@@ -141,27 +153,21 @@ void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* maste
     const auto found = m_links.find(slave);
     if (found != m_links.end()) {
         // Already linked: it moves to the new master but keeps its offset.
-        if (QGraphicsItem* old = found->master) {
-            auto set = m_slavesOf.find(old);
-            if (set != m_slavesOf.end()) {
-                set->remove(slave);
-                if (set->isEmpty())
-                    m_slavesOf.erase(set);
-            }
-        }
+        if (QGraphicsItem* old = found->master)
+            dropSlave(old, slave);
         found->master = master;
     } else {
         m_links.insert(slave, {master, offset});
     }
-    m_slavesOf[master].insert(slave);
+    addSlave(master, slave);
     setIndicator(slave, createLinkIndicator(master, slave));
     restoreSlaves(master);
 }
 
 void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correction& correction)
 {
-    const auto found = m_slavesOf.constFind(master);
-    if (found == m_slavesOf.constEnd() || m_ignored.contains(master))
+    const QSet<QGraphicsItem*>* const found = m_slavesOf.get(master);
+    if (!found || m_ignored.contains(master))
         return;
 
     const QRectF masterRect = master->sceneBoundingRect();
@@ -305,7 +311,7 @@ void StickyLinksSynchronizer::storeLinks()
         if (better.master && findArea(better.master) != findArea(slave)) {
             slave->setVisible(true);
             m_links.insert(slave, better);
-            m_slavesOf[better.master].insert(slave);
+            addSlave(better.master, slave);
         }
     }
 }
@@ -333,7 +339,7 @@ void StickyLinksSynchronizer::relink(QGraphicsItem* slave, QGraphicsItem* master
     } else {
         found->offset = offset;
     }
-    m_slavesOf[master].insert(slave);
+    addSlave(master, slave);
     updateLinkIndicator(indicator.data(), master, slave);
     const bool visible = offset.x() >= 0 && offset.x() < master->boundingRect().width();
     slave->setVisible(visible);

@@ -101,6 +101,8 @@ protected:
 
 private:
     void dropLink(QGraphicsItem* slave);
+    void dropSlave(QGraphicsItem* master, QGraphicsItem* slave);
+    void addSlave(QGraphicsItem* master, QGraphicsItem* slave);
     void setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator);
     void updateIndicators(QGraphicsItem* item, bool itself);
 
@@ -110,7 +112,8 @@ private:
     StickyArea* m_masterArea = nullptr;
     StickyCompositeArea* m_compositeArea = nullptr;
     LinkMap m_links;
-    QMap<QGraphicsItem*, QSet<QGraphicsItem*>> m_slavesOf;
+    // Each master's slaves; asked for every item a ripple moves, most of which have none.
+    StickyItemIndex<QGraphicsItem*, QSet<QGraphicsItem*>> m_slavesOf;
     QSet<QGraphicsItem*> m_connectedItems;
     StickyItemIndex<QGraphicsItem*, QSharedPointer<QGraphicsItem>> m_indicators;
     QSet<QGraphicsItem*> m_ignored;
