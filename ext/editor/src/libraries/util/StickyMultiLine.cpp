@@ -210,9 +210,18 @@ bool StickyMultiLine::reuseRows() const
         ++kept;
     }
     using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
+    const std::less<QGraphicsItem*> before;
+    // The kept spans, the levels and the key state are all in the order of the items' addresses: one walk over
+    // each instead of a search per item.
+    const auto levelAt = [&](auto& at, QGraphicsItem* item) {
+        while (at != levels.cend() && before(at->first, item))
+            ++at;
+        return at != levels.cend() && at->first == item ? at->second : 0;
+    };
     std::vector<QGraphicsItem*> changed;
+    auto level = levels.cbegin();
     for (const auto& [item, entry] : m_spanOf) {
-        if (entry.first != levelOf(item) || entry.second.start != Traits::start(item)
+        if (entry.first != levelAt(level, item) || entry.second.start != Traits::start(item)
             || entry.second.end != Traits::end(item))
             changed.push_back(item);
     }
@@ -220,9 +229,18 @@ bool StickyMultiLine::reuseRows() const
         removeSpan(item);
         addSpan(item);
     }
+    // Every listed item has its span: it is off its stored level when it has one that differs.
     m_offStoredLevel.clear();
-    for (QGraphicsItem* item : listed)
-        followStoredLevel(item);
+    auto stored = storedLevels.cbegin();
+    level = levels.cbegin();
+    for (QGraphicsItem* item : listed) {
+        while (stored != storedLevels.cend() && before(stored->first, item))
+            ++stored;
+        if (stored == storedLevels.cend() || stored->first != item)
+            continue;
+        if (stored->second != levelAt(level, item))
+            m_offStoredLevel.insert(m_offStoredLevel.end(), item);
+    }
     return true;
 }
 
@@ -323,11 +341,12 @@ void StickyMultiLine::followItem(QGraphicsItem* item)
         node.value() = Span {Traits::start(item), Traits::end(item), item};
         found->second.second = node.value();
         countJoined(row, row.insert(std::move(node)).position);
-    } else {
-        removeSpan(item);
-        if (contains(item))
-            addSpan(item);
+        // Its level and its stored level are what they were: so is whether one differs from the other.
+        return;
     }
+    removeSpan(item);
+    if (contains(item))
+        addSpan(item);
     followStoredLevel(item);
 }
 
