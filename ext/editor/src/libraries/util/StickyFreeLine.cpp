@@ -68,6 +68,17 @@ QGraphicsItem* StickyFreeLine::itemAt(const StickyPoint& point)
     return point.index >= 0 && point.index < items.size() ? items.at(point.index) : nullptr;
 }
 
+bool StickyFreeLine::keepsItemAt(const QPointF& point, QGraphicsItem* item)
+{
+    // Alone on the line and where it would land: it would be listed again first and not move.
+    if (items.size() != 1 || items.first() != item || isPlaceholder(item))
+        return false;
+    if (!(item->pos() == findStickyPoint(point, item).point))
+        return false;
+    sortItemsAfter(0);
+    return true;
+}
+
 void StickyFreeLine::sortItems()
 {
     // Distinct positions have one order only: a line already in it is left as the sort would leave it.

@@ -15,6 +15,7 @@ public:
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
     // A place past either end names no item: a free line's places are the gaps a drop goes into.
     QGraphicsItem* itemAt(const StickyPoint& point) override;
+    bool keepsItemAt(const QPointF& point, QGraphicsItem* item) override;
 
 protected:
     void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override;

@@ -33,6 +33,8 @@ public:
     void alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& items) const override;
     void storeKeyState() override;
     void resetKeyState() override;
+    // Putting an item back counts it as inserted.
+    bool keepsItemAt(const QPointF&, QGraphicsItem*) override { return false; }
 
     // Distance between two levels.
     virtual double levelHeight() const;
