@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -271,10 +272,16 @@ StickyLinksSynchronizer::LinkDescription StickyLinksSynchronizer::findBetterMast
 {
     if (!m_masterArea && !m_compositeArea)
         return {};
-    const QRectF rect = item->sceneBoundingRect();
     StickyArea* area = findArea(item);
-    const StickyArea::StickyPoint target = m_moveController ? m_moveController->target() : StickyArea::StickyPoint();
     const bool dragged = !area && m_moveController;
+    // Only a dragged item asks where the drag would put it; most asks are for items that a ripple moved.
+    const StickyArea::StickyPoint target = dragged ? m_moveController->target() : StickyArea::StickyPoint();
+    std::optional<QPointF> corner;
+    const auto cornerOf = [&]() {
+        if (!corner)
+            corner = item->sceneBoundingRect().topLeft();
+        return *corner;
+    };
 
     QGraphicsItem* master = nullptr;
     if (m_compositeArea && area == m_compositeArea) {
@@ -289,11 +296,11 @@ StickyLinksSynchronizer::LinkDescription StickyLinksSynchronizer::findBetterMast
             return {};
         if (!m_masterArea)
             return {};
-        master = m_masterArea->itemAt(m_masterArea->findStickyPoint(rect.topLeft(), nullptr));
+        master = m_masterArea->itemAt(m_masterArea->findStickyPoint(cornerOf(), nullptr));
     }
 
     if (master && master != item)
-        return {master, rect.topLeft() - master->sceneBoundingRect().topLeft()};
+        return {master, cornerOf() - master->sceneBoundingRect().topLeft()};
     return {};
 }
 
