@@ -263,6 +263,16 @@ StickyLinksSynchronizer::RestoreBatch::~RestoreBatch()
     }
 }
 
+StickyLinksSynchronizer::MasterMove::MasterMove(StickyLinksSynchronizer* synchronizer, QGraphicsItem* master)
+    : m_synchronizer(synchronizer)
+    , m_outer(std::exchange(synchronizer->m_restoring, master))
+{ }
+
+StickyLinksSynchronizer::MasterMove::~MasterMove()
+{
+    m_synchronizer->m_restoring = m_outer;
+}
+
 void StickyLinksSynchronizer::ignoreRestore(QGraphicsItem* item)
 {
     m_ignored.insert(item);

@@ -73,6 +73,20 @@ public:
         QPointer<StickyLinksSynchronizer> m_synchronizer;
         std::unique_ptr<Hold> m_hold;
     };
+    // While one lives, a slave of the master that moves leaves its indicator to the master's followMove, which the
+    // holder promises to call next: a clip that carries its sound along shows the sound's link once.
+    class MasterMove
+    {
+    public:
+        MasterMove(StickyLinksSynchronizer* synchronizer, QGraphicsItem* master);
+        ~MasterMove();
+        MasterMove(const MasterMove&) = delete;
+        MasterMove& operator=(const MasterMove&) = delete;
+
+    private:
+        StickyLinksSynchronizer* m_synchronizer;
+        QGraphicsItem* m_outer;
+    };
     void ignoreRestore(QGraphicsItem* item);
     void storeLinks();
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
