@@ -224,6 +224,11 @@ void StickyArea::storeKeyState()
 void StickyArea::resetKeyState()
 { }
 
+bool StickyArea::keepsItemAt(const QPointF&, QGraphicsItem*)
+{
+    return false;
+}
+
 double sceneX(const QGraphicsItem* item)
 {
     // Sorting and searching a tape read this for every member: the mapping is the dearest part.

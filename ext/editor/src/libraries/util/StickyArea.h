@@ -76,6 +76,9 @@ public:
     virtual bool isMovingHolded(const QRectF& rect) const;
     virtual void storeKeyState();
     virtual void resetKeyState();
+    // True when taking the item, a member, out and putting it back where a drop at the point puts it would leave the
+    // area as it was; the area has then done to what it derives what the two would do. False when it cannot tell.
+    virtual bool keepsItemAt(const QPointF& point, QGraphicsItem* item);
 
     // While set, updateLayout does nothing; a drag sets it on the areas whose items follow it.
     bool layoutFrozen = false;

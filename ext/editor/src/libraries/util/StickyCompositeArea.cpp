@@ -73,6 +73,17 @@ std::vector<int> StickyCompositeArea::candidateSlots(const QGraphicsItem* item) 
     return numbers;
 }
 
+int StickyCompositeArea::onlySlotFor(const QGraphicsItem* item) const
+{
+    if (!item || !slotsKeyed() || m_keyOfSlot.size() != slotAreas.size() || m_slotsOfKey.count(nullptr))
+        return -1;
+    const void* const key = itemKey(item);
+    if (!key)
+        return -1;
+    const auto keyed = m_slotsOfKey.find(key);
+    return keyed != m_slotsOfKey.end() && keyed->second.size() == 1 ? *keyed->second.begin() : -1;
+}
+
 void StickyCompositeArea::removeStickySlot(StickyArea* area)
 {
     const auto found = slotNumberOf.find(area);
@@ -163,19 +174,17 @@ StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(const QPointF& poin
     bool found = false;
     StickyPoint best;
     int bestSlot = -1;
-    // Without an item every slot is asked; with one, only those that may take it.
-    std::vector<int> numbers;
-    if (item) {
-        numbers = candidateSlots(item);
-    } else {
-        numbers.reserve(slotAreas.size());
-        for (const auto& entry : slotAreas)
-            numbers.push_back(entry.first);
-    }
-    for (const int slot : numbers) {
+    const auto ask = [&](int slot) {
         StickyArea* const area = slotAreas.at(slot);
-        if (item && !area->isAcceptable({item}))
-            continue;
+        if (item) {
+            // One list for every ask: most asks are for one item.
+            if (m_probe.size() == 1)
+                m_probe[0] = item;
+            else
+                m_probe = {item};
+            if (!area->isAcceptable(m_probe))
+                return;
+        }
         const StickyPoint candidate = area->findStickyPoint(point, item);
         // Ties keep the earlier slot.
         if (!found || squaredDistance(candidate.point, point) < squaredDistance(best.point, point)) {
@@ -183,6 +192,17 @@ StickyArea::StickyPoint StickyCompositeArea::findStickyPoint(const QPointF& poin
             bestSlot = slot;
             found = true;
         }
+    };
+    // Without an item every slot is asked; with one, only those that may take it: mostly the one slot of its key.
+    const int only = onlySlotFor(item);
+    if (only >= 0) {
+        ask(only);
+    } else if (item) {
+        for (const int slot : candidateSlots(item))
+            ask(slot);
+    } else {
+        for (const auto& entry : slotAreas)
+            ask(entry.first);
     }
     if (!found)
         return {this, QPointF(0, 0), 0, -1};
@@ -230,6 +250,18 @@ void StickyCompositeArea::insertItemInternal(const StickyPoint& point, QGraphics
 
 void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
+    // An item restored into the one slot that holds it mostly stays where it is: only its place in the list changes,
+    // as taking it out and putting it back would change it.
+    if (geometryHeld()) {
+        const int from = int(items.indexOf(item));
+        const Holding* const holding = from < 0 ? nullptr : heldBy(item);
+        if (holding && holding->holders == 1 && holding->slot == point.index
+            && std::find(items.cbegin() + from + 1, items.cend(), item) == items.cend()
+            && holding->area->keepsItemAt(point.point, item)) {
+            items.move(from, std::clamp(point.index, 0, int(items.size()) - 1));
+            return;
+        }
+    }
     removeItemInternal(item);
     insertItemInternal(point, item);
 }

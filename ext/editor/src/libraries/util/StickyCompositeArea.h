@@ -58,6 +58,8 @@ private:
     std::map<int, StickyArea*>::const_iterator slotHolding(const QGraphicsItem* item) const;
     // The slots that may take the item, ascending; every slot when the composite is not keyed.
     std::vector<int> candidateSlots(const QGraphicsItem* item) const;
+    // The one slot that may take the item, or -1 when there are none or several, or the composite cannot tell.
+    int onlySlotFor(const QGraphicsItem* item) const;
     void indexSlot(int slot, StickyArea* area);
     void unindexSlot(int slot, StickyArea* area);
 
@@ -76,4 +78,5 @@ private:
     const Holding* heldBy(const QGraphicsItem* item) const;
     mutable StickyItemIndex<const QGraphicsItem*, Holding> m_held;
     mutable bool m_slotsKnown = false;
+    QList<QGraphicsItem*> m_probe;
 };

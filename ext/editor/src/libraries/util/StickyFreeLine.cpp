@@ -14,9 +14,8 @@ StickyArea::StickyPoint StickyFreeLine::findStickyPoint(const QPointF& point, QG
     int index = 0;
     if (geometryHeld() && m_strictlyOrdered) {
         // The first item not left of the point, as the walk below finds it.
-        index = int(std::partition_point(items.cbegin(), items.cend(),
-                        [&point](QGraphicsItem* item) { return sceneX(item) < point.x(); })
-            - items.cbegin());
+        index = placeOf(point.x(), m_lastPlace);
+        m_lastPlace = index;
     } else {
         while (index < items.size() && sceneX(items.at(index)) < point.x())
             ++index;
@@ -24,9 +23,60 @@ StickyArea::StickyPoint StickyFreeLine::findStickyPoint(const QPointF& point, QG
     return {this, QPointF(point.x(), origin().y()), 0, index};
 }
 
+int StickyFreeLine::placeOf(double x, int hint) const
+{
+    const int size = int(items.size());
+    const auto left = [&](int i) { return sceneX(items.at(i)) < x; };
+    hint = std::clamp(hint, 0, size);
+    // A few steps from the hint in the direction the order asks, then halving what is left.
+    int low = 0;
+    int high = size;
+    if (hint < size && left(hint)) {
+        low = hint + 1;
+        for (int step = 0; step < 2 && low < size; ++step, ++low) {
+            if (!left(low))
+                return low;
+        }
+    } else {
+        high = hint;
+        for (int step = 0; step < 2 && high > 0; ++step, --high) {
+            if (left(high - 1))
+                return high;
+        }
+    }
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (left(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+int StickyFreeLine::indexNear(QGraphicsItem* item, int hint) const
+{
+    for (int i = std::max(0, hint); i < std::min(int(items.size()), hint + 2); ++i) {
+        if (items.at(i) == item)
+            return i;
+    }
+    return int(items.indexOf(item));
+}
+
 QGraphicsItem* StickyFreeLine::itemAt(const StickyPoint& point)
 {
     return point.index >= 0 && point.index < items.size() ? items.at(point.index) : nullptr;
+}
+
+bool StickyFreeLine::keepsItemAt(const QPointF& point, QGraphicsItem* item)
+{
+    // Alone on the line and where it would land: it would be listed again first and not move.
+    if (items.size() != 1 || items.first() != item || isPlaceholder(item))
+        return false;
+    if (!(item->pos() == findStickyPoint(point, item).point))
+        return false;
+    sortItemsAfter(0);
+    return true;
 }
 
 void StickyFreeLine::sortItems()
@@ -77,7 +127,8 @@ void StickyFreeLine::insertItemInternal(const StickyPoint& point, QGraphicsItem*
 void StickyFreeLine::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
     item->setPos(point.point);
-    sortItemsAfter(int(items.indexOf(item)));
+    m_lastMoved = indexNear(item, m_lastMoved + 1);
+    sortItemsAfter(m_lastMoved);
 }
 
 void StickyFreeLine::removeItemInternal(QGraphicsItem* item)

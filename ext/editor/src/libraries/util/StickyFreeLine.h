@@ -15,6 +15,7 @@ public:
     StickyPoint findStickyPoint(const QPointF& point, QGraphicsItem* item) override;
     // A place past either end names no item: a free line's places are the gaps a drop goes into.
     QGraphicsItem* itemAt(const StickyPoint& point) override;
+    bool keepsItemAt(const QPointF& point, QGraphicsItem* item) override;
 
 protected:
     void insertItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
@@ -28,5 +29,14 @@ protected:
     void geometryHoldChanged() override;
 
 private:
+    // The place of the first item not left of x; `hint` is where the search starts.
+    int placeOf(double x, int hint) const;
+    // The item's place in the list, looked for first at `hint`; -1 when it is not listed.
+    int indexNear(QGraphicsItem* item, int hint) const;
+
     bool m_strictlyOrdered = false; // known while the geometry is held: every x greater than the one before
+    // Where the last search and the last move found their places: a ripple restores the slaves of a line one after
+    // the other along it, so the next place is mostly next to the last.
+    mutable int m_lastPlace = 0;
+    int m_lastMoved = -1;
 };

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,8 @@ void StickyLinksSynchronizer::disconnectItem(QGraphicsItem* item)
     m_connectedItems.remove(item);
     m_ignored.remove(item);
     // As master: every slave loses its link record.
-    const auto slavesOfItem = m_slavesOf.take(item);
+    const QSet<QGraphicsItem*> slavesOfItem = m_slavesOf.value(item);
+    m_slavesOf.remove(item);
     for (QGraphicsItem* slave : slavesOfItem)
         m_links.remove(slave);
     // As slave: it leaves its master's slave set.
@@ -108,14 +110,25 @@ void StickyLinksSynchronizer::dropLink(QGraphicsItem* slave)
         return;
     QGraphicsItem* master = found->master;
     m_links.erase(found);
-    if (master) {
-        auto set = m_slavesOf.find(master);
-        if (set != m_slavesOf.end()) {
-            set->remove(slave);
-            if (set->isEmpty())
-                m_slavesOf.erase(set);
-        }
+    if (master)
+        dropSlave(master, slave);
+}
+
+void StickyLinksSynchronizer::dropSlave(QGraphicsItem* master, QGraphicsItem* slave)
+{
+    if (QSet<QGraphicsItem*>* set = m_slavesOf.get(master)) {
+        set->remove(slave);
+        if (set->isEmpty())
+            m_slavesOf.remove(master);
     }
+}
+
+void StickyLinksSynchronizer::addSlave(QGraphicsItem* master, QGraphicsItem* slave)
+{
+    if (QSet<QGraphicsItem*>* set = m_slavesOf.get(master))
+        set->insert(slave);
+    else
+        m_slavesOf.insert(master, QSet<QGraphicsItem*> {slave});
 }
 
 void StickyLinksSynchronizer::setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator)
@@ -141,27 +154,21 @@ void StickyLinksSynchronizer::addLink(QGraphicsItem* slave, QGraphicsItem* maste
     const auto found = m_links.find(slave);
     if (found != m_links.end()) {
         // Already linked: it moves to the new master but keeps its offset.
-        if (QGraphicsItem* old = found->master) {
-            auto set = m_slavesOf.find(old);
-            if (set != m_slavesOf.end()) {
-                set->remove(slave);
-                if (set->isEmpty())
-                    m_slavesOf.erase(set);
-            }
-        }
+        if (QGraphicsItem* old = found->master)
+            dropSlave(old, slave);
         found->master = master;
     } else {
         m_links.insert(slave, {master, offset});
     }
-    m_slavesOf[master].insert(slave);
+    addSlave(master, slave);
     setIndicator(slave, createLinkIndicator(master, slave));
     restoreSlaves(master);
 }
 
 void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correction& correction)
 {
-    const auto found = m_slavesOf.constFind(master);
-    if (found == m_slavesOf.constEnd() || m_ignored.contains(master))
+    const QSet<QGraphicsItem*>* const found = m_slavesOf.get(master);
+    if (!found || m_ignored.contains(master))
         return;
 
     const QRectF masterRect = master->sceneBoundingRect();
@@ -256,6 +263,16 @@ StickyLinksSynchronizer::RestoreBatch::~RestoreBatch()
     }
 }
 
+StickyLinksSynchronizer::MasterMove::MasterMove(StickyLinksSynchronizer* synchronizer, QGraphicsItem* master)
+    : m_synchronizer(synchronizer)
+    , m_outer(std::exchange(synchronizer->m_restoring, master))
+{ }
+
+StickyLinksSynchronizer::MasterMove::~MasterMove()
+{
+    m_synchronizer->m_restoring = m_outer;
+}
+
 void StickyLinksSynchronizer::ignoreRestore(QGraphicsItem* item)
 {
     m_ignored.insert(item);
@@ -265,10 +282,16 @@ StickyLinksSynchronizer::LinkDescription StickyLinksSynchronizer::findBetterMast
 {
     if (!m_masterArea && !m_compositeArea)
         return {};
-    const QRectF rect = item->sceneBoundingRect();
     StickyArea* area = findArea(item);
-    const StickyArea::StickyPoint target = m_moveController ? m_moveController->target() : StickyArea::StickyPoint();
     const bool dragged = !area && m_moveController;
+    // Only a dragged item asks where the drag would put it; most asks are for items that a ripple moved.
+    const StickyArea::StickyPoint target = dragged ? m_moveController->target() : StickyArea::StickyPoint();
+    std::optional<QPointF> corner;
+    const auto cornerOf = [&]() {
+        if (!corner)
+            corner = item->sceneBoundingRect().topLeft();
+        return *corner;
+    };
 
     QGraphicsItem* master = nullptr;
     if (m_compositeArea && area == m_compositeArea) {
@@ -283,11 +306,11 @@ StickyLinksSynchronizer::LinkDescription StickyLinksSynchronizer::findBetterMast
             return {};
         if (!m_masterArea)
             return {};
-        master = m_masterArea->itemAt(m_masterArea->findStickyPoint(rect.topLeft(), nullptr));
+        master = m_masterArea->itemAt(m_masterArea->findStickyPoint(cornerOf(), nullptr));
     }
 
     if (master && master != item)
-        return {master, rect.topLeft() - master->sceneBoundingRect().topLeft()};
+        return {master, cornerOf() - master->sceneBoundingRect().topLeft()};
     return {};
 }
 
@@ -305,7 +328,7 @@ void StickyLinksSynchronizer::storeLinks()
         if (better.master && findArea(better.master) != findArea(slave)) {
             slave->setVisible(true);
             m_links.insert(slave, better);
-            m_slavesOf[better.master].insert(slave);
+            addSlave(better.master, slave);
         }
     }
 }
@@ -333,7 +356,7 @@ void StickyLinksSynchronizer::relink(QGraphicsItem* slave, QGraphicsItem* master
     } else {
         found->offset = offset;
     }
-    m_slavesOf[master].insert(slave);
+    addSlave(master, slave);
     updateLinkIndicator(indicator.data(), master, slave);
     const bool visible = offset.x() >= 0 && offset.x() < master->boundingRect().width();
     slave->setVisible(visible);

@@ -73,6 +73,20 @@ public:
         QPointer<StickyLinksSynchronizer> m_synchronizer;
         std::unique_ptr<Hold> m_hold;
     };
+    // While one lives, a slave of the master that moves leaves its indicator to the master's followMove, which the
+    // holder promises to call next: a clip that carries its sound along shows the sound's link once.
+    class MasterMove
+    {
+    public:
+        MasterMove(StickyLinksSynchronizer* synchronizer, QGraphicsItem* master);
+        ~MasterMove();
+        MasterMove(const MasterMove&) = delete;
+        MasterMove& operator=(const MasterMove&) = delete;
+
+    private:
+        StickyLinksSynchronizer* m_synchronizer;
+        QGraphicsItem* m_outer;
+    };
     void ignoreRestore(QGraphicsItem* item);
     void storeLinks();
     LinkDescription findBetterMaster(QGraphicsItem* item) const;
@@ -101,6 +115,8 @@ protected:
 
 private:
     void dropLink(QGraphicsItem* slave);
+    void dropSlave(QGraphicsItem* master, QGraphicsItem* slave);
+    void addSlave(QGraphicsItem* master, QGraphicsItem* slave);
     void setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator);
     void updateIndicators(QGraphicsItem* item, bool itself);
 
@@ -110,7 +126,8 @@ private:
     StickyArea* m_masterArea = nullptr;
     StickyCompositeArea* m_compositeArea = nullptr;
     LinkMap m_links;
-    QMap<QGraphicsItem*, QSet<QGraphicsItem*>> m_slavesOf;
+    // Each master's slaves; asked for every item a ripple moves, most of which have none.
+    StickyItemIndex<QGraphicsItem*, QSet<QGraphicsItem*>> m_slavesOf;
     QSet<QGraphicsItem*> m_connectedItems;
     StickyItemIndex<QGraphicsItem*, QSharedPointer<QGraphicsItem>> m_indicators;
     QSet<QGraphicsItem*> m_ignored;

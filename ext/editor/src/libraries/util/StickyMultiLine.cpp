@@ -210,19 +210,37 @@ bool StickyMultiLine::reuseRows() const
         ++kept;
     }
     using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
+    const std::less<QGraphicsItem*> before;
+    // The kept spans, the levels and the key state are all in the order of the items' addresses: one walk over
+    // each instead of a search per item.
+    const auto levelAt = [&](auto& at, QGraphicsItem* item) {
+        while (at != levels.cend() && before(at->first, item))
+            ++at;
+        return at != levels.cend() && at->first == item ? at->second : 0;
+    };
     std::vector<QGraphicsItem*> changed;
+    auto level = levels.cbegin();
     for (const auto& [item, entry] : m_spanOf) {
-        if (entry.first != levelOf(item) || entry.second.start != Traits::start(item)
-            || entry.second.end != Traits::end(item))
+        if (entry.level != levelAt(level, item) || entry.span.start != Traits::start(item)
+            || entry.span.end != Traits::end(item))
             changed.push_back(item);
     }
     for (QGraphicsItem* item : changed) {
         removeSpan(item);
         addSpan(item);
     }
+    // Every listed item has its span: it is off its stored level when it has one that differs.
     m_offStoredLevel.clear();
-    for (QGraphicsItem* item : listed)
-        followStoredLevel(item);
+    auto stored = storedLevels.cbegin();
+    level = levels.cbegin();
+    for (QGraphicsItem* item : listed) {
+        while (stored != storedLevels.cend() && before(stored->first, item))
+            ++stored;
+        if (stored == storedLevels.cend() || stored->first != item)
+            continue;
+        if (stored->second != levelAt(level, item))
+            m_offStoredLevel.insert(m_offStoredLevel.end(), item);
+    }
     return true;
 }
 
@@ -253,8 +271,9 @@ void StickyMultiLine::addSpan(QGraphicsItem* item) const
     const int level = levelOf(item);
     const Span span {Traits::start(item), Traits::end(item), item};
     Row& row = m_rows[level];
-    countJoined(row, row.insert(span).first);
-    m_spanOf[item] = {level, span};
+    const auto at = row.insert(span).first;
+    countJoined(row, at);
+    m_spanOf[item] = {level, span, &row, at};
     m_membersOf[level].insert(item);
 }
 
@@ -285,14 +304,13 @@ void StickyMultiLine::removeSpan(QGraphicsItem* item) const
     const auto found = m_spanOf.find(item);
     if (found == m_spanOf.end())
         return;
-    const auto rowAt = m_rows.find(found->second.first);
-    Row& row = rowAt->second;
-    const auto at = row.find(found->second.second);
+    Row& row = *found->second.row;
+    const auto at = found->second.at;
     countLeaving(row, at);
     row.erase(at);
     if (row.empty())
-        m_rows.erase(rowAt);
-    const auto members = m_membersOf.find(found->second.first);
+        m_rows.erase(found->second.level);
+    const auto members = m_membersOf.find(found->second.level);
     members->second.erase(item);
     if (members->second.empty())
         m_membersOf.erase(members);
@@ -313,21 +331,22 @@ void StickyMultiLine::followItem(QGraphicsItem* item)
     if (!m_rowsKnown)
         return;
     const auto found = m_spanOf.find(item);
-    if (found != m_spanOf.end() && found->second.first == levelOf(item) && contains(item)) {
+    if (found != m_spanOf.end() && found->second.level == levelOf(item) && contains(item)) {
         // On its own row the span moves in place, in the node it had: a ripple shifts thousands of items.
         using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
-        Row& row = m_rows.find(found->second.first)->second;
-        const auto at = row.find(found->second.second);
-        countLeaving(row, at);
-        auto node = row.extract(at);
+        Row& row = *found->second.row;
+        countLeaving(row, found->second.at);
+        auto node = row.extract(found->second.at);
         node.value() = Span {Traits::start(item), Traits::end(item), item};
-        found->second.second = node.value();
-        countJoined(row, row.insert(std::move(node)).position);
-    } else {
-        removeSpan(item);
-        if (contains(item))
-            addSpan(item);
+        found->second.span = node.value();
+        found->second.at = row.insert(std::move(node)).position;
+        countJoined(row, found->second.at);
+        // Its level and its stored level are what they were: so is whether one differs from the other.
+        return;
     }
+    removeSpan(item);
+    if (contains(item))
+        addSpan(item);
     followStoredLevel(item);
 }
 

@@ -33,6 +33,8 @@ public:
     void alignItems(QGraphicsItem* item, QList<QGraphicsItem*>& items) const override;
     void storeKeyState() override;
     void resetKeyState() override;
+    // Putting an item back counts it as inserted.
+    bool keepsItemAt(const QPointF&, QGraphicsItem*) override { return false; }
 
     // Distance between two levels.
     virtual double levelHeight() const;
@@ -92,7 +94,15 @@ private:
     mutable bool m_rowsKnown = false;
     mutable bool m_rowsDropped = false; // the rows were known when last used, and kept since
     mutable std::map<int, Row> m_rows;
-    mutable std::map<QGraphicsItem*, std::pair<int, Span>> m_spanOf;
+    // Each kept span with its level, its row and its node there: a shift moves it without a search of the row.
+    struct KeptSpan
+    {
+        int level;
+        Span span;
+        Row* row;
+        Row::const_iterator at;
+    };
+    mutable std::map<QGraphicsItem*, KeptSpan> m_spanOf;
     mutable std::map<int, std::set<QGraphicsItem*>> m_membersOf; // each kept row's items by address
     mutable int m_unsettledPairs = 0;
     mutable std::set<QGraphicsItem*> m_offStoredLevel;

@@ -3,6 +3,7 @@
 #include "Timeline/ClipIndicators.h"
 #include "Timeline/ItemSupport.h"
 
+#include "StickyLinksSynchronizer.h"
 #include "TextAlgorithms.h"
 
 #include "Animation/Item.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -389,6 +391,10 @@ void TimelineScene::VideoClipItem::scenePositionChanged(QPointF const& at)
         // Outside a followed change the sound carried along must hear of its move.
         if (owner && !owner->followingModel())
             owner->restoreMoveNotifications();
+        // The clip's own move, told below, shows the link of the sound it carries.
+        std::optional<StickyLinksSynchronizer::MasterMove> carried;
+        if (synchronizer() && !(owner && owner->followingModel()))
+            carried.emplace(synchronizer(), this);
         setOrigin(origin);
     }
     if (m_transition)
