@@ -69,23 +69,20 @@ double TimelineScene::ClipItem::itemHeightOf(double pixels) const
 bool TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
 {
     // A trim shifts most clips: a clip that only moves keeps its shape and content, and setX repaints it. Timings
-    // are dear to copy, and a ripple sets thousands: the old one is compared in place and moved out.
+    // are dear to copy, and a ripple sets thousands: a shift takes only the new start.
     long long const start = m_timing.timestamp;
     m_timing.timestamp = timing.timestamp;
-    bool const shiftOnly = sameTiming(m_timing, timing);
-    m_timing.timestamp = start;
-    Timeline::ClipTiming const previous = std::exchange(m_timing, timing);
-    if (shiftOnly && m_rect.x() == 0 && m_rect.width() == double(timing.duration) && m_rect.height() == height()) {
-        if (previous.timestamp == timing.timestamp)
+    if (sameTiming(m_timing, timing) && m_rect.x() == 0 && m_rect.width() == double(timing.duration)
+        && m_rect.height() == height()) {
+        if (start == timing.timestamp)
             update();
         moveToX(double(timing.timestamp));
-        onTimingChanged(previous, m_timing);
         return true;
     }
+    m_timing = timing;
     prepareGeometryChange();
     moveToX(double(timing.timestamp));
     m_rect = QRectF(0, m_rect.y(), double(timing.duration), height());
-    onTimingChanged(previous, m_timing);
     updateContent();
     return false;
 }
@@ -614,9 +611,6 @@ void TimelineScene::ClipItem::drawEnvelope(
             painter->drawPixmap(QRectF(to - w, y - h / 2, w, h), arrow, QRectF(arrow.rect()));
     }
 }
-
-void TimelineScene::ClipItem::onTimingChanged(Timeline::ClipTiming const&, Timeline::ClipTiming const&)
-{ }
 
 void TimelineScene::ClipItem::onVolumeEnvelopeChanged()
 { }

@@ -162,7 +162,6 @@ public:
     virtual void drawImageContent(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
     virtual void drawTextContent(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
     virtual void drawEnvelopes(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
-    virtual void onTimingChanged(Timeline::ClipTiming const& old, Timeline::ClipTiming const& current);
     // What follows a move of the item to `at` in the scene.
     virtual void scenePositionChanged(QPointF const& at);
     virtual void onVolumeEnvelopeChanged();
