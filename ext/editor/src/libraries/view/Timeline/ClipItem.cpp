@@ -89,6 +89,10 @@ bool TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
 
 void TimelineScene::ClipItem::moveToX(double x)
 {
+    // After the scene's own gesture a ripple's thousands stand where the model puts them: Qt's setX would find
+    // that out dearer.
+    if (pos().x() == x)
+        return;
     if (scenePositionChangesSent()) {
         setX(x);
         return;
