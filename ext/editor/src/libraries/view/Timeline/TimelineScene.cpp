@@ -926,12 +926,19 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         levelTapes.emplace_back(tape, levels);
         return levels;
     };
+    // The clips come track by track: each track's tape is looked up once.
+    std::optional<TrackTypes::TrackType> tapeTrack;
+    StickyArea* trackTape = nullptr;
     for (std::size_t k = 0; k < clips.size(); ++k) {
         ClipItem* item = items[k];
         if (!item)
             continue;
         Timeline::ClipTiming const& timing = *placed[k].timing;
-        StickyArea* tape = getTape(timing.track);
+        if (tapeTrack != timing.track) {
+            trackTape = getTape(timing.track);
+            tapeTrack = timing.track;
+        }
+        StickyArea* tape = trackTape;
         if (!tape)
             continue;
         // Most clips stay on their track; one that only shifted along it is still held by its tape.
