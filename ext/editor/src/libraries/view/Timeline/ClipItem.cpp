@@ -100,13 +100,12 @@ void TimelineScene::ClipItem::moveToX(double x)
     double const before = pos().x();
     setX(x);
     if (pos().x() != before && scene())
-        scenePositionChanged(parentItem() ? scenePos() : pos());
+        scenePositionChanged(scenePlace());
 }
 
 void TimelineScene::ClipItem::catchUpScenePosition()
 {
-    // A clip item sits at the top of the scene: its place is its scene position.
-    QPointF const at = parentItem() ? scenePos() : pos();
+    QPointF const at = scenePlace();
     if (at != m_toldAt && scene())
         scenePositionChanged(at);
 }
@@ -124,7 +123,7 @@ void TimelineScene::ClipItem::scenePositionChanged(QPointF const& at)
 Timeline::ClipTiming TimelineScene::ClipItem::timing() const
 {
     Timeline::ClipTiming shown = m_timing;
-    shown.timestamp = static_cast<long long>(scenePos().x());
+    shown.timestamp = static_cast<long long>(scenePlace().x());
     shown.duration = static_cast<long long>(m_rect.width());
     return shown;
 }
