@@ -69,29 +69,30 @@ double TimelineScene::ClipItem::itemHeightOf(double pixels) const
 bool TimelineScene::ClipItem::setTiming(Timeline::ClipTiming const& timing)
 {
     // A trim shifts most clips: a clip that only moves keeps its shape and content, and setX repaints it. Timings
-    // are dear to copy, and a ripple sets thousands: the old one is compared in place and moved out.
+    // are dear to copy, and a ripple sets thousands: a shift takes only the new start.
     long long const start = m_timing.timestamp;
     m_timing.timestamp = timing.timestamp;
-    bool const shiftOnly = sameTiming(m_timing, timing);
-    m_timing.timestamp = start;
-    Timeline::ClipTiming const previous = std::exchange(m_timing, timing);
-    if (shiftOnly && m_rect.x() == 0 && m_rect.width() == double(timing.duration) && m_rect.height() == height()) {
-        if (previous.timestamp == timing.timestamp)
+    if (sameTiming(m_timing, timing) && m_rect.x() == 0 && m_rect.width() == double(timing.duration)
+        && m_rect.height() == height()) {
+        if (start == timing.timestamp)
             update();
         moveToX(double(timing.timestamp));
-        onTimingChanged(previous, m_timing);
         return true;
     }
+    m_timing = timing;
     prepareGeometryChange();
     moveToX(double(timing.timestamp));
     m_rect = QRectF(0, m_rect.y(), double(timing.duration), height());
-    onTimingChanged(previous, m_timing);
     updateContent();
     return false;
 }
 
 void TimelineScene::ClipItem::moveToX(double x)
 {
+    // After the scene's own gesture a ripple's thousands stand where the model puts them: Qt's setX would find
+    // that out dearer.
+    if (pos().x() == x)
+        return;
     if (scenePositionChangesSent()) {
         setX(x);
         return;
@@ -99,13 +100,12 @@ void TimelineScene::ClipItem::moveToX(double x)
     double const before = pos().x();
     setX(x);
     if (pos().x() != before && scene())
-        scenePositionChanged(parentItem() ? scenePos() : pos());
+        scenePositionChanged(scenePlace());
 }
 
 void TimelineScene::ClipItem::catchUpScenePosition()
 {
-    // A clip item sits at the top of the scene: its place is its scene position.
-    QPointF const at = parentItem() ? scenePos() : pos();
+    QPointF const at = scenePlace();
     if (at != m_toldAt && scene())
         scenePositionChanged(at);
 }
@@ -123,7 +123,7 @@ void TimelineScene::ClipItem::scenePositionChanged(QPointF const& at)
 Timeline::ClipTiming TimelineScene::ClipItem::timing() const
 {
     Timeline::ClipTiming shown = m_timing;
-    shown.timestamp = static_cast<long long>(scenePos().x());
+    shown.timestamp = static_cast<long long>(scenePlace().x());
     shown.duration = static_cast<long long>(m_rect.width());
     return shown;
 }
@@ -614,9 +614,6 @@ void TimelineScene::ClipItem::drawEnvelope(
             painter->drawPixmap(QRectF(to - w, y - h / 2, w, h), arrow, QRectF(arrow.rect()));
     }
 }
-
-void TimelineScene::ClipItem::onTimingChanged(Timeline::ClipTiming const&, Timeline::ClipTiming const&)
-{ }
 
 void TimelineScene::ClipItem::onVolumeEnvelopeChanged()
 { }

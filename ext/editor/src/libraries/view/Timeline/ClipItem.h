@@ -62,6 +62,8 @@ public:
     bool scenePositionChangesSent() const { return flags() & ItemSendsScenePositionChanges; }
     // Tells the item of a move Qt did not tell it of; nothing when it has not moved since it was last told.
     void catchUpScenePosition();
+    // A clip item sits at the top of the scene: its place is its scene position, read without mapping.
+    QPointF scenePlace() const { return parentItem() ? scenePos() : pos(); }
 
 protected:
     // The timeline scene the item was last put in, kept through the cast that found it: a ripple tells thousands of
@@ -77,7 +79,7 @@ public:
     Timeline::ClipTiming timing() const;
     // Only the start and the length of that, without a copy of the timing: the scene asks every item on each move
     // of the play head.
-    qint64 shownStart() const { return static_cast<qint64>(scenePos().x()); }
+    qint64 shownStart() const { return static_cast<qint64>(scenePlace().x()); }
     qint64 shownDuration() const { return static_cast<qint64>(m_rect.width()); }
     ResizeContext currentContext() const;
     QRectF paintedRect() const;
@@ -162,7 +164,6 @@ public:
     virtual void drawImageContent(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
     virtual void drawTextContent(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
     virtual void drawEnvelopes(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget);
-    virtual void onTimingChanged(Timeline::ClipTiming const& old, Timeline::ClipTiming const& current);
     // What follows a move of the item to `at` in the scene.
     virtual void scenePositionChanged(QPointF const& at);
     virtual void onVolumeEnvelopeChanged();

@@ -805,13 +805,13 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     // it, so that sorting a ripple's thousands reads no timing.
     struct Placed
     {
-        TrackTypes::TrackType track;
-        int level;
-        long long start;
-        std::size_t given; // the place in the list given, which decides between equal keys
+        // The track and level, then the start, each biased to sort unsigned: two words rather than four fields.
+        unsigned long long lane;
+        unsigned long long start;
         Timeline::Clip const* clip;
         Timeline::ClipTiming const* timing;
     };
+    auto const unsignedOrder = [](long long value) { return static_cast<unsigned long long>(value) ^ (1ULL << 63); };
     std::vector<Placed> placed;
     placed.reserve(clips.size());
     // The clips mostly come in the model's order of clips (a ripple's thousands, most of the model): the next one is
@@ -831,13 +831,16 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
             found = after->clips.find(clip);
         if (found != after->clips.end()) {
             Timeline::ClipTiming const& timing = found->second;
-            placed.push_back({timing.track, timing.trackLevel, timing.timestamp, placed.size(), clip, &timing});
+            unsigned long long const lane
+                = (static_cast<unsigned long long>(static_cast<unsigned>(timing.track) ^ (1U << 31)) << 32)
+                | (static_cast<unsigned>(timing.trackLevel) ^ (1U << 31));
+            placed.push_back({lane, unsignedOrder(timing.timestamp), clip, &timing});
             near = found;
         }
     }
-    std::sort(placed.begin(), placed.end(), [](Placed const& a, Placed const& b) {
-        return std::tie(a.track, a.level, a.start, a.given) < std::tie(b.track, b.level, b.start, b.given);
-    });
+    // Equal keys keep the order given.
+    std::stable_sort(placed.begin(), placed.end(),
+        [](Placed const& a, Placed const& b) { return a.lane < b.lane || (a.lane == b.lane && a.start < b.start); });
     clips.clear();
     std::vector<ClipItem*> items;
     items.reserve(placed.size());
@@ -923,12 +926,19 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         levelTapes.emplace_back(tape, levels);
         return levels;
     };
+    // The clips come track by track: each track's tape is looked up once.
+    std::optional<TrackTypes::TrackType> tapeTrack;
+    StickyArea* trackTape = nullptr;
     for (std::size_t k = 0; k < clips.size(); ++k) {
         ClipItem* item = items[k];
         if (!item)
             continue;
         Timeline::ClipTiming const& timing = *placed[k].timing;
-        StickyArea* tape = getTape(timing.track);
+        if (tapeTrack != timing.track) {
+            trackTape = getTape(timing.track);
+            tapeTrack = timing.track;
+        }
+        StickyArea* tape = trackTape;
         if (!tape)
             continue;
         // Most clips stay on their track; one that only shifted along it is still held by its tape.
