@@ -4,6 +4,7 @@
 #include "Timeline/Object.h"
 
 #include <exception>
+#include <iterator>
 #include <utility>
 
 namespace Timeline {
@@ -49,13 +50,24 @@ template <class Proposed, class Stored>
 auto const* lookup(Proposed const& proposed, Stored const* stored, Clip const* key)
 {
     using Value = typename Stored::mapped_type;
-    auto const change = proposed.find(key);
-    if (change != proposed.end())
+    // Most edits ask for each clip before they set it, in the order of the clips: a key past the last proposed one
+    // is not proposed.
+    bool const pastProposed = proposed.empty() || proposed.key_comp()(std::prev(proposed.end())->first, key);
+    if (auto const change = pastProposed ? proposed.end() : proposed.find(key); change != proposed.end())
         return change->second ? &*change->second : static_cast<Value const*>(nullptr);
     if (!stored)
         return static_cast<Value const*>(nullptr);
     auto const found = stored->find(key);
     return found == stored->end() ? static_cast<Value const*>(nullptr) : &found->second;
+}
+
+// Sets the proposed value of `key`: one set in the order of the keys goes at the end without a search.
+template <class Proposed, class Value> void propose(Proposed& proposed, Clip const* key, Value&& value)
+{
+    if (proposed.empty() || proposed.key_comp()(std::prev(proposed.end())->first, key))
+        proposed.emplace_hint(proposed.end(), key, std::forward<Value>(value));
+    else
+        proposed.insert_or_assign(key, std::forward<Value>(value));
 }
 
 } // namespace
@@ -72,22 +84,22 @@ Link const* Edit::link(Clip const* slave) const
 
 void Edit::setTiming(Clip const* clip, ClipTiming const& timing)
 {
-    m_proposal.clips.insert_or_assign(clip, timing);
+    propose(m_proposal.clips, clip, timing);
 }
 
 void Edit::removeClip(Clip const* clip)
 {
-    m_proposal.clips.insert_or_assign(clip, std::nullopt);
+    propose(m_proposal.clips, clip, std::nullopt);
 }
 
 void Edit::setLink(Clip const* slave, Link const& link)
 {
-    m_proposal.links.insert_or_assign(slave, link);
+    propose(m_proposal.links, slave, link);
 }
 
 void Edit::removeLink(Clip const* slave)
 {
-    m_proposal.links.insert_or_assign(slave, std::nullopt);
+    propose(m_proposal.links, slave, std::nullopt);
 }
 
 } // namespace Timeline

@@ -8,6 +8,7 @@
 #include "Timeline/SourceProvider.h"
 #include "Timeline/TransitionEngine.h"
 #include "Timeline/Util/AscendingSeek.h"
+#include "Timeline/Util/SortRuns.h"
 #include "Util/Scheduler.h"
 
 #include <algorithm>
@@ -700,7 +701,24 @@ Composition::Object const* Controller::CpstEngine::follow(
     auto timingAt = timeline->clips.begin();
     auto keyAt = m_mainKeys.begin();
     auto unitAt = m_units.begin();
-    for (auto const& [clip, change] : changes.clips) {
+    // A neighbour that is itself a changed clip on the main track is gathered with those below: in a ripple the
+    // neighbours are mostly the clips before and after in the change, and leaving them out here keeps the list in
+    // the order it is built in, with few repeats.
+    Timeline::Clip const* previousOnMain = nullptr;
+    auto ahead = changes.clips.begin();
+    auto const nextOnMain = [&changes, &ahead](decltype(changes.clips.begin()) at) -> Timeline::Clip const* {
+        auto const onMain = [](Timeline::Changes::ClipChange const& change) {
+            return change.after && change.after->track == TrackTypes::MainVideo;
+        };
+        if (ahead != changes.clips.end() && !std::less<Timeline::Clip const*>()(at->first, ahead->first))
+            ahead = std::next(at);
+        while (ahead != changes.clips.end() && !onMain(ahead->second))
+            ++ahead;
+        return ahead != changes.clips.end() ? ahead->first : nullptr;
+    };
+    for (auto entry = changes.clips.begin(); entry != changes.clips.end(); ++entry) {
+        Timeline::Clip const* const clip = entry->first;
+        auto const& change = entry->second;
         // A completed change holds each clip's timing after it; only one it does not is looked up.
         ClipTiming const* now = change.after ? &*change.after : nullptr;
         if (!now) {
@@ -721,8 +739,9 @@ Composition::Object const* Controller::CpstEngine::follow(
             bool const placedAlready = unit != m_units.end() && unit->second.ordered;
             if (auto const at = placedAlready ? unit->second.at : m_main.find(key->second); at != m_main.end()) {
                 neighbours(at, before);
+                Timeline::Clip const* const following = nextOnMain(entry);
                 for (Timeline::Clip const* each : before) {
-                    if (each)
+                    if (each && each != previousOnMain && each != following)
                         dirty.push_back(each);
                 }
                 MainKey const fresh {isMain ? now->trackLevel : 0, isMain ? now->timestamp : 0, clip};
@@ -767,6 +786,8 @@ Composition::Object const* Controller::CpstEngine::follow(
             unit->second.ordered = true;
             onMain.push_back(Placed {placed, {before[0], before[1]}});
         }
+        if (isMain)
+            previousOnMain = clip;
     }
     for (Placed const& placed : onMain) {
         dirty.push_back(placed.at->clip);
@@ -869,7 +890,7 @@ Composition::Object const* Controller::CpstEngine::follow(
         }
     }
 
-    std::sort(dirty.begin(), dirty.end(), std::less<Timeline::Clip const*>());
+    Util::sortRuns(dirty, std::less<Timeline::Clip const*>());
     dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
 
     // Clips that left the main track let go of what their units held.
@@ -993,7 +1014,7 @@ Composition::Object const* Controller::CpstEngine::follow(
     // in the set already: only the others, and what goes without coming back, change it.
     // Both lists are asked in address order, as the set keeps its ranges: most steps are a few from the last.
     std::less<Composition::Range const*> const byRange;
-    std::sort(coming.begin(), coming.end(), byRange);
+    Util::sortRuns(coming, byRange);
     coming.erase(std::unique(coming.begin(), coming.end()), coming.end());
     std::set<Composition::Range const*> const& ranges = m_composition->ranges;
     std::vector<Composition::Range const*> added;
@@ -1002,7 +1023,7 @@ Composition::Object const* Controller::CpstEngine::follow(
         if (!contains(ranges, rangeAt, range))
             added.push_back(range);
     }
-    std::sort(leaving.begin(), leaving.end(), byRange);
+    Util::sortRuns(leaving, byRange);
     leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
     std::vector<Composition::Range const*> gone;
     rangeAt = ranges.begin();

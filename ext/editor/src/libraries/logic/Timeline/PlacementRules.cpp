@@ -1444,7 +1444,7 @@ void PlacementRules::layout(TrackTypes::TrackType track)
                 m_pass->touch(placed.clip, found->second).timestamp = start;
                 m_pass->shifted(track);
             }
-            master(placed.clip, mainTrack);
+            master(placed.clip, mainTrack, &found->second);
             if (slaves)
                 align(placed.clip, *slaves, 0);
         }
@@ -1482,7 +1482,7 @@ void PlacementRules::layoutWrittenCompanions()
         long long const start = std::max(0LL, std::min(found->second.timestamp, end - MIN));
         if (start != found->second.timestamp)
             m_pass->touch(clip, found->second).timestamp = start;
-        master(clip, mainTrack);
+        master(clip, mainTrack, &found->second);
     }
     m_pass->companionErasures = m_pass->erasures;
 }
@@ -1626,10 +1626,10 @@ void PlacementRules::placeMainTrackClips(std::vector<Changed> const& movedClips,
     }
 }
 
-void PlacementRules::master(Clip const* clip, Order const& mainTrack)
+void PlacementRules::master(Clip const* clip, Order const& mainTrack, ClipTiming const* known)
 {
     Object& timeline = m_pass->timeline;
-    ClipTiming const& timing = timeline.clips.at(clip);
+    ClipTiming const& timing = known ? *known : timeline.clips.at(clip);
     switch (timing.track) {
     case TrackTypes::NoTrack:
     case TrackTypes::MainVideo:

@@ -107,7 +107,8 @@ private:
     void packMainTrack(Order const& order);
     // Companion audio written or linked since the track was last laid out, when nothing else can have moved it.
     void layoutWrittenCompanions();
-    void master(Timeline::Clip const* clip, Order const& mainTrack);
+    // `known`, when given, is the clip's timing in the timeline.
+    void master(Timeline::Clip const* clip, Order const& mainTrack, ClipTiming const* known = nullptr);
     // `masterTiming`, when given, is the master's timing in the timeline.
     void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth,
         Timeline::ClipTiming const* masterTiming = nullptr);

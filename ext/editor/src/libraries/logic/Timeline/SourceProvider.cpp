@@ -6,6 +6,7 @@
 #include "Resource/Controller.h"
 #include "Resource/Object.h"
 #include "Timeline/Object.h"
+#include "Timeline/Util/SortRuns.h"
 
 #include <algorithm>
 #include <functional>
@@ -362,8 +363,8 @@ void SourceProvider::tellHeldChanges()
     told.reserve(changes.size());
     for (Composition::RangeChanges::Change const& change : changes)
         told.push_back(&change);
-    std::sort(told.begin(), told.end(),
-        [&byRange](auto const* a, auto const* b) { return byRange(a->range, b->range); });
+    // The units' and the other clips' changes come in a few runs in address order already.
+    Util::sortRuns(told, [&byRange](auto const* a, auto const* b) { return byRange(a->range, b->range); });
     PubSub::Publisher<Composition::RangeChanges>::publish(
         Composition::RangeChanges(told, static_cast<Message::View<Composition::Range> const*>(this)));
     // The next hold starts from this one's room.
