@@ -23,6 +23,7 @@ namespace {
 constexpr int kAvailabilityTries = 4;
 constexpr std::chrono::microseconds kAnswerTimeout {3000000};
 constexpr long long kStartTimeoutMs = 30000;
+constexpr long long kJoinTimeoutMs = kAvailabilityTries * (kAnswerTimeout.count() / 1000);
 
 QString IdentityText(const ProductAppID& identity)
 {
@@ -105,6 +106,11 @@ public:
             if (!entry.first.IsValid() || !QFileInfo::exists(ExecutableOf(id, entry.second)))
                 continue;
             if (AppManager::IsProcessRunning(id)) {
+                // A program still starting, or whose joining has not reached us yet, is waited for as long as
+                // its answers would be, and then asked; one already on the bus did not answer.
+                const QString identity = IdentityText(entry.first);
+                if (!context->HasMember(identity) && context->WaitMember(identity, kJoinTimeoutMs))
+                    return GetExistConnect(id, success, failure);
                 LOG(ERROR) << "Process with name " << qUtf8Printable(AppManager::GetProcessName(id)) << " already run";
                 return QString();
             }

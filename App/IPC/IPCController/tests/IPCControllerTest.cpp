@@ -237,6 +237,26 @@ TEST_F(SiblingTest, RunningSiblingThatNeverAnswersIsNotStartedAgain)
     EXPECT_FALSE(m_editor->IsConnected(AppManager::ScreenRecorder));
 }
 
+TEST_F(SiblingTest, RunningSiblingNotOnTheBusYetIsWaitedForAndAsked)
+{
+    LogCapture log(google::GLOG_ERROR);
+    // Running, but a second away from joining: as a program just started, or one whose joining has not
+    // reached this side yet.
+    qputenv("KW_SIBLING_JOIN_DELAY_MS", "1000");
+    ASSERT_TRUE(AppManager::RunProcess(AppManager::ScreenRecorder, Vorlix::Core::AppLocations::GetLocations(), {}));
+    qunsetenv("KW_SIBLING_JOIN_DELAY_MS");
+    ASSERT_TRUE(WaitFor([&] { return AppManager::IsProcessRunning(AppManager::ScreenRecorder); }));
+    ASSERT_TRUE(m_editor->IsAlone());
+
+    Counter ran, notRan;
+    m_editor->Run(AppManager::ScreenRecorder, {}, ran.callback(), notRan.callback());
+    EXPECT_TRUE(WaitFor([&] { return ran.calls == 1; }));
+    EXPECT_EQ(notRan.calls, 0);
+    EXPECT_TRUE(m_editor->IsConnected(AppManager::ScreenRecorder));
+    EXPECT_FALSE(log.Contains("already run"));
+    EXPECT_EQ(CountLines("pid "), 1);
+}
+
 TEST_F(SiblingTest, SiblingAnsweringTheThirdRequestIsFound)
 {
     FastClock clock;
