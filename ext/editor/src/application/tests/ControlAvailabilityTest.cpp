@@ -2,6 +2,7 @@
 
 #include "util/Hotkeys/KlipwerkHotkeys.h"
 #include "util/Actions/ControlAvailabilityController.h"
+#include "util/IPC/Controller.h"
 
 #include "AppEvents/Messages.h"
 
@@ -293,6 +294,9 @@ TEST_F(Availability, TheCaptureToolNeedsASystemNewerThanTenSix)
 
 TEST_F(Availability, ManyMarksMakeOnePassAndOnlyBrokenChangesMarkTheSelection)
 {
+    // The companion link joins its bus in its own time and then asks for a pass of its own (seen under load
+    // between the marks below and their pass): not a mark of this case.
+    QObject::disconnect(IPC::Controller::instance(), &IPC::Controller::startStateChanged, &controller, nullptr);
     Timeline::Clip* clip = model.add(1, 16, 0, 10000);
     model.select({clip});
     // The pass the selection asks for may come late under load: counted once it has run.
