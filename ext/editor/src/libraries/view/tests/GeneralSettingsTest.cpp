@@ -588,11 +588,16 @@ TEST(GeneralSettingsRender, DoublingTheSpeedShowsEverySecondSourceFrame)
         = std::make_unique<GeneralSettingsEditor>(GeneralSettingsEditor::Video, nullptr);
     tool->setTimeline(timeline);
     client.select(timeline, {clip});
-    runFor(5);
+    // The composition comes to the timeline as a change of its own, which drops a value set before it and reloads
+    // the panel: the speed is set once both are through, as a user's hand would.
+    ASSERT_TRUE(waitFor([&] { return timeline->composition && timeline->composition->video; }, 10000));
+    ASSERT_TRUE(waitFor([&] {
+        Editor::Object const* const object = tool->editor();
+        return object && object->clips.count(clip) && !editors.isLoadScheduled(object);
+    }));
 
     tool->findChild<QSlider*>("speedSlider")->setValue(200);
     ASSERT_TRUE(waitFor([&] { return timeline->clips.at(clip).duration == 2000; }));
-    ASSERT_TRUE(waitFor([&] { return timeline->composition && timeline->composition->video; }, 10000));
     auto const* stream = player.request(timeline->composition->video);
     ASSERT_TRUE(player.waitAvailable(stream));
 
