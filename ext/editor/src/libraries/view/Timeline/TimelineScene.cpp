@@ -1448,11 +1448,17 @@ void TimelineScene::exportToModel()
                     remove(clip);
                     continue;
                 }
-                Timeline::Link written = modelLink != m_timeline->links.end() ? modelLink->second : Timeline::Link();
-                written.master = masterClip;
-                written.offset = static_cast<long long>(link.offset.x());
-                if (modelLink == m_timeline->links.end() || !Timeline::sameLink(modelLink->second, written))
+                auto const offset = static_cast<long long>(link.offset.x());
+                // Most links a ripple carries along stay as they are: only a changed one is copied.
+                bool const same = modelLink != m_timeline->links.end() && modelLink->second.master == masterClip
+                    && modelLink->second.offset == offset;
+                if (!same) {
+                    Timeline::Link written
+                        = modelLink != m_timeline->links.end() ? modelLink->second : Timeline::Link();
+                    written.master = masterClip;
+                    written.offset = offset;
                     edit.setLink(clip, written);
+                }
             } else if (modelLink != m_timeline->links.end()) {
                 edit.removeLink(clip);
             }
