@@ -39,14 +39,13 @@ void View::timelineChanged(
 
 void View::followChanges(Timeline::Object const* timeline, Timeline::Changes const& changes)
 {
-    // Clips held before and after count for nothing, so the clips the change touched are enough.
+    // Clips held before and after count for nothing, so the clips the change brought or took out are enough: a
+    // ripple's thousands that only moved need not be walked again.
     std::vector<Timeline::Clip const*> beforeClips, afterClips;
-    beforeClips.reserve(changes.clips.size());
-    afterClips.reserve(changes.clips.size());
     for (auto const& [clip, change] : changes.clips) {
-        if (change.before)
+        if (change.before && !change.after)
             beforeClips.push_back(clip);
-        if (change.after)
+        else if (change.after && !change.before)
             afterClips.push_back(clip);
     }
     Message::followChildren(

@@ -2,6 +2,7 @@
 #include "Composition/Object.h"
 #include "Overlay/Preset.h"
 #include "Selection/Set.h"
+#include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Object.h"
 #include "Timeline/View.h"
@@ -160,6 +161,37 @@ TEST_F(TimelineView, ChangesFollowClipsSelectionAndComposition)
         owner.change(&timeline)->composition = &second;
     }
     EXPECT_EQ(view.compositions, (std::vector<Composition::Object const*> {nullptr, &first}));
+}
+
+// An owner that tells what it changed: among thousands of moved clips, only those brought in or taken out are
+// followed.
+TEST_F(TimelineView, AppliedChangeFollowsOnlyTheClipsItBroughtOrTookOut)
+{
+    view.timelineObserve(&timeline);
+    view.clipsAdded = view.clipsRemoved = 0;
+    Timeline::Clip added;
+    Timeline::Object const before = timeline;
+    timeline.clips[&clips[0]].timestamp += 500;
+    timeline.clips[&clips[2]].duration += 500;
+    timeline.clips.erase(&clips[1]);
+    timeline.clips[&added] = Timeline::ClipTiming();
+    Timeline::Changes changes = Timeline::Changes::between(before, timeline);
+    // Delivered without the previous state, as a controller's own change is.
+    changes.previous = nullptr;
+    owner.doApplied(&timeline, &before, changes);
+
+    EXPECT_EQ(view.clipsAdded, 1);
+    EXPECT_EQ(view.clipsRemoved, 1);
+    EXPECT_TRUE(view.clipIsObserved(&added));
+    EXPECT_EQ(view.parentOf(&added), &timeline);
+    EXPECT_FALSE(view.clipIsObserved(&clips[1]));
+    EXPECT_EQ(view.parentOf(&clips[1]), nullptr);
+    for (Timeline::Clip const* moved : {&clips[0], &clips[2]}) {
+        EXPECT_TRUE(view.clipIsObserved(moved));
+        EXPECT_EQ(view.parentOf(moved), &timeline);
+    }
+    view.timelineForget(&timeline);
+    timeline.clips.erase(&added);
 }
 
 TEST_F(TimelineView, OverlayGoesToTheMainTrackWhenEmptyAndAtTheMarker)

@@ -48,6 +48,59 @@
 
 namespace {
 
+// Sorts by lane (track, then level), then by start, equal keys in the order given, as a stable sort by both would.
+// A ripple's thousands span few tracks, and levels and starts of a bounded range: each entry's track, level, start
+// and place, less their lowest, fit one word, and a sort of words moves no entries about.
+template <class Entry> void sortByLaneThenStart(std::vector<Entry>& entries)
+{
+    if (entries.size() < 2)
+        return;
+    auto const bitsFor = [](unsigned long long value) {
+        int bits = 0;
+        for (; value != 0; value >>= 1)
+            ++bits;
+        return bits;
+    };
+    auto const trackOf = [](Entry const& entry) { return entry.lane >> 32; };
+    auto const levelOf = [](Entry const& entry) { return entry.lane & 0xffffffffULL; };
+    unsigned long long lowTrack = trackOf(entries.front()), highTrack = lowTrack;
+    unsigned long long lowLevel = levelOf(entries.front()), highLevel = lowLevel;
+    unsigned long long lowStart = entries.front().start, highStart = lowStart;
+    for (Entry const& entry : entries) {
+        lowTrack = std::min(lowTrack, trackOf(entry));
+        highTrack = std::max(highTrack, trackOf(entry));
+        lowLevel = std::min(lowLevel, levelOf(entry));
+        highLevel = std::max(highLevel, levelOf(entry));
+        lowStart = std::min(lowStart, entry.start);
+        highStart = std::max(highStart, entry.start);
+    }
+    int const placeBits = bitsFor(entries.size() - 1);
+    int const startBits = bitsFor(highStart - lowStart);
+    int const levelBits = bitsFor(highLevel - lowLevel);
+    if (bitsFor(highTrack - lowTrack) + levelBits + startBits + placeBits > 64) {
+        std::stable_sort(entries.begin(), entries.end(),
+            [](Entry const& a, Entry const& b) { return a.lane < b.lane || (a.lane == b.lane && a.start < b.start); });
+        return;
+    }
+    // A shift by the word's whole width is left out: the field it would shift in is empty then.
+    auto const shifted = [](unsigned long long value, int by) { return by < 64 ? value << by : 0ULL; };
+    std::vector<unsigned long long> keys;
+    keys.reserve(entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        Entry const& entry = entries[k];
+        keys.push_back(shifted(trackOf(entry) - lowTrack, levelBits + startBits + placeBits)
+            | shifted(levelOf(entry) - lowLevel, startBits + placeBits) | shifted(entry.start - lowStart, placeBits)
+            | k);
+    }
+    std::sort(keys.begin(), keys.end());
+    unsigned long long const placeMask = placeBits == 64 ? ~0ULL : (1ULL << placeBits) - 1;
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (unsigned long long key : keys)
+        sorted.push_back(entries[std::size_t(key & placeMask)]);
+    entries.swap(sorted);
+}
+
 constexpr TrackTypes::TrackType kTapeOrder[]
     = {TrackTypes::MainVideo, TrackTypes::VideoAudio, TrackTypes::LinkedAudio, TrackTypes::Music, TrackTypes::Titles,
         TrackTypes::OverlayVideo};
@@ -839,8 +892,7 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         }
     }
     // Equal keys keep the order given.
-    std::stable_sort(placed.begin(), placed.end(),
-        [](Placed const& a, Placed const& b) { return a.lane < b.lane || (a.lane == b.lane && a.start < b.start); });
+    sortByLaneThenStart(placed);
     clips.clear();
     std::vector<ClipItem*> items;
     items.reserve(placed.size());
@@ -1396,11 +1448,17 @@ void TimelineScene::exportToModel()
                     remove(clip);
                     continue;
                 }
-                Timeline::Link written = modelLink != m_timeline->links.end() ? modelLink->second : Timeline::Link();
-                written.master = masterClip;
-                written.offset = static_cast<long long>(link.offset.x());
-                if (modelLink == m_timeline->links.end() || !Timeline::sameLink(modelLink->second, written))
+                auto const offset = static_cast<long long>(link.offset.x());
+                // Most links a ripple carries along stay as they are: only a changed one is copied.
+                bool const same = modelLink != m_timeline->links.end() && modelLink->second.master == masterClip
+                    && modelLink->second.offset == offset;
+                if (!same) {
+                    Timeline::Link written
+                        = modelLink != m_timeline->links.end() ? modelLink->second : Timeline::Link();
+                    written.master = masterClip;
+                    written.offset = offset;
                     edit.setLink(clip, written);
+                }
             } else if (modelLink != m_timeline->links.end()) {
                 edit.removeLink(clip);
             }

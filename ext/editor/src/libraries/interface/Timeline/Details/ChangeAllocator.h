@@ -45,6 +45,9 @@ public:
             ::operator delete(static_cast<void*>(entry));
             return;
         }
+        // Only a list that holds entries has anything to give back when the thread ends.
+        if (!kept.first)
+            releaseAtExit(kept);
         auto* const freed = ::new (static_cast<void*>(entry)) Free {kept.first};
         kept.first = freed;
         ++kept.count;
@@ -90,11 +93,17 @@ private:
             kept.count = kKeptAtMost;
         }
     };
+    // One lookup of the thread's list per entry: the release, whose guard would be a second, is set up only when
+    // the list gets its first entry back.
     static Kept& keptHere()
     {
         thread_local Kept kept {nullptr, 0};
-        thread_local Release const release {kept};
         return kept;
+    }
+    static void releaseAtExit(Kept& kept)
+    {
+        thread_local Release const release {kept};
+        (void)release;
     }
 };
 
