@@ -399,8 +399,8 @@ void StickyLinksSynchronizer::updateIndicators(QGraphicsItem* item, bool itself)
         const LinkDescription better = findBetterMaster(it);
         if (!better.master) {
             m_indicators.remove(it);
-        } else if (const auto indicator = m_indicators.value(it)) {
-            updateLinkIndicator(indicator.data(), better.master, it);
+        } else if (const auto* indicator = m_indicators.get(it)) {
+            updateLinkIndicator(indicator->data(), better.master, it);
         } else {
             setIndicator(it, createLinkIndicator(better.master, it));
         }

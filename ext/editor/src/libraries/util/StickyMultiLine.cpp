@@ -336,10 +336,12 @@ void StickyMultiLine::followItem(QGraphicsItem* item)
         using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
         Row& row = *found->second.row;
         countLeaving(row, found->second.at);
+        // A shift mostly keeps the span between the same neighbours: its old successor is the hint.
+        const auto after = std::next(found->second.at);
         auto node = row.extract(found->second.at);
         node.value() = Span {Traits::start(item), Traits::end(item), item};
         found->second.span = node.value();
-        found->second.at = row.insert(std::move(node)).position;
+        found->second.at = row.insert(after, std::move(node));
         countJoined(row, found->second.at);
         // Its level and its stored level are what they were: so is whether one differs from the other.
         return;

@@ -259,7 +259,7 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
         }
         QSet<QGraphicsItem*> const linked = m_synchronizer->slaves(this);
         for (QGraphicsItem* slave : linked) {
-            auto* native = dynamic_cast<ClipItem*>(slave);
+            auto* native = ClipItem::of(slave);
             if (native && native->storedTiming().track == TrackTypes::VideoAudio) {
                 ResizeContext own = context;
                 own.timing.track = TrackTypes::VideoAudio;
@@ -269,7 +269,7 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
         ResizeBorder const border = context.border;
         // What hangs on the clip's content keeps its place in time when its start is trimmed.
         m_synchronizer->restoreSlaves(this, [border, delta](QGraphicsItem* slave, QPointF const& offset) {
-            auto* item = dynamic_cast<ClipItem*>(slave);
+            auto* item = ClipItem::of(slave);
             if (border == RightBorder || (item && item->storedTiming().track == TrackTypes::VideoAudio))
                 return offset;
             return QPointF(offset.x() - double(delta), offset.y());

@@ -111,7 +111,7 @@ StickyArea::StickyPoint TimelineScene::VideoClipItem::findStickyPoint(QPointF co
 
 Timeline::Clip const* TimelineScene::VideoClipItem::acceptingClip(QGraphicsItem const* item)
 {
-    auto const* clipItem = dynamic_cast<ClipItem const*>(item);
+    auto const* clipItem = ClipItem::of(item);
     if (!clipItem || !clipItem->clip() || modelTrack(clipItem->clip()) != TrackTypes::VideoAudio)
         return nullptr;
     return masterOf(clipItem->clip());
@@ -121,7 +121,7 @@ bool TimelineScene::VideoClipItem::isAcceptable(QList<QGraphicsItem*> const& ite
 {
     if (items.size() != 1)
         return false;
-    auto const* item = dynamic_cast<ClipItem const*>(items.first());
+    auto const* item = ClipItem::of(items.first());
     if (!item || !item->clip() || !clip())
         return false;
     // Only its own sound.

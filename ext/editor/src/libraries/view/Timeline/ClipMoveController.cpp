@@ -198,6 +198,7 @@ void TimelineScene::ClipLinksSynchronizer::updateLinkIndicator(
 {
     if (!indicator || !master || !slave)
         return;
-    if (auto* link = dynamic_cast<LinkItem*>(indicator))
-        link->updateLink(master);
+    // Every slave a ripple moves updates its bar: told apart by its type, not by a cast.
+    if (indicator->type() == LinkItem::Type)
+        static_cast<LinkItem*>(indicator)->updateLink(master);
 }

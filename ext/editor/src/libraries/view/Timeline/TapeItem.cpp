@@ -21,7 +21,7 @@ TimelineScene::TapeItem<Area>::TapeItem(TimelineScene* scene, int kinds, TrackTy
 
 template <class Area> bool TimelineScene::TapeItem<Area>::accepts(QGraphicsItem const* item) const
 {
-    auto const* clipItem = dynamic_cast<ClipItem const*>(item);
+    auto const* clipItem = ClipItem::of(item);
     return clipItem && clipItem->clip() && (int(clipItem->clip()->type) & m_kinds) != 0;
 }
 
