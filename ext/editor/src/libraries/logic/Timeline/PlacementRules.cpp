@@ -169,6 +169,8 @@ struct PlacementRules::TrackIndex
         // The proposal, the timeline and each track's clips are all in address order: each is walked forward once.
         auto at = live.clips.begin();
         std::vector<Cursor> cursors;
+        // Whether every clip of the proposal kept its entry: then each slave still has its timing where it had it.
+        bool retimedOnly = true;
         for (auto const& [clip, change] : proposal.clips) {
             auto const now = Util::seek(live.clips, at, clip);
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
@@ -181,6 +183,7 @@ struct PlacementRules::TrackIndex
                     continue;
                 }
             }
+            retimedOnly = false;
             // The walks start again on lists that change.
             cursors.clear();
             if (change.before && !erase(clip, change.before->track))
@@ -190,7 +193,7 @@ struct PlacementRules::TrackIndex
         }
         if (size != live.clips.size())
             return false;
-        followSlaves(live, proposal);
+        followSlaves(live, proposal, retimedOnly);
         return true;
     }
 
@@ -238,12 +241,17 @@ private:
 
     // A proposal that sets or takes out links or takes out clips changes the index; new timings of clips that stay
     // leave it as it is, as long as they stayed where they were.
-    void followSlaves(Object& live, Changes const& proposal)
+    // `retimed`: every clip of the proposal is where the index has it, so only a link can have moved.
+    void followSlaves(Object& live, Changes const& proposal, bool retimed)
     {
         if (!slaves)
             return;
         if (!proposal.links.empty()) {
             slaves.reset();
+            return;
+        }
+        if (retimed) {
+            slaves->erasures = 0;
             return;
         }
         auto clipAt = live.clips.begin();
