@@ -128,6 +128,7 @@ struct PlacementRules::TrackIndex
             [](auto const& entry, Clip const* key) { return before(entry.first, key); });
         track.byAddress.emplace(at, clip, timing);
         ++track.writes;
+        ++writes;
         if (track.ordered) {
             track.byStart.push_back(Placed {timing->timestamp, clip, timing});
             track.stale = true;
@@ -147,6 +148,7 @@ struct PlacementRules::TrackIndex
             return false;
         track.byAddress.erase(at);
         ++track.writes;
+        ++writes;
         if (track.ordered) {
             track.byStart.erase(std::find_if(track.byStart.begin(), track.byStart.end(),
                 [clip](Placed const& placed) { return placed.clip == clip; }));
@@ -160,6 +162,7 @@ struct PlacementRules::TrackIndex
         if (found != tracks.end()) {
             found->second.stale = true;
             ++found->second.writes;
+            ++writes;
         }
     }
 
@@ -180,6 +183,7 @@ struct PlacementRules::TrackIndex
                     cursor && cursor->holds(clip, &now->second)) {
                     cursor->track->stale = true;
                     ++cursor->track->writes;
+                    ++writes;
                     continue;
                 }
             }
@@ -200,6 +204,8 @@ struct PlacementRules::TrackIndex
     Object const* timeline;
     std::map<TrackTypes::TrackType, Track> tracks;
     std::size_t size = 0;
+    // The writes of every track together, as each rule that reads the whole timeline asks for them.
+    unsigned writes = 0;
     // The slave index as the last pass left it, when it still held then.
     std::optional<SlaveIndex> slaves;
 
@@ -561,13 +567,7 @@ public:
 
     // Every write of the pass to any clip, link or track: a rule that reads the whole timeline, ran at this count
     // and wrote nothing, would write nothing again while the count stays.
-    unsigned writesAnywhere()
-    {
-        unsigned total = erasures + m_linkTouches;
-        for (auto const& entry : index(true)->tracks)
-            total += entry.second.writes;
-        return total;
-    }
+    unsigned writesAnywhere() { return erasures + m_linkTouches + index(true)->writes; }
     // Tracks a layout left as it found them, and the last alignment of the overlays' slaves that left them, with
     // the count then.
     std::map<TrackTypes::TrackType, unsigned> laidOut;
