@@ -128,6 +128,20 @@ bool leadsToNothing(BuildContext const& context, Timeline::Clip const* to, Trans
     return strategy == 0 || strategy == 1 || strategy == 2;
 }
 
+// Holds the changes of clip ranges while it lives: they are told in one message at its end.
+struct Holding
+{
+    SourceProvider& provider;
+    explicit Holding(SourceProvider& held, std::size_t expected)
+        : provider(held)
+    {
+        provider.holdRangeChanges(expected);
+    }
+    ~Holding() { provider.releaseRangeChanges(); }
+    Holding(Holding const&) = delete;
+    Holding& operator=(Holding const&) = delete;
+};
+
 // A range the rebuild wants for a clip: an empty one, or one playing a copy of a clip's source.
 struct Wanted
 {
@@ -648,9 +662,191 @@ void Controller::CpstEngine::rebuildUnit(Timeline::Object const* timeline, MainK
     }
 }
 
+bool Controller::CpstEngine::followRetimed(
+    Timeline::Object const* timeline, Timeline::Changes const& changes, Composition::Object const*& result)
+{
+    if (!changes.links.empty() || changes.hiddenTracksBefore || changes.mutedTracksBefore
+        || !timeline->hiddenTracks.empty() || !timeline->mutedTracks.empty())
+        return false;
+    SourceProvider* const provider = m_controller.sourceProvider();
+    // Main-track clips of the change with their units, and the other clips whose own range alone follows.
+    struct Retimed
+    {
+        Unit* unit;
+        MainKey key;
+        decltype(m_mainKeys)::iterator entry;
+    };
+    std::vector<Retimed> onMain;
+    std::vector<std::pair<Timeline::Clip const*, ClipTiming const*>> plain;
+    std::vector<Timeline::Clip const*> dirty;
+    dirty.reserve(changes.clips.size() * 3);
+    // Each clip with both neighbours, in the order of the track, leaving out what the clip before already gave: a
+    // ripple's run of clips then comes as one ascending run with no repeats.
+    auto const around = [this, &dirty](decltype(m_main)::const_iterator at) {
+        auto const push = [&dirty](Timeline::Clip const* clip) {
+            std::size_t const size = dirty.size();
+            if ((size < 1 || dirty[size - 1] != clip) && (size < 2 || dirty[size - 2] != clip))
+                dirty.push_back(clip);
+        };
+        if (at != m_main.begin())
+            push(std::prev(at)->clip);
+        push(at->clip);
+        if (auto const next = std::next(at); next != m_main.end())
+            push(next->clip);
+    };
+    auto keyAt = m_mainKeys.begin();
+    auto unitAt = m_units.begin();
+    auto linkedAt = m_linkedOf.begin();
+    for (auto const& [clip, change] : changes.clips) {
+        if (!change.before || !change.after || change.before->track != change.after->track)
+            return false;
+        ClipTiming const& now = *change.after;
+        auto const key = seek(m_mainKeys, keyAt, clip);
+        auto const linked = seek(m_linkedOf, linkedAt, clip);
+        if (now.track == TrackTypes::MainVideo) {
+            auto const unit = seek(m_units, unitAt, clip);
+            if (key == m_mainKeys.end() || unit == m_units.end() || !unit->second.ordered
+                || unit->second.key.trackLevel != now.trackLevel || linked != m_linkedOf.end())
+                return false;
+            onMain.push_back(Retimed {&unit->second, MainKey {now.trackLevel, now.timestamp, clip}, key});
+            continue;
+        }
+        if (key != m_mainKeys.end())
+            return false;
+        if (linked == m_linkedOf.end()) {
+            plain.emplace_back(clip, &now);
+            continue;
+        }
+        // Companion audio that only moved stays its master's first: the master's unit follows.
+        if (now.track != TrackTypes::VideoAudio)
+            return false;
+        auto const master = m_mainKeys.find(linked->second);
+        if (master == m_mainKeys.end())
+            return false;
+        auto const at = m_main.find(master->second);
+        if (at == m_main.end())
+            return false;
+        around(at);
+    }
+    // The new starts keep the order of the main track, so each key changes where it is. Written first and put back
+    // when any clip would change places.
+    std::vector<MainKey> was;
+    was.reserve(onMain.size());
+    for (Retimed const& each : onMain) {
+        was.push_back(*each.unit->at);
+        const_cast<MainKey&>(*each.unit->at) = each.key;
+    }
+    bool ordered = true;
+    for (Retimed const& each : onMain) {
+        auto const at = each.unit->at;
+        if ((at != m_main.begin() && !(*std::prev(at) < *at))
+            || (std::next(at) != m_main.end() && !(*at < *std::next(at)))) {
+            ordered = false;
+            break;
+        }
+    }
+    if (!ordered) {
+        for (std::size_t i = 0; i < onMain.size(); ++i)
+            const_cast<MainKey&>(*onMain[i].unit->at) = was[i];
+        return false;
+    }
+    for (Retimed const& each : onMain)
+        around(each.unit->at);
+    Util::sortRuns(dirty, std::less<Timeline::Clip const*>());
+    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+
+    // Every unit to build again plays only its own ranges, before and after, and holds nothing else: no transition
+    // reaches into or out of it and no black lies under it.
+    struct Plain
+    {
+        Timeline::Clip const* clip;
+        ClipTiming const* timing;
+        Timeline::Clip const* linked;
+    };
+    std::vector<Plain> units;
+    units.reserve(dirty.size());
+    unitAt = m_units.begin();
+    auto changeAt = changes.clips.begin();
+    bool plainUnits = true;
+    for (Timeline::Clip const* clip : dirty) {
+        auto const unit = seek(m_units, unitAt, clip);
+        if (unit == m_units.end() || !unit->second.ordered || !unit->second.items.empty() || unit->second.held[0]
+            || unit->second.held[1]) {
+            plainUnits = false;
+            break;
+        }
+        ClipTiming const* timing = nullptr;
+        if (auto const change = seek(changes.clips, changeAt, clip); change != changes.clips.end()) {
+            timing = &*change->second.after;
+        } else {
+            auto const found = timeline->clips.find(clip);
+            timing = found == timeline->clips.end() ? nullptr : &found->second;
+        }
+        Timeline::Clip const* const linked = unit->second.linked;
+        auto const at = unit->second.at;
+        Timeline::Clip const* const previous = at != m_main.begin() ? std::prev(at)->clip : nullptr;
+        if (!timing || !playable(timeline, clip) || clip->type == Timeline::Clip::OverlayClip
+            || (linked && linked->type == Timeline::Clip::OverlayClip) || (previous && previous->transition)
+            || (clip->transition && timing->transitionHalf != 0)) {
+            plainUnits = false;
+            break;
+        }
+        units.push_back(Plain {clip, timing, linked});
+    }
+    if (!plainUnits) {
+        for (std::size_t i = 0; i < onMain.size(); ++i)
+            const_cast<MainKey&>(*onMain[i].unit->at) = was[i];
+        return false;
+    }
+
+    // From here on the change is followed as the rebuild of each unit around it would follow it.
+    m_dropped.clear();
+    for (Retimed const& each : onMain) {
+        each.unit->key = each.key;
+        each.entry->second = each.key;
+    }
+    auto const inSet = [this](Composition::Range const* range) { return m_composition->ranges.count(range) != 0; };
+    std::vector<Composition::Range const*> leaving;
+    std::vector<Composition::Range const*> coming;
+    coming.reserve(units.size() * 2 + plain.size());
+    std::optional<Holding> holding;
+    holding.emplace(*provider, changes.clips.size() + dirty.size());
+    auto const own = [&](Timeline::Clip const* member, ClipTiming const& timing) {
+        RangeDesc const desc {timing.timestamp, timing.timestamp + timing.duration,
+            Timeline::compositionLevel(timeline, member, timing), timing.trackLevel};
+        if (Composition::Range const* const range = provider->updateClipTiming(member, desc, timing, timeline))
+            coming.push_back(range);
+    };
+    for (Plain const& unit : units) {
+        own(unit.clip, *unit.timing);
+        if (!unit.linked)
+            continue;
+        auto const found = timeline->clips.find(unit.linked);
+        if (found != timeline->clips.end() && playable(timeline, unit.linked))
+            own(unit.linked, found->second);
+        else if (Composition::Range const* range = provider->clipRange(unit.linked); range && inSet(range))
+            leaving.push_back(range);
+    }
+    for (auto const& [clip, timing] : plain) {
+        if (!playable(timeline, clip)) {
+            if (Composition::Range const* const range = provider->clipRange(clip); range && inSet(range))
+                leaving.push_back(range);
+            continue;
+        }
+        own(clip, *timing);
+    }
+    holding.reset();
+    provider->reconnectPendingClips();
+    result = publishFollowed(coming, leaving, lengthAfter(timeline, changes));
+    return true;
+}
+
 Composition::Object const* Controller::CpstEngine::follow(
     Timeline::Object const* timeline, Timeline::Changes const& changes)
 {
+    // A change that retimes clips in place, as a ripple does, is followed in one pass when it can be.
+    if (Composition::Object const* followed = nullptr; followRetimed(timeline, changes, followed))
+        return followed;
     SourceProvider* const provider = m_controller.sourceProvider();
     TransitionEngine* const transitions = m_controller.transitionEngine();
     Composition::Object const* const composition = m_composition.get();
@@ -924,18 +1120,6 @@ Composition::Object const* Controller::CpstEngine::follow(
         return found == timeline->clips.end() ? nullptr : &found->second;
     };
     // The clips' own ranges are told changed in one message once all are in place, as a ripple changes most of them.
-    struct Holding
-    {
-        SourceProvider& provider;
-        explicit Holding(SourceProvider& held, std::size_t expected)
-            : provider(held)
-        {
-            provider.holdRangeChanges(expected);
-        }
-        ~Holding() { provider.releaseRangeChanges(); }
-        Holding(Holding const&) = delete;
-        Holding& operator=(Holding const&) = delete;
-    };
     std::optional<Holding> holding;
     holding.emplace(*provider, changes.clips.size() + dirty.size());
     unitAt = m_units.begin();
@@ -1007,7 +1191,12 @@ Composition::Object const* Controller::CpstEngine::follow(
     }
     m_dropped.clear();
 
-    long long const length = lengthAfter(timeline, changes);
+    return publishFollowed(coming, leaving, lengthAfter(timeline, changes));
+}
+
+Composition::Object const* Controller::CpstEngine::publishFollowed(
+    std::vector<Composition::Range const*>& coming, std::vector<Composition::Range const*>& leaving, long long length)
+{
     if (leaving.empty() && coming.empty())
         return publish(nullptr, length);
     // A range released and taken again for another part comes and goes in one rebuild. Most ranges that come were

@@ -120,6 +120,13 @@ protected:
     bool followable(Timeline::Object const* timeline, Timeline::Changes const& changes) const;
     // The composition's ranges and length after a change, rebuilt around what it changed.
     Composition::Object const* follow(Timeline::Object const* timeline, Timeline::Changes const& changes);
+    // The same for a change that keeps every clip on its track, the main track in its order and every unit around it
+    // playing only its clips' own ranges; false, with nothing done, for any other.
+    bool followRetimed(
+        Timeline::Object const* timeline, Timeline::Changes const& changes, Composition::Object const*& result);
+    // Stores what came and went and the length after a change was followed.
+    Composition::Object const* publishFollowed(std::vector<Composition::Range const*>& coming,
+        std::vector<Composition::Range const*>& leaving, long long length);
     // The clips whose own ranges a change can move outside the main track's units: its own, and companion audio
     // whose master changed track or whose link changed, and the clips of a track switched on or off.
     std::vector<Timeline::Clip const*> clipsToUpdate(

@@ -128,6 +128,7 @@ struct PlacementRules::TrackIndex
             [](auto const& entry, Clip const* key) { return before(entry.first, key); });
         track.byAddress.emplace(at, clip, timing);
         ++track.writes;
+        ++writes;
         if (track.ordered) {
             track.byStart.push_back(Placed {timing->timestamp, clip, timing});
             track.stale = true;
@@ -147,6 +148,7 @@ struct PlacementRules::TrackIndex
             return false;
         track.byAddress.erase(at);
         ++track.writes;
+        ++writes;
         if (track.ordered) {
             track.byStart.erase(std::find_if(track.byStart.begin(), track.byStart.end(),
                 [clip](Placed const& placed) { return placed.clip == clip; }));
@@ -160,6 +162,7 @@ struct PlacementRules::TrackIndex
         if (found != tracks.end()) {
             found->second.stale = true;
             ++found->second.writes;
+            ++writes;
         }
     }
 
@@ -169,6 +172,8 @@ struct PlacementRules::TrackIndex
         // The proposal, the timeline and each track's clips are all in address order: each is walked forward once.
         auto at = live.clips.begin();
         std::vector<Cursor> cursors;
+        // Whether every clip of the proposal kept its entry: then each slave still has its timing where it had it.
+        bool retimedOnly = true;
         for (auto const& [clip, change] : proposal.clips) {
             auto const now = Util::seek(live.clips, at, clip);
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
@@ -178,9 +183,11 @@ struct PlacementRules::TrackIndex
                     cursor && cursor->holds(clip, &now->second)) {
                     cursor->track->stale = true;
                     ++cursor->track->writes;
+                    ++writes;
                     continue;
                 }
             }
+            retimedOnly = false;
             // The walks start again on lists that change.
             cursors.clear();
             if (change.before && !erase(clip, change.before->track))
@@ -190,13 +197,15 @@ struct PlacementRules::TrackIndex
         }
         if (size != live.clips.size())
             return false;
-        followSlaves(live, proposal);
+        followSlaves(live, proposal, retimedOnly);
         return true;
     }
 
     Object const* timeline;
     std::map<TrackTypes::TrackType, Track> tracks;
     std::size_t size = 0;
+    // The writes of every track together, as each rule that reads the whole timeline asks for them.
+    unsigned writes = 0;
     // The slave index as the last pass left it, when it still held then.
     std::optional<SlaveIndex> slaves;
 
@@ -238,12 +247,17 @@ private:
 
     // A proposal that sets or takes out links or takes out clips changes the index; new timings of clips that stay
     // leave it as it is, as long as they stayed where they were.
-    void followSlaves(Object& live, Changes const& proposal)
+    // `retimed`: every clip of the proposal is where the index has it, so only a link can have moved.
+    void followSlaves(Object& live, Changes const& proposal, bool retimed)
     {
         if (!slaves)
             return;
         if (!proposal.links.empty()) {
             slaves.reset();
+            return;
+        }
+        if (retimed) {
+            slaves->erasures = 0;
             return;
         }
         auto clipAt = live.clips.begin();
@@ -553,13 +567,7 @@ public:
 
     // Every write of the pass to any clip, link or track: a rule that reads the whole timeline, ran at this count
     // and wrote nothing, would write nothing again while the count stays.
-    unsigned writesAnywhere()
-    {
-        unsigned total = erasures + m_linkTouches;
-        for (auto const& entry : index(true)->tracks)
-            total += entry.second.writes;
-        return total;
-    }
+    unsigned writesAnywhere() { return erasures + m_linkTouches + index(true)->writes; }
     // Tracks a layout left as it found them, and the last alignment of the overlays' slaves that left them, with
     // the count then.
     std::map<TrackTypes::TrackType, unsigned> laidOut;

@@ -5,9 +5,15 @@
 #include "Composition/RangeView.h"
 #include "Connection/View.h"
 #include "Timeline/AudioCrossfade.h"
+#include "Timeline/Edit.h"
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -576,3 +582,192 @@ TEST_F(TimelineCpst, RangesObservedOrForgottenByAHookOfARippleAreHeardAsTheyAreT
         EXPECT_EQ(log.heard, expected);
     }
 }
+
+namespace {
+
+// A project of every kind of clip a ripple moves: main-track clips with companion audio, some ending in a
+// transition of any strategy, a title standing on the main track, titles, overlay video with its own sound and
+// linked audio tied to main-track clips, and free music the ripple leaves where it is.
+class TimelineCpstRipple : public CpstFixture
+{
+protected:
+    void build(std::mt19937& random, bool transitions)
+    {
+        auto const pick = [&random](long long from, long long to) {
+            return std::uniform_int_distribution<long long>(from, to)(random);
+        };
+        std::vector<std::pair<Clip const*, ClipTiming>> placed;
+        std::map<Clip const*, Timeline::Link> links;
+        auto const add = [&](Clip* clip, ClipTiming const& t, Clip const* master) {
+            clips.push_back(clip);
+            placed.emplace_back(clip, t);
+            if (master)
+                links[clip] = linkTo(master, t.timestamp - placedAt(placed, master).timestamp);
+        };
+        long long at = 0;
+        for (int i = 0; i < 40; ++i) {
+            long long const length = pick(1500, 4000);
+            bool const title = i == 17;
+            Clip* clip = makeClip(title ? Clip::OverlayClip : Clip::VideoClip);
+            long long half = 0;
+            if (transitions && !title && pick(0, 3) == 0) {
+                clip->transition = makeTransition(int(pick(0, 3)));
+                half = pick(0, 1) ? pick(100, 500) : 0;
+            }
+            clip->enabled = i != 25;
+            add(clip, timing(MainVideo, at, length, 100000, pick(0, 2000), i, half), nullptr);
+            main.push_back(clip);
+            switch (i % 5) {
+            case 0:
+                add(makeClip(Clip::AudioClip), timing(VideoAudio, at, length, 100000), clip);
+                break;
+            case 1:
+                add(makeClip(Clip::OverlayClip), timing(Titles, at + 300, 1000), clip);
+                break;
+            case 2: {
+                Clip* overlay = makeClip(Clip::VideoClip);
+                add(overlay, timing(OverlayVideo, at + 200, 1200), clip);
+                add(makeClip(Clip::AudioClip), timing(VideoAudio, at + 200, 1200), overlay);
+                break;
+            }
+            case 3:
+                add(makeClip(Clip::AudioClip), timing(LinkedAudio, at + 100, 900), clip);
+                break;
+            default:
+                add(makeClip(Clip::AudioClip), timing(Music, at, 2500), nullptr);
+                break;
+            }
+            at += length;
+        }
+        put(placed, links);
+        settle();
+    }
+
+    static ClipTiming const& placedAt(std::vector<std::pair<Clip const*, ClipTiming>> const& placed, Clip const* clip)
+    {
+        return std::find_if(placed.begin(), placed.end(), [clip](auto const& entry) {
+            return entry.first == clip;
+        })->second;
+    }
+
+    // A trim of one main-track clip by `delta` that shifts every clip after it but the music, in one edit request
+    // with the changed clips alone, as the scene sends it when a trim ends.
+    void ripple(Clip const* trimmed, long long delta)
+    {
+        long long const end = at(trimmed).timestamp + at(trimmed).duration;
+        Timeline::Edit edit = client.timelineEdit(timeline);
+        ClipTiming length = *edit.timing(trimmed);
+        length.duration += delta;
+        edit.setTiming(trimmed, length);
+        for (Clip const* other : clips) {
+            ClipTiming const& t = at(other);
+            if (other == trimmed || t.track == Music || t.timestamp < end)
+                continue;
+            ClipTiming shifted = t;
+            shifted.timestamp += delta;
+            edit.setTiming(other, shifted);
+        }
+    }
+
+    template <class Source> static std::string sourceOf(Source const& source)
+    {
+        std::ostringstream out;
+        out << source.from << "," << source.to << (source.repeatFirstFrame ? " still" : "")
+            << (source.reversed ? " back" : "") << " fades " << source.fadeIn << "/" << source.fadeOut;
+        return out.str();
+    }
+
+    // The composition field by field: each clip's own range in the order the clips were made, then every other
+    // range with what it plays, sorted, and the main range.
+    std::string described() const
+    {
+        std::ostringstream out;
+        auto const print = [&out](Composition::Range const* range) {
+            out << range->from << "-" << range->to << "@" << range->level << "/" << range->zValue
+                << (range->enabled ? "" : " off");
+        };
+        std::set<Composition::Range const*> own;
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            Composition::Range const* range = provider().clipRange(clips[i]);
+            out << i << ":";
+            if (range && composition()->ranges.count(range)) {
+                own.insert(range);
+                print(range);
+            } else {
+                out << "none";
+            }
+            out << "; ";
+        }
+        std::vector<std::string> others;
+        for (Composition::Range const* range : composition()->ranges) {
+            if (own.count(range) || range == composition()->range)
+                continue;
+            std::ostringstream line;
+            line << range->from << "-" << range->to << "@" << range->level << "/" << range->zValue
+                 << (range->enabled ? "" : " off");
+            if (auto const* video = provider().videoSourceOf(range))
+                line << " video " << sourceOf(*video);
+            else if (auto const* audio = provider().audioSourceOf(range))
+                line << " audio " << sourceOf(*audio);
+            else if (Transition::Object const* transition = transitions().transitionOf(range))
+                line << " transition " << int(transition->strategy);
+            others.push_back(line.str());
+        }
+        std::sort(others.begin(), others.end());
+        for (std::string const& line : others)
+            out << line << "; ";
+        out << "main " << (composition()->range ? composition()->range->to : -1);
+        return out.str();
+    }
+
+    std::vector<Clip const*> clips;
+    std::vector<Clip const*> main;
+};
+
+// Ripples followed from the last state come out as the composition built from nothing, range by range, whether the
+// units around them play only their clips or transitions, black under a title, freezes and disabled clips.
+TEST_F(TimelineCpstRipple, FollowedRipplesComeOutAsBuiltFromNothing)
+{
+    struct Case
+    {
+        char const* name;
+        unsigned seed;
+        bool transitions;
+        bool mutedMusic;
+    } const cases[] = {
+        {"plain clips", 1u, false, false},
+        {"with transitions", 2u, true, false},
+        {"with transitions again", 3u, true, false},
+        {"a track switched off", 4u, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(c.seed);
+        build(random, c.transitions);
+        if (c.mutedMusic)
+            client.propose(timeline, [](Object& edited) { edited.mutedTracks.insert(Music); });
+        settle();
+        for (int step = 0; step < 60; ++step) {
+            Clip const* trimmed
+                = main[std::size_t(std::uniform_int_distribution<int>(0, int(main.size()) - 1)(random))];
+            long long delta = std::uniform_int_distribution<long long>(-400, 400)(random);
+            if (delta == 0 || at(trimmed).duration + delta < 200)
+                delta = 300;
+            ripple(trimmed, delta);
+            std::string const followed = described();
+            engine()->update(nullptr);
+            ASSERT_EQ(described(), followed) << "step " << step;
+        }
+        // The next case starts from an empty timeline.
+        client.propose(timeline, [](Object& edited) {
+            edited.clips.clear();
+            edited.links.clear();
+            edited.mutedTracks.clear();
+        });
+        settle();
+        clips.clear();
+        main.clear();
+    }
+}
+
+} // namespace
