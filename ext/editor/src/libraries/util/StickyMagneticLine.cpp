@@ -160,7 +160,12 @@ void StickyMagneticLine::updateLayoutInner(QGraphicsItem*)
     forgetWidth();
     double x = origin().x();
     for (QGraphicsItem* item : qAsConst(items)) {
-        item->setPos(x, origin().y());
+        placeItem(item, QPointF(x, origin().y()));
         x += itemDuration(item);
     }
+}
+
+void StickyMagneticLine::placeItem(QGraphicsItem* item, const QPointF& at)
+{
+    item->setPos(at);
 }

@@ -31,6 +31,8 @@ protected:
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
     void geometryHoldChanged() override;
+    // Puts a member where the layout wants it.
+    virtual void placeItem(QGraphicsItem* item, const QPointF& at);
 
 private:
     void forgetWidth()

@@ -1,6 +1,7 @@
 #include "Timeline/ClipItem.h"
 
 #include "Timeline/ItemSupport.h"
+#include "Timeline/TapeItem.h"
 #include "Timeline/TimelineGraphicsView.h"
 
 #include "Format.h"
@@ -108,6 +109,14 @@ void TimelineScene::ClipItem::catchUpScenePosition()
     QPointF const at = scenePlace();
     if (at != m_toldAt && scene())
         scenePositionChanged(at);
+}
+
+void TimelineScene::ClipItem::placeQuietly(QPointF const& at)
+{
+    QPointF const before = pos();
+    setPos(at);
+    if (pos() != before && scene())
+        scenePositionChanged(scenePlace());
 }
 
 void TimelineScene::ClipItem::scenePositionChanged(QPointF const& at)
@@ -243,8 +252,9 @@ TimelineScene::ClipItem::ResizeContext TimelineScene::ClipItem::prepareResize(
 
 void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
 {
+    // The main line's clips may stay quiet: its layout below tells each of its move.
     if (TimelineScene* owner = timelineScene())
-        owner->restoreMoveNotifications();
+        owner->restoreMoveNotifications(false);
     bool const wasResizing = m_resizing;
     m_resizing = true;
     long long const delta = context.timing.sourcePosition - m_timing.sourcePosition;
@@ -255,7 +265,14 @@ void TimelineScene::ClipItem::applyResize(ResizeContext const& context)
         {
             // A trim on the main line moves every clip after it, and each restores its slaves.
             StickyLinksSynchronizer::RestoreBatch const batch(m_synchronizer);
-            m_synchronizer->updateLayout(this);
+            if (StickyArea* area = m_synchronizer->findArea(this)) {
+                auto* const line = dynamic_cast<VideoTape*>(area);
+                if (line)
+                    line->placeQuietlyNext(true);
+                area->updateLayout(this);
+                if (line)
+                    line->placeQuietlyNext(false);
+            }
         }
         QSet<QGraphicsItem*> const linked = m_synchronizer->slaves(this);
         for (QGraphicsItem* slave : linked) {

@@ -62,6 +62,8 @@ public:
     bool scenePositionChangesSent() const { return flags() & ItemSendsScenePositionChanges; }
     // Tells the item of a move Qt did not tell it of; nothing when it has not moved since it was last told.
     void catchUpScenePosition();
+    // Moves a quiet item and tells it at once, as Qt would have told it.
+    void placeQuietly(QPointF const& at);
     // A clip item sits at the top of the scene: its place is its scene position, read without mapping.
     QPointF scenePlace() const { return parentItem() ? scenePos() : pos(); }
 

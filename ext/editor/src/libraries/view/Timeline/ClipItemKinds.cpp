@@ -388,9 +388,10 @@ void TimelineScene::VideoClipItem::scenePositionChanged(QPointF const& at)
     QPointF const origin(at.x(), at.y() + m_slotDrop);
     if (!StickyArea::fuzzyEqual(origin, this->origin())) {
         TimelineScene* owner = sceneKept();
-        // Outside a followed change the sound carried along must hear of its move.
+        // Outside a followed change the sound carried along must hear of its move; the main line's clips that a
+        // trim keeps quiet are told by its layout.
         if (owner && !owner->followingModel())
-            owner->restoreMoveNotifications();
+            owner->restoreMoveNotifications(false);
         // The clip's own move, told below, shows the link of the sound it carries.
         std::optional<StickyLinksSynchronizer::MasterMove> carried;
         if (synchronizer() && !(owner && owner->followingModel()))

@@ -183,7 +183,7 @@ void TimelineScene::ResizeDecoration::resizeStart(QGraphicsItem const* handle, q
     m_requested = m_reference;
     m_item->setData(1, true);
     if (TimelineScene* owner = TimelineItems::sceneOf(m_item))
-        owner->onEditStarted();
+        owner->onEditStarted(true);
 }
 
 void TimelineScene::ResizeDecoration::resizeProcess(qint64 time)

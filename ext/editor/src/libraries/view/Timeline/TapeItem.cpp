@@ -10,6 +10,7 @@
 #include "Timeline/Clip.h"
 
 #include <algorithm>
+#include <utility>
 
 template <class Area>
 TimelineScene::TapeItem<Area>::TapeItem(TimelineScene* scene, int kinds, TrackTypes::TrackType track, QObject* parent)
@@ -96,6 +97,26 @@ double TimelineScene::VideoTape::width() const
         extent += last->boundingRect().width() - itemDuration(last);
     }
     return extent;
+}
+
+void TimelineScene::VideoTape::updateLayoutInner(QGraphicsItem* item)
+{
+    // Only the layout asked for is quiet, not one that its notifications start.
+    bool const outer = std::exchange(m_placingQuietly, std::exchange(m_quietNext, false));
+    StickyMagneticLine::updateLayoutInner(item);
+    m_placingQuietly = outer;
+}
+
+void TimelineScene::VideoTape::placeItem(QGraphicsItem* item, QPointF const& at)
+{
+    ClipItem* const clip = m_placingQuietly ? ClipItem::of(item) : nullptr;
+    if (!clip) {
+        item->setPos(at);
+        return;
+    }
+    if (clip->scenePositionChangesSent())
+        timelineScene()->quietOnLine(clip);
+    clip->placeQuietly(at);
 }
 
 double TimelineScene::MultiTape::levelHeight() const

@@ -44,6 +44,18 @@ class TimelineScene::VideoTape : public TimelineScene::TapeItem<StickyMagneticLi
 public:
     using TapeItem::TapeItem;
     double width() const override;
+    // The next layout moves the clips without Qt's notifications and tells each of its move right after it, as Qt
+    // would have: a trim's ripple moves a thousand of them. They stay quiet until the scene gives the notifications
+    // back.
+    void placeQuietlyNext(bool quiet) { m_quietNext = quiet; }
+
+protected:
+    void updateLayoutInner(QGraphicsItem* item) override;
+    void placeItem(QGraphicsItem* item, QPointF const& at) override;
+
+private:
+    bool m_quietNext = false;
+    bool m_placingQuietly = false;
 };
 
 // A track of levels.

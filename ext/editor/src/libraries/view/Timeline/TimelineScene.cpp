@@ -275,6 +275,7 @@ TimelineScene::~TimelineScene()
     m_cropDecoration->enableEnvelope(nullptr);
     m_moveDecoration->enableEnvelope(nullptr);
     m_quietItems.clear();
+    m_quietLine.clear();
     // Items that own other top-level items (markers, handles) go while those are still theirs.
     for (ClipItem* item : qAsConst(m_clipItems))
         delete item;
@@ -1330,10 +1331,26 @@ void TimelineScene::catchUpQuietItems()
     QSet<ClipItem*> const quiet = m_quietItems;
     for (ClipItem* item : quiet)
         item->catchUpScenePosition();
+    QSet<ClipItem*> const line = m_quietLine;
+    for (ClipItem* item : line)
+        item->catchUpScenePosition();
 }
 
-void TimelineScene::restoreMoveNotifications()
+void TimelineScene::quietOnLine(ClipItem* item)
 {
+    item->setScenePositionChangesSent(false);
+    m_quietLine.insert(item);
+}
+
+void TimelineScene::restoreMoveNotifications(bool line)
+{
+    if (line && !m_quietLine.isEmpty()) {
+        QSet<ClipItem*> const told = std::exchange(m_quietLine, {});
+        for (ClipItem* item : told)
+            item->setScenePositionChangesSent(true);
+        for (ClipItem* item : told)
+            item->catchUpScenePosition();
+    }
     if (m_quietItems.isEmpty())
         return;
     QSet<ClipItem*> const quiet = std::exchange(m_quietItems, {});
@@ -1473,9 +1490,9 @@ void TimelineScene::exportToModel()
     }
 }
 
-void TimelineScene::onEditStarted()
+void TimelineScene::onEditStarted(bool trim)
 {
-    restoreMoveNotifications();
+    restoreMoveNotifications(!trim);
     emit editStarted();
     emit playbackStopRequested();
     updateMouseAnchors();
@@ -1914,15 +1931,20 @@ QPointF TimelineScene::anchoredPosition(QPointF const& position, TrackTypes::Tra
 
 void TimelineScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    // A gesture moves items through the tapes, which only Qt's notifications follow.
-    restoreMoveNotifications();
+    // A gesture moves items through the tapes, which only Qt's notifications follow. A trim's layout tells the main
+    // line's clips itself: those hear from Qt again only once the press is no trim.
+    restoreMoveNotifications(false);
     // Anchors are made when the gesture starts, or when first asked for: the press itself snaps to none.
     m_rubberBand->hide();
     m_rubberBand->setRect(QRectF());
     // The context menu comes through its own event; the middle button pans the view.
-    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
+    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+        restoreMoveNotifications();
         return;
+    }
     QGraphicsScene::mousePressEvent(event);
+    if (!m_resizeDecoration->resizeInProgress())
+        restoreMoveNotifications();
     QGraphicsItem* const grabber = mouseGrabberItem();
     if (grabber) {
         m_grabOffset = m_resizeDecoration->resizeInProgress()

@@ -202,8 +202,13 @@ public:
     bool followingModel() const { return m_followingModel; }
     // Items that a followed change moved without Qt's notifications of each move (it tells them itself); anything
     // else that may move items gives the notifications back first, telling the items of what they missed.
-    void restoreMoveNotifications();
-    void forgetQuietItem(ClipItem* item) { m_quietItems.remove(item); }
+    // Without `line`, the main line's clips that a trim's layout keeps quiet stay so: it tells them itself.
+    void restoreMoveNotifications(bool line = true);
+    void forgetQuietItem(ClipItem* item)
+    {
+        m_quietItems.remove(item);
+        m_quietLine.remove(item);
+    }
     void abortEdits();
     void exportToModel();
     // The clip a decoration's setter chain is opened on when its item shows no model clip.
@@ -256,7 +261,8 @@ public:
     QPointF anchoredPosition(QPointF const& position, TrackTypes::TrackType track) const;
 
     // Edits of the decorations and items.
-    void onEditStarted();
+    // A trim's own layout tells the main line's clips of their moves: those may stay quiet through it.
+    void onEditStarted(bool trim = false);
     void onEditProgress(qint64 x);
     void onEditFinished(qint64 x, bool exportToModel);
     void requestEditClip(Timeline::Clip const* clip);
@@ -403,6 +409,7 @@ private:
         Timeline::Changes const& changes, std::function<void()> const& followModel);
     // Tells the quiet items of moves they have not heard of.
     void catchUpQuietItems();
+    void quietOnLine(ClipItem* item);
     // Gives the link bars the scene's units of a device pixel after a zoom step.
     void updateLinkUnits();
     void processClipsRemoved(std::vector<Timeline::Clip const*> const& removed);
@@ -464,6 +471,8 @@ private:
     bool m_selectedClipsStale = true;
     QSet<ClipItem*> m_scaleFollowers;
     QSet<ClipItem*> m_quietItems;
+    // The main line's clips that a trim's layout made quiet, told of each move when it was made.
+    QSet<ClipItem*> m_quietLine;
     ClipItem* m_editedItem = nullptr;
     bool m_followMarker = true;
     bool m_dragInside = false;

@@ -178,6 +178,18 @@ protected:
 
     TimelineScene* scene() const { return widget.scene(); }
 
+    // Selects the clip alone and presses its right trim handle, at `from`.
+    void pressRightHandle(Clip const* trimmed, QPoint& from)
+    {
+        scene()->clearSelection();
+        item(trimmed)->setSelected(true);
+        settle();
+        QGraphicsItem* right = scene()->resizeDecoration()->rightHandle();
+        ASSERT_TRUE(right->isVisible());
+        from = widget.view()->mapFromScene(right->sceneBoundingRect().center());
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    }
+
     std::vector<Clip*> mains;
     std::vector<Clip*> others;
 };
@@ -432,15 +444,10 @@ TEST_F(SeededEdits, SlavesFollowADraggedTrimAndTheDroppedOneShowsWhatAFreshScene
     for (int step = 0; step < 12; ++step) {
         SCOPED_TRACE(step);
         Clip const* trimmed = mains[random() % 6];
-        scene()->clearSelection();
-        item(trimmed)->setSelected(true);
-        settle();
-        QGraphicsItem* right = scene()->resizeDecoration()->rightHandle();
-        ASSERT_TRUE(right->isVisible());
-        QPoint const from = widget.view()->mapFromScene(right->sceneBoundingRect().center());
+        QPoint from;
+        ASSERT_NO_FATAL_FAILURE(pressRightHandle(trimmed, from));
         // 20 px are a second; shorter or longer by half a second to two.
         int const pixels = int(random() % 4 + 1) * 10 * (random() % 2 ? 1 : -1);
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
         mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
         long long const end = timeline->clips.at(trimmed).timestamp + timeline->clips.at(trimmed).duration;
         for (auto const& [slave, link] : timeline->links) {
@@ -451,6 +458,38 @@ TEST_F(SeededEdits, SlavesFollowADraggedTrimAndTheDroppedOneShowsWhatAFreshScene
         }
         mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
         settle();
+        ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    }
+}
+
+// After a dragged trim of a main clip, what moves the items next (edits of the model, a title dragged along its track)
+// still carries every slave along: each time the items show what the model holds and what a fresh scene shows.
+TEST_F(SeededEdits, WhatFollowsADraggedTrimShowsWhatAFreshSceneShows)
+{
+    QPixmap handle(8, 40);
+    handle.fill(Qt::white);
+    widget.view()->setRightResizeHandle(handle);
+    std::mt19937 random(37);
+    for (int step = 0; step < 9; ++step) {
+        SCOPED_TRACE(step);
+        QPoint from;
+        ASSERT_NO_FATAL_FAILURE(pressRightHandle(mains[random() % 6], from));
+        int const pixels = int(random() % 4 + 1) * 10 * (random() % 2 ? 1 : -1);
+        mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
+        settle();
+        if (step % 3 == 2) {
+            // The title of the fifth video, dragged by 20 px either way.
+            Clip const* title = others[8];
+            ASSERT_EQ(timeline->clips.at(title).track, Titles);
+            QPoint const at = viewPointOf(double(timeline->clips.at(title).timestamp) + 300, item(title));
+            ASSERT_EQ(clipsUnder(widget, widget.view()->mapToScene(at)).front(), title);
+            scene()->clearSelection();
+            drag(at, at + QPoint(random() % 2 ? 20 : -20, 0));
+        } else {
+            edit(random);
+        }
         ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
         ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
     }
