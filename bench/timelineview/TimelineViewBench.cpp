@@ -17,6 +17,9 @@
 //                six rows, each edit the same drag on a handle at the trimmed clip's end, whose release moves every
 //                rectangle the trim ripples (about 1,800) by setX, and the same repaint of a 1600 x 400 view at the
 //                same zoom.
+//   EditTrimControllerLoop / BareEditRippleLoop the same two, each edit timed to the end of the paint the event loop
+//                makes of it, as the editor's own loop meets it: Qt's pass over the moved items, the update it
+//                schedules and the one paint a user waits for, instead of a synchronous repaint before that pass.
 // Times are wall-clock per step.
 #include "Timeline/ClipItem.h"
 #include "Timeline/ResizeDecoration.h"
@@ -90,6 +93,39 @@ void settle()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
+
+// Counts the paints the event loop gives a widget.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintWatch() override { m_widget->removeEventFilter(this); }
+
+    // Runs the event loop until the widget has painted once more; false if it never does.
+    bool paintThroughLoop()
+    {
+        int const was = m_paints;
+        for (int turn = 0; turn < 1000 && m_paints == was; ++turn)
+            QCoreApplication::processEvents();
+        return m_paints != was;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    int m_paints = 0;
+};
 
 // Videos on the main track, every fourth with music under it.
 struct Timeline2000
@@ -347,15 +383,22 @@ template <class Edit> [[gnu::noinline]] void applyEdit(Edit& edit, int step)
     edit(step);
 }
 
-template <class Edit> void timedEdits(benchmark::State& state, Edits2000& fixture, Edit edit)
+template <class Edit> void timedEdits(benchmark::State& state, Edits2000& fixture, Edit edit, bool throughLoop = false)
 {
     EditTimes times(state);
+    std::unique_ptr<PaintWatch> const watch
+        = throughLoop ? std::make_unique<PaintWatch>(fixture.widget->view()->viewport()) : nullptr;
     int step = 0;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         applyEdit(edit, step++);
         auto const painting = std::chrono::steady_clock::now();
-        fixture.repaint();
+        if (!watch)
+            fixture.repaint();
+        else if (!watch->paintThroughLoop()) {
+            state.SkipWithError("the edit left nothing to paint");
+            return;
+        }
         times.add(start);
         if (fixture.widget)
             times.addRepaint(painting);
@@ -438,7 +481,7 @@ void dragOnce(QWidget* viewport, QPoint const& from, QPoint const& to)
 
 // The trim as the user makes it: the right handle of a main clip dragged by 500 ms and let go, which sends the
 // scene's edit request to the controller; timed from the press to the end of the repaint.
-void editTrimGesture(benchmark::State& state)
+void editTrimGesture(benchmark::State& state, bool throughLoop = false)
 {
     Edits2000 fixture(true, true);
     TimelineGraphicsView* view = fixture.widget->view();
@@ -475,10 +518,13 @@ void editTrimGesture(benchmark::State& state)
     gesture(1);
     settle();
     std::vector<long long> durations;
-    timedEdits(state, fixture, [&](int step) {
-        gesture(step);
-        durations.push_back(fixture.timeline->clips.at(clip).duration);
-    });
+    timedEdits(
+        state, fixture,
+        [&](int step) {
+            gesture(step);
+            durations.push_back(fixture.timeline->clips.at(clip).duration);
+        },
+        throughLoop);
     std::sort(durations.begin(), durations.end());
     state.counters["shortest"] = durations.empty() ? 0 : double(durations.front());
     state.counters["longest"] = durations.empty() ? 0 : double(durations.back());
@@ -541,6 +587,7 @@ KW_EDIT_BENCH(EditMoveControllerAlone, editMove(state, true, false))
 KW_EDIT_BENCH(EditTrimAsProposed, editTrim(state, false, true))
 KW_EDIT_BENCH(EditTrimController, editTrimGesture(state))
 KW_EDIT_BENCH(EditTrimControllerAlone, editTrimRequested(state))
+KW_EDIT_BENCH(EditTrimControllerLoop, editTrimGesture(state, true))
 KW_EDIT_BENCH(EditRippleAsProposed, editRipple(state))
 KW_EDIT_BENCH(EditDeleteAsProposed, editDelete(state, false, true))
 KW_EDIT_BENCH(EditDeleteController, editDelete(state, true, true))
@@ -597,7 +644,7 @@ private:
     std::vector<QGraphicsRectItem*> const& m_rippled;
 };
 
-void BareEditRipple(benchmark::State& state)
+void bareEditRipple(benchmark::State& state, bool throughLoop)
 {
     // The clips of fillSixTracks at their places, one row per track.
     Timeline::Object model;
@@ -665,20 +712,27 @@ void BareEditRipple(benchmark::State& state)
         return;
     }
     EditTimes times(state);
+    PaintWatch watch(view.viewport());
     int step = 0;
     for (auto _ : state) {
         QPoint const from = view.mapFromScene(handle->sceneBoundingRect().center());
         QPoint const to = from + QPoint(step++ % 2 ? pixels : -pixels, 0);
         auto const start = std::chrono::steady_clock::now();
         dragOnce(view.viewport(), from, to);
-        view.viewport()->repaint();
+        if (!throughLoop)
+            view.viewport()->repaint();
+        else if (!watch.paintThroughLoop()) {
+            state.SkipWithError("the drag left nothing to paint");
+            return;
+        }
         times.add(start);
         state.PauseTiming();
         settle();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BareEditRipple)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+KW_EDIT_BENCH(BareEditRipple, bareEditRipple(state, false))
+KW_EDIT_BENCH(BareEditRippleLoop, bareEditRipple(state, true))
 
 } // namespace
 
