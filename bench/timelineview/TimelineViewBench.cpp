@@ -105,8 +105,9 @@ public:
     }
     ~PaintWatch() override { m_widget->removeEventFilter(this); }
 
-    // Runs the event loop until the widget has painted once more; false if it never does.
-    bool paintThroughLoop()
+    // Runs the event loop until the widget has painted once more; false if it never does. Out of line, for a
+    // profiler (--toggle-collect='*paintThroughLoop*').
+    [[gnu::noinline]] bool paintThroughLoop()
     {
         int const was = m_paints;
         for (int turn = 0; turn < 1000 && m_paints == was; ++turn)
