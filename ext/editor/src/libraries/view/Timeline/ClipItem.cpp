@@ -579,7 +579,7 @@ void TimelineScene::ClipItem::drawTextContent(QPainter* painter, QStyleOptionGra
     painter->save();
     painter->setPen(fontColor());
     painter->setFont(timelineStyle().textFont());
-    m_captionLayout.draw(painter, r, m_caption);
+    m_captionLayout.drawRestored(painter, r, m_caption);
     painter->restore();
 }
 

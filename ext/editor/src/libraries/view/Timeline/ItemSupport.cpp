@@ -186,6 +186,16 @@ bool CaptionLayout::prepare(QPainter const* painter, QString const& text)
 
 void CaptionLayout::draw(QPainter* painter, QRectF const& rect, QString const& text)
 {
+    draw(painter, rect, text, false);
+}
+
+void CaptionLayout::drawRestored(QPainter* painter, QRectF const& rect, QString const& text)
+{
+    draw(painter, rect, text, true);
+}
+
+void CaptionLayout::draw(QPainter* painter, QRectF const& rect, QString const& text, bool restored)
+{
     // Right to left, drawText aligns the text to the right.
     m_drewFromLayout = painter->layoutDirection() != Qt::RightToLeft && prepare(painter, text);
     if (!m_drewFromLayout) {
@@ -196,12 +206,13 @@ void CaptionLayout::draw(QPainter* painter, QRectF const& rect, QString const& t
     QRectF const bounds(rect.x(), rect.y() + top, m_width, m_height);
     // drawText clips only text that overflows its rectangle.
     bool const clip = !rect.contains(bounds);
-    if (clip) {
+    bool const save = clip && !restored;
+    if (save)
         painter->save();
-        painter->setClipRect(rect, Qt::IntersectClip);
-    }
-    m_layout->lineAt(0).draw(painter, QPointF(rect.x(), rect.y() + top));
     if (clip)
+        painter->setClipRect(rect, Qt::IntersectClip);
+    m_layout->lineAt(0).draw(painter, QPointF(rect.x(), rect.y() + top));
+    if (save)
         painter->restore();
 }
 

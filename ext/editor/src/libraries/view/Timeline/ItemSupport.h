@@ -51,11 +51,15 @@ public:
     CaptionLayout& operator=(CaptionLayout const&) = delete;
 
     void draw(QPainter* painter, QRectF const& rect, QString const& text);
+    // The same, for a caller that restores the painter's state right after: the clip of an overflowing caption is
+    // left set rather than saved and restored once more, a ripple repaints every caption in view.
+    void drawRestored(QPainter* painter, QRectF const& rect, QString const& text);
     // Whether the last draw came from the kept layout rather than from drawText.
     bool drewFromLayout() const { return m_drewFromLayout; }
 
 private:
     bool prepare(QPainter const* painter, QString const& text);
+    void draw(QPainter* painter, QRectF const& rect, QString const& text, bool restored);
 
     std::unique_ptr<QTextLayout> m_layout;
     QString m_text;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -111,7 +112,7 @@ Composition::Marker const* TimelineRuler::marker() const
 void TimelineRuler::setPosition(long long position)
 {
     m_position = position;
-    update();
+    showMarkerMove();
 }
 
 void TimelineRuler::setBeginPadding(int padding)
@@ -156,8 +157,38 @@ int TimelineRuler::pixelOf(long long time) const
 
 QRect TimelineRuler::pickerRect() const
 {
+    return pickerRectAt(m_position);
+}
+
+QRect TimelineRuler::pickerRectAt(long long position) const
+{
     int const w = m_markerIndicator.width();
-    return QRect(int(double(m_position) / m_scaleFactor) - leftOffset() - w / 2, 0, w, height());
+    return QRect(int(double(position) / m_scaleFactor) - leftOffset() - w / 2, 0, w, height());
+}
+
+QRect TimelineRuler::markerArea(long long position) const
+{
+    QRect const picker = pickerRectAt(position);
+    // The line goes down from the picture's centre, which lies left of an empty picture.
+    return picker.united(QRect(picker.center().x(), 0, 1, height()));
+}
+
+void TimelineRuler::showMarkerMove()
+{
+    Drawn const now = drawnNow();
+    if (m_shown) {
+        Drawn moved = *m_shown;
+        moved.position = now.position;
+        // Where all else stands as shown, only the marker's old and new places change.
+        if (moved == now) {
+            long long const was = m_shown->position;
+            m_shown->position = now.position;
+            if (now.marker && was != now.position)
+                update(QRegion(markerArea(was)) + QRegion(markerArea(now.position)));
+            return;
+        }
+    }
+    update();
 }
 
 void TimelineRuler::changePosition(int x)
@@ -190,12 +221,58 @@ void TimelineRuler::changePosition(int x)
         chain->position = time;
         chain->user = true;
     }
-    update();
+    showMarkerMove();
+}
+
+bool TimelineRuler::Drawn::operator==(Drawn const& other) const
+{
+    return rect == other.rect && marker == other.marker && position == other.position && offset == other.offset
+        && scaleFactor == other.scaleFactor && bigIntervalTime == other.bigIntervalTime
+        && ticksCount == other.ticksCount && bigTickSize == other.bigTickSize && smallTickSize == other.smallTickSize
+        && textFont == other.textFont && widgetFont == other.widgetFont && ticksColor == other.ticksColor
+        && textColor == other.textColor && delimiterLineColor == other.delimiterLineColor
+        && markerLineColor == other.markerLineColor && markerLineStyled == other.markerLineStyled
+        && markerIndicator == other.markerIndicator && beatIndicator == other.beatIndicator
+        && beatSelectedIndicator == other.beatSelectedIndicator && ruler == other.ruler;
+}
+
+TimelineRuler::Drawn TimelineRuler::drawnNow() const
+{
+    Drawn drawn;
+    drawn.rect = rect();
+    drawn.marker = marker() != nullptr;
+    drawn.position = m_position;
+    drawn.offset = leftOffset();
+    drawn.scaleFactor = m_scaleFactor;
+    drawn.bigIntervalTime = m_bigIntervalTime;
+    drawn.ticksCount = m_ticksCount;
+    drawn.bigTickSize = m_bigTickSize;
+    drawn.smallTickSize = m_smallTickSize;
+    drawn.textFont = m_textFont;
+    drawn.widgetFont = font();
+    drawn.ticksColor = m_ticksColor;
+    drawn.textColor = m_textColor;
+    drawn.delimiterLineColor = m_delimiterLineColor;
+    drawn.markerLineStyled = m_style != nullptr;
+    if (m_style)
+        drawn.markerLineColor = m_style->markerBackgroundColor();
+    drawn.markerIndicator = m_markerIndicator.cacheKey();
+    drawn.beatIndicator = m_beatIndicator.cacheKey();
+    drawn.beatSelectedIndicator = m_beatSelectedIndicator.cacheKey();
+    drawn.ruler = m_ruler;
+    return drawn;
 }
 
 void TimelineRuler::paintEvent(QPaintEvent* event)
 {
     event->accept();
+    QRect const area = event->rect();
+    Drawn const now = drawnNow();
+    // A part drawn as shown keeps what the whole shows; one drawn otherwise leaves it unknown.
+    if (area == rect())
+        m_shown = now;
+    else if (m_shown && !(*m_shown == now))
+        m_shown.reset();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(m_textFont);
@@ -208,15 +285,28 @@ void TimelineRuler::paintEvent(QPaintEvent* event)
     long long const small = m_ticksCount > 0 ? m_bigIntervalTime / m_ticksCount : 0;
     // A small interval of no length would never advance.
     if (small > 0 && m_bigIntervalTime > 0) {
+        // A marker's move repaints a few pixels: ticks and labels wholly outside them are left out. A label's ink
+        // lies within its characters' widest advance each, give or take a line's height.
+        QFontMetrics const metrics = painter.fontMetrics();
+        int const reach = metrics.height() + metrics.maxWidth();
+        bool ticksPen = false;
         long long const k = start / small;
         for (long long t = (k - m_ticksCount) * small; t < end; t += small) {
             bool const big = t % m_bigIntervalTime == 0;
             int const x = pixelOf(t);
-            painter.setPen(m_ticksColor);
-            painter.drawLine(x, bottom, x, bottom - (big ? m_bigTickSize : m_smallTickSize));
-            if (big) {
-                painter.setPen(m_textColor);
-                painter.drawText(QPointF(x + 2, baseline), Format::formatFull(t, m_bigIntervalTime < 1000));
+            if (x >= area.left() - 1 && x <= area.right() + 1) {
+                if (!ticksPen)
+                    painter.setPen(m_ticksColor);
+                ticksPen = true;
+                painter.drawLine(x, bottom, x, bottom - (big ? m_bigTickSize : m_smallTickSize));
+            }
+            if (big && x + 2 - reach <= area.right()) {
+                QString const label = Format::formatFull(t, m_bigIntervalTime < 1000);
+                if (x + 2 + reach + metrics.maxWidth() * label.size() >= area.left()) {
+                    painter.setPen(m_textColor);
+                    ticksPen = false;
+                    painter.drawText(QPointF(x + 2, baseline), label);
+                }
             }
         }
     }
@@ -232,7 +322,8 @@ void TimelineRuler::paintEvent(QPaintEvent* event)
     }
 
     painter.setPen(m_delimiterLineColor);
-    painter.drawLine(event->rect().left(), event->rect().top(), event->rect().left(), event->rect().bottom());
+    // The ruler's left edge, whatever part of it is painted.
+    painter.drawLine(0, 0, 0, height() - 1);
 
     if (marker()) {
         QRect const picker = pickerRect();
@@ -343,5 +434,5 @@ void TimelineRuler::markerChanged(Composition::Object const* composition)
 {
     if (composition && composition->marker)
         m_position = composition->marker->position;
-    update();
+    showMarkerMove();
 }

@@ -9,8 +9,12 @@
 #include <QFrame>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 
 #include <QScrollBar>
+
+#include <optional>
+
 class TimelineStyle;
 
 // The time ruler above the tracks: ticks and labels in step with the timeline's scroll position and
@@ -119,6 +123,37 @@ private:
     void setResizeCursor();
     void restoreCursor();
 
+    // All a paint reads. What the whole ruler shows is known from its last whole paint and the marker's moves
+    // since: a move alone, as an edit's or the player's, repaints the marker's old and new places only.
+    struct Drawn
+    {
+        QRect rect;
+        bool marker = false;
+        long long position = 0;
+        int offset = 0;
+        double scaleFactor = 0;
+        qlonglong bigIntervalTime = 0;
+        int ticksCount = 0;
+        int bigTickSize = 0;
+        int smallTickSize = 0;
+        QFont textFont;
+        QFont widgetFont;
+        QColor ticksColor;
+        QColor textColor;
+        QColor delimiterLineColor;
+        QColor markerLineColor;
+        bool markerLineStyled = false;
+        qint64 markerIndicator = 0;
+        qint64 beatIndicator = 0;
+        qint64 beatSelectedIndicator = 0;
+        Ruler::Object const* ruler = nullptr;
+        bool operator==(Drawn const& other) const;
+    };
+    Drawn drawnNow() const;
+    QRect pickerRectAt(long long position) const;
+    QRect markerArea(long long position) const;
+    void showMarkerMove();
+
     int m_bigTickSize = 15;
     int m_smallTickSize = 5;
     int m_ticksCount = 5;
@@ -144,4 +179,5 @@ private:
     Timeline::Object const* m_timeline = nullptr;
     Ruler::Object const* m_ruler = nullptr;
     Composition::Object const* m_composition = nullptr;
+    std::optional<Drawn> m_shown;
 };

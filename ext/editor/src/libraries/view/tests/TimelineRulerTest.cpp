@@ -1,10 +1,18 @@
+#include "TimelineSceneTestSupport.h"
+
 #include "Timeline/StepMaker.h"
 #include "Timeline/TimelineRuler.h"
+
+#include "Composition/Marker.h"
+#include "Composition/Object.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +44,8 @@ std::unique_ptr<TimelineRuler> makeRuler(int ticksCount, qlonglong bigInterval =
 
 bool near(QColor const& a, QColor const& b)
 {
-    return std::abs(a.red() - b.red()) < 60 && std::abs(a.green() - b.green()) < 60 && std::abs(a.blue() - b.blue()) < 60;
+    return std::abs(a.red() - b.red()) < 60 && std::abs(a.green() - b.green()) < 60
+        && std::abs(a.blue() - b.blue()) < 60;
 }
 
 std::vector<int> tickColumns(QImage const& image)
@@ -99,6 +108,116 @@ TEST(TimelineRuler, ChangingThePositionWithoutMarkerOrScrollBarIsSafe)
     ruler->setScrollBar(&bar);
     ruler->changePosition(395);
     EXPECT_EQ(bar.value(), 0) << "without a play marker nothing moves";
+}
+
+// The paint events of the ruler in the timeline's widget, and the parts they paint.
+class PaintCount : public QObject
+{
+public:
+    std::vector<QRect> parts;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            parts.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+class ShownRuler : public TimelineSceneTest::SceneFixture
+{
+protected:
+    ShownRuler()
+    {
+        TimelineRuler* ruler = widget.ruler();
+        ruler->setDelimiterLineColor(QColor(250, 0, 250));
+        ruler->setTicksColor(kTicks);
+        ruler->setTextColor(kText);
+        QPixmap picker(9, 12);
+        picker.fill(QColor(0, 160, 0));
+        ruler->setMarkerIndicator(picker);
+        widget.show();
+        TimelineSceneTest::settle();
+        ruler->installEventFilter(&count);
+    }
+
+    // What the window shows of the ruler, not a fresh paint of it.
+    QImage shown() const
+    {
+        TimelineRuler const* ruler = widget.ruler();
+        QPoint const at = ruler->mapTo(ruler->window(), QPoint());
+        return ruler->screen()
+            ->grabWindow(ruler->window()->winId(), at.x(), at.y(), ruler->width(), ruler->height())
+            .toImage();
+    }
+
+    // What a paint of the whole ruler shows.
+    QImage repainted()
+    {
+        widget.ruler()->repaint();
+        return shown();
+    }
+
+    qint64 markerPosition() const
+    {
+        return timeline->composition && timeline->composition->marker ? timeline->composition->marker->position : -1;
+    }
+
+    void moveMarker(qint64 to)
+    {
+        count.parts.clear();
+        widget.scene()->markerUserChange(to);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget.ruler()->position() == to && !count.parts.empty(); }));
+        TimelineSceneTest::settle();
+    }
+
+    PaintCount count;
+};
+
+TEST_F(ShownRuler, AMovedPlayMarkerRepaintsItsOldAndNewPlacesAsAWholePaintDraws)
+{
+    using namespace TimelineSceneTest;
+    Clip* video = makeClip();
+    put({{video, timing(MainVideo, 0, 60000)}});
+    for (qint64 to : {3000, 3500, 20000, 3000}) {
+        moveMarker(to);
+        std::vector<QRect> const parts = count.parts;
+        ASSERT_FALSE(parts.empty());
+        for (QRect const& part : parts)
+            EXPECT_LT(part.width(), widget.ruler()->width()) << to << " repaints a part";
+        QImage const image = shown();
+        EXPECT_EQ(image, repainted()) << to;
+    }
+}
+
+TEST_F(ShownRuler, EditsThatLeaveThePlayMarkerLeaveWhatAWholePaintDraws)
+{
+    using namespace TimelineSceneTest;
+    Clip* first = makeClip();
+    Clip* second = makeClip();
+    put({{first, timing(MainVideo, 0, 8000)}, {second, timing(MainVideo, 8000, 4000)}});
+    moveMarker(3000);
+    struct Edit
+    {
+        char const* name;
+        long long firstLength;
+        long long secondStart;
+    };
+    for (Edit const& edit : {Edit {"a trim that ripples", 6000, 6000}, Edit {"its undoing", 8000, 8000},
+             Edit {"a clip moved away", 8000, 20000}}) {
+        put({{first, timing(MainVideo, 0, edit.firstLength)}, {second, timing(MainVideo, edit.secondStart, 4000)}});
+        ASSERT_EQ(markerPosition(), 3000) << edit.name;
+        QImage const image = shown();
+        EXPECT_EQ(image, repainted()) << edit.name;
+    }
+}
+
+TEST_F(ShownRuler, APartRepaintedDrawsTheDelimiterOnlyAtTheLeftEdge)
+{
+    TimelineRuler* ruler = widget.ruler();
+    QImage const whole = repainted();
+    ASSERT_EQ(whole.pixelColor(0, ruler->height() / 2), QColor(250, 0, 250));
+    ruler->repaint(QRect(200, 0, 40, ruler->height()));
+    EXPECT_EQ(shown(), whole);
 }
 
 // Items as boxes at (x, y) with a width; the scene is tall enough for every row.

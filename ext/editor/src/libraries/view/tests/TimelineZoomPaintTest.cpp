@@ -173,9 +173,17 @@ TEST(TimelineCaptions, ALaidOutCaptionDrawsWhatDrawTextDraws)
                 p.setPen(QColor(20, 20, 200));
                 p.setFont(font);
                 p.setLayoutDirection(direction);
-                // Twice: the second draws from what the first laid out.
-                for (int pass = 0; pass < 2; ++pass)
-                    layout.draw(&p, rect, text);
+                // Twice: the second draws from what the first laid out. Half the cases as a caller that restores
+                // the painter after.
+                for (int pass = 0; pass < 2; ++pass) {
+                    if ((i / 6) % 2) {
+                        p.save();
+                        layout.drawRestored(&p, rect, text);
+                        p.restore();
+                    } else {
+                        layout.draw(&p, rect, text);
+                    }
+                }
                 return true;
             },
             [&](QPainter& p) {
