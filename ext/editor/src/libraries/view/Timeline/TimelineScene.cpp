@@ -1855,12 +1855,21 @@ void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Cli
     // Gathered in a row per track and sorted once: a set's node for each of thousands of anchors costs far more.
     std::vector<qint64>* anchors = nullptr;
     TrackTypes::TrackType anchorsTrack = TrackTypes::NoTrack;
+    // The clips come in their addresses' order, the tracks taking turns: each of the few rows is looked up once.
+    std::vector<std::pair<TrackTypes::TrackType, std::vector<qint64>*>> rows;
     for (auto const& [clip, timing] : m_timeline->clips) {
         if (timing.track == excludedTrack || excluded.count(clip) || (exclude && exclude(clip)))
             continue;
         if (!anchors || timing.track != anchorsTrack) {
-            taking.insert(timing.track);
-            anchors = &m_mouseAnchors[timing.track];
+            auto const known = std::find_if(
+                rows.begin(), rows.end(), [track = timing.track](auto const& row) { return row.first == track; });
+            if (known != rows.end()) {
+                anchors = known->second;
+            } else {
+                taking.insert(timing.track);
+                anchors = &m_mouseAnchors[timing.track];
+                rows.emplace_back(timing.track, anchors);
+            }
             anchorsTrack = timing.track;
         }
         if (kinds & (1 | 8))
