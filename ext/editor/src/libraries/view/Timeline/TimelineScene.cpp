@@ -1437,7 +1437,11 @@ void TimelineScene::exportToModel()
     StickyLinksSynchronizer::LinkMap const& links = m_linksSynchronizer->linkMap();
     // Only what differs from the model goes into the edit: one request for the whole gesture.
     Timeline::Edit edit = timelineEdit(m_timeline);
+    // Until a clip is taken out, the edit only sets clips the timeline holds: a clip is in the edit when the timeline
+    // holds it, which is asked of the timeline alone.
+    bool removed = false;
     auto const remove = [&](Timeline::Clip const* clip) {
+        removed = true;
         edit.removeClip(clip);
         if (m_timeline->links.count(clip))
             edit.removeLink(clip);
@@ -1461,7 +1465,9 @@ void TimelineScene::exportToModel()
                 auto const* master = ClipItem::of(link.master);
                 Timeline::Clip const* masterClip = master ? master->clip() : nullptr;
                 // A slave goes with its master.
-                if (!masterClip || !edit.timing(masterClip)) {
+                bool const masterKept = masterClip
+                    && (removed ? edit.timing(masterClip) != nullptr : m_timeline->clips.count(masterClip) != 0);
+                if (!masterKept) {
                     remove(clip);
                     continue;
                 }
