@@ -1437,7 +1437,11 @@ void TimelineScene::exportToModel()
     StickyLinksSynchronizer::LinkMap const& links = m_linksSynchronizer->linkMap();
     // Only what differs from the model goes into the edit: one request for the whole gesture.
     Timeline::Edit edit = timelineEdit(m_timeline);
+    // Until a clip is taken out, the edit only sets clips the timeline holds: a clip is in the edit when the timeline
+    // holds it, which is asked of the timeline alone.
+    bool removed = false;
     auto const remove = [&](Timeline::Clip const* clip) {
+        removed = true;
         edit.removeClip(clip);
         if (m_timeline->links.count(clip))
             edit.removeLink(clip);
@@ -1461,7 +1465,9 @@ void TimelineScene::exportToModel()
                 auto const* master = ClipItem::of(link.master);
                 Timeline::Clip const* masterClip = master ? master->clip() : nullptr;
                 // A slave goes with its master.
-                if (!masterClip || !edit.timing(masterClip)) {
+                bool const masterKept = masterClip
+                    && (removed ? edit.timing(masterClip) != nullptr : m_timeline->clips.count(masterClip) != 0);
+                if (!masterKept) {
                     remove(clip);
                     continue;
                 }
@@ -1855,12 +1861,21 @@ void TimelineScene::makeMouseAnchors(int kinds, std::function<bool(Timeline::Cli
     // Gathered in a row per track and sorted once: a set's node for each of thousands of anchors costs far more.
     std::vector<qint64>* anchors = nullptr;
     TrackTypes::TrackType anchorsTrack = TrackTypes::NoTrack;
+    // The clips come in their addresses' order, the tracks taking turns: each of the few rows is looked up once.
+    std::vector<std::pair<TrackTypes::TrackType, std::vector<qint64>*>> rows;
     for (auto const& [clip, timing] : m_timeline->clips) {
         if (timing.track == excludedTrack || excluded.count(clip) || (exclude && exclude(clip)))
             continue;
         if (!anchors || timing.track != anchorsTrack) {
-            taking.insert(timing.track);
-            anchors = &m_mouseAnchors[timing.track];
+            auto const known = std::find_if(
+                rows.begin(), rows.end(), [track = timing.track](auto const& row) { return row.first == track; });
+            if (known != rows.end()) {
+                anchors = known->second;
+            } else {
+                taking.insert(timing.track);
+                anchors = &m_mouseAnchors[timing.track];
+                rows.emplace_back(timing.track, anchors);
+            }
             anchorsTrack = timing.track;
         }
         if (kinds & (1 | 8))

@@ -531,6 +531,30 @@ TEST_F(SyncFixture, TheRulerBeatsReachOnlyTracksThatTookPart)
     EXPECT_EQ(anchors.at(MainVideo), std::vector<qint64> {10000});
 }
 
+// Rows come out in time order without repeats whatever order the clips were made in, overlapping clips and beats
+// that fall on a clip's end among them.
+TEST_F(SyncFixture, AnchorRowsAreInTimeOrderWithoutRepeats)
+{
+    Clip* late = makeClip(Clip::AudioClip);
+    Clip* early = makeClip(Clip::AudioClip);
+    Clip* overlapping = makeClip(Clip::AudioClip);
+    Clip* video = makeClip();
+    put({{late, timing(Music, 20000, 500)}, {early, timing(Music, 1000, 2000)},
+        {overlapping, timing(Music, 1500, 3000)}, {video, timing(MainVideo, 0, 10000)}});
+    Ruler::Object const* ruler = widget.rulerProvider()->ruler();
+    {
+        Message::View<Ruler::Object>::SetterChain chain(
+            static_cast<Message::View<Ruler::Object>*>(widget.rulerProvider()), ruler);
+        chain->beats = {{2500, true}, {3000, false}, {12000, false}};
+    }
+    scene()->updateMouseAnchors(19);
+    auto const& anchors = scene()->mouseAnchors();
+    EXPECT_EQ(anchors.at(Music), (std::vector<qint64> {1000, 1500, 2500, 3000, 4500, 12000, 20000, 20500}));
+    EXPECT_EQ(anchors.at(MainVideo), (std::vector<qint64> {0, 2500, 3000, 10000, 12000}));
+    scene()->updateMouseAnchors(2);
+    EXPECT_EQ(anchors.at(Music), (std::vector<qint64> {3000, 4500, 20500})) << "ends only, without beats";
+}
+
 TEST_F(SyncFixture, MarkerClampsForcesScrollsAndHighlightsBothEnds)
 {
     Clip* first = makeClip();
