@@ -190,6 +190,18 @@ protected:
         mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
     }
 
+    // Drags the right trim handle of one of the first six videos by half a second to two, shorter or longer, and lets
+    // it go.
+    void dragRightHandle(std::mt19937& random)
+    {
+        QPoint from;
+        ASSERT_NO_FATAL_FAILURE(pressRightHandle(mains[random() % 6], from));
+        int const pixels = int(random() % 4 + 1) * 10 * (random() % 2 ? 1 : -1);
+        mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
+        settle();
+    }
+
     std::vector<Clip*> mains;
     std::vector<Clip*> others;
 };
@@ -473,12 +485,7 @@ TEST_F(SeededEdits, WhatFollowsADraggedTrimShowsWhatAFreshSceneShows)
     std::mt19937 random(37);
     for (int step = 0; step < 9; ++step) {
         SCOPED_TRACE(step);
-        QPoint from;
-        ASSERT_NO_FATAL_FAILURE(pressRightHandle(mains[random() % 6], from));
-        int const pixels = int(random() % 4 + 1) * 10 * (random() % 2 ? 1 : -1);
-        mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
-        settle();
+        ASSERT_NO_FATAL_FAILURE(dragRightHandle(random));
         if (step % 3 == 2) {
             // The title of the fifth video, dragged by 20 px either way.
             Clip const* title = others[8];
@@ -560,12 +567,7 @@ TEST_F(SeededEditsWithOverlays, LinkBarsOfSlavesADraggedTrimMovedFollowWhatComes
         std::mt19937 random(c.seed);
         for (int step = 0; step < 6; ++step) {
             SCOPED_TRACE(step);
-            QPoint from;
-            ASSERT_NO_FATAL_FAILURE(pressRightHandle(mains[random() % 6], from));
-            int const pixels = int(random() % 4 + 1) * 10 * (random() % 2 ? 1 : -1);
-            mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
-            mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
-            settle();
+            ASSERT_NO_FATAL_FAILURE(dragRightHandle(random));
             ASSERT_NO_FATAL_FAILURE(expectLinkBarsAsAFreshSceneShows());
             if (c.next == Next::ModelEdit) {
                 edit(random);
