@@ -231,10 +231,11 @@ bool StickyArea::keepsItemAt(const QPointF&, QGraphicsItem*)
 
 double sceneX(const QGraphicsItem* item)
 {
-    // Sorting and searching a tape read this for every member: the mapping is the dearest part.
-    if (!item->parentItem() && item->transform().isIdentity() && item->rotation() == 0.0 && item->scale() == 1.0
-        && item->transformations().isEmpty())
-        return item->pos().x();
+    // Sorting and searching a tape read this for every member: the scene's mapping is the dearest part. A top-level
+    // item's parent is the scene, and Qt maps to it with the same product of the item's transformations and its
+    // position, without copying them out for an item that has none.
+    if (!item->parentItem())
+        return item->mapToParent(QPointF()).x();
     return item->scenePos().x();
 }
 

@@ -120,13 +120,13 @@ void StickyFreeLine::insertItemInternal(const StickyPoint& point, QGraphicsItem*
     // No place (-1) puts the item first; the sort then gives it its place by x.
     const int at = std::clamp(point.index, 0, int(items.size()));
     listItem(at, item);
-    item->setPos(point.point);
+    placeItem(item, point.point);
     sortItemsAfter(at);
 }
 
 void StickyFreeLine::moveItemInternal(const StickyPoint& point, QGraphicsItem* item)
 {
-    item->setPos(point.point);
+    placeItem(item, point.point);
     m_lastMoved = indexNear(item, m_lastMoved + 1);
     sortItemsAfter(m_lastMoved);
 }
@@ -145,5 +145,10 @@ void StickyFreeLine::updateLayoutInner(QGraphicsItem*)
     m_strictlyOrdered = false;
     // Items keep their x but may not start left of the origin; all sit on the origin's y.
     for (QGraphicsItem* item : qAsConst(items))
-        item->setPos(std::max(origin().x(), item->pos().x()), origin().y());
+        placeItem(item, QPointF(std::max(origin().x(), item->pos().x()), origin().y()));
+}
+
+void StickyFreeLine::placeItem(QGraphicsItem* item, const QPointF& at)
+{
+    item->setPos(at);
 }

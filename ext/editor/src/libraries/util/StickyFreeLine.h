@@ -22,6 +22,8 @@ protected:
     void moveItemInternal(const StickyPoint& point, QGraphicsItem* item) override;
     void removeItemInternal(QGraphicsItem* item) override;
     void updateLayoutInner(QGraphicsItem* item) override;
+    // Puts a member where the line wants it.
+    virtual void placeItem(QGraphicsItem* item, const QPointF& at);
 
     void sortItems();
     // sortItems after only the item at index i took a new place.

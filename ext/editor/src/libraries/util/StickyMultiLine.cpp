@@ -441,10 +441,10 @@ void StickyMultiLine::updateLayoutInner(QGraphicsItem* item)
     // without a search of the levels per item.
     if (levels.size() == std::size_t(items.size())) {
         for (const auto& [member, level] : levels)
-            member->setY(levelY(level));
+            placeItem(member, QPointF(member->pos().x(), levelY(level)));
     } else {
         for (QGraphicsItem* member : qAsConst(items))
-            member->setY(levelY(levelOf(member)));
+            placeItem(member, QPointF(member->pos().x(), levelY(levelOf(member))));
     }
     dropRows();
 }

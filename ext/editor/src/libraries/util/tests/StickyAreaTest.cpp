@@ -202,6 +202,59 @@ TEST(StickyArea, ItemOrders)
     EXPECT_TRUE(XOrder()(scaled, c));
 }
 
+// Sorting reads an item's scene x without the scene's mapping where it can: it must be the very number the mapping
+// gives, for items with and without transformations of every kind, at places with fractions and below zero.
+TEST(StickyArea, SceneXIsTheScenePositionsXToTheLastBit)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QGraphicsItem*)> transform;
+    };
+    const Case cases[] = {
+        {"none", [](QGraphicsItem*) {}},
+        {"identity set", [](QGraphicsItem* item) { item->setTransform(QTransform()); }},
+        {"rotation of nothing", [](QGraphicsItem* item) { item->setRotation(0); }},
+        {"translation", [](QGraphicsItem* item) { item->setTransform(QTransform::fromTranslate(0.1, -3.7)); }},
+        {"rotation", [](QGraphicsItem* item) { item->setRotation(33.3); }},
+        {"rotation about a point",
+            [](QGraphicsItem* item) {
+                item->setTransformOriginPoint(7.25, -1.5);
+                item->setRotation(-71);
+            }},
+        {"scale about a point",
+            [](QGraphicsItem* item) {
+                item->setTransformOriginPoint(10, 3);
+                item->setScale(2.5);
+            }},
+        {"shear and translation", [](QGraphicsItem* item) { item->setTransform(QTransform(1, 0.3, 0.2, 1, 4.1, 0)); }},
+        {"projection",
+            [](QGraphicsItem* item) { item->setTransform(QTransform(1, 0, 0.001, 0, 1, 0.002, 3, 1, 1.5)); }},
+        {"all at once",
+            [](QGraphicsItem* item) {
+                item->setTransform(QTransform::fromScale(1.5, 0.75).translate(0.3, 0.2));
+                item->setTransformOriginPoint(-2, 5);
+                item->setRotation(12.5);
+                item->setScale(0.8);
+            }},
+    };
+    QGraphicsScene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QPointF at : {QPointF(0, 0), QPointF(1234.5678, 9), QPointF(-0.1, -20), QPointF(1e9 + 0.3, 0)}) {
+            SCOPED_TRACE(at.x());
+            auto* item = box(scene, 10, 10, at.x(), at.y());
+            c.transform(item);
+            const double expected = item->scenePos().x();
+            EXPECT_EQ(sceneX(item), expected);
+            auto* child = box(scene, 1, 1, 2.5, 1);
+            child->setParentItem(item);
+            EXPECT_EQ(sceneX(child), child->scenePos().x());
+            delete item;
+        }
+    }
+}
+
 // ---- free line -------------------------------------------------------------------------------------------------
 
 TEST(StickyFreeLine, DropsLeftOfEveryItemAndKeepsXOrder)

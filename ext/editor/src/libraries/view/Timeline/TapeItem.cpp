@@ -99,11 +99,21 @@ double TimelineScene::VideoTape::width() const
     return extent;
 }
 
+namespace {
+
+// The scene whose main line is laying out quietly right now, if any.
+TimelineScene const* quietLayoutScene = nullptr;
+
+} // namespace
+
 void TimelineScene::VideoTape::updateLayoutInner(QGraphicsItem* item)
 {
     // Only the layout asked for is quiet, not one that its notifications start.
     bool const outer = std::exchange(m_placingQuietly, std::exchange(m_quietNext, false));
+    TimelineScene const* const outerScene
+        = std::exchange(quietLayoutScene, m_placingQuietly ? timelineScene() : nullptr);
     StickyMagneticLine::updateLayoutInner(item);
+    quietLayoutScene = outerScene;
     m_placingQuietly = outer;
 }
 
@@ -116,6 +126,31 @@ void TimelineScene::VideoTape::placeItem(QGraphicsItem* item, QPointF const& at)
     }
     if (clip->scenePositionChangesSent())
         timelineScene()->quietOnLine(clip);
+    clip->placeQuietly(at);
+}
+
+void TimelineScene::MultiTape::placeItem(QGraphicsItem* item, QPointF const& at)
+{
+    // A layout puts every member in place, and most stand there already.
+    if (item->pos() == at)
+        return;
+    ClipItem* const clip = ClipItem::of(item);
+    if (!clip) {
+        item->setPos(at);
+        return;
+    }
+    TimelineScene* const scene = timelineScene();
+    if (clip->scenePositionChangesSent()) {
+        if (quietLayoutScene != scene) {
+            item->setPos(at);
+            return;
+        }
+        scene->quietOnLine(clip);
+    } else if (!scene->m_quietLine.contains(clip)) {
+        // Quiet for a followed change, which tells it itself.
+        item->setPos(at);
+        return;
+    }
     clip->placeQuietly(at);
 }
 

@@ -64,6 +64,12 @@ class TimelineScene::MultiTape : public TimelineScene::TapeItem<StickyMultiLine>
 public:
     using TapeItem::TapeItem;
     double levelHeight() const override;
+
+protected:
+    // While the main line lays out quietly, the slaves its clips bring along are moved quietly too and told of each
+    // move right after it, as Qt would have told them: a ripple restores hundreds. They stay quiet with the main
+    // line's clips, and are told of every later move the tape makes until the scene gives the notifications back.
+    void placeItem(QGraphicsItem* item, QPointF const& at) override;
 };
 
 // The sound of video clips, each under its own video clip.

@@ -190,6 +190,18 @@ protected:
         mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
     }
 
+    // Drags the right trim handle of one of the first six videos by half a second to two, shorter or longer, and lets
+    // it go.
+    void dragRightHandle(std::mt19937& random)
+    {
+        QPoint from;
+        ASSERT_NO_FATAL_FAILURE(pressRightHandle(mains[random() % 6], from));
+        int const pixels = int(random() % 4 + 1) * 10 * (random() % 2 ? 1 : -1);
+        mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
+        settle();
+    }
+
     std::vector<Clip*> mains;
     std::vector<Clip*> others;
 };
@@ -473,12 +485,7 @@ TEST_F(SeededEdits, WhatFollowsADraggedTrimShowsWhatAFreshSceneShows)
     std::mt19937 random(37);
     for (int step = 0; step < 9; ++step) {
         SCOPED_TRACE(step);
-        QPoint from;
-        ASSERT_NO_FATAL_FAILURE(pressRightHandle(mains[random() % 6], from));
-        int const pixels = int(random() % 4 + 1) * 10 * (random() % 2 ? 1 : -1);
-        mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
-        settle();
+        ASSERT_NO_FATAL_FAILURE(dragRightHandle(random));
         if (step % 3 == 2) {
             // The title of the fifth video, dragged by 20 px either way.
             Clip const* title = others[8];
@@ -492,6 +499,93 @@ TEST_F(SeededEdits, WhatFollowsADraggedTrimShowsWhatAFreshSceneShows)
         }
         ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
         ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    }
+}
+
+// The same with overlay videos that carry their own sound, and titles of neighbours on two levels.
+class SeededEditsWithOverlays : public SeededEdits
+{
+protected:
+    SeededEditsWithOverlays()
+    {
+        std::vector<std::pair<Clip const*, ClipTiming>> clips;
+        std::map<Clip const*, Timeline::Link> links;
+        for (long long const i : {1, 4, 7}) {
+            Clip* overlay = makeClip();
+            clips.push_back({overlay, timing(OverlayVideo, i * 4000 + 1000, 2000)});
+            links[overlay] = linkTo(mains[std::size_t(i)], 1000);
+            Clip* sound = makeClip(Clip::AudioClip);
+            clips.push_back({sound, timing(VideoAudio, i * 4000 + 1000, 2000)});
+            links[sound] = linkTo(overlay);
+            Clip* title = makeClip(Clip::OverlayClip);
+            clips.push_back({title, timing(Titles, i * 4000 + 3000, 3000)});
+            links[title] = linkTo(mains[std::size_t(i)], 3000);
+        }
+        put(clips, links);
+    }
+};
+
+// The slaves a dragged trim carries along keep following whatever moves them next, on their tracks of levels too: a
+// model edit that changes their level or length, a title dragged along its track, another trim. Each time every
+// slave shows its link bar where a scene built afresh shows it, as well as its place.
+TEST_F(SeededEditsWithOverlays, LinkBarsOfSlavesADraggedTrimMovedFollowWhatComesNext)
+{
+    QPixmap handle(8, 40);
+    handle.fill(Qt::white);
+    widget.view()->setRightResizeHandle(handle);
+    StickyLinksSynchronizer* links = scene()->linksSynchronizer();
+    auto const expectLinkBarsAsAFreshSceneShows = [&] {
+        TimelineWidget fresh;
+        showLike(fresh);
+        for (auto const& entry : timeline->links) {
+            Clip const* slave = entry.first;
+            SCOPED_TRACE(testing::Message() << "slave on track " << int(timeline->clips.at(slave).track) << " at "
+                                            << timeline->clips.at(slave).timestamp);
+            auto const mine = links->slaveIndicator(item(slave));
+            auto const theirs = fresh.scene()->linksSynchronizer()->slaveIndicator(fresh.scene()->itemOf(slave));
+            ASSERT_EQ(bool(mine), bool(theirs));
+            if (!mine)
+                continue;
+            EXPECT_EQ(mine->scenePos(), theirs->scenePos());
+            EXPECT_EQ(mine->boundingRect(), theirs->boundingRect());
+            EXPECT_EQ(mine->isVisible(), theirs->isVisible());
+            EXPECT_EQ(item(slave)->pos(), fresh.scene()->itemOf(slave)->pos());
+        }
+        fresh.setTimeline(nullptr);
+    };
+    enum class Next { ModelEdit, TitleDrag, Trim };
+    struct Case
+    {
+        char const* name;
+        Next next;
+        unsigned seed;
+    };
+    Case const cases[]
+        = {{"model edits", Next::ModelEdit, 41}, {"title drags", Next::TitleDrag, 43}, {"trims", Next::Trim, 47}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(c.seed);
+        for (int step = 0; step < 6; ++step) {
+            SCOPED_TRACE(step);
+            ASSERT_NO_FATAL_FAILURE(dragRightHandle(random));
+            ASSERT_NO_FATAL_FAILURE(expectLinkBarsAsAFreshSceneShows());
+            if (c.next == Next::ModelEdit) {
+                edit(random);
+            } else if (c.next == Next::TitleDrag) {
+                Clip const* title = others[8];
+                QPoint const at = viewPointOf(double(timeline->clips.at(title).timestamp) + 300, item(title));
+                scene()->clearSelection();
+                drag(at, at + QPoint(random() % 2 ? 20 : -20, 0));
+            } else {
+                client.propose(timeline, [&](Timeline::Object& edited) {
+                    edited.clips[mains[random() % 6]].duration += random() % 2 ? 500 : -500;
+                });
+                settle();
+            }
+            ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+            ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+            ASSERT_NO_FATAL_FAILURE(expectLinkBarsAsAFreshSceneShows());
+        }
     }
 }
 
