@@ -122,9 +122,11 @@ void TimelineScene::ClipItem::placeQuietly(QPointF const& at)
 void TimelineScene::ClipItem::scenePositionChanged(QPointF const& at)
 {
     m_toldAt = at;
+    TimelineScene* const owner = sceneKept();
+    if (owner)
+        owner->noteClipMoved();
     if (!m_synchronizer)
         return;
-    TimelineScene const* owner = sceneKept();
     if (!(owner && owner->followingModel()))
         m_synchronizer->followMove(this, !m_resizing);
 }

@@ -1325,6 +1325,32 @@ void TimelineScene::abortEdits()
     m_moveDecoration->abortEdit();
 }
 
+void TimelineScene::movesCounted()
+{
+    if (m_movesThisTurn == 1) {
+        // Queued after Qt's own pass over the items this turn dirtied, which the first move has already asked for.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_movesThisTurn = 0;
+                for (QPointer<QGraphicsView> const& view : qAsConst(m_wholeViews)) {
+                    if (view && view->viewportUpdateMode() == QGraphicsView::FullViewportUpdate)
+                        view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+                }
+                m_wholeViews.clear();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // A repaint of the whole view draws what the regions of so many moves would have drawn.
+    for (QGraphicsView* view : views()) {
+        if (view->viewportUpdateMode() == QGraphicsView::MinimalViewportUpdate) {
+            view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+            m_wholeViews.append(view);
+        }
+    }
+}
+
 void TimelineScene::catchUpQuietItems()
 {
     // What an item does on a move may give every item its notifications back: the walk keeps its own list.

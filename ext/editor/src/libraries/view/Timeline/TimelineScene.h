@@ -12,11 +12,12 @@
 #include <overlaybridge/ListedGraphicsScene.h>
 
 #include <QGraphicsScene>
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QMap>
-#include <QSet>
 #include <QMarginsF>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -204,6 +205,13 @@ public:
     // else that may move items gives the notifications back first, telling the items of what they missed.
     // Without `line`, the main line's clips that a trim's layout keeps quiet stay so: it tells them itself.
     void restoreMoveNotifications(bool line = true);
+    // Each clip item's move: once a turn of the event loop has moved more clips than a view shows, the views
+    // repaint whole for that turn instead of Qt working out each moved item's region.
+    void noteClipMoved()
+    {
+        if (++m_movesThisTurn == 1 || m_movesThisTurn == kWholeViewMoves)
+            movesCounted();
+    }
     void forgetQuietItem(ClipItem* item)
     {
         m_quietItems.remove(item);
@@ -409,6 +417,7 @@ private:
         Timeline::Changes const& changes, std::function<void()> const& followModel);
     // Tells the quiet items of moves they have not heard of.
     void catchUpQuietItems();
+    void movesCounted();
     void quietOnLine(ClipItem* item);
     // Gives the link bars the scene's units of a device pixel after a zoom step.
     void updateLinkUnits();
@@ -449,6 +458,9 @@ private:
     bool m_exporting = false;
     bool m_syncingSelection = false;
     bool m_followingModel = false;
+    static constexpr int kWholeViewMoves = 256;
+    int m_movesThisTurn = 0;
+    QList<QPointer<QGraphicsView>> m_wholeViews; // switched to whole repaints for this turn
     // Anchors and the stacking are only needed again by the next gesture or selection.
     mutable bool m_anchorsStale = false;
     bool m_dragZOrder = false;
