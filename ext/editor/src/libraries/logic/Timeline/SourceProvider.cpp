@@ -312,8 +312,7 @@ void SourceProvider::changeRange(Composition::Range const* range, RangeDesc cons
     if (held && m_holding) {
         if (Composition::Range* const stored = ownedPointer(range)) {
             // Applied now, as a change told at once would be; the observers hear it with the others.
-            Composition::Range const& before
-                = m_heldChanges.emplace_back(Composition::RangeChanges::Change {stored, *stored}).before;
+            Composition::Range const& before = m_heldChanges.emplace_back(stored, *stored).before;
             stored->from = desc.from;
             stored->to = desc.to;
             stored->level = desc.level;
