@@ -85,18 +85,40 @@ struct PlacementRules::SlaveIndex
         });
     }
 
-    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> of(Clip const* master) const
+    using Slaves = std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator>;
+    Slaves of(Clip const* master) const
     {
         auto const first = std::lower_bound(entries.begin(), entries.end(), master,
             [](Entry const& entry, Clip const* key) { return before(entry.master, key); });
+        return from(first, master);
+    }
+    // The same for masters asked in ascending order: from `at`, where the last one's slaves began, a few steps
+    // forward when they lie close, else one search. `at` is left where this master's slaves begin.
+    Slaves of(Clip const* master, std::vector<Entry>::const_iterator& at) const
+    {
+        if (at != entries.begin() && !before(std::prev(at)->master, master))
+            return of(master);
+        for (int steps = 0; at != entries.end() && before(at->master, master); ++steps, ++at) {
+            if (steps == 4) {
+                at = std::lower_bound(at, entries.end(), master,
+                    [](Entry const& entry, Clip const* key) { return before(entry.master, key); });
+                break;
+            }
+        }
+        return from(at, master);
+    }
+
+    std::vector<Entry> entries;
+    unsigned erasures;
+
+private:
+    Slaves from(std::vector<Entry>::const_iterator first, Clip const* master) const
+    {
         auto last = first;
         while (last != entries.end() && last->master == master)
             ++last;
         return {first, last};
     }
-
-    std::vector<Entry> entries;
-    unsigned erasures;
 };
 
 // Each track's clips in address order and by start, with where their timings are. Completing one timeline in place
@@ -1614,9 +1636,11 @@ void PlacementRules::placeMainTrackClips(std::vector<Changed> const& movedClips,
     packMainTrack(order);
 
     SlaveIndex const& slaves = m_pass->slaveIndex();
+    // The moved clips come in address order, as the index keeps the masters.
+    auto slavesAt = slaves.entries.begin();
     for (Changed const& each : movedClips) {
         Clip const* const clip = each.clip;
-        auto const range = slaves.of(clip);
+        auto const range = slaves.of(clip, slavesAt);
         for (auto it = range.first; it != range.second; ++it) {
             // Heaps go in this walk: once one went, the slave is looked up again by name.
             Clip const* slave = it->slave;
