@@ -317,17 +317,14 @@ public:
         , m_journal(journal)
         , m_index(index)
         , m_kept(kept)
+    { }
+
+    // Completing in place, each clip the proposal took out, told in ascending order before the rules run: the walk
+    // over the change that finds the changed clips finds these too. The rules' own erasures are counted as they go.
+    void proposalTookOut(Clip const* clip)
     {
-        // Completing in place, the clips the proposal took out, ascending; the rules' own erasures are counted as they
-        // go. A ripple's thousands are mostly still there: the timeline is walked forward with the change.
-        if (m_journal) {
-            auto at = timeline.clips.begin();
-            for (auto const& [clip, change] : m_journal->clips) {
-                if (change.before && Util::seek(timeline.clips, at, clip) == timeline.clips.end())
-                    m_gone.push_back(clip);
-            }
-            m_proposalGone = m_gone.size();
-        }
+        m_gone.push_back(clip);
+        m_proposalGone = m_gone.size();
     }
 
     // Whether the index came from the last pass, which left no link of a missing clip.
@@ -988,8 +985,11 @@ void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
     auto at = timeline->clips.begin();
     for (auto const& [clip, change] : changes.clips) {
         auto const now = Util::seek(timeline->clips, at, clip);
-        if (now == timeline->clips.end())
+        if (now == timeline->clips.end()) {
+            if (change.before)
+                pass.proposalTookOut(clip);
             continue;
+        }
         if (!change.before)
             inserted.push_back(clip);
         else if (!sameTiming(*change.before, now->second))
