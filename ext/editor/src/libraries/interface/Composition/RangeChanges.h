@@ -16,6 +16,12 @@ class RangeChanges : public PubSub::Message<Composition::Range>
 public:
     struct Change
     {
+        // So that a list makes each entry in place: the previous state is copied once.
+        Change(Composition::Range const* range, Composition::Range const& before)
+            : range(range)
+            , before(before)
+        { }
+
         Composition::Range const* range;
         Composition::Range before;
     };

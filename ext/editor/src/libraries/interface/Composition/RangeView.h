@@ -23,6 +23,8 @@ protected:
     // when a hook edited it.
     void added(Composition::Range const* range) final;
     void removed(Composition::Range const* range) final;
+    // Counts the ranges the view started or stopped knowing: while it stays, what the table said of a range holds.
+    unsigned long tableEdits() const { return m_tableEdits; }
 
 private:
     class Changes;

@@ -58,16 +58,4 @@ SERIALIZE_RECORD_DEFINITIONS(ClipTiming, "Timeline::ClipTiming")
 
 SERIALIZE_INSTANTIATE_BODY(ClipTiming);
 
-bool sameTiming(ClipTiming const& a, ClipTiming const& b)
-{
-    return a.track == b.track && sameTimingOnAnyTrack(a, b);
-}
-
-bool sameTimingOnAnyTrack(ClipTiming const& a, ClipTiming const& b)
-{
-    return a.trackLevel == b.trackLevel && a.timestamp == b.timestamp && a.sourceDuration == b.sourceDuration
-        && a.sourcePosition == b.sourcePosition && a.duration == b.duration && a.transitionHalf == b.transitionHalf
-        && a.fadeInDuration == b.fadeInDuration && a.fadeOutDuration == b.fadeOutDuration && a.reversed == b.reversed;
-}
-
 } // namespace Timeline

@@ -45,9 +45,17 @@ public:
     static Serialize::Registrator s_registrator;
 };
 
+// The same, whatever track each is on. Inline: a ripple compares thousands of timings in each of its stages.
+inline bool sameTimingOnAnyTrack(ClipTiming const& a, ClipTiming const& b)
+{
+    return a.trackLevel == b.trackLevel && a.timestamp == b.timestamp && a.sourceDuration == b.sourceDuration
+        && a.sourcePosition == b.sourcePosition && a.duration == b.duration && a.transitionHalf == b.transitionHalf
+        && a.fadeInDuration == b.fadeInDuration && a.fadeOutDuration == b.fadeOutDuration && a.reversed == b.reversed;
+}
 // Every field equal.
-bool sameTiming(ClipTiming const& a, ClipTiming const& b);
-// The same, whatever track each is on.
-bool sameTimingOnAnyTrack(ClipTiming const& a, ClipTiming const& b);
+inline bool sameTiming(ClipTiming const& a, ClipTiming const& b)
+{
+    return a.track == b.track && sameTimingOnAnyTrack(a, b);
+}
 
 } // namespace Timeline

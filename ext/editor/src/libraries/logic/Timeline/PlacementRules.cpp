@@ -85,18 +85,40 @@ struct PlacementRules::SlaveIndex
         });
     }
 
-    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> of(Clip const* master) const
+    using Slaves = std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator>;
+    Slaves of(Clip const* master) const
     {
         auto const first = std::lower_bound(entries.begin(), entries.end(), master,
             [](Entry const& entry, Clip const* key) { return before(entry.master, key); });
+        return from(first, master);
+    }
+    // The same for masters asked in ascending order: from `at`, where the last one's slaves began, a few steps
+    // forward when they lie close, else one search. `at` is left where this master's slaves begin.
+    Slaves of(Clip const* master, std::vector<Entry>::const_iterator& at) const
+    {
+        if (at != entries.begin() && !before(std::prev(at)->master, master))
+            return of(master);
+        for (int steps = 0; at != entries.end() && before(at->master, master); ++steps, ++at) {
+            if (steps == 4) {
+                at = std::lower_bound(at, entries.end(), master,
+                    [](Entry const& entry, Clip const* key) { return before(entry.master, key); });
+                break;
+            }
+        }
+        return from(at, master);
+    }
+
+    std::vector<Entry> entries;
+    unsigned erasures;
+
+private:
+    Slaves from(std::vector<Entry>::const_iterator first, Clip const* master) const
+    {
         auto last = first;
         while (last != entries.end() && last->master == master)
             ++last;
         return {first, last};
     }
-
-    std::vector<Entry> entries;
-    unsigned erasures;
 };
 
 // Each track's clips in address order and by start, with where their timings are. Completing one timeline in place
@@ -295,17 +317,14 @@ public:
         , m_journal(journal)
         , m_index(index)
         , m_kept(kept)
+    { }
+
+    // Completing in place, each clip the proposal took out, told in ascending order before the rules run: the walk
+    // over the change that finds the changed clips finds these too. The rules' own erasures are counted as they go.
+    void proposalTookOut(Clip const* clip)
     {
-        // Completing in place, the clips the proposal took out, ascending; the rules' own erasures are counted as they
-        // go. A ripple's thousands are mostly still there: the timeline is walked forward with the change.
-        if (m_journal) {
-            auto at = timeline.clips.begin();
-            for (auto const& [clip, change] : m_journal->clips) {
-                if (change.before && Util::seek(timeline.clips, at, clip) == timeline.clips.end())
-                    m_gone.push_back(clip);
-            }
-            m_proposalGone = m_gone.size();
-        }
+        m_gone.push_back(clip);
+        m_proposalGone = m_gone.size();
     }
 
     // Whether the index came from the last pass, which left no link of a missing clip.
@@ -575,8 +594,12 @@ public:
 
     // The clips of a track by timestamp; equal timestamps keep the order of `clips`. Kept from one call to the
     // next: after writes to the track only the clips that moved are put back in place.
-    std::vector<Placed> order(TrackTypes::TrackType track)
+    std::vector<Placed> order(TrackTypes::TrackType track) { return ordered(track); }
+    // The same without a copy: it holds until the next call for the track or until a clip of the track is put in or
+    // taken out, so only a caller that does neither while it reads may keep it.
+    std::vector<Placed> const& ordered(TrackTypes::TrackType track)
     {
+        static std::vector<Placed> const none;
         Clip const* const leading = track == TrackTypes::MainVideo ? m_leading : nullptr;
         auto const earlier = [leading](Placed const& a, Placed const& b) {
             if (a.timestamp != b.timestamp)
@@ -588,7 +611,7 @@ public:
         TrackIndex& tracks = *index(true);
         auto const found = tracks.tracks.find(track);
         if (found == tracks.tracks.end())
-            return {};
+            return none;
         TrackIndex::Track& kept = found->second;
         if (!kept.ordered) {
             kept.byStart.clear();
@@ -962,8 +985,11 @@ void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
     auto at = timeline->clips.begin();
     for (auto const& [clip, change] : changes.clips) {
         auto const now = Util::seek(timeline->clips, at, clip);
-        if (now == timeline->clips.end())
+        if (now == timeline->clips.end()) {
+            if (change.before)
+                pass.proposalTookOut(clip);
             continue;
+        }
         if (!change.before)
             inserted.push_back(clip);
         else if (!sameTiming(*change.before, now->second))
@@ -1136,7 +1162,7 @@ void PlacementRules::updateLayout(Object* timeline, TrackTypes::TrackType track)
 void PlacementRules::updateMaster(Object* timeline, Clip const* clip)
 {
     Scope const scope(*this, timeline);
-    master(clip, m_pass->order(TrackTypes::MainVideo));
+    master(clip, m_pass->ordered(TrackTypes::MainVideo));
 }
 
 void PlacementRules::alignSlaves(Object* timeline, Clip const* masterClip)
@@ -1211,7 +1237,7 @@ void PlacementRules::moved(Clip const* clip, ClipTiming& timing, TrackTypes::Tra
     if (newTrack != oldTrack) {
         layout(oldTrack);
         layout(newTrack);
-        master(clip, m_pass->order(TrackTypes::MainVideo));
+        master(clip, m_pass->ordered(TrackTypes::MainVideo));
         updateEffects(clip, timing);
     }
     inserted(clip, timing);
@@ -1256,7 +1282,7 @@ void PlacementRules::inserted(Clip const* clip, ClipTiming& timing)
         auto link = timeline.links.find(clip);
         if (link == timeline.links.end()) {
             // Companion audio that lost its link follows the main-track clip under it.
-            master(clip, m_pass->order(TrackTypes::MainVideo));
+            master(clip, m_pass->ordered(TrackTypes::MainVideo));
             link = timeline.links.find(clip);
         }
         if (link != timeline.links.end()) {
@@ -1321,7 +1347,7 @@ void PlacementRules::levels(Clip const* clip, ClipTiming const& placed)
         return;
     // Nor does the leveler change levels numbered from 0 without a gap that hold no two clips that overlap, as after
     // a ripple that shifted the track's clips together: a walk by start tells, as it walks each level.
-    if (levelsStand(m_pass->order(placed.track))) {
+    if (levelsStand(m_pass->ordered(placed.track))) {
         m_pass->markSettled(placed.track, m_pass->leveled);
         return;
     }
@@ -1348,7 +1374,7 @@ void PlacementRules::settleShiftedLevels()
         // overlap when one starts before the one before it on that level ends.
         bool overlap = false;
         std::vector<long long> ends;
-        for (Placed const& placed : m_pass->order(track)) {
+        for (Placed const& placed : m_pass->ordered(track)) {
             int const level = placed.timing->trackLevel;
             if (level < 0 || level > kMaxCheckedLevel) {
                 overlap = true;
@@ -1392,7 +1418,7 @@ void PlacementRules::alignOverlaySlaves()
     if (m_pass->overlaysAligned == writes)
         return;
     SlaveIndex const& slaves = m_pass->slaveIndex();
-    for (Placed const& overlay : m_pass->order(TrackTypes::OverlayVideo))
+    for (Placed const& overlay : m_pass->ordered(TrackTypes::OverlayVideo))
         align(overlay.clip, slaves, 0);
     if (m_pass->writesAnywhere() == writes)
         m_pass->overlaysAligned = writes;
@@ -1405,7 +1431,7 @@ void PlacementRules::layout(TrackTypes::TrackType track)
     Object& timeline = m_pass->timeline;
     switch (track) {
     case TrackTypes::MainVideo:
-        packMainTrack(m_pass->order(TrackTypes::MainVideo));
+        packMainTrack(m_pass->ordered(TrackTypes::MainVideo));
         break;
     case TrackTypes::NoTrack:
     case TrackTypes::Music:
@@ -1436,11 +1462,11 @@ void PlacementRules::layout(TrackTypes::TrackType track)
         if (mayKeep && kept != m_pass->laidOut.end() && kept->second == writes)
             break;
         // Placing these clips never moves the main track, so its order is taken once.
-        Order const mainTrack = m_pass->order(TrackTypes::MainVideo);
+        Order const& mainTrack = m_pass->ordered(TrackTypes::MainVideo);
         long long const end = trackDuration(mainTrack);
         // Taken before the walk, which changes links; nothing in it takes another.
         SlaveIndex const* const slaves = track == TrackTypes::OverlayVideo ? &m_pass->slaveIndex() : nullptr;
-        for (Placed const& placed : m_pass->order(track)) {
+        for (Placed const& placed : m_pass->ordered(track)) {
             // A clip that went with its master's heap during this walk is skipped.
             auto const found = timeline.clips.find(placed.clip);
             if (found == timeline.clips.end())
@@ -1478,7 +1504,7 @@ void PlacementRules::layoutWrittenCompanions()
     written.erase(std::unique(written.begin(), written.end()), written.end());
     if (written.empty())
         return;
-    Order const mainTrack = m_pass->order(TrackTypes::MainVideo);
+    Order const& mainTrack = m_pass->ordered(TrackTypes::MainVideo);
     long long const end = trackDuration(mainTrack);
     // Each follows only its own master and the main track: the order they are visited in makes no difference.
     for (Clip const* clip : written) {
@@ -1566,6 +1592,7 @@ void PlacementRules::packMainTrack(Order const& order)
     // Aligning a master may have moved a main-track clip that is its slave off its packed place: the track counts
     // as packed only up to there.
     pass.packed.clear();
+    pass.packed.reserve(order.size());
     long long end = 0;
     for (auto it = order.begin(); it != order.end(); ++it) {
         ClipTiming const& timing = *it->timing;
@@ -1609,9 +1636,11 @@ void PlacementRules::placeMainTrackClips(std::vector<Changed> const& movedClips,
     packMainTrack(order);
 
     SlaveIndex const& slaves = m_pass->slaveIndex();
+    // The moved clips come in address order, as the index keeps the masters.
+    auto slavesAt = slaves.entries.begin();
     for (Changed const& each : movedClips) {
         Clip const* const clip = each.clip;
-        auto const range = slaves.of(clip);
+        auto const range = slaves.of(clip, slavesAt);
         for (auto it = range.first; it != range.second; ++it) {
             // Heaps go in this walk: once one went, the slave is looked up again by name.
             Clip const* slave = it->slave;

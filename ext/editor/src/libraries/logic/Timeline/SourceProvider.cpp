@@ -301,19 +301,29 @@ void SourceProvider::changeRange(
             tellHeldChanges();
         state.held = m_holdSerial;
     }
-    changeRange(state.range, desc, enabled, true);
+    changeRange(state.range, desc, enabled, true, &state);
 }
 
-void SourceProvider::changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled, bool held)
+Composition::Range* SourceProvider::ownedRange(ClipState& state) const
+{
+    if (state.ownedOf != state.range || state.ownedEdits != tableEdits()) {
+        state.ownedOf = state.range;
+        state.owned = ownedPointer(state.range);
+        state.ownedEdits = tableEdits();
+    }
+    return state.owned;
+}
+
+void SourceProvider::changeRange(
+    Composition::Range const* range, RangeDesc const& desc, bool enabled, bool held, ClipState* state)
 {
     if (range->from == desc.from && range->to == desc.to && range->level == desc.level && range->zValue == desc.zValue
         && range->enabled == enabled)
         return;
     if (held && m_holding) {
-        if (Composition::Range* const stored = ownedPointer(range)) {
+        if (Composition::Range* const stored = state ? ownedRange(*state) : ownedPointer(range)) {
             // Applied now, as a change told at once would be; the observers hear it with the others.
-            Composition::Range const& before
-                = m_heldChanges.emplace_back(Composition::RangeChanges::Change {stored, *stored}).before;
+            Composition::Range const& before = m_heldChanges.emplace_back(stored, *stored).before;
             stored->from = desc.from;
             stored->to = desc.to;
             stored->level = desc.level;

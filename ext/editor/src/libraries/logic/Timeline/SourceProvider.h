@@ -111,11 +111,14 @@ private:
     void reconnect(Composition::Range const* range, Media::OverlaySource const* source);
     void disconnectAll(Composition::Range const* range);
     void chooseSource(Timeline::Clip const* clip);
-    // `held`: the change may wait in the held ones, as a clip range's may while they are held.
-    void changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled, bool held = false);
     struct ClipState;
+    // `held`: the change may wait in the held ones, as a clip range's may while they are held; `state`: the clip's,
+    // when the range is a clip's own.
+    void changeRange(Composition::Range const* range, RangeDesc const& desc, bool enabled, bool held = false,
+        ClipState* state = nullptr);
     void changeRange(
         Timeline::Clip const* clip, ClipState& state, RangeDesc const& desc, Timeline::Object const* timeline);
+    Composition::Range* ownedRange(ClipState& state) const;
     void tellHeldChanges();
     void applySourceTiming(Timeline::Clip const* clip, ClipState& state, ClipTiming const& timing);
 
@@ -131,6 +134,10 @@ private:
         std::optional<ClipTiming> applied;
         // The hold its range's change waits in, when it is `m_holdSerial`.
         unsigned held = 0;
+        // What the table said of `ownedOf` when it had seen `ownedEdits` edits: a ripple asks again for every clip.
+        Composition::Range const* ownedOf = nullptr;
+        Composition::Range* owned = nullptr;
+        std::optional<unsigned long> ownedEdits;
     };
     // Hashed: a rebuild looks every clip up several times. Stored sources keep their address.
     std::unordered_map<Timeline::Clip const*, ClipState> m_clips;
