@@ -99,21 +99,15 @@ double TimelineScene::VideoTape::width() const
     return extent;
 }
 
-namespace {
-
-// The scene whose main line is laying out quietly right now, if any.
-TimelineScene const* quietLayoutScene = nullptr;
-
-} // namespace
-
 void TimelineScene::VideoTape::updateLayoutInner(QGraphicsItem* item)
 {
     // Only the layout asked for is quiet, not one that its notifications start.
     bool const outer = std::exchange(m_placingQuietly, std::exchange(m_quietNext, false));
-    TimelineScene const* const outerScene
-        = std::exchange(quietLayoutScene, m_placingQuietly ? timelineScene() : nullptr);
+    TimelineScene* const scene = timelineScene();
+    bool const outerScene = scene && std::exchange(scene->m_lineLayingOutQuietly, m_placingQuietly);
     StickyMagneticLine::updateLayoutInner(item);
-    quietLayoutScene = outerScene;
+    if (scene)
+        scene->m_lineLayingOutQuietly = outerScene;
     m_placingQuietly = outer;
 }
 
@@ -141,7 +135,7 @@ void TimelineScene::MultiTape::placeItem(QGraphicsItem* item, QPointF const& at)
     }
     TimelineScene* const scene = timelineScene();
     if (clip->scenePositionChangesSent()) {
-        if (quietLayoutScene != scene) {
+        if (!scene->m_lineLayingOutQuietly) {
             item->setPos(at);
             return;
         }

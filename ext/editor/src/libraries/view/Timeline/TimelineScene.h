@@ -485,6 +485,8 @@ private:
     QSet<ClipItem*> m_quietItems;
     // The main line's clips that a trim's layout made quiet, told of each move when it was made.
     QSet<ClipItem*> m_quietLine;
+    // While the main line lays out quietly: the slaves its clips bring along are moved quietly too.
+    bool m_lineLayingOutQuietly = false;
     ClipItem* m_editedItem = nullptr;
     bool m_followMarker = true;
     bool m_dragInside = false;
