@@ -864,6 +864,9 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
         unsigned long long start;
         Timeline::Clip const* clip;
         Timeline::ClipTiming const* timing;
+        // Set once sorted: the clip's item, and whether setting its timing only moved it.
+        ClipItem* item = nullptr;
+        bool shifted = false;
     };
     auto const unsignedOrder = [](long long value) { return static_cast<unsigned long long>(value) ^ (1ULL << 63); };
     std::vector<Placed> placed;
@@ -894,11 +897,6 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     }
     // Equal keys keep the order given.
     sortByLaneThenStart(placed);
-    clips.clear();
-    std::vector<ClipItem*> items;
-    items.reserve(placed.size());
-    std::vector<bool> shifted;
-    shifted.reserve(placed.size());
     // The main track's order costs a map of its thousand clips: only made when a transition or the order asks.
     std::optional<Timeline::Object::TrackTiming> mainTimingKept;
     auto const mainTiming = [&]() -> Timeline::Object::TrackTiming const& {
@@ -911,14 +909,15 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     bool const mainTransitions = std::any_of(after->clips.begin(), after->clips.end(), [](auto const& entry) {
         return entry.second.track == TrackTypes::MainVideo && entry.second.transitionHalf != 0;
     });
-    // The moved main clips with their items, in the timing order: the main tape's order below takes them from here.
-    std::vector<std::pair<Timeline::Clip const*, ClipItem*>> mainMoved;
+    // The moved main clips with their items and timings, in the timing order: the main tape's order below takes
+    // them from here.
+    std::vector<MovedMainClip> mainMoved;
+    mainMoved.reserve(placed.size());
     // A main clip whose transition changed changes the room of the clip after it, which need not have moved.
     bool transitionChanged = false;
-    for (Placed const& entry : placed) {
-        clips.push_back(entry.clip);
+    for (Placed& entry : placed) {
         ClipItem* item = m_itemOf.value(entry.clip);
-        items.push_back(item);
+        entry.item = item;
         if (item && entry.timing->track == TrackTypes::MainVideo
             && item->storedTiming().transitionHalf != entry.timing->transitionHalf)
             transitionChanged = true;
@@ -930,13 +929,13 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
             item->setScenePositionChangesSent(false);
             m_quietItems.insert(item);
         }
-        shifted.push_back(item && item->setTiming(*entry.timing));
+        entry.shifted = item && item->setTiming(*entry.timing);
         if (!item)
             continue;
         // Only clips of the main track and their sound make room for a transition.
         TrackTypes::TrackType const track = entry.timing->track;
         if (track == TrackTypes::MainVideo)
-            mainMoved.emplace_back(entry.clip, item);
+            mainMoved.push_back({entry.clip, item, entry.timing});
         if (track == TrackTypes::MainVideo || track == TrackTypes::VideoAudio || item->leftShift() != 0) {
             if (entry.clip->timeline != after)
                 item->updateLeftShift(nullptr);
@@ -982,11 +981,11 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     // The clips come track by track: each track's tape is looked up once.
     std::optional<TrackTypes::TrackType> tapeTrack;
     StickyArea* trackTape = nullptr;
-    for (std::size_t k = 0; k < clips.size(); ++k) {
-        ClipItem* item = items[k];
+    for (Placed const& entry : placed) {
+        ClipItem* item = entry.item;
         if (!item)
             continue;
-        Timeline::ClipTiming const& timing = *placed[k].timing;
+        Timeline::ClipTiming const& timing = *entry.timing;
         if (tapeTrack != timing.track) {
             trackTape = getTape(timing.track);
             tapeTrack = timing.track;
@@ -996,7 +995,7 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
             continue;
         // Most clips stay on their track; one that only shifted along it is still held by its tape.
         StickyArea* holder
-            = (shifted[k] && tape == main) || tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
+            = (entry.shifted && tape == main) || tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
         if (tape == main || holder == main)
             mainTouched = true;
         // The main tape's order is set from the model's below.
@@ -1004,14 +1003,14 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
             continue;
         // A ripple shifts most clips of a tape by one offset: such a clip already stands at its new place on its
         // level, and its tape's layout below takes them all in at once.
-        if (auto* levels = holder == tape && shifted[k] ? levelsOf(tape) : nullptr;
+        if (auto* levels = holder == tape && entry.shifted ? levelsOf(tape) : nullptr;
             levels && levels->placeX(double(timing.timestamp)) == double(timing.timestamp)) {
             shiftedAlong[levels] = item;
             continue;
         }
         // A video's own sound stays in the slot of its video while the link holds.
         if (tape == m_compositeTape && holder == tape) {
-            auto const link = after->links.find(clips[k]);
+            auto const link = after->links.find(entry.clip);
             auto* video = link != after->links.end() ? dynamic_cast<VideoClipItem*>(m_itemOf.value(link->second.master)) : nullptr;
             if (video && m_compositeTape->itemSlot(item) == static_cast<StickyArea*>(video))
                 continue;
@@ -1034,14 +1033,14 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     // The main tape lays its clips end to end in its list's order. That order is the model's: a place searched from
     // an item's new start would count the items whose places are still to be found, new ones among them.
     auto* line = mainTouched ? qobject_cast<StickyMagneticLine*>(main) : nullptr;
-    if (line && !inModelOrder(line, after)) {
+    if (line && !inModelOrder(line, after, mainMoved)) {
         QList<QGraphicsItem*> order;
         order.reserve(int(mainTiming().size()));
         // A ripple's moved clips follow one another in both orders: only the others are looked up.
         std::size_t next = 0;
         for (auto const& entry : mainTiming()) {
-            ClipItem* item = next < mainMoved.size() && mainMoved[next].first == entry.second
-                ? mainMoved[next++].second
+            ClipItem* item = next < mainMoved.size() && mainMoved[next].clip == entry.second
+                ? mainMoved[next++].item
                 : m_itemOf.value(entry.second);
             if (item)
                 order.append(item);
@@ -1051,22 +1050,31 @@ std::set<StickyArea*> TimelineScene::processClipsMoved(
     return laidOut;
 }
 
-bool TimelineScene::inModelOrder(StickyMagneticLine const* line, Timeline::Object const* after) const
+bool TimelineScene::inModelOrder(
+    StickyMagneticLine const* line, Timeline::Object const* after, std::vector<MovedMainClip> const& moved) const
 {
     // The model orders its main clips by start, equal starts as they came; with no start twice among the line's
     // clips, a line whose clips start later and later is in that order already. The line's other items (a clip on
     // its way out, one shown for another timeline) keep their places either way.
     long long previous = 0;
     bool first = true;
+    // A ripple's moved clips come in the line's order too: their timings are at hand, the others' are looked up.
+    std::size_t next = 0;
     for (QGraphicsItem* member : line->itemList()) {
         auto const* item = ClipItem::of(member);
         if (!item || !item->clip())
             continue;
-        auto const found = after->clips.find(item->clip());
-        if (found == after->clips.end() || found->second.track != TrackTypes::MainVideo
-            || m_itemOf.value(item->clip()) != item)
-            continue;
-        long long const start = found->second.timestamp;
+        Timeline::ClipTiming const* timing = nullptr;
+        if (next < moved.size() && moved[next].item == item && moved[next].clip == item->clip()) {
+            timing = moved[next++].timing;
+        } else {
+            auto const found = after->clips.find(item->clip());
+            if (found == after->clips.end() || found->second.track != TrackTypes::MainVideo
+                || m_itemOf.value(item->clip()) != item)
+                continue;
+            timing = &found->second;
+        }
+        long long const start = timing->timestamp;
         if (!first && start <= previous)
             return false;
         previous = start;

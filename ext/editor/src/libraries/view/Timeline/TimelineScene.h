@@ -432,8 +432,16 @@ private:
     void setEditedItem(ClipItem* item, ClipItem* soundSource);
     // Gives the tapes it laid out whole after the last of their items took its place.
     std::set<StickyArea*> processClipsMoved(Timeline::Object const* after, std::vector<Timeline::Clip const*> clips);
-    // Whether the main line lists the model's main clips in the model's order.
-    bool inModelOrder(StickyMagneticLine const* line, Timeline::Object const* after) const;
+    // A main clip a followed change moved, with its item and its timing in the model.
+    struct MovedMainClip
+    {
+        Timeline::Clip const* clip;
+        ClipItem* item;
+        Timeline::ClipTiming const* timing;
+    };
+    // Whether the main line lists the model's main clips in the model's order; `moved` in the model's timing order.
+    bool inModelOrder(
+        StickyMagneticLine const* line, Timeline::Object const* after, std::vector<MovedMainClip> const& moved) const;
     // Scene rectangle, static items and decorations after the content changed at the same scale.
     void updateGeometry();
     void followComposition(Composition::Object const* composition);
