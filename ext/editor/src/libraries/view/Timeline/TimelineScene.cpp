@@ -40,6 +40,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -573,13 +574,14 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
     moved.reserve(changes.clips.size());
     std::set<TrackTypes::TrackType> tracks;
     bool trackSetChanged = changes.hiddenTracksBefore || changes.mutedTracksBefore;
-    // A ripple names the same few tracks thousands of times, mostly the one it named last.
-    std::optional<TrackTypes::TrackType> lastTrack;
-    auto const noteTrack = [&](TrackTypes::TrackType track) {
-        if (lastTrack != track) {
+    // A ripple names the same few tracks thousands of times, taking turns: they are noted in a few words, and each
+    // goes into the set once, after the walk.
+    std::bitset<128> noted;
+    auto const noteTrack = [&noted, &tracks](TrackTypes::TrackType track) {
+        if (auto const value = static_cast<unsigned>(track); value < noted.size())
+            noted[value] = true;
+        else
             tracks.insert(track);
-            lastTrack = track;
-        }
     };
     // Both maps go by address: the change's clips are found walking the timeline's along, not searched each.
     auto at = after->clips.begin();
@@ -600,6 +602,10 @@ void TimelineScene::followChange(Timeline::Object const* timeline, Timeline::Obj
         }
         if (!change.before || now == after->clips.end() || change.before->track != now->second.track)
             trackSetChanged = true;
+    }
+    for (std::size_t value = 0; value < noted.size(); ++value) {
+        if (noted[value])
+            tracks.insert(static_cast<TrackTypes::TrackType>(value));
     }
     // Links the change touched, of clips it brought, and of masters whose length changed (that decides whether a
     // slave shows) are made anew; links of clips that only moved keep their record and redraw their indicator:
