@@ -1486,6 +1486,7 @@ void TimelineScene::exportToModel()
         if (m_timeline->links.count(clip))
             edit.removeLink(clip);
     };
+    Timeline::ClipTiming timing;
     for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
         StickyArea* tape = it->tape;
         for (QGraphicsItem* member : *tape) {
@@ -1525,7 +1526,10 @@ void TimelineScene::exportToModel()
             } else if (modelLink != m_timeline->links.end()) {
                 edit.removeLink(clip);
             }
-            Timeline::ClipTiming timing = item->timing();
+            // What the user sees, in one timing kept across the items rather than a copy made for each.
+            timing = item->storedTiming();
+            timing.timestamp = item->shownStart();
+            timing.duration = item->shownDuration();
             // An item is held by one tape: the one it is listed in, without asking every tape in turn.
             StickyArea* holder = tape->contains(item) ? tape : m_linksSynchronizer->findArea(item);
             timing.trackLevel = (holder ? holder : tape)->itemLevel(item);
