@@ -187,7 +187,10 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
         slave->setVisible(visible);
         if (const auto* indicator = m_indicators.get(slave))
             (*indicator)->setVisible(visible);
+        // The slave's move tells followMove of it: whose slave it is is known here.
+        const RestoredSlave outer = std::exchange(m_restored, {slave, master});
         area->moveItem(p, slave);
+        m_restored = outer;
     };
     const auto layOut = [this](StickyArea* area) {
         if (m_batches == 0)
@@ -380,8 +383,16 @@ void StickyLinksSynchronizer::followMove(QGraphicsItem* item, bool restore)
 {
     // A slave that its master's restore moves is shown again with the master's slaves right after: a line laying out
     // thousands of masters would find every slave's master twice.
-    const auto link = m_restoring ? m_links.constFind(item) : m_links.constEnd();
-    const bool itself = link == m_links.constEnd() || link->master != m_restoring;
+    bool itself = true;
+    if (m_restoring && item == m_restored.slave && m_restoring == m_restored.master) {
+        itself = false;
+    } else if (m_restoring) {
+        const auto link = m_links.constFind(item);
+        itself = link == m_links.constEnd() || link->master != m_restoring;
+    }
+    // A slave of its own master's restore without slaves of its own: nothing to restore, nothing to show.
+    if (!itself && !m_slavesOf.contains(item))
+        return;
     if (restore) {
         QGraphicsItem* const outer = std::exchange(m_restoring, item);
         restoreSlaves(item);

@@ -134,5 +134,12 @@ private:
     int m_batches = 0;
     // The item whose slaves followMove is restoring.
     QGraphicsItem* m_restoring = nullptr;
+    // The slave restoreSlaves is moving, and its master.
+    struct RestoredSlave
+    {
+        QGraphicsItem* slave = nullptr;
+        QGraphicsItem* master = nullptr;
+    };
+    RestoredSlave m_restored;
     QList<QPointer<StickyArea>> m_unlaid;
 };
