@@ -119,6 +119,8 @@ private:
     void addSlave(QGraphicsItem* master, QGraphicsItem* slave);
     void setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator);
     void updateIndicators(QGraphicsItem* item, bool itself);
+    // findBetterMaster for an item of the area, or of none.
+    LinkDescription betterMasterIn(QGraphicsItem* item, StickyArea* area) const;
 
     QList<StickyArea*> m_areas;
     QSet<StickyArea*> m_masterAreas;
@@ -141,5 +143,12 @@ private:
         QGraphicsItem* master = nullptr;
     };
     RestoredSlave m_restored;
+    // The one slave followMove's restore moved, with the area it found the slave in.
+    struct RestoredArea
+    {
+        QGraphicsItem* slave = nullptr;
+        StickyArea* area = nullptr;
+    };
+    RestoredArea m_restoredArea;
     QList<QPointer<StickyArea>> m_unlaid;
 };
