@@ -32,8 +32,13 @@ void StickyArea::setOrigin(const QPointF& origin)
     updateLayout(nullptr);
     const QPointF delta = origin - m_origin;
     for (auto it = begin(); it != end(); ++it)
-        (*it)->setPos((*it)->scenePos() + delta);
+        shiftItem(*it, (*it)->scenePos() + delta);
     m_origin = origin;
+}
+
+void StickyArea::shiftItem(QGraphicsItem* item, const QPointF& to)
+{
+    item->setPos(to);
 }
 
 void StickyArea::updateLayout(QGraphicsItem* item)

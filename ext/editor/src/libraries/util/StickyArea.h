@@ -113,6 +113,8 @@ protected:
     virtual void updateLayoutInner(QGraphicsItem* item) = 0;
     // Called whenever the hold starts or ends: what was derived under it is stale now.
     virtual void geometryHoldChanged() { }
+    // Puts an item where a new origin carries it.
+    virtual void shiftItem(QGraphicsItem* item, const QPointF& to);
 
     // Items of this area that were inserted as placeholders.
     std::set<QGraphicsItem*> placeholders;

@@ -253,12 +253,19 @@ void StickyCompositeArea::moveItemInternal(const StickyPoint& point, QGraphicsIt
     // An item restored into the one slot that holds it mostly stays where it is: only its place in the list changes,
     // as taking it out and putting it back would change it.
     if (geometryHeld()) {
-        const int from = int(items.indexOf(item));
+        // A ripple restores the items one after the other, each from where the one before was found; an item
+        // listed once needs no search past it.
+        const int size = int(items.size());
+        const bool once = !mayListTwice();
+        int from = once && m_lastFrom >= 0 && m_lastFrom < size && items.at(m_lastFrom) == item ? m_lastFrom : -1;
+        if (from < 0)
+            from = int(items.indexOf(item));
         const Holding* const holding = from < 0 ? nullptr : heldBy(item);
         if (holding && holding->holders == 1 && holding->slot == point.index
-            && std::find(items.cbegin() + from + 1, items.cend(), item) == items.cend()
+            && (once || std::find(items.cbegin() + from + 1, items.cend(), item) == items.cend())
             && holding->area->keepsItemAt(point.point, item)) {
-            items.move(from, std::clamp(point.index, 0, int(items.size()) - 1));
+            m_lastFrom = from;
+            items.move(from, std::clamp(point.index, 0, size - 1));
             return;
         }
     }

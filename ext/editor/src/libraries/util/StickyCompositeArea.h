@@ -79,4 +79,5 @@ private:
     mutable StickyItemIndex<const QGraphicsItem*, Holding> m_held;
     mutable bool m_slotsKnown = false;
     QList<QGraphicsItem*> m_probe;
+    int m_lastFrom = -1; // where the last item moved in place was listed
 };

@@ -187,7 +187,10 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
         slave->setVisible(visible);
         if (const auto* indicator = m_indicators.get(slave))
             (*indicator)->setVisible(visible);
+        // The slave's move tells followMove of it: whose slave it is is known here.
+        const RestoredSlave outer = std::exchange(m_restored, {slave, master});
         area->moveItem(p, slave);
+        m_restored = outer;
     };
     const auto layOut = [this](StickyArea* area) {
         if (m_batches == 0)
@@ -203,6 +206,8 @@ void StickyLinksSynchronizer::restoreSlaves(QGraphicsItem* master, const Correct
         if (StickyArea* area = findArea(slave)) {
             restore(area, slave);
             layOut(area);
+            if (m_restoring == master)
+                m_restoredArea = {slave, area};
         }
         return;
     }
@@ -282,7 +287,12 @@ StickyLinksSynchronizer::LinkDescription StickyLinksSynchronizer::findBetterMast
 {
     if (!m_masterArea && !m_compositeArea)
         return {};
-    StickyArea* area = findArea(item);
+    return betterMasterIn(item, findArea(item));
+}
+
+StickyLinksSynchronizer::LinkDescription StickyLinksSynchronizer::betterMasterIn(
+    QGraphicsItem* item, StickyArea* area) const
+{
     const bool dragged = !area && m_moveController;
     // Only a dragged item asks where the drag would put it; most asks are for items that a ripple moved.
     const StickyArea::StickyPoint target = dragged ? m_moveController->target() : StickyArea::StickyPoint();
@@ -380,14 +390,24 @@ void StickyLinksSynchronizer::followMove(QGraphicsItem* item, bool restore)
 {
     // A slave that its master's restore moves is shown again with the master's slaves right after: a line laying out
     // thousands of masters would find every slave's master twice.
-    const auto link = m_restoring ? m_links.constFind(item) : m_links.constEnd();
-    const bool itself = link == m_links.constEnd() || link->master != m_restoring;
+    bool itself = true;
+    if (m_restoring && item == m_restored.slave && m_restoring == m_restored.master) {
+        itself = false;
+    } else if (m_restoring) {
+        const auto link = m_links.constFind(item);
+        itself = link == m_links.constEnd() || link->master != m_restoring;
+    }
+    // A slave of its own master's restore without slaves of its own: nothing to restore, nothing to show.
+    if (!itself && !m_slavesOf.contains(item))
+        return;
     if (restore) {
         QGraphicsItem* const outer = std::exchange(m_restoring, item);
+        m_restoredArea = {};
         restoreSlaves(item);
         m_restoring = outer;
     }
     updateIndicators(item, itself);
+    m_restoredArea = {};
 }
 
 void StickyLinksSynchronizer::updateIndicators(QGraphicsItem* item, bool itself)
@@ -396,7 +416,11 @@ void StickyLinksSynchronizer::updateIndicators(QGraphicsItem* item, bool itself)
     // are now: no list is made for each of a ripple's thousands of moves.
     const QSet<QGraphicsItem*> slaves = m_slavesOf.value(item);
     const auto update = [this](QGraphicsItem* it) {
-        const LinkDescription better = findBetterMaster(it);
+        // The area the restore just found a slave in still holds it, and no area before it does.
+        StickyArea* const area
+            = it == m_restoredArea.slave && m_restoredArea.area->contains(it) ? m_restoredArea.area : nullptr;
+        const LinkDescription better
+            = area && (m_masterArea || m_compositeArea) ? betterMasterIn(it, area) : findBetterMaster(it);
         if (!better.master) {
             m_indicators.remove(it);
         } else if (const auto* indicator = m_indicators.get(it)) {
@@ -407,6 +431,11 @@ void StickyLinksSynchronizer::updateIndicators(QGraphicsItem* item, bool itself)
     };
     if (itself)
         update(item);
+    // Most masters have one slave: no walk of the set for it.
+    if (slaves.size() == 1) {
+        update(*slaves.constBegin());
+        return;
+    }
     for (QGraphicsItem* slave : slaves)
         update(slave);
 }

@@ -119,6 +119,8 @@ private:
     void addSlave(QGraphicsItem* master, QGraphicsItem* slave);
     void setIndicator(QGraphicsItem* slave, QGraphicsItem* indicator);
     void updateIndicators(QGraphicsItem* item, bool itself);
+    // findBetterMaster for an item of the area, or of none.
+    LinkDescription betterMasterIn(QGraphicsItem* item, StickyArea* area) const;
 
     QList<StickyArea*> m_areas;
     QSet<StickyArea*> m_masterAreas;
@@ -134,5 +136,19 @@ private:
     int m_batches = 0;
     // The item whose slaves followMove is restoring.
     QGraphicsItem* m_restoring = nullptr;
+    // The slave restoreSlaves is moving, and its master.
+    struct RestoredSlave
+    {
+        QGraphicsItem* slave = nullptr;
+        QGraphicsItem* master = nullptr;
+    };
+    RestoredSlave m_restored;
+    // The one slave followMove's restore moved, with the area it found the slave in.
+    struct RestoredArea
+    {
+        QGraphicsItem* slave = nullptr;
+        StickyArea* area = nullptr;
+    };
+    RestoredArea m_restoredArea;
     QList<QPointer<StickyArea>> m_unlaid;
 };

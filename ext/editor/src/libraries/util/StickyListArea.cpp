@@ -38,6 +38,8 @@ StickyArea::StickyPoint StickyListArea::findGroupCornerPoint(
 
 void StickyListArea::listItem(int index, QGraphicsItem* item)
 {
+    if (m_members.contains(item))
+        m_listedTwice = true;
     items.insert(std::clamp(index, 0, int(items.size())), item);
     m_members.insert(item, true);
 }
@@ -55,6 +57,8 @@ void StickyListArea::unlistItem(QGraphicsItem* item)
 {
     items.removeAll(item);
     m_members.remove(item);
+    if (items.isEmpty())
+        m_listedTwice = false;
 }
 
 void StickyListArea::unlistItems(const QSet<QGraphicsItem*>& gone)
@@ -63,4 +67,6 @@ void StickyListArea::unlistItems(const QSet<QGraphicsItem*>& gone)
         items.end());
     for (QGraphicsItem* item : gone)
         m_members.remove(item);
+    if (items.isEmpty())
+        m_listedTwice = false;
 }

@@ -36,10 +36,13 @@ protected:
     bool relistItem(int index, QGraphicsItem* item);
     void unlistItem(QGraphicsItem* item);
     void unlistItems(const QSet<QGraphicsItem*>& gone);
+    // False while no item was listed twice since the list was last empty.
+    bool mayListTwice() const { return m_listedTwice; }
 
     // Subclasses may reorder the list; its members change only through the functions above.
     QList<QGraphicsItem*> items;
 
 private:
     StickyItemIndex<const QGraphicsItem*, bool> m_members; // the items, for a quick lookup
+    bool m_listedTwice = false;
 };

@@ -335,11 +335,26 @@ void StickyMultiLine::followItem(QGraphicsItem* item)
         // On its own row the span moves in place, in the node it had: a ripple shifts thousands of items.
         using Traits = MultiLineLevelerTraits<QGraphicsItem*>;
         Row& row = *found->second.row;
+        const Span moved {Traits::start(item), Traits::end(item), item};
+        const Row::const_iterator at = found->second.at;
+        const auto before = at == row.begin() ? row.end() : std::prev(at);
+        const auto next = std::next(at);
+        if ((before == row.end() || *before < moved) && (next == row.end() || moved < *next)) {
+            // Still between the same neighbours, as a ripple's shift mostly leaves it: the node takes the new span
+            // where it is, which keeps the row's order, and only its two pairs are counted again.
+            if (before != row.end())
+                m_unsettledPairs += int(unsettledPair(*before, moved)) - int(unsettledPair(*before, *at));
+            if (next != row.end())
+                m_unsettledPairs += int(unsettledPair(moved, *next)) - int(unsettledPair(*at, *next));
+            const_cast<Span&>(*at) = moved;
+            found->second.span = moved;
+            return;
+        }
         countLeaving(row, found->second.at);
         // A shift mostly keeps the span between the same neighbours: its old successor is the hint.
         const auto after = std::next(found->second.at);
         auto node = row.extract(found->second.at);
-        node.value() = Span {Traits::start(item), Traits::end(item), item};
+        node.value() = moved;
         found->second.span = node.value();
         found->second.at = row.insert(after, std::move(node));
         countJoined(row, found->second.at);

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -769,6 +770,80 @@ TEST(StickyCompositeArea, HeldSlotLookupsMatchTheSlotsAfterEverySeededEdit)
             ASSERT_EQ(composite.itemPoint(probe).index, slotNumber);
             ASSERT_EQ(composite.contains(probe), composite.itemList().contains(probe));
         }
+    }
+}
+
+// Under a hold an item moved back into the one slot that holds it only changes its place in the list: the list must
+// come out as a composite without a hold gives it, which takes the item out and puts it back, listed twice or not.
+TEST(StickyCompositeArea, HeldMovesListTheItemsAsMovesWithoutAHold)
+{
+    // Whatever comes to a slot lands on its origin, as a clip's sound lands under it.
+    class Anchored : public StickyFreeLine
+    {
+    public:
+        using StickyFreeLine::findStickyPoint;
+        StickyPoint findStickyPoint(const QPointF&, QGraphicsItem*) override { return {this, origin(), 0, -1}; }
+    };
+    struct Side
+    {
+        QGraphicsScene scene;
+        StickyCompositeArea composite;
+        std::vector<std::unique_ptr<Anchored>> areas;
+        std::vector<QGraphicsRectItem*> items;
+    };
+    Side held;
+    Side plain;
+    for (Side* side : {&held, &plain}) {
+        for (int i = 0; i < 5; ++i) {
+            side->areas.push_back(std::make_unique<Anchored>());
+            side->areas.back()->setOrigin(QPointF(i * 100, 0));
+            side->composite.addStickySlot(side->areas.back().get(), box(side->scene, 100, 20, i * 100));
+        }
+        for (int i = 0; i < 8; ++i)
+            side->items.push_back(box(side->scene, 10, 10));
+    }
+    std::unique_ptr<StickyArea::GeometryHold> hold;
+    std::mt19937 random(5);
+    const auto rnd = [&](int bound) { return int(random() % unsigned(bound)); };
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE(step);
+        const std::size_t which = std::size_t(rnd(int(held.items.size())));
+        const double x = rnd(500);
+        const int kind = rnd(10);
+        if (kind == 8) {
+            if (!hold)
+                hold = std::make_unique<StickyArea::GeometryHold>(QList<StickyArea*> {&held.composite});
+            else
+                hold.reset();
+        }
+        for (Side* side : {&held, &plain}) {
+            QGraphicsRectItem* const item = side->items[which];
+            StickyCompositeArea& composite = side->composite;
+            // Mostly back into its own slot at its own place, as a ripple's restore puts it.
+            const StickyArea::StickyPoint p
+                = composite.findStickyPoint(kind < 5 ? item->scenePos() : QPointF(x, 0), item);
+            // Now and then a member is inserted again and listed twice, until the list next empties.
+            const bool again = kind == 0 && step % 100 < 5;
+            if (step % 400 == 399) {
+                for (QGraphicsRectItem* member : side->items)
+                    composite.removeItem(member);
+            } else if (again || (kind <= 1 && !composite.contains(item)))
+                composite.insertItem(p, item, false);
+            else if (kind == 7)
+                composite.removeItem(item);
+            else if (kind != 8 && composite.contains(item))
+                composite.moveItem(p, item);
+        }
+        ASSERT_EQ(held.composite.itemList().size(), plain.composite.itemList().size());
+        for (int i = 0; i < held.composite.itemList().size(); ++i) {
+            const auto at = [](const Side& side, int k) {
+                return std::find(side.items.begin(), side.items.end(), side.composite.itemList().at(k))
+                    - side.items.begin();
+            };
+            ASSERT_EQ(at(held, i), at(plain, i));
+        }
+        for (std::size_t k = 0; k < held.items.size(); ++k)
+            ASSERT_EQ(held.items[k]->pos(), plain.items[k]->pos());
     }
 }
 

@@ -296,6 +296,39 @@ TEST_F(Links, SlavesAMovedMasterTakesAlongShowTheMasterTheyGetWhereTheyLand)
     }
 }
 
+// A slave with slaves of its own, moved by its master's restore, brings them along; its own indicator and theirs
+// show where they land.
+TEST_F(Links, ASlaveWithSlavesOfItsOwnBringsThemAlongWhenItsMasterMoves)
+{
+    StickyFreeLine titles;
+    titles.setOrigin(QPointF(0, 200));
+    sync.addStickyArea(&titles, false);
+    auto* master = new Follower(sync, 100, 40);
+    scene.addItem(master);
+    main.insertItem({&main, QPointF(), 0, -1}, master, false);
+    main.updateLayout(nullptr); // after m1 and m2: at 200
+    auto* carrier = new Follower(sync, 60, 20);
+    scene.addItem(carrier);
+    audio.insertItem(audio.findStickyPoint(QPointF(220, 0), carrier), carrier, false);
+    sync.addLink(carrier, master, QPointF(20, 0));
+    auto* carried = new Follower(sync, 30, 20);
+    scene.addItem(carried);
+    titles.insertItem(titles.findStickyPoint(QPointF(250, 0), carried), carried, false);
+    sync.addLink(carried, carrier, QPointF(30, 0));
+
+    main.moveItem({&main, QPointF(), 0, 0}, master); // first: at 0
+    main.updateLayout(nullptr);
+    ASSERT_EQ(master->pos().x(), 0.0);
+    EXPECT_EQ(carrier->pos(), QPointF(20, 100));
+    EXPECT_EQ(carried->pos(), QPointF(50, 200));
+    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(carrier), static_cast<QGraphicsItem*>(carried)}) {
+        const auto indicator = sync.slaveIndicator(item);
+        ASSERT_TRUE(indicator);
+        EXPECT_EQ(static_cast<QGraphicsLineItem*>(indicator.data())->line(),
+            QLineF(item->pos(), QPointF(item->pos().x(), master->scenePos().y())));
+    }
+}
+
 TEST(StickyLinksSynchronizerLifetime, IndicatorsMayOutliveTheirScene)
 {
     StickyLinksSynchronizer sync;

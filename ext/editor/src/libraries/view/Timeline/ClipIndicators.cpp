@@ -96,12 +96,28 @@ void TimelineScene::LinkItem::setPixelUnits(QSizeF const& units)
     m_units.set(units);
 }
 
+namespace {
+
+// Exactly, where Qt's comparison of rectangles is fuzzy.
+bool sameRect(QRectF const& a, QRectF const& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+} // namespace
+
 void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
 {
     if (!master || !m_linked)
         return;
     QRectF const a = m_linked->sceneBoundingRect();
     QRectF const b = master->sceneBoundingRect();
+    // The scene follows a ripple its own layout already showed: each bar is asked again where it stands.
+    if (m_linkedRect && sameRect(a, *m_linkedRect) && sameRect(b, m_masterRect) && pos().x() == m_corner.x()
+        && pos().y() == m_corner.y())
+        return;
+    m_linkedRect = a;
+    m_masterRect = b;
     QLineF segment;
     // The bar leaves the linked clip on the side that faces its master.
     if (std::abs(a.top() - b.top()) < std::abs(a.top() - b.bottom()))
@@ -114,6 +130,7 @@ void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
     if (length != m_length)
         prepareGeometryChange();
     setPos(box.topLeft());
+    m_corner = pos();
     m_line = segment;
     m_length = length;
 }

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include <optional>
+
 // The marker of the transition at a clip's end: as wide as the whole transition, centred on the end.
 class TimelineScene::TransitionItem : public QGraphicsItem, public TimelineScene::BaseItem<TimelineScene::TransitionItem>
 {
@@ -63,6 +65,10 @@ private:
     // The line's length, which every paint asks the bounds for.
     double m_length = 0;
     QGraphicsItem* m_linked;
+    // The clips' scene rectangles the bar was last made for, and where it stood then.
+    std::optional<QRectF> m_linkedRect;
+    QRectF m_masterRect;
+    QPointF m_corner;
 };
 
 // The badge of a clip that has adjustments; a click lists them.

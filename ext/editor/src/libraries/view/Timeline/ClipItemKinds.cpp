@@ -2,6 +2,7 @@
 
 #include "Timeline/ClipIndicators.h"
 #include "Timeline/ItemSupport.h"
+#include "Timeline/TapeItem.h"
 
 #include "StickyLinksSynchronizer.h"
 #include "TextAlgorithms.h"
@@ -380,6 +381,16 @@ QVariant TimelineScene::VideoClipItem::itemChange(GraphicsItemChange change, QVa
         break;
     }
     return ClipItem::itemChange(change, value);
+}
+
+void TimelineScene::VideoClipItem::placeItem(QGraphicsItem* item, QPointF const& at)
+{
+    MultiTape::placeCarried(sceneKept(), item, at);
+}
+
+void TimelineScene::VideoClipItem::shiftItem(QGraphicsItem* item, QPointF const& to)
+{
+    MultiTape::placeCarried(sceneKept(), item, to);
 }
 
 void TimelineScene::VideoClipItem::scenePositionChanged(QPointF const& at)

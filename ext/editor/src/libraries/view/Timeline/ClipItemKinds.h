@@ -56,6 +56,9 @@ public:
 
 protected:
     QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;
+    // Its sound moves with it as the main line's clips carry their slaves: quietly while the line lays out quietly.
+    void placeItem(QGraphicsItem* item, QPointF const& at) override;
+    void shiftItem(QGraphicsItem* item, QPointF const& to) override;
 
 private:
     bool overlayTrack() const;

@@ -125,15 +125,19 @@ void TimelineScene::VideoTape::placeItem(QGraphicsItem* item, QPointF const& at)
 
 void TimelineScene::MultiTape::placeItem(QGraphicsItem* item, QPointF const& at)
 {
+    placeCarried(timelineScene(), item, at);
+}
+
+void TimelineScene::MultiTape::placeCarried(TimelineScene* scene, QGraphicsItem* item, QPointF const& at)
+{
     // A layout puts every member in place, and most stand there already.
     if (item->pos() == at)
         return;
-    ClipItem* const clip = ClipItem::of(item);
+    ClipItem* const clip = scene ? ClipItem::of(item) : nullptr;
     if (!clip) {
         item->setPos(at);
         return;
     }
-    TimelineScene* const scene = timelineScene();
     if (clip->scenePositionChangesSent()) {
         if (!scene->m_lineLayingOutQuietly) {
             item->setPos(at);

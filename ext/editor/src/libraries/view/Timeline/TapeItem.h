@@ -64,11 +64,13 @@ class TimelineScene::MultiTape : public TimelineScene::TapeItem<StickyMultiLine>
 public:
     using TapeItem::TapeItem;
     double levelHeight() const override;
+    // Puts an item that the main line's clips carry along: a clip item is moved quietly while the line lays out
+    // quietly, and told of the move right after it, as Qt would have told it; once quiet with the line's clips, it is
+    // told of every later move made here until the scene gives the notifications back.
+    static void placeCarried(TimelineScene* scene, QGraphicsItem* item, QPointF const& at);
 
 protected:
-    // While the main line lays out quietly, the slaves its clips bring along are moved quietly too and told of each
-    // move right after it, as Qt would have told them: a ripple restores hundreds. They stay quiet with the main
-    // line's clips, and are told of every later move the tape makes until the scene gives the notifications back.
+    // The slaves the main line's clips bring along are placed as carried: a ripple restores hundreds.
     void placeItem(QGraphicsItem* item, QPointF const& at) override;
 };
 

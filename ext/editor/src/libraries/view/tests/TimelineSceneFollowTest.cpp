@@ -475,6 +475,53 @@ TEST_F(SeededEdits, SlavesFollowADraggedTrimAndTheDroppedOneShowsWhatAFreshScene
     }
 }
 
+// The sound each video carries, while a dragged trim's ripple shifts the video and after it lets go, and after edits
+// that follow: the sound stands under its video, its bar starts at it, and it hears of its moves.
+TEST_F(SeededEdits, SoundsOfVideosADraggedTrimShiftsStayUnderThemAndHearOfTheirMoves)
+{
+    QPixmap handle(8, 40);
+    handle.fill(Qt::white);
+    widget.view()->setRightResizeHandle(handle);
+    StickyLinksSynchronizer* links = scene()->linksSynchronizer();
+    std::vector<Clip const*> sounds;
+    for (auto const& [slave, link] : timeline->links) {
+        if (timeline->clips.at(slave).track == VideoAudio)
+            sounds.push_back(slave);
+    }
+    ASSERT_GE(sounds.size(), 3u);
+    auto const expectUnderTheirVideos = [&]() {
+        for (Clip const* sound : sounds) {
+            SCOPED_TRACE(testing::Message() << "sound at " << timeline->clips.at(sound).timestamp);
+            TimelineScene::ClipItem* const master = item(timeline->links.at(sound).master);
+            EXPECT_EQ(item(sound)->x(), master->x());
+            QGraphicsItem* const bar = links->slaveIndicator(item(sound)).data();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->scenePos().x(), item(sound)->sceneBoundingRect().left());
+        }
+    };
+    // Longer by two seconds, then shorter by one: the first ripples while the handle is held, the second when let go.
+    for (int const pixels : {40, -20}) {
+        SCOPED_TRACE(pixels);
+        QPoint from;
+        ASSERT_NO_FATAL_FAILURE(pressRightHandle(mains[0], from));
+        mouse(QEvent::MouseMove, from + QPoint(pixels, 0), Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(expectUnderTheirVideos());
+        mouse(QEvent::MouseButtonRelease, from + QPoint(pixels, 0), Qt::NoButton);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(expectUnderTheirVideos());
+        ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+    }
+    // What moves the sounds next, a trim of the model and one more dragged by hand.
+    client.propose(timeline, [&](Timeline::Object& edited) { edited.clips[mains[1]].duration += 500; });
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectUnderTheirVideos());
+    std::mt19937 random(41);
+    ASSERT_NO_FATAL_FAILURE(dragRightHandle(random));
+    ASSERT_NO_FATAL_FAILURE(expectUnderTheirVideos());
+    ASSERT_NO_FATAL_FAILURE(expectShowsTheModel(widget.scene()));
+    ASSERT_NO_FATAL_FAILURE(expectShowsWhatAFreshSceneShows());
+}
+
 // After a dragged trim of a main clip, what moves the items next (edits of the model, a title dragged along its track)
 // still carries every slave along: each time the items show what the model holds and what a fresh scene shows.
 TEST_F(SeededEdits, WhatFollowsADraggedTrimShowsWhatAFreshSceneShows)
