@@ -468,9 +468,19 @@ QRectF TimelineScene::ClipItem::boundingRect() const
 
 QPainterPath TimelineScene::ClipItem::shape() const
 {
-    QPainterPath path;
-    path.addRect(m_rect);
-    return path;
+    // Qt asks on every paint of an item whose hidden badges it clips (every clip in view on a ripple's repaint) and
+    // on every hit test: the path is made again only when the rectangle changes.
+    // Exactly: QRectF's own comparison is fuzzy.
+    bool const same = m_shapeKept && m_shapeRect.x() == m_rect.x() && m_shapeRect.y() == m_rect.y()
+        && m_shapeRect.width() == m_rect.width() && m_shapeRect.height() == m_rect.height();
+    if (!same) {
+        QPainterPath path;
+        path.addRect(m_rect);
+        m_shape = path;
+        m_shapeRect = m_rect;
+        m_shapeKept = true;
+    }
+    return m_shape;
 }
 
 void TimelineScene::ClipItem::paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget)

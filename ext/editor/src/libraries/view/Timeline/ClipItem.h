@@ -192,6 +192,10 @@ private:
     qint64 leftShiftIn(Timeline::Object::TrackTiming const* main) const;
 
     QRectF m_rect;
+    // The shape last made, for the rectangle it was made of.
+    mutable QPainterPath m_shape;
+    mutable QRectF m_shapeRect;
+    mutable bool m_shapeKept = false;
     // Where the item was when it was last told of a move.
     QPointF m_toldAt;
     TimelineScene* m_sceneKept = nullptr;
