@@ -528,12 +528,13 @@ void TimelineScene::ClipItem::noteFollowsScale()
 {
     if (TimelineScene* owner = timelineScene())
         owner->setFollowsScale(this, followsScale());
-    // A paint walks into the children of every item it passes, hidden ones too, unless the item
-    // clips them; while none shows, clipping them changes nothing.
+    // A paint walks into the children of every item it passes, hidden ones too, unless the item says they stay
+    // within its shape; while none shows, that holds. Said rather than enforced: a clip for them would cost every
+    // clip in view its own painter clip on each repaint, for children that draw nothing.
     QList<QGraphicsItem*> const children = childItems();
     bool const shown = std::any_of(children.begin(), children.end(), [](QGraphicsItem* c) { return c->isVisible(); });
-    if (bool(flags() & ItemClipsChildrenToShape) == shown)
-        setFlag(ItemClipsChildrenToShape, !shown);
+    if (bool(flags() & ItemContainsChildrenInShape) == shown)
+        setFlag(ItemContainsChildrenInShape, !shown);
 }
 
 int TimelineScene::ClipItem::cropEnvelopeMargin() const
