@@ -148,9 +148,26 @@ QRectF TimelineScene::ClipItem::marginArea() const
 {
     if (m_painting)
         return m_painting->margins;
+    return marginAreaIn(TimelineItems::viewportOf(this));
+}
+
+QRectF TimelineScene::ClipItem::marginAreaIn(QTransform const& viewport) const
+{
     TimelineStyle const& look = timelineStyle();
-    double const h = itemWidthOf(look.paintedRectHorIndent());
-    double const v = itemHeightOf(look.paintedRectVertIndent());
+    double const pixelsH = look.paintedRectHorIndent();
+    double const pixelsV = look.paintedRectVertIndent();
+    QTransform const toItem = deviceTransform(viewport).inverted();
+    double h = 0;
+    double v = 0;
+    // Unrotated, a mapped width does not depend on the height: both indents in one mapping.
+    if (toItem.type() <= QTransform::TxScale) {
+        QSizeF const units = toItem.mapRect(QRectF(0, 0, pixelsH, pixelsV)).size();
+        h = units.width();
+        v = units.height();
+    } else {
+        h = toItem.mapRect(QRectF(0, 0, pixelsH, 1)).width();
+        v = toItem.mapRect(QRectF(0, 0, 1, pixelsV)).height();
+    }
     QRectF area = boundingRect().adjusted(h, v, -h, -v);
     if (area.width() < 0)
         area.setWidth(0);
@@ -190,12 +207,17 @@ QRectF TimelineScene::ClipItem::spacerRect() const
     return {};
 }
 
+QRectF TimelineScene::ClipItem::devicePaintedRect() const
+{
+    return m_painting ? m_painting->painted : viewportTransform().mapRect(paintedRect());
+}
+
 QRectF TimelineScene::ClipItem::imageContentRect() const
 {
     if (m_contentPixmap.isNull())
         return {};
     TimelineStyle const& look = timelineStyle();
-    QRectF const d = viewportTransform().mapRect(paintedRect());
+    QRectF const d = devicePaintedRect();
     double const availableWidth = d.width() - look.leftContentIndent() - look.rightContentIndent();
     double const availableHeight = d.height() - look.topContentIndent() - look.bottomContentIndent();
     double const scaledHeight = m_contentPixmap.height() * double(m_pixmapScale);
@@ -210,7 +232,7 @@ QRectF TimelineScene::ClipItem::imageContentRect() const
 QRectF TimelineScene::ClipItem::textContentRect() const
 {
     TimelineStyle const& look = timelineStyle();
-    QRectF const d = viewportTransform().mapRect(paintedRect());
+    QRectF const d = devicePaintedRect();
     double const image = imageContentRect().width();
     double const left = look.leftContentIndent();
     return QRectF(d.left() + 2 * left + image, d.top(), d.width() - 2 * left - image - look.rightContentIndent(),
@@ -446,15 +468,27 @@ QRectF TimelineScene::ClipItem::boundingRect() const
 
 QPainterPath TimelineScene::ClipItem::shape() const
 {
-    QPainterPath path;
-    path.addRect(m_rect);
-    return path;
+    // Qt asks on every paint of an item whose hidden badges it clips (every clip in view on a ripple's repaint) and
+    // on every hit test: the path is made again only when the rectangle changes.
+    // Exactly: QRectF's own comparison is fuzzy.
+    bool const same = m_shapeKept && m_shapeRect.x() == m_rect.x() && m_shapeRect.y() == m_rect.y()
+        && m_shapeRect.width() == m_rect.width() && m_shapeRect.height() == m_rect.height();
+    if (!same) {
+        QPainterPath path;
+        path.addRect(m_rect);
+        m_shape = path;
+        m_shapeRect = m_rect;
+        m_shapeKept = true;
+    }
+    return m_shape;
 }
 
 void TimelineScene::ClipItem::paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget)
 {
     m_painting.reset();
-    m_painting = PaintGeometry {viewportTransform(), marginArea()};
+    QTransform const viewport = viewportTransform();
+    m_painting = PaintGeometry {viewport, marginAreaIn(viewport), {}};
+    m_painting->painted = viewport.mapRect(paintedRect());
     painter->save();
     painter->setTransform(m_painting->viewport.inverted(), true);
     drawSpacer(painter, option, widget);
@@ -494,12 +528,13 @@ void TimelineScene::ClipItem::noteFollowsScale()
 {
     if (TimelineScene* owner = timelineScene())
         owner->setFollowsScale(this, followsScale());
-    // A paint walks into the children of every item it passes, hidden ones too, unless the item
-    // clips them; while none shows, clipping them changes nothing.
+    // A paint walks into the children of every item it passes, hidden ones too, unless the item says they stay
+    // within its shape; while none shows, that holds. Said rather than enforced: a clip for them would cost every
+    // clip in view its own painter clip on each repaint, for children that draw nothing.
     QList<QGraphicsItem*> const children = childItems();
     bool const shown = std::any_of(children.begin(), children.end(), [](QGraphicsItem* c) { return c->isVisible(); });
-    if (bool(flags() & ItemClipsChildrenToShape) == shown)
-        setFlag(ItemClipsChildrenToShape, !shown);
+    if (bool(flags() & ItemContainsChildrenInShape) == shown)
+        setFlag(ItemContainsChildrenInShape, !shown);
 }
 
 int TimelineScene::ClipItem::cropEnvelopeMargin() const
@@ -528,21 +563,25 @@ QBrush TimelineScene::ClipItem::backgroundBrush(QStyleOptionGraphicsItem const* 
 
 void TimelineScene::ClipItem::drawBackground(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget*)
 {
-    painter->fillRect(viewportTransform().mapRect(paintedRect()), backgroundBrush(option));
+    painter->fillRect(devicePaintedRect(), backgroundBrush(option));
 }
 
 void TimelineScene::ClipItem::drawBorder(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget*)
 {
-    QRectF const d = viewportTransform().mapRect(paintedRect());
+    bool const edited = (m_highlight & 2) && m_timing.track != TrackTypes::VideoAudio;
+    bool const selected = option && (option->state & QStyle::State_Selected);
+    // Most clips of a ripple's repaint have no border: nothing after it needs the pen.
+    if (!edited && !selected)
+        return;
+    QRectF const d = devicePaintedRect();
     QRectF const r(d.x() + 0.5, d.y() + 0.5, d.width() - 1, d.height() - 1);
     painter->setPen(QPen(timelineStyle().clipBorderColor(), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
-    if ((m_highlight & 2) && m_timing.track != TrackTypes::VideoAudio) {
+    if (edited) {
         painter->drawLine(r.topLeft(), r.topRight());
         painter->drawLine(r.bottomLeft(), r.bottomRight());
-    } else if (option && (option->state & QStyle::State_Selected)) {
-        if (!TimelineItems::fillRectOutline(painter, r, timelineStyle().clipBorderColor()))
-            painter->drawRect(r);
+    } else if (!TimelineItems::fillRectOutline(painter, r, timelineStyle().clipBorderColor())) {
+        painter->drawRect(r);
     }
 }
 
@@ -578,11 +617,18 @@ void TimelineScene::ClipItem::drawTextContent(QPainter* painter, QStyleOptionGra
     QRectF const r = textContentRect();
     if (m_caption.isEmpty() || r != r.normalized())
         return;
-    painter->save();
+    // Within a paint, the item restores the painter once at its end: what comes after the caption sets its own pen,
+    // and only the clip of an overflowing caption must go. A clip that was set before is left to a restore.
+    bool const ownState = !m_painting || painter->hasClipping();
+    if (ownState)
+        painter->save();
     painter->setPen(fontColor());
     painter->setFont(timelineStyle().textFont());
     m_captionLayout.drawRestored(painter, r, m_caption);
-    painter->restore();
+    if (ownState)
+        painter->restore();
+    else if (painter->hasClipping())
+        painter->setClipping(false);
 }
 
 void TimelineScene::ClipItem::drawEnvelopes(QPainter* painter, QStyleOptionGraphicsItem const*, QWidget*)
@@ -594,7 +640,7 @@ void TimelineScene::ClipItem::drawEnvelopes(QPainter* painter, QStyleOptionGraph
         = [](Animation::TransformationEnvelope const* envelope) { return envelope && !envelope->keyValues.empty(); };
     if (!keyed(cropEnvelope()) && !keyed(moveEnvelope()))
         return;
-    QRectF const d = viewportTransform().mapRect(paintedRect());
+    QRectF const d = devicePaintedRect();
     painter->save();
     painter->setClipRect(d, Qt::ReplaceClip);
     QPen pen(envelopeColor());

@@ -88,6 +88,8 @@ public:
     QRectF marginArea() const;
     QMarginsF spacerMargins() const;
     QRectF spacerRect() const;
+    // The painted rectangle in device pixels.
+    QRectF devicePaintedRect() const;
     QRectF imageContentRect() const; // device pixels
     QRectF textContentRect() const; // device pixels
     void setStickyArea(StickyArea* area) { m_stickyArea = area; }
@@ -178,14 +180,22 @@ protected:
     QVariant itemChange(GraphicsItemChange change, QVariant const& value) override;
 
     void setCaption(QString const& caption) { m_caption = caption; }
+    // Whether the item's own paint is under way, which restores the painter at its end.
+    bool painting() const { return m_painting.has_value(); }
     void setContentPixmap(QPixmap const& pixmap, float scale);
 
 private:
     void drawEnvelope(QPainter* painter, Animation::TransformationEnvelope const* envelope, double y);
+    // The margin area as seen through `viewport`.
+    QRectF marginAreaIn(QTransform const& viewport) const;
     void moveToX(double x);
     qint64 leftShiftIn(Timeline::Object::TrackTiming const* main) const;
 
     QRectF m_rect;
+    // The shape last made, for the rectangle it was made of.
+    mutable QPainterPath m_shape;
+    mutable QRectF m_shapeRect;
+    mutable bool m_shapeKept = false;
     // Where the item was when it was last told of a move.
     QPointF m_toldAt;
     TimelineScene* m_sceneKept = nullptr;
@@ -215,6 +225,8 @@ private:
     {
         QTransform viewport;
         QRectF margins;
+        // The painted rectangle in device pixels.
+        QRectF painted;
     };
     std::optional<PaintGeometry> m_painting;
 };

@@ -341,9 +341,12 @@ void TimelineScene::VideoClipItem::drawImageContent(
     QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget)
 {
     ClipItem::drawImageContent(painter, option, widget);
+    QRectF const r = imageContentRect();
+    // No picture, no frame (a pen is never narrower than nothing): most clips of a ripple's repaint have none.
+    if (r.width() <= 0)
+        return;
     QPen pen = painter->pen();
     pen.setColor(isMuted() ? mutedOutlineColor() : outlineColor());
-    QRectF const r = imageContentRect();
     QRectF const frame(r.x(), r.y(), r.width() - pen.widthF() / 2, r.height() - pen.widthF() / 2);
     if (frame.width() <= 0)
         return;
@@ -467,11 +470,19 @@ void TimelineScene::AudioClipItem::resolveContentView()
 
 void TimelineScene::AudioClipItem::drawBackground(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget*)
 {
-    painter->save();
     resolveContentView();
-    painter->fillRect(viewportTransform().mapRect(paintedRect()), backgroundBrush(option));
+    // Within a paint the item restores the painter once at its end, and all that follows the waveform sets the pen
+    // and brush it draws with; only the background mode would carry over.
+    bool const ownState = !painting();
+    Qt::BGMode const mode = painter->backgroundMode();
+    if (ownState)
+        painter->save();
+    painter->fillRect(devicePaintedRect(), backgroundBrush(option));
     drawWaveform(painter);
-    painter->restore();
+    if (ownState)
+        painter->restore();
+    else if (painter->backgroundMode() != mode)
+        painter->setBackgroundMode(mode);
 }
 
 void TimelineScene::AudioClipItem::drawWaveform(QPainter* painter)

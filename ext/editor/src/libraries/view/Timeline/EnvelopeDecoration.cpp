@@ -55,11 +55,45 @@ void TimelineScene::EnvelopeItem::setClipRect(QRectF const& rect)
     m_clipRect = rect;
 }
 
+namespace {
+
+// Exactly: QPainterPath's and QRectF's own comparisons are fuzzy.
+bool samePath(QPainterPath const& a, QPainterPath const& b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        QPainterPath::Element const x = a.elementAt(i);
+        QPainterPath::Element const y = b.elementAt(i);
+        if (x.type != y.type || x.x != y.x || x.y != y.y)
+            return false;
+    }
+    return true;
+}
+
+bool sameRect(QRectF const& a, QRectF const& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+} // namespace
+
 QPainterPath TimelineScene::EnvelopeItem::shape() const
 {
-    QPainterPath clip;
-    clip.addRect(m_clipRect);
-    return QGraphicsPathItem::shape().intersected(clip);
+    // The stroke of the whole line cut at the clip: Qt asks for the bounds and the shape several times for each
+    // repaint and each pass over the changed items. Made again only when the line, its pen or the clip changes.
+    QPainterPath const line = path();
+    QPen const stroke = pen();
+    if (!m_shapeKept || !sameRect(m_clipRect, m_shapeClip) || !(stroke == m_shapePen) || !samePath(line, m_shapeLine)) {
+        QPainterPath clip;
+        clip.addRect(m_clipRect);
+        m_shape = QGraphicsPathItem::shape().intersected(clip);
+        m_shapeLine = line;
+        m_shapePen = stroke;
+        m_shapeClip = m_clipRect;
+        m_shapeKept = true;
+    }
+    return m_shape;
 }
 
 QRectF TimelineScene::EnvelopeItem::boundingRect() const

@@ -69,6 +69,12 @@ public:
 
 private:
     QRectF m_clipRect;
+    // The shape last made, with the line, pen and clip it was made of.
+    mutable QPainterPath m_shape;
+    mutable QPainterPath m_shapeLine;
+    mutable QPen m_shapePen;
+    mutable QRectF m_shapeClip;
+    mutable bool m_shapeKept = false;
 };
 
 using HandleList = std::vector<QSharedPointer<TimelineScene::HandleItem>>;

@@ -26,6 +26,32 @@ TEST_F(SceneFixture, EveryShownClipGetsAnItemAtItsTiming)
     EXPECT_LT(item(video)->scenePos().y(), item(sound)->scenePos().y()) << "the video tape lies above its sound";
 }
 
+// A point is on a clip's item as far as its timing reaches, however its length changed before.
+TEST_F(SceneFixture, AClipIsHitWithinItsCurrentLengthOnly)
+{
+    Clip* video = makeClip();
+    put({{video, timing(MainVideo, 0, 4000)}});
+    TimelineScene::ClipItem* clipItem = item(video);
+    ASSERT_NE(clipItem, nullptr);
+    double const y = clipItem->sceneBoundingRect().center().y();
+    auto const hit
+        = [&](double x) { return widget.scene()->items(QPointF(x, y), Qt::IntersectsItemShape).contains(clipItem); };
+    struct Row
+    {
+        long long duration;
+        double inside;
+        double outside;
+    };
+    // Shorter, longer, the same again, and a millisecond either way.
+    for (Row const& row : {Row {2000, 1900, 2100}, Row {6000, 5900, 6100}, Row {6000, 5999, 6001},
+             Row {3000, 2999, 3001}, Row {3001, 3000.5, 3001.5}}) {
+        clipItem->setTiming(timing(MainVideo, 0, row.duration));
+        EXPECT_TRUE(hit(row.inside)) << row.duration;
+        EXPECT_FALSE(hit(row.outside)) << row.duration;
+        EXPECT_EQ(clipItem->shape().boundingRect(), clipItem->boundingRect()) << row.duration;
+    }
+}
+
 TEST_F(SceneFixture, DraggedItemReadsTruncatedTime)
 {
     Clip* video = makeClip();

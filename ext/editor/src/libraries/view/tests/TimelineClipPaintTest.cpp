@@ -233,6 +233,59 @@ TEST_F(PaintFixture, TransitionMarkerAndEmptyTitleCaption)
     EXPECT_EQ(item(greeting)->caption(), QStringLiteral("Hello World"));
 }
 
+// An overflowing caption is cut at its clip's text area: the parts of the clip drawn after it, the selection's outline
+// beside the text, are not.
+TEST_F(PaintFixture, ASelectedClipsOutlineIsWholeBesideAnOverflowingCaption)
+{
+    QColor const border(250, 10, 10);
+    widget.view()->setClipBorderColor(border);
+    widget.view()->setLeftContentIndent(3);
+    widget.view()->setRightContentIndent(4);
+    Types::Blob const peaks(QByteArray(1000, char(240)));
+    Clip* video = makeClip();
+    Clip* music = makeClip(Clip::AudioClip, 10000);
+    // The clip's engine takes the preview over; the bytes stay the test's.
+    music->preview = new StaticPreview::WaveformObject(&peaks);
+    auto& empty = *new Overlay::Preset;
+    empty.type = 1;
+    empty.items.resize(1);
+    empty.items[0].type = Overlay::Item::Text;
+    Clip* title = makeClip(Clip::OverlayClip);
+    title->overlay = &empty;
+    // Clear of the track headers.
+    Clip* first = makeClip();
+    // Clear of the track headers.
+    put({{first, timing(MainVideo, 0, 2000)}, {video, timing(MainVideo, 2000, 1500)},
+        {music, timing(Music, 2000, 1500, 10000)}, {title, timing(Titles, 2000, 1500)}});
+    scaleTo(50.0);
+    // Selected together, none of them is the one edited, whose outline is its top and bottom alone.
+    for (Clip const* clip : {video, music, title})
+        item(clip)->setSelected(true);
+    for (Clip const* clip : {video, music, title}) {
+        ASSERT_FALSE(item(clip)->caption().isEmpty());
+        QRect area;
+        QImage const image = grabItem(item(clip), &area);
+        // The caption is wider than the clip's text area.
+        QFontMetrics const metrics(widget.view()->textFont());
+        ASSERT_GT(metrics.horizontalAdvance(item(clip)->caption()), item(clip)->textContentRect().width());
+        // The outline's columns at either end, whole from its top line to its bottom line.
+        auto const wholeColumnNear = [&](int x0) {
+            for (int x = x0 - 1; x <= x0 + 1; ++x) {
+                bool whole = true;
+                for (int y = area.top() + 1; y < area.bottom() - 1 && whole; ++y)
+                    whole = image.pixelColor(x, y) == border;
+                if (whole)
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(wholeColumnNear(area.left())) << item(clip)->caption().toStdString();
+        EXPECT_TRUE(wholeColumnNear(area.right())) << item(clip)->caption().toStdString();
+    }
+    // The bytes go with this body: nothing paints them after it.
+    music->preview = nullptr;
+}
+
 TEST_F(PaintFixture, AdjustmentsAreListedAndBadged)
 {
     Clip* plain = makeClip(Clip::VideoClip, 4000);

@@ -1,5 +1,6 @@
 #include "TimelineSceneTestSupport.h"
 
+#include "Timeline/EnvelopeDecoration.h"
 #include "Timeline/TransformationEnvelopeDecoration.h"
 #include "Timeline/VolumeEnvelopeDecoration.h"
 
@@ -7,6 +8,7 @@
 #include "Animation/KeyValue.h"
 #include "Transformation/Object.h"
 
+#include <QGraphicsScene>
 #include <QSignalSpy>
 #include <QToolTip>
 
@@ -263,6 +265,45 @@ TEST_F(EnvelopeFixture, VolumeHandlesShowTheirGain)
     EXPECT_EQ(volume->envelopeLine()->cursor().shape(), Qt::SizeVerCursor);
     EXPECT_TRUE(volume->envelopeLine()->isVisible());
     EXPECT_EQ(volume->envelopeLine()->zValue(), item(music)->zValue() + 45);
+}
+
+// The line is hit where it now runs, with its pen's width, inside its clip only, whatever it was before.
+TEST(EnvelopeLine, IsHitWhereItRunsNowWithinItsClip)
+{
+    QGraphicsScene scene;
+    auto* line = new TimelineScene::EnvelopeItem;
+    scene.addItem(line);
+    auto const hit
+        = [&](double x, double y) { return scene.items(QPointF(x, y), Qt::IntersectsItemShape).contains(line); };
+    auto const flat = [](double y) {
+        QPainterPath path(QPointF(0, y));
+        path.lineTo(100, y);
+        return path;
+    };
+    struct Row
+    {
+        char const* what;
+        double y;
+        double width;
+        QRectF clip;
+        QPointF on;
+        QPointF off;
+    };
+    Row const rows[] = {
+        {"first", 10, 2, QRectF(0, 0, 100, 50), {50, 10}, {50, 20}},
+        {"moved down", 20, 2, QRectF(0, 0, 100, 50), {50, 20}, {50, 10}},
+        {"a wider pen", 20, 12, QRectF(0, 0, 100, 50), {50, 25}, {50, 30}},
+        {"a narrower clip", 20, 12, QRectF(0, 0, 40, 50), {30, 20}, {60, 20}},
+        {"the same again", 20, 12, QRectF(0, 0, 40, 50), {30, 20}, {60, 20}},
+        {"a wider clip", 20, 12, QRectF(0, 0, 100, 50), {60, 20}, {50, 30}},
+    };
+    for (Row const& row : rows) {
+        line->setPath(flat(row.y));
+        line->setPen(QPen(Qt::black, row.width));
+        line->setClipRect(row.clip);
+        EXPECT_TRUE(hit(row.on.x(), row.on.y())) << row.what;
+        EXPECT_FALSE(hit(row.off.x(), row.off.y())) << row.what;
+    }
 }
 
 TEST(EnvelopeHandles, ReleasedHandlesPendingWhenTheSceneGoesAreDeletedOnce)
