@@ -24,15 +24,15 @@ constexpr long long MIN = Clip::MIN_DURATION;
 // Levels beyond this are left to the leveller, which numbers them from 0 again.
 constexpr int kMaxCheckedLevel = 4096;
 
-// Companion audio takes the whole timing of its master and stays on its own track.
-ClipTiming mirrored(ClipTiming const& master)
+// Companion audio takes the whole timing of its master and stays on its own track; written in place, without a
+// copy of the timing to assign from.
+void mirror(ClipTiming& slave, ClipTiming const& master)
 {
-    ClipTiming slave = master;
+    slave = master;
     slave.track = TrackTypes::VideoAudio;
-    return slave;
 }
 
-// The same as sameTiming(slave, mirrored(master)), without the copy.
+// Whether the slave already mirrors the master.
 bool mirrors(ClipTiming const& slave, ClipTiming const& master)
 {
     return slave.track == TrackTypes::VideoAudio && sameTimingOnAnyTrack(slave, master);
@@ -119,6 +119,12 @@ private:
             ++last;
         return {first, last};
     }
+};
+
+// Where a walk that aligns masters mostly in ascending order has come to in the slave index.
+struct PlacementRules::SlaveCursor
+{
+    std::vector<SlaveIndex::Entry>::const_iterator at;
 };
 
 // Each track's clips in address order and by start, with where their timings are. Completing one timeline in place
@@ -317,7 +323,10 @@ public:
         , m_journal(journal)
         , m_index(index)
         , m_kept(kept)
-    { }
+    {
+        if (journal)
+            m_journalAt = journal->clips.begin();
+    }
 
     // Completing in place, each clip the proposal took out, told in ascending order before the rules run: the walk
     // over the change that finds the changed clips finds these too. The rules' own erasures are counted as they go.
@@ -516,6 +525,7 @@ public:
     void finish()
     {
         // The journal and the timeline are both in address order: the timeline is walked forward with it.
+        m_journalAt = m_journal->clips.end();
         auto const settle = [](auto& journal, auto const& live, auto const& same) {
             auto at = live.begin();
             for (auto it = journal.begin(); it != journal.end();) {
@@ -735,9 +745,17 @@ private:
         if (TrackIndex* const built = index(false))
             built->touched(timing.track);
         if (m_journal) {
-            auto const known = m_journal->clips.lower_bound(clip);
-            if (known == m_journal->clips.end() || known->first != clip)
-                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+            // Searched from the entry of the last write: a packing writes the main track by start, which mostly
+            // runs with the addresses, and nothing is taken out of the change set before the pass finishes.
+            auto& clips = m_journal->clips;
+            auto known = m_journalAt;
+            if (known == clips.end() || before(clip, known->first))
+                known = clips.lower_bound(clip);
+            else
+                Util::seek(clips, known, clip);
+            if (known == clips.end() || known->first != clip)
+                known = clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+            m_journalAt = known;
         }
         return timing;
     }
@@ -776,6 +794,8 @@ private:
 
     Object const* m_current;
     Changes* m_journal;
+    // Where the last write was found in the change set.
+    decltype(Changes::clips)::iterator m_journalAt {};
     TrackIndex* m_index;
     bool m_kept;
     std::vector<Clip const*> m_gone;
@@ -1257,7 +1277,7 @@ void PlacementRules::moved(Clip const* clip, ClipTiming& timing, TrackTypes::Tra
         ClipTiming const& masterTiming = timeline.clips.at(clip);
         if (found->second.track == TrackTypes::VideoAudio) {
             if (!mirrors(found->second, masterTiming))
-                m_pass->touch(slave, found->second) = mirrored(masterTiming);
+                mirror(m_pass->touch(slave, found->second), masterTiming);
             continue;
         }
         long long const offset = timeline.links.at(slave).offset;
@@ -1289,7 +1309,7 @@ void PlacementRules::inserted(Clip const* clip, ClipTiming& timing)
             auto const masterTiming = timeline.clips.find(link->second.master);
             if (masterTiming != timeline.clips.end()) {
                 if (!mirrors(timing, masterTiming->second))
-                    m_pass->touch(clip, timing) = mirrored(masterTiming->second);
+                    mirror(m_pass->touch(clip, timing), masterTiming->second);
             }
         }
         layout(TrackTypes::VideoAudio);
@@ -1466,19 +1486,25 @@ void PlacementRules::layout(TrackTypes::TrackType track)
         long long const end = trackDuration(mainTrack);
         // Taken before the walk, which changes links; nothing in it takes another.
         SlaveIndex const* const slaves = track == TrackTypes::OverlayVideo ? &m_pass->slaveIndex() : nullptr;
+        unsigned const erasures = m_pass->erasures;
         for (Placed const& placed : m_pass->ordered(track)) {
-            // A clip that went with its master's heap during this walk is skipped.
-            auto const found = timeline.clips.find(placed.clip);
-            if (found == timeline.clips.end())
+            // A clip that went with its master's heap during this walk is skipped; while none went, each timing is
+            // where the order has it.
+            ClipTiming* timing = placed.timing;
+            if (m_pass->erasures != erasures) {
+                auto const found = timeline.clips.find(placed.clip);
+                if (found == timeline.clips.end())
+                    continue;
+                timing = &found->second;
+            }
+            if (track == TrackTypes::VideoAudio && mirrorsItsMaster(placed.clip, *timing))
                 continue;
-            if (track == TrackTypes::VideoAudio && mirrorsItsMaster(placed.clip, found->second))
-                continue;
-            long long const start = std::max(0LL, std::min(found->second.timestamp, end - MIN));
-            if (start != found->second.timestamp) {
-                m_pass->touch(placed.clip, found->second).timestamp = start;
+            long long const start = std::max(0LL, std::min(timing->timestamp, end - MIN));
+            if (start != timing->timestamp) {
+                m_pass->touch(placed.clip, *timing).timestamp = start;
                 m_pass->shifted(track);
             }
-            master(placed.clip, mainTrack, &found->second);
+            master(placed.clip, mainTrack, timing);
             if (slaves)
                 align(placed.clip, *slaves, 0);
         }
@@ -1533,7 +1559,7 @@ bool PlacementRules::mirrorsItsMaster(Clip const* clip, ClipTiming& timing)
     // An overlay clip placed by its master may start later than the track limit; clamping its companion alone
     // would take the sound out of step with the picture.
     if (!mirrors(timing, masterTiming->second))
-        m_pass->touch(clip, timing) = mirrored(masterTiming->second);
+        mirror(m_pass->touch(clip, timing), masterTiming->second);
     return true;
 }
 
@@ -1563,6 +1589,8 @@ void PlacementRules::packMainTrack(Order const& order)
         prevHalf = previous.transitionHalf;
     }
     int index = int(first);
+    // By start, which mostly runs with the addresses the index keeps the masters in.
+    SlaveCursor cursor {slaves.entries.begin()};
     for (auto it = order.begin() + std::ptrdiff_t(first); it != order.end(); ++it) {
         ClipTiming& timing = *it->timing;
         long long room = std::max(0LL, timing.duration - prevHalf - MIN);
@@ -1578,7 +1606,7 @@ void PlacementRules::packMainTrack(Order const& order)
         }
         prevHalf = timing.transitionHalf;
         pos = timing.timestamp + timing.duration;
-        align(it->clip, slaves, 0, &timing);
+        align(it->clip, slaves, 0, &timing, &cursor);
         ++index;
     }
     // Masters before the walk that were given slaves from outside the rules.
@@ -1653,7 +1681,7 @@ void PlacementRules::placeMainTrackClips(std::vector<Changed> const& movedClips,
             ClipTiming const& masterTiming = m_pass->erasures == erasures ? *each.timing : timeline.clips.at(clip);
             if (found->second.track == TrackTypes::VideoAudio) {
                 if (!mirrors(found->second, masterTiming))
-                    m_pass->touch(slave, found->second) = mirrored(masterTiming);
+                    mirror(m_pass->touch(slave, found->second), masterTiming);
                 continue;
             }
             long long const offset = link->second.offset;
@@ -1707,13 +1735,14 @@ void PlacementRules::master(Clip const* clip, Order const& mainTrack, ClipTiming
     link.offset = offset;
 }
 
-void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int depth, ClipTiming const* known)
+void PlacementRules::align(
+    Clip const* masterClip, SlaveIndex const& slaves, int depth, ClipTiming const* known, SlaveCursor* cursor)
 {
     // Links of a damaged project may form a cycle; a real chain is main, overlay, companion audio.
     if (depth > 8)
         return;
     m_pass->aligned(masterClip);
-    auto const range = slaves.of(masterClip);
+    auto const range = cursor ? slaves.of(masterClip, cursor->at) : slaves.of(masterClip);
     if (range.first == range.second)
         return;
     Object& timeline = m_pass->timeline;
@@ -1734,7 +1763,7 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
             align(slave, slaves, depth + 1);
         } else if (found->second.track == TrackTypes::VideoAudio) {
             if (!mirrors(found->second, masterTiming))
-                m_pass->touch(slave, found->second) = mirrored(masterTiming);
+                mirror(m_pass->touch(slave, found->second), masterTiming);
         } else if (found->second.timestamp != start) {
             m_pass->touch(slave, found->second).timestamp = start;
             m_pass->shifted(found->second.track);

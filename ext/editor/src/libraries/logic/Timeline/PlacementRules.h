@@ -79,6 +79,7 @@ private:
     struct Placed;
     using Order = std::vector<Placed>;
     struct SlaveIndex;
+    struct SlaveCursor;
     struct TrackIndex;
     // A clip the edit changed, with where its timing is in the edited state and what it was before. The timing stays
     // where it is while the pass takes out no clip.
@@ -109,9 +110,10 @@ private:
     void layoutWrittenCompanions();
     // `known`, when given, is the clip's timing in the timeline.
     void master(Timeline::Clip const* clip, Order const& mainTrack, ClipTiming const* known = nullptr);
-    // `masterTiming`, when given, is the master's timing in the timeline.
+    // `masterTiming`, when given, is the master's timing in the timeline; `cursor`, when given, where the slaves of
+    // the master aligned before it began.
     void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth,
-        Timeline::ClipTiming const* masterTiming = nullptr);
+        Timeline::ClipTiming const* masterTiming = nullptr, SlaveCursor* cursor = nullptr);
     // Every overlay clip's slaves put where their links say.
     void alignOverlaySlaves();
     void eraseHeap(Timeline::Clip const* clip);
