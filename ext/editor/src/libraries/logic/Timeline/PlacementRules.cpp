@@ -195,15 +195,18 @@ struct PlacementRules::TrackIndex
     }
 
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
-    bool follow(Object& live, Changes const& proposal)
+    // `nows` gets, for each clip of the proposal in its order, its timing in the timeline (null: none) when it holds.
+    bool follow(Object& live, Changes const& proposal, std::vector<ClipTiming*>& nows)
     {
         // The proposal, the timeline and each track's clips are all in address order: each is walked forward once.
         auto at = live.clips.begin();
         std::vector<Cursor> cursors;
+        nows.reserve(proposal.clips.size());
         // Whether every clip of the proposal kept its entry: then each slave still has its timing where it had it.
         bool retimedOnly = true;
         for (auto const& [clip, change] : proposal.clips) {
             auto const now = Util::seek(live.clips, at, clip);
+            nows.push_back(now != live.clips.end() ? &now->second : nullptr);
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
             // is put right when next asked for.
             if (change.before && now != live.clips.end() && change.before->track == now->second.track) {
@@ -981,7 +984,9 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
 
 void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
 {
-    if (!m_kept || m_kept->timeline != timeline || !m_kept->follow(*timeline, changes))
+    // The timings of the proposal's clips, found by the walk that follows it.
+    std::vector<ClipTiming*> nows;
+    if (!m_kept || m_kept->timeline != timeline || !m_kept->follow(*timeline, changes, nows))
         m_kept.reset();
     bool const kept = m_kept != nullptr;
     if (!kept)
@@ -989,7 +994,7 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
     Pass pass(*timeline, nullptr, &changes, m_kept.get(), kept);
     Scope const scope(*this, pass);
     try {
-        complete(pass, timeline, changes);
+        complete(pass, timeline, changes, kept ? &nows : nullptr);
     } catch (...) {
         // The caller puts the timeline back as it was.
         m_kept.reset();
@@ -997,23 +1002,29 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
     }
 }
 
-void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
+void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes, std::vector<ClipTiming*> const* followed)
 {
     std::vector<Changed> changed;
     changed.reserve(changes.clips.size());
     std::vector<Clip const*> inserted;
     auto at = timeline->clips.begin();
+    std::size_t index = 0;
     for (auto const& [clip, change] : changes.clips) {
-        auto const now = Util::seek(timeline->clips, at, clip);
-        if (now == timeline->clips.end()) {
+        ClipTiming* now = nullptr;
+        if (followed) {
+            now = (*followed)[index++];
+        } else if (auto const found = Util::seek(timeline->clips, at, clip); found != timeline->clips.end()) {
+            now = &found->second;
+        }
+        if (!now) {
             if (change.before)
                 pass.proposalTookOut(clip);
             continue;
         }
         if (!change.before)
             inserted.push_back(clip);
-        else if (!sameTiming(*change.before, now->second))
-            changed.push_back(Changed {clip, &now->second, &*change.before});
+        else if (!sameTiming(*change.before, *now))
+            changed.push_back(Changed {clip, now, &*change.before});
     }
     run(std::move(changed), std::move(inserted));
     pass.finish();
@@ -1260,7 +1271,8 @@ void PlacementRules::moved(Clip const* clip, ClipTiming& timing, TrackTypes::Tra
         master(clip, m_pass->ordered(TrackTypes::MainVideo));
         updateEffects(clip, timing);
     }
-    inserted(clip, timing);
+    // The limits hold as just applied unless the clip changed track, when more ran on it since.
+    inserted(clip, timing, newTrack == oldTrack);
 
     if (newTrack != TrackTypes::MainVideo && newTrack != TrackTypes::OverlayVideo)
         return;
@@ -1292,10 +1304,11 @@ void PlacementRules::inserted(Clip const* clip)
     inserted(clip, m_pass->timeline.clips.at(clip));
 }
 
-void PlacementRules::inserted(Clip const* clip, ClipTiming& timing)
+void PlacementRules::inserted(Clip const* clip, ClipTiming& timing, bool limited)
 {
     Object& timeline = m_pass->timeline;
-    timingLimits(clip, timing);
+    if (!limited)
+        timingLimits(clip, timing);
     TrackTypes::TrackType const track = timing.track;
 
     if (track == TrackTypes::VideoAudio) {

@@ -90,13 +90,16 @@ private:
         Timeline::ClipTiming const* before;
     };
 
-    void complete(Pass& pass, Timeline::Object* timeline, Timeline::Changes& changes);
+    // `followed`, when given, holds the timeline's timing of each clip of the change in its order (null: none).
+    void complete(Pass& pass, Timeline::Object* timeline, Timeline::Changes& changes,
+        std::vector<Timeline::ClipTiming*> const* followed);
     void run(std::vector<Changed> changed, std::vector<Timeline::Clip const*> inserted);
     void moved(Timeline::Clip const* clip);
     // The same with the clip's timing in the timeline and its track before the edit at hand.
     void moved(Timeline::Clip const* clip, Timeline::ClipTiming& timing, TrackTypes::TrackType oldTrack);
     void inserted(Timeline::Clip const* clip);
-    void inserted(Timeline::Clip const* clip, Timeline::ClipTiming& timing);
+    // `limited`: the timing limits were applied to the timing as it is.
+    void inserted(Timeline::Clip const* clip, Timeline::ClipTiming& timing, bool limited = false);
     void removed(Timeline::Clip const* clip);
     void layout(TrackTypes::TrackType track);
     void timingLimits(Timeline::Clip const* clip);
