@@ -525,11 +525,12 @@ public:
     }
 
     // The change set as it stands after the rules: after-states filled, entries back at their value dropped.
-    void finish()
+    // `removed`, when given, gets the clips it takes out, ascending.
+    void finish(std::vector<Clip const*>* removed)
     {
         // The journal and the timeline are both in address order: the timeline is walked forward with it.
         m_journalAt = m_journal->clips.end();
-        auto const settle = [](auto& journal, auto const& live, auto const& same) {
+        auto const settle = [](auto& journal, auto const& live, auto const& same, auto const& gone) {
             auto at = live.begin();
             for (auto it = journal.begin(); it != journal.end();) {
                 auto const now = Util::seek(live, at, it->first);
@@ -538,11 +539,16 @@ public:
                 else
                     it->second.after.reset();
                 auto const& [was, is] = std::tie(it->second.before, it->second.after);
+                if (was && !is)
+                    gone(it->first);
                 it = (was && is ? same(*was, *is) : !was && !is) ? journal.erase(it) : std::next(it);
             }
         };
-        settle(m_journal->clips, timeline.clips, &sameTiming);
-        settle(m_journal->links, timeline.links, &sameLink);
+        settle(m_journal->clips, timeline.clips, &sameTiming, [removed](Clip const* clip) {
+            if (removed)
+                removed->push_back(clip);
+        });
+        settle(m_journal->links, timeline.links, &sameLink, [](Clip const*) {});
         if (m_journal->hiddenTracksBefore && *m_journal->hiddenTracksBefore == timeline.hiddenTracks)
             m_journal->hiddenTracksBefore.reset();
         if (m_journal->mutedTracksBefore && *m_journal->mutedTracksBefore == timeline.mutedTracks)
@@ -982,7 +988,7 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
     run(std::move(changed), std::move(inserted));
 }
 
-void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
+void PlacementRules::completeInPlace(Object* timeline, Changes& changes, std::vector<Clip const*>* removed)
 {
     // The timings of the proposal's clips, found by the walk that follows it.
     std::vector<ClipTiming*> nows;
@@ -994,7 +1000,7 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
     Pass pass(*timeline, nullptr, &changes, m_kept.get(), kept);
     Scope const scope(*this, pass);
     try {
-        complete(pass, timeline, changes, kept ? &nows : nullptr);
+        complete(pass, timeline, changes, kept ? &nows : nullptr, removed);
     } catch (...) {
         // The caller puts the timeline back as it was.
         m_kept.reset();
@@ -1002,7 +1008,8 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
     }
 }
 
-void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes, std::vector<ClipTiming*> const* followed)
+void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes, std::vector<ClipTiming*> const* followed,
+    std::vector<Clip const*>* removed)
 {
     std::vector<Changed> changed;
     changed.reserve(changes.clips.size());
@@ -1027,7 +1034,7 @@ void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes, st
             changed.push_back(Changed {clip, now, &*change.before});
     }
     run(std::move(changed), std::move(inserted));
-    pass.finish();
+    pass.finish(removed);
     pass.keepSlaveIndex();
 }
 

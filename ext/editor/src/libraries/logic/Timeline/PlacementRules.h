@@ -29,7 +29,9 @@ public:
     // The same on the stored timeline itself, which already holds the proposed changes: `changes` holds what the
     // proposal changed with the values from before it, and takes in what the rules change. When it returns,
     // `changes` is the whole change, its after-states filled and entries that came back to their value dropped.
-    void completeInPlace(Timeline::Object* timeline, Timeline::Changes& changes);
+    // `removed`, when given, gets the clips the whole change took out, ascending, as `changes.removed()` lists them.
+    void completeInPlace(
+        Timeline::Object* timeline, Timeline::Changes& changes, std::vector<Timeline::Clip const*>* removed = nullptr);
 
     void updateTiming(Timeline::Object* timeline, Timeline::Clip const* clip);
     void updateDuration(Timeline::Object* edited, Timeline::Object const* current, Timeline::Clip const* clip);
@@ -92,7 +94,7 @@ private:
 
     // `followed`, when given, holds the timeline's timing of each clip of the change in its order (null: none).
     void complete(Pass& pass, Timeline::Object* timeline, Timeline::Changes& changes,
-        std::vector<Timeline::ClipTiming*> const* followed);
+        std::vector<Timeline::ClipTiming*> const* followed, std::vector<Timeline::Clip const*>* removed);
     void run(std::vector<Changed> changed, std::vector<Timeline::Clip const*> inserted);
     void moved(Timeline::Clip const* clip);
     // The same with the clip's timing in the timeline and its track before the edit at hand.
