@@ -211,7 +211,8 @@ void Controller::notify(EditRequest const& request)
 void Controller::apply(Object* stored, ProposedChanges const& proposal)
 {
     // The proposal goes into the stored timeline, each value it replaces kept in the change set.
-    Changes changes = Changes::applyTo(*stored, proposal);
+    std::vector<ClipTiming*> placed;
+    Changes changes = Changes::applyTo(*stored, proposal, &placed);
     std::vector<Clip const*> added;
     // Only a clip that was not there before is looked up: a ripple's thousands were.
     for (auto const& [clip, change] : changes.clips) {
@@ -222,7 +223,8 @@ void Controller::apply(Object* stored, ProposedChanges const& proposal)
     std::vector<Clip const*> leaving;
     try {
         adoptClips(stored, added, stored);
-        completeInPlace(stored, changes, &leaving);
+        // Where the proposal put its clips still holds unless adopting new ones ran anything.
+        completeInPlace(stored, changes, &leaving, added.empty() ? &placed : nullptr);
     } catch (...) {
         // A rule that fails leaves the timeline as it was, as it leaves the stored state of an edited copy.
         forgetIndex(stored);

@@ -195,23 +195,34 @@ struct PlacementRules::TrackIndex
     }
 
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
-    // `nows` gets, for each clip of the proposal in its order, its timing in the timeline (null: none) when it holds.
+    // `nows`, for each clip of the proposal in its order, its timing in the timeline (null: none): given when it
+    // holds one per clip, else taken here.
     bool follow(Object& live, Changes const& proposal, std::vector<ClipTiming*>& nows)
     {
         // The proposal, the timeline and each track's clips are all in address order: each is walked forward once.
         auto at = live.clips.begin();
         std::vector<Cursor> cursors;
-        nows.reserve(proposal.clips.size());
+        bool const given = nows.size() == proposal.clips.size();
+        if (!given) {
+            nows.clear();
+            nows.reserve(proposal.clips.size());
+        }
+        std::size_t index = 0;
         // Whether every clip of the proposal kept its entry: then each slave still has its timing where it had it.
         bool retimedOnly = true;
         for (auto const& [clip, change] : proposal.clips) {
-            auto const now = Util::seek(live.clips, at, clip);
-            nows.push_back(now != live.clips.end() ? &now->second : nullptr);
+            ClipTiming* now = nullptr;
+            if (given) {
+                now = nows[index++];
+            } else {
+                auto const found = Util::seek(live.clips, at, clip);
+                now = found != live.clips.end() ? &found->second : nullptr;
+                nows.push_back(now);
+            }
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
             // is put right when next asked for.
-            if (change.before && now != live.clips.end() && change.before->track == now->second.track) {
-                if (Cursor* const cursor = cursorOn(cursors, now->second.track);
-                    cursor && cursor->holds(clip, &now->second)) {
+            if (change.before && now && change.before->track == now->track) {
+                if (Cursor* const cursor = cursorOn(cursors, now->track); cursor && cursor->holds(clip, now)) {
                     cursor->track->stale = true;
                     ++cursor->track->writes;
                     ++writes;
@@ -223,8 +234,8 @@ struct PlacementRules::TrackIndex
             cursors.clear();
             if (change.before && !erase(clip, change.before->track))
                 return false;
-            if (now != live.clips.end())
-                insert(clip, &now->second);
+            if (now)
+                insert(clip, now);
         }
         if (size != live.clips.size())
             return false;
@@ -988,10 +999,13 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
     run(std::move(changed), std::move(inserted));
 }
 
-void PlacementRules::completeInPlace(Object* timeline, Changes& changes, std::vector<Clip const*>* removed)
+void PlacementRules::completeInPlace(
+    Object* timeline, Changes& changes, std::vector<Clip const*>* removed, std::vector<ClipTiming*>* placed)
 {
-    // The timings of the proposal's clips, found by the walk that follows it.
+    // The timings of the proposal's clips, as the proposal left them or found by the walk that follows it.
     std::vector<ClipTiming*> nows;
+    if (placed && placed->size() == changes.clips.size())
+        nows.swap(*placed);
     if (!m_kept || m_kept->timeline != timeline || !m_kept->follow(*timeline, changes, nows))
         m_kept.reset();
     bool const kept = m_kept != nullptr;

@@ -30,8 +30,10 @@ public:
     // proposal changed with the values from before it, and takes in what the rules change. When it returns,
     // `changes` is the whole change, its after-states filled and entries that came back to their value dropped.
     // `removed`, when given, gets the clips the whole change took out, ascending, as `changes.removed()` lists them.
-    void completeInPlace(
-        Timeline::Object* timeline, Timeline::Changes& changes, std::vector<Timeline::Clip const*>* removed = nullptr);
+    // `placed`, when given, holds the timing in the timeline of each clip of `changes` in its order (null: none), as
+    // `Changes::applyTo` leaves them; it is taken.
+    void completeInPlace(Timeline::Object* timeline, Timeline::Changes& changes,
+        std::vector<Timeline::Clip const*>* removed = nullptr, std::vector<Timeline::ClipTiming*>* placed = nullptr);
 
     void updateTiming(Timeline::Object* timeline, Timeline::Clip const* clip);
     void updateDuration(Timeline::Object* edited, Timeline::Object const* current, Timeline::Clip const* clip);
