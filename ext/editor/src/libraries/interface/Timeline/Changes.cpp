@@ -45,33 +45,43 @@ template <class Map, class Changed> void undoIn(Map& map, Changed const& changes
 }
 
 // The proposal, the map and the change set are all in key order: the map is walked forward once, and each change
-// goes at the end of the set, as a ripple proposes thousands.
-template <class Map, class Proposed, class Changed> void put(Map& map, Proposed const& proposed, Changed& changes)
+// goes at the end of the set, as a ripple proposes thousands. `placed`, when given, gets where each value now is.
+template <class Map, class Proposed, class Changed>
+void put(Map& map, Proposed const& proposed, Changed& changes, std::vector<typename Map::mapped_type*>* placed)
 {
+    if (placed) {
+        placed->clear();
+        placed->reserve(proposed.size());
+    }
     auto at = map.begin();
     for (auto const& [key, value] : proposed) {
         auto const found = Util::seek(map, at, key);
         auto& change = changes.try_emplace(changes.end(), key)->second;
         if (found != map.end())
             change.before = found->second;
+        typename Map::mapped_type* now = nullptr;
         if (!value) {
             if (found != map.end())
                 at = map.erase(found);
         } else if (found != map.end()) {
             found->second = *value;
+            now = &found->second;
         } else {
             at = map.emplace_hint(at, key, *value);
+            now = &at->second;
         }
+        if (placed)
+            placed->push_back(now);
     }
 }
 
 } // namespace
 
-Changes Changes::applyTo(Object& timeline, ProposedChanges const& proposal)
+Changes Changes::applyTo(Object& timeline, ProposedChanges const& proposal, std::vector<ClipTiming*>* timings)
 {
     Changes changes;
-    put(timeline.clips, proposal.clips, changes.clips);
-    put(timeline.links, proposal.links, changes.links);
+    put(timeline.clips, proposal.clips, changes.clips, timings);
+    put(timeline.links, proposal.links, changes.links, static_cast<std::vector<Link*>*>(nullptr));
     return changes;
 }
 

@@ -37,8 +37,10 @@ public:
     // What leads from one state of a timeline to another, with `before` as the previous state.
     static Changes between(Object const& before, Object const& after);
     // Puts proposed clips and links into the timeline; the change set holds the values they replace, with no
-    // after-states yet.
-    static Changes applyTo(Object& timeline, ProposedChanges const& proposal);
+    // after-states yet. `timings`, when given, gets the timing each proposed clip has in the timeline now, in the
+    // order of the proposal (null: taken out).
+    static Changes applyTo(
+        Object& timeline, ProposedChanges const& proposal, std::vector<ClipTiming*>* timings = nullptr);
 
     bool empty() const;
     // Clips the change brought in and took out, ascending by address.

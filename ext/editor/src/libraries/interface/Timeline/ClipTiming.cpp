@@ -11,34 +11,6 @@ Serialize::ISerializable* ClipTiming::Creator::CreateObject() const
     return new ClipTiming;
 }
 
-ClipTiming::ClipTiming() = default;
-
-ClipTiming::ClipTiming(ClipTiming const& other) = default;
-
-ClipTiming::ClipTiming(ClipTiming&& other) = default;
-
-ClipTiming& ClipTiming::operator=(ClipTiming const& other)
-{
-    track = other.track;
-    trackLevel = other.trackLevel;
-    timestamp = other.timestamp;
-    sourceDuration = other.sourceDuration;
-    sourcePosition = other.sourcePosition;
-    duration = other.duration;
-    transitionHalf = other.transitionHalf;
-    fadeInDuration = other.fadeInDuration;
-    fadeOutDuration = other.fadeOutDuration;
-    reversed = other.reversed;
-    return *this;
-}
-
-ClipTiming& ClipTiming::operator=(ClipTiming&& other)
-{
-    return *this = static_cast<ClipTiming const&>(other);
-}
-
-ClipTiming::~ClipTiming() = default;
-
 // Projects spell both fade keys without the t of "Duration"; so must we.
 template <class Archive> void ClipTiming::InteractionWithArchive(Archive& archive)
 {

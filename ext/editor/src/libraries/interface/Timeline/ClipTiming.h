@@ -16,12 +16,26 @@ public:
         Serialize::ISerializable* CreateObject() const override;
     };
 
-    ClipTiming();
-    ClipTiming(ClipTiming const& other);
-    ClipTiming(ClipTiming&& other);
-    ClipTiming& operator=(ClipTiming const& other);
-    ClipTiming& operator=(ClipTiming&& other);
-    ~ClipTiming() override;
+    // Inline: a ripple copies and assigns thousands of timings in each of its stages.
+    ClipTiming() = default;
+    ClipTiming(ClipTiming const& other) = default;
+    ClipTiming(ClipTiming&& other) = default;
+    ClipTiming& operator=(ClipTiming const& other)
+    {
+        track = other.track;
+        trackLevel = other.trackLevel;
+        timestamp = other.timestamp;
+        sourceDuration = other.sourceDuration;
+        sourcePosition = other.sourcePosition;
+        duration = other.duration;
+        transitionHalf = other.transitionHalf;
+        fadeInDuration = other.fadeInDuration;
+        fadeOutDuration = other.fadeOutDuration;
+        reversed = other.reversed;
+        return *this;
+    }
+    ClipTiming& operator=(ClipTiming&& other) { return *this = static_cast<ClipTiming const&>(other); }
+    ~ClipTiming() override = default;
 
     std::string GetNameInArchive() const override;
     void Serialize(Serialize::ISerializer& serializer) const override;

@@ -1,3 +1,4 @@
+#include "Timeline/Changes.h"
 #include "Timeline/Clip.h"
 #include "Timeline/Edit.h"
 #include "Timeline/Object.h"
@@ -76,6 +77,29 @@ TEST(TimelineEdit, ReadsBackWhatItSetInWhateverOrderTheClipsCome)
                 [&](Step const& step) { return step.clip == clip; });
         EXPECT_EQ(edit.proposal().clips.size(), proposed) << each.name;
     }
+}
+
+// Applied with the timings asked for, a proposal says where each clip it set now has its timing in the timeline, in its
+// own order, and none for each clip it took out, whether the timeline held it or not.
+TEST(TimelineEdit, AppliedProposalSaysWhereEachOfItsClipsNowIs)
+{
+    Timeline::Clip clips[5];
+    Timeline::Object timeline;
+    timeline.clips.emplace(&clips[1], startingAt(100));
+    timeline.clips.emplace(&clips[3], startingAt(300));
+    Timeline::ProposedChanges proposal;
+    proposal.clips.emplace(&clips[0], startingAt(5));
+    proposal.clips.emplace(&clips[1], startingAt(15));
+    proposal.clips.emplace(&clips[3], std::nullopt);
+    proposal.clips.emplace(&clips[4], std::nullopt);
+    std::vector<Timeline::ClipTiming*> timings;
+    Timeline::Changes const changes = Timeline::Changes::applyTo(timeline, proposal, &timings);
+    std::vector<Timeline::ClipTiming*> const expected {
+        &timeline.clips.at(&clips[0]), &timeline.clips.at(&clips[1]), nullptr, nullptr};
+    EXPECT_EQ(timings, expected);
+    EXPECT_EQ(timeline.clips.at(&clips[1]).timestamp, 15);
+    EXPECT_EQ(timeline.clips.count(&clips[3]), 0u);
+    EXPECT_EQ(changes.clips.size(), proposal.clips.size());
 }
 
 } // namespace

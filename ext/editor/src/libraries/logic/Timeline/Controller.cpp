@@ -211,23 +211,26 @@ void Controller::notify(EditRequest const& request)
 void Controller::apply(Object* stored, ProposedChanges const& proposal)
 {
     // The proposal goes into the stored timeline, each value it replaces kept in the change set.
-    Changes changes = Changes::applyTo(*stored, proposal);
+    std::vector<ClipTiming*> placed;
+    Changes changes = Changes::applyTo(*stored, proposal, &placed);
     std::vector<Clip const*> added;
     // Only a clip that was not there before is looked up: a ripple's thousands were.
     for (auto const& [clip, change] : changes.clips) {
         if (!change.before && stored->clips.count(clip) && !m_clipEngines.count(clip))
             added.push_back(clip);
     }
+    // What the whole change took out, found by the rules as they settle it.
+    std::vector<Clip const*> leaving;
     try {
         adoptClips(stored, added, stored);
-        completeInPlace(stored, changes);
+        // Where the proposal put its clips still holds unless adopting new ones ran anything.
+        completeInPlace(stored, changes, &leaving, added.empty() ? &placed : nullptr);
     } catch (...) {
         // A rule that fails leaves the timeline as it was, as it leaves the stored state of an edited copy.
         forgetIndex(stored);
         changes.undo(*stored);
         throw;
     }
-    std::vector<Clip const*> const leaving = changes.removed();
     m_selectionEngine->dropClips(stored, leaving);
     Details::ObjectViewBase::doApplied(stored, nullptr, changes);
     cleanup(leaving);
@@ -326,7 +329,8 @@ void Controller::adoptClips(Object const* bindTo, std::vector<Clip const*> const
             && std::find(files.begin(), files.end(), clip->file) == files.end())
             files.push_back(clip->file);
     }
-    // A file opened on being added looks for the clips on it: past a few files they are listed once, not walked per file.
+    // A file opened on being added looks for the clips on it: past a few files they are listed once, not walked per
+    // file.
     bool const listed = files.size() > 4 && !m_openingUsers;
     if (listed) {
         m_openingUsers.emplace();

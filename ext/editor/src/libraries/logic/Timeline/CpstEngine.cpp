@@ -68,6 +68,12 @@ Companions firstCompanionsOf(Timeline::Object const& timeline, std::set<Timeline
     return first;
 }
 
+// Where a clip's part of the composition ends, for its length.
+long long endOf(ClipTiming const& timing)
+{
+    return timing.timestamp + timing.duration + timing.transitionHalf;
+}
+
 // Whether an ordered set asked for keys in ascending order holds `key`: from `at`, where the last question left off,
 // a few steps forward when it lies close, else one search.
 template <class Set> bool contains(Set const& set, typename Set::const_iterator& at, typename Set::key_type const& key)
@@ -697,10 +703,18 @@ bool Controller::CpstEngine::followRetimed(
     auto keyAt = m_mainKeys.begin();
     auto unitAt = m_units.begin();
     auto linkedAt = m_linkedOf.begin();
+    // The length after the change, taken in this walk as lengthAfter would take it.
+    long long const lengthBefore = m_length;
+    long long length = lengthBefore;
+    bool shortened = false;
     for (auto const& [clip, change] : changes.clips) {
         if (!change.before || !change.after || change.before->track != change.after->track)
             return false;
         ClipTiming const& now = *change.after;
+        long long const end = endOf(now);
+        if (endOf(*change.before) >= lengthBefore && end < lengthBefore)
+            shortened = true;
+        length = std::max(length, end);
         auto const key = seek(m_mainKeys, keyAt, clip);
         auto const linked = seek(m_linkedOf, linkedAt, clip);
         if (now.track == TrackTypes::MainVideo) {
@@ -837,7 +851,10 @@ bool Controller::CpstEngine::followRetimed(
     }
     holding.reset();
     provider->reconnectPendingClips();
-    result = publishFollowed(coming, leaving, lengthAfter(timeline, changes));
+    // Unless a hook told of the ranges changed the length meanwhile.
+    long long const after
+        = m_length == lengthBefore ? settleLength(timeline, length, shortened) : lengthAfter(timeline, changes);
+    result = publishFollowed(coming, leaving, after);
     return true;
 }
 
@@ -1241,8 +1258,6 @@ long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, 
 {
     // Every clip counts for the length, also one that does not play. Only a change that takes from a clip ending
     // at the length can shorten it; then the clips are walked again.
-    auto const endOf
-        = [](ClipTiming const& timing) { return timing.timestamp + timing.duration + timing.transitionHalf; };
     long long length = m_length;
     bool shortened = false;
     for (auto const& [clip, change] : changes.clips) {
@@ -1257,6 +1272,11 @@ long long Controller::CpstEngine::lengthAfter(Timeline::Object const* timeline, 
             shortened = true;
         length = std::max(length, after);
     }
+    return settleLength(timeline, length, shortened);
+}
+
+long long Controller::CpstEngine::settleLength(Timeline::Object const* timeline, long long length, bool shortened)
+{
     if (shortened) {
         length = 0;
         for (auto const& [clip, timing] : timeline->clips)

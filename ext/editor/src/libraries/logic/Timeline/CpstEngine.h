@@ -133,6 +133,9 @@ protected:
         Timeline::Object const* timeline, Timeline::Changes const& changes) const;
     // The composition's length after a change, from the length before it.
     long long lengthAfter(Timeline::Object const* timeline, Timeline::Changes const& changes);
+    // The same from the longest of the length before and the ends of the change's clips, `shortened` when the change
+    // took from a clip that ended at the length before.
+    long long settleLength(Timeline::Object const* timeline, long long length, bool shortened);
 
     // Units: kept by the whole rebuild, followed by a change. Gives each main-track clip's first companion audio.
     std::map<Timeline::Clip const*, Timeline::Clip const*> resetUnits(Timeline::Object const* timeline);

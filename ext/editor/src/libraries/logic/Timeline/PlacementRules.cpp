@@ -24,15 +24,15 @@ constexpr long long MIN = Clip::MIN_DURATION;
 // Levels beyond this are left to the leveller, which numbers them from 0 again.
 constexpr int kMaxCheckedLevel = 4096;
 
-// Companion audio takes the whole timing of its master and stays on its own track.
-ClipTiming mirrored(ClipTiming const& master)
+// Companion audio takes the whole timing of its master and stays on its own track; written in place, without a
+// copy of the timing to assign from.
+void mirror(ClipTiming& slave, ClipTiming const& master)
 {
-    ClipTiming slave = master;
+    slave = master;
     slave.track = TrackTypes::VideoAudio;
-    return slave;
 }
 
-// The same as sameTiming(slave, mirrored(master)), without the copy.
+// Whether the slave already mirrors the master.
 bool mirrors(ClipTiming const& slave, ClipTiming const& master)
 {
     return slave.track == TrackTypes::VideoAudio && sameTimingOnAnyTrack(slave, master);
@@ -121,6 +121,12 @@ private:
     }
 };
 
+// Where a walk that aligns masters mostly in ascending order has come to in the slave index.
+struct PlacementRules::SlaveCursor
+{
+    std::vector<SlaveIndex::Entry>::const_iterator at;
+};
+
 // Each track's clips in address order and by start, with where their timings are. Completing one timeline in place
 // again and again, the rules keep it from one pass to the next and bring it up to date from what each proposal
 // changed; the owner of the timeline says when the timeline changed any other way.
@@ -189,20 +195,34 @@ struct PlacementRules::TrackIndex
     }
 
     // Takes in a proposal put into the timeline since the last pass; false when the index no longer matches it.
-    bool follow(Object& live, Changes const& proposal)
+    // `nows`, for each clip of the proposal in its order, its timing in the timeline (null: none): given when it
+    // holds one per clip, else taken here.
+    bool follow(Object& live, Changes const& proposal, std::vector<ClipTiming*>& nows)
     {
         // The proposal, the timeline and each track's clips are all in address order: each is walked forward once.
         auto at = live.clips.begin();
         std::vector<Cursor> cursors;
+        bool const given = nows.size() == proposal.clips.size();
+        if (!given) {
+            nows.clear();
+            nows.reserve(proposal.clips.size());
+        }
+        std::size_t index = 0;
         // Whether every clip of the proposal kept its entry: then each slave still has its timing where it had it.
         bool retimedOnly = true;
         for (auto const& [clip, change] : proposal.clips) {
-            auto const now = Util::seek(live.clips, at, clip);
+            ClipTiming* now = nullptr;
+            if (given) {
+                now = nows[index++];
+            } else {
+                auto const found = Util::seek(live.clips, at, clip);
+                now = found != live.clips.end() ? &found->second : nullptr;
+                nows.push_back(now);
+            }
             // A ripple retimes thousands of clips on their own tracks: each keeps its entry, and the track's order
             // is put right when next asked for.
-            if (change.before && now != live.clips.end() && change.before->track == now->second.track) {
-                if (Cursor* const cursor = cursorOn(cursors, now->second.track);
-                    cursor && cursor->holds(clip, &now->second)) {
+            if (change.before && now && change.before->track == now->track) {
+                if (Cursor* const cursor = cursorOn(cursors, now->track); cursor && cursor->holds(clip, now)) {
                     cursor->track->stale = true;
                     ++cursor->track->writes;
                     ++writes;
@@ -214,8 +234,8 @@ struct PlacementRules::TrackIndex
             cursors.clear();
             if (change.before && !erase(clip, change.before->track))
                 return false;
-            if (now != live.clips.end())
-                insert(clip, &now->second);
+            if (now)
+                insert(clip, now);
         }
         if (size != live.clips.size())
             return false;
@@ -317,7 +337,10 @@ public:
         , m_journal(journal)
         , m_index(index)
         , m_kept(kept)
-    { }
+    {
+        if (journal)
+            m_journalAt = journal->clips.begin();
+    }
 
     // Completing in place, each clip the proposal took out, told in ascending order before the rules run: the walk
     // over the change that finds the changed clips finds these too. The rules' own erasures are counted as they go.
@@ -513,10 +536,12 @@ public:
     }
 
     // The change set as it stands after the rules: after-states filled, entries back at their value dropped.
-    void finish()
+    // `removed`, when given, gets the clips it takes out, ascending.
+    void finish(std::vector<Clip const*>* removed)
     {
         // The journal and the timeline are both in address order: the timeline is walked forward with it.
-        auto const settle = [](auto& journal, auto const& live, auto const& same) {
+        m_journalAt = m_journal->clips.end();
+        auto const settle = [](auto& journal, auto const& live, auto const& same, auto const& gone) {
             auto at = live.begin();
             for (auto it = journal.begin(); it != journal.end();) {
                 auto const now = Util::seek(live, at, it->first);
@@ -525,11 +550,16 @@ public:
                 else
                     it->second.after.reset();
                 auto const& [was, is] = std::tie(it->second.before, it->second.after);
+                if (was && !is)
+                    gone(it->first);
                 it = (was && is ? same(*was, *is) : !was && !is) ? journal.erase(it) : std::next(it);
             }
         };
-        settle(m_journal->clips, timeline.clips, &sameTiming);
-        settle(m_journal->links, timeline.links, &sameLink);
+        settle(m_journal->clips, timeline.clips, &sameTiming, [removed](Clip const* clip) {
+            if (removed)
+                removed->push_back(clip);
+        });
+        settle(m_journal->links, timeline.links, &sameLink, [](Clip const*) {});
         if (m_journal->hiddenTracksBefore && *m_journal->hiddenTracksBefore == timeline.hiddenTracks)
             m_journal->hiddenTracksBefore.reset();
         if (m_journal->mutedTracksBefore && *m_journal->mutedTracksBefore == timeline.mutedTracks)
@@ -735,9 +765,17 @@ private:
         if (TrackIndex* const built = index(false))
             built->touched(timing.track);
         if (m_journal) {
-            auto const known = m_journal->clips.lower_bound(clip);
-            if (known == m_journal->clips.end() || known->first != clip)
-                m_journal->clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+            // Searched from the entry of the last write: a packing writes the main track by start, which mostly
+            // runs with the addresses, and nothing is taken out of the change set before the pass finishes.
+            auto& clips = m_journal->clips;
+            auto known = m_journalAt;
+            if (known == clips.end() || before(clip, known->first))
+                known = clips.lower_bound(clip);
+            else
+                Util::seek(clips, known, clip);
+            if (known == clips.end() || known->first != clip)
+                known = clips.emplace_hint(known, clip, Changes::ClipChange {timing, std::nullopt});
+            m_journalAt = known;
         }
         return timing;
     }
@@ -776,6 +814,8 @@ private:
 
     Object const* m_current;
     Changes* m_journal;
+    // Where the last write was found in the change set.
+    decltype(Changes::clips)::iterator m_journalAt {};
     TrackIndex* m_index;
     bool m_kept;
     std::vector<Clip const*> m_gone;
@@ -959,9 +999,14 @@ void PlacementRules::processClipsChanges(Object const* current, Object* edited)
     run(std::move(changed), std::move(inserted));
 }
 
-void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
+void PlacementRules::completeInPlace(
+    Object* timeline, Changes& changes, std::vector<Clip const*>* removed, std::vector<ClipTiming*>* placed)
 {
-    if (!m_kept || m_kept->timeline != timeline || !m_kept->follow(*timeline, changes))
+    // The timings of the proposal's clips, as the proposal left them or found by the walk that follows it.
+    std::vector<ClipTiming*> nows;
+    if (placed && placed->size() == changes.clips.size())
+        nows.swap(*placed);
+    if (!m_kept || m_kept->timeline != timeline || !m_kept->follow(*timeline, changes, nows))
         m_kept.reset();
     bool const kept = m_kept != nullptr;
     if (!kept)
@@ -969,7 +1014,7 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
     Pass pass(*timeline, nullptr, &changes, m_kept.get(), kept);
     Scope const scope(*this, pass);
     try {
-        complete(pass, timeline, changes);
+        complete(pass, timeline, changes, kept ? &nows : nullptr, removed);
     } catch (...) {
         // The caller puts the timeline back as it was.
         m_kept.reset();
@@ -977,26 +1022,33 @@ void PlacementRules::completeInPlace(Object* timeline, Changes& changes)
     }
 }
 
-void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes)
+void PlacementRules::complete(Pass& pass, Object* timeline, Changes& changes, std::vector<ClipTiming*> const* followed,
+    std::vector<Clip const*>* removed)
 {
     std::vector<Changed> changed;
     changed.reserve(changes.clips.size());
     std::vector<Clip const*> inserted;
     auto at = timeline->clips.begin();
+    std::size_t index = 0;
     for (auto const& [clip, change] : changes.clips) {
-        auto const now = Util::seek(timeline->clips, at, clip);
-        if (now == timeline->clips.end()) {
+        ClipTiming* now = nullptr;
+        if (followed) {
+            now = (*followed)[index++];
+        } else if (auto const found = Util::seek(timeline->clips, at, clip); found != timeline->clips.end()) {
+            now = &found->second;
+        }
+        if (!now) {
             if (change.before)
                 pass.proposalTookOut(clip);
             continue;
         }
         if (!change.before)
             inserted.push_back(clip);
-        else if (!sameTiming(*change.before, now->second))
-            changed.push_back(Changed {clip, &now->second, &*change.before});
+        else if (!sameTiming(*change.before, *now))
+            changed.push_back(Changed {clip, now, &*change.before});
     }
     run(std::move(changed), std::move(inserted));
-    pass.finish();
+    pass.finish(removed);
     pass.keepSlaveIndex();
 }
 
@@ -1240,7 +1292,8 @@ void PlacementRules::moved(Clip const* clip, ClipTiming& timing, TrackTypes::Tra
         master(clip, m_pass->ordered(TrackTypes::MainVideo));
         updateEffects(clip, timing);
     }
-    inserted(clip, timing);
+    // The limits hold as just applied unless the clip changed track, when more ran on it since.
+    inserted(clip, timing, newTrack == oldTrack);
 
     if (newTrack != TrackTypes::MainVideo && newTrack != TrackTypes::OverlayVideo)
         return;
@@ -1257,7 +1310,7 @@ void PlacementRules::moved(Clip const* clip, ClipTiming& timing, TrackTypes::Tra
         ClipTiming const& masterTiming = timeline.clips.at(clip);
         if (found->second.track == TrackTypes::VideoAudio) {
             if (!mirrors(found->second, masterTiming))
-                m_pass->touch(slave, found->second) = mirrored(masterTiming);
+                mirror(m_pass->touch(slave, found->second), masterTiming);
             continue;
         }
         long long const offset = timeline.links.at(slave).offset;
@@ -1272,10 +1325,11 @@ void PlacementRules::inserted(Clip const* clip)
     inserted(clip, m_pass->timeline.clips.at(clip));
 }
 
-void PlacementRules::inserted(Clip const* clip, ClipTiming& timing)
+void PlacementRules::inserted(Clip const* clip, ClipTiming& timing, bool limited)
 {
     Object& timeline = m_pass->timeline;
-    timingLimits(clip, timing);
+    if (!limited)
+        timingLimits(clip, timing);
     TrackTypes::TrackType const track = timing.track;
 
     if (track == TrackTypes::VideoAudio) {
@@ -1289,7 +1343,7 @@ void PlacementRules::inserted(Clip const* clip, ClipTiming& timing)
             auto const masterTiming = timeline.clips.find(link->second.master);
             if (masterTiming != timeline.clips.end()) {
                 if (!mirrors(timing, masterTiming->second))
-                    m_pass->touch(clip, timing) = mirrored(masterTiming->second);
+                    mirror(m_pass->touch(clip, timing), masterTiming->second);
             }
         }
         layout(TrackTypes::VideoAudio);
@@ -1466,19 +1520,25 @@ void PlacementRules::layout(TrackTypes::TrackType track)
         long long const end = trackDuration(mainTrack);
         // Taken before the walk, which changes links; nothing in it takes another.
         SlaveIndex const* const slaves = track == TrackTypes::OverlayVideo ? &m_pass->slaveIndex() : nullptr;
+        unsigned const erasures = m_pass->erasures;
         for (Placed const& placed : m_pass->ordered(track)) {
-            // A clip that went with its master's heap during this walk is skipped.
-            auto const found = timeline.clips.find(placed.clip);
-            if (found == timeline.clips.end())
+            // A clip that went with its master's heap during this walk is skipped; while none went, each timing is
+            // where the order has it.
+            ClipTiming* timing = placed.timing;
+            if (m_pass->erasures != erasures) {
+                auto const found = timeline.clips.find(placed.clip);
+                if (found == timeline.clips.end())
+                    continue;
+                timing = &found->second;
+            }
+            if (track == TrackTypes::VideoAudio && mirrorsItsMaster(placed.clip, *timing))
                 continue;
-            if (track == TrackTypes::VideoAudio && mirrorsItsMaster(placed.clip, found->second))
-                continue;
-            long long const start = std::max(0LL, std::min(found->second.timestamp, end - MIN));
-            if (start != found->second.timestamp) {
-                m_pass->touch(placed.clip, found->second).timestamp = start;
+            long long const start = std::max(0LL, std::min(timing->timestamp, end - MIN));
+            if (start != timing->timestamp) {
+                m_pass->touch(placed.clip, *timing).timestamp = start;
                 m_pass->shifted(track);
             }
-            master(placed.clip, mainTrack, &found->second);
+            master(placed.clip, mainTrack, timing);
             if (slaves)
                 align(placed.clip, *slaves, 0);
         }
@@ -1533,7 +1593,7 @@ bool PlacementRules::mirrorsItsMaster(Clip const* clip, ClipTiming& timing)
     // An overlay clip placed by its master may start later than the track limit; clamping its companion alone
     // would take the sound out of step with the picture.
     if (!mirrors(timing, masterTiming->second))
-        m_pass->touch(clip, timing) = mirrored(masterTiming->second);
+        mirror(m_pass->touch(clip, timing), masterTiming->second);
     return true;
 }
 
@@ -1563,6 +1623,8 @@ void PlacementRules::packMainTrack(Order const& order)
         prevHalf = previous.transitionHalf;
     }
     int index = int(first);
+    // By start, which mostly runs with the addresses the index keeps the masters in.
+    SlaveCursor cursor {slaves.entries.begin()};
     for (auto it = order.begin() + std::ptrdiff_t(first); it != order.end(); ++it) {
         ClipTiming& timing = *it->timing;
         long long room = std::max(0LL, timing.duration - prevHalf - MIN);
@@ -1578,7 +1640,7 @@ void PlacementRules::packMainTrack(Order const& order)
         }
         prevHalf = timing.transitionHalf;
         pos = timing.timestamp + timing.duration;
-        align(it->clip, slaves, 0, &timing);
+        align(it->clip, slaves, 0, &timing, &cursor);
         ++index;
     }
     // Masters before the walk that were given slaves from outside the rules.
@@ -1653,7 +1715,7 @@ void PlacementRules::placeMainTrackClips(std::vector<Changed> const& movedClips,
             ClipTiming const& masterTiming = m_pass->erasures == erasures ? *each.timing : timeline.clips.at(clip);
             if (found->second.track == TrackTypes::VideoAudio) {
                 if (!mirrors(found->second, masterTiming))
-                    m_pass->touch(slave, found->second) = mirrored(masterTiming);
+                    mirror(m_pass->touch(slave, found->second), masterTiming);
                 continue;
             }
             long long const offset = link->second.offset;
@@ -1707,13 +1769,14 @@ void PlacementRules::master(Clip const* clip, Order const& mainTrack, ClipTiming
     link.offset = offset;
 }
 
-void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int depth, ClipTiming const* known)
+void PlacementRules::align(
+    Clip const* masterClip, SlaveIndex const& slaves, int depth, ClipTiming const* known, SlaveCursor* cursor)
 {
     // Links of a damaged project may form a cycle; a real chain is main, overlay, companion audio.
     if (depth > 8)
         return;
     m_pass->aligned(masterClip);
-    auto const range = slaves.of(masterClip);
+    auto const range = cursor ? slaves.of(masterClip, cursor->at) : slaves.of(masterClip);
     if (range.first == range.second)
         return;
     Object& timeline = m_pass->timeline;
@@ -1734,7 +1797,7 @@ void PlacementRules::align(Clip const* masterClip, SlaveIndex const& slaves, int
             align(slave, slaves, depth + 1);
         } else if (found->second.track == TrackTypes::VideoAudio) {
             if (!mirrors(found->second, masterTiming))
-                m_pass->touch(slave, found->second) = mirrored(masterTiming);
+                mirror(m_pass->touch(slave, found->second), masterTiming);
         } else if (found->second.timestamp != start) {
             m_pass->touch(slave, found->second).timestamp = start;
             m_pass->shifted(found->second.track);

@@ -29,7 +29,11 @@ public:
     // The same on the stored timeline itself, which already holds the proposed changes: `changes` holds what the
     // proposal changed with the values from before it, and takes in what the rules change. When it returns,
     // `changes` is the whole change, its after-states filled and entries that came back to their value dropped.
-    void completeInPlace(Timeline::Object* timeline, Timeline::Changes& changes);
+    // `removed`, when given, gets the clips the whole change took out, ascending, as `changes.removed()` lists them.
+    // `placed`, when given, holds the timing in the timeline of each clip of `changes` in its order (null: none), as
+    // `Changes::applyTo` leaves them; it is taken.
+    void completeInPlace(Timeline::Object* timeline, Timeline::Changes& changes,
+        std::vector<Timeline::Clip const*>* removed = nullptr, std::vector<Timeline::ClipTiming*>* placed = nullptr);
 
     void updateTiming(Timeline::Object* timeline, Timeline::Clip const* clip);
     void updateDuration(Timeline::Object* edited, Timeline::Object const* current, Timeline::Clip const* clip);
@@ -79,6 +83,7 @@ private:
     struct Placed;
     using Order = std::vector<Placed>;
     struct SlaveIndex;
+    struct SlaveCursor;
     struct TrackIndex;
     // A clip the edit changed, with where its timing is in the edited state and what it was before. The timing stays
     // where it is while the pass takes out no clip.
@@ -89,13 +94,16 @@ private:
         Timeline::ClipTiming const* before;
     };
 
-    void complete(Pass& pass, Timeline::Object* timeline, Timeline::Changes& changes);
+    // `followed`, when given, holds the timeline's timing of each clip of the change in its order (null: none).
+    void complete(Pass& pass, Timeline::Object* timeline, Timeline::Changes& changes,
+        std::vector<Timeline::ClipTiming*> const* followed, std::vector<Timeline::Clip const*>* removed);
     void run(std::vector<Changed> changed, std::vector<Timeline::Clip const*> inserted);
     void moved(Timeline::Clip const* clip);
     // The same with the clip's timing in the timeline and its track before the edit at hand.
     void moved(Timeline::Clip const* clip, Timeline::ClipTiming& timing, TrackTypes::TrackType oldTrack);
     void inserted(Timeline::Clip const* clip);
-    void inserted(Timeline::Clip const* clip, Timeline::ClipTiming& timing);
+    // `limited`: the timing limits were applied to the timing as it is.
+    void inserted(Timeline::Clip const* clip, Timeline::ClipTiming& timing, bool limited = false);
     void removed(Timeline::Clip const* clip);
     void layout(TrackTypes::TrackType track);
     void timingLimits(Timeline::Clip const* clip);
@@ -109,9 +117,10 @@ private:
     void layoutWrittenCompanions();
     // `known`, when given, is the clip's timing in the timeline.
     void master(Timeline::Clip const* clip, Order const& mainTrack, ClipTiming const* known = nullptr);
-    // `masterTiming`, when given, is the master's timing in the timeline.
+    // `masterTiming`, when given, is the master's timing in the timeline; `cursor`, when given, where the slaves of
+    // the master aligned before it began.
     void align(Timeline::Clip const* master, SlaveIndex const& slaves, int depth,
-        Timeline::ClipTiming const* masterTiming = nullptr);
+        Timeline::ClipTiming const* masterTiming = nullptr, SlaveCursor* cursor = nullptr);
     // Every overlay clip's slaves put where their links say.
     void alignOverlaySlaves();
     void eraseHeap(Timeline::Clip const* clip);

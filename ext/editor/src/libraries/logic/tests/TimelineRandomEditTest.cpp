@@ -83,7 +83,8 @@ public:
             changes.mutedTracksBefore = twin.mutedTracks;
             twin.mutedTracks = edited.mutedTracks;
         }
-        twinRules.completeInPlace(&twin, changes);
+        std::vector<Clip const*> removed;
+        twinRules.completeInPlace(&twin, changes, &removed);
         RulesBackend::commit(edited);
 
         if (!sameChanges(Timeline::Changes::between(twin, stored), Timeline::Changes()))
@@ -92,6 +93,8 @@ public:
             m_problems = "the change set is not what changed; ";
         else if (twinRules.effectUpdates != rules.effectUpdates)
             m_problems = "the picture-in-picture updates differ; ";
+        else if (removed != changes.removed())
+            m_problems = "the clips said taken out are not the ones the change set takes out; ";
     }
 
     std::string problems() const { return m_problems; }
