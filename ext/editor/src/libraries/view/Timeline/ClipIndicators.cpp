@@ -96,16 +96,6 @@ void TimelineScene::LinkItem::setPixelUnits(QSizeF const& units)
     m_units.set(units);
 }
 
-namespace {
-
-// Exactly, where Qt's comparison of rectangles is fuzzy.
-bool sameRect(QRectF const& a, QRectF const& b)
-{
-    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
-}
-
-} // namespace
-
 void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
 {
     if (!master || !m_linked)
@@ -113,8 +103,8 @@ void TimelineScene::LinkItem::updateLink(QGraphicsItem* master)
     QRectF const a = m_linked->sceneBoundingRect();
     QRectF const b = master->sceneBoundingRect();
     // The scene follows a ripple its own layout already showed: each bar is asked again where it stands.
-    if (m_linkedRect && sameRect(a, *m_linkedRect) && sameRect(b, m_masterRect) && pos().x() == m_corner.x()
-        && pos().y() == m_corner.y())
+    if (m_linkedRect && TimelineItems::sameRect(a, *m_linkedRect) && TimelineItems::sameRect(b, m_masterRect)
+        && pos().x() == m_corner.x() && pos().y() == m_corner.y())
         return;
     m_linkedRect = a;
     m_masterRect = b;

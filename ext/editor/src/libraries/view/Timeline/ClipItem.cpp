@@ -470,10 +470,7 @@ QPainterPath TimelineScene::ClipItem::shape() const
 {
     // Qt asks on every paint of an item whose hidden badges it clips (every clip in view on a ripple's repaint) and
     // on every hit test: the path is made again only when the rectangle changes.
-    // Exactly: QRectF's own comparison is fuzzy.
-    bool const same = m_shapeKept && m_shapeRect.x() == m_rect.x() && m_shapeRect.y() == m_rect.y()
-        && m_shapeRect.width() == m_rect.width() && m_shapeRect.height() == m_rect.height();
-    if (!same) {
+    if (!m_shapeKept || !TimelineItems::sameRect(m_shapeRect, m_rect)) {
         QPainterPath path;
         path.addRect(m_rect);
         m_shape = path;

@@ -57,7 +57,7 @@ void TimelineScene::EnvelopeItem::setClipRect(QRectF const& rect)
 
 namespace {
 
-// Exactly: QPainterPath's and QRectF's own comparisons are fuzzy.
+// Exactly: QPainterPath's own comparison is fuzzy.
 bool samePath(QPainterPath const& a, QPainterPath const& b)
 {
     if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
@@ -71,11 +71,6 @@ bool samePath(QPainterPath const& a, QPainterPath const& b)
     return true;
 }
 
-bool sameRect(QRectF const& a, QRectF const& b)
-{
-    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
-}
-
 } // namespace
 
 QPainterPath TimelineScene::EnvelopeItem::shape() const
@@ -84,7 +79,8 @@ QPainterPath TimelineScene::EnvelopeItem::shape() const
     // repaint and each pass over the changed items. Made again only when the line, its pen or the clip changes.
     QPainterPath const line = path();
     QPen const stroke = pen();
-    if (!m_shapeKept || !sameRect(m_clipRect, m_shapeClip) || !(stroke == m_shapePen) || !samePath(line, m_shapeLine)) {
+    if (!m_shapeKept || !TimelineItems::sameRect(m_clipRect, m_shapeClip) || !(stroke == m_shapePen)
+        || !samePath(line, m_shapeLine)) {
         QPainterPath clip;
         clip.addRect(m_clipRect);
         m_shape = QGraphicsPathItem::shape().intersected(clip);

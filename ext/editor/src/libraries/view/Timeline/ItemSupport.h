@@ -27,6 +27,12 @@ QTransform viewportOf(QGraphicsItem const* item);
 // A size in device pixels in the item's own units.
 QSizeF itemSizeOf(QGraphicsItem const* item, QSizeF const& pixels);
 TimelineStyle const& emptyStyle();
+// Whether two rectangles are the same to the last bit: QRectF's own comparison is fuzzy, and a kept
+// result made for one rectangle must not stand for a nearby one.
+inline bool sameRect(QRectF const& a, QRectF const& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
 // Keeps the painter's origin and drops its scaling: what follows is drawn in device pixels, as an
 // item that ignores the view's transformations would be.
 void paintInPixels(QPainter* painter);
